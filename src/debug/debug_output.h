@@ -1,0 +1,8 @@
+// What the consoles need of the debugger link.
+#pragma once
+
+// On while the debug server forwards the console to the debugger.
+extern bool ConsoleForwarding;
+
+// Appends console text to the debugger's console buffer.
+void Debug_CaptureOutput(const char* text);
