@@ -14,6 +14,8 @@ endfunction()
 # The libraries the runtime uses today. Add a name here (and its module below)
 # when code starts calling it.
 set(KORVELT_USED_DEPENDENCIES
+  zlib
+  utf8proc
 )
 
 # name -> pkg-config module

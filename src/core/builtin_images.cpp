@@ -1,0 +1,331 @@
+#include "core/builtin_images.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include <zlib.h>
+
+// Every picture is a function of the pixel position, so the table needs no
+// stored art: shapes are alpha masks over white, the font is a 3 x 5 bitmap
+// scaled by 3, the PNGs are encoded here with zlib's deflate and CRC.
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kDataStart = 256;
+constexpr double kPi = 3.14159265358979323846;
+
+void PutU32(Bytes& out, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void AppendU32(Bytes& out, uint32_t v)
+{
+    out.resize(out.size() + 4);
+    PutU32(out, out.size() - 4, v);
+}
+
+void AppendU32BE(Bytes& out, uint32_t v)
+{
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A white image whose alpha is alpha(u, v), u and v in -1..1 at pixel centres.
+template <class F>
+Bytes WhiteAlpha(int width, int height, F alpha)
+{
+    Bytes pixels(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            double u = (x + 0.5) / width * 2 - 1;
+            double v = (y + 0.5) / height * 2 - 1;
+            double a = std::clamp(static_cast<double>(alpha(u, v)), 0.0, 1.0);
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(a * 255));
+        }
+    }
+    return pixels;
+}
+
+Bytes RawBlock(int width, int height, const Bytes& pixels)
+{
+    Bytes out;
+    AppendU32(out, kRawTextureMagic);
+    AppendU32(out, static_cast<uint32_t>(width));
+    AppendU32(out, static_cast<uint32_t>(height));
+    AppendU32(out, 6);  // 32 bits per pixel
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+// Smooth value noise on an 8 x 8 lattice.
+double Noise(double u, double v, uint32_t seed)
+{
+    auto lattice = [seed](int x, int y) {
+        uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+    };
+    double fx = (u + 1) * 4, fy = (v + 1) * 4;
+    int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    double tx = fx - x0, ty = fy - y0;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    double top = lattice(x0, y0) * (1 - tx) + lattice(x0 + 1, y0) * tx;
+    double bottom = lattice(x0, y0 + 1) * (1 - tx) + lattice(x0 + 1, y0 + 1) * tx;
+    return top * (1 - ty) + bottom * ty;
+}
+
+double Fractal(double u, double v, uint32_t seed)
+{
+    return 0.6 * Noise(u, v, seed) + 0.3 * Noise(u * 2, v * 2, seed + 1) + 0.1 * Noise(u * 4, v * 4, seed + 2);
+}
+
+Bytes ParticleShape(int shape)
+{
+    auto radius = [](double u, double v) { return std::sqrt(u * u + v * v); };
+    switch (shape) {
+    case 1:  // pixel
+        return WhiteAlpha(64, 64, [](double u, double v) { return std::fabs(u) < 0.07 && std::fabs(v) < 0.07; });
+    case 2:  // disk
+        return WhiteAlpha(64, 64, [&](double u, double v) { return (1 - radius(u, v)) * 20; });
+    case 3:  // square
+        return WhiteAlpha(64, 64, [](double, double) { return 1.0; });
+    case 4:  // line
+        return WhiteAlpha(64, 64, [](double u, double v) { return (0.08 - std::fabs(v)) * 20 * (1 - u * u); });
+    case 5:  // star
+        return WhiteAlpha(64, 64, [&](double u, double v) {
+            double limit = 0.4 + 0.55 * std::pow(std::fabs(std::cos(2.5 * std::atan2(v, u))), 4);
+            return (limit - radius(u, v)) * 15;
+        });
+    case 6:  // circle
+        return WhiteAlpha(64, 64, [&](double u, double v) { return (0.07 - std::fabs(radius(u, v) - 0.88)) * 20; });
+    case 7:  // ring
+        return WhiteAlpha(64, 64, [&](double u, double v) { return 1 - std::fabs(radius(u, v) - 0.65) / 0.3; });
+    case 8:  // sphere
+        return WhiteAlpha(64, 64, [&](double u, double v) { return 1 - u * u - v * v; });
+    case 9:  // flare
+        return WhiteAlpha(64, 64, [&](double u, double v) {
+            double r = radius(u, v);
+            return r < 1 ? 1 / (1 + 40 * r * r) * (1 - r) * 1.2 : 0.0;
+        });
+    case 10:  // spark
+        return WhiteAlpha(64, 64, [&](double u, double v) {
+            double arms = std::max(1 - std::fabs(u) * 10, 1 - std::fabs(v) * 10);
+            return arms * (1 - radius(u, v));
+        });
+    case 11:  // explosion
+        return WhiteAlpha(64, 64, [&](double u, double v) {
+            return (Fractal(u, v, 11) + 0.5 - radius(u, v)) * 3;
+        });
+    case 12:  // cloud
+        return WhiteAlpha(64, 64, [&](double u, double v) { return Fractal(u, v, 12) * (1 - u * u - v * v) * 1.6; });
+    case 13:  // smoke
+        return WhiteAlpha(64, 64, [&](double u, double v) { return Fractal(u, v, 13) * (1 - radius(u, v)) * 1.4; });
+    case 14:  // snow: six arms
+        return WhiteAlpha(64, 64, [&](double u, double v) {
+            double r = radius(u, v);
+            double angle = std::fmod(std::atan2(v, u) + 2 * kPi, kPi / 3);
+            double offArm = r * std::sin(std::min(angle, kPi / 3 - angle));
+            return r < 0.95 ? (0.06 - offArm) * 20 : 0.0;
+        });
+    default:  // image 0: a plain white square
+        return WhiteAlpha(64, 64, [](double, double) { return 1.0; });
+    }
+}
+
+// 3 x 5 glyphs, rows top to bottom, '#' set. Codes 32..96, then { | } ~.
+const char* const kGlyphs[] = {
+    "...............", ".#..#..#.....#.", "#.##.#.........", "#.####.####.#.#",  //  !"#
+    ".####..#..####.", "#....#.#.#....#", ".#.#.#.#.#.#.##", ".#..#..........",  // $%&'
+    "..#.#..#..#...#", "#...#..#..#.#..", "...#.#.#.#.#...", "....#.###.#....",  // ()*+
+    "..........#.#..", "......###......", ".............#.", "..#..#.#.#..#..",  // ,-./
+    "####.##.##.####", ".#.##..#..#.###", "##...#.#.#..###", "##...#.#...###.",  // 0123
+    "#.##.####..#..#", "####..##...###.", ".###..####.####", "###..#.#..#..#.",  // 4567
+    "####.#####.####", "####.####..###.", "....#.....#....", "....#.....#.#..",  // 89:;
+    "..#.#.#...#...#", "...###...###...", "#...#...#.#.#..", "##...#.#.....#.",  // <=>?
+    "####.##.##...##", ".#.#.####.##.#.", "##.#.###.#.###.", ".###..#..#...##",  // @ABC
+    "##.#.##.##.###.", "####..##.#..###", "####..##.#..#..", ".###..#.##.#.##",  // DEFG
+    "#.##.####.##.#.", "###.#..#..#.###", "..#..#..##.#.#.", "#.##.###.#.##.#",  // HIJK
+    "#..#..#..#..###", "#.#######.##.#.", "##.#.##.##.##.#", ".#.#.##.##.#.#.",  // LMNO
+    "##.#.###.#..#..", ".#.#.##.###..##", "##.#.###.#.##.#", ".###...#...###.",  // PQRS
+    "###.#..#..#..#.", "#.##.##.##.####", "#.##.##.##.#.#.", "#.##.########.#",  // TUVW
+    "#.##.#.#.#.##.#", "#.##.#.#..#..#.", "###..#.#.#..###", ".##.#..#..#..##",  // XYZ[
+    "#..#...#...#..#", "##..#..#..#.##.", ".#.#.#.........", "............###",  // \]^_
+    "#...#..........",                                                            // `
+    "..#.#.##..#...#", ".#..#..#..#..#.", "#...#..##.#.#..", "....##...#.....",  // {|}~
+};
+
+const char* GlyphFor(int code)
+{
+    if (code >= 'a' && code <= 'z') code -= 32;
+    if (code >= 32 && code <= 96) return kGlyphs[code - 32];
+    if (code >= '{' && code <= '~') return kGlyphs[65 + (code - '{')];
+    return nullptr;
+}
+
+Bytes OverlayFont()
+{
+    constexpr int kWidth = 256, kHeight = 128, kCell = 16, kScale = 3;
+    Bytes pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    for (int code = 32; code <= 136; ++code) {
+        const char* glyph = GlyphFor(code);
+        if (!glyph) continue;
+        int cellX = (code - 32) % 16 * kCell + 1, cellY = (code - 32) / 16 * kCell;
+        for (int gy = 0; gy < 5; ++gy) {
+            for (int gx = 0; gx < 3; ++gx) {
+                if (glyph[gy * 3 + gx] != '#') continue;
+                for (int dy = 0; dy < kScale; ++dy) {
+                    for (int dx = 0; dx < kScale; ++dx) {
+                        size_t at = (static_cast<size_t>(cellY + gy * kScale + dy) * kWidth + cellX + gx * kScale + dx) * 4;
+                        pixels[at + 3] = 255;
+                    }
+                }
+            }
+        }
+    }
+    return RawBlock(kWidth, kHeight, pixels);
+}
+
+void AppendPngChunk(Bytes& out, const char* type, const Bytes& data)
+{
+    AppendU32BE(out, static_cast<uint32_t>(data.size()));
+    size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    uLong crc = crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+    AppendU32BE(out, static_cast<uint32_t>(crc));
+}
+
+// An 8-bit RGBA PNG without filtering.
+Bytes EncodePng(int width, int height, const Bytes& rgba)
+{
+    Bytes raw;
+    raw.reserve(static_cast<size_t>(height) * (width * 4 + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        auto row = rgba.begin() + static_cast<ptrdiff_t>(y) * width * 4;
+        raw.insert(raw.end(), row, row + width * 4);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(packedSize);
+    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
+    packed.resize(packedSize);
+
+    Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes header;
+    AppendU32BE(header, static_cast<uint32_t>(width));
+    AppendU32BE(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    AppendPngChunk(out, "IHDR", header);
+    AppendPngChunk(out, "IDAT", packed);
+    AppendPngChunk(out, "IEND", Bytes());
+    return out;
+}
+
+Bytes SoftParticlePng()
+{
+    return EncodePng(64, 64, WhiteAlpha(64, 64, [](double u, double v) { return std::exp(-4 * (u * u + v * v)); }));
+}
+
+// A dark blue field with a light band across the middle.
+Bytes SplashPng()
+{
+    constexpr int kWidth = 320, kHeight = 180;
+    Bytes rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            double t = static_cast<double>(y) / (kHeight - 1);
+            double band = std::max(0.0, 1 - std::fabs(t - 0.5) * 8);
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+            p[0] = static_cast<uint8_t>(20 + 200 * band);
+            p[1] = static_cast<uint8_t>(30 + 190 * band);
+            p[2] = static_cast<uint8_t>(60 + 40 * t + 150 * band);
+            p[3] = 255;
+        }
+    }
+    return EncodePng(kWidth, kHeight, rgba);
+}
+
+Bytes* BuildTable()
+{
+    std::vector<Bytes> images;
+    for (int i = 0; i < 15; ++i) images.push_back(RawBlock(64, 64, ParticleShape(i)));
+    images.push_back(OverlayFont());
+    images.push_back(SoftParticlePng());
+    images.push_back(SplashPng());
+
+    auto* table = new Bytes(kDataStart);
+    PutU32(*table, 0, kEmbeddedImageCount);
+    for (int i = 0; i < kEmbeddedImageCount; ++i) {
+        while (table->size() % 4) table->push_back(0);
+        PutU32(*table, 4 + 8 * i, static_cast<uint32_t>(images[i].size()));
+        PutU32(*table, 8 + 8 * i, static_cast<uint32_t>(table->size()));
+        table->insert(table->end(), images[i].begin(), images[i].end());
+    }
+    return table;
+}
+
+struct InstalledTable {
+    const uint8_t* base = nullptr;
+    uint32_t count = 0;
+    uint64_t extent = 0;  // bytes from base to the end of the last image
+};
+
+InstalledTable s_installed;
+
+uint32_t ReadU32(const uint8_t* p)
+{
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+}  // namespace
+
+const void* EmbeddedImages_DefaultTable()
+{
+    // Kept for the whole process: textures point into it until exit.
+    static const Bytes* table = BuildTable();
+    return table->data();
+}
+
+void EmbeddedImages_Init(const void* table)
+{
+    s_installed = InstalledTable{};
+    if (!table) return;
+    s_installed.base = static_cast<const uint8_t*>(table);
+    s_installed.count = ReadU32(s_installed.base);
+    for (uint32_t i = 0; i < s_installed.count; ++i) {
+        uint64_t size = ReadU32(s_installed.base + 4 + 8 * i);
+        uint64_t offset = ReadU32(s_installed.base + 8 + 8 * i);
+        s_installed.extent = std::max(s_installed.extent, offset + size);
+    }
+}
+
+bool EmbeddedImages_Contains(const void* address)
+{
+    if (!s_installed.base || !address) return false;
+    auto a = reinterpret_cast<uintptr_t>(address);
+    auto base = reinterpret_cast<uintptr_t>(s_installed.base);
+    return a >= base && a - base < s_installed.extent;
+}
+
+const void* EmbeddedImages_GetData(int index)
+{
+    if (!s_installed.base || index < 0 || static_cast<uint32_t>(index) >= s_installed.count) return nullptr;
+    return s_installed.base + ReadU32(s_installed.base + 8 + 8 * index);
+}
+
+uint32_t EmbeddedImages_GetSize(int index)
+{
+    if (!s_installed.base || index < 0 || static_cast<uint32_t>(index) >= s_installed.count) return 0;
+    return ReadU32(s_installed.base + 4 + 8 * index);
+}
+
+int EmbeddedImages_Count()
+{
+    return static_cast<int>(s_installed.count);
+}

@@ -1,0 +1,37 @@
+// The program's own images: particle shapes, the debug overlay's font, a
+// further particle image and the default splash picture.
+//
+// Table layout (little-endian): u32 image count (18); per image u32 byte size
+// and u32 offset from the table start; the images' data from offset 256.
+// Images 0..14 are "RAW " texture blocks of 64 x 64 (1..14 the particle shapes
+// in shape order: pixel, disk, square, line, star, circle, ring, sphere, flare,
+// spark, explosion, cloud, smoke, snow), image 15 a 256 x 128 "RAW " block
+// holding the overlay font, 16 and 17 PNG files (a soft particle, the splash).
+// All are white-on-alpha or opaque 32-bit pixels drawn by code at first use.
+//
+// Overlay font layout: character c (32..136) sits in the 16 x 16 cell at
+// column (c - 32) % 16, row (c - 32) / 16; its glyph box is x = column * 16,
+// y = row * 16, 12 wide, 16 high. Lower-case letters share the upper-case
+// shapes; codes above 126 are blank.
+//
+// Textures are made from these images by the renderer, which asks
+// EmbeddedImages_Contains so as not to free data that belongs to the table.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kEmbeddedImageCount = 18;
+inline constexpr uint32_t kRawTextureMagic = 0x20574152;  // "RAW "
+
+// The program's table, drawn once on first call and kept for the process.
+const void* EmbeddedImages_DefaultTable();
+
+// Installs a table and records the extent of its image data.
+void EmbeddedImages_Init(const void* table);
+// True when the address lies inside the installed table's data.
+bool EmbeddedImages_Contains(const void* address);
+// The image's data and byte size; null and 0 outside 0..count-1.
+const void* EmbeddedImages_GetData(int index);
+uint32_t EmbeddedImages_GetSize(int index);
+// Images in the installed table (0 before installation).
+int EmbeddedImages_Count();

@@ -1,0 +1,188 @@
+#include "core/support.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/file_system.h"
+#include "core/memory_manager.h"
+#include "core/utf8.h"
+#include "data/ds_grid_seam.h"
+#include "game/header_flags.h"
+
+namespace {
+
+char* NewText(const char* text, size_t length)
+{
+    char* copy = static_cast<char*>(KV_ALLOC(length + 1, false));
+    if (!copy) return nullptr;
+    if (length) std::memcpy(copy, text, length);
+    copy[length] = 0;
+    return copy;
+}
+
+// Fields of the first line: 1 plus each comma outside quotes. A quote at a
+// field start opens quotes; in quotes, a quote before a comma or the line end
+// closes them; other quotes leave the state.
+int CsvWidth(std::string_view line)
+{
+    int width = 1;
+    bool inQuotes = false;
+    bool fieldStart = true;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == ',' && !inQuotes) {
+            ++width;
+            fieldStart = true;
+            continue;
+        }
+        if (c == '"') {
+            bool beforeEnd = i + 1 == line.size() || line[i + 1] == ',';
+            if (fieldStart) {
+                inQuotes = true;
+            } else if (inQuotes && beforeEnd) {
+                inQuotes = false;
+            }
+        }
+        fieldStart = false;
+    }
+    return width;
+}
+
+// Splits one line into its fields and stores the first `width` of them in
+// row `row`. A doubled quote gives one quote, inside quotes or not; a lone
+// quote inside a field is dropped (the pending flag carries across fields).
+void CsvStoreLine(int grid, int width, int row, std::string_view line)
+{
+    bool inQuotes = false;
+    bool pendingQuote = false;
+    bool fieldStart = true;
+    int column = 0;
+    std::string field;
+    auto store = [&] {
+        if (column < width) DsGrid_SetCellString(grid, column, row, field.c_str());
+        ++column;
+        field.clear();
+    };
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == ',' && !inQuotes) {
+            store();
+            fieldStart = true;
+            continue;
+        }
+        if (c == '"') {
+            bool beforeEnd = i + 1 == line.size() || line[i + 1] == ',';
+            if (inQuotes && beforeEnd) {
+                inQuotes = false;
+            } else if (fieldStart) {
+                inQuotes = true;
+            } else if (pendingQuote) {
+                field.push_back('"');
+                pendingQuote = false;
+            } else {
+                pendingQuote = true;
+            }
+            fieldStart = false;
+            continue;
+        }
+        field.push_back(c);
+        fieldStart = false;
+    }
+    store();
+}
+
+}  // namespace
+
+char* Filename_Path(const char* utf8Path, bool keepSeparator)
+{
+    if (!utf8Path) return NewText("", 0);
+    const char* last = nullptr;
+    for (const char* p = utf8Path; *p; ++p) {
+        if (*p == '\\' || *p == '/') last = p;
+    }
+    if (!last) return NewText("", 0);
+    size_t length = static_cast<size_t>(last - utf8Path) + (keepSeparator ? 1 : 0);
+    return NewText(utf8Path, length);
+}
+
+int Csv_Load(const char* utf8Name)
+{
+    size_t size = 0;
+    char* text = File_LoadSaveAreaThenBundle(utf8Name, &size);
+    if (!text) return -1;
+
+    // A run of CR and LF is one line end, so empty lines vanish.
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < size) {
+        while (start < size && (text[start] == '\r' || text[start] == '\n')) ++start;
+        if (start >= size) break;
+        size_t end = start;
+        while (end < size && text[end] != '\r' && text[end] != '\n') ++end;
+        lines.emplace_back(text + start, end - start);
+        start = end;
+    }
+
+    int grid = -1;
+    if (!lines.empty()) {
+        int width = CsvWidth(lines.front());
+        grid = DsGridCreate(width, static_cast<int>(lines.size()));
+        if (DsGrid_Exists(grid)) {
+            for (size_t row = 0; row < lines.size(); ++row) {
+                CsvStoreLine(grid, width, static_cast<int>(row), lines[row]);
+            }
+        } else {
+            grid = -1;
+        }
+    }
+    MemoryManager::Free(text);
+    return grid;
+}
+
+int Text_HashToNewline(char* utf8Text)
+{
+    if (!utf8Text) return 0;
+    if (GameVersion2Flag) return static_cast<int>(Utf8_Length(utf8Text));
+
+    // The writer never passes the reader: each code point is re-written with
+    // the bytes it was read from, or fewer.
+    const char* read = utf8Text;
+    char* write = utf8Text;
+    bool afterBackslash = false;
+    int count = 0;
+    while (*read) {
+        const char* at = read;
+        int32_t cp = Utf8_Decode(&read);
+        if (cp == '#') {
+            if (afterBackslash) {
+                write[-1] = '#';  // "\#" is one '#', already counted
+                afterBackslash = false;
+                continue;
+            }
+            *write++ = '\n';
+        } else if (cp == kUtf8Invalid) {
+            *write++ = *at;
+        } else {
+            Utf8_Encode(&write, cp);
+        }
+        afterBackslash = cp == '\\';
+        ++count;
+    }
+    *write = 0;
+    return count;
+}
+
+uint32_t NextPowerOfTwo(uint32_t n)
+{
+    if (n == 0 || n > 0x80000000u) return 0;
+    uint32_t power = 1;
+    while (power < n) power <<= 1;
+    return power;
+}
+
+bool Platform_IsBigEndian()
+{
+    return false;
+}

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/memory_manager.h"
+#include "core/support.h"
+#include "core/utf8.h"
+#include "data/ds_grid_seam.h"
+#include "game/header_flags.h"
+
+namespace {
+
+std::string Take(char* text)
+{
+    std::string out = text ? text : "<null>";
+    MemoryManager::Free(text);
+    return out;
+}
+
+TEST(FilenamePathTest, FolderPartWithAndWithoutSeparator)
+{
+    struct Case { const char* path; const char* kept; const char* dropped; };
+    const Case cases[] = {
+        {"a/b/c.txt", "a/b/", "a/b"},
+        {"a\\b/c", "a\\b/", "a\\b"},
+        {"/root", "/", ""},
+        {"name.txt", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Take(Filename_Path(c.path, true)), c.kept) << c.path;
+        EXPECT_EQ(Take(Filename_Path(c.path, false)), c.dropped) << c.path;
+    }
+    EXPECT_EQ(Take(Filename_Path(nullptr, true)), "");
+}
+
+class CsvTest : public ::testing::Test {
+protected:
+    void SetUp() override { DsGridSeam_Reset(); }
+    void TearDown() override
+    {
+        std::remove(path_.c_str());
+        DsGridSeam_Reset();
+    }
+    int Load(const std::string& content)
+    {
+        FILE* f = std::fopen(path_.c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+        return Csv_Load(path_.c_str());
+    }
+    static std::vector<std::string> Row(int grid, int row)
+    {
+        const DsGridSeamGrid* g = DsGridSeam_Get(grid);
+        std::vector<std::string> out;
+        for (int x = 0; x < g->width; ++x) {
+            const DsGridSeamCell& cell = g->cells[static_cast<size_t>(row) * g->width + x];
+            out.push_back(cell.isString ? cell.text : "<real " + std::to_string(cell.real) + ">");
+        }
+        return out;
+    }
+    std::string path_ = ::testing::TempDir() + "kv_csv_" + std::to_string(getpid()) + ".csv";
+};
+
+TEST_F(CsvTest, EmptyMiddleFieldIsEmptyString)
+{
+    int grid = Load("a,,c\n");
+    ASSERT_GE(grid, 0);
+    EXPECT_EQ(DsGridSeam_Get(grid)->height, 1);
+    EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"a", "", "c"}));
+}
+
+TEST_F(CsvTest, QuotedCommaAndDoubledQuote)
+{
+    int grid = Load("\"x,y\"\"z\",2\r\n");
+    ASSERT_GE(grid, 0);
+    EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"x,y\"z", "2"}));
+}
+
+TEST_F(CsvTest, WidthComesFromFirstLineAndExtraFieldsAreDropped)
+{
+    int grid = Load("1,2\n3,4,5,6\n7\n");
+    ASSERT_GE(grid, 0);
+    const DsGridSeamGrid* g = DsGridSeam_Get(grid);
+    EXPECT_EQ(g->width, 2);
+    EXPECT_EQ(g->height, 3);
+    EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"3", "4"}));
+    // A short line leaves the rest of its row as the grid made it.
+    EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"7", "<real 0.000000>"}));
+}
+
+TEST_F(CsvTest, RunsOfLineEndsAreOneAndLeadingOnesAreSkipped)
+{
+    int grid = Load("\r\n\r\na\r\r\n\nb\rc");
+    ASSERT_GE(grid, 0);
+    EXPECT_EQ(DsGridSeam_Get(grid)->height, 3);
+    EXPECT_EQ(Row(grid, 0)[0], "a");
+    EXPECT_EQ(Row(grid, 1)[0], "b");
+    EXPECT_EQ(Row(grid, 2)[0], "c");
+}
+
+TEST_F(CsvTest, NothingToReadGivesMinusOneAndNoGrid)
+{
+    EXPECT_EQ(Load("\r\n\n\r"), -1);
+    EXPECT_EQ(Load(""), -1);
+    std::remove(path_.c_str());
+    EXPECT_EQ(Csv_Load(path_.c_str()), -1);
+    EXPECT_EQ(DsGridSeam_Count(), 0);
+}
+
+TEST_F(CsvTest, LoneQuoteInsideFieldDisappears)
+{
+    int grid = Load("ab\"c,\"\"\n");
+    ASSERT_GE(grid, 0);
+    // The lone quote sets the pending flag; the empty quoted field closes.
+    EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"abc", ""}));
+}
+
+class HashToNewlineTest : public ::testing::Test {
+protected:
+    void TearDown() override { GameVersion2Flag = false; }
+};
+
+TEST_F(HashToNewlineTest, OlderGamesTurnHashIntoLineFeed)
+{
+    GameVersion2Flag = false;
+    struct Case { const char* in; const char* out; int count; };
+    const Case cases[] = {
+        {"a#b", "a\nb", 3},
+        {"a\\#b", "a#b", 3},
+        {"\\\\#", "\\#", 2},
+        {"\xC3\xA9#\xE2\x82\xAC", "\xC3\xA9\n\xE2\x82\xAC", 3},
+        {"x\xFF#", "x\xFF\n", 3},  // an invalid byte is kept and counted once
+        {"", "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back(0);
+        EXPECT_EQ(Text_HashToNewline(buffer.data()), c.count) << c.in;
+        EXPECT_STREQ(buffer.data(), c.out);
+    }
+    EXPECT_EQ(Text_HashToNewline(nullptr), 0);
+}
+
+TEST_F(HashToNewlineTest, NewerGamesOnlyCount)
+{
+    GameVersion2Flag = true;
+    char text[] = "h\xC3\xA9#\\#";
+    EXPECT_EQ(Text_HashToNewline(text), 5);
+    EXPECT_STREQ(text, "h\xC3\xA9#\\#");
+}
+
+TEST(NumericSupportTest, NextPowerOfTwo)
+{
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {0, 0}, {1, 1}, {2, 2}, {5, 8}, {4096, 4096}, {4097, 8192}, {0x80000000u, 0x80000000u}, {0x80000001u, 0},
+        {0xFFFFFFFFu, 0},
+    };
+    for (auto [n, expected] : cases) EXPECT_EQ(NextPowerOfTwo(n), expected) << n;
+    EXPECT_FALSE(Platform_IsBigEndian());
+}
+
+TEST(Utf8Test, DecodeValidatesAndNeverPassesTheTerminator)
+{
+    struct Case { const char* text; std::vector<int32_t> points; };
+    const Case cases[] = {
+        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {'a', 0xE9, 0x20AC, 0x1F600}},
+        {"\xC0\x80", {kUtf8Invalid, kUtf8Invalid}},          // overlong
+        {"\xED\xA0\x80", {kUtf8Invalid, kUtf8Invalid, kUtf8Invalid}},  // surrogate
+        {"\xF4\x90\x80\x80", {kUtf8Invalid, kUtf8Invalid, kUtf8Invalid, kUtf8Invalid}},  // above U+10FFFF
+        {"\xE2\x82", {kUtf8Invalid, kUtf8Invalid}},          // cut short by the terminator
+        {"\x80z", {kUtf8Invalid, 'z'}},                       // stray continuation
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> got;
+        const char* p = c.text;
+        while (*p) got.push_back(Utf8_Decode(&p));
+        EXPECT_EQ(got, c.points) << c.text;
+        EXPECT_EQ(Utf8_Length(c.text), static_cast<int64_t>(c.points.size()));
+    }
+}
+
+TEST(Utf8Test, EncodeRoundTripsAndReplacesInvalidValues)
+{
+    for (int32_t cp : {0x41, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF}) {
+        char buffer[5] = {};
+        char* w = buffer;
+        int n = Utf8_Encode(&w, cp);
+        EXPECT_EQ(n, Utf8_EncodedLength(cp));
+        const char* r = buffer;
+        EXPECT_EQ(Utf8_Decode(&r), cp);
+        EXPECT_EQ(r, buffer + n);
+    }
+    char buffer[5] = {};
+    char* w = buffer;
+    EXPECT_EQ(Utf8_Encode(&w, 0xD800), 3);
+    EXPECT_STREQ(buffer, "\xEF\xBF\xBD");
+}
+
+}  // namespace
