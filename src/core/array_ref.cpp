@@ -1,0 +1,3 @@
+#include "core/array_ref.h"
+
+int64_t CurrentArrayOwner = 0;

@@ -1,0 +1,37 @@
+// Runtime errors: the one exception type that crosses subsystems, and the
+// raising entry point used by built-ins, conversions and the object model.
+//
+// Minimal core: the message itself is the thrown value (a string). The full
+// error report (call stack, source lines, the exception struct with
+// "message", "longMessage", "script", "line", "stacktrace", the console line)
+// extends `RaiseRuntimeError` later without changing its callers.
+//
+// Script text is never a format: pass it as a "%s" argument.
+#pragma once
+
+#include <cstdint>
+
+#include "core/value.h"
+
+// Carries one script value; the exception holds one reference of its own.
+class QvZSLException {
+public:
+    explicit QvZSLException(const RValue& value);
+    QvZSLException(const QvZSLException& other);
+    QvZSLException& operator=(const QvZSLException& other);
+    ~QvZSLException();
+
+    const RValue& Value() const { return value_; }
+
+private:
+    RValue value_;
+};
+
+// While set, raising only records SuppressedErrorRaised and returns.
+extern bool ErrorsSuppressed;
+extern bool SuppressedErrorRaised;
+
+inline constexpr int kRuntimeErrorBufferSize = 1024;  // messages are cut at 1,023 characters
+
+// Throws QvZSLException, or returns 0 while errors are suppressed.
+[[gnu::format(printf, 1, 2)]] int32_t RaiseRuntimeError(const char* format, ...);
