@@ -1,30 +1,491 @@
+// The tracked memory manager.
+//
+// Three kinds of pointer reach Free: pool blocks (found by a halving search
+// over the sorted page table), header blocks and moved aligned blocks (found
+// in two address registries), and blocks of the plain C heap (everything
+// else, handed to free()). The registries replace guessing from the bytes in
+// front of a pointer, which could fault or trip the address sanitizer on a
+// foreign block; the guard words are still written as the block's mark.
+//
+// Every global here is constant-initialised: allocations start during static
+// construction, before any constructor of ours has run, and the lock is made
+// by whichever operation comes first. Pools stay off until EnableBuckets.
 #include "core/memory_manager.h"
 
+#include <atomic>
+#include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
-// Minimal: plain heap blocks until the pooled manager replaces this file.
+#include "core/bucket.h"
+#include "core/console.h"
+#include "debug/memory_usage.h"
+#include "platform/mutex.h"
+#include "platform/thread.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_ASAN 1
+#endif
+#endif
+
+int MemoryManagerCorruptFlag = 0;
+
+// Defined beside the global allocation operators; reading it here pulls that
+// object file into every program that links the manager.
+extern const int g_OperatorNewLinked;
+
+namespace {
+
+constexpr uint32_t kGuardLow = 0xDEADC0DE;
+constexpr uint32_t kGuardHigh = 0xBAADB00B;
+constexpr uint32_t kAlignedMarker = 0x1234ABCD;
+constexpr uint32_t kAlignedFlag = 0x80000000u;
+constexpr size_t kMaxAlignment = size_t{1} << 30;  // the distance must fit in 31 bits
+// No x86-64 user address space holds more; larger requests fail without
+// asking the heap (whose sanitizer build would abort on them).
+constexpr size_t kMaxRequest = size_t{1} << 47;
+
+struct BlockHeader {
+    uint64_t size;
+    uint32_t guardLow;
+    uint32_t guardHigh;
+    unsigned char unused[16];
+};
+static_assert(sizeof(BlockHeader) == 32, "user blocks stay 16-byte aligned behind the header");
+
+// Open-addressing set of addresses on the plain C heap: linear probing,
+// backward-shift deletion, at most half full.
+class AddressSet {
+public:
+    constexpr AddressSet() = default;
+
+    bool Contains(uintptr_t key) const { return count_ != 0 && slots_[Find(key)] == key; }
+
+    bool Insert(uintptr_t key)
+    {
+        if ((count_ + 1) * 2 > capacity_ && !Grow()) return false;
+        size_t i = Find(key);
+        if (slots_[i] != key) {
+            slots_[i] = key;
+            ++count_;
+        }
+        return true;
+    }
+
+    bool Erase(uintptr_t key)
+    {
+        if (count_ == 0) return false;
+        size_t i = Find(key);
+        if (slots_[i] != key) return false;
+        size_t mask = capacity_ - 1;
+        for (size_t j = (i + 1) & mask; slots_[j] != 0; j = (j + 1) & mask) {
+            size_t home = Home(slots_[j]);
+            // The entry at j may fill the hole at i unless its home lies
+            // cyclically in (i, j].
+            bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+            if (!stays) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        slots_[i] = 0;
+        --count_;
+        return true;
+    }
+
+private:
+    size_t Home(uintptr_t key) const { return static_cast<size_t>(((key >> 4) * 0x9E3779B97F4A7C15ull) >> shift_); }
+
+    // The slot holding key, or the empty slot where it would go.
+    size_t Find(uintptr_t key) const
+    {
+        size_t mask = capacity_ - 1;
+        size_t i = Home(key);
+        while (slots_[i] != 0 && slots_[i] != key) i = (i + 1) & mask;
+        return i;
+    }
+
+    bool Grow()
+    {
+        size_t capacity = capacity_ ? capacity_ * 2 : 256;
+        auto* slots = static_cast<uintptr_t*>(std::calloc(capacity, sizeof(uintptr_t)));
+        if (!slots) return false;
+        uintptr_t* old = slots_;
+        size_t oldCapacity = capacity_;
+        slots_ = slots;
+        capacity_ = capacity;
+        shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+        for (size_t k = 0; k < oldCapacity; ++k)
+            if (old[k]) slots_[Find(old[k])] = old[k];
+        std::free(old);
+        return true;
+    }
+
+    uintptr_t* slots_ = nullptr;
+    size_t capacity_ = 0;
+    size_t count_ = 0;
+    unsigned shift_ = 63;
+};
+
+// Sorted (first byte, last byte) pairs of every registered page, flattened.
+class PageTable {
+public:
+    constexpr PageTable() = default;
+
+    bool Init()
+    {
+        words_ = static_cast<uintptr_t*>(std::malloc(2 * 16 * sizeof(uintptr_t)));
+        capacity_ = words_ ? 16 : 0;
+        return words_ != nullptr;
+    }
+
+    bool Insert(uintptr_t first, uintptr_t last)
+    {
+        if (count_ + 1 >= capacity_) {
+            size_t capacity = capacity_ * 3 / 2;
+            auto* words = static_cast<uintptr_t*>(std::realloc(words_, 2 * capacity * sizeof(uintptr_t)));
+            if (!words) return false;
+            words_ = words;
+            capacity_ = capacity;
+        }
+        size_t pos = LowerBound(first);  // even: pages never overlap
+        std::memmove(words_ + pos + 2, words_ + pos, (2 * count_ - pos) * sizeof(uintptr_t));
+        words_[pos] = first;
+        words_[pos + 1] = last;
+        ++count_;
+        return true;
+    }
+
+    // The pool owning the page that holds address, or null.
+    CBucketBase* Find(uintptr_t address) const
+    {
+        size_t pos = LowerBound(address);
+        if ((pos & 1) == 0) return nullptr;
+        return reinterpret_cast<CBucketBase* const*>(words_[pos - 1])[1];
+    }
+
+private:
+    // The first flattened word not below address; branch-free halving, as
+    // the probes of a free are unpredictable.
+    size_t LowerBound(uintptr_t address) const
+    {
+        size_t n = 2 * count_;
+        if (n == 0) return 0;
+        const uintptr_t* base = words_;
+        while (n > 1) {
+            size_t half = n / 2;
+            base = base[half - 1] < address ? base + half : base;
+            n -= half;
+        }
+        return static_cast<size_t>(base - words_) + (*base < address);
+    }
+
+    uintptr_t* words_ = nullptr;
+    size_t count_ = 0;
+    size_t capacity_ = 0;
+};
+
+constinit GlobalMutex g_mutex("MemoryManagerMutex");
+
+constinit CBucket<8, 131072, true> g_pool8;
+constinit CBucket<16, 262144, true> g_pool16;
+constinit CBucket<32, 262144, true> g_pool32;
+constinit CBucket<64, 524288, true> g_pool64;
+constinit CBucket<128, 524288, true> g_pool128;
+constinit CBucket<256, 1048576, true> g_pool256;
+constinit CBucket<512, 2097152, true> g_pool512;
+constinit CBucket<16384, 262144, true> g_pool16384;
+
+constexpr int kPoolCount = 8;
+constinit CBucketBase* const g_pools[kPoolCount] = {&g_pool8,   &g_pool16,  &g_pool32,  &g_pool64,
+                                                    &g_pool128, &g_pool256, &g_pool512, &g_pool16384};
+constexpr size_t kPoolBlockSize[kPoolCount] = {8, 16, 32, 64, 128, 256, 512, 16384};
+
+template <auto& Pool>
+bool AddPageTo()
+{
+    return Pool.AddPage();
+}
+constexpr bool (*kAddPage[kPoolCount])() = {AddPageTo<g_pool8>,   AddPageTo<g_pool16>,  AddPageTo<g_pool32>,
+                                            AddPageTo<g_pool64>,  AddPageTo<g_pool128>, AddPageTo<g_pool256>,
+                                            AddPageTo<g_pool512>, AddPageTo<g_pool16384>};
+
+// Guarded by g_mutex.
+constinit PageTable g_pageTable;
+constinit AddressSet g_headerBlocks;
+constinit AddressSet g_alignedBlocks;
+int64_t g_headerBlockCount = 0;
+int64_t g_headerBlockBytes = 0;
+bool g_bucketsReady = false;
+
+constinit std::atomic<bool> g_bucketsEnabled{false};
+constinit std::atomic<size_t> g_failRequestsFrom{0};  // test hook, 0: off
+constinit std::atomic<MemoryManager::FailureCallback> g_failureCallback{nullptr};
+constinit std::atomic<const CBucketBase*> g_stackPool{nullptr};
+
+using Lock = MutexLock<GlobalMutex>;
+
+// 0..6 for 1..512 bytes, 7 for exactly 16384, -1 for every other size.
+inline int PoolIndex(size_t size)
+{
+    if (size <= 512) return size <= 8 ? 0 : static_cast<int>(std::bit_width(size - 1)) - 3;
+    return size == 16384 ? 7 : -1;
+}
+
+BlockHeader* HeaderOf(uintptr_t user)
+{
+    return reinterpret_cast<BlockHeader*>(user - sizeof(BlockHeader));
+}
+
+// Caller holds the lock.
+void* TakePooledLocked(int index)
+{
+    if (!g_bucketsReady) {
+        if (!g_pageTable.Init()) return nullptr;
+        for (CBucketBase* pool : g_pools) pool->Reset();
+        g_bucketsReady = true;
+    }
+    void* block = g_pools[index]->TakeFree();
+    if (!block && kAddPage[index]()) block = g_pools[index]->TakeFree();
+    return block;
+}
+
+// Caller holds the lock.
+void* NewHeaderBlockLocked(size_t size, bool clear)
+{
+    if (size > kMaxRequest) return nullptr;
+    size_t failFrom = g_failRequestsFrom.load(std::memory_order_relaxed);
+    if (failFrom != 0 && size >= failFrom) return nullptr;
+    size_t bytes = size + sizeof(BlockHeader);
+    void* raw = clear ? std::calloc(1, bytes) : std::malloc(bytes);
+    if (!raw) return nullptr;
+    auto* header = static_cast<BlockHeader*>(raw);
+    header->size = size;
+    header->guardLow = kGuardLow;
+    header->guardHigh = kGuardHigh;
+    auto user = reinterpret_cast<uintptr_t>(raw) + sizeof(BlockHeader);
+    if (!g_headerBlocks.Insert(user)) {
+        std::free(raw);
+        return nullptr;
+    }
+    ++g_headerBlockCount;
+    g_headerBlockBytes += static_cast<int64_t>(size);
+    return reinterpret_cast<void*>(user);
+}
+
+// Forgets a header block or a moved aligned block; the C-heap pointer to
+// release, or null when the manager did not make it. Caller holds the lock.
+void* ForgetHeaderBlockLocked(uintptr_t address)
+{
+    if (g_alignedBlocks.Erase(address)) {
+        uint32_t distance = reinterpret_cast<const uint32_t*>(address)[-1] & ~kAlignedFlag;
+        address -= distance;
+    }
+    if (!g_headerBlocks.Erase(address)) return nullptr;
+    BlockHeader* header = HeaderOf(address);
+    --g_headerBlockCount;
+    g_headerBlockBytes -= static_cast<int64_t>(header->size);
+    return header;
+}
+
+// Pool or header block, no failure callback.
+void* AllocBlock(size_t size, bool clear, bool allowPools)
+{
+    int index = allowPools ? PoolIndex(size) : -1;
+    void* block = nullptr;
+    {
+        Lock lock(g_mutex);
+        if (index >= 0 && g_bucketsEnabled.load(std::memory_order_acquire)) block = TakePooledLocked(index);
+        if (block) {
+            if (clear) std::memset(block, 0, kPoolBlockSize[index]);
+            return block;
+        }
+        block = NewHeaderBlockLocked(size, clear);
+    }
+    return block;
+}
+
+bool CallerIsMainThread()
+{
+    // Before start-up marks the main thread, only the main thread runs our code.
+    return Tls_MainThreadSlot() < 0 || Thread_IsMain();
+}
+
+// Set while this thread reports a failure: a callback that needs memory
+// itself must not recurse through a heap that keeps refusing.
+constinit thread_local bool t_reportingFailure = false;
+
+struct ReportingScope {
+    ReportingScope() { t_reportingFailure = true; }
+    ~ReportingScope() { t_reportingFailure = false; }
+};
+
+[[gnu::cold, gnu::noinline]] void ReportFailure(size_t size)
+{
+    MemoryManager::FailureCallback callback = g_failureCallback.load(std::memory_order_acquire);
+    if (!callback || t_reportingFailure) return;
+    ReportingScope scope;
+    {
+        Lock lock(g_mutex);
+        int64_t total = 0, pooledFree = 0;
+        GetMemoryUsage(&total, &pooledFree);
+        OutputConsole->Output("Total memory used = %lld(0x%08llx) bytes\n", static_cast<long long>(total),
+                              static_cast<unsigned long long>(total));
+    }
+    char text[1024];
+    std::snprintf(text, sizeof text, "Memory allocation failed: Attempting to allocate %llu bytes\n",
+                  static_cast<unsigned long long>(size));
+    // The callback raises a script error, which only the main thread can
+    // catch; elsewhere the failure ends the process with the same text.
+    if (!CallerIsMainThread()) {
+        DebugConsole->Output("%s", text);
+        std::fflush(stdout);
+        std::fputs(text, stderr);
+        std::abort();
+    }
+    callback(text, 1);
+}
+
+void* AllocAlignedBlock(size_t size, size_t alignment, bool clear, bool allowPools)
+{
+    if (size == 0 || alignment == 0 || (alignment & (alignment - 1)) != 0) return nullptr;
+    if (alignment > kMaxAlignment || size > kMaxRequest) return nullptr;
+    void* base = AllocBlock(size + alignment - 1, false, allowPools);
+    if (!base) return nullptr;
+    auto address = reinterpret_cast<uintptr_t>(base);
+    uintptr_t aligned = (address + alignment - 1) & ~(alignment - 1);
+    if (aligned != address) {
+        // Only header blocks move (pool blocks are aligned to their class,
+        // which is at least the alignment), so the marker lies inside one.
+        auto* marker = reinterpret_cast<uint32_t*>(aligned) - 2;
+        marker[0] = kAlignedMarker;
+        marker[1] = static_cast<uint32_t>(aligned - address) | kAlignedFlag;
+        bool registered;
+        {
+            Lock lock(g_mutex);
+            registered = g_alignedBlocks.Insert(aligned);
+        }
+        if (!registered) {
+            MemoryManager::Free(base);
+            return nullptr;
+        }
+    }
+    if (clear) std::memset(reinterpret_cast<void*>(aligned), 0, size);
+    return reinterpret_cast<void*>(aligned);
+}
+
+#if defined(KV_ASAN)
+// Object bounds stay checkable by the sanitizer: operator new takes header blocks.
+constexpr bool kPoolsForNew = false;
+#else
+constexpr bool kPoolsForNew = true;
+#endif
+
+}  // namespace
+
+unsigned char* MemoryManager_NewRegisteredPage(size_t bytes)
+{
+    auto* page = static_cast<unsigned char*>(NewHeaderBlockLocked(bytes, false));
+    if (!page) return nullptr;
+    auto first = reinterpret_cast<uintptr_t>(page);
+    if (!g_pageTable.Insert(first, first + bytes - 1)) {
+        std::free(ForgetHeaderBlockLocked(first));
+        return nullptr;
+    }
+    return page;
+}
+
 void* MemoryManager::Alloc(size_t size, const char*, int, bool clear)
 {
     if (size == 0) return nullptr;
-    return clear ? std::calloc(1, size) : std::malloc(size);
+    void* block = AllocBlock(size, clear, true);
+    if (!block) ReportFailure(size);
+    return block;
+}
+
+void* MemoryManager::AllocForNew(size_t size)
+{
+    // Blocks of the 8-byte class are only 8-aligned; operator new promises 16.
+    size_t request = size < 16 ? 16 : size;
+    void* block = AllocBlock(request, true, kPoolsForNew);
+    if (!block) {
+        ReportFailure(size);
+        throw std::bad_alloc();
+    }
+    return block;
 }
 
 void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char*, int, bool clear)
 {
-    if (size == 0) return nullptr;
-    void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    if (p && clear) std::memset(p, 0, size);
-    return p;
+    return AllocAlignedBlock(size, alignment, clear, true);
 }
 
-void* MemoryManager::ReAlloc(void* block, size_t size, const char*, int)
+void* MemoryManager::AllocAlignedForNew(size_t size, size_t alignment)
 {
-    if (size == 0) {
-        std::free(block);
+    void* block = AllocAlignedBlock(size < 16 ? 16 : size, alignment, true, kPoolsForNew);
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+
+void MemoryManager::Free(void* block)
+{
+    if (!block) return;
+    auto address = reinterpret_cast<uintptr_t>(block);
+    void* raw;
+    {
+        Lock lock(g_mutex);
+        if (g_bucketsReady) {
+            if (CBucketBase* pool = g_pageTable.Find(address)) {
+                pool->PushFree(block);
+                return;
+            }
+        }
+        raw = ForgetHeaderBlockLocked(address);
+    }
+    std::free(raw ? raw : block);
+}
+
+void* MemoryManager::ReAlloc(void* block, size_t size, const char* file, int line)
+{
+    if (!block) return Alloc(size, file, line, true);
+    auto address = reinterpret_cast<uintptr_t>(block);
+    size_t oldLength = 0;
+    bool known = false;
+    {
+        Lock lock(g_mutex);
+        CBucketBase* pool = g_bucketsReady ? g_pageTable.Find(address) : nullptr;
+        if (pool) {
+            oldLength = pool->GetBlockSize();
+            known = true;
+        } else if (g_headerBlocks.Contains(address)) {
+            oldLength = HeaderOf(address)->size;
+            known = true;
+        } else if (g_alignedBlocks.Contains(address)) {
+            // What the underlying block holds from the aligned address on.
+            uint32_t distance = reinterpret_cast<const uint32_t*>(address)[-1] & ~kAlignedFlag;
+            oldLength = HeaderOf(address - distance)->size - distance;
+            known = true;
+        }
+    }
+    if (!known) {
+        DebugConsole->Output("Why are we reallocing a block that we didn't alloc?!\n");
         return nullptr;
     }
-    return std::realloc(block, size);
+    if (size == oldLength) return block;
+    if (size == 0) {
+        Free(block);
+        return nullptr;
+    }
+    void* fresh = Alloc(size, file, line, true);
+    if (!fresh) return nullptr;
+    std::memcpy(fresh, block, size < oldLength ? size : oldLength);
+    Free(block);
+    return fresh;
 }
 
 void* MemoryManager::ReAllocInto(void** block, size_t size, const char* file, int line)
@@ -33,12 +494,78 @@ void* MemoryManager::ReAllocInto(void** block, size_t size, const char* file, in
     return *block;
 }
 
-void MemoryManager::Free(void* block)
+bool MemoryManager::IsManagedBlock(const void* block)
 {
-    std::free(block);
+    if (!block) return false;
+    auto address = reinterpret_cast<uintptr_t>(block);
+    Lock lock(g_mutex);
+    return g_headerBlocks.Contains(address) || g_alignedBlocks.Contains(address);
 }
 
-bool MemoryManager::IsManagedBlock(const void*)
+size_t MemoryManager::GetPooledBlockSize(const void* block)
 {
-    return false;
+    Lock lock(g_mutex);
+    if (!g_bucketsReady || !block) return 0;
+    CBucketBase* pool = g_pageTable.Find(reinterpret_cast<uintptr_t>(block));
+    return pool ? pool->GetBlockSize() : 0;
+}
+
+void MemoryManager::DumpUsage(UsageCallback callback, void* user)
+{
+    int64_t total = 0, pooledFree = 0;
+    GetMemoryUsage(&total, &pooledFree);
+    if (callback) callback(user, "totalUsed", total);
+    OutputConsole->Output("Total memory used = %lld(0x%08llx) bytes\n", static_cast<long long>(total),
+                          static_cast<unsigned long long>(total));
+}
+
+uint64_t MemoryManager::GetBucketBytesFree()
+{
+    Lock lock(g_mutex);
+    uint64_t bytes = 0;
+    for (int i = 0; i < kPoolCount; ++i)
+        bytes += static_cast<uint64_t>(g_pools[i]->GetFreeCount()) * kPoolBlockSize[i];
+    if (const CBucketBase* stack = g_stackPool.load(std::memory_order_acquire))
+        bytes += static_cast<uint64_t>(stack->GetFreeCount()) * stack->GetBlockSize();
+    return bytes;
+}
+
+void MemoryManager::EnableBuckets()
+{
+    (void)*static_cast<const volatile int*>(&g_OperatorNewLinked);
+    g_mutex.Get();
+    g_bucketsEnabled.store(true, std::memory_order_release);
+}
+
+void MemoryManager::ValidateBuckets()
+{
+    Lock lock(g_mutex);
+    for (CBucketBase* pool : g_pools) pool->Validate();
+}
+
+void MemoryManager::SetFailureCallback(FailureCallback callback)
+{
+    g_failureCallback.store(callback, std::memory_order_release);
+}
+
+void MemoryManager::SetStackBlockPool(const CBucketBase* pool)
+{
+    g_stackPool.store(pool, std::memory_order_release);
+}
+
+int64_t MemoryManager::GetHeaderBlockCount()
+{
+    Lock lock(g_mutex);
+    return g_headerBlockCount;
+}
+
+int64_t MemoryManager::GetHeaderBlockBytes()
+{
+    Lock lock(g_mutex);
+    return g_headerBlockBytes;
+}
+
+void MemoryManager::FailHeapRequestsFrom(size_t bytes)
+{
+    g_failRequestsFrom.store(bytes, std::memory_order_relaxed);
 }

@@ -1,0 +1,148 @@
+// Fixed-size block pools.
+//
+// A pool hands out blocks of one size carved from large pages and keeps the
+// returned ones on an intrusive free list (the link lives in a free block's
+// first word), so a block costs a list pop and carries no header.
+//
+// Page layout (64-bit): a block of page size + block size + 16 bytes. Word 0
+// links to the pool's previous page, word 1 names the owning pool (registered
+// pools only), every byte after those 16 is 0x78 when the page is made. The
+// first block lies at (page + 16 + block size) rounded down to a multiple of
+// the block size, so every block is aligned to its own size; a page yields
+// page size / block size - 1 blocks, pushed in address order so the highest
+// is handed out first.
+//
+// Registered pools are the memory manager's size classes: their pages come
+// from the manager and are entered in its page table, which proves membership
+// before a block is handed back, and the manager's lock guards them.
+// Unregistered pools belong to one owner that uses them from one thread; their
+// pages come from operator new and `FreeBlock` checks membership itself.
+//
+// Pools are constant-initialised and never destroyed: blocks are handed out
+// and returned during static start-up and shut-down alike.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// Called before an unregistered pool makes a page; does nothing.
+void CBucket_NewPageHook(size_t pageSize, size_t blockSize);
+
+class CBucketBase {
+public:
+    static constexpr size_t kPageHeaderSize = 2 * sizeof(void*);
+    static constexpr unsigned char kFreshPageFill = 0x78;
+
+    virtual void Reset() = 0;
+    // Stops the process when a free-list entry lies in none of the pages.
+    virtual int Validate() = 0;
+    virtual size_t GetBlockSize() const = 0;
+    // False when the block is not this pool's (unregistered pools only).
+    virtual bool FreeBlock(void* block) = 0;
+
+    int32_t GetUsedCount() const { return usedCount_; }
+    int32_t GetFreeCount() const { return freeCount_; }
+
+    // The free-list head, or null when the list is empty.
+    void* TakeFree()
+    {
+        void* block = freeList_;
+        if (!block) return nullptr;
+        freeList_ = *static_cast<void**>(block);
+        ++usedCount_;
+        --freeCount_;
+        return block;
+    }
+
+    // Returns a block whose membership the caller has proved.
+    void PushFree(void* block)
+    {
+        *static_cast<void**>(block) = freeList_;
+        freeList_ = block;
+        --usedCount_;
+        ++freeCount_;
+    }
+
+protected:
+    constexpr CBucketBase() = default;
+    ~CBucketBase() = default;  // pools are never deleted through the base
+
+    // Carves a fresh page: links it, fills it, pushes its blocks.
+    void AdoptPage(unsigned char* page, size_t pageSize, size_t blockSize, bool registered);
+    int ValidatePages(size_t pageSize) const;
+    bool PageListContains(const void* block, size_t pageSize) const;
+
+    void* pageList_ = nullptr;
+    void* freeList_ = nullptr;
+    int32_t usedCount_ = 0;
+    int32_t freeCount_ = 0;
+};
+
+// Makes a page of a registered pool through the memory manager and enters it
+// in the page table; null when the heap refuses. Caller holds the manager lock.
+unsigned char* MemoryManager_NewRegisteredPage(size_t bytes);
+// Makes a page of an unregistered pool through operator new; null on failure.
+unsigned char* CBucket_NewUnregisteredPage(size_t bytes);
+
+template <size_t BlockSize, size_t PageSize, bool Registered>
+class CBucket final : public CBucketBase {
+    static_assert(BlockSize >= sizeof(void*) && (BlockSize & (BlockSize - 1)) == 0,
+                  "blocks hold a link word and align to their own size");
+    static_assert(PageSize % BlockSize == 0 && PageSize / BlockSize >= 2);
+
+public:
+    static constexpr size_t kBlockSize = BlockSize;
+    static constexpr size_t kPageSize = PageSize;
+    static constexpr size_t kPageBytes = PageSize + BlockSize + kPageHeaderSize;
+    static constexpr size_t kBlocksPerPage = PageSize / BlockSize - 1;
+
+    constexpr CBucket() = default;
+
+    // A block, zeroed over its whole size when clear; null when no page can
+    // be made.
+    void* Alloc(bool clear)
+    {
+        void* block = TakeFree();
+        if (!block) {
+            if (!AddPage()) return nullptr;
+            block = TakeFree();
+        }
+        if (clear) std::memset(block, 0, BlockSize);
+        return block;
+    }
+
+    bool AddPage()
+    {
+        unsigned char* page;
+        if constexpr (Registered) {
+            page = MemoryManager_NewRegisteredPage(kPageBytes);
+        } else {
+            CBucket_NewPageHook(PageSize, BlockSize);
+            page = CBucket_NewUnregisteredPage(kPageBytes);
+        }
+        if (!page) return false;
+        AdoptPage(page, PageSize, BlockSize, Registered);
+        return true;
+    }
+
+    void Reset() override
+    {
+        pageList_ = nullptr;
+        freeList_ = nullptr;
+        usedCount_ = 0;
+    }
+
+    int Validate() override { return ValidatePages(PageSize); }
+
+    size_t GetBlockSize() const override { return BlockSize; }
+
+    bool FreeBlock(void* block) override
+    {
+        if constexpr (!Registered) {
+            if (!PageListContains(block, PageSize)) return false;
+        }
+        PushFree(block);
+        return true;
+    }
+};

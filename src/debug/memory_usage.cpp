@@ -1,0 +1,43 @@
+// Minimal: the free member-value blocks of collected objects are not yet
+// subtracted (their pool does not exist yet); the rest is complete.
+//
+// The heap walk is glibc's arena summary; under the address sanitizer the C
+// heap is the sanitizer's, which keeps its own figure.
+#include "debug/memory_usage.h"
+
+#include <malloc.h>
+
+#include <cstddef>
+
+#include "core/memory_manager.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_ASAN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_ASAN_HEAP 1
+#endif
+#endif
+
+#if defined(KV_ASAN_HEAP)
+// The sanitizer runtime's figure (GCC ships no header declaring it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+static int64_t HeapBytesInUse()
+{
+#if defined(KV_ASAN_HEAP)
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+#endif
+}
+
+void GetMemoryUsage(int64_t* total, int64_t* pooledFree)
+{
+    int64_t pooled = static_cast<int64_t>(MemoryManager::GetBucketBytesFree());
+    int64_t used = HeapBytesInUse() - pooled;
+    if (total) *total = used > 0 ? used : 0;
+    if (pooledFree) *pooledFree = pooled;
+}
