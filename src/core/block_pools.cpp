@@ -1,0 +1,34 @@
+#include "core/block_pools.h"
+
+#include "core/gc_generations.h"
+
+constinit MemberBlockBucket MemberBlockPool;
+constinit StackBlockBucket StackBlockPool;
+MemberBlockList MemberBlockFreeList;
+
+RValue* RValueBlock_Alloc() {
+    if (MemberBlockFreeList.head != nullptr) {
+        void* block = MemberBlockFreeList.head;
+        MemberBlockFreeList.head = *static_cast<void**>(block);
+        MemberBlockFreeList.count -= 1;
+        return static_cast<RValue*>(block);
+    }
+    return static_cast<RValue*>(MemberBlockPool.Alloc(false));
+}
+
+void RValueBlock_Free(RValue* block, GCFreeContext* context) {
+    if (block == nullptr) return;
+    if (context != nullptr) {
+        context->PushBlock(block);
+        return;
+    }
+    *reinterpret_cast<void**>(block) = MemberBlockFreeList.head;
+    MemberBlockFreeList.head = block;
+    MemberBlockFreeList.count += 1;
+}
+
+uint64_t RValueBlock_GetPoolBytes() {
+    return 16u * (uint64_t(uint32_t(MemberBlockPool.GetFreeCount())) + uint64_t(uint32_t(MemberBlockFreeList.count)));
+}
+
+void StackBlockPool_AddPage() { StackBlockPool.AddPage(); }

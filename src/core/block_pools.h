@@ -1,0 +1,43 @@
+// The two pools the runtime carves itself, outside the allocator's size
+// classes: 16-byte member-value blocks (every member RValue of every
+// PropertyMap lives in one) and the interpreter's 32 KB stack blocks. Both take
+// 1 MB pages, so a member costs no allocator call. A member page yields 65,535
+// blocks and a stack page 31 (one block's worth goes to alignment).
+//
+// Released member blocks never go back to the bucket: they collect on
+// MemberBlockFreeList (main thread) or on a collector-thread free context,
+// which the main thread splices into that list. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/bucket.h"
+#include "core/value.h"
+
+struct GCFreeContext;
+
+using MemberBlockBucket = CBucket<16, 1048576, false>;
+using StackBlockBucket = CBucket<32768, 1048576, false>;
+
+extern MemberBlockBucket MemberBlockPool;
+extern StackBlockBucket StackBlockPool;
+
+struct MemberBlockList {
+    void* head = nullptr;  // linked through each block's first word
+    int32_t count = 0;
+};
+extern MemberBlockList MemberBlockFreeList;
+
+static_assert(sizeof(RValue) == MemberBlockBucket::kBlockSize);
+
+// A block for a new member; its contents are left over from earlier use or the
+// page fill, so the caller sets kind and payload. Null only when no page can be
+// made.
+RValue* RValueBlock_Alloc();
+// With a context the block waits there for the main thread; otherwise it goes
+// on MemberBlockFreeList.
+void RValueBlock_Free(RValue* block, GCFreeContext* context);
+// 16 x (free blocks in the bucket + blocks on MemberBlockFreeList).
+uint64_t RValueBlock_GetPoolBytes();
+// Adds one page (31 blocks) to the interpreter's stack pool.
+void StackBlockPool_AddPage();

@@ -1,0 +1,547 @@
+#include "core/object_base.h"
+
+#include <cstring>
+
+#include "core/block_pools.h"
+#include "core/gc_generations.h"
+#include "core/instance_services.h"
+#include "core/memory_manager.h"
+#include "core/object_container.h"
+#include "core/object_table.h"
+#include "core/script_ref.h"
+#include "core/weak_ref.h"
+#include "game/run_state_seam.h"
+#include "vm/string_values.h"
+#include "vm/value_conversions.h"
+#include "vm/variable_names_seam.h"
+
+ObjectFreePool ObjectFreePools[kObjectKindTagCount];
+ObjectModelServices g_ObjectModelServices;
+
+namespace {
+
+// A member just made by a lookup: the default kind, payload 0, all attributes.
+RValue* NewMemberBlock(int32_t kind) {
+    RValue* block = RValueBlock_Alloc();
+    block->i64 = 0;
+    block->flags = kAllPropertyFlags;
+    block->kind = uint32_t(kind);
+    return block;
+}
+
+void SetUndefined(RValue* v) {
+    v->i64 = 0;
+    v->kind = VALUE_UNDEFINED;
+}
+
+// Fills n slots with the given kind and payload 0.
+void InitSlots(RValue* slots, int32_t n, int32_t kind) {
+    for (int32_t i = 0; i < n; ++i) {
+        slots[i].i64 = 0;
+        slots[i].flags = 0;
+        slots[i].kind = uint32_t(kind);
+    }
+}
+
+void ReleaseAndFreeSlots(QvObjectBase* o) {
+    for (int32_t i = 0; i < o->slotCount && o->slots != nullptr; ++i) {
+        ReleaseValue(&o->slots[i]);
+        SetUndefined(&o->slots[i]);
+    }
+    KV_FREE(o->slots);
+    o->slots = nullptr;
+    o->slotCount = 0;
+    o->slotCapacity = 0;
+}
+
+bool IsDeferredKind(const RValue& v) {
+    const uint32_t k = v.Kind();
+    return k == VALUE_STRING || k == VALUE_ARRAY;
+}
+
+int32_t StructTextStamp = 0;
+
+}  // namespace
+
+// ---- construction and destruction ------------------------------------------
+
+QvObjectBase::QvObjectBase(int32_t slotCount_, int32_t defaultMemberKind_)
+    : slotCount(slotCount_), slotCapacity(slotCount_), creationFrame(MarkFrame),
+      defaultMemberKind(defaultMemberKind_) {
+    // The member pool is constant-initialised and starts empty, so the reset
+    // that the first construction would do has nothing to do.
+}
+
+QvObjectBase::~QvObjectBase() {
+    // A destroyed object must not stay reachable through the table or through
+    // the weak references that point at it.
+    Unregister();
+    ClearWeakRefs();
+    if (members != nullptr) {
+        int32_t cursor = -1;
+        int32_t id;
+        RValue* v;
+        while (members->Iterate(&cursor, &id, &v)) {
+            ReleaseValue(v);
+            SetUndefined(v);
+            RValueBlock_Free(v, nullptr);
+        }
+        delete members;
+        members = nullptr;
+    }
+    ReleaseAndFreeSlots(this);
+    prototype = nullptr;
+    pattern = nullptr;
+    patternData = nullptr;
+}
+
+void QvObjectBase::Register() {
+    tableIndex = AllocObjectSlot(this);
+    generation = GC_CurrentAllocGeneration();
+    creationFrame = MarkFrame;
+    MinMax_Include(GC_Generation(generation), tableIndex);
+}
+
+void QvObjectBase::Unregister() {
+    if (tableIndex < 0) return;
+    ObjectTable_ReleaseSlot(tableIndex);
+    tableIndex = -1;
+    generation = 0;
+}
+
+// ---- members by id -----------------------------------------------------------
+
+PropertyMap* QvObjectBase::EnsureMemberMap() {
+    if (members == nullptr) members = new PropertyMap();
+    return members;
+}
+
+RValue* QvObjectBase::PrototypeOwnValue(int32_t id) const {
+    if (prototype == nullptr || prototype->members == nullptr) return nullptr;
+    PropertyMap::Entry* e = prototype->members->Find(id);
+    return e != nullptr ? e->value : nullptr;
+}
+
+RValue* QvObjectBase::FindOwnSlot(int32_t id) {
+    PropertyMap::Entry* e = EnsureMemberMap()->Find(id);
+    return e != nullptr ? e->value : nullptr;
+}
+
+RValue* QvObjectBase::GetOrAddSlot(int32_t id) {
+    if (RValue* own = FindOwnSlot(id)) return own;
+    RValue* block = NewMemberBlock(defaultMemberKind);
+    members->Insert(id, block);
+    return block;
+}
+
+RValue* QvObjectBase::GetVariable(int32_t id) {
+    if (RValue* own = FindOwnSlot(id)) return own;
+    if (RValue* inherited = PrototypeOwnValue(id)) return inherited;
+    return GetOrAddSlot(id);
+}
+
+RValue* QvObjectBase::GetVariableForWrite(int32_t id) {
+    if (RValue* own = FindOwnSlot(id)) return own;
+    RValue* inherited = PrototypeOwnValue(id);
+    RValue* block = GetOrAddSlot(id);
+    if (inherited != nullptr) {
+        ContextStackScope owner(this);
+        CopyValue(block, inherited);
+    }
+    return block;
+}
+
+// ---- members by name -----------------------------------------------------------
+
+namespace {
+
+// Member id n: slot n when the object has a slot array that reaches n, else
+// the member map (created unset when absent).
+RValue* SlotValue(QvObjectBase* o, int32_t id) {
+    if (o->slots != nullptr && id >= 0 && id < o->slotCount) return &o->slots[id];
+    return o->GetOrAddSlot(id);
+}
+
+}  // namespace
+
+RValue* QvObjectBase::FindMember(const char* name) {
+    const int32_t id = LookupVariableSlotByName(name);
+    return id < 0 ? nullptr : SlotValue(this, id);
+}
+
+RValue* QvObjectBase::GetOrAddMember(const char* name) {
+    const int32_t id = FindOrAddInstanceVariable(this, name);
+    return id < 0 ? nullptr : SlotValue(this, id);
+}
+
+bool QvObjectBase::HasMember(const char* name) {
+    if (members == nullptr) return false;
+    const int32_t id = LookupVariableSlotByName(name);
+    if (id < 0) return false;
+    PropertyMap::Entry* e = members->Find(id);
+    return e != nullptr && e->value->kind != VALUE_UNSET;
+}
+
+RValue* QvObjectBase::PrepareAddedMember(const char* name, uint32_t propertyFlags) {
+    if (!IsExtensible()) return nullptr;
+    RValue* m = GetOrAddMember(name);
+    if (m == nullptr) return nullptr;
+    ReleaseValue(m);
+    SetUndefined(m);
+    m->flags = propertyFlags;
+    return m;
+}
+
+void QvObjectBase::AddStringMember(const char* name, const char* text, uint32_t propertyFlags) {
+    if (RValue* m = PrepareAddedMember(name, propertyFlags)) NewStringRecord(m, text);
+}
+
+void QvObjectBase::AddValueMember(const char* name, const RValue* value, uint32_t propertyFlags) {
+    RValue* m = PrepareAddedMember(name, propertyFlags);
+    if (m == nullptr) return;
+    {
+        ContextStackScope owner(this);
+        CopyValue(m, value);
+    }
+    m->flags = propertyFlags;
+}
+
+void QvObjectBase::AddIntMember(const char* name, int32_t value, uint32_t propertyFlags) {
+    AddRealMember(name, double(value), propertyFlags);
+}
+
+void QvObjectBase::AddRealMember(const char* name, double value, uint32_t propertyFlags) {
+    if (RValue* m = PrepareAddedMember(name, propertyFlags)) {
+        m->kind = VALUE_REAL;
+        m->real = value;
+    }
+}
+
+void QvObjectBase::AddObjectMember(const char* name, QvObjectBase* object, uint32_t propertyFlags) {
+    if (RValue* m = PrepareAddedMember(name, propertyFlags)) {
+        m->kind = VALUE_OBJECT;
+        m->obj = object;
+        GC_RecordReference(this, object);
+    }
+}
+
+void QvObjectBase::AddPointerMember(const char* name, void* pointer, uint32_t propertyFlags) {
+    if (RValue* m = PrepareAddedMember(name, propertyFlags)) {
+        m->kind = VALUE_PTR;
+        m->ptr = pointer;
+    }
+}
+
+void QvObjectBase::AddInt64Member(const char* name, int64_t value, uint32_t propertyFlags) {
+    if (RValue* m = PrepareAddedMember(name, propertyFlags)) {
+        m->kind = VALUE_INT64;
+        m->i64 = value;
+    }
+}
+
+void QvObjectBase::AddBoolMember(const char* name, bool value, uint32_t propertyFlags) {
+    if (RValue* m = PrepareAddedMember(name, propertyFlags)) {
+        m->kind = VALUE_BOOL;
+        m->real = value ? 1.0 : 0.0;
+    }
+}
+
+void QvObjectBase::AddNullMember(const char* name, uint32_t propertyFlags) {
+    if (RValue* m = PrepareAddedMember(name, propertyFlags)) {
+        m->kind = VALUE_NULL;
+        m->i64 = 0;
+    }
+}
+
+// ---- weak references -----------------------------------------------------------
+
+void QvObjectBase::AddWeakRef(CWeakRef* weakRef) {
+    weakRefs = static_cast<CWeakRef**>(KV_REALLOC(weakRefs, sizeof(CWeakRef*) * size_t(weakRefCount + 1)));
+    weakRefs[weakRefCount++] = weakRef;
+}
+
+void QvObjectBase::ClearWeakRefs() {
+    for (int32_t i = 0; i < weakRefCount; ++i) weakRefs[i]->target = nullptr;
+    KV_FREE(weakRefs);
+    weakRefs = nullptr;
+    weakRefCount = 0;
+}
+
+// ---- marking ---------------------------------------------------------------------
+
+bool QvObjectBase::Mark(uint32_t* bitmap, int32_t bitCount) {
+    const bool forced = MarkForce;
+    MarkForce = false;
+    if (!forced && generation > MarkLimit) return false;
+    if (!(markFrame < MarkFrame)) return false;
+    markFrame = MarkFrame;
+    GCTouchedCount += 1;
+    flags &= ~kObjectFlagDisposed;
+
+    if (kindTag == OBJECT_KIND_SCRIPTREF) {
+        // Pooled tag-3 objects may be plain bases; only a real CScriptRef has
+        // the bound values.
+        if (auto* ref = dynamic_cast<CScriptRef*>(this)) {
+            GCMarkValue(ref->boundValue);
+            GCMarkValue(ref->boundSelf);
+            GCMarkObject(ref->staticObject, false);
+        }
+    }
+    if (tableIndex >= 0 && tableIndex < bitCount) bitmap[tableIndex >> 5] |= 1u << (tableIndex & 31);
+
+    GCMarkObject(prototype, false);
+    if (members != nullptr) {
+        int32_t cursor = -1;
+        int32_t id;
+        RValue* v;
+        while (members->Iterate(&cursor, &id, &v)) GCMarkValue(*v);
+    }
+    for (int32_t i = 0; i < slotCount && slots != nullptr; ++i) GCMarkValue(slots[i]);
+    for (int32_t i = 0; i < weakRefCount; ++i) GCMarkObject(weakRefs[i], false);
+    return true;
+}
+
+bool QvObjectBase::MarkSelf(uint32_t* bitmap, int32_t bitCount) {
+    if (!(markFrame < MarkFrame)) return false;
+    markFrame = MarkFrame;
+    if (tableIndex >= 0 && tableIndex < bitCount) bitmap[tableIndex >> 5] |= 1u << (tableIndex & 31);
+    return true;
+}
+
+bool QvObjectBase::MarkChildren(uint32_t* bitmap, int32_t bitCount) {
+    auto visit = [&](const RValue& v) {
+        const uint32_t k = v.Kind();
+        if ((k == VALUE_OBJECT || k == VALUE_ACCESSOR) && v.obj != nullptr) v.obj->MarkSelf(bitmap, bitCount);
+    };
+    if (prototype != nullptr) prototype->MarkSelf(bitmap, bitCount);
+    if (members != nullptr) {
+        int32_t cursor = -1;
+        int32_t id;
+        RValue* v;
+        while (members->Iterate(&cursor, &id, &v)) visit(*v);
+    }
+    for (int32_t i = 0; i < slotCount && slots != nullptr; ++i) visit(slots[i]);
+    return true;
+}
+
+// ---- freeing ---------------------------------------------------------------------
+
+void QvObjectBase::Free(bool keep) {
+    ClearWeakRefs();
+    FreeMembers(keep, nullptr);
+}
+
+void QvObjectBase::FreeDeferred(bool keep, GCFreeContext* context) { FreeMembers(keep, context); }
+
+void QvObjectBase::GetDisposeMember(RValue* out) {
+    out->i64 = 0;
+    out->flags = 0;
+    out->kind = VALUE_UNSET;
+    if (!GameRunning || !HasMember("@@Dispose@@")) return;
+    RValue* m = FindMember("@@Dispose@@");
+    out->kind = VALUE_UNDEFINED;
+    CopyValue(out, m);
+}
+
+void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) {
+    ReleaseAndFreeSlots(this);
+
+    if (members != nullptr) {
+        int32_t cursor = -1;
+        int32_t id;
+        RValue* v;
+        while (members->Iterate(&cursor, &id, &v)) {
+            if (context != nullptr && IsDeferredKind(*v)) {
+                // The collector thread never touches string or array counts.
+                context->DeferRelease(v, 1);
+                continue;
+            }
+            ReleaseValue(v);
+            SetUndefined(v);
+            RValueBlock_Free(v, context);
+        }
+        const bool reuse = keep && members->Capacity() == PropertyMapPolicy::kInitialCapacity;
+        delete members;
+        // A pooled object keeps an empty map of the first capacity for reuse.
+        members = reuse ? new PropertyMap() : nullptr;
+    }
+
+    pattern = nullptr;
+    patternData = nullptr;
+    prototype = nullptr;
+}
+
+void Object_FindDisposeMember(QvObjectBase* object, RValue* out) {
+    out->i64 = 0;
+    out->flags = 0;
+    out->kind = VALUE_UNSET;
+    const int32_t id = LookupVariableSlotByName("dispose");
+    if (id < 0) return;
+    for (QvObjectBase* o = object; o != nullptr; o = o->prototype) {
+        if (o->members == nullptr) continue;
+        PropertyMap::Entry* e = o->members->Find(id);
+        if (e != nullptr && e->value->kind != VALUE_UNSET) {
+            *out = *e->value;  // borrowed: the caller does not release it
+            return;
+        }
+    }
+}
+
+void QvObjectBase::FreeNow(bool keep) {
+    if (kindTag == OBJECT_KIND_SCRIPTREF) {
+        Unregister();
+        ClearWeakRefs();
+        delete this;
+        return;
+    }
+    Unregister();
+
+    // The dispose method runs at most once per death, and never for a Locals
+    // object, whose members are a call's local variables rather than methods.
+    if (kindTag == OBJECT_KIND_STRUCT && slots == nullptr && (flags & kObjectFlagDisposed) == 0 &&
+        !(className != nullptr && std::strcmp(className, "Locals") == 0)) {
+        RValue dispose;
+        Object_FindDisposeMember(this, &dispose);
+        const ObjectModelServices& s = g_ObjectModelServices;
+        if (dispose.Kind() == VALUE_OBJECT && s.isCallable != nullptr && s.callWithSelf != nullptr &&
+            s.isCallable(dispose)) {
+            flags |= kObjectFlagDisposed;
+            s.callWithSelf(dispose, this);
+        }
+    }
+
+    className = nullptr;
+    prototype = nullptr;
+    flags = kObjectFlagExtensible;
+
+    const int32_t tag = kindTag;
+    if (tag == OBJECT_KIND_STRUCT || tag == OBJECT_KIND_ACCESSOR || tag == OBJECT_KIND_PROPERTY) {
+        Free(keep);
+        ObjectFreePool_Push(this);
+    } else {
+        Free(keep);  // the class's Free destroys the object
+    }
+}
+
+// ---- pools -----------------------------------------------------------------------
+
+void ObjectFreePool_Push(QvObjectBase* object) {
+    ObjectFreePool& pool = ObjectFreePools[object->kindTag];
+    object->poolPrev = nullptr;
+    object->poolNext = pool.head;
+    if (pool.head != nullptr) pool.head->poolPrev = object;
+    pool.head = object;
+}
+
+QvObjectBase* QvObjectBase::Alloc(int32_t n, int32_t k, int32_t t, bool withSlots) {
+    QvObjectBase* o = nullptr;
+    ObjectFreePool* pool = (t >= 0 && t < kObjectKindTagCount) ? &ObjectFreePools[t] : nullptr;
+    if (pool != nullptr && pool->head != nullptr) {
+        o = pool->head;
+        pool->head = o->poolNext;
+        if (pool->head != nullptr) pool->head->poolPrev = nullptr;
+        if (o->slotCapacity < n) {
+            o->slotCapacity = n;
+            if (withSlots) o->slots = static_cast<RValue*>(KV_REALLOC(o->slots, sizeof(RValue) * size_t(n)));
+        }
+        o->slotCount = n;
+        o->defaultMemberKind = k;
+        o->kindTag = t;
+        o->poolNext = nullptr;
+        o->poolPrev = nullptr;
+        o->prototype = nullptr;
+        if (o->slots != nullptr) InitSlots(o->slots, n, k);
+    } else {
+        o = new QvObjectBase(n, k);
+        o->kindTag = t;
+    }
+    if (withSlots && o->slots == nullptr && n > 0) {
+        o->slots = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(n), true));
+        o->slotCapacity = n;
+        InitSlots(o->slots, n, k);
+    }
+    o->Register();
+    o->flags = kObjectFlagExtensible;
+    return o;
+}
+
+void QvObjectBase::PurgeFreePools() {
+    for (ObjectFreePool& pool : ObjectFreePools) {
+        while (pool.head != nullptr) {
+            QvObjectBase* o = pool.head;
+            pool.head = o->poolNext;
+            delete o;
+        }
+    }
+}
+
+// ---- native classes --------------------------------------------------------------
+
+void QvObjectBase::SetupNativeClass(QvObjectBase* o, QvObjectBase** holder, const char* className,
+                                    const char* prototypeClassName, const NativeClassMethod* methods,
+                                    int32_t methodCount) {
+    const ObjectModelServices& s = g_ObjectModelServices;
+    o->flags |= kObjectFlagExtensible;
+    o->className = className;
+    o->getHook = s.standardGetHook;
+    o->deleteHook = s.standardDeleteHook;
+    o->defineHook = s.standardDefineHook;
+    if (holder == nullptr) return;
+
+    if (*holder == nullptr) {
+        QvObjectBase* p = Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+        p->flags |= kObjectFlagExtensible;
+        p->prototype = nullptr;
+        p->className = prototypeClassName;
+        if (s.newNativeFunction != nullptr) {
+            p->AddObjectMember("toString", s.newNativeFunction(Struct_ToString, 0), 6);
+        }
+        p->getHook = s.standardGetHook;
+        for (int32_t i = 0; i < methodCount && s.newMethodProperty != nullptr; ++i) {
+            p->AddObjectMember(methods[i].name, s.newMethodProperty(methods[i].function, methods[i].argumentCount), 0);
+        }
+        ObjectContainer_Add(p);
+        *holder = p;
+    }
+    o->prototype = *holder;
+    GC_RecordReference(o, *holder);
+}
+
+// ---- struct text -------------------------------------------------------------------
+
+void Struct_ToString(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t, RValue**) {
+    TextBuffer text;
+    TextBuffer_Append(text, "{ ");
+    if (self != nullptr) {
+        self->conversionStamp = ++StructTextStamp;
+        const int32_t stamp = self->conversionStamp;
+        bool anyBefore = false;
+        for (QvObjectBase* o = self; o != nullptr; o = o->prototype) {
+            if (o != self) o->conversionStamp = stamp;
+            if (o->members == nullptr) continue;
+            bool first = true;
+            int32_t cursor = -1;
+            int32_t id;
+            RValue* v;
+            while (o->members->Iterate(&cursor, &id, &v)) {
+                if (v->kind == VALUE_UNSET) continue;
+                if (first && anyBefore) TextBuffer_Append(text, ", ");  // between objects
+                if (!first) TextBuffer_Append(text, ", ");
+                first = false;
+                TextBuffer_Append(text, VariableNameFromId(nullptr, 0, id));
+                TextBuffer_Append(text, " : ");
+                if (v->Kind() == VALUE_UNDEFINED) {
+                    TextBuffer_Append(text, "undefined");
+                } else if (v->Kind() == VALUE_OBJECT && v->obj != nullptr && !(v->obj->conversionStamp < stamp)) {
+                    TextBuffer_Append(text, "\"Warning: recursive struct found\"");
+                } else {
+                    AppendValueText(text, *v);
+                }
+            }
+            if (!first) anyBefore = true;
+        }
+    }
+    TextBuffer_Append(text, " }");
+    if (result != nullptr) CreateStringValue(result, text.base);
+    TextBuffer_Free(text);
+}

@@ -1,0 +1,198 @@
+// QvObjectBase: the base of every object the collector manages.
+//
+// Members are RValues in 16-byte blocks of the member block pool, kept in a
+// PropertyMap under their member id (made on first use). Objects with a slot
+// array (instances, the global object, accessor and property objects) keep
+// member id n in slot n instead. A member read that finds nothing creates an
+// own member of the object's default member kind (usually unset), so lookups
+// never fail; callers test for unset.
+//
+// Lifetime: objects are made by Alloc or a subclass constructor, which register
+// them in the object table with the current allocation generation. They leave
+// through FreeNow (main thread) or FreeDeferred (collector thread). Freed
+// objects of tags 0, 2, 3 and 4 wait in a per-tag free pool and are reused by
+// Alloc, keeping their hooks; other tags are destroyed by their class.
+//
+// Virtual operations, in this order: destructor, GetVariable,
+// GetVariableForWrite, Mark, MarkSelf, MarkChildren, Free, FreeDeferred,
+// ClearWeakRefs, GetDisposeMember.
+#pragma once
+
+#include <cstdint>
+
+#include "core/hash_map.h"
+#include "core/value.h"
+
+class QvObjectBase;
+class CWeakRef;
+struct GCFreeContext;
+
+enum ObjectKindTag : int32_t {
+    OBJECT_KIND_STRUCT = 0,
+    OBJECT_KIND_INSTANCE = 1,
+    OBJECT_KIND_ACCESSOR = 2,
+    OBJECT_KIND_SCRIPTREF = 3,
+    OBJECT_KIND_PROPERTY = 4,
+    OBJECT_KIND_ARRAY = 5,
+    OBJECT_KIND_WEAKREF = 6,
+    OBJECT_KIND_CONTAINER = 7,
+};
+constexpr int kObjectKindTagCount = 23;
+
+constexpr uint32_t kObjectFlagExtensible = 1u << 0;
+constexpr uint32_t kObjectFlagDisposed = 1u << 1;
+constexpr uint32_t kObjectFlagGrayQueued = 1u << 4;
+
+// Property hooks of the object model (own-property read, delete, define).
+using GetOwnPropertyHook = void (*)(QvObjectBase* object, RValue* out, const char* name);
+using DeletePropertyHook = void (*)(QvObjectBase* object, RValue* out, const char* name, bool strict);
+using DefineOwnPropertyHook = int (*)(QvObjectBase* object, const char* name, RValue* descriptor, bool throwFlag);
+
+// The object model's native function shape: (self, other, result, argument
+// count, argument value pointers).
+using ObjectNativeFunction = void (*)(QvObjectBase* self, QvObjectBase* other, RValue* result, int32_t argc,
+                                      RValue** args);
+
+struct NativeClassMethod {
+    const char* name;
+    ObjectNativeFunction function;
+    int32_t argumentCount;
+};
+
+// Root of the class tree: the two variable getters.
+class CInstanceBase {
+public:
+    virtual ~CInstanceBase() = default;
+    virtual RValue* GetVariable(int32_t id) = 0;
+    virtual RValue* GetVariableForWrite(int32_t id) = 0;
+};
+
+class QvObjectBase : public CInstanceBase {
+public:
+    QvObjectBase(int32_t slotCount, int32_t defaultMemberKind);
+    ~QvObjectBase() override;
+    QvObjectBase(const QvObjectBase&) = delete;
+    QvObjectBase& operator=(const QvObjectBase&) = delete;
+
+    // ---- virtual operations, in slot order ----
+    RValue* GetVariable(int32_t id) override;
+    RValue* GetVariableForWrite(int32_t id) override;
+    virtual bool Mark(uint32_t* bitmap, int32_t bitCount);
+    virtual bool MarkSelf(uint32_t* bitmap, int32_t bitCount);
+    virtual bool MarkChildren(uint32_t* bitmap, int32_t bitCount);
+    virtual void Free(bool keep);
+    virtual void FreeDeferred(bool keep, GCFreeContext* context);
+    virtual void ClearWeakRefs();
+    virtual void GetDisposeMember(RValue* out);
+
+    // ---- members by id ----
+    RValue* FindOwnSlot(int32_t id);
+    RValue* GetOrAddSlot(int32_t id);
+
+    // ---- members by name ----
+    RValue* FindMember(const char* name);
+    RValue* GetOrAddMember(const char* name);
+    bool HasMember(const char* name);
+
+    // The add family: nothing unless extensible; the member's flags word
+    // becomes the given property flags.
+    void AddStringMember(const char* name, const char* text, uint32_t propertyFlags = kAllPropertyFlags);
+    void AddValueMember(const char* name, const RValue* value, uint32_t propertyFlags = kAllPropertyFlags);
+    void AddIntMember(const char* name, int32_t value, uint32_t propertyFlags = kAllPropertyFlags);
+    void AddRealMember(const char* name, double value, uint32_t propertyFlags = kAllPropertyFlags);
+    void AddObjectMember(const char* name, QvObjectBase* object, uint32_t propertyFlags = kAllPropertyFlags);
+    void AddPointerMember(const char* name, void* pointer, uint32_t propertyFlags = kAllPropertyFlags);
+    void AddInt64Member(const char* name, int64_t value, uint32_t propertyFlags = kAllPropertyFlags);
+    void AddBoolMember(const char* name, bool value, uint32_t propertyFlags = kAllPropertyFlags);
+    void AddNullMember(const char* name, uint32_t propertyFlags = kAllPropertyFlags);
+
+    bool IsExtensible() const { return (flags & kObjectFlagExtensible) != 0; }
+    void AddWeakRef(CWeakRef* weakRef);
+
+    static QvObjectBase* Alloc(int32_t slotCount, int32_t defaultMemberKind, int32_t kindTag, bool withSlots);
+    static void SetupNativeClass(QvObjectBase* object, QvObjectBase** prototypeHolder, const char* className,
+                                 const char* prototypeClassName, const NativeClassMethod* methods,
+                                 int32_t methodCount);
+    void FreeMembers(bool keep, GCFreeContext* context);
+    void FreeNow(bool keep);
+    static void PurgeFreePools();
+
+    // Registration shared by Alloc and the subclass constructors: table index,
+    // generation, creation frame, the generation's index range.
+    void Register();
+    // Releases the table slot (index -1, generation 0) when registered.
+    void Unregister();
+
+    // ---- fields ----
+    RValue* slots = nullptr;
+    QvObjectBase* poolNext = nullptr;
+    QvObjectBase* poolPrev = nullptr;
+    QvObjectBase* prototype = nullptr;
+    void* pattern = nullptr;      // compiled regular expression (RegExp objects only)
+    void* patternData = nullptr;  // its study data
+    const char* className = nullptr;
+    GetOwnPropertyHook getHook = nullptr;
+    DeletePropertyHook deleteHook = nullptr;
+    DefineOwnPropertyHook defineHook = nullptr;
+    PropertyMap* members = nullptr;
+    CWeakRef** weakRefs = nullptr;
+    int32_t weakRefCount = 0;
+    int32_t slotCount = 0;
+    uint32_t flags = kObjectFlagExtensible;
+    int32_t slotCapacity = 0;
+    int32_t conversionStamp = 0;
+    uint32_t markFrame = 0;
+    int32_t generation = 0;
+    uint32_t creationFrame = 0;
+    int32_t tableIndex = -1;
+    int32_t kindTag = OBJECT_KIND_STRUCT;
+    int32_t defaultMemberKind = VALUE_UNSET;
+
+protected:
+    PropertyMap* EnsureMemberMap();
+    // The value of id in the prototype's own map (one level), or null.
+    RValue* PrototypeOwnValue(int32_t id) const;
+    // Finds or creates the named member for an add operation; null when the
+    // object is not extensible. The old reference is released and the member
+    // is left undefined with the given flags.
+    RValue* PrepareAddedMember(const char* name, uint32_t propertyFlags);
+};
+
+// ---- per-tag free pools -----------------------------------------------------
+struct ObjectFreePool {
+    QvObjectBase* head = nullptr;
+};
+extern ObjectFreePool ObjectFreePools[kObjectKindTagCount];
+// Pushes at the head of the tag's pool (pool prev cleared).
+void ObjectFreePool_Push(QvObjectBase* object);
+
+// ---- seams to the object model -------------------------------------------
+// The object model installs these when it is set up; until then native-class
+// set-up installs no hooks and makes no prototype members, and FreeNow calls
+// no dispose method.
+struct ObjectModelServices {
+    GetOwnPropertyHook standardGetHook = nullptr;
+    DeletePropertyHook standardDeleteHook = nullptr;
+    DefineOwnPropertyHook standardDefineHook = nullptr;
+    // A native function object with its declared argument count.
+    QvObjectBase* (*newNativeFunction)(ObjectNativeFunction function, int32_t argumentCount) = nullptr;
+    // A "Property" object standing in for a member: bound object, getter,
+    // setter (either may be null).
+    QvObjectBase* (*newPropertyObject)(QvObjectBase* bound, ObjectNativeFunction getter,
+                                       ObjectNativeFunction setter) = nullptr;
+    // A "Property" object made from a native method and its argument count.
+    QvObjectBase* (*newMethodProperty)(ObjectNativeFunction function, int32_t argumentCount) = nullptr;
+    // The "[[Object]]" prototype of plain objects, null before it exists.
+    QvObjectBase* (*objectPrototype)() = nullptr;
+    bool (*isCallable)(const RValue& value) = nullptr;
+    // Calls the callable with the object as self and no arguments.
+    void (*callWithSelf)(const RValue& callable, QvObjectBase* self) = nullptr;
+};
+extern ObjectModelServices g_ObjectModelServices;
+
+// "dispose" looked up through the prototype chain (own member maps, nearest
+// first); unset when absent.
+void Object_FindDisposeMember(QvObjectBase* object, RValue* out);
+
+// The native "toString" of native-class prototypes: "{ name : value, ... }".
+void Struct_ToString(QvObjectBase* self, QvObjectBase* other, RValue* result, int32_t argc, RValue** args);

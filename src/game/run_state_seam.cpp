@@ -1,0 +1,3 @@
+#include "game/run_state_seam.h"
+
+bool GameRunning = false;

@@ -1,0 +1,310 @@
+// The collected object base: members by id and by name, the add family,
+// allocation with the per-tag pools, freeing, and struct text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/block_pools.h"
+#include "core/gc_generations.h"
+#include "core/object_base.h"
+#include "core/object_container.h"
+#include "core/object_table.h"
+#include "core/string_record.h"
+#include "game/run_state_seam.h"
+#include "vm/variable_names_seam.h"
+#include "core/test_instance.h"
+
+namespace {
+
+class ObjectBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ObjectTable_Reset();
+        GC_ResetBarrierState();
+    }
+    void TearDown() override {
+        DestroyAllRegisteredObjects();
+        QvObjectBase::PurgeFreePools();
+        g_ObjectModelServices = ObjectModelServices{};
+        GameRunning = false;
+        ObjectTable_Reset();
+        GC_ResetBarrierState();
+    }
+
+    static QvObjectBase* NewStruct() { return QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false); }
+    static int32_t Id(const char* name) { return FindOrAddInstanceVariable(nullptr, name); }
+};
+
+TEST(BlockPoolTest, PagesYieldTheirBlockCounts) {
+    EXPECT_EQ(MemberBlockBucket::kBlocksPerPage, 65535u);
+    EXPECT_EQ(StackBlockBucket::kBlocksPerPage, 31u);
+    const int32_t before = StackBlockPool.GetFreeCount();
+    StackBlockPool_AddPage();
+    EXPECT_EQ(StackBlockPool.GetFreeCount(), before + 31);
+}
+
+TEST(BlockPoolTest, MemberBlocksAreReusedFromTheFreeListFirst) {
+    RValue* a = RValueBlock_Alloc();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+    const uint64_t bytes = RValueBlock_GetPoolBytes();
+    RValueBlock_Free(a, nullptr);
+    EXPECT_EQ(RValueBlock_GetPoolBytes(), bytes + 16);
+    EXPECT_EQ(RValueBlock_Alloc(), a);
+    GCFreeContext context;
+    RValueBlock_Free(a, &context);  // waits in the context, not on the free list
+    EXPECT_EQ(context.blockHead, a);
+    EXPECT_EQ(context.blockTail, a);
+    EXPECT_EQ(RValueBlock_GetPoolBytes(), bytes);
+}
+
+TEST_F(ObjectBaseTest, AllocRegistersWithCurrentGenerationAndRange) {
+    GC_SetCurrentAllocGeneration(4);
+    QvObjectBase* o = NewStruct();
+    EXPECT_EQ(o->tableIndex, 0);
+    EXPECT_EQ(ObjectTable_Get(0), o);
+    EXPECT_EQ(o->generation, 4);
+    EXPECT_EQ(o->flags, kObjectFlagExtensible);
+    EXPECT_EQ(GC_Generation(4).lowIndex, 0);
+    EXPECT_EQ(GC_Generation(4).highIndex, 0);
+    o->FreeNow(false);
+    EXPECT_EQ(ObjectTable_Get(0), nullptr);
+    EXPECT_EQ(o->tableIndex, -1);
+}
+
+TEST_F(ObjectBaseTest, MissingMemberReadThroughSlot1CreatesUnsetOwnMember) {
+    QvObjectBase* proto = NewStruct();
+    QvObjectBase* o = NewStruct();
+    o->prototype = proto;
+    const int32_t id = Id("missing");
+    RValue* v = o->GetVariable(id);
+    EXPECT_EQ(v->kind, uint32_t(VALUE_UNSET));
+    EXPECT_EQ(o->FindOwnSlot(id), v);
+    EXPECT_EQ(proto->FindOwnSlot(id), nullptr);
+    EXPECT_FALSE(o->HasMember("missing"));  // exists, but unset
+}
+
+TEST_F(ObjectBaseTest, PrototypeOnlyMemberIsSharedForReadAndCopiedForWrite) {
+    QvObjectBase* proto = NewStruct();
+    proto->AddRealMember("speed", 2.5);
+    QvObjectBase* o = NewStruct();
+    o->prototype = proto;
+    const int32_t id = Id("speed");
+    RValue* shared = o->GetVariable(id);
+    EXPECT_EQ(shared, proto->FindOwnSlot(id));
+    EXPECT_EQ(o->FindOwnSlot(id), nullptr);
+
+    RValue* own = o->GetVariableForWrite(id);
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(own->Kind(), uint32_t(VALUE_REAL));
+    EXPECT_EQ(own->real, 2.5);
+    EXPECT_EQ(o->FindOwnSlot(id), own);
+}
+
+TEST_F(ObjectBaseTest, AddFamilyStoresKindsAndFlags) {
+    QvObjectBase* o = NewStruct();
+    QvObjectBase* target = NewStruct();
+    int dummy = 0;
+    o->AddIntMember("i", 3, 5);
+    o->AddRealMember("r", 0.5);
+    o->AddBoolMember("b", true);
+    o->AddNullMember("n");
+    o->AddInt64Member("l", int64_t(1) << 40);
+    o->AddPointerMember("p", &dummy);
+    o->AddObjectMember("o", target);
+    o->AddStringMember("s", "text");
+    RValue src{};
+    src.kind = VALUE_REAL;
+    src.real = 9.0;
+    o->AddValueMember("v", &src, 1);
+
+    struct Case {
+        const char* name;
+        uint32_t kind;
+    };
+    for (Case c : {Case{"i", VALUE_REAL}, Case{"r", VALUE_REAL}, Case{"b", VALUE_BOOL}, Case{"n", VALUE_NULL},
+                   Case{"l", VALUE_INT64}, Case{"p", VALUE_PTR}, Case{"o", VALUE_OBJECT}, Case{"s", VALUE_STRING},
+                   Case{"v", VALUE_REAL}}) {
+        ASSERT_TRUE(o->HasMember(c.name)) << c.name;
+        EXPECT_EQ(o->FindMember(c.name)->Kind(), c.kind) << c.name;
+    }
+    EXPECT_EQ(o->FindMember("i")->real, 3.0);  // the real 3.0, not an int32
+    EXPECT_EQ(o->FindMember("i")->flags, 5u);
+    EXPECT_EQ(o->FindMember("b")->real, 1.0);
+    EXPECT_EQ(o->FindMember("l")->i64, int64_t(1) << 40);
+    EXPECT_EQ(o->FindMember("o")->obj, target);
+    EXPECT_STREQ(o->FindMember("s")->str->text, "text");
+    EXPECT_EQ(o->FindMember("v")->flags, 1u);
+    EXPECT_EQ(o->FindMember("v")->real, 9.0);
+
+    o->AddStringMember("s", "other");  // replacing releases the old record
+    EXPECT_STREQ(o->FindMember("s")->str->text, "other");
+    EXPECT_EQ(o->FindMember("s")->str->refCount, 1);
+    o->FreeNow(false);
+}
+
+TEST_F(ObjectBaseTest, AddOnNonExtensibleObjectDoesNothing) {
+    QvObjectBase* o = NewStruct();
+    o->flags &= ~kObjectFlagExtensible;
+    o->AddIntMember("sealed_i", 1);
+    o->AddStringMember("sealed_s", "x");
+    o->AddObjectMember("sealed_o", o);
+    EXPECT_FALSE(o->HasMember("sealed_i"));
+    EXPECT_FALSE(o->HasMember("sealed_s"));
+    EXPECT_FALSE(o->HasMember("sealed_o"));
+}
+
+TEST_F(ObjectBaseTest, HasMemberWithoutMapOrName) {
+    QvObjectBase* o = NewStruct();
+    EXPECT_FALSE(o->HasMember("never_named_anywhere_xyz"));
+    EXPECT_EQ(o->FindMember("never_named_anywhere_xyz"), nullptr);
+    EXPECT_EQ(LookupVariableSlotByName("never_named_anywhere_xyz"), -1);
+}
+
+void NoopGetHook(QvObjectBase*, RValue* out, const char*) { out->kind = VALUE_UNSET; }
+
+TEST_F(ObjectBaseTest, PooledObjectComesBackWithOldHooksAndNullPrototype) {
+    QvObjectBase* proto = NewStruct();
+    QvObjectBase* o = NewStruct();
+    o->getHook = NoopGetHook;
+    o->prototype = proto;
+    o->AddRealMember("x1", 1.0);
+    o->FreeNow(true);
+    EXPECT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, o);
+
+    QvObjectBase* again = NewStruct();
+    EXPECT_EQ(again, o);
+    EXPECT_EQ(again->getHook, &NoopGetHook);
+    EXPECT_EQ(again->prototype, nullptr);
+    EXPECT_EQ(again->className, nullptr);
+    EXPECT_FALSE(again->HasMember("x1"));
+    EXPECT_GE(again->tableIndex, 0);
+    EXPECT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, nullptr);
+}
+
+TEST_F(ObjectBaseTest, AllocWithSlotsGivesSlotsOfTheDefaultKind) {
+    QvObjectBase* o = QvObjectBase::Alloc(3, VALUE_UNDEFINED, OBJECT_KIND_ACCESSOR, true);
+    ASSERT_NE(o->slots, nullptr);
+    EXPECT_EQ(o->slotCount, 3);
+    EXPECT_EQ(o->slotCapacity, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(o->slots[i].Kind(), uint32_t(VALUE_UNDEFINED));
+    o->FreeNow(false);
+    EXPECT_EQ(o->slots, nullptr);  // pooled without its slot array
+    QvObjectBase* again = QvObjectBase::Alloc(2, VALUE_UNSET, OBJECT_KIND_ACCESSOR, true);
+    EXPECT_EQ(again, o);
+    ASSERT_NE(again->slots, nullptr);
+    EXPECT_EQ(again->slots[1].kind, uint32_t(VALUE_UNSET));
+}
+
+// Dispose through FreeNow: called once, never on a Locals object.
+int DisposeCalls = 0;
+bool AlwaysCallable(const RValue&) { return true; }
+void CountCall(const RValue&, QvObjectBase*) { ++DisposeCalls; }
+
+TEST_F(ObjectBaseTest, DisposeIsCalledOnceAndNeverOnLocals) {
+    g_ObjectModelServices.isCallable = AlwaysCallable;
+    g_ObjectModelServices.callWithSelf = CountCall;
+    DisposeCalls = 0;
+    QvObjectBase* fn = NewStruct();
+    ObjectContainer_Add(fn);
+
+    QvObjectBase* proto = NewStruct();
+    proto->AddObjectMember("dispose", fn);
+    QvObjectBase* o = NewStruct();
+    o->prototype = proto;  // found through the prototype chain
+    o->FreeNow(false);
+    EXPECT_EQ(DisposeCalls, 1);
+
+    QvObjectBase* already = NewStruct();
+    already->AddObjectMember("dispose", fn);
+    already->flags |= kObjectFlagDisposed;  // the collector's dispose pass ran it
+    already->FreeNow(false);
+    EXPECT_EQ(DisposeCalls, 1);
+
+    QvObjectBase* locals = NewStruct();
+    locals->className = "Locals";
+    locals->AddObjectMember("dispose", fn);  // a local variable named dispose
+    locals->FreeNow(false);
+    EXPECT_EQ(DisposeCalls, 1);
+}
+
+TEST_F(ObjectBaseTest, DisposeMemberOnlyWhileTheGameRuns) {
+    QvObjectBase* o = NewStruct();
+    o->AddRealMember("@@Dispose@@", 4.0);
+    RValue out{};
+    o->GetDisposeMember(&out);
+    EXPECT_EQ(out.kind, uint32_t(VALUE_UNSET));
+    GameRunning = true;
+    o->GetDisposeMember(&out);
+    EXPECT_EQ(out.Kind(), uint32_t(VALUE_REAL));
+    EXPECT_EQ(out.real, 4.0);
+}
+
+TEST_F(ObjectBaseTest, ReleasingMembersDropsStringCounts) {
+    QvObjectBase* o = NewStruct();
+    o->AddStringMember("str", "shared");
+    RValue copy{};
+    copy.kind = VALUE_UNDEFINED;
+    CopyValue(&copy, o->FindMember("str"));
+    StringRecord* record = copy.str;
+    EXPECT_EQ(record->refCount, 2);
+    o->FreeNow(false);
+    EXPECT_EQ(record->refCount, 1);
+    ReleaseValue(&copy);
+}
+
+TEST_F(ObjectBaseTest, FreeMembersWithContextDefersStringsAndKeepsSmallMap) {
+    QvObjectBase* o = NewStruct();
+    o->AddStringMember("deferred", "kept alive");
+    o->AddRealMember("plain", 1.0);
+    RValue* str = o->FindMember("deferred");
+    GCFreeContext context;
+    o->FreeMembers(true, &context);
+    ASSERT_EQ(context.deferredCount, 1);
+    EXPECT_EQ(context.deferredValues[0], str);
+    EXPECT_EQ(context.deferredFlags[0], 1);
+    EXPECT_STREQ(str->str->text, "kept alive");  // not released on the collector thread
+    EXPECT_NE(context.blockHead, nullptr);       // the real's block waits in the context
+    ASSERT_NE(o->members, nullptr);
+    EXPECT_EQ(o->members->Capacity(), 8);
+    EXPECT_EQ(o->members->Count(), 0);
+    // What the main thread would do after the pass.
+    ReleaseValue(str);
+    str->kind = VALUE_UNDEFINED;
+    RValueBlock_Free(str, nullptr);
+}
+
+std::string TextOf(const RValue& v) { return v.Kind() == VALUE_STRING ? v.str->text : "<not a string>"; }
+
+TEST_F(ObjectBaseTest, StructTextListsMembersAndPrototypes) {
+    QvObjectBase* proto = NewStruct();
+    proto->AddRealMember("pm", 2.0);
+    QvObjectBase* o = NewStruct();
+    o->AddRealMember("a", 1.0);
+    o->AddNullMember("u");
+    o->FindMember("u")->kind = VALUE_UNDEFINED;
+    o->prototype = proto;
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    Struct_ToString(o, nullptr, &result, 0, nullptr);
+    EXPECT_EQ(TextOf(result), "{ a : 1, u : undefined, pm : 2 }");
+    ReleaseValue(&result);
+}
+
+TEST_F(ObjectBaseTest, StructTextWarnsOnRecursion) {
+    QvObjectBase* o = NewStruct();
+    o->AddObjectMember("self", o);
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    Struct_ToString(o, nullptr, &result, 0, nullptr);
+    EXPECT_EQ(TextOf(result), "{ self : \"Warning: recursive struct found\" }");
+    ReleaseValue(&result);
+
+    QvObjectBase* empty = NewStruct();
+    Struct_ToString(empty, nullptr, &result, 0, nullptr);
+    EXPECT_EQ(TextOf(result), "{  }");
+    ReleaseValue(&result);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// A test-only game instance with the fields the core reads and writes, plus
+// recording stand-ins for the game layer's list operations. Tests only: the
+// real game instance lives with the game loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/object_base.h"
+
+struct TestObjectDef {
+    const char* name = "obj";
+    TestObjectDef* parent = nullptr;
+    int32_t objectIndex = 0;
+    uint32_t flags = 0;
+    bool usesPhysics = false;
+};
+
+struct TestPhysicsObject {};
+
+struct TestPhysicsWorld {
+    std::vector<TestPhysicsObject*> destroyed;
+    void DestroyBody(TestPhysicsObject* body) { destroyed.push_back(body); }
+};
+
+class TestInstance : public QvObjectBase {
+public:
+    TestInstance() : QvObjectBase(0, VALUE_UNSET) {
+        kindTag = OBJECT_KIND_INSTANCE;
+        Register();
+    }
+
+    uint32_t flags = 0;  // instance flags (bit 1 deactivated, 0x40000 pending object change)
+    int32_t id = 100000;
+    int32_t objectIndex = 0;
+    TestObjectDef* object = nullptr;
+    TestObjectDef* previousObject = nullptr;
+    TestPhysicsObject* physicsObject = nullptr;
+    float depth = 0.0f;
+    float sortedDepth = 0.0f;
+    TestInstance* roomNext = nullptr;
+    TestInstance* roomPrev = nullptr;
+};
+
+struct TestRoom {
+    TestInstance* activeHead = nullptr;
+    TestInstance* activeTail = nullptr;
+    int32_t activeCount = 0;
+    TestPhysicsWorld* physicsWorld = nullptr;
+};
+
+// What the services asked of the game layer, in order.
+inline std::vector<std::string>& GameLayerCalls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+inline void ForgetPendingInstance(TestInstance*) { GameLayerCalls().push_back("ForgetPendingInstance"); }
+inline void InstanceTree_Remove(TestInstance*) { GameLayerCalls().push_back("InstanceTree_Remove"); }
+inline void Object_RemoveInstance(TestObjectDef* o, TestInstance*) {
+    GameLayerCalls().push_back(std::string("Object_RemoveInstance ") + o->name);
+}
+inline void Object_AddInstance(TestObjectDef* o, TestInstance*) {
+    GameLayerCalls().push_back(std::string("Object_AddInstance ") + (o != nullptr ? o->name : "null"));
+}
+inline void Instance_CreatePhysicsFixture(TestInstance*, TestRoom*) {
+    GameLayerCalls().push_back("Instance_CreatePhysicsFixture");
+}
+
+#include "core/object_table.h"
+
+// Destroys every heap object still registered in the table (tests leave
+// objects behind the way a game leaves them to the collector).
+inline void DestroyAllRegisteredObjects() {
+    for (int32_t i = 0; i < g_ObjectTable.capacity; ++i) {
+        if (QvObjectBase* o = g_ObjectTable.slots[i]) delete o;
+    }
+}
