@@ -1,0 +1,132 @@
+#include "vm/builtin_registry.h"
+
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/memory_manager.h"
+#include "vm/extension_seam.h"
+#include "vm/script_seam.h"
+
+const char* RunningBuiltinName = nullptr;
+
+namespace {
+
+constexpr int32_t kGrowth = 500;
+
+struct BuiltinFunctionTable {
+    BuiltinFunction* records = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    // Name -> first position with that name. Views point at the records' own
+    // name copies, which live until ClearBuiltinFunctions.
+    std::unordered_map<std::string_view, int32_t> firstByName;
+};
+
+BuiltinFunctionTable& Table()
+{
+    static BuiltinFunctionTable table;
+    return table;
+}
+
+int32_t FindBuiltinByName(const char* name)
+{
+    auto& table = Table();
+    auto it = table.firstByName.find(std::string_view(name));
+    return it == table.firstByName.end() ? -1 : it->second;
+}
+
+}  // namespace
+
+void RegisterBuiltinFunction(const char* name, BuiltinFunctionHandler handler, int32_t argumentCount, int32_t)
+{
+    auto& table = Table();
+    // An allocation failure is reported by the allocator itself; the table
+    // stays as it was.
+    if (table.count == table.capacity) {
+        auto* grown = static_cast<BuiltinFunction*>(
+            KV_REALLOC(table.records, sizeof(BuiltinFunction) * static_cast<size_t>(table.capacity + kGrowth)));
+        if (!grown) return;
+        table.records = grown;
+        table.capacity += kGrowth;
+    }
+    if (!name) name = "";
+    size_t length = std::strlen(name);
+    char* copy = static_cast<char*>(KV_ALLOC(length + 1, false));
+    if (!copy) return;
+    std::memcpy(copy, name, length + 1);
+
+    int32_t index = table.count++;
+    table.records[index] = BuiltinFunction{copy, handler, argumentCount, -1};
+    table.firstByName.try_emplace(std::string_view(copy, length), index);
+}
+
+bool FindFunctionByName(const char* name, int32_t* index)
+{
+    *index = -1;
+    if (!name || !*name) return false;
+
+    int32_t script = Script_Find(name);
+    if (script >= 0) {
+        *index = kScriptFunctionBase + script;
+        return true;
+    }
+    int32_t extension = Extension_FindFunction(name);
+    if (extension >= 0) {
+        *index = kExtensionFunctionBase + extension;
+        return true;
+    }
+    int32_t builtin = FindBuiltinByName(name);
+    if (builtin >= 0) {
+        *index = builtin;
+        return true;
+    }
+    return false;
+}
+
+void GetBuiltinFunction(int32_t index, const char** name, BuiltinFunctionHandler* handler, int32_t* argumentCount)
+{
+    const BuiltinFunction* record = BuiltinFunctionAt(index);
+    if (!record) return;
+    *name = record->name;
+    *handler = record->handler;
+    *argumentCount = record->argumentCount;
+}
+
+int32_t GetFunctionArgCount(int32_t index)
+{
+    if (index >= kExtensionFunctionBase) return Extension_GetArgCount(index - kExtensionFunctionBase);
+    if (index >= kScriptFunctionBase) return -1;
+    const BuiltinFunction* record = BuiltinFunctionAt(index);
+    return record ? record->argumentCount : kUnknownArgCount;
+}
+
+void ReplaceBuiltinHandler(const char* name, BuiltinFunctionHandler handler)
+{
+    if (!name) return;
+    int32_t index = FindBuiltinByName(name);
+    if (index >= 0) Table().records[index].handler = handler;
+}
+
+void ClearBuiltinFunctions()
+{
+    auto& table = Table();
+    table.firstByName.clear();
+    for (int32_t i = 0; i < table.count; ++i) KV_FREE(const_cast<char*>(table.records[i].name));
+    KV_FREE(table.records);
+    table.records = nullptr;
+    table.count = 0;
+    table.capacity = 0;
+}
+
+int32_t BuiltinFunctionCount()
+{
+    return Table().count;
+}
+
+const BuiltinFunction* BuiltinFunctionAt(int32_t index)
+{
+    auto& table = Table();
+    if (index < 0 || index >= table.count) return nullptr;
+    return &table.records[index];
+}

@@ -1,0 +1,60 @@
+// The table of built-in functions.
+//
+// Every subsystem registers its built-ins by name at start-up; the loader turns
+// the function names the bytecode refers to into indices, and the interpreter
+// calls a record's handler by index. A record's position is its index and never
+// changes until ClearBuiltinFunctions, so records are only ever appended.
+//
+// One function name space covers three index ranges:
+//   0 .. 99,999        position in the built-in table
+//   100,000 + i        script i
+//   500,000 + e        extension function e
+//
+// Names are kept whole (some are longer than the historical 63-byte field) in
+// copies owned by the table. Lookup by name is first-match from position 0;
+// a side index keeps that rule (it records each name's first position only).
+#pragma once
+
+#include <cstdint>
+
+struct RValue;
+class CInstance;
+
+using BuiltinFunctionHandler = void (*)(RValue& result, CInstance* self, CInstance* other, int32_t argc,
+                                        RValue* args);
+
+struct BuiltinFunction {
+    const char* name;  // owned, NUL-terminated, compared byte for byte
+    BuiltinFunctionHandler handler;
+    int32_t argumentCount;  // -1: any number
+    int32_t reserved;       // always -1
+};
+
+inline constexpr int32_t kScriptFunctionBase = 100000;
+inline constexpr int32_t kExtensionFunctionBase = 500000;
+inline constexpr int32_t kUnknownArgCount = -100;
+
+// The name every argument-getter message starts with: the built-in being run.
+extern const char* RunningBuiltinName;
+
+// The flag (0 or 1 at the call sites) is accepted and not stored. Duplicate
+// names are not refused; lookup finds the first.
+void RegisterBuiltinFunction(const char* name, BuiltinFunctionHandler handler, int32_t argumentCount, int32_t flag);
+
+// Scripts first (last index first), then extension functions, then built-ins
+// from position 0. Sets index to -1 and returns false when nothing matches.
+bool FindFunctionByName(const char* name, int32_t* index);
+
+// Leaves the outputs untouched for an index outside the table.
+void GetBuiltinFunction(int32_t index, const char** name, BuiltinFunctionHandler* handler, int32_t* argumentCount);
+
+int32_t GetFunctionArgCount(int32_t index);
+
+// The first record of that name gets the new handler; its index is unchanged.
+void ReplaceBuiltinHandler(const char* name, BuiltinFunctionHandler handler);
+
+void ClearBuiltinFunctions();
+
+int32_t BuiltinFunctionCount();
+// The record at index, or null outside the table. For the call operation.
+const BuiltinFunction* BuiltinFunctionAt(int32_t index);

@@ -1,0 +1,7 @@
+#include "vm/default_value_seam.h"
+
+// Minimal: the object model replaces this function.
+int DefaultValue(QvObjectBase*, RValue*, int)
+{
+    return 1;
+}

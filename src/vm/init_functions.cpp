@@ -1,0 +1,53 @@
+#include "vm/init_functions.h"
+
+#include "core/console.h"
+
+// The order of this table is the order of the function indices, which the
+// loader resolves names into; never reorder rows or registrars. A family's
+// registrar joins its row when its subsystem is built; until then the row
+// registers nothing (HighScore and Action never register anything).
+namespace {
+
+using Registrar = void (*)();
+
+struct FunctionFamily {
+    const char* label;  // null: the family is registered without a label
+    Registrar registrars[4];
+};
+
+const FunctionFamily kFamilies[] = {
+    {"HighScore..", {}},     // loads the high-score table
+    {"Game..", {}},
+    {"Math..", {}},
+    {"Graphic..", {}},
+    {"Action..", {}},
+    {"File..", {}},
+    {"Resource..", {}},
+    {"Interaction..", {}},   // keyboard, mouse, dialogs, then gesture settings
+    {"3D..", {}},
+    {"Particle..", {}},
+    {"Misc..", {}},
+    {"DS..", {}},
+    {"Sound..", {}},
+    {"Physics..", {}},
+    {"Gamepad..", {}},
+    {"Buffers..", {}},       // buffers, then the vertex builder
+    {"Networking..", {}},
+    {"Shaders..", {}},       // shaders, vertex formats, Steam, push notifications
+    {"Pellix..", {}},        // platform services, ending with the object model's internal built-ins
+    {nullptr, {}},           // Windows 8 stubs
+    {nullptr, {}},           // layers, tiles and tilemaps
+};
+
+}  // namespace
+
+void InitFunctions()
+{
+    for (const FunctionFamily& family : kFamilies) {
+        if (family.label) StartupConsole->Output("%s", family.label);
+        for (Registrar registrar : family.registrars) {
+            if (registrar) registrar();
+        }
+    }
+    StartupConsole->Output("Fini\n");
+}

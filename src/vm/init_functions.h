@@ -1,0 +1,8 @@
+// Registration of every family of built-in functions, in the fixed order that
+// gives each built-in its function index. Run once per game start, on an empty
+// table, after the header's format flags are known.
+#pragma once
+
+// Writes each family's label to the start-up console, then runs that family's
+// registrars; ends with "Fini\n".
+void InitFunctions();

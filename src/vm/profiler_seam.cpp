@@ -1,0 +1,7 @@
+#include "vm/profiler_seam.h"
+
+bool ProfilerOn = false;
+
+// Minimal: the profiler replaces these.
+void Profiler_Begin(int32_t, int32_t) {}
+void Profiler_End() {}

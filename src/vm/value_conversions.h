@@ -1,0 +1,58 @@
+// The engine's loose value conversions (ValueTo*), the kind names used in
+// error messages, a value's display text (AppendValueText) and the scratch
+// text that argument getters hand out.
+//
+// Conversions raise their own short messages through RaiseRuntimeError for
+// kinds they refuse; while errors are suppressed they give 0, false or null.
+//
+// Display text of containers: strings inside arrays and structs are quoted;
+// a container met again while it is still being printed (a cycle through any
+// number of arrays and structs), or nesting deeper than kMaxValueTextDepth,
+// prints the quoted recursion warning instead of recursing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct RValue;
+
+const char* ValueKindName(const RValue& value);
+
+bool ValueToBool(const RValue& value);
+int32_t ValueToInt32(const RValue& value);
+int64_t ValueToInt64(const RValue& value);
+double ValueToReal(const RValue& value);
+void* ValueToPtr(const RValue& value);
+int32_t ValueToHashKey(const RValue& value);
+
+// Truncation toward zero with the out-of-range results the conversions
+// promise: 0x80000000 and INT64_MIN (NaN included), never undefined behaviour.
+int32_t TruncateToInt32(double value);
+int64_t TruncateToInt64(double value);
+
+// A growable NUL-terminated text; the block comes from the tracked allocator
+// and belongs to whoever holds the buffer.
+struct TextBuffer {
+    char* base = nullptr;
+    size_t used = 0;      // bytes before the terminator
+    size_t capacity = 0;
+};
+void TextBuffer_Append(TextBuffer& buffer, const char* text);
+void TextBuffer_Free(TextBuffer& buffer);
+
+// How many arrays and structs the text being built is inside.
+extern int32_t ValueTextDepth;
+inline constexpr int32_t kMaxValueTextDepth = 256;
+
+void AppendValueText(TextBuffer& buffer, const RValue& value);
+
+// Scratch text handed out by GetArgString: valid until the next reset, which
+// the interpreter makes after every built-in call and the frame loop once per
+// frame. A reservation never moves text handed out earlier in the same call.
+char* ScratchString_Reserve(size_t n);
+void ResetScratchStrings();
+
+// Tracked blocks for native extensions.
+void* AllocBlock(size_t size);
+void* ReallocBlock(void* block, size_t size);
+void FreeBlock(void* block);

@@ -1,0 +1,24 @@
+// One code block: a code entry's bytecode and the per-instruction tables the
+// dispatcher derives from it. Code bytes that lie inside the loaded data file
+// are borrowed; only bytes the buffer made itself are freed with it.
+#pragma once
+
+#include <cstdint>
+
+class VMBuffer {
+public:
+    VMBuffer() = default;
+    VMBuffer(const VMBuffer&) = delete;
+    VMBuffer& operator=(const VMBuffer&) = delete;
+    virtual ~VMBuffer();
+
+    int32_t size = 0;             // bytes of code
+    int32_t locals = 0;           // count of locals of the code entry
+    int32_t argumentWord = 0;     // argument count in bits 0-12, flags above
+    const uint8_t* code = nullptr;
+    bool ownsCode = false;        // code was allocated with the tracked allocator
+    // Built on first use by the dispatcher and shared per code pointer; null
+    // until then.
+    void* handlerTable = nullptr;
+    int32_t* instructionIndex = nullptr;
+};

@@ -1,0 +1,31 @@
+#include "vm/vm_error.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "vm/runtime_error.h"
+#include "vm/vm_exec_seam.h"
+
+void VM_Error(VMExecContext* context, const char* format, ...)
+{
+    SuppressedErrorRaised = true;
+    if (ErrorsSuppressed) {
+        VM_EndRun(context);
+        return;
+    }
+    char message[kRuntimeErrorBufferSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof(message), format, args);
+    va_end(args);
+    RaiseRuntimeError("%s", message);
+    // Reporting always throws; a report that came back would leave the run in
+    // an unknown state.
+    std::exit(-1);
+}
+
+int RaiseRuntimeErrorText(const char* text)
+{
+    return RaiseRuntimeError("%s", text ? text : "");
+}

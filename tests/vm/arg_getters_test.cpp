@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "core/string_record.h"
+#include "core/value.h"
+#include "vm/arg_getters.h"
+#include "vm/builtin_registry.h"
+#include "vm/runtime_error.h"
+#include "vm/string_values.h"
+#include "vm/value_conversions.h"
+
+namespace {
+
+RValue Real(double v)
+{
+    RValue r{};
+    r.real = v;
+    r.kind = VALUE_REAL;
+    return r;
+}
+
+RValue Bool(bool v)
+{
+    RValue r = Real(v ? 1 : 0);
+    r.kind = VALUE_BOOL;
+    return r;
+}
+
+RValue Int32(int32_t v)
+{
+    RValue r{};
+    r.i32 = v;
+    r.kind = VALUE_INT32;
+    return r;
+}
+
+RValue Int64(int64_t v)
+{
+    RValue r{};
+    r.i64 = v;
+    r.kind = VALUE_INT64;
+    return r;
+}
+
+RValue OfKind(uint32_t kind)
+{
+    RValue r{};
+    r.kind = kind;
+    return r;
+}
+
+RValue Ptr(void* p)
+{
+    RValue r{};
+    r.ptr = p;
+    r.kind = VALUE_PTR;
+    return r;
+}
+
+struct Text {
+    explicit Text(const char* s)
+    {
+        value.kind = VALUE_UNDEFINED;
+        CreateStringValue(&value, s);
+    }
+    ~Text() { ReleaseValue(&value); }
+    RValue value{};
+};
+
+class ArgGettersTest : public ::testing::Test {
+protected:
+    void SetUp() override { RunningBuiltinName = "test_builtin"; }
+    void TearDown() override
+    {
+        RunningBuiltinName = nullptr;
+        ErrorsSuppressed = false;
+        SuppressedErrorRaised = false;
+        ResetScratchStrings();
+    }
+};
+
+// The message a call raises, or "" when it returns normally.
+std::string Raised(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const QvZSLException& e) {
+        return e.Value().str && e.Value().str->text ? e.Value().str->text : "?";
+    }
+    return "";
+}
+
+TEST_F(ArgGettersTest, Int32FromRealsTakesLow32BitsOfTheTruncation)
+{
+    struct Case {
+        double in;
+        int32_t out;
+    };
+    const Case cases[] = {
+        {4294967295.0, -1}, {-1.9, -1}, {2.9, 2}, {NAN, 0}, {9.3e18, 0}, {-9.3e18, 0}, {4294967296.0 + 7, 7},
+    };
+    for (const Case& c : cases) {
+        RValue v = Real(c.in);
+        EXPECT_EQ(GetArgInt32(&v, 0), c.out) << c.in;
+    }
+    RValue v = Real(4294967295.0);
+    EXPECT_EQ(ValueToInt32(v), INT32_MIN);  // the loose conversion saturates to 0x80000000
+}
+
+TEST_F(ArgGettersTest, StringArgumentsForNumbers)
+{
+    Text twelve("12"), minus("-12"), bad("1x"), hex("0x10");
+    EXPECT_EQ(GetArgInt32(&twelve.value, 0), 12);
+    EXPECT_EQ(GetArgInt32(&hex.value, 0), 16);
+    EXPECT_EQ(GetArgFloat(&minus.value, 0), -12.0f);
+    EXPECT_EQ(GetArgReal(&twelve.value, 0), 12.0);
+    EXPECT_EQ(GetArgInt64(&twelve.value, 0), 12);
+    EXPECT_EQ(GetArgUInt32(&twelve.value, 0), 12u);
+
+    EXPECT_EQ(Raised([&] { GetArgInt32(&minus.value, 0); }),
+              "test_builtin argument 1 incorrect type (string) expecting a Number (QvGI32)");
+    EXPECT_EQ(Raised([&] { GetArgReal(&minus.value, 0); }),
+              "test_builtin argument 1 incorrect type (string) expecting a Number (QvGR)");
+    EXPECT_EQ(Raised([&] { GetArgInt32(&bad.value, 0); }),
+              "test_builtin argument 1 unable to convert to integer from provided string (1x), result is nan");
+}
+
+TEST_F(ArgGettersTest, WrongKindMessagesNameBuiltinPositionAndKind)
+{
+    RValue args[3] = {Real(1), Bool(true), OfKind(VALUE_UNDEFINED)};
+    Text s("abc");
+    args[0] = s.value;
+    struct Case {
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { GetArgBool(args, 0); }, "test_builtin argument 1 incorrect type (string) expecting a Boolean (QvGB)"},
+        {[&] { GetArgReal(args, 2); }, "test_builtin argument 3 incorrect type (undefined) expecting a Number (QvGR)"},
+        {[&] { GetArgFloat(args, 2); }, "test_builtin argument 3 incorrect type (undefined) expecting a Number (QvGF)"},
+        {[&] { GetArgUInt32(args, 0); }, "test_builtin argument 1 incorrect type (string) expecting a Number (QvGU32)"},
+        {[&] { GetArgInt64(args, 2); }, "test_builtin argument 3 incorrect type (undefined) expecting a Number"},
+        {[&] { GetArgNumberOrPtr(args, 1); }, "test_builtin argument 2 incorrect type (bool) expecting a Number or Pointer"},
+        {[&] { GetArgPtr(args, 1); }, "test_builtin argument 2 incorrect type (bool) expecting a Pointer"},
+        {[&] { GetArgString(args, 2); }, "test_builtin argument 3 incorrect type (undefined) expecting a String (QvGS)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Raised(c.call), c.message);
+}
+
+TEST_F(ArgGettersTest, SuppressedErrorsGiveFallbacks)
+{
+    ErrorsSuppressed = true;
+    RValue undef = OfKind(VALUE_UNDEFINED);
+    RValue b = Bool(true);
+    EXPECT_FALSE(GetArgBool(&b, 0) == false);  // accepted kind: no error
+    EXPECT_FALSE(SuppressedErrorRaised);
+    RValue arr = OfKind(VALUE_ARRAY);
+    EXPECT_FALSE(GetArgBool(&arr, 0));
+    EXPECT_TRUE(SuppressedErrorRaised);
+    EXPECT_EQ(GetArgReal(&undef, 0), 0);
+    EXPECT_EQ(GetArgNumberOrPtr(&undef, 0), -1);
+    EXPECT_EQ(GetArgPtr(&undef, 0), nullptr);
+    EXPECT_STREQ(GetArgString(&undef, 0), "");
+}
+
+TEST_F(ArgGettersTest, BoolAcceptedKinds)
+{
+    struct Case {
+        RValue value;
+        bool expected;
+    };
+    RValue nanBool = Bool(true);
+    nanBool.real = NAN;
+    const Case cases[] = {
+        {Real(0.6), true}, {Real(0.5), false}, {Bool(false), false}, {nanBool, true},
+        {Int32(1), true}, {Int32(-1), false}, {Int64(2), true}, {OfKind(VALUE_UNDEFINED), false},
+        {OfKind(VALUE_OBJECT), false},
+    };
+    for (const Case& c : cases) {
+        RValue v = c.value;
+        EXPECT_EQ(GetArgBool(&v, 0), c.expected);
+    }
+}
+
+TEST_F(ArgGettersTest, UInt32Int64NumberOrPtrAndPtr)
+{
+    RValue minusOne = Real(-1.0), veryNegative = Real(-3e9), big = Real(3e9);
+    EXPECT_EQ(GetArgUInt32(&minusOne, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(GetArgUInt32(&veryNegative, 0), 0x80000000u);
+    EXPECT_EQ(GetArgUInt32(&big, 0), 3000000000u);
+
+    RValue huge = Real(1e19), nan = Real(NAN), i32 = Int32(-5);
+    EXPECT_EQ(GetArgInt64(&huge, 0), INT64_MIN);
+    EXPECT_EQ(GetArgInt64(&nan, 0), INT64_MIN);
+    EXPECT_EQ(GetArgInt64(&i32, 0), -5);
+    Text bigHex("0xFFFFFFFFFF");
+    EXPECT_EQ(GetArgInt64(&bigHex.value, 0), 0xFFFFFFFFFFLL);
+
+    RValue outOfRange = Real(5e9), i64 = Int64(0x100000007LL);
+    EXPECT_EQ(GetArgNumberOrPtr(&outOfRange, 0), INT32_MIN);
+    EXPECT_EQ(GetArgNumberOrPtr(&i64, 0), 7);
+
+    int target = 0;
+    RValue p = Ptr(&target);
+    EXPECT_EQ(GetArgPtr(&p, 0), &target);
+}
+
+TEST_F(ArgGettersTest, StringTextOfNumbersAndBools)
+{
+    struct Case {
+        RValue value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Real(3), "3"}, {Real(3.14159), "3.14"}, {Bool(true), "1"}, {Bool(false), "0"},
+        {Int32(-4), "-4"}, {Int64(1LL << 40), "1099511627776"}, {Real(-0.0), "0"},
+    };
+    for (const Case& c : cases) {
+        RValue v = c.value;
+        EXPECT_STREQ(GetArgString(&v, 0), c.text);
+    }
+    Text s("own");
+    EXPECT_EQ(GetArgString(&s.value, 0), s.value.str->text);  // no copy for strings
+    RValue nullRecord = OfKind(VALUE_STRING);
+    EXPECT_STREQ(GetArgString(&nullRecord, 0), "");
+    RValue arr = OfKind(VALUE_ARRAY);
+    EXPECT_NE(Raised([&] { GetArgString(&arr, 0); }), "");
+}
+
+// Guards scratch text moving under a handler that reads several arguments.
+TEST_F(ArgGettersTest, EarlierScratchTextSurvivesLaterGrowth)
+{
+    RValue args[200];
+    for (int i = 0; i < 200; ++i) args[i] = Real(1e15 + i);
+    const char* texts[200];
+    for (int i = 0; i < 200; ++i) texts[i] = GetArgString(args, i);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(std::string(texts[i]), std::to_string(1000000000000000LL + i));
+    ResetScratchStrings();
+    const char* again = GetArgString(args, 0);
+    EXPECT_STREQ(again, "1000000000000000");
+}
+
+}  // namespace

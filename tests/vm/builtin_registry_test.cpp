@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <string>
+
+#include "core/console.h"
+#include "vm/builtin_registry.h"
+#include "vm/extension_seam.h"
+#include "vm/init_functions.h"
+#include "vm/script_seam.h"
+
+namespace {
+
+void HandlerA(RValue&, CInstance*, CInstance*, int32_t, RValue*) {}
+void HandlerB(RValue&, CInstance*, CInstance*, int32_t, RValue*) {}
+
+class BuiltinRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset()
+    {
+        ClearBuiltinFunctions();
+        Script_SetNamesMinimal({});
+        Extension_SetFunctionsMinimal({});
+    }
+    static int32_t Find(const char* name)
+    {
+        int32_t index = 12345;
+        bool found = FindFunctionByName(name, &index);
+        EXPECT_EQ(found, index != -1) << name;
+        return index;
+    }
+};
+
+// Guards a name field that cut names at 63 bytes.
+TEST_F(BuiltinRegistryTest, SixtyFourCharacterNameIsKeptWholeAndFound)
+{
+    const std::string name = "switch_irsensor_moment_config_set_preprocess_intensity_threshold";
+    ASSERT_EQ(name.size(), 64u);
+    RegisterBuiltinFunction("first", HandlerA, 1, 0);
+    RegisterBuiltinFunction(name.c_str(), HandlerB, 2, 0);
+    EXPECT_EQ(Find(name.c_str()), 1);
+    EXPECT_EQ(Find(name.substr(0, 63).c_str()), -1);
+
+    const char* stored = nullptr;
+    BuiltinFunctionHandler handler = nullptr;
+    int32_t argc = 0;
+    GetBuiltinFunction(1, &stored, &handler, &argc);
+    EXPECT_EQ(std::string(stored), name);
+    EXPECT_EQ(handler, &HandlerB);
+    EXPECT_EQ(argc, 2);
+    EXPECT_EQ(BuiltinFunctionAt(1)->reserved, -1);
+}
+
+TEST_F(BuiltinRegistryTest, ResolutionOrderScriptsThenExtensionsThenBuiltins)
+{
+    RegisterBuiltinFunction("alpha", HandlerA, 0, 0);
+    RegisterBuiltinFunction("beta", HandlerA, 0, 0);
+    RegisterBuiltinFunction("gamma", HandlerA, 0, 0);
+    Script_SetNamesMinimal({"other", "alpha", "", "dup", "dup"});
+    Extension_SetFunctionsMinimal({{"ext0", 1}, {"beta", 3}, {"alpha", 2}});
+
+    EXPECT_EQ(Find("alpha"), 100000 + 1);  // script hides extension and built-in
+    EXPECT_EQ(Find("beta"), 500000 + 1);   // extension hides built-in
+    EXPECT_EQ(Find("gamma"), 2);
+    EXPECT_EQ(Find("dup"), 100000 + 4);    // the later script wins
+    EXPECT_EQ(Find("Gamma"), -1);          // case matters
+    EXPECT_EQ(Find(""), -1);
+    EXPECT_EQ(Find(nullptr), -1);
+    EXPECT_EQ(Find("missing"), -1);
+}
+
+TEST_F(BuiltinRegistryTest, DuplicateNamesResolveToFirstRecord)
+{
+    RegisterBuiltinFunction("twice", HandlerA, 1, 0);
+    RegisterBuiltinFunction("other", HandlerA, 1, 1);
+    RegisterBuiltinFunction("twice", HandlerA, 1, 0);
+    EXPECT_EQ(BuiltinFunctionCount(), 3);
+    EXPECT_EQ(Find("twice"), 0);
+
+    ReplaceBuiltinHandler("twice", HandlerB);
+    EXPECT_EQ(BuiltinFunctionAt(0)->handler, &HandlerB);
+    EXPECT_EQ(BuiltinFunctionAt(2)->handler, &HandlerA);
+    ReplaceBuiltinHandler("nobody", HandlerB);  // changes nothing
+    EXPECT_EQ(BuiltinFunctionAt(1)->handler, &HandlerA);
+}
+
+TEST_F(BuiltinRegistryTest, ArgumentCountsByIndexSpace)
+{
+    RegisterBuiltinFunction("any", HandlerA, -1, 0);
+    RegisterBuiltinFunction("two", HandlerA, 2, 0);
+    Extension_SetFunctionsMinimal({{"ext", 4}});
+    struct Case {
+        int32_t index;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0, -1}, {1, 2}, {2, -100}, {-5, -100}, {99999, -100},
+        {100000, -1}, {499999, -1}, {500000, 4}, {500001, -100},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetFunctionArgCount(c.index), c.expected) << c.index;
+}
+
+TEST_F(BuiltinRegistryTest, BadIndexLeavesOutputsUntouched)
+{
+    RegisterBuiltinFunction("only", HandlerA, 3, 0);
+    for (int32_t index : {1, -1, 100000}) {
+        const char* name = "unchanged";
+        BuiltinFunctionHandler handler = &HandlerB;
+        int32_t argc = 77;
+        GetBuiltinFunction(index, &name, &handler, &argc);
+        EXPECT_STREQ(name, "unchanged");
+        EXPECT_EQ(handler, &HandlerB);
+        EXPECT_EQ(argc, 77);
+    }
+}
+
+// Indices must stay stable across the table's growth steps of 500 records.
+TEST_F(BuiltinRegistryTest, GrowthKeepsPositionsAndClearEmpties)
+{
+    for (int i = 0; i < 1234; ++i) RegisterBuiltinFunction(("f" + std::to_string(i)).c_str(), HandlerA, i, 0);
+    EXPECT_EQ(BuiltinFunctionCount(), 1234);
+    EXPECT_EQ(Find("f0"), 0);
+    EXPECT_EQ(Find("f777"), 777);
+    EXPECT_EQ(GetFunctionArgCount(1233), 1233);
+
+    ClearBuiltinFunctions();
+    EXPECT_EQ(BuiltinFunctionCount(), 0);
+    EXPECT_EQ(Find("f0"), -1);
+    RegisterBuiltinFunction("f5", HandlerA, 0, 0);
+    EXPECT_EQ(Find("f5"), 0);
+}
+
+class CapturingConsole final : public tagIConsole {
+public:
+    void OutputV(const char* format, va_list args) override
+    {
+        char buffer[256];
+        std::vsnprintf(buffer, sizeof(buffer), format, args);
+        text += buffer;
+    }
+    std::string text;
+};
+
+TEST_F(BuiltinRegistryTest, InitFunctionsWritesFamilyLabelsInOrder)
+{
+    CapturingConsole console;
+    tagIConsole* saved = StartupConsole;
+    StartupConsole = &console;
+    InitFunctions();
+    StartupConsole = saved;
+    EXPECT_EQ(console.text,
+              "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
+              "Physics..Gamepad..Buffers..Networking..Shaders..Pellix..Fini\n");
+}
+
+}  // namespace
