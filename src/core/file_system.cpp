@@ -6,6 +6,8 @@
 
 #include "core/memory_manager.h"
 #include "core/support.h"
+#include "data/file_sandbox.h"
+#include "data/file_whole.h"
 #include "platform/files.h"
 
 namespace {
@@ -146,6 +148,9 @@ char* File_LoadSaveAreaThenBundle(const char* utf8Name, size_t* size)
 {
     if (size) *size = 0;
     if (!utf8Name || !*utf8Name) return nullptr;
-    // Minimal: no sandbox yet; see the header.
-    return Platform_ReadWholeFile(NativePath(utf8Name).c_str(), size);
+    // Before start-up names the game no game code has run: the name is the
+    // runtime's own (command line, tools) and is opened as given.
+    if (!FileSandbox_IsConfigured()) return Platform_ReadWholeFile(NativePath(utf8Name).c_str(), size);
+    char* data = File_LoadFromSaveArea(utf8Name, size);
+    return data ? data : File_LoadFromBundle(utf8Name, size);
 }

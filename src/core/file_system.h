@@ -44,9 +44,7 @@ void Support_FileShutdown();
 
 // The whole of a game file, looked up in the save area and then the game
 // bundle, as a tracked block with one zero byte after the data; the size
-// without that byte through `size`. Null when it is found nowhere.
-//
-// Minimal: the file sandbox is not built yet, so the name is opened as given
-// (separators converted). The sandbox issue replaces the body with its
-// File_LoadFromSaveArea / File_LoadFromBundle pair.
+// without that byte through `size`. Null when it is found nowhere or the
+// sandbox refuses the name. Until start-up has named the game folder (before
+// any game code runs) the name is opened as given, separators converted.
 char* File_LoadSaveAreaThenBundle(const char* utf8Name, size_t* size);

@@ -1,6 +1,7 @@
 #include "vm/init_functions.h"
 
 #include "core/console.h"
+#include "data/builtins_file.h"
 
 // The order of this table is the order of the function indices, which the
 // loader resolves names into; never reorder rows or registrars. A family's
@@ -21,7 +22,7 @@ const FunctionFamily kFamilies[] = {
     {"Math..", {}},
     {"Graphic..", {}},
     {"Action..", {}},
-    {"File..", {}},
+    {"File..", {InitFileFunctions}},
     {"Resource..", {}},
     {"Interaction..", {}},   // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {}},

@@ -1,0 +1,163 @@
+// A throw-away game folder and save area for the file tests.
+//
+// Layout under a fresh folder in the test temp folder:
+//   game/        the game folder (holds "data.win"), also the current folder
+//   save/        the save area, given through KORVELT_SAVE_DIR
+//   outside/     a folder games may not reach
+// The fixture captures the DebugConsole, registers the file built-ins, and
+// restores the current folder, the console, the environment and the sandbox
+// afterwards, deleting everything it made.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/console.h"
+#include "core/file_system.h"
+#include "core/value.h"
+#include "data/builtins_file.h"
+#include "data/file_sandbox.h"
+#include "data/file_slots.h"
+#include "vm/builtin_registry.h"
+#include "vm/runtime_error.h"
+#include "vm/string_values.h"
+
+// Own namespace: other suites of this test program have helpers of their own.
+namespace file_test {
+
+class CaptureConsole final : public tagIConsole {
+public:
+    void OutputV(const char* format, va_list args) override
+    {
+        char buffer[4096];
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        text += buffer;
+    }
+    std::string text;
+};
+
+// A script value built for a call; owns its string reference.
+struct Arg {
+    RValue value{};
+    explicit Arg(double v) { value.kind = VALUE_REAL; value.real = v; }
+    explicit Arg(const char* text) { value.kind = VALUE_UNDEFINED; CreateStringValue(&value, text); }
+    explicit Arg(const std::string& text) : Arg(text.c_str()) {}
+    Arg(const Arg& other) { value.kind = VALUE_UNDEFINED; CopyValue(&value, &other.value); }
+    Arg& operator=(const Arg&) = delete;
+    ~Arg() { ReleaseValue(&value); }
+};
+
+struct CallResult {
+    RValue value{};
+    std::string error;  // the runtime error raised, empty when none
+    CallResult() { value.kind = VALUE_UNDEFINED; }
+    CallResult(const CallResult& other) : error(other.error) { value.kind = VALUE_UNDEFINED; CopyValue(&value, &other.value); }
+    CallResult& operator=(const CallResult&) = delete;
+    ~CallResult() { ReleaseValue(&value); }
+    double Real() const { return value.Kind() == VALUE_REAL ? value.real : -12345; }
+    std::string Text() const
+    {
+        if (value.Kind() != VALUE_STRING) return "<not a string>";
+        return value.str && value.str->text ? value.str->text : "";
+    }
+};
+
+class FileTestEnv : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int counter = 0;
+        root_ = ::testing::TempDir() + "korvelt_files_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+        game_ = root_ + "/game";
+        save_ = root_ + "/save";
+        outside_ = root_ + "/outside";
+        ASSERT_TRUE(Directory_Create(game_.c_str()));
+        ASSERT_TRUE(Directory_Create(save_.c_str()));
+        ASSERT_TRUE(Directory_Create(outside_.c_str()));
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        oldCwd_ = cwd;
+        ASSERT_EQ(chdir(game_.c_str()), 0);
+        setenv("KORVELT_SAVE_DIR", save_.c_str(), 1);
+        FileSandbox_Reset();
+        FileSandbox_SetDataFile((game_ + "/data.win").c_str());
+        oldConsole_ = DebugConsole;
+        DebugConsole = &console_;
+        ClearBuiltinFunctions();
+        InitFileFunctions();
+    }
+
+    void TearDown() override
+    {
+        InitFileFunctions();  // drops open slots and the INI document
+        FileSlots_Clear();
+        ClearBuiltinFunctions();
+        FileSandbox_Reset();
+        DebugConsole = oldConsole_;
+        unsetenv("KORVELT_SAVE_DIR");
+        EXPECT_EQ(chdir(oldCwd_.c_str()), 0);
+        Directory_Delete(root_.c_str());
+    }
+
+    static void WriteFile(const std::string& path, const std::string& bytes)
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr) << path;
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+
+    static std::string ReadFile(const std::string& path)
+    {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return "<missing>";
+        std::string out;
+        char buffer[4096];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, got);
+        std::fclose(f);
+        return out;
+    }
+
+    static CallResult Call(const char* name, std::vector<Arg> args = {})
+    {
+        CallResult out;
+        int32_t index = -1;
+        if (!FindFunctionByName(name, &index)) {
+            ADD_FAILURE() << "no built-in " << name;
+            return out;
+        }
+        std::vector<RValue> raw;
+        for (const Arg& a : args) raw.push_back(a.value);
+        try {
+            BuiltinFunctionAt(index)->handler(out.value, nullptr, nullptr, static_cast<int32_t>(raw.size()),
+                                              raw.empty() ? nullptr : raw.data());
+        } catch (const QvZSLException& e) {
+            const RValue& v = e.Value();
+            out.error = v.Kind() == VALUE_STRING && v.str && v.str->text ? v.str->text : "<error>";
+        }
+        return out;
+    }
+
+    std::string TakeConsole()
+    {
+        std::string text = console_.text;
+        console_.text.clear();
+        return text;
+    }
+
+    std::string root_, game_, save_, outside_;
+    CaptureConsole console_;
+
+private:
+    std::string oldCwd_;
+    tagIConsole* oldConsole_ = nullptr;
+};
+
+}  // namespace file_test
