@@ -1,32 +1,46 @@
-// Reference counting and owner stamps of script arrays.
+// RefDynamicArrayOfRValue: script arrays, a collected object (kind tag 5).
 //
-// A script array is a collected object: the collector frees it, never its
-// count. The count says how many values refer to it (copy-on-write needs it);
-// an array whose count drops to 0 stays alive and a later copy revives it.
+// The collector frees an array, never its count. The count says how many
+// values refer to it (copy-on-write needs it); an array whose count drops to 0
+// stays alive and a later copy revives it.
 //
 // The owner stamp is the identity of the code that first took a reference to
 // the array (`CurrentArrayOwner` at that moment); it is set once and never
 // changed by counting. Only the main thread touches counts, stamps and
 // `CurrentArrayOwner`.
 //
-// Minimal: only the data fields are declared here; the collected-object side
-// (the QvObjectBase base class, construction, marking and freeing) is added by
-// the object model.
+// Invariant: `items` holds exactly `length` values (null when the length is 0),
+// allocated with the tracked allocator; every item below the length owns its
+// references. Marking traces the items. Freeing releases string items (a free
+// pass of the collector thread queues them in its free context and hands the
+// array over for destruction on the main thread) and drops nested array
+// references without touching those arrays, which the same sweep may already
+// have destroyed.
 #pragma once
 
 #include <cstdint>
 
+#include "core/object_base.h"
 #include "core/value.h"
 
 // The running code's identity: the current self's address, sign-widened.
 extern int64_t CurrentArrayOwner;
 
-class RefDynamicArrayOfRValue {
+class RefDynamicArrayOfRValue : public QvObjectBase {
 public:
+    // Empty (length 0, no owner), registered in the object table with the
+    // current allocation generation.
+    RefDynamicArrayOfRValue();
+    ~RefDynamicArrayOfRValue() override;
+
+    bool Mark(uint32_t* bitmap, int32_t bitCount) override;
+    void Free(bool keep) override;
+    void FreeDeferred(bool keep, GCFreeContext* context) override;
+
     int32_t refCount = 0;
-    uint32_t flags = 0;  // bit 0: immutable
+    uint32_t arrayFlags = 0;  // kArrayImmutableFlag
     RValue* items = nullptr;
-    int64_t owner = 0;   // 0 = none yet
+    int64_t owner = 0;        // 0 = none yet
     int32_t length = 0;
 };
 

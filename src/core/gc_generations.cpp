@@ -43,10 +43,17 @@ bool GreyIfSweptUnseen(QvObjectBase* owner, QvObjectBase* target) {
     return false;
 }
 
-void BarrierFromValueCopy(const RValue& stored) {
-    // Arrays are not collected objects yet; only object references are tracked.
-    if (stored.Kind() == VALUE_OBJECT) GC_RecordReference(ContextStackTop(), stored.obj);
+// The collected object a value refers to (arrays, objects, accessors), or null.
+QvObjectBase* ReferencedObject(const RValue& value) {
+    switch (value.Kind()) {
+    case VALUE_ARRAY: return value.arr;
+    case VALUE_OBJECT:
+    case VALUE_ACCESSOR: return value.obj;
+    default: return nullptr;
+    }
 }
+
+void BarrierFromValueCopy(const RValue& stored) { GC_RecordReference(ContextStackTop(), ReferencedObject(stored)); }
 
 }  // namespace
 
@@ -131,9 +138,8 @@ void GCMarkObject(QvObjectBase* object, bool force) {
 }
 
 void GCMarkValue(const RValue& value) {
-    const uint32_t k = value.Kind();
-    // Arrays join once they are collected objects.
-    if ((k == VALUE_OBJECT || k == VALUE_ACCESSOR) && value.obj != nullptr) GCMarkObject(value.obj, false);
+    QvObjectBase* object = ReferencedObject(value);
+    if (object != nullptr) GCMarkObject(object, false);
 }
 
 void GC_ClearGrayList() {

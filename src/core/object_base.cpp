@@ -13,7 +13,7 @@
 #include "game/run_state_seam.h"
 #include "vm/string_values.h"
 #include "vm/value_conversions.h"
-#include "vm/variable_names_seam.h"
+#include "vm/variable_names.h"
 
 ObjectFreePool ObjectFreePools[kObjectKindTagCount];
 ObjectModelServices g_ObjectModelServices;

@@ -12,7 +12,7 @@
 #include "core/object_table.h"
 #include "core/string_record.h"
 #include "game/run_state_seam.h"
-#include "vm/variable_names_seam.h"
+#include "vm/variable_names.h"
 #include "core/test_instance.h"
 
 namespace {
@@ -288,7 +288,10 @@ TEST_F(ObjectBaseTest, StructTextListsMembersAndPrototypes) {
     RValue result{};
     result.kind = VALUE_UNDEFINED;
     Struct_ToString(o, nullptr, &result, 0, nullptr);
-    EXPECT_EQ(TextOf(result), "{ a : 1, u : undefined, pm : 2 }");
+    // Own members come in member-map order, which follows the ids the names
+    // happened to get in this run; the prototype's members follow them.
+    std::string text = TextOf(result);
+    EXPECT_TRUE(text == "{ a : 1, u : undefined, pm : 2 }" || text == "{ u : undefined, a : 1, pm : 2 }") << text;
     ReleaseValue(&result);
 }
 

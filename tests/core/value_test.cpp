@@ -51,6 +51,16 @@ struct Counted : OwnedPointerObject {
     int* destroyed_;
 };
 
+// A collected array made by its constructor; destroyed at the end of the test
+// (no collector runs here).
+struct TestArray {
+    RefDynamicArrayOfRValue* array = new RefDynamicArrayOfRValue();
+    TestArray() = default;
+    TestArray(const TestArray&) = delete;
+    TestArray& operator=(const TestArray&) = delete;
+    ~TestArray() { delete array; }
+};
+
 std::vector<RValue> g_barrierCalls;
 void RecordBarrier(const RValue& stored) { g_barrierCalls.push_back(stored); }
 
@@ -58,13 +68,16 @@ class ValueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_barrierCalls.clear();
+        savedHook_ = ValueWriteBarrierHook;
         ValueWriteBarrierHook = &RecordBarrier;
         CurrentArrayOwner = 0;
     }
     void TearDown() override {
-        ValueWriteBarrierHook = nullptr;
+        // The collector's barrier stays installed for the other suites.
+        ValueWriteBarrierHook = savedHook_;
         CurrentArrayOwner = 0;
     }
+    ValueWriteBarrier savedHook_ = nullptr;
 };
 
 }  // namespace
@@ -181,7 +194,8 @@ TEST_F(ValueTest, CopyBetweenHoldersOfOneRecordKeepsItAlive) {
 }
 
 TEST_F(ValueTest, ArrayAtCountZeroStaysAliveAndACopyRevivesIt) {
-    RefDynamicArrayOfRValue array;
+    TestArray owned;
+    RefDynamicArrayOfRValue& array = *owned.array;
     RValue a = ArrayValue(&array);
     RValue held = Undefined();
     CopyValue(&held, &a);
@@ -198,7 +212,8 @@ TEST_F(ValueTest, ArrayAtCountZeroStaysAliveAndACopyRevivesIt) {
 }
 
 TEST_F(ValueTest, FirstOwnerStampSticks) {
-    RefDynamicArrayOfRValue array;
+    TestArray owned;
+    RefDynamicArrayOfRValue& array = *owned.array;
     RValue a = ArrayValue(&array);
     RValue x = Undefined(), y = Undefined();
     CurrentArrayOwner = 0x1111;
@@ -211,7 +226,8 @@ TEST_F(ValueTest, FirstOwnerStampSticks) {
 }
 
 TEST_F(ValueTest, ArrayReleasedUnstampedTakesTheCurrentOwner) {
-    RefDynamicArrayOfRValue array;
+    TestArray owned;
+    RefDynamicArrayOfRValue& array = *owned.array;
     array.refCount = 1;
     RValue a = ArrayValue(&array);
     CurrentArrayOwner = -42;  // addresses widen with sign
@@ -220,7 +236,8 @@ TEST_F(ValueTest, ArrayReleasedUnstampedTakesTheCurrentOwner) {
 }
 
 TEST_F(ValueTest, ArrayAndObjectStoresPassTheWriteBarrier) {
-    RefDynamicArrayOfRValue array;
+    TestArray owned;
+    RefDynamicArrayOfRValue& array = *owned.array;
     RValue arr = ArrayValue(&array);
     RValue obj{};
     obj.kind = VALUE_OBJECT;

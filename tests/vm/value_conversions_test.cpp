@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,32 +51,34 @@ struct Text {
     RValue value{};
 };
 
-// A script array whose elements are copies of the given values; releases them
-// at the end of the test.
+// A script array made by its constructor, whose elements are copies of the
+// given values; destroyed (elements released) at the end of the test.
 struct Array {
-    explicit Array(std::vector<RValue> values) : items(std::move(values))
+    explicit Array(const std::vector<RValue>& values)
     {
-        for (RValue& item : items) {
-            RValue copy = item;
-            item.kind = VALUE_UNDEFINED;
-            CopyValue(&item, &copy);
+        const int32_t n = static_cast<int32_t>(values.size());
+        if (n > 0) {
+            array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * values.size(), true));
         }
-        array.items = items.data();
-        array.length = static_cast<int32_t>(items.size());
+        for (int32_t i = 0; i < n; ++i) {
+            array->items[i].kind = VALUE_UNDEFINED;
+            CopyValue(&array->items[i], &values[size_t(i)]);
+        }
+        array->length = n;
+        items = std::span<RValue>(array->items, values.size());
     }
-    ~Array()
-    {
-        for (RValue& item : items) ReleaseValue(&item);
-    }
+    Array(const Array&) = delete;
+    Array& operator=(const Array&) = delete;
+    ~Array() { delete array; }
     RValue Value()
     {
         RValue v{};
-        v.arr = &array;
+        v.arr = array;
         v.kind = VALUE_ARRAY;
         return v;
     }
-    std::vector<RValue> items;
-    RefDynamicArrayOfRValue array;
+    RefDynamicArrayOfRValue* array = new RefDynamicArrayOfRValue();
+    std::span<RValue> items;
 };
 
 std::string TextOf(const RValue& value)

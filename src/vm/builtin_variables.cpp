@@ -1,0 +1,75 @@
+#include "vm/builtin_variables.h"
+
+#include "core/memory_manager.h"
+#include "platform/dialogs.h"
+#include "vm/string_values.h"
+
+BuiltinVariable BuiltinVariables[kBuiltinVariableCapacity];
+int32_t BuiltinVariableCount = 0;
+int32_t BuiltinInstanceVarCount = 0;
+TextIdMap* BuiltinVariableMap = nullptr;
+
+namespace {
+
+void ClearRows() {
+    for (BuiltinVariable& row : BuiltinVariables) {
+        FreeBlockVM(row.name);
+        row = BuiltinVariable{};
+    }
+    BuiltinVariableCount = 0;
+}
+
+}  // namespace
+
+void BuiltinVar_Init() {
+    // The map's keys are the rows' names, so the old map goes before the rows.
+    delete BuiltinVariableMap;
+    BuiltinVariableMap = new TextIdMap(TextKeyPolicy::kInitialCapacity);
+    ClearRows();
+    BuiltinVar_RegisterInstance();
+    BuiltinVar_RegisterGlobal();
+}
+
+void BuiltinVar_Add(const char* name, BuiltinVarGetter getter, BuiltinVarSetter setter) {
+    if (name == nullptr) return;
+    if (BuiltinVariableCount >= kBuiltinVariableCapacity) {
+        Platform_ShowMessage("INTERNAL ERROR: Adding too many variables");
+        return;
+    }
+    if (BuiltinVariableMap == nullptr) BuiltinVariableMap = new TextIdMap(TextKeyPolicy::kInitialCapacity);
+    BuiltinVariable& row = BuiltinVariables[BuiltinVariableCount];
+    FreeBlockVM(row.name);
+    row.name = DuplicateString(name);
+    row.getter = getter;
+    row.setter = setter;
+    row.writable = setter != nullptr ? 1 : 0;
+    // An equal name is replaced in place, and then keyed by the new row's copy.
+    BuiltinVariableMap->Insert(row.name, BuiltinVariableCount);
+    BuiltinVariableCount += 1;
+}
+
+int32_t BuiltinVar_Find(const char* name) {
+    if (name == nullptr || BuiltinVariableMap == nullptr) return -1;
+    // Texts are compared as well as hashes: a name that merely shares a hash
+    // with a built-in must not resolve to it.
+    const TextIdMap::Entry* e = BuiltinVariableMap->Find(name);
+    return e != nullptr ? e->value : -1;
+}
+
+const char* BuiltinVar_Name(int32_t index) {
+    if (index < 0 || index >= BuiltinVariableCount || BuiltinVariables[index].name == nullptr) {
+        return "<unknown built-in variable>";
+    }
+    return BuiltinVariables[index].name;
+}
+
+void BuiltinVar_Free() {
+    // The map's keys are the names freed here: it is emptied (same capacity)
+    // so that a lookup after shutdown finds nothing instead of freed text.
+    if (BuiltinVariableMap != nullptr) {
+        const int32_t capacity = BuiltinVariableMap->Capacity();
+        delete BuiltinVariableMap;
+        BuiltinVariableMap = new TextIdMap(capacity);
+    }
+    ClearRows();
+}
