@@ -1,0 +1,32 @@
+#include "core/gc_settings.h"
+
+#include <cstring>
+
+#include "core/timing.h"
+
+bool AutoCollect = true;
+bool CollectRequest = false;
+bool CollectorThreadOn = true;
+bool CollectorThreadWanted = true;
+int64_t GCBudgetMicroseconds = 100;
+std::atomic<double> GCThreadFps{30.0};
+
+bool HeadlessMode = false;
+QvObjectBase* GlobalObject = nullptr;
+
+bool GC_DebugEventCommand(const char* command) {
+    if (command == nullptr) return false;
+    if (std::strcmp(command, "MultithreadGCOn") == 0) {
+        CollectorThreadWanted = true;
+        return true;
+    }
+    if (std::strcmp(command, "MultithreadGCOff") == 0) {
+        CollectorThreadWanted = false;
+        return true;
+    }
+    return false;
+}
+
+void GC_PublishFrameRate() { GCThreadFps.store(GameFrameTimer.GetFps(), std::memory_order_relaxed); }
+
+int32_t GC_RoomServiceRoots(QvObjectBase*[3]) { return 0; }

@@ -1,0 +1,283 @@
+// The collector thread, the hand-over it serves, the main thread's completion
+// of each pass, and the collector's part of shutdown.
+//
+// Memory ordering: `requested` is raised with release after the list and the
+// published count are written, and read with acquire by the thread; `done` is
+// raised with release after the pass has written the context and the pending
+// lists, and read with acquire by the main thread. Nothing else is shared
+// except the frame rate and the last pass time, both atomics.
+#include "core/gc_thread.h"
+
+#include <chrono>
+#include <thread>
+
+#include "core/array_ref.h"
+#include "core/block_pools.h"
+#include "core/console.h"
+#include "core/gc_collect.h"
+#include "core/gc_settings.h"
+#include "core/memory_manager.h"
+#include "core/object_container.h"
+#include "core/timing.h"
+#include "platform/thread.h"
+
+HandoverList GCHandover;
+GCFreeContext GCThreadFreeContext;
+PendingPoolList GCPendingPools[kObjectKindTagCount];
+std::atomic<int32_t> GCLastPassTime{0};
+
+namespace {
+
+constexpr int64_t kMaxThreadWait = 40000;
+
+// Frees the published entries; runs on the collector thread, or on the main
+// thread when no thread is running.
+void RunPublishedPass() {
+    const int32_t n = GCHandover.published;
+    for (int32_t i = 0; i < n; ++i) GC_FreeDeferredObject(GCHandover.items[i], false, &GCThreadFreeContext);
+    GCHandover.done.fetch_add(1, std::memory_order_release);
+}
+
+bool HasWork() {
+    return GCHandover.done.load(std::memory_order_relaxed) < GCHandover.requested.load(std::memory_order_acquire);
+}
+
+// Owns the thread; stopping it at exit keeps it from running into the
+// destruction of the globals it uses. The record itself is left to the
+// process then: the allocator may already be gone.
+struct GCThreadState {
+    Thread* thread = nullptr;
+    ~GCThreadState() {
+        if (thread == nullptr) return;
+        thread->RequestStop();
+        thread->Join();
+        thread = nullptr;
+    }
+};
+GCThreadState ThreadState;
+
+void CompleteIfThreadOn() {
+    if (!CollectorThreadOn) return;
+    GC_WaitForThreadPass();
+    GC_ProcessDeferredFrees();
+}
+
+}  // namespace
+
+// ---- main thread: hand-over ------------------------------------------------------
+
+void GC_HandoverAppend(QvObjectBase* object) {
+    HandoverList& h = GCHandover;
+    if (h.count == h.capacity) {
+        const int32_t next = h.capacity == 0 ? 1 : h.capacity * 2;
+        h.items = static_cast<QvObjectBase**>(KV_REALLOC(h.items, sizeof(QvObjectBase*) * size_t(next)));
+        h.capacity = next;
+    }
+    h.items[h.count++] = object;
+}
+
+void GC_PublishHandover() {
+    if (GCHandover.count == 0) {
+        GCLastPassTime.store(0, std::memory_order_relaxed);
+        return;
+    }
+    GCHandover.published = GCHandover.count;
+    GCHandover.requested.fetch_add(1, std::memory_order_release);
+}
+
+bool GC_ThreadPassFinished() {
+    return GCHandover.done.load(std::memory_order_acquire) == GCHandover.requested.load(std::memory_order_relaxed);
+}
+
+void GC_WaitForThreadPass() {
+    if (GC_ThreadPassFinished()) return;
+    if (!GC_ThreadRunning()) {
+        RunPublishedPass();
+        return;
+    }
+    while (!GC_ThreadPassFinished()) std::this_thread::yield();
+}
+
+void GC_ProcessDeferredFrees() {
+    // The context belongs to the thread until its pass is done.
+    if (!GC_ThreadPassFinished()) return;
+    GCFreeContext& c = GCThreadFreeContext;
+
+    for (int32_t tag = 0; tag < kObjectKindTagCount; ++tag) {
+        PendingPoolList& p = GCPendingPools[tag];
+        if (p.head == nullptr) continue;
+        ObjectFreePool& pool = ObjectFreePools[tag];
+        p.tail->poolNext = pool.head;
+        if (pool.head != nullptr) pool.head->poolPrev = p.tail;
+        pool.head = p.head;
+        p.head = nullptr;
+        p.tail = nullptr;
+    }
+
+    // Values first: some point into the storage of the arrays destroyed below.
+    for (int32_t i = c.deferredCount - 1; i >= 0; --i) {
+        RValue* v = c.deferredValues[i];
+        switch (v->Kind()) {
+        case VALUE_ARRAY:
+            if (v->arr != nullptr) Array_Release(v->arr);
+            break;
+        case VALUE_STRING:
+            ReleaseValue(v);
+            break;
+        default:
+            DebugConsole->Output("Invalid rval found in decref list\n");
+            break;
+        }
+        v->i64 = 0;
+        v->flags = 0;
+        v->kind = VALUE_UNSET;
+        if (c.deferredFlags[i] == 1) c.PushBlock(v);
+    }
+
+    for (int32_t i = c.arrayCount - 1; i >= 0; --i) {
+        if (c.deferredArrays[i] == nullptr) {
+            DebugConsole->Output("NULL array found in free list\n");
+            continue;
+        }
+        delete c.deferredArrays[i];
+    }
+
+    if (c.blockHead != nullptr) {
+        int32_t n = 0;
+        for (void* b = c.blockHead; b != nullptr; b = *static_cast<void**>(b)) ++n;
+        *static_cast<void**>(c.blockTail) = MemberBlockFreeList.head;
+        MemberBlockFreeList.head = c.blockHead;
+        MemberBlockFreeList.count += n;
+    }
+
+    c.blockHead = nullptr;
+    c.blockTail = nullptr;
+    c.deferredCount = 0;
+    c.arrayCount = 0;
+    GCHandover.count = 0;
+    GCHandover.published = 0;
+}
+
+// ---- the thread -----------------------------------------------------------------------
+
+void StartGCThread() {
+    if (ThreadState.thread != nullptr) return;
+    GC_PublishFrameRate();
+    auto* t = new Thread();
+    t->stopMutex = new Mutex("TermMutex");
+    if (!t->Start(GCThreadProc, nullptr, "GC Thread", 1)) {
+        // Without a thread the main thread runs each pass when it waits for it.
+        delete t->stopMutex;
+        delete t;
+        return;
+    }
+    ThreadState.thread = t;
+}
+
+void GC_StopThread() {
+    Thread* t = ThreadState.thread;
+    if (t == nullptr) return;
+    ThreadState.thread = nullptr;
+    Thread_StopAndDestroy(t);
+}
+
+bool GC_ThreadRunning() { return ThreadState.thread != nullptr; }
+
+int64_t GC_ThreadWait(double fps, bool hasWork, int64_t elapsed) {
+    int64_t whole = int64_t(fps);
+    if (fps < 2.0) whole = 1;
+    const int64_t period = 1000000 / whole;
+    const int64_t wait = hasWork && elapsed < period ? elapsed : period;
+    return wait < kMaxThreadWait ? wait : kMaxThreadWait;
+}
+
+uint32_t GCThreadProc(Thread* thread) {
+    bool first = true;
+    bool sleepComputed = false;
+    int64_t previousStart = 0;
+    int64_t sleep = 0;
+    while (!thread->StopRequested()) {
+        const int64_t now = Timing_Microseconds();
+        const bool work = HasWork();
+        int64_t deadline = now;
+        if (!first) {
+            const double fps = GCThreadFps.load(std::memory_order_relaxed);
+            deadline = now + GC_ThreadWait(fps, work, now - previousStart);
+        }
+        previousStart = now;
+
+        if (work) RunPublishedPass();
+
+        if (first) {
+            first = false;
+            continue;
+        }
+        const int64_t after = Timing_Microseconds();
+        GCLastPassTime.store(int32_t(after - now), std::memory_order_relaxed);
+        const int64_t remaining = deadline - after;
+        if (!sleepComputed) {
+            sleep = 0;
+            sleepComputed = true;
+        } else if (double(sleep) > 0.7 * double(remaining)) {
+            sleep = int64_t(0.7 * double(remaining));
+        } else {
+            sleep += int64_t(0.02 * double(remaining - sleep));
+        }
+        if (sleep < 0) sleep = 0;
+        // A plain timer wait: the precise sleep's spin and counters belong to
+        // the main thread.
+        if (sleep > 0) std::this_thread::sleep_for(std::chrono::microseconds(sleep));
+    }
+    return 0;
+}
+
+void GC_FreeDeferredObject(QvObjectBase* object, bool keep, GCFreeContext* context) {
+    // Read first: tags other than the pooled ones destroy themselves in slot 7.
+    const int32_t tag = object->kindTag;
+    object->FreeDeferred(keep, context);
+    if (tag != OBJECT_KIND_STRUCT && tag != OBJECT_KIND_ACCESSOR && tag != OBJECT_KIND_SCRIPTREF &&
+        tag != OBJECT_KIND_PROPERTY) {
+        return;
+    }
+    PendingPoolList& p = GCPendingPools[tag];
+    object->poolPrev = nullptr;
+    object->poolNext = p.head;
+    if (p.head != nullptr) p.head->poolPrev = object;
+    else p.tail = object;
+    p.head = object;
+}
+
+// ---- full collection and shutdown -------------------------------------------------------
+
+void GC_FullCollect() {
+    if (HeadlessMode) return;
+    struct RestoreAutoCollect {
+        bool saved = AutoCollect;
+        ~RestoreAutoCollect() { AutoCollect = saved; }
+    } restore;
+    AutoCollect = true;
+    GC_Collect(4);
+    CompleteIfThreadOn();
+}
+
+void GC_PreShutdown() {}
+
+void GC_Shutdown() {
+    CompleteIfThreadOn();
+    GC_ForgetObject(GlobalObject);
+    // The object model's cached prototypes and the call code's "length" id
+    // join this list when the object model is built.
+    GlobalObject = nullptr;
+    RootObjectContainer = nullptr;
+}
+
+void GC_ClearGenerations() {
+    CompleteIfThreadOn();
+    GC_AbandonCollection();
+    GCNextGeneration = 0;
+    GCFrame = 0;
+    for (int32_t g = 0; g < kGCGenerationCount; ++g) GC_Generation(g).Reset();
+    // The collector is closed: the thread stops here (StartGCThread starts it
+    // again for the next game).
+    GC_StopThread();
+}

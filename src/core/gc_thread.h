@@ -1,0 +1,74 @@
+// The collector thread: frees what the sweep handed over while the game runs.
+//
+// Hand-over protocol (single producer, single consumer, two counters):
+//   main thread: fills the list, sets the published count, then raises
+//                `requested` (release);
+//   collector:   sees done < requested (acquire), frees the published entries
+//                into the free context and the pending pool lists, then raises
+//                `done` (release);
+//   main thread: touches the list, the context and the pending lists again only
+//                after it has seen done == requested (acquire), and completes
+//                the pass with GC_ProcessDeferredFrees.
+// The thread never changes a string or array count and never touches a free
+// pool or MemberBlockFreeList: those changes wait in the free context.
+//
+// When no thread is running (not started yet, or stopped), the main thread runs
+// a published pass itself when it waits for it, so nothing handed over is lost.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/gc_generations.h"
+
+struct Thread;
+
+struct HandoverList {
+    QvObjectBase** items = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;  // doubles from 1
+    int32_t published = 0;
+    std::atomic<int32_t> requested{0};
+    std::atomic<int32_t> done{0};
+};
+extern HandoverList GCHandover;
+extern GCFreeContext GCThreadFreeContext;
+
+// Objects freed by the thread, waiting to join their tag's free pool.
+struct PendingPoolList {
+    QvObjectBase* head = nullptr;
+    QvObjectBase* tail = nullptr;
+};
+extern PendingPoolList GCPendingPools[kObjectKindTagCount];
+
+// Microseconds of the thread's last pass (gc_get_stats "collection_time").
+extern std::atomic<int32_t> GCLastPassTime;
+
+// ---- main thread --------------------------------------------------------------
+void GC_HandoverAppend(QvObjectBase* object);
+// End of a sweep: publishes a non-empty list, or zeroes the last pass time.
+void GC_PublishHandover();
+bool GC_ThreadPassFinished();
+// Returns once done == requested; runs the pass itself when no thread runs.
+void GC_WaitForThreadPass();
+// Completes a finished pass: pools, deferred releases, arrays, member blocks.
+void GC_ProcessDeferredFrees();
+
+void StartGCThread();
+// Stops and joins the thread (a pass in progress is finished first).
+void GC_StopThread();
+bool GC_ThreadRunning();
+
+void GC_FullCollect();
+void GC_PreShutdown();
+void GC_Shutdown();
+void GC_ClearGenerations();
+
+// ---- collector thread -----------------------------------------------------------
+uint32_t GCThreadProc(Thread* thread);
+void GC_FreeDeferredObject(QvObjectBase* object, bool keep, GCFreeContext* context);
+
+// The wait between two passes: the frame period (1,000,000 / fps, fps
+// truncated, 1 below 2), or the time since the last pass when there is work
+// and that is shorter; never above 40,000.
+int64_t GC_ThreadWait(double fps, bool hasWork, int64_t elapsed);

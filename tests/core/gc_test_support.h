@@ -1,0 +1,119 @@
+// Shared set-up for the collector tests: a clean table and collector, a global
+// object rooted in generation 4 the way the game-data load roots it, a console
+// that records what the collector prints, and a stand-in callable for dispose
+// methods.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "core/console.h"
+#include "core/gc_collect.h"
+#include "core/gc_settings.h"
+#include "core/gc_thread.h"
+#include "core/object_container.h"
+#include "core/test_instance.h"
+#include "game/header_flags.h"
+#include "game/run_state_seam.h"
+
+class RecordingConsole final : public tagIConsole {
+public:
+    void OutputV(const char* format, va_list args) override {
+        char buffer[512];
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        text += buffer;
+    }
+    std::string text;
+};
+
+// Dispose methods in tests: any struct whose class name is "TestCallable".
+inline int DisposeCalls = 0;
+inline QvObjectBase* LastDisposedSelf = nullptr;
+inline bool TestIsCallable(const RValue& v) {
+    return v.Kind() == VALUE_OBJECT && v.obj != nullptr && v.obj->className != nullptr &&
+           std::string(v.obj->className) == "TestCallable";
+}
+inline void TestCallWithSelf(const RValue&, QvObjectBase* self) {
+    ++DisposeCalls;
+    LastDisposedSelf = self;
+}
+
+class CollectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ObjectTable_Reset();
+        GC_ResetBarrierState();
+        GC_ResetCollectorState();
+        AutoCollect = true;
+        CollectRequest = false;
+        CollectorThreadOn = false;
+        CollectorThreadWanted = false;
+        GCBudgetMicroseconds = 100;
+        HeadlessMode = false;
+        InfoFlag15 = false;
+        DisposeCalls = 0;
+        LastDisposedSelf = nullptr;
+        savedDebugConsole_ = DebugConsole;
+        DebugConsole = &console;
+
+        GC_SetCurrentAllocGeneration(4);
+        global = NewStruct();
+        GC_SetCurrentAllocGeneration(0);
+        GC_Generation(4).AddObject(global);
+        GlobalObject = global;
+    }
+
+    void TearDown() override {
+        GC_StopThread();
+        GC_WaitForThreadPass();
+        GC_ProcessDeferredFrees();
+        GC_AbandonCollection();
+        RootObjectContainer = nullptr;
+        GlobalObject = nullptr;
+        DestroyAllRegisteredObjects();
+        QvObjectBase::PurgeFreePools();
+        ObjectTable_Reset();
+        GC_ResetBarrierState();
+        GC_ResetCollectorState();
+        g_ObjectModelServices = ObjectModelServices{};
+        DebugConsole = savedDebugConsole_;
+        AutoCollect = true;
+        CollectorThreadOn = true;
+        CollectorThreadWanted = true;
+        InfoFlag15 = false;
+    }
+
+    static QvObjectBase* NewStruct() { return QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false); }
+
+    static QvObjectBase* NewCallable() {
+        QvObjectBase* f = NewStruct();
+        f->className = "TestCallable";
+        return f;
+    }
+
+    static void InstallCallable() {
+        g_ObjectModelServices.isCallable = TestIsCallable;
+        g_ObjectModelServices.callWithSelf = TestCallWithSelf;
+    }
+
+    static bool Alive(QvObjectBase* o, int32_t index) { return ObjectTable_Get(index) == o; }
+
+    // Runs frame steps until the collection in progress has finished.
+    static int RunToCompletion(int limit = 100000) {
+        int steps = 0;
+        do {
+            GC_Collect(-1);
+            ++steps;
+        } while (GCCollectionInProgress && steps < limit);
+        return steps;
+    }
+
+    QvObjectBase* global = nullptr;
+    RecordingConsole console;
+
+private:
+    tagIConsole* savedDebugConsole_ = nullptr;
+};

@@ -1,0 +1,227 @@
+// The collector thread: its period, the hand-over and its completion, the full
+// collection and shutdown, and collections under load with the thread running
+// (the test that the ThreadSanitizer build runs).
+#include <chrono>
+#include <thread>
+
+#include "core/array_ref.h"
+#include "core/block_pools.h"
+#include "core/gc_test_support.h"
+#include "core/memory_manager.h"
+#include "core/timing.h"
+#include "vm/string_values.h"
+
+namespace {
+
+using GCThreadTest = CollectorTest;
+
+// Spins until the thread has finished the published pass (bounded).
+bool WaitForThreadPassFinished() {
+    for (int i = 0; i < 20000 && !GC_ThreadPassFinished(); ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return GC_ThreadPassFinished();
+}
+
+struct PeriodCase {
+    double fps;
+    bool hasWork;
+    int64_t elapsed;
+    int64_t expected;
+};
+
+TEST(GCThreadPeriod, FollowsTheFrameRateCappedAtFortyMilliseconds) {
+    const PeriodCase cases[] = {
+        {30.0, false, 0, 33333},   {10.0, false, 0, 40000},  {30.9, false, 0, 33333}, {1.5, false, 0, 40000},
+        {60.0, true, 5000, 5000},  {60.0, true, 20000, 16666}, {60.0, false, 5000, 16666},
+        {0.0, false, 0, 40000},
+    };
+    for (const PeriodCase& c : cases) {
+        EXPECT_EQ(GC_ThreadWait(c.fps, c.hasWork, c.elapsed), c.expected) << c.fps << " " << c.elapsed;
+    }
+}
+
+RefDynamicArrayOfRValue* NewArrayWith(const RValue* values, int32_t n) {
+    auto* a = new RefDynamicArrayOfRValue();
+    a->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(n), true));
+    a->length = n;
+    for (int32_t i = 0; i < n; ++i) {
+        a->items[i].kind = VALUE_UNDEFINED;
+        CopyValue(&a->items[i], &values[i]);
+    }
+    return a;
+}
+
+TEST_F(GCThreadTest, HandedOverArrayKeepsItsStringsUntilTheNextCompletion) {
+    CollectorThreadOn = CollectorThreadWanted = true;
+    StartGCThread();
+    ASSERT_TRUE(GC_ThreadRunning());
+
+    RValue text{};
+    CreateStringValue(&text, "kept");
+    RValue items[2] = {text, {}};
+    items[1].kind = VALUE_REAL;
+    items[1].real = 2.0;
+    NewArrayWith(items, 2);  // unreachable
+    QvObjectBase* holder = NewStruct();  // unreachable, a string member in a member block
+    holder->AddValueMember("s", &text);
+    ASSERT_EQ(text.str->refCount, 3);
+    const int32_t freeBlocks = MemberBlockFreeList.count;
+
+    GC_Collect(0);
+    EXPECT_EQ(GCHandover.count, 2);
+    ASSERT_TRUE(WaitForThreadPassFinished());
+    EXPECT_EQ(text.str->refCount, 3) << "the thread never touches string counts";
+    EXPECT_EQ(MemberBlockFreeList.count, freeBlocks);
+    EXPECT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, nullptr) << "pooled only on completion";
+
+    GC_Collect(0);  // the next step completes the pass before it sweeps
+    EXPECT_EQ(text.str->refCount, 1);
+    EXPECT_EQ(MemberBlockFreeList.count, freeBlocks + 1);
+    EXPECT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, holder);
+    ReleaseValue(&text);
+}
+
+TEST_F(GCThreadTest, CompletionReportsBadEntriesAndStillReturnsTheBlock) {
+    RValue* block = RValueBlock_Alloc();
+    block->kind = VALUE_REAL;
+    block->real = 1.0;
+    GCThreadFreeContext.DeferRelease(block, 1);
+    GCThreadFreeContext.DeferArray(nullptr);
+    const int32_t freeBlocks = MemberBlockFreeList.count;
+    GC_ProcessDeferredFrees();
+    EXPECT_NE(console.text.find("Invalid rval found in decref list\n"), std::string::npos);
+    EXPECT_NE(console.text.find("NULL array found in free list\n"), std::string::npos);
+    EXPECT_EQ(block->kind, uint32_t(VALUE_UNSET));
+    EXPECT_EQ(MemberBlockFreeList.count, freeBlocks + 1);
+    EXPECT_EQ(GCThreadFreeContext.deferredCount, 0);
+    EXPECT_EQ(GCThreadFreeContext.arrayCount, 0);
+}
+
+TEST_F(GCThreadTest, PassWithoutARunningThreadRunsWhenWaitedFor) {
+    CollectorThreadOn = CollectorThreadWanted = true;
+    for (int i = 0; i < 4; ++i) NewStruct();
+    GC_Collect(0);
+    EXPECT_FALSE(GC_ThreadPassFinished());
+    GC_WaitForThreadPass();
+    EXPECT_TRUE(GC_ThreadPassFinished());
+    GC_ProcessDeferredFrees();
+    int pooled = 0;
+    for (QvObjectBase* o = ObjectFreePools[OBJECT_KIND_STRUCT].head; o != nullptr; o = o->poolNext) ++pooled;
+    EXPECT_EQ(pooled, 4);
+    EXPECT_EQ(GCHandover.count, 0);
+}
+
+TEST_F(GCThreadTest, FullCollectFreesEveryGenerationAndRestoresAutoCollect) {
+    CollectorThreadOn = CollectorThreadWanted = true;
+    StartGCThread();
+    AutoCollect = false;
+    GC_SetCurrentAllocGeneration(4);
+    const int32_t old = NewStruct()->tableIndex;
+    GC_SetCurrentAllocGeneration(0);
+    const int32_t young = NewStruct()->tableIndex;
+
+    HeadlessMode = true;
+    GC_FullCollect();
+    EXPECT_NE(ObjectTable_Get(old), nullptr) << "nothing when headless";
+
+    HeadlessMode = false;
+    GC_FullCollect();
+    EXPECT_EQ(ObjectTable_Get(old), nullptr);
+    EXPECT_EQ(ObjectTable_Get(young), nullptr);
+    EXPECT_TRUE(GC_ThreadPassFinished());
+    EXPECT_EQ(GCHandover.count, 0) << "completed before returning";
+    EXPECT_FALSE(AutoCollect);
+    EXPECT_TRUE(Alive(global, global->tableIndex));
+}
+
+TEST_F(GCThreadTest, ShutdownOrderFreesEverythingAndStopsTheThread) {
+    CollectorThreadOn = CollectorThreadWanted = true;
+    StartGCThread();
+    global->AddObjectMember("gcChild", NewStruct());
+    global->AddStringMember("s", "text");
+    GC_Collect(-1);
+
+    GC_PreShutdown();
+    GC_Shutdown();
+    EXPECT_EQ(GlobalObject, nullptr);
+    EXPECT_FALSE(GC_Generation(4).rememberedSet->Contains(global));
+    GC_FullCollect();
+    EXPECT_EQ(g_ObjectTable.count, 0);
+    GC_ClearGenerations();
+    EXPECT_FALSE(GC_ThreadRunning());
+    EXPECT_EQ(GCFrame, 0);
+    EXPECT_EQ(GCNextGeneration, 0);
+    global = nullptr;
+}
+
+TEST_F(GCThreadTest, LastFullCollectionCallsDisposeAndFreesNothing) {
+    InfoFlag15 = true;
+    InstallCallable();
+    CollectorThreadOn = CollectorThreadWanted = true;
+    QvObjectBase* o = NewStruct();
+    o->AddObjectMember("dispose", NewCallable());
+    GC_Shutdown();
+    const int32_t count = g_ObjectTable.count;
+    GC_FullCollect();
+    EXPECT_EQ(DisposeCalls, 1);
+    EXPECT_EQ(g_ObjectTable.count, count);
+    GC_ClearGenerations();
+}
+
+TEST_F(GCThreadTest, StartIsIdempotentAndStopJoins) {
+    StartGCThread();
+    StartGCThread();
+    EXPECT_TRUE(GC_ThreadRunning());
+    GC_StopThread();
+    EXPECT_FALSE(GC_ThreadRunning());
+    GC_StopThread();
+}
+
+// Collections every frame while the thread frees what each sweep hands over:
+// the main thread allocates, stores and drops strings, arrays and structs
+// between steps. The ThreadSanitizer build runs this test.
+using GCThreadConcurrency = CollectorTest;
+
+TEST_F(GCThreadConcurrency, CollectionsUnderLoad) {
+    CollectorThreadOn = CollectorThreadWanted = true;
+    GameFrameTimer.SetFps(1000.0);  // a short thread period: many passes
+    StartGCThread();
+
+    RValue text{};
+    CreateStringValue(&text, "shared");
+    int completed = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int i = 0; i < 100; ++i) {
+            QvObjectBase* o = NewStruct();
+            o->AddValueMember("s", &text);
+            o->AddIntMember("n", i);
+            if (i % 10 == 0) global->AddObjectMember(("keep" + std::to_string((frame + i) % 20)).c_str(), o);
+        }
+        RValue items[3] = {text, text, {}};
+        items[2].kind = VALUE_REAL;
+        RefDynamicArrayOfRValue* a = NewArrayWith(items, 3);
+        if (frame % 7 == 0) {
+            RValue src{};
+            src.kind = VALUE_ARRAY;
+            src.arr = a;
+            ContextStackScope owner(global);
+            CopyValue(global->GetOrAddMember("arr"), &src);
+        }
+        GC_Collect(-1);
+        if (GCFinishedThisStep) ++completed;
+        if (frame % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_GT(completed, 0);
+
+    for (int k = 0; k < 20; ++k) global->AddNullMember(("keep" + std::to_string(k)).c_str());
+    global->AddNullMember("arr");
+    GC_FullCollect();
+    EXPECT_EQ(text.str->refCount, 1) << "every deferred release was completed";
+    EXPECT_EQ(g_ObjectTable.count, 1) << "only the global object is left";
+    GC_StopThread();
+    GameFrameTimer.SetFps(0.0);
+    ReleaseValue(&text);
+}
+
+}  // namespace
