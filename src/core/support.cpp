@@ -8,8 +8,10 @@
 #include "core/file_system.h"
 #include "core/memory_manager.h"
 #include "core/utf8.h"
-#include "data/ds_grid_seam.h"
+#include "data/ds_grid.h"
+#include "data/ds_pools.h"
 #include "game/header_flags.h"
+#include "vm/string_values.h"
 
 namespace {
 
@@ -60,8 +62,15 @@ void CsvStoreLine(int grid, int width, int row, std::string_view line)
     bool fieldStart = true;
     int column = 0;
     std::string field;
+    CDS_Grid* cells = DsGridPool.At(grid);
     auto store = [&] {
-        if (column < width) DsGrid_SetCellString(grid, column, row, field.c_str());
+        if (column < width && cells != nullptr) {
+            RValue text{};
+            text.kind = VALUE_UNDEFINED;
+            NewStringRecord(&text, field.c_str());
+            cells->Set(column, row, text);
+            ReleaseValue(&text);
+        }
         ++column;
         field.clear();
     };
@@ -129,7 +138,7 @@ int Csv_Load(const char* utf8Name)
     if (!lines.empty()) {
         int width = CsvWidth(lines.front());
         grid = DsGridCreate(width, static_cast<int>(lines.size()));
-        if (DsGrid_Exists(grid)) {
+        if (grid >= 0) {
             for (size_t row = 0; row < lines.size(); ++row) {
                 CsvStoreLine(grid, width, static_cast<int>(row), lines[row]);
             }

@@ -8,7 +8,9 @@
 #include "core/memory_manager.h"
 #include "core/support.h"
 #include "core/utf8.h"
-#include "data/ds_grid_seam.h"
+#include "data/ds_grid.h"
+#include "data/ds_pools.h"
+#include "data/value_compare.h"
 #include "game/header_flags.h"
 
 namespace {
@@ -39,11 +41,11 @@ TEST(FilenamePathTest, FolderPartWithAndWithoutSeparator)
 
 class CsvTest : public ::testing::Test {
 protected:
-    void SetUp() override { DsGridSeam_Reset(); }
+    void SetUp() override { Ds_FreeAll(); }
     void TearDown() override
     {
         std::remove(path_.c_str());
-        DsGridSeam_Reset();
+        Ds_FreeAll();
     }
     int Load(const std::string& content)
     {
@@ -55,11 +57,12 @@ protected:
     }
     static std::vector<std::string> Row(int grid, int row)
     {
-        const DsGridSeamGrid* g = DsGridSeam_Get(grid);
+        const CDS_Grid* g = DsGridPool.At(grid);
         std::vector<std::string> out;
-        for (int x = 0; x < g->width; ++x) {
-            const DsGridSeamCell& cell = g->cells[static_cast<size_t>(row) * g->width + x];
-            out.push_back(cell.isString ? cell.text : "<real " + std::to_string(cell.real) + ">");
+        for (int x = 0; x < g->Width(); ++x) {
+            const RValue& cell = *g->Get(x, row);
+            out.push_back(cell.Kind() == VALUE_STRING ? RValue_GetStringOrEmpty(cell)
+                                                      : "<real " + std::to_string(cell.real) + ">");
         }
         return out;
     }
@@ -70,7 +73,7 @@ TEST_F(CsvTest, EmptyMiddleFieldIsEmptyString)
 {
     int grid = Load("a,,c\n");
     ASSERT_GE(grid, 0);
-    EXPECT_EQ(DsGridSeam_Get(grid)->height, 1);
+    EXPECT_EQ(DsGridPool.At(grid)->Height(), 1);
     EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"a", "", "c"}));
 }
 
@@ -85,9 +88,9 @@ TEST_F(CsvTest, WidthComesFromFirstLineAndExtraFieldsAreDropped)
 {
     int grid = Load("1,2\n3,4,5,6\n7\n");
     ASSERT_GE(grid, 0);
-    const DsGridSeamGrid* g = DsGridSeam_Get(grid);
-    EXPECT_EQ(g->width, 2);
-    EXPECT_EQ(g->height, 3);
+    const CDS_Grid* g = DsGridPool.At(grid);
+    EXPECT_EQ(g->Width(), 2);
+    EXPECT_EQ(g->Height(), 3);
     EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"3", "4"}));
     // A short line leaves the rest of its row as the grid made it.
     EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"7", "<real 0.000000>"}));
@@ -97,7 +100,7 @@ TEST_F(CsvTest, RunsOfLineEndsAreOneAndLeadingOnesAreSkipped)
 {
     int grid = Load("\r\n\r\na\r\r\n\nb\rc");
     ASSERT_GE(grid, 0);
-    EXPECT_EQ(DsGridSeam_Get(grid)->height, 3);
+    EXPECT_EQ(DsGridPool.At(grid)->Height(), 3);
     EXPECT_EQ(Row(grid, 0)[0], "a");
     EXPECT_EQ(Row(grid, 1)[0], "b");
     EXPECT_EQ(Row(grid, 2)[0], "c");
@@ -109,7 +112,7 @@ TEST_F(CsvTest, NothingToReadGivesMinusOneAndNoGrid)
     EXPECT_EQ(Load(""), -1);
     std::remove(path_.c_str());
     EXPECT_EQ(Csv_Load(path_.c_str()), -1);
-    EXPECT_EQ(DsGridSeam_Count(), 0);
+    EXPECT_EQ(DsGrids_CountUsed(nullptr), 0);
 }
 
 TEST_F(CsvTest, LoneQuoteInsideFieldDisappears)
