@@ -10,7 +10,7 @@
 #include "vm/debug_info_seam.h"
 #include "vm/profiler_seam.h"
 #include "vm/runtime_error.h"
-#include "vm/vm_exec_seam.h"
+#include "vm/interpreter.h"
 
 CodeObjectList g_CodeObjectList;
 bool CodeExecutionEnabled = true;

@@ -12,6 +12,12 @@ public:
     VMBuffer& operator=(const VMBuffer&) = delete;
     virtual ~VMBuffer();
 
+    // Fills the two table fields, built or shared with other buffers over the
+    // same code (dispatch.h); raises a runtime error for invalid code.
+    void PrepareDispatch();
+    // Lets go of the tables (freed with their last holder).
+    void ReleaseDispatch();
+
     int32_t size = 0;             // bytes of code
     int32_t locals = 0;           // count of locals of the code entry
     int32_t argumentWord = 0;     // argument count in bits 0-12, flags above
@@ -21,4 +27,6 @@ public:
     // until then.
     void* handlerTable = nullptr;
     int32_t* instructionIndex = nullptr;
+    // Tables this buffer holds outside the shared cache (dispatch.cpp).
+    void* privateTables = nullptr;
 };

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "vm/runtime_error.h"
-#include "vm/vm_exec_seam.h"
+#include "vm/interpreter.h"
 
 void VM_Error(VMExecContext* context, const char* format, ...)
 {

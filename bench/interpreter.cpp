@@ -1,0 +1,231 @@
+// Interpreter throughput: instructions per second of the pre-decoded loops
+// (threaded and switch dispatch) on
+//   - a counted loop of typed int32 add, compare and branch (7 instructions
+//     per iteration, the counter kept on the stack),
+//   - a counted loop over a local variable (push.l / add / pop through the
+//     Locals object),
+//   - empty script calls with 0 and 4 arguments (call, ret, the loop around),
+//   - fib(25) by recursive script calls.
+// The "ips" counter is instructions executed per second; "calls/s" counts
+// script calls.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "assembler.h"
+#include "core/memory_manager.h"
+#include "vm/builtin_registry.h"
+#include "vm/builtin_variables.h"
+#include "vm/code.h"
+#include "vm/interpreter.h"
+#include "vm/script_table.h"
+#include "vm/vm_buffer.h"
+
+namespace {
+
+struct Program {
+    std::map<std::string, int32_t> locals;
+    std::vector<std::unique_ptr<CCode>> codes;
+    std::vector<std::unique_ptr<CScript>> scripts;
+    asmtool::Resolvers resolvers;
+
+    Program()
+    {
+        resolvers.function = [](const std::string& name, int32_t* index) {
+            if (name == "empty0") return *index = 100000, true;
+            if (name == "empty4") return *index = 100001, true;
+            if (name == "fib") return *index = 100002, true;
+            return false;
+        };
+        resolvers.variable = [this](const std::string& name, int32_t scope, int32_t* slot) {
+            if (scope == -15) return *slot = BuiltinInstanceVarCount + 2 + std::stoi(name.substr(3)), true;
+            auto it = locals.emplace(name, 100000 + static_cast<int32_t>(locals.size())).first;
+            *slot = it->second;
+            return true;
+        };
+    }
+    ~Program() { Script_ClearMinimal(); }
+
+    CCode* Code(const char* source, int32_t args = 0)
+    {
+        asmtool::Assembly a = asmtool::Assemble(source, resolvers);
+        if (!a.ok) std::abort();
+        auto code = std::make_unique<CCode>(static_cast<int32_t>(codes.size()), 0);
+        code->codeBuffer = std::make_unique<VMBuffer>();
+        auto* bytes = static_cast<uint8_t*>(KV_ALLOC(a.code.size(), false));
+        std::memcpy(bytes, a.code.data(), a.code.size());
+        code->codeBuffer->code = bytes;
+        code->codeBuffer->ownsCode = true;
+        code->codeBuffer->size = static_cast<int32_t>(a.code.size());
+        code->argumentCount = args;
+        code->locals = 4;
+        code->name = "bench";
+        codes.push_back(std::move(code));
+        return codes.back().get();
+    }
+    void Script(int32_t index, const char* source, int32_t args)
+    {
+        auto s = std::make_unique<CScript>();
+        s->code = Code(source, args);
+        s->name = "script";
+        Script_SetMinimal(index, s.get());
+        scripts.push_back(std::move(s));
+    }
+};
+
+RValue Run(CCode* code, double n)
+{
+    RValue arg{};
+    arg.real = n;
+    arg.kind = VALUE_REAL;
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    VMExec(code, nullptr, nullptr, &result, nullptr, 1, &arg, 0, nullptr);
+    return result;
+}
+
+constexpr int kIterations = 1000000;
+
+void Report(benchmark::State& state, double instructions, double calls = 0)
+{
+    state.counters["ips"] = benchmark::Counter(instructions, benchmark::Counter::kIsIterationInvariantRate);
+    if (calls > 0) state.counters["calls/s"] = benchmark::Counter(calls, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void TypedLoop(benchmark::State& state)
+{
+    VMLoop = static_cast<VMLoopKind>(state.range(0));
+    Program p;
+    CCode* code = p.Code(R"(
+        push.i 0
+    loop:
+        push.i 1
+        add.i.i
+        dup.i 0
+        push.i.w 1000000
+        set.i.i lt
+        bt loop
+        conv.i.v
+        ret.v
+    )");
+    for (auto _ : state) benchmark::DoNotOptimize(Run(code, 0));
+    Report(state, 6.0 * kIterations + 3);
+    VMLoop = VMLoopKind::Threaded;
+}
+
+void LocalLoop(benchmark::State& state)
+{
+    VMLoop = static_cast<VMLoopKind>(state.range(0));
+    Program p;
+    CCode* code = p.Code(R"(
+        push.i 0
+        pop.v.i local.i
+    loop:
+        push.l.v local.i
+        push.i 1
+        add.i.v
+        pop.v.v local.i
+        push.l.v local.i
+        push.i.w 1000000
+        set.i.v lt
+        bt loop
+        push.l.v local.i
+        ret.v
+    )");
+    for (auto _ : state) benchmark::DoNotOptimize(Run(code, 0));
+    Report(state, 8.0 * kIterations + 4);
+    VMLoop = VMLoopKind::Threaded;
+}
+
+constexpr int kCalls = 100000;
+
+void EmptyCalls(benchmark::State& state)
+{
+    VMLoop = static_cast<VMLoopKind>(state.range(0));
+    const bool four = state.range(1) == 4;
+    Program p;
+    p.Script(0, "exit.i\n", 0);
+    p.Script(1, "exit.i\n", 4);
+    CCode* code = p.Code(four ? R"(
+        push.i.w 100000
+    loop:
+        push.i 4
+        conv.i.v
+        push.i 3
+        conv.i.v
+        push.i 2
+        conv.i.v
+        push.i 1
+        conv.i.v
+        call.i empty4, 4
+        popz.v
+        push.i 1
+        sub.i.i
+        dup.i 0
+        push.i 0
+        set.i.i gt
+        bt loop
+    )"
+                                   : R"(
+        push.i.w 100000
+    loop:
+        call.i empty0, 0
+        popz.v
+        push.i 1
+        sub.i.i
+        dup.i 0
+        push.i 0
+        set.i.i gt
+        bt loop
+    )");
+    // Per iteration: the loop's own instructions plus the callee's exit.
+    const double perIteration = four ? 17.0 : 9.0;
+    for (auto _ : state) benchmark::DoNotOptimize(Run(code, 0));
+    Report(state, perIteration * kCalls, kCalls);
+    VMLoop = VMLoopKind::Threaded;
+}
+
+void Fib(benchmark::State& state)
+{
+    VMLoop = static_cast<VMLoopKind>(state.range(0));
+    Program p;
+    // fib(n) = n < 2 ? n : fib(n - 1) + fib(n - 2)
+    p.Script(2, R"(
+        push.v argument.arg0
+        push.i 2
+        set.i.v lt
+        bf recurse
+        push.v argument.arg0
+        ret.v
+    recurse:
+        push.v argument.arg0
+        push.i 1
+        sub.i.v
+        call.i fib, 1
+        push.v argument.arg0
+        push.i 2
+        sub.i.v
+        call.i fib, 1
+        add.v.v
+        ret.v
+    )", 1);
+    CCode* code = p.Code("push.v argument.arg0\ncall.i fib, 1\nret.v\n", 1);
+    // fib(25): 242,785 calls; 6 instructions in leaves, 14 in the others.
+    const double calls = 242785, leaves = 121393;
+    for (auto _ : state) {
+        RValue r = Run(code, 25);
+        if (r.real != 75025) state.SkipWithError("wrong result");
+    }
+    Report(state, leaves * 6 + (calls - leaves) * 14 + 3, calls);
+    VMLoop = VMLoopKind::Threaded;
+}
+
+}  // namespace
+
+BENCHMARK(TypedLoop)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
+BENCHMARK(LocalLoop)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyCalls)->ArgsProduct({{0, 1}, {0, 4}})->ArgNames({"switch", "args"})->Unit(benchmark::kMillisecond);
+BENCHMARK(Fib)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);

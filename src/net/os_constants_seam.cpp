@@ -1,0 +1,4 @@
+#include "net/os_constants_seam.h"
+
+// Minimal: the platform services add their rows here when they are built.
+void RegisterOsConstants() {}

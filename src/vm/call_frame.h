@@ -1,0 +1,42 @@
+// The frame of a script call, written on the interpreter stack directly below
+// the callee's arguments.
+//
+// Positions (caller's frame, caller's arguments, end of the call's argument
+// area) are stored as distances from the end of the stack block, so that a
+// frame stays valid when stack growth moves the whole stack into a larger
+// block. Native-sized on 64-bit: nothing in bytecode depends on its size.
+// A frame whose saved code buffer is null is the base frame of a run.
+#pragma once
+
+#include <cstdint>
+
+class CInstance;
+class CCode;
+class VMBuffer;
+class QvObjectBase;
+
+inline constexpr uint32_t kCallFrameMagic = 0xAABBCCDDu;
+
+struct VMCallFrame {
+    uint32_t magic;          // kCallFrameMagic
+    int32_t pc;              // caller's pc
+    int32_t callWord;        // caller's call word
+    int32_t argCount;        // caller's argument count
+    int32_t framePosition;   // caller's frame, distance from the block end; -1 when none
+    int32_t localsGiven;     // caller's Locals-given flag
+    int32_t argsPosition;    // caller's argument pointer, distance from the block end
+    int32_t resultPosition;  // where the call's arguments ended (the result slot ends there)
+    CInstance* self;
+    CInstance* other;
+    CCode* code;
+    VMBuffer* buffer;        // null: the base frame of a run
+    VMBuffer* lineTable;
+    const char* source;
+    const char* name;
+    void* tryRecords;        // this frame's try records (head), null at entry
+    QvObjectBase* locals;    // caller's Locals object
+    QvObjectBase* selfPrototype;  // self's prototype before the call
+};
+
+static_assert(sizeof(VMCallFrame) % 16 == 0, "frames keep the arguments above them 16-byte aligned");
+inline constexpr int32_t kCallFrameSize = static_cast<int32_t>(sizeof(VMCallFrame));

@@ -1,0 +1,541 @@
+#include "vm/calls.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/array_ref.h"
+#include "core/console.h"
+#include "core/gc_generations.h"
+#include "core/object_base.h"
+#include "core/script_ref.h"
+#include "game/header_flags.h"
+#include "vm/arg_getters.h"
+#include "vm/builtin_registry.h"
+#include "vm/code.h"
+#include "vm/dispatch.h"
+#include "vm/interpreter.h"
+#include "vm/opcode_handlers.h"
+#include "vm/opcodes.h"
+#include "vm/profiler_seam.h"
+#include "vm/runtime_error.h"
+#include "vm/script_table.h"
+#include "vm/value_conversions.h"
+#include "vm/vm_buffer.h"
+#include "vm/vm_error.h"
+
+bool VMBadRefsIgnore = false;
+void (*ExtensionCallFunctionHook)(CInstance*, CInstance*, int32_t, int32_t, RValue*, RValue*) = nullptr;
+
+namespace {
+
+constexpr int32_t kDynamicScriptCall = 499999;
+
+QvObjectBase* AsObject(CInstance* p) { return reinterpret_cast<QvObjectBase*>(p); }
+CInstance* AsInstance(QvObjectBase* p) { return reinterpret_cast<CInstance*>(p); }
+
+// Restores the running built-in's name and the array owner stamp, also when
+// the handler raises.
+struct BuiltinCallScope {
+    const char* savedName = RunningBuiltinName;
+    int64_t savedOwner = CurrentArrayOwner;
+    VMExecContext* context;
+    bool profiled;
+    bool nullOwner;
+    BuiltinCallScope(VMExecContext* c, const char* name, int32_t index, bool pushNullOwner)
+        : context(c), profiled(ProfilerOn), nullOwner(pushNullOwner)
+    {
+        if (profiled) Profiler_Begin(0, index);
+        RunningBuiltinName = name;
+        if (nullOwner) ContextStackPush(nullptr);
+    }
+    ~BuiltinCallScope()
+    {
+        if (nullOwner) ContextStackPop(1);
+        RunningBuiltinName = savedName;
+        VMCurrentContext = context;
+        ResetScratchStrings();
+        if (profiled) Profiler_End();
+        CurrentArrayOwner = savedOwner;
+    }
+};
+
+// Moves argc values at sp down by 4 bytes when they are not 8-byte aligned.
+uint8_t* AlignArguments(VMExecContext* c, uint8_t* sp, int32_t argc, uint8_t** argsEnd)
+{
+    if ((reinterpret_cast<uintptr_t>(sp) & 7) == 0) return sp;
+    const int32_t endDistance = VM_StackDistance(c, *argsEnd);
+    sp = VM_EnsureRoom(c, sp, 4);
+    *argsEnd = VM_StackAt(c, endDistance);
+    std::memmove(sp - 4, sp, 16 * static_cast<size_t>(argc));
+    return sp - 4;
+}
+
+// Releases the arguments and leaves the result in the slot that ends at argsEnd.
+uint8_t* ReplaceArguments(uint8_t* args, int32_t argc, uint8_t* argsEnd, const RValue& result)
+{
+    for (int32_t i = 0; i < argc; ++i) {
+        RValue a = VM_LoadValue(args + 16 * i);
+        ReleaseValue(&a);
+    }
+    uint8_t* slot = argsEnd - 16;
+    VM_StoreValue(slot, result);
+    return slot;
+}
+
+// A built-in-signature native called on the stack's arguments.
+uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int32_t index, CInstance* self,
+                           int32_t argc, uint8_t* sp, uint8_t* argsEnd, VMExecContext* c, bool pushNullOwner)
+{
+    if (argc == 0) sp = VM_EnsureRoom(c, sp, 16);  // the result is pushed
+    argsEnd = argc == 0 ? sp : argsEnd;
+    const int32_t endDistance = VM_StackDistance(c, argsEnd);
+    sp = AlignArguments(c, sp, argc, &argsEnd);
+    argsEnd = VM_StackAt(c, endDistance);
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    {
+        BuiltinCallScope scope(c, name, index, pushNullOwner);
+        handler(result, self, c->other, argc, reinterpret_cast<RValue*>(sp));
+    }
+    if (ScriptExceptionUnwinding) {
+        ReleaseValue(&result);
+        return sp;
+    }
+    return ReplaceArguments(sp, argc, argsEnd, result);
+}
+
+uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* c, bool pushNullOwner)
+{
+    const BuiltinFunction* record = BuiltinFunctionAt(index);
+    if (!record || !record->handler) {
+        VM_Error(c, "call to non-existent function %d", index);
+        return sp;
+    }
+    return CallNativeOnStack(record->handler, record->name, index, c->self, argc, sp, sp + 16 * argc, c,
+                             pushNullOwner);
+}
+
+uint8_t* CallExtension(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* c)
+{
+    uint8_t* argsEnd = sp + 16 * argc;
+    if (argc == 0) {
+        sp = VM_EnsureRoom(c, sp, 16);
+        argsEnd = sp;
+    }
+    const int32_t endDistance = VM_StackDistance(c, argsEnd);
+    sp = AlignArguments(c, sp, argc, &argsEnd);
+    argsEnd = VM_StackAt(c, endDistance);
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    if (ExtensionCallFunctionHook)
+        ExtensionCallFunctionHook(c->self, c->other, index - kExtensionFunctionBase, argc,
+                                  reinterpret_cast<RValue*>(sp), &result);
+    VMCurrentContext = c;
+    return ReplaceArguments(sp, argc, argsEnd, result);
+}
+
+// The script entry proper; self is the callee's self (method calls bind one).
+uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c, QvObjectBase* locals,
+                     QvObjectBase* argumentsObject, CInstance* self)
+{
+    if (!script) {
+        VM_Error(c, "call to non-existent script\n");
+        return sp;
+    }
+    if (VMTraceSwitch) DebugConsole->Output("script call = %s\n", script->name ? script->name : "<unknown>");
+    CCode* code = script->code;
+    uint8_t* argsEnd = sp + 16 * argc;
+    if (!code || !code->codeBuffer || code->codeBuffer->size <= 0) {
+        RValue undefined{};
+        undefined.kind = VALUE_UNDEFINED;
+        if (argc == 0) {
+            sp = VM_EnsureRoom(c, sp, 16);
+            argsEnd = sp;
+        }
+        return ReplaceArguments(sp, argc, argsEnd, undefined);
+    }
+    VMBuffer* buffer = code->codeBuffer.get();
+    VMBuffer_PrepareDispatch(buffer);
+    const int32_t entry = code->entryOffset;
+    if (entry < 0 || entry > buffer->size || (entry & 3) || buffer->instructionIndex[entry / 4] < 0) {
+        VM_Error(c, "Invalid bytecode: entry offset 0x%08x of %s is not an instruction start",
+                 static_cast<uint32_t>(entry), code->name ? code->name : "<unknown>");
+        return sp;
+    }
+
+    // Room for the padding, the alignment and the frame.
+    const int32_t n = std::max(argc, code->argumentCount);
+    const int64_t need = 16 * static_cast<int64_t>(n - argc) + 8 + kCallFrameSize;
+    if (sp - c->stackBlock < need + kStackCallReserve) {
+        sp = VM_GrowStack(c, sp, static_cast<int32_t>(std::min<int64_t>(need, kMaxStackSize)));
+        argsEnd = sp + 16 * argc;
+    }
+    uint8_t* args = argsEnd - 16 * static_cast<size_t>(n);
+    args -= reinterpret_cast<uintptr_t>(args) & 7;
+    if (args != sp) std::memmove(args, sp, 16 * static_cast<size_t>(argc));
+    for (int32_t i = argc; i < n; ++i) VM_StoreUndefined(args + 16 * i);
+
+    auto* f = reinterpret_cast<VMCallFrame*>(args - kCallFrameSize);
+    f->magic = kCallFrameMagic;
+    f->pc = c->pc;
+    f->callWord = c->callWord;
+    f->argCount = c->argCount;
+    f->framePosition = c->frame ? VM_StackDistance(c, c->frame) : -1;
+    f->localsGiven = c->localsGiven;
+    f->argsPosition = VM_StackDistance(c, c->args);
+    f->resultPosition = VM_StackDistance(c, argsEnd);
+    f->self = c->self;
+    f->other = c->other;
+    f->code = c->code;
+    f->buffer = c->buffer;
+    f->lineTable = c->lineTable;
+    f->source = c->source;
+    f->name = c->name;
+    f->tryRecords = nullptr;
+    f->locals = c->locals;
+    f->selfPrototype = self ? AsObject(self)->prototype : nullptr;
+
+    c->self = self;
+    c->pc = entry;
+    c->code = code;
+    c->buffer = buffer;
+    c->codeBytes = buffer->code;
+    c->codeSize = buffer->size;
+    c->lineTable = code->lineTable.get();
+    c->source = code->source;
+    c->name = code->name ? code->name : "<unknown>";
+    c->callWord = 0;
+    c->frame = f;
+    c->args = reinterpret_cast<RValue*>(args);
+    c->argCount = n;
+    if ((code->flags & kCodeFlagHasStatics) && self) AsObject(self)->prototype = code->GetStatics();
+    c->handlerTable = static_cast<const DispatchEntry*>(buffer->handlerTable);
+    c->instructionIndex = buffer->instructionIndex;
+    c->ordinal = c->instructionIndex[entry / 4];
+    VMCurrentArgs = c->args;
+    VMCurrentArgCount = n;
+    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
+
+    if (code->flags & kCodeFlagNoLocals) {
+        c->locals = nullptr;
+        c->localsGiven = 1;
+    } else if (locals) {
+        c->locals = locals;
+        c->localsGiven = 1;
+        if (InfoFlag15) {
+            RValue* slot0 = locals->GetOrAddSlot(0);
+            ContextStackScope owner(locals);
+            RValue v;
+            v.obj = argumentsObject;
+            v.flags = 5;
+            v.kind = VALUE_OBJECT;
+            CopyValue(slot0, &v);
+        }
+    } else {
+        c->locals = NewLocalsObject(code->locals);
+        c->localsGiven = 0;
+    }
+    ++c->callDepth;
+    if (ProfilerOn) Profiler_Begin(1, code->index);
+    return reinterpret_cast<uint8_t*>(f);
+}
+
+// Dynamic script call: the script index is the first argument.
+uint8_t* CallScriptIndex(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* c)
+{
+    if (index == kDynamicScriptCall) {
+        if (argc < 1) {
+            VM_Error(c, "call to non-existent script\n");
+            return sp;
+        }
+        RValue first = VM_LoadValue(sp);
+        index = GetArgInt32(&first, 0);
+        ReleaseValue(&first);
+        sp += 16;
+        --argc;
+    }
+    return EnterScript(Script_Data(index - kScriptFunctionBase), argc, sp, c, nullptr, nullptr, c->self);
+}
+
+// ---- value form -------------------------------------------------------------
+
+bool IsNumberKind(uint32_t kind)
+{
+    return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL;
+}
+
+int32_t NumberToIndex(const RValue& v)
+{
+    switch (v.Kind()) {
+    case VALUE_INT32: return v.i32;
+    case VALUE_INT64: return static_cast<int32_t>(v.i64);
+    default: {
+        const double d = v.real;
+        return (d >= -2147483648.0 && d < 2147483648.0) ? static_cast<int32_t>(d) : INT32_MIN;
+    }
+    }
+}
+
+RValue* SlotOf(QvObjectBase* o, int32_t i)
+{
+    if (o->slots && i < o->slotCount) return &o->slots[i];
+    return o->FindOwnSlot(i);
+}
+
+// The arguments a method binds in front of the call's own: the object in
+// slot 1 of its "[[BoundArgs]]" member, whose slots are the values.
+QvObjectBase* BoundArguments(CScriptRef* method, int32_t* count)
+{
+    *count = 0;
+    RValue* member = method->FindMember("[[BoundArgs]]");
+    if (!member || member->Kind() != VALUE_OBJECT || !member->obj) return nullptr;
+    RValue* list = SlotOf(member->obj, 1);
+    if (!list || list->Kind() != VALUE_OBJECT || !list->obj) return nullptr;
+    *count = list->obj->slotCount;
+    return list->obj;
+}
+
+// The self a method value runs with, and its bound arguments copied (with
+// references taken) directly below the call's arguments. *sp and *argc are
+// updated; false when the self value names nothing.
+bool ResolveMethodSelf(CScriptRef* method, const RValue& selfValue, VMExecContext* c, uint8_t** sp, int32_t* argc,
+                       CInstance** self)
+{
+    if (method->boundSelf.Kind() == VALUE_OBJECT && method->boundSelf.obj) {
+        *self = AsInstance(method->boundSelf.obj);
+        int32_t bound = 0;
+        if (QvObjectBase* list = BoundArguments(method, &bound); list && bound > 0) {
+            uint8_t* argsEnd = *sp + 16 * *argc;
+            const int32_t endDistance = VM_StackDistance(c, argsEnd);
+            uint8_t* args = *sp;
+            if (args - 16 * bound < args) {
+                const int32_t argsDistance = VM_StackDistance(c, args);
+                *sp = VM_EnsureRoom(c, *sp, 16 * bound);
+                args = VM_StackAt(c, argsDistance);
+            }
+            argsEnd = VM_StackAt(c, endDistance);
+            (void)argsEnd;
+            for (int32_t k = bound - 1; k >= 0; --k) {
+                RValue copy{};
+                copy.kind = VALUE_UNDEFINED;
+                if (RValue* v = SlotOf(list, k)) CopyValue(&copy, v);
+                args -= 16;
+                VM_StoreValue(args, copy);
+            }
+            *sp = args;
+            *argc += bound;
+        }
+        return true;
+    }
+    const uint32_t kind = selfValue.Kind();
+    if (kind == VALUE_PTR || kind == VALUE_OBJECT) {
+        *self = static_cast<CInstance*>(selfValue.ptr);
+        return true;
+    }
+    // Minimal: instance lookup by id (FindFirstTarget) comes with the
+    // instance layer; until then the context's self stands in.
+    *self = c->self;
+    return true;
+}
+
+// Pads the arguments to the method's declared "length".
+void PadToLength(CScriptRef* method, VMExecContext* c, uint8_t** sp, int32_t* argc)
+{
+    RValue* length = method->FindMember("length");
+    if (!length || !IsNumberKind(length->Kind())) return;
+    const double want = length->Kind() == VALUE_REAL || length->Kind() == VALUE_BOOL ? length->real
+                                                                                     : NumberToIndex(*length);
+    if (!(want > *argc) || want > 65535) return;
+    const int32_t extra = static_cast<int32_t>(want) - *argc;
+    const int32_t distance = VM_StackDistance(c, *sp);
+    *sp = VM_EnsureRoom(c, *sp, 16 * extra);
+    uint8_t* args = VM_StackAt(c, distance);
+    std::memmove(args - 16 * extra, args, 16 * static_cast<size_t>(*argc));
+    args -= 16 * extra;
+    for (int32_t i = *argc; i < *argc + extra; ++i) VM_StoreUndefined(args + 16 * i);
+    *sp = args;
+    *argc += extra;
+}
+
+uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecContext* c)
+{
+    int32_t argc = static_cast<uint16_t>(vm::Immediate(word));
+    RValue callee = VM_LoadValue(sp);
+    RValue selfValue = VM_LoadValue(sp + 16);
+    uint8_t* args = sp + 32;
+    const uint8_t* argsEnd = args + 16 * argc;
+    const int32_t endDistance = VM_StackDistance(c, argsEnd);
+    (void)endDistance;
+
+    if (IsNumberKind(callee.Kind())) {
+        const int32_t index = NumberToIndex(callee);
+        CInstance* self = c->self;
+        if (selfValue.Kind() == VALUE_PTR || selfValue.Kind() == VALUE_OBJECT) self = static_cast<CInstance*>(selfValue.ptr);
+        ReleaseValue(&selfValue);
+        VM_StoreUndefined(sp + 16);
+        if (index >= 0 && index < BuiltinFunctionCount()) {
+            const BuiltinFunction* record = BuiltinFunctionAt(index);
+            // The callee and self items become part of the replaced area.
+            uint8_t* result = CallNativeOnStack(record->handler, record->name, index, self, argc, args,
+                                                args + 16 * argc, c, false);
+            return result;
+        }
+        if (index >= kScriptFunctionBase && Script_Exists(index)) {
+            return EnterScript(Script_Data(index - kScriptFunctionBase), argc, args, c, nullptr, nullptr, self);
+        }
+        RaiseRuntimeError("attempting to call invalid function with script index %d", index);
+        return sp;
+    }
+    if (callee.Kind() == VALUE_OBJECT && callee.obj && callee.obj->kindTag == OBJECT_KIND_SCRIPTREF) {
+        auto* method = static_cast<CScriptRef*>(callee.obj);
+        ReleaseValue(&selfValue);
+        if (method->script) {
+            CCode* code = method->script->code;
+            const uint32_t flags = code ? code->flags : 0;
+            CInstance* self = nullptr;
+            ResolveMethodSelf(method, selfValue, c, &args, &argc, &self);
+            PadToLength(method, c, &args, &argc);
+            QvObjectBase* locals = nullptr;
+            if (!(flags & kCodeFlagNoLocals) && code) {
+                locals = NewLocalsObject(code->locals);
+                if (method->boundValue.Kind() == VALUE_OBJECT) locals->prototype = method->boundValue.obj;
+            }
+            // Minimal: arguments objects (code flag bit 0) come with the
+            // object model's function objects.
+            uint8_t* newSp = EnterScript(method->script, argc, args, c, locals, nullptr, self);
+            if (locals && c->locals == locals && !(flags & kCodeFlagLocalsSurvive)) c->localsGiven = 0;
+            return newSp;
+        }
+        if (method->nativeFunction) {
+            CInstance* self = nullptr;
+            ResolveMethodSelf(method, selfValue, c, &args, &argc, &self);
+            return CallNativeOnStack(method->nativeFunction, method->name ? method->name : "<method>", -1, self,
+                                     argc, args, VM_StackAt(c, endDistance), c, true);
+        }
+        // Minimal: a TypeError of the object model once it exists.
+        RaiseRuntimeError("Invalid callv target #1");
+        return sp;
+    }
+    if (callee.Kind() == VALUE_UNSET) {
+        RaiseRuntimeError("Invalid callv target");  // Minimal: a ReferenceError once the object model exists
+        return sp;
+    }
+    if (VMBadRefsIgnore) {
+        ReleaseValue(&callee);
+        return sp + 16;
+    }
+    RaiseRuntimeError("Invalid callv target #2");  // Minimal: a TypeError once the object model exists
+    return sp;
+}
+
+}  // namespace
+
+uint8_t* VMCallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c, QvObjectBase* locals,
+                      QvObjectBase* argumentsObject)
+{
+    return EnterScript(script, argc, sp, c, locals, argumentsObject, c->self);
+}
+
+uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    const uint8_t type = vm::FirstType(word);
+    if (type == vm::kTypeVariable) return CallValue(word, sp, c);
+    if (type != vm::kTypeInt32 || !vm::HasOperand(word)) {
+        VM_Error(c, "DoCall :: Execution Engine type error");
+        return sp;
+    }
+    const int32_t argc = static_cast<uint16_t>(vm::Immediate(word));
+    const int32_t index = VM_Load<int32_t>(operand);
+    if (index < kScriptFunctionBase) return CallBuiltin(index, argc, sp, c, false);
+    if (index < kExtensionFunctionBase) return CallScriptIndex(index, argc, sp, c);
+    return CallExtension(index, argc, sp, c);
+}
+
+uint8_t* DoCallBuiltinDirect(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    return CallBuiltin(VM_Load<int32_t>(operand), static_cast<uint16_t>(vm::Immediate(word)), sp, c, true);
+}
+
+uint8_t* DoCallScriptDirect(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    return EnterScript(Script_Data(VM_Load<int32_t>(operand) - kScriptFunctionBase),
+                       static_cast<uint16_t>(vm::Immediate(word)), sp, c, nullptr, nullptr, c->self);
+}
+
+// ---- CallMethod -------------------------------------------------------------
+
+void CallMethod(CInstance* self, CInstance* other, RValue& result, int32_t argc, const RValue& callee, RValue** args)
+{
+    CScript* script = nullptr;
+    BuiltinFunctionHandler native = nullptr;
+    CScriptRef* method = nullptr;
+    const char* name = "<method>";
+    if (IsNumberKind(callee.Kind())) {
+        const int32_t index = NumberToIndex(callee);
+        if (index >= 0 && index < BuiltinFunctionCount()) {
+            native = BuiltinFunctionAt(index)->handler;
+            name = BuiltinFunctionAt(index)->name;
+        } else if (index >= kScriptFunctionBase && Script_Exists(index)) {
+            script = Script_Data(index - kScriptFunctionBase);
+        } else {
+            RaiseRuntimeError("attempting to call invalid function with script index %d", index);
+            return;
+        }
+    } else if (callee.Kind() == VALUE_OBJECT && callee.obj && callee.obj->kindTag == OBJECT_KIND_SCRIPTREF) {
+        method = static_cast<CScriptRef*>(callee.obj);
+        script = method->script;
+        native = method->nativeFunction;
+        if (method->name) name = method->name;
+        if (method->boundSelf.Kind() == VALUE_OBJECT && method->boundSelf.obj)
+            self = AsInstance(method->boundSelf.obj);
+    } else {
+        RaiseRuntimeError("argument is not a method, unable to call");
+        return;
+    }
+    ReleaseValue(&result);
+    result = RValue{};
+    result.kind = VALUE_UNDEFINED;
+
+    // Minimal stand-in for the object model's CallFunctionObject: bound
+    // arguments first, then copies of the given ones (references taken).
+    int32_t bound = 0;
+    QvObjectBase* list = method ? BoundArguments(method, &bound) : nullptr;
+    const int32_t total = bound + std::max(argc, 0);
+    RValue* copies = total > 0 ? new RValue[static_cast<size_t>(total)] : nullptr;
+    for (int32_t i = 0; i < total; ++i) {
+        copies[i] = RValue{};
+        copies[i].kind = VALUE_UNDEFINED;
+        const RValue* src = i < bound ? SlotOf(list, i) : args[i - bound];
+        if (src) CopyValue(&copies[i], src);
+    }
+    struct Release {
+        RValue* values;
+        int32_t count;
+        ~Release()
+        {
+            for (int32_t i = 0; i < count; ++i) ReleaseValue(&values[i]);
+            delete[] values;
+        }
+    } release{copies, total};
+
+    if (script) {
+        if (script->code && script->code->codeBuffer)
+            VMExec(script->code, self, other, &result, nullptr, total, copies, 0, nullptr);
+        return;
+    }
+    if (native) {
+        const char* savedName = RunningBuiltinName;
+        RunningBuiltinName = name;
+        try {
+            native(result, self, other, total, copies);
+        } catch (...) {
+            RunningBuiltinName = savedName;
+            ResetScratchStrings();
+            throw;
+        }
+        RunningBuiltinName = savedName;
+        ResetScratchStrings();
+        return;
+    }
+    RaiseRuntimeError("argument is not a method, unable to call");
+}

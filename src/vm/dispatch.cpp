@@ -1,0 +1,288 @@
+#include "vm/dispatch.h"
+
+#include <cstring>
+
+#include "core/hash_map.h"
+#include "core/memory_manager.h"
+#include "vm/builtin_registry.h"
+#include "vm/interpreter.h"
+#include "vm/opcode_handlers.h"
+#include "vm/opcodes.h"
+#include "vm/runtime_error.h"
+#include "vm/script_table.h"
+#include "vm/string_handles.h"
+#include "vm/vm_buffer.h"
+
+namespace {
+
+struct DispatchRecord {
+    VMBuffer* owner;  // the buffer that built the tables; null once it let go
+    DispatchEntry* entries;
+    int32_t* index;
+    int32_t size;
+    int32_t holders;
+};
+
+struct DispatchCachePolicy {
+    static constexpr int32_t kInitialCapacity = 8;
+    static uint32_t Hash(const uint8_t* code) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(code) + 1); }
+    static bool Equals(const uint8_t* a, const uint8_t* b) { return a == b; }
+};
+using DispatchCache = CHashMap<const uint8_t*, DispatchRecord*, DispatchCachePolicy>;
+
+DispatchCache& Cache()
+{
+    static DispatchCache* cache = new DispatchCache();  // lives for the process
+    return *cache;
+}
+
+int32_t s_buildCount = 0;
+
+uint32_t ReadWord(const uint8_t* code, int32_t offset)
+{
+    uint32_t w;
+    std::memcpy(&w, code + offset, 4);
+    return w;
+}
+
+[[noreturn]] void Refuse(DispatchEntry* entries, int32_t* index, const char* what, int32_t offset)
+{
+    KV_FREE(entries);
+    KV_FREE(index);
+    RaiseRuntimeError("Invalid bytecode at offset 0x%08x: %s", static_cast<uint32_t>(offset), what);
+    // Reached only while errors are suppressed: the code must still not run.
+    throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});
+}
+
+bool IsBranch(uint32_t word)
+{
+    const uint8_t op = vm::HandlerIndex(word);
+    if (op == vm::kOpBranch || op == vm::kOpBranchTrue || op == vm::kOpBranchFalse || op == vm::kOpPushEnv)
+        return vm::OpcodeByte(word) != vm::opbyte::kBreak;
+    // The early-leave form of popenv has no target.
+    return op == vm::kOpPopEnv && ((word >> 16) & 0xFF) != 0xF0;
+}
+
+// The handler and inline case of one instruction.
+void Decode(DispatchEntry& e, const uint8_t* operand)
+{
+    const uint32_t w = e.word;
+    const uint8_t op = vm::HandlerIndex(w);
+    const bool hasOperand = vm::HasOperand(w);
+    const uint8_t t1 = vm::FirstType(w), t2 = vm::SecondType(w);
+    int32_t value = 0;
+    if (hasOperand && vm::OperandSize(t1) >= 4) std::memcpy(&value, operand, 4);
+
+    e.handler = VMHandlerTable[op];
+    e.fast = kFastGeneric;
+    if (vm::OpcodeByte(w) == vm::opbyte::kBreak) return;
+    switch (op) {
+    case vm::kOpPush:
+        if (!hasOperand && t1 == vm::kTypeImmediate) {
+            e.fast = kFastPushInt16;
+            e.aux = vm::Immediate(w);
+        } else if (hasOperand && t1 == vm::kTypeInt32) {
+            e.fast = kFastPushInt32;
+            e.aux = value;
+        }
+        break;
+    case vm::kOpPushInt16:
+        e.fast = kFastPushInt16;
+        e.aux = vm::Immediate(w);
+        break;
+    case vm::kOpPushLocal:
+        if (hasOperand) {
+            e.fast = kFastPushLocal;
+            e.aux = value & 0x7FFFFFF;
+        }
+        break;
+    case vm::kOpPop:
+        if (hasOperand && t1 == vm::kTypeVariable && t2 == vm::kTypeVariable && vm::Immediate(w) == -7) {
+            e.handler = DoPopLocalFast;
+            const uint32_t ref = static_cast<uint32_t>(value);
+            if ((ref & 0x80000000u) && (ref & 0x20000000u)) {
+                e.fast = kFastPopLocal;
+                e.aux = value & 0x7FFFFFF;
+            }
+        }
+        break;
+    case vm::kOpDup:
+        if (((w >> 16) & 0xFF) == vm::kTypeInt32 && vm::Immediate(w) == 0) e.fast = kFastDup4;
+        break;
+    case vm::kOpConv:
+        if (t1 == vm::kTypeInt32 && t2 == vm::kTypeVariable && vm::Form(w) == 0) e.handler = DoConvIntToVar;
+        break;
+    case vm::kOpAdd:
+    case vm::kOpSub:
+        if (t1 == vm::kTypeInt32 && t2 == vm::kTypeInt32 && vm::Form(w) != 1 && !(op == vm::kOpAdd && vm::Form(w) == 2))
+            e.fast = op == vm::kOpAdd ? kFastAddII : kFastSubII;
+        break;
+    case vm::kOpSet:
+        if (t1 == vm::kTypeInt32 && t2 == vm::kTypeInt32 && vm::Form(w) >= 1 && vm::Form(w) <= 6) {
+            e.fast = kFastSetII;
+            e.aux = vm::Form(w);
+        }
+        break;
+    case vm::kOpBranch:
+        e.fast = kFastBranch;
+        break;
+    case vm::kOpBranchTrue:
+        e.fast = kFastBranchTrue;
+        break;
+    case vm::kOpBranchFalse:
+        e.fast = kFastBranchFalse;
+        break;
+    case vm::kOpPopNull:
+        if (t1 == vm::kTypeFloat || t1 == vm::kTypeInt32 || t1 == vm::kTypeBool) e.fast = kFastPopzI;
+        break;
+    case vm::kOpCall:
+        if (hasOperand && t1 == vm::kTypeInt32) {
+            if (value >= 0 && value < kScriptFunctionBase) {
+                e.handler = DoCallBuiltinDirect;
+                e.fast = kFastCallBuiltin;
+                e.aux = value;
+            } else if (value >= kScriptFunctionBase && value < kExtensionFunctionBase && value != 499999) {
+                // 500,000 and up belong to extensions: the general call routes them.
+                e.handler = DoCallScriptDirect;
+                e.fast = kFastCallScript;
+                e.aux = value - kScriptFunctionBase;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Validate(DispatchEntry* entries, int32_t* index, int32_t count, const uint8_t* code, int32_t size)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        DispatchEntry& e = entries[i];
+        const uint32_t w = e.word;
+        const uint8_t op = vm::HandlerIndex(w);
+        if (IsBranch(w)) {
+            const int64_t target = e.offset + 4 * static_cast<int64_t>(vm::BranchOffset(w));
+            if (target < 0 || target > size) Refuse(entries, index, "branch target outside the code", e.offset);
+            if (target == size) {
+                e.aux = count;
+            } else if (index[target / 4] < 0) {
+                Refuse(entries, index, "branch target is not an instruction start", e.offset);
+            } else {
+                e.aux = index[target / 4];
+            }
+        }
+        if (!vm::HasOperand(w) || vm::OpcodeByte(w) == vm::opbyte::kBreak) continue;
+        int32_t value = 0;
+        if (vm::OperandSize(vm::FirstType(w)) >= 4) std::memcpy(&value, code + e.offset + 4, 4);
+        if (op == vm::kOpCall && vm::FirstType(w) == vm::kTypeInt32) {
+            if (value < 0) Refuse(entries, index, "negative function index", e.offset);
+            if (value < kScriptFunctionBase && value >= BuiltinFunctionCount())
+                Refuse(entries, index, "call of a built-in index outside the table", e.offset);
+            if (value >= kScriptFunctionBase && value < kExtensionFunctionBase && value != 499999 &&
+                value - kScriptFunctionBase >= Script_Count())
+                Refuse(entries, index, "call of a script index outside the table", e.offset);
+        }
+        if (op == vm::kOpPush && vm::FirstType(w) == vm::kTypeString &&
+            (value < 0 || value >= VM_StringTableCount()))
+            Refuse(entries, index, "string index outside the string table", e.offset);
+    }
+}
+
+DispatchRecord* Build(const uint8_t* code, int32_t size)
+{
+    if (size < 0 || (size & 3) != 0) {
+        RaiseRuntimeError("Invalid bytecode: code size %d is not a whole number of words", size);
+        throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});
+    }
+    const int32_t words = size / 4;
+    auto* index = static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * size_t(words + 1), false));
+    std::memset(index, 0xFF, sizeof(int32_t) * size_t(words + 1));
+    int32_t count = 0;
+    for (int32_t pc = 0; pc < size;) {
+        const int32_t length = vm::InstructionSize(ReadWord(code, pc));
+        if (pc + length > size) Refuse(nullptr, index, "instruction runs past the end of the code", pc);
+        index[pc / 4] = count++;
+        pc += length;
+    }
+    auto* entries = static_cast<DispatchEntry*>(KV_ALLOC(sizeof(DispatchEntry) * size_t(count + 1), true));
+    for (int32_t pc = 0, i = 0; pc < size; ++i) {
+        DispatchEntry& e = entries[i];
+        e.word = ReadWord(code, pc);
+        e.offset = pc;
+        e.nextPc = pc + vm::InstructionSize(e.word);
+        Decode(e, code + pc + 4);
+        pc = e.nextPc;
+    }
+    entries[count].fast = kFastEnd;
+    entries[count].offset = size;
+    entries[count].nextPc = size;
+    entries[count].handler = nullptr;
+    index[words] = count;
+    Validate(entries, index, count, code, size);
+
+    ++s_buildCount;
+    auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));
+    record->entries = entries;
+    record->index = index;
+    record->size = size;
+    return record;
+}
+
+}  // namespace
+
+void VMBuffer_PrepareDispatch(VMBuffer* buffer)
+{
+    if (buffer->handlerTable) return;
+    DispatchCache& cache = Cache();
+    if (auto* found = cache.Find(buffer->code); found && found->value->size == buffer->size) {
+        DispatchRecord* record = found->value;
+        ++record->holders;
+        if (!record->owner) record->owner = buffer;
+        buffer->handlerTable = record->entries;
+        buffer->instructionIndex = record->index;
+        return;
+    }
+    DispatchRecord* record = Build(buffer->code, buffer->size);
+    record->owner = buffer;
+    record->holders = 1;
+    buffer->handlerTable = record->entries;
+    buffer->instructionIndex = record->index;
+    // A buffer over the same bytes with another size keeps private tables.
+    if (!cache.Find(buffer->code)) cache.Insert(buffer->code, record);
+    else buffer->privateTables = record;
+}
+
+void VMBuffer_ReleaseDispatch(VMBuffer* buffer)
+{
+    if (!buffer->handlerTable) return;
+    DispatchRecord* record = static_cast<DispatchRecord*>(buffer->privateTables);
+    bool cached = false;
+    if (!record) {
+        auto* found = Cache().Find(buffer->code);
+        if (found && found->value->entries == buffer->handlerTable) {
+            record = found->value;
+            cached = true;
+        }
+    }
+    buffer->handlerTable = nullptr;
+    buffer->instructionIndex = nullptr;
+    buffer->privateTables = nullptr;
+    if (!record) return;
+    if (record->owner == buffer) record->owner = nullptr;
+    if (--record->holders > 0) return;
+    if (cached) Cache().Remove(buffer->code);
+    KV_FREE(record->entries);
+    KV_FREE(record->index);
+    KV_FREE(record);
+}
+
+VMBuffer* DispatchCache_Find(const uint8_t* code)
+{
+    auto* found = Cache().Find(code);
+    return found ? found->value->owner : nullptr;
+}
+
+int32_t DispatchCache_BuildCount()
+{
+    return s_buildCount;
+}

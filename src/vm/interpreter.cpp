@@ -1,0 +1,569 @@
+// The interpreter's entry (VMExec), its two loops and the frame pop.
+//
+// VMRunNoDebug runs the pre-decoded tables of dispatch.cpp. Its loop body is
+// written once and instantiated twice: with computed goto (threaded, one
+// indirect jump per instruction) and with a portable switch. Hot typed
+// instructions are inline cases that keep the stack pointer and the
+// instruction pointer in registers; everything else syncs pc and the ordinal
+// into the context and calls the instruction's handler, after which the loop
+// reloads the (possibly switched) table. VMRun decodes every word and is the
+// loop for debugger sessions; its debugger hooks are seams until the
+// debugger exists.
+#include "vm/interpreter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/block_pools.h"
+#include "core/array_ref.h"
+#include "core/console.h"
+#include "core/gc_generations.h"
+#include "core/memory_manager.h"
+#include "core/object_base.h"
+#include "game/header_flags.h"
+#include "vm/code.h"
+#include "vm/dispatch.h"
+#include "vm/listing.h"
+#include "vm/opcode_handlers.h"
+#include "vm/opcodes.h"
+#include "vm/runtime_error.h"
+#include "vm/stack_guard.h"
+#include "vm/value_conversions.h"
+#include "vm/vm_buffer.h"
+
+RValue* VMCurrentArgs = nullptr;
+int32_t VMCurrentArgCount = 0;
+VMExecContext* VMCurrentContext = nullptr;
+uint32_t BranchCounter = 0;
+int32_t VMNestingDepth = 0;
+VMLoopKind VMLoop = VMLoopKind::Threaded;
+bool VMTraceSwitch = false;
+bool VMListingSwitch = false;
+void (*VMPumpMessagesHook)() = nullptr;
+bool ScriptExceptionUnwinding = false;
+int32_t VMLargestLocalCount = 0;
+
+// Minimal: there is no debugger link until the debugger exists.
+bool VM_DebuggerLinkExists()
+{
+    return false;
+}
+
+// ---- stack blocks -----------------------------------------------------------
+
+namespace {
+
+uint8_t* TakeStackBlock(int32_t size)
+{
+    if (size == kStackBlockSize) {
+        if (StackBlockPool.GetFreeCount() == 0) StackBlockPool_AddPage();
+        if (void* block = StackBlockPool.Alloc(false)) return static_cast<uint8_t*>(block);
+    }
+    return static_cast<uint8_t*>(KV_ALLOC(static_cast<size_t>(size), true));
+}
+
+void GiveBackStackBlock(uint8_t* block)
+{
+    if (block && !StackBlockPool.FreeBlock(block)) KV_FREE(block);
+}
+
+}  // namespace
+
+uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
+{
+    const int32_t used = VM_StackDistance(c, sp);
+    int64_t size = c->stackSize;
+    while (size - used < static_cast<int64_t>(bytes) + kStackCallReserve) size += kStackGrowStep;
+    if (size > kMaxStackSize) {
+        RaiseRuntimeError("Stack overflow detected - %s", c->name ? c->name : "<unknown>");
+        throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});  // suppressed errors cannot go on here
+    }
+    const int32_t frameDistance = c->frame ? VM_StackDistance(c, c->frame) : -1;
+    const int32_t argsDistance = c->args ? VM_StackDistance(c, c->args) : -1;
+    uint8_t* oldBlock = c->stackBlock;
+    const bool globalArgsHere = reinterpret_cast<uint8_t*>(VMCurrentArgs) >= oldBlock &&
+                                reinterpret_cast<uint8_t*>(VMCurrentArgs) < oldBlock + c->stackSize;
+    const int32_t globalDistance = globalArgsHere ? VM_StackDistance(c, VMCurrentArgs) : 0;
+
+    auto* block = static_cast<uint8_t*>(KV_ALLOC(static_cast<size_t>(size), true));
+    std::memcpy(block + size - used, sp, static_cast<size_t>(used));
+    c->stackBlock = block;
+    c->stackSize = static_cast<int32_t>(size);
+    GiveBackStackBlock(oldBlock);
+    if (frameDistance >= 0) c->frame = reinterpret_cast<VMCallFrame*>(VM_StackAt(c, frameDistance));
+    if (argsDistance >= 0) c->args = reinterpret_cast<RValue*>(VM_StackAt(c, argsDistance));
+    if (globalArgsHere) VMCurrentArgs = reinterpret_cast<RValue*>(VM_StackAt(c, globalDistance));
+    return VM_StackAt(c, used);
+}
+
+// ---- small services ---------------------------------------------------------
+
+void VM_ReleaseStackValue(uint8_t* p)
+{
+    RValue v = VM_LoadValue(p);
+    ReleaseValue(&v);
+    VM_StoreUndefined(p);
+}
+
+void VM_CopyValueReferences(RValue* dest, const RValue* src)
+{
+    CopyValueReferences(dest, src);
+}
+
+QvObjectBase* NewLocalsObject(int32_t slotCount)
+{
+    QvObjectBase* locals = QvObjectBase::Alloc(slotCount, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    locals->className = "Locals";
+    locals->prototype = nullptr;  // the enclosing-scope link
+    return locals;
+}
+
+void VM_FreeLocalsObject(QvObjectBase* locals)
+{
+    if (!locals) return;
+    GC_ForgetObject(locals);
+    locals->FreeNow(false);
+}
+
+void VM_EndRun(VMExecContext* context)
+{
+    if (context) context->endRequested = true;
+}
+
+void VM_LoadCodeState(VMExecContext* c)
+{
+    VMBuffer* buffer = c->buffer;
+    VMBuffer_PrepareDispatch(buffer);
+    c->codeBytes = buffer->code;
+    c->codeSize = buffer->size;
+    c->handlerTable = static_cast<const DispatchEntry*>(buffer->handlerTable);
+    c->instructionIndex = buffer->instructionIndex;
+    const int32_t pc = std::clamp(c->pc, 0, c->codeSize);
+    c->ordinal = c->instructionIndex[pc / 4];
+    if (c->ordinal < 0 || (pc & 3) != 0) {
+        RaiseRuntimeError("Invalid bytecode: entry offset 0x%08x of %s is not an instruction start",
+                          static_cast<uint32_t>(c->pc), c->name ? c->name : "<unknown>");
+        throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});
+    }
+}
+
+// ---- frames ----------------------------------------------------------------
+
+[[noreturn]] static void CorruptStack()
+{
+    std::fputs("interpreter stack corrupt: call frame magic mismatch\n", stderr);
+    std::abort();
+}
+
+uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
+{
+    (void)sp;
+    VMCallFrame* f = c->frame;
+    if (f->magic != kCallFrameMagic) CorruptStack();
+    if (!f->buffer) return reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
+
+    --c->callDepth;
+    const CCode* callee = c->code;
+    if (callee && (callee->flags & kCodeFlagHasStatics) && c->self)
+        reinterpret_cast<QvObjectBase*>(c->self)->prototype = f->selfPrototype;
+    c->self = f->self;
+    c->other = f->other;
+    c->code = f->code;
+    c->pc = f->pc;
+    c->buffer = f->buffer;
+    c->lineTable = f->lineTable;
+    c->source = f->source;
+    c->name = f->name;
+    c->callWord = f->callWord;
+    if (c->localsGiven == 0) VM_FreeLocalsObject(c->locals);
+    c->locals = f->locals;
+    c->localsGiven = f->localsGiven;
+
+    // The callee's arguments lie above the frame.
+    auto* calleeArgs = reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
+    for (int32_t i = 0; i < c->argCount; ++i) VM_ReleaseStackValue(calleeArgs + 16 * i);
+    uint8_t* resultEnd = VM_StackAt(c, f->resultPosition);
+
+    c->argCount = f->argCount;
+    c->args = reinterpret_cast<RValue*>(VM_StackAt(c, f->argsPosition));
+    c->frame = f->framePosition < 0 ? nullptr : reinterpret_cast<VMCallFrame*>(VM_StackAt(c, f->framePosition));
+    VMCurrentArgs = c->args;
+    VMCurrentArgCount = c->argCount;
+    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(c->self));
+    VM_LoadCodeState(c);
+    return resultEnd;
+}
+
+// Pops every script frame of the context (a run that ends by an error or an
+// end request), freeing the Locals objects the calls made.
+static void UnwindAllFrames(VMExecContext* c)
+{
+    while (c->callDepth > 0 && c->frame && c->frame->buffer) VM_PopCallFrame(nullptr, c);
+}
+
+// ---- end of a run -----------------------------------------------------------
+
+// The result (the top 16 bytes, when a whole value lies above the base frame),
+// the final argument values back to the caller's array, the stack block back
+// to its pool, and the Locals object when the caller asked for it.
+static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeLocals, bool freeGivenLocals)
+{
+    VMCallFrame* base = c->frame;
+    if (result && base && sp + 16 <= reinterpret_cast<uint8_t*>(base)) *result = VM_LoadValue(sp);
+    if (base && !base->buffer && !ScriptExceptionUnwinding && c->callerArgs && c->callerArgCount > 0)
+        std::memcpy(static_cast<void*>(c->callerArgs), reinterpret_cast<uint8_t*>(base) + kCallFrameSize,
+                    sizeof(RValue) * static_cast<size_t>(c->callerArgCount));
+    GiveBackStackBlock(c->stackBlock);
+    c->stackBlock = nullptr;
+    c->frame = nullptr;
+    if ((freeMadeLocals && c->localsGiven == 0) || (freeGivenLocals && c->localsGiven > 0)) {
+        VM_FreeLocalsObject(c->locals);
+        c->locals = nullptr;
+    }
+}
+
+// ---- the pre-decoded loop ---------------------------------------------------
+
+namespace {
+
+inline bool CompareKind(int32_t kind, double d, double e)
+{
+    switch (kind) {
+    case 1: return d < -e;
+    case 2: return d <= e;
+    case 3: return d >= -e && d <= e;
+    case 4: return d < -e || d > e;
+    case 5: return d >= -e;
+    default: return d > e;
+    }
+}
+
+inline bool IsPlain(uint32_t kind)
+{
+    return ((kSlowPathKindBits >> (kind & 31)) & 1) == 0 && (kind & kValueKindMask) != VALUE_UNSET;
+}
+
+template <bool kThreaded>
+uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
+{
+    const DispatchEntry* table = c->handlerTable;
+    const DispatchEntry* ip = table + c->ordinal;
+
+#define VM_LABEL_ADDR(name) &&L_##name
+    static void* const kLabels[kFastCount] = {
+        VM_LABEL_ADDR(kFastGeneric),    VM_LABEL_ADDR(kFastEnd),        VM_LABEL_ADDR(kFastPushInt16),
+        VM_LABEL_ADDR(kFastPushInt32),  VM_LABEL_ADDR(kFastPushLocal),  VM_LABEL_ADDR(kFastPopLocal),
+        VM_LABEL_ADDR(kFastAddII),      VM_LABEL_ADDR(kFastSubII),      VM_LABEL_ADDR(kFastSetII),
+        VM_LABEL_ADDR(kFastBranch),     VM_LABEL_ADDR(kFastBranchTrue), VM_LABEL_ADDR(kFastBranchFalse),
+        VM_LABEL_ADDR(kFastCallScript), VM_LABEL_ADDR(kFastCallBuiltin), VM_LABEL_ADDR(kFastPopzI),
+        VM_LABEL_ADDR(kFastDup4),
+    };
+#undef VM_LABEL_ADDR
+#define VM_CASE(name) \
+    case name:        \
+    L_##name:
+#define VM_NEXT()                      \
+    do {                               \
+        if constexpr (kThreaded)       \
+            goto* kLabels[ip->fast];   \
+        else                           \
+            goto top;                  \
+    } while (0)
+
+top:
+    __attribute__((unused));
+    switch (ip->fast) {
+    VM_CASE(kFastPushInt16)
+    VM_CASE(kFastPushInt32)
+    {
+        sp = VM_EnsureRoom(c, sp, 4);
+        sp -= 4;
+        VM_Store<int32_t>(sp, ip->aux);
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushLocal)
+    {
+        const RValue* m = c->locals ? c->locals->FindOwnSlot(ip->aux) : nullptr;
+        if (!m || !IsPlain(m->kind)) goto L_kFastGeneric;
+        sp = VM_EnsureRoom(c, sp, 16);
+        sp -= 16;
+        VM_StoreValue(sp, *m);
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopLocal)
+    {
+        RValue* m = c->locals ? c->locals->FindOwnSlot(ip->aux) : nullptr;
+        const RValue v = VM_LoadValue(sp);
+        if (!m || ((kSlowPathKindBits >> (m->kind & 31)) & 1) || !IsPlain(v.kind)) goto L_kFastGeneric;
+        *m = v;
+        sp += 16;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastAddII)
+    {
+        const uint32_t r = VM_Load<uint32_t>(sp), l = VM_Load<uint32_t>(sp + 4);
+        sp += 4;
+        VM_Store<uint32_t>(sp, l + r);
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastSubII)
+    {
+        const uint32_t r = VM_Load<uint32_t>(sp), l = VM_Load<uint32_t>(sp + 4);
+        sp += 4;
+        VM_Store<uint32_t>(sp, l - r);
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastSetII)
+    {
+        const int64_t r = VM_Load<int32_t>(sp), l = VM_Load<int32_t>(sp + 4);
+        sp += 4;
+        VM_Store<int32_t>(sp, CompareKind(ip->aux, static_cast<double>(l - r), MathEpsilon) ? 1 : 0);
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastBranch)
+    {
+        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+        ip = table + ip->aux;
+        VM_NEXT();
+    }
+    VM_CASE(kFastBranchTrue)
+    {
+        const int32_t b = VM_Load<int32_t>(sp);
+        sp += 4;
+        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+        ip = b != 0 ? table + ip->aux : ip + 1;
+        VM_NEXT();
+    }
+    VM_CASE(kFastBranchFalse)
+    {
+        const int32_t b = VM_Load<int32_t>(sp);
+        sp += 4;
+        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+        ip = b == 0 ? table + ip->aux : ip + 1;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopzI)
+    {
+        sp += 4;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastDup4)
+    {
+        if (VM_StackDistance(c, sp) < 4) goto L_kFastGeneric;
+        sp = VM_EnsureRoom(c, sp, 4);
+        const uint32_t v = VM_Load<uint32_t>(sp);
+        sp -= 4;
+        VM_Store<uint32_t>(sp, v);
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastEnd)
+    {
+        if (c->callDepth <= 0) {
+            c->pc = c->codeSize;
+            c->ordinal = static_cast<int32_t>(ip - table);
+            return sp;
+        }
+        // A script that ends without ret returns the real 0.
+        c->currentOffset = ip->offset;
+        sp = VM_PopCallFrame(sp, c) - 16;
+        VM_StoreReal(sp, 0.0);
+        table = c->handlerTable;
+        ip = table + c->ordinal;
+        VM_NEXT();
+    }
+    VM_CASE(kFastCallScript)
+    VM_CASE(kFastCallBuiltin)
+    VM_CASE(kFastGeneric)
+    {
+        c->pc = ip->nextPc;
+        c->ordinal = static_cast<int32_t>(ip - table) + 1;
+        c->currentOffset = ip->offset;
+        sp = ip->handler(ip->word, sp, c->codeBytes + ip->offset + 4, c);
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
+            return sp;
+        table = c->handlerTable;
+        ip = table + c->ordinal;
+        VM_NEXT();
+    }
+    default:
+        break;
+    }
+    return sp;
+#undef VM_CASE
+#undef VM_NEXT
+}
+
+}  // namespace
+
+void VMRunNoDebug(VMExecContext* c, RValue* result)
+{
+    uint8_t* sp = reinterpret_cast<uint8_t*>(c->frame);
+    try {
+        sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
+    } catch (...) {
+        // No try records exist until script exceptions are built: every
+        // exception leaves the run.
+        UnwindAllFrames(c);
+        EndRun(c, sp, nullptr, true, false);
+        VMCurrentContext = c;
+        throw;
+    }
+    if (c->endRequested) UnwindAllFrames(c);
+    VMCurrentContext = c;
+    EndRun(c, sp, result, true, false);
+}
+
+// ---- the decoding loop ------------------------------------------------------
+
+void VMRun(VMExecContext* c, RValue* result, bool freeLocals)
+{
+    uint8_t* sp = reinterpret_cast<uint8_t*>(c->frame);
+    try {
+        for (;;) {
+            if (c->endRequested || ScriptExceptionUnwinding) break;
+            if (c->pc >= c->codeSize) {
+                if (c->callDepth <= 0) break;
+                sp = VM_PopCallFrame(sp, c) - 16;
+                VM_StoreReal(sp, 0.0);
+                continue;
+            }
+            // Debugger servicing, stepping and break-next are seams until the
+            // debugger exists (VM_DebuggerLinkExists is minimal).
+            c->currentOffset = c->pc;
+            uint32_t word;
+            std::memcpy(&word, c->codeBytes + c->pc, 4);
+            c->pc += 4;
+            const uint8_t* operand = c->codeBytes + c->pc;
+            VMCurrentContext = c;
+            if (vm::HasOperand(word)) c->pc += vm::OperandSize(vm::FirstType(word));
+            c->ordinal = c->instructionIndex[c->pc / 4];
+            sp = VMHandlerTable[vm::HandlerIndex(word)](word, sp, operand, c);
+            VMCurrentContext = c;
+        }
+    } catch (...) {
+        UnwindAllFrames(c);
+        EndRun(c, sp, nullptr, false, freeLocals);
+        VMCurrentContext = c;
+        throw;
+    }
+    if (c->endRequested) UnwindAllFrames(c);
+    EndRun(c, sp, result, false, freeLocals);
+}
+
+// ---- VMExec -----------------------------------------------------------------
+
+bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvObjectBase* locals, int32_t argc,
+            RValue* args, int32_t unused, QvObjectBase* argumentsObject)
+{
+    (void)unused;
+    if (!code || !code->codeBuffer) return false;
+    const char* name = code->name ? code->name : "<unknown>";
+    if (VMTraceSwitch) DebugConsole->Output("script = %s\n", name);
+    if (VMListingSwitch) PrintCodeListing(name, code->codeBuffer.get(), DebugConsole);
+    if (VMNestingDepth >= kMaxNativeNesting) StackOverflowExit(name);
+    StackGuard_Install();
+
+    VMBuffer* buffer = code->codeBuffer.get();
+    VMBuffer_PrepareDispatch(buffer);  // refuses bad code before anything is taken
+
+    if (argc < 0) argc = 0;
+    const int32_t n = std::max(argc, code->argumentCount);
+    int64_t need = 16 + 16 * static_cast<int64_t>(n) + kCallFrameSize + kStackCallReserve;
+    if (need > kMaxStackSize) return RaiseRuntimeError("Stack overflow detected - %s", name), false;
+    int32_t size = kStackBlockSize;
+    while (size < need) size += kStackGrowStep;
+
+    VMExecContext ctx;
+    ctx.stackBlock = TakeStackBlock(size);
+    ctx.stackSize = size;
+    uint8_t* argsStart = ctx.stackBlock + size - 16 - 16 * static_cast<size_t>(n);
+    if (argc > 0 && args) std::memcpy(argsStart, static_cast<const void*>(args), 16 * static_cast<size_t>(argc));
+    for (int32_t i = (args ? argc : 0); i < n; ++i) VM_StoreUndefined(argsStart + 16 * i);
+
+    RValue* savedArgs = VMCurrentArgs;
+    const int32_t savedCount = VMCurrentArgCount;
+    const int64_t savedOwner = CurrentArrayOwner;
+    VMCurrentArgs = reinterpret_cast<RValue*>(argsStart);
+    VMCurrentArgCount = n;
+    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
+
+    auto* base = reinterpret_cast<VMCallFrame*>(argsStart - kCallFrameSize);
+    std::memset(static_cast<void*>(base), 0, sizeof(VMCallFrame));
+    base->magic = kCallFrameMagic;
+    base->argCount = n;
+    base->framePosition = -1;
+
+    ctx.pc = code->entryOffset;
+    ctx.code = code;
+    ctx.buffer = buffer;
+    ctx.name = name;
+    ctx.lineTable = code->lineTable.get();
+    ctx.source = code->source;
+    ctx.self = self;
+    ctx.other = other;
+    ctx.args = reinterpret_cast<RValue*>(argsStart);
+    ctx.argCount = n;
+    ctx.frame = base;
+    ctx.callerArgs = args;
+    ctx.callerArgCount = args ? argc : 0;
+
+    VMExecContext* previous = VMCurrentContext;
+    ctx.previous = previous;
+    if (previous) previous->next = &ctx;
+    VMCurrentContext = &ctx;
+
+    auto unchain = [&] {
+        VMCurrentContext = previous;
+        if (previous) previous->next = nullptr;
+        VMCurrentArgs = savedArgs;
+        VMCurrentArgCount = savedCount;
+        CurrentArrayOwner = savedOwner;
+        ResetScratchStrings();
+    };
+
+    ++VMNestingDepth;
+    try {
+        VM_LoadCodeState(&ctx);
+        if (locals) {
+            ctx.locals = locals;
+            ctx.localsGiven = 1;
+        } else {
+            ctx.locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
+            ctx.localsGiven = 0;
+        }
+        if (InfoFlag15) {
+            RValue* slot0 = ctx.locals->GetOrAddSlot(0);
+            ContextStackScope owner(ctx.locals);
+            RValue v;
+            v.obj = argumentsObject;
+            v.flags = 5;
+            v.kind = VALUE_OBJECT;
+            CopyValue(slot0, &v);
+        }
+        if (VMLoop == VMLoopKind::Decode || VM_DebuggerLinkExists())
+            VMRun(&ctx, result, false);
+        else
+            VMRunNoDebug(&ctx, result);
+    } catch (...) {
+        --VMNestingDepth;
+        if (ctx.stackBlock) {  // the loop did not start
+            GiveBackStackBlock(ctx.stackBlock);
+            ctx.stackBlock = nullptr;
+        }
+        if (ctx.localsGiven == 0 && ctx.locals) VM_FreeLocalsObject(ctx.locals);
+        unchain();
+        throw;
+    }
+    --VMNestingDepth;
+    unchain();
+    if (ctx.localsGiven == 0 && ctx.locals) VM_FreeLocalsObject(ctx.locals);
+    return true;
+}

@@ -1,0 +1,195 @@
+// The bytecode interpreter: execution context, the two loops and their entry.
+//
+// A run (VMExec) owns a context on the native stack and a stack block from the
+// pool. The stack grows downward from the block's end; items are 4, 8 or 16
+// bytes by data type, so a stack position is only 4-byte aligned in general:
+// handlers read and write stack items through the Load/Store helpers below
+// (byte copies), never through typed pointers. Argument areas handed to
+// built-ins and scripts are 8-byte aligned by the call operation.
+//
+// Script calls push frames into the same block instead of recursing natively;
+// only a built-in that calls back into the interpreter nests a run, whose
+// context is chained to the current one. Native nesting is limited by
+// kMaxNativeNesting ("Stack overflow detected - %s").
+//
+// Stack safety: every handler that pushes calls VM_EnsureRoom (one compare)
+// before writing; growth moves the stack into a larger block (frames keep
+// positions as distances from the block's end, so they survive the move) up
+// to kMaxStackSize, past which the run stops with a runtime error.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/value.h"
+#include "vm/call_frame.h"
+
+class CInstance;
+class CCode;
+class VMBuffer;
+class QvObjectBase;
+struct VMExecContext;
+
+// (instruction word, stack pointer, the bytes after the word, context) -> new
+// stack pointer. Before the call pc is already past the word and its operand;
+// a handler that transfers control sets both pc and the instruction ordinal.
+using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* context);
+
+// One pre-decoded instruction (the handler table of a code block). `fast`
+// selects an inline case of the loop; kFastGeneric calls `handler`.
+struct DispatchEntry {
+    VMHandler handler;
+    uint32_t word;
+    int32_t offset;   // of the instruction word
+    int32_t nextPc;   // offset after the word and its operand
+    int32_t aux;      // by fast kind: branch target ordinal, immediate, slot, call index
+    uint8_t fast;
+    uint8_t pad[3];
+};
+
+struct VMExecContext {
+    VMExecContext* next = nullptr;
+    VMExecContext* previous = nullptr;
+    uint8_t* stackBlock = nullptr;
+    int32_t localsGiven = 0;
+    QvObjectBase* locals = nullptr;
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    CCode* code = nullptr;
+    RValue* args = nullptr;
+    int32_t argCount = 0;
+    const uint8_t* codeBytes = nullptr;
+    VMCallFrame* frame = nullptr;
+    VMBuffer* buffer = nullptr;
+    int32_t callWord = 0;
+    const char* name = nullptr;
+    VMBuffer* lineTable = nullptr;
+    const char* source = nullptr;
+    int32_t stackSize = 0;
+    int32_t pc = 0;
+    int32_t ordinal = 0;
+    int32_t callDepth = 0;
+    int32_t codeSize = 0;
+    int32_t currentOffset = 0;
+    const DispatchEntry* handlerTable = nullptr;
+    const int32_t* instructionIndex = nullptr;
+    // Set by VM_EndRun: the loop leaves after the current instruction.
+    bool endRequested = false;
+    // The caller's argument array, which receives the final argument values.
+    RValue* callerArgs = nullptr;
+    int32_t callerArgCount = 0;
+};
+
+inline constexpr int32_t kStackBlockSize = 32768;
+inline constexpr int32_t kStackGrowStep = 16384;
+inline constexpr int32_t kStackCallReserve = 1024;  // a call grows the stack when less remains
+inline constexpr int32_t kMaxStackSize = 64 * 1024 * 1024;
+inline constexpr int32_t kMaxNativeNesting = 256;
+
+// The arguments of the frame running now, read by the argument getters and
+// by ExecuteCode.
+extern RValue* VMCurrentArgs;
+extern int32_t VMCurrentArgCount;
+extern VMExecContext* VMCurrentContext;
+extern uint32_t BranchCounter;
+extern int32_t VMNestingDepth;
+
+// Loop selection: the pre-decoded loop dispatches with computed goto (threaded)
+// or with a portable switch; the decoding loop (VMRun) runs whenever a
+// debugger link exists, or when forced.
+enum class VMLoopKind : uint8_t { Threaded, Switch, Decode };
+extern VMLoopKind VMLoop;
+
+extern bool VMTraceSwitch;    // "-trace": names every code run and script call
+extern bool VMListingSwitch;  // prints each code's listing before running it
+
+// Pumps the window messages every 4,096 branches; installed by the frame loop.
+extern void (*VMPumpMessagesHook)();
+
+// ---- minimal seams for subsystems not built yet ----------------------------
+// Minimal: the debugger link (none until the debugger exists).
+bool VM_DebuggerLinkExists();
+// Minimal: the script exception state's unwinding flag; nothing unwinds until
+// script exceptions exist.
+extern bool ScriptExceptionUnwinding;
+// Minimal: the largest local count of the game's variable table (0 until the
+// variable tables exist; a run then sizes Locals by its code).
+extern int32_t VMLargestLocalCount;
+
+// ---- entry and loops --------------------------------------------------------
+bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvObjectBase* locals, int32_t argc,
+            RValue* args, int32_t unused, QvObjectBase* argumentsObject);
+void VMRun(VMExecContext* context, RValue* result, bool freeLocals);
+void VMRunNoDebug(VMExecContext* context, RValue* result);
+
+// Pops the current script frame; returns the position just above the
+// callee's arguments (for a base frame, just above the frame).
+uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* context);
+QvObjectBase* NewLocalsObject(int32_t slotCount);
+void VM_FreeLocalsObject(QvObjectBase* locals);
+void VM_CopyValueReferences(RValue* dest, const RValue* src);
+// Ends the context's run after the current instruction.
+void VM_EndRun(VMExecContext* context);
+
+// Switches the context to the code of its code buffer at its pc: tables,
+// bytes, size and the instruction ordinal.
+void VM_LoadCodeState(VMExecContext* context);
+
+// ---- stack room ----------------------------------------------------------
+uint8_t* VM_GrowStack(VMExecContext* context, uint8_t* sp, int32_t bytes);
+// Guarantees `bytes` writable bytes below sp (plus a small slack).
+inline uint8_t* VM_EnsureRoom(VMExecContext* context, uint8_t* sp, int32_t bytes)
+{
+    if (sp - context->stackBlock < bytes + 64) [[unlikely]]
+        return VM_GrowStack(context, sp, bytes);
+    return sp;
+}
+
+// Distances from the end of the stack block.
+inline int32_t VM_StackDistance(const VMExecContext* c, const void* p)
+{
+    return static_cast<int32_t>(c->stackBlock + c->stackSize - static_cast<const uint8_t*>(p));
+}
+inline uint8_t* VM_StackAt(const VMExecContext* c, int32_t distance)
+{
+    return c->stackBlock + c->stackSize - distance;
+}
+
+// ---- stack items (unaligned-safe) -----------------------------------------
+inline RValue VM_LoadValue(const uint8_t* p)
+{
+    RValue v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void VM_StoreValue(uint8_t* p, const RValue& v) { std::memcpy(p, &v, sizeof v); }
+template <typename T>
+inline T VM_Load(const uint8_t* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <typename T>
+inline void VM_Store(uint8_t* p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+inline void VM_StoreReal(uint8_t* p, double d)
+{
+    RValue v;
+    v.real = d;
+    v.flags = 0;
+    v.kind = VALUE_REAL;
+    VM_StoreValue(p, v);
+}
+inline void VM_StoreUndefined(uint8_t* p)
+{
+    RValue v;
+    v.i64 = 0;
+    v.flags = 0;
+    v.kind = VALUE_UNDEFINED;
+    VM_StoreValue(p, v);
+}
+// Releases a 16-byte stack item and leaves it undefined.
+void VM_ReleaseStackValue(uint8_t* p);

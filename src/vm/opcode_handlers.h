@@ -1,0 +1,79 @@
+// The opcode handlers and the 32-entry handler table the decoding loop uses.
+//
+// Handlers of the value and variable opcodes that later work completes are
+// here already: what is not supported yet raises a clear runtime error
+// (VM_NotSupportedYet) instead of running on with a wrong stack.
+#pragma once
+
+#include <cstdint>
+
+#include "vm/interpreter.h"
+
+// The general handler of every opcode index (low five bits of the byte).
+extern const VMHandler VMHandlerTable[32];
+
+// Inline cases of the pre-decoded loops.
+enum FastOp : uint8_t {
+    kFastGeneric = 0,
+    kFastEnd,            // end of code (the entry after the last instruction)
+    kFastPushInt16,      // push.i / push.e: aux = the immediate
+    kFastPushInt32,      // push.i with an int32 operand: aux = the value
+    kFastPushLocal,      // push.l: aux = slot
+    kFastPopLocal,       // pop.v.v local, no index: aux = slot
+    kFastAddII,          // add.i.i
+    kFastSubII,          // sub.i.i
+    kFastSetII,          // set.i.i kinds 1-6: aux = kind
+    kFastBranch,         // b: aux = target ordinal
+    kFastBranchTrue,     // bt
+    kFastBranchFalse,    // bf
+    kFastCallScript,     // call.i to a script: aux = script index
+    kFastCallBuiltin,    // call.i to a built-in: aux = built-in index
+    kFastPopzI,          // popz of a 4-byte item
+    kFastDup4,           // dup of one 4-byte typed item
+    kFastCount
+};
+
+// ---- control (opcodes_control.cpp) ----
+uint8_t* DoPushInt16(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* Push(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoBranch(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoBranchTrue(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoBranchFalse(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoRet(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoExit(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoPopNull(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoBreak(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// Minimal: raises "<mnemonic> :: opcode not supported yet".
+uint8_t* VM_NotSupportedYet(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// Counts a branch and pumps messages every 4,096.
+void VM_CountBranch();
+// Pushes the typed constant of a push word (types 0-4, 6, 7, 15).
+uint8_t* VM_PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* context);
+// Size of the return item of ret by its word; pushes undefined for type 15.
+int32_t VM_ReturnItemSize(uint32_t word, uint8_t** sp, VMExecContext* context);
+
+// ---- variables, minimal (opcodes_variables.cpp) ----
+uint8_t* DoPushLocal(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoPushGlobal(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoPushBuiltin(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* Pop(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoPopLocalFast(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoConvIntToVar(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* VM_PushVariable(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// Stores a value into slot of the Locals object (takes over the value's reference).
+void VM_StoreLocal(VMExecContext* context, int32_t slot, const RValue& value);
+// Copies slot of the Locals object (reference taken) into out; false when unset.
+bool VM_ReadLocal(VMExecContext* context, int32_t slot, RValue* out);
+
+// ---- value opcodes, minimal (opcodes_arith.cpp, opcodes_compare.cpp) ----
+uint8_t* DoAdd(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoSub(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoSet(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoDup(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);  // opcodes_dup.cpp
+// The math epsilon of the typed comparisons (defined with the math built-ins).
+extern double MathEpsilon;
+
+// ---- calls (calls.cpp) ----
+uint8_t* DoCall(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoCallBuiltinDirect(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoCallScriptDirect(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);

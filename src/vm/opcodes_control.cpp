@@ -1,0 +1,220 @@
+// Control opcodes: constant pushes, branches, popz, ret, exit and the break
+// dispatch; and the 32-entry handler table.
+#include <cstring>
+
+#include "core/value.h"
+#include "vm/interpreter.h"
+#include "vm/opcode_handlers.h"
+#include "vm/opcodes_array.h"
+#include "vm/opcodes.h"
+#include "vm/runtime_error.h"
+#include "vm/string_handles.h"
+#include "vm/string_values.h"
+#include "vm/vm_error.h"
+
+uint8_t* DoConv(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+
+const VMHandler VMHandlerTable[32] = {
+    Push,               DoPushLocal,        DoPushGlobal,       DoPushBuiltin,      DoPushInt16,
+    Pop,                DoDup,              DoConv,             VM_NotSupportedYet, VM_NotSupportedYet,
+    VM_NotSupportedYet, VM_NotSupportedYet, DoAdd,              DoSub,              VM_NotSupportedYet,
+    VM_NotSupportedYet, VM_NotSupportedYet, VM_NotSupportedYet, VM_NotSupportedYet, VM_NotSupportedYet,
+    VM_NotSupportedYet, DoSet,              DoBranch,           DoBranchTrue,       DoBranchFalse,
+    DoCall,             VM_NotSupportedYet, VM_NotSupportedYet, DoRet,              DoExit,
+    DoPopNull,          DoPopNull,
+};
+
+// Minimal: the handlers of later work (dup, the remaining value opcodes, with
+// blocks, the array forms of break) are not here yet.
+uint8_t* VM_NotSupportedYet(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
+{
+    VM_Error(c, "%s :: opcode not supported yet", vm::OpcodeName(word));
+    return sp;
+}
+
+void VM_CountBranch()
+{
+    if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+}
+
+uint8_t* VM_PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    const uint8_t type = vm::FirstType(word);
+    switch (type) {
+    case vm::kTypeDouble:
+    case vm::kTypeInt64:
+        sp = VM_EnsureRoom(c, sp, 8) - 8;
+        std::memcpy(sp, operand, 8);
+        return sp;
+    case vm::kTypeFloat:
+    case vm::kTypeInt32:
+    case vm::kTypeBool:
+        sp = VM_EnsureRoom(c, sp, 4) - 4;
+        std::memcpy(sp, operand, 4);
+        return sp;
+    case vm::kTypeString: {
+        int32_t index;
+        std::memcpy(&index, operand, 4);
+        const char* text = VM_StringTableText(index);
+        sp = VM_EnsureRoom(c, sp, 4) - 4;
+        VM_Store<uint32_t>(sp, text ? StringHandle_New(NewStringRecordFromText(text)) : 0u);
+        return sp;
+    }
+    case vm::kTypeDebugString:
+        // Minimal: no debugger string list exists yet; a null record is pushed.
+        sp = VM_EnsureRoom(c, sp, 4) - 4;
+        VM_Store<uint32_t>(sp, 0u);
+        return sp;
+    case vm::kTypeImmediate:
+        sp = VM_EnsureRoom(c, sp, 4) - 4;
+        VM_Store<int32_t>(sp, vm::Immediate(word));
+        return sp;
+    default:
+        return sp;  // types 8 to 14 push nothing
+    }
+}
+
+uint8_t* Push(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    if (vm::FirstType(word) == vm::kTypeVariable) return VM_PushVariable(word, sp, operand, c);
+    return VM_PushConstant(word, sp, operand, c);
+}
+
+uint8_t* DoPushInt16(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
+{
+    sp = VM_EnsureRoom(c, sp, 4) - 4;
+    VM_Store<int32_t>(sp, vm::Immediate(word));
+    return sp;
+}
+
+// ---- branches -----------------------------------------------------------------
+
+static void JumpTo(uint32_t word, VMExecContext* c)
+{
+    c->pc = c->currentOffset + 4 * vm::BranchOffset(word);
+    c->ordinal = c->instructionIndex[c->pc / 4];
+}
+
+uint8_t* DoBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
+{
+    VM_CountBranch();
+    JumpTo(word, c);
+    return sp;
+}
+
+uint8_t* DoBranchTrue(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
+{
+    VM_CountBranch();
+    const int32_t b = VM_Load<int32_t>(sp);
+    if (b != 0) JumpTo(word, c);
+    return sp + 4;
+}
+
+uint8_t* DoBranchFalse(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
+{
+    VM_CountBranch();
+    const int32_t b = VM_Load<int32_t>(sp);
+    if (b == 0) JumpTo(word, c);
+    return sp + 4;
+}
+
+// ---- popz ------------------------------------------------------------------------
+
+uint8_t* DoPopNull(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    if (vm::OpcodeByte(word) == vm::opbyte::kBreak) return DoBreak(word, sp, operand, c);
+    switch (vm::FirstType(word)) {
+    case vm::kTypeDouble:
+    case vm::kTypeInt64:
+        return sp + 8;
+    case vm::kTypeFloat:
+    case vm::kTypeInt32:
+    case vm::kTypeBool:
+        return sp + 4;
+    case vm::kTypeString:
+        StringHandle_Release(VM_Load<uint32_t>(sp));
+        return sp + 4;
+    case vm::kTypeVariable: {
+        RValue v = VM_LoadValue(sp);
+        if (v.Kind() == VALUE_UNSET) {
+            // Minimal: a ReferenceError of the object model once it exists.
+            VM_Error(c, "DoPopNull : Could not find variable");
+            return sp + 16;
+        }
+        ReleaseValue(&v);
+        VM_StoreUndefined(sp);
+        return sp + 16;
+    }
+    default:
+        return sp;
+    }
+}
+
+uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    const int16_t code = vm::Immediate(word);
+    if (VMHandler form = ArrayBreakFormHandler(code)) return form(word, sp, operand, c);
+    if (code == vm::kBreakTrap) {
+        // Minimal: the debugger trap comes with the breakpoint work.
+        return VM_NotSupportedYet(word, sp, operand, c);
+    }
+    VM_Error(c, "Unhandled break instruction %08x", static_cast<uint32_t>(static_cast<uint16_t>(code)));
+    return sp;
+}
+
+// ---- ret and exit ---------------------------------------------------------------
+
+int32_t VM_ReturnItemSize(uint32_t word, uint8_t** sp, VMExecContext* c)
+{
+    if (((word >> 16) & 0xFF) > 15) return 0;
+    switch (vm::FirstType(word)) {
+    case vm::kTypeDouble:
+    case vm::kTypeInt64:
+        return 8;
+    case vm::kTypeFloat:
+    case vm::kTypeInt32:
+    case vm::kTypeBool:
+    case vm::kTypeString:
+        return 4;
+    case vm::kTypeVariable:
+        return 16;
+    case vm::kTypeImmediate:
+        *sp = VM_EnsureRoom(c, *sp, 16) - 16;
+        VM_StoreUndefined(*sp);
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+static void EndCode(VMExecContext* c)
+{
+    c->pc = c->codeSize;
+    c->ordinal = c->instructionIndex ? c->instructionIndex[c->codeSize / 4] : 0;
+}
+
+uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
+{
+    if (c->callDepth <= 0) {
+        EndCode(c);
+        return sp;
+    }
+    const int32_t size = VM_ReturnItemSize(word, &sp, c);
+    uint8_t item[16];
+    std::memcpy(item, sp, static_cast<size_t>(size));
+    uint8_t* slot = VM_PopCallFrame(sp, c) - 16;
+    VM_StoreUndefined(slot);
+    std::memcpy(slot, item, static_cast<size_t>(size));
+    return slot;
+}
+
+uint8_t* DoExit(uint32_t, uint8_t* sp, const uint8_t*, VMExecContext* c)
+{
+    if (c->callDepth <= 0) {
+        EndCode(c);
+        return sp;
+    }
+    uint8_t* slot = VM_PopCallFrame(sp, c) - 16;
+    VM_StoreUndefined(slot);
+    return slot;
+}

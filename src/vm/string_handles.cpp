@@ -1,0 +1,99 @@
+#include "vm/string_handles.h"
+
+#include "core/memory_manager.h"
+
+namespace {
+
+// slots[h] holds the record of handle h; a free slot holds the next free
+// handle tagged with bit 0 (records are at least 4-byte aligned).
+struct HandleTable {
+    uintptr_t* slots = nullptr;
+    uint32_t capacity = 0;
+    uint32_t used = 1;  // handle 0 is never given out
+    uint32_t freeHead = 0;
+    int32_t live = 0;
+};
+HandleTable s_table;
+
+bool IsFree(uintptr_t slot) { return (slot & 1u) != 0; }
+
+void Grow()
+{
+    uint32_t capacity = s_table.capacity ? s_table.capacity * 2 : 256;
+    auto* grown = static_cast<uintptr_t*>(KV_REALLOC(s_table.slots, sizeof(uintptr_t) * capacity));
+    if (!grown) return;
+    s_table.slots = grown;
+    s_table.capacity = capacity;
+    if (s_table.capacity > 0) s_table.slots[0] = 1;
+}
+
+}  // namespace
+
+uint32_t StringHandle_New(StringRecord* record)
+{
+    if (!record) return 0;
+    uint32_t h;
+    if (s_table.freeHead != 0) {
+        h = s_table.freeHead;
+        s_table.freeHead = static_cast<uint32_t>(s_table.slots[h] >> 1);
+    } else {
+        if (s_table.used >= s_table.capacity) Grow();
+        if (s_table.used >= s_table.capacity) {
+            ReleaseStringRecord(record);
+            return 0;
+        }
+        h = s_table.used++;
+    }
+    s_table.slots[h] = reinterpret_cast<uintptr_t>(record);
+    ++s_table.live;
+    return h;
+}
+
+StringRecord* StringHandle_Get(uint32_t handle)
+{
+    if (handle == 0 || handle >= s_table.used) return nullptr;
+    uintptr_t slot = s_table.slots[handle];
+    return IsFree(slot) ? nullptr : reinterpret_cast<StringRecord*>(slot);
+}
+
+StringRecord* StringHandle_Take(uint32_t handle)
+{
+    StringRecord* record = StringHandle_Get(handle);
+    if (!record) return nullptr;
+    s_table.slots[handle] = (static_cast<uintptr_t>(s_table.freeHead) << 1) | 1u;
+    s_table.freeHead = handle;
+    --s_table.live;
+    return record;
+}
+
+void StringHandle_Release(uint32_t handle)
+{
+    if (StringRecord* record = StringHandle_Take(handle)) ReleaseStringRecord(record);
+}
+
+int32_t StringHandle_LiveCount()
+{
+    return s_table.live;
+}
+
+namespace {
+const uint8_t* const* s_stringEntries = nullptr;
+int32_t s_stringCount = 0;
+}  // namespace
+
+void VM_SetStringTable(const uint8_t* const* entries, int32_t count)
+{
+    s_stringEntries = entries;
+    s_stringCount = entries ? count : 0;
+}
+
+int32_t VM_StringTableCount()
+{
+    return s_stringCount;
+}
+
+const char* VM_StringTableText(int32_t index)
+{
+    if (index < 0 || index >= s_stringCount || !s_stringEntries[index]) return nullptr;
+    return reinterpret_cast<const char*>(s_stringEntries[index] + 4);
+}

@@ -1,0 +1,34 @@
+// 32-bit handles to string records for the interpreter stack.
+//
+// Bytecode byte counts (dup and pop-exchange forms) assume that a string stack
+// item is 4 bytes, so on 64-bit the item holds a handle into this table rather
+// than a record pointer. A handle owns the item's one reference of its record;
+// taking the record out (StringHandle_Take) frees the handle and hands the
+// reference over. Handle 0 stands for a null record. Freed handles are reused
+// first, so steady-state pushes allocate nothing here. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/string_record.h"
+
+// A handle for the record (null gives 0); the reference moves into the handle.
+uint32_t StringHandle_New(StringRecord* record);
+// The record behind a handle (null for 0 or a handle not in use).
+StringRecord* StringHandle_Get(uint32_t handle);
+// Frees the handle and returns its record with the reference it held.
+StringRecord* StringHandle_Take(uint32_t handle);
+// Frees the handle and releases the record's reference.
+void StringHandle_Release(uint32_t handle);
+// Handles in use (for tests and leak checks).
+int32_t StringHandle_LiveCount();
+
+// ---- the data file's string table, as push.s reads it ----------------------
+// Entry i points at a 32-bit length followed by the text and a NUL. Installed
+// by the data-file loader (minimal until it exists: tests install their own);
+// the entries must stay valid while code runs.
+void VM_SetStringTable(const uint8_t* const* entries, int32_t count);
+int32_t VM_StringTableCount();
+// The text of entry i; null for an index outside the table or an entry
+// without text.
+const char* VM_StringTableText(int32_t index);

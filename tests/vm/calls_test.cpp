@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include "core/object_base.h"
+#include "core/script_ref.h"
+#include "vm/calls.h"
+#include "vm_harness.h"
+
+using vmtest::ErrorText;
+using vmtest::Real;
+
+namespace {
+
+class CallsTest : public vmtest::LoopTest {};
+
+struct Seen {
+    std::vector<double> reals;
+    CInstance* self = nullptr;
+};
+Seen g_seen;
+
+void RecordBuiltin(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
+{
+    g_seen = Seen{};
+    g_seen.self = self;
+    for (int32_t i = 0; i < argc; ++i) g_seen.reals.push_back(args[i].real);
+    result = Real(argc);
+}
+
+CInstance* g_selfAfter = nullptr;
+void SelfBuiltin(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
+{
+    g_selfAfter = self;
+    result = Real(0);
+}
+
+RValue g_callee{};
+void CalleeBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    result = g_callee;
+}
+
+QvObjectBase* SlotObject(int32_t n)
+{
+    QvObjectBase* o = QvObjectBase::Alloc(n, VALUE_UNSET, OBJECT_KIND_STRUCT, true);
+    return o;
+}
+
+RValue ObjectValue(QvObjectBase* o)
+{
+    RValue v{};
+    v.obj = o;
+    v.kind = VALUE_OBJECT;
+    return v;
+}
+
+// A method on script 0 bound to a struct with the bound arguments 10 and 20.
+struct BoundMethod {
+    CScriptRef* method;
+    QvObjectBase* structSelf;
+    QvObjectBase* holder;
+    QvObjectBase* list;
+
+    explicit BoundMethod(CScript* script)
+    {
+        structSelf = SlotObject(0);
+        list = SlotObject(2);
+        list->slots[0] = Real(10);
+        list->slots[1] = Real(20);
+        holder = SlotObject(2);
+        holder->slots[1] = ObjectValue(list);
+        method = new CScriptRef(0, VALUE_UNSET);
+        method->script = script;
+        method->boundSelf = ObjectValue(structSelf);
+        *method->GetOrAddMember("[[BoundArgs]]") = ObjectValue(holder);
+    }
+    ~BoundMethod()
+    {
+        method->FreeNow(false);
+        holder->FreeNow(false);
+        list->FreeNow(false);
+        structSelf->FreeNow(false);
+    }
+};
+
+TEST_P(CallsTest, BoundMethodGetsBoundArgumentsFirstAndRunsWithTheStructAsSelf)
+{
+    RegisterBuiltinFunction("record", RecordBuiltin, -1, 0);
+    RegisterBuiltinFunction("callee", CalleeBuiltin, 0, 0);
+    RegisterBuiltinFunction("whoami", SelfBuiltin, 0, 0);
+    CScript* script = h.Script(0, "m", R"(
+        push.v argument.arg2
+        push.v argument.arg1
+        push.v argument.arg0
+        call.i record, 3
+        ret.v
+    )", 3);
+    BoundMethod bound(script);
+    g_callee = ObjectValue(bound.method);
+    QvObjectBase* callerSelf = SlotObject(0);
+    CCode* main = h.Code(R"(
+        push.i 30
+        conv.i.v
+        push.i -1
+        conv.i.v
+        call.i callee, 0
+        call.v 1
+        pop.v.v local.r
+        call.i whoami, 0
+        popz.v
+        push.l.v local.r
+        ret.v
+    )");
+    RValue r = h.Run(main, {}, reinterpret_cast<CInstance*>(callerSelf));
+    EXPECT_EQ(r.real, 3.0);
+    EXPECT_EQ(g_seen.reals, (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(g_seen.self, reinterpret_cast<CInstance*>(bound.structSelf));
+    EXPECT_EQ(g_selfAfter, reinterpret_cast<CInstance*>(callerSelf));
+    callerSelf->FreeNow(false);
+}
+
+TEST_P(CallsTest, NumericCalleeCallsTheBuiltinOfThatIndex)
+{
+    RegisterBuiltinFunction("record", RecordBuiltin, -1, 0);
+    CCode* main = h.Code(R"(
+        push.i 5
+        conv.i.v
+        push.i -1
+        conv.i.v
+        push.i 0
+        conv.i.v
+        call.v 1
+        ret.v
+    )");
+    EXPECT_EQ(h.Run(main).real, 1.0);
+    EXPECT_EQ(g_seen.reals, std::vector<double>{5});
+}
+
+TEST_P(CallsTest, NumericCalleeThatNamesNothingIsAnError)
+{
+    CCode* main = h.Code("push.i -1\nconv.i.v\npush.i 77\nconv.i.v\ncall.v 0\nret.v\n");
+    try {
+        h.Run(main);
+        FAIL();
+    } catch (const QvZSLException& e) {
+        EXPECT_EQ(ErrorText(e), "attempting to call invalid function with script index 77");
+    }
+}
+
+int32_t g_extensionId = -1;
+void ExtensionCall(CInstance*, CInstance*, int32_t id, int32_t, RValue*, RValue* result)
+{
+    g_extensionId = id;
+    *result = Real(8);
+}
+
+TEST_P(CallsTest, Index500000IsExtensionFunctionZero)
+{
+    ExtensionCallFunctionHook = ExtensionCall;
+    h.Script(0, "s0", "push.i 1\nconv.i.v\nret.v\n");  // must not be reached
+    CCode* main = h.Code("call.i 500000, 0\nret.v\n");
+    g_extensionId = -1;
+    EXPECT_EQ(h.Run(main).real, 8.0);
+    EXPECT_EQ(g_extensionId, 0);
+    ExtensionCallFunctionHook = nullptr;
+}
+
+TEST_P(CallsTest, ScriptWithoutCodeLeavesUndefined)
+{
+    auto empty = std::make_unique<CScript>();
+    Script_SetMinimal(0, empty.get());
+    CCode* main = h.Code("push.i 1\nconv.i.v\ncall.i 100000, 1\nret.v\n");
+    EXPECT_EQ(h.Run(main).Kind(), VALUE_UNDEFINED);
+    Script_SetMinimal(0, nullptr);
+}
+
+TEST_P(CallsTest, CallOfAnEmptyScriptSlotIsAnError)
+{
+    Script_SetMinimal(1, nullptr);
+    CCode* main = h.Code("call.i 100000, 0\nret.v\n");
+    try {
+        h.Run(main);
+        FAIL();
+    } catch (const QvZSLException& e) {
+        EXPECT_EQ(ErrorText(e), "call to non-existent script\n");
+    }
+}
+
+TEST_P(CallsTest, CallWordOfAnotherTypeIsAnError)
+{
+    CCode* main = h.CodeFromBytes({0x00, 0x00, 0x00, 0x99});  // call with data type 0
+    try {
+        h.Run(main);
+        FAIL();
+    } catch (const QvZSLException& e) {
+        EXPECT_EQ(ErrorText(e), "DoCall :: Execution Engine type error");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, CallsTest,
+                         ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch, VMLoopKind::Decode),
+                         vmtest::LoopName);
+
+TEST(CallMethod, RunsAScriptMethodWithBoundSelfAndArguments)
+{
+    vmtest::Harness h;
+    RegisterBuiltinFunction("record", RecordBuiltin, -1, 0);
+    CScript* script = h.Script(0, "m", R"(
+        push.v argument.arg2
+        push.v argument.arg1
+        push.v argument.arg0
+        call.i record, 3
+        ret.v
+    )", 3);
+    BoundMethod bound(script);
+    RValue callee = ObjectValue(bound.method);
+    RValue arg = Real(30);
+    RValue* args[] = {&arg};
+    RValue result = Real(-1);
+    CallMethod(nullptr, nullptr, result, 1, callee, args);
+    EXPECT_EQ(result.real, 3.0);
+    EXPECT_EQ(g_seen.reals, (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(g_seen.self, reinterpret_cast<CInstance*>(bound.structSelf));
+}
+
+TEST(CallMethod, RefusesAValueThatIsNotAMethod)
+{
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    RValue text{};
+    text.kind = VALUE_UNDEFINED;
+    try {
+        CallMethod(nullptr, nullptr, result, 0, text, nullptr);
+        FAIL();
+    } catch (const QvZSLException& e) {
+        EXPECT_EQ(ErrorText(e), "argument is not a method, unable to call");
+    }
+}
+
+}  // namespace

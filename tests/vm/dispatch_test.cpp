@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "vm/dispatch.h"
+#include "vm/opcode_handlers.h"
+#include "vm/opcodes.h"
+#include "vm_harness.h"
+
+using vmtest::ErrorText;
+
+namespace {
+
+const DispatchEntry* Table(const VMBuffer* b) { return static_cast<const DispatchEntry*>(b->handlerTable); }
+
+TEST(Dispatch, BranchOffsetsZeroAndMinusOne)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code(R"(
+        push.i 1
+    self_loop:
+        b self_loop
+        b @-1
+    )");
+    VMBuffer* b = code->codeBuffer.get();
+    b->PrepareDispatch();
+    EXPECT_EQ(Table(b)[1].aux, 1);  // offset 0 loops on itself
+    EXPECT_EQ(Table(b)[2].aux, 1);  // -1 goes to the previous word
+    EXPECT_EQ(Table(b)[1].fast, kFastBranch);
+}
+
+TEST(Dispatch, OperandWordsHaveNoInstruction)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code("push.d 1.5\npush.i 2\nb @-4\n");
+    VMBuffer* b = code->codeBuffer.get();
+    b->PrepareDispatch();
+    EXPECT_EQ(b->instructionIndex[0], 0);
+    EXPECT_EQ(b->instructionIndex[1], -1);
+    EXPECT_EQ(b->instructionIndex[2], -1);
+    EXPECT_EQ(b->instructionIndex[3], 1);
+    EXPECT_EQ(b->instructionIndex[5], 3);  // the end of the code
+}
+
+TEST(Dispatch, TwoEntriesSharingOneBlockBuildTheTablesOnce)
+{
+    vmtest::Harness h;
+    CCode* first = h.Code("push.i 1\npopz.i\n");
+    VMBuffer second;
+    second.code = first->codeBuffer->code;
+    second.size = first->codeBuffer->size;
+    const int32_t before = DispatchCache_BuildCount();
+    first->codeBuffer->PrepareDispatch();
+    second.PrepareDispatch();
+    EXPECT_EQ(DispatchCache_BuildCount(), before + 1);
+    EXPECT_EQ(second.handlerTable, first->codeBuffer->handlerTable);
+    EXPECT_EQ(second.instructionIndex, first->codeBuffer->instructionIndex);
+    EXPECT_EQ(DispatchCache_Find(second.code), first->codeBuffer.get());
+    // The tables outlive the buffer that built them while another holds them.
+    first->codeBuffer->ReleaseDispatch();
+    EXPECT_EQ(Table(&second)[0].fast, kFastPushInt16);
+    second.ReleaseDispatch();
+    EXPECT_EQ(DispatchCache_Find(second.code), nullptr);
+}
+
+void Nothing(RValue&, CInstance*, CInstance*, int32_t, RValue*) {}
+
+TEST(Dispatch, CallWordsSelectDirectHandlers)
+{
+    vmtest::Harness h;
+    RegisterBuiltinFunction("nothing", Nothing, 0, 0);
+    h.Script(0, "s0", "exit.i\n");
+    CCode* code = h.Code("call.i nothing, 0\ncall.i 100000, 0\ncall.i 499999, 0\ncall.i 500000, 0\n");
+    VMBuffer* b = code->codeBuffer.get();
+    b->PrepareDispatch();
+    EXPECT_EQ(Table(b)[0].handler, &DoCallBuiltinDirect);
+    EXPECT_EQ(Table(b)[1].handler, &DoCallScriptDirect);
+    EXPECT_EQ(Table(b)[2].handler, &DoCall);
+    EXPECT_EQ(Table(b)[3].handler, &DoCall);  // 500,000 is an extension function
+}
+
+TEST(Dispatch, PopOfALocalAndConvOfAnInt32GetTheFastHandlers)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code("push.i 1\nconv.i.v\npop.v.v local.x\n");
+    VMBuffer* b = code->codeBuffer.get();
+    b->PrepareDispatch();
+    EXPECT_EQ(Table(b)[1].handler, &DoConvIntToVar);
+    EXPECT_EQ(Table(b)[2].handler, &DoPopLocalFast);
+}
+
+struct BadCode {
+    const char* name;
+    std::vector<uint32_t> words;
+    const char* message;
+};
+
+class DispatchValidation : public ::testing::TestWithParam<BadCode> {};
+
+TEST_P(DispatchValidation, RefusesBadCodeWithAClearError)
+{
+    vmtest::Harness h;
+    std::vector<uint8_t> bytes(GetParam().words.size() * 4);
+    std::memcpy(bytes.data(), GetParam().words.data(), bytes.size());
+    CCode* code = h.CodeFromBytes(bytes);
+    try {
+        h.Run(code);
+        FAIL() << "ran";
+    } catch (const QvZSLException& e) {
+        EXPECT_NE(ErrorText(e).find(GetParam().message), std::string::npos) << ErrorText(e);
+    }
+    EXPECT_EQ(code->codeBuffer->handlerTable, nullptr);
+    EXPECT_EQ(VMCurrentContext, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadCode, DispatchValidation,
+    ::testing::Values(BadCode{"BranchPastTheEnd", {0xB6000005u}, "branch target outside the code"},
+                      BadCode{"BranchBeforeTheStart", {0xB67FFFFFu}, "branch target outside the code"},
+                      BadCode{"BranchIntoAnOperand", {0xC0000000u, 0, 0, 0xB67FFFFEu}, "not an instruction start"},
+                      BadCode{"BuiltinIndexOutsideTheTable", {0xD9020000u, 12345}, "built-in index"},
+                      BadCode{"ScriptIndexOutsideTheTable", {0xD9020000u, 100077}, "script index"},
+                      BadCode{"StringIndexOutsideTheTable", {0xC0060000u, 3}, "string index"},
+                      BadCode{"OperandPastTheEnd", {0xC0000000u, 0}, "runs past the end"}),
+    [](const ::testing::TestParamInfo<BadCode>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,175 @@
+// Test harness for the interpreter: assembles code with the tools'
+// assembler, makes code objects and scripts from it, registers test
+// built-ins and runs code through VMExec.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assembler.h"
+#include "core/memory_manager.h"
+#include "core/value.h"
+#include "vm/builtin_registry.h"
+#include "vm/builtin_variables.h"
+#include "vm/code.h"
+#include "vm/interpreter.h"
+#include "vm/runtime_error.h"
+#include "vm/script_table.h"
+#include "vm/string_handles.h"
+#include "vm/vm_buffer.h"
+
+namespace vmtest {
+
+inline std::string ErrorText(const QvZSLException& e)
+{
+    const RValue& v = e.Value();
+    if (v.Kind() == VALUE_STRING && v.str && v.str->text) return v.str->text;
+    return "<non-string error>";
+}
+
+inline RValue Real(double d)
+{
+    RValue v{};
+    v.real = d;
+    v.kind = VALUE_REAL;
+    return v;
+}
+
+class Harness {
+public:
+    Harness()
+    {
+        ClearBuiltinFunctions();
+        Script_ClearMinimal();
+        resolvers.function = [this](const std::string& name, int32_t* index) {
+            auto it = scriptIds.find(name);
+            if (it != scriptIds.end()) {
+                *index = kScriptFunctionBase + it->second;
+                return true;
+            }
+            return FindFunctionByName(name.c_str(), index);
+        };
+        resolvers.variable = [this](const std::string& name, int32_t scope, int32_t* slot) {
+            if (scope == -15 && name.rfind("arg", 0) == 0) {
+                *slot = BuiltinInstanceVarCount + 2 + std::stoi(name.substr(3));
+                return true;
+            }
+            auto it = locals.find(name);
+            if (it == locals.end()) it = locals.emplace(name, 100000 + static_cast<int32_t>(locals.size())).first;
+            *slot = it->second;
+            return true;
+        };
+    }
+    ~Harness()
+    {
+        scripts.clear();
+        codes.clear();
+        Script_ClearMinimal();
+        ClearBuiltinFunctions();
+        VM_SetStringTable(nullptr, 0);
+    }
+
+    // Names a script index before its code exists, so calls can refer to it.
+    void DeclareScript(const std::string& name, int32_t index) { scriptIds[name] = index; }
+
+    CCode* Code(const std::string& source, int32_t argumentCount = 0, int32_t localCount = 8, uint32_t flags = 0)
+    {
+        asmtool::Assembly a = asmtool::Assemble(source, resolvers, &strings);
+        EXPECT_TRUE(a.ok) << a.error;
+        InstallStrings();
+        return CodeFromBytes(a.code, argumentCount, localCount, flags);
+    }
+
+    CCode* CodeFromBytes(const std::vector<uint8_t>& bytes, int32_t argumentCount = 0, int32_t localCount = 8,
+                         uint32_t flags = 0)
+    {
+        auto code = std::make_unique<CCode>(static_cast<int32_t>(codes.size()), 0);
+        code->codeBuffer = std::make_unique<VMBuffer>();
+        auto* copy = static_cast<uint8_t*>(KV_ALLOC(bytes.size() + 4, true));
+        if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+        code->codeBuffer->code = copy;
+        code->codeBuffer->ownsCode = true;
+        code->codeBuffer->size = static_cast<int32_t>(bytes.size());
+        code->argumentCount = argumentCount;
+        code->locals = localCount;
+        code->flags = flags;
+        names.push_back(std::make_unique<std::string>("code" + std::to_string(codes.size())));
+        code->name = names.back()->c_str();
+        codes.push_back(std::move(code));
+        return codes.back().get();
+    }
+
+    CScript* Script(int32_t index, const std::string& name, const std::string& source, int32_t argumentCount = 0,
+                    uint32_t flags = 0)
+    {
+        scriptIds[name] = index;
+        CCode* code = Code(source, argumentCount, 8, flags);
+        auto script = std::make_unique<CScript>();
+        script->code = code;
+        names.push_back(std::make_unique<std::string>(name));
+        script->name = names.back()->c_str();
+        code->name = script->name;
+        Script_SetMinimal(index, script.get());
+        scripts.push_back(std::move(script));
+        return scripts.back().get();
+    }
+
+    // Runs code with the given arguments; returns the result (undefined preset).
+    RValue Run(CCode* code, std::vector<RValue> args = {}, CInstance* self = nullptr)
+    {
+        RValue result{};
+        result.kind = VALUE_UNDEFINED;
+        VMExec(code, self, nullptr, &result, nullptr, static_cast<int32_t>(args.size()),
+               args.empty() ? nullptr : args.data(), 0, nullptr);
+        return result;
+    }
+
+    void InstallStrings()
+    {
+        entries.clear();
+        entryPointers.clear();
+        for (const std::string& s : strings) {
+            std::vector<uint8_t> e(4 + s.size() + 1, 0);
+            const uint32_t n = static_cast<uint32_t>(s.size());
+            std::memcpy(e.data(), &n, 4);
+            std::memcpy(e.data() + 4, s.data(), s.size());
+            entries.push_back(std::move(e));
+        }
+        for (auto& e : entries) entryPointers.push_back(e.data());
+        VM_SetStringTable(entryPointers.data(), static_cast<int32_t>(entryPointers.size()));
+    }
+
+    asmtool::Resolvers resolvers;
+    std::vector<std::string> strings;
+    std::map<std::string, int32_t> locals;
+    std::map<std::string, int32_t> scriptIds;
+    std::vector<std::unique_ptr<CCode>> codes;
+    std::vector<std::unique_ptr<CScript>> scripts;
+    std::vector<std::unique_ptr<std::string>> names;
+    std::vector<std::vector<uint8_t>> entries;
+    std::vector<const uint8_t*> entryPointers;
+};
+
+// Runs every test of a fixture under each loop.
+class LoopTest : public ::testing::TestWithParam<VMLoopKind> {
+protected:
+    void SetUp() override { VMLoop = GetParam(); }
+    void TearDown() override { VMLoop = VMLoopKind::Threaded; }
+    Harness h;
+};
+
+inline std::string LoopName(const ::testing::TestParamInfo<VMLoopKind>& info)
+{
+    switch (info.param) {
+    case VMLoopKind::Threaded: return "Threaded";
+    case VMLoopKind::Switch: return "Switch";
+    default: return "Decode";
+    }
+}
+
+}  // namespace vmtest
