@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/entry.h"
+
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -10,6 +12,5 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    std::printf("korvelt %s - game runtime\n", KORVELT_VERSION);
-    return 0;
+    return Game_Main(argc, argv);
 }

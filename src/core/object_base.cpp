@@ -10,7 +10,7 @@
 #include "core/object_table.h"
 #include "core/script_ref.h"
 #include "core/weak_ref.h"
-#include "game/run_state_seam.h"
+#include "game/run_state.h"
 #include "vm/string_values.h"
 #include "vm/value_conversions.h"
 #include "vm/variable_names.h"

@@ -17,7 +17,7 @@
 #include "core/object_container.h"
 #include "core/test_instance.h"
 #include "game/header_flags.h"
-#include "game/run_state_seam.h"
+#include "game/run_state.h"
 
 class RecordingConsole final : public tagIConsole {
 public:

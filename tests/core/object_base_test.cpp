@@ -11,7 +11,7 @@
 #include "core/object_container.h"
 #include "core/object_table.h"
 #include "core/string_record.h"
-#include "game/run_state_seam.h"
+#include "game/run_state.h"
 #include "vm/variable_names.h"
 #include "core/test_instance.h"
 

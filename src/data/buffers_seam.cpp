@@ -1,0 +1,3 @@
+#include "data/buffers_seam.h"
+
+void Buffers_Shutdown() {}

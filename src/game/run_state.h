@@ -1,0 +1,59 @@
+// The run state: the game-wide values that live outside rooms and instances
+// (current room, legacy score, lives and health with their captions, the
+// transition kind, the cursor sprite, the draw-event switch), the flags of the
+// run that the interpreter and the collector read, and the per-run texts that
+// the end of a run releases.
+//
+// RunState_Init runs once per start-up (before the game data file is read);
+// RunState_Free runs at the end of every run, before a restart of the whole
+// start-up in the same process, and leaves everything at its start values.
+#pragma once
+
+#include <cstdint>
+
+struct StringRecord;
+class CRoom;
+
+struct RunState {
+    int32_t gameId = 0;
+    CRoom* currentRoom = nullptr;
+    int32_t currentRoomIndex = 0;  // kept by the room code
+    int32_t transitionKind = 0;
+    int32_t score = 0;
+    int32_t lives = -1;
+    double health = 100.0;
+    uint8_t showScore = 1;
+    uint8_t showScoreSet = 0;  // the game assigned show_score
+    uint8_t showLives = 0;
+    uint8_t showHealth = 0;
+    StringRecord* captionScore = nullptr;
+    StringRecord* captionLives = nullptr;
+    StringRecord* captionHealth = nullptr;
+    int32_t cursorSprite = -1;
+    int32_t cursorFrame = 0;
+    uint8_t drawEventEnabled = 1;
+    int32_t viewBeingDrawn = 0;
+};
+
+extern RunState g_RunState;
+
+// Set when the main loop first starts the game; cleared by WM_QUIT, the
+// room-change codes that end the game, the game end and the end of a run.
+// While it is 0 no game code runs from the main loop.
+extern bool GameRunning;
+// WM_QUIT was seen (the debugger link reads it).
+extern bool QuitRequested;
+// "-trace": script calls print "script = %s\n" and "script call = %s\n".
+extern bool TraceEnabled;
+
+// Tracked texts of the run (null while unknown), freed by RunState_Free.
+extern char* GameFilePath;     // the game data file, UTF-8
+extern char* WorkingDirectory; // the data file's folder, set while loading
+extern char* QueuedSaveName;   // the saved game the frame loop loads next
+
+// Replaces GameFilePath with a tracked copy (null forgets it).
+void RunState_SetGameFilePath(const char* utf8Path);
+
+void RunState_Init();
+void RunState_Free();
+void SetCurrentRoom(CRoom* room);

@@ -1,3 +1,0 @@
-#include "game/run_state_seam.h"
-
-bool GameRunning = false;

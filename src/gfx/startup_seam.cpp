@@ -1,0 +1,33 @@
+#include <cstddef>
+
+#include "gfx/startup_seam.h"
+
+AppSurfaceWords g_AppSurface;
+
+void AppSurface_ResetWords() { g_AppSurface = AppSurfaceWords{}; }
+void Draw_InitCircleTable() {}
+void ViewPorts_Reset() {}
+void InitCameraFunctions() {}
+void Graphics_SetDisplayMode(int32_t, int32_t, int32_t, int32_t) {}
+bool Graphics_InitDisplay(int32_t, int32_t, uint32_t) { return true; }
+void Graphics_StartFrame() {}
+void Graphics_Clear(uint32_t) {}
+void Graphics_EndFrame(bool) {}
+void Graphics_FlushBatch() {}
+static bool s_texFilter = false;
+bool GPUState_GetTexFilter() { return s_texFilter; }
+void GPUState_SetTexFilter(bool linear) { s_texFilter = linear; }
+void GPUState_Push() {}
+bool Graphics_DrawSplash(const void*, size_t, int, const float*) { return false; }
+void Graphics_WindowSize(int32_t* width, int32_t* height)
+{
+    *width = 0;
+    *height = 0;
+}
+void Window_SetCursor(int32_t) {}
+void Draw_SetColour(uint32_t) {}
+void EffectsManager_Init() {}
+void EffectsManager_Shutdown() {}
+void VertexFormats_Shutdown() {}
+void Textures_Shutdown() {}
+void Graphics_ShutdownDisplay() {}

@@ -1,0 +1,4 @@
+#include "room/startup_seam.h"
+
+bool Room_Prepare() { return true; }
+void Rooms_Shutdown() {}

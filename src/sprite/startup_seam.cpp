@@ -1,0 +1,9 @@
+#include "sprite/startup_seam.h"
+
+void Background_InitTextures() {}
+void Sprite_InitTextures() {}
+void Sprites_Shutdown() {}
+void Backgrounds_Shutdown() {}
+void Fonts_Shutdown() {}
+int32_t Skeleton_LoadErrorCount() { return 0; }
+const char* Skeleton_LastLoadError() { return ""; }

@@ -1,0 +1,14 @@
+// Minimal: sprite, background and font tables, until they are built: no
+// textures to make, nothing to free, no skeleton load errors.
+#pragma once
+
+#include <cstdint>
+
+void Background_InitTextures();
+void Sprite_InitTextures();
+void Sprites_Shutdown();
+void Backgrounds_Shutdown();
+void Fonts_Shutdown();
+// Errors the skeletal-animation kit reported while loading, and the last text.
+int32_t Skeleton_LoadErrorCount();
+const char* Skeleton_LastLoadError();
