@@ -2,6 +2,9 @@
 
 #include "core/console.h"
 #include "data/builtins_file.h"
+#include "vm/builtins_array.h"
+#include "vm/builtins_math.h"
+#include "vm/builtins_string.h"
 
 // The order of this table is the order of the function indices, which the
 // loader resolves names into; never reorder rows or registrars. A family's
@@ -19,7 +22,7 @@ struct FunctionFamily {
 const FunctionFamily kFamilies[] = {
     {"HighScore..", {}},     // loads the high-score table
     {"Game..", {}},
-    {"Math..", {}},
+    {"Math..", {InitMathFunctions, InitArrayFunctions, InitStringFunctions}},
     {"Graphic..", {}},
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
