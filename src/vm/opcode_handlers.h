@@ -65,11 +65,30 @@ void VM_StoreLocal(VMExecContext* context, int32_t slot, const RValue& value);
 // Copies slot of the Locals object (reference taken) into out; false when unset.
 bool VM_ReadLocal(VMExecContext* context, int32_t slot, RValue* out);
 
-// ---- value opcodes, minimal (opcodes_arith.cpp, opcodes_compare.cpp) ----
+// ---- value opcodes ----
+// opcodes_arith.cpp
 uint8_t* DoAdd(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoSub(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoMul(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoNeg(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// opcodes_div.cpp
+uint8_t* DoDiv(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoRem(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoMod(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// opcodes_bitwise.cpp
+uint8_t* DoAnd(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoOr(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoXor(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoNot(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoShl(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoShr(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// opcodes_conv.cpp, opcodes_compare.cpp, opcodes_dup.cpp
+uint8_t* DoConv(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoSet(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
-uint8_t* DoDup(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);  // opcodes_dup.cpp
+uint8_t* DoDup(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// ---- with blocks (opcodes_with.cpp) ----
+uint8_t* DoPushEnv(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+uint8_t* DoPopEnv(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 // The math epsilon of the typed comparisons (defined with the math built-ins).
 extern double MathEpsilon;
 

@@ -12,16 +12,11 @@
 #include "vm/string_values.h"
 #include "vm/vm_error.h"
 
-uint8_t* DoConv(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
-
 const VMHandler VMHandlerTable[32] = {
-    Push,               DoPushLocal,        DoPushGlobal,       DoPushBuiltin,      DoPushInt16,
-    Pop,                DoDup,              DoConv,             VM_NotSupportedYet, VM_NotSupportedYet,
-    VM_NotSupportedYet, VM_NotSupportedYet, DoAdd,              DoSub,              VM_NotSupportedYet,
-    VM_NotSupportedYet, VM_NotSupportedYet, VM_NotSupportedYet, VM_NotSupportedYet, VM_NotSupportedYet,
-    VM_NotSupportedYet, DoSet,              DoBranch,           DoBranchTrue,       DoBranchFalse,
-    DoCall,             VM_NotSupportedYet, VM_NotSupportedYet, DoRet,              DoExit,
-    DoPopNull,          DoPopNull,
+    Push,       DoPushLocal, DoPushGlobal, DoPushBuiltin,  DoPushInt16,  Pop,       DoDup,     DoConv,
+    DoMul,      DoDiv,       DoRem,        DoMod,          DoAdd,        DoSub,     DoAnd,     DoOr,
+    DoXor,      DoNeg,       DoNot,        DoShl,          DoShr,        DoSet,     DoBranch,  DoBranchTrue,
+    DoBranchFalse, DoCall,   DoPushEnv,    DoPopEnv,       DoRet,        DoExit,    DoPopNull, DoPopNull,
 };
 
 // Minimal: the handlers of later work (dup, the remaining value opcodes, with
