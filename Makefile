@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps build build-asan build-tsan demo test test-release test-asan test-tsan bench clean
+.PHONY: deps build build-asan build-tsan demo test test-release test-asan test-tsan fuzz-smoke bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -35,11 +35,28 @@ test-asan: build-asan
 test-tsan: build-tsan
 	@cd $(BUILD_DIR)/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R 'core\.GCThreadConcurrency\.'
 
-# Every test in the release build, then the unit tests under the sanitizers.
+# The data-file reader under libFuzzer: built with clang, seeded with files
+# from the data-file writer, run for a bounded 30 seconds.
+FUZZ_SECONDS ?= 30
+fuzz-smoke: deps
+	@cmake -S . -B $(BUILD_DIR)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DKORVELT_SANITIZE=ON \
+		-DKORVELT_FUZZ=ON -DKORVELT_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD_DIR)/fuzz -j $(JOBS) --target data_file_fuzz fuzz_seeds
+	@rm -rf $(BUILD_DIR)/fuzz/corpus && mkdir -p $(BUILD_DIR)/fuzz/corpus
+	@$(BUILD_DIR)/fuzz/fuzz_seeds $(BUILD_DIR)/fuzz/corpus
+	@ASAN_OPTIONS=detect_leaks=0 $(BUILD_DIR)/fuzz/data_file_fuzz -max_total_time=$(FUZZ_SECONDS) \
+		-max_len=4096 -timeout=10 $(BUILD_DIR)/fuzz/corpus >$(BUILD_DIR)/fuzz/fuzz.log 2>&1 \
+		|| { tail -n 60 $(BUILD_DIR)/fuzz/fuzz.log; exit 1; }
+	@tail -n 3 $(BUILD_DIR)/fuzz/fuzz.log
+
+# Every test in the release build, then the unit tests under the sanitizers,
+# then a bounded fuzzing run of the data-file reader.
 test: deps
 	@$(MAKE) --no-print-directory test-release
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-tsan
+	@$(MAKE) --no-print-directory fuzz-smoke
 
 bench: build
 	@for b in $(BUILD_DIR)/rel/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

@@ -12,7 +12,6 @@ int64_t GCBudgetMicroseconds = 100;
 std::atomic<double> GCThreadFps{30.0};
 
 bool HeadlessMode = false;
-QvObjectBase* GlobalObject = nullptr;
 
 bool GC_DebugEventCommand(const char* command) {
     if (command == nullptr) return false;

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "game/global_object.h"  // GlobalObject, a root of generation 4
+
 class QvObjectBase;
 
 // Collect every frame; "-headless" clears it.
@@ -34,8 +36,6 @@ void GC_PublishFrameRate();
 // ---- minimal seams: the game layer's run state, until it is built ---------
 // "-headless": GC_FullCollect does nothing.
 extern bool HeadlessMode;
-// The object holding the game's global variables; a root of generation 4.
-extern QvObjectBase* GlobalObject;
 // The service objects that each slice marks as forced roots while a room is
 // running (camera manager, the layers' scratch instance, the debugger's watch
 // instance). Minimal: no room runs yet, so there are none.

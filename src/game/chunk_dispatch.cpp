@@ -1,0 +1,267 @@
+#include "game/chunk_dispatch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/console.h"
+#include "core/gc_generations.h"
+#include "game/code_tables.h"
+#include "game/data_file.h"
+#include "game/gen8.h"
+#include "game/global_object.h"
+#include "game/header_flags.h"
+#include "gfx/texture_seam.h"
+#include "vm/script_seam.h"
+
+namespace {
+
+struct KeptTables {
+    std::vector<int32_t> glob;
+    std::vector<int32_t> kven;
+    std::vector<int32_t> remap;
+    size_t tpag = 0;  // data offset of the TPAG list, 0 when not seen
+    uint32_t tpagSize = 0;
+};
+KeptTables s_kept;
+
+struct Walk {
+    uint8_t* image;
+    size_t size;
+};
+
+using ChunkReader = bool (*)(Walk& walk, const ChunkRef& chunk, std::string* error);
+
+bool Fail(std::string* error, const char* tag, size_t offset, const char* what)
+{
+    if (error) *error = DataFile_Error(tag, offset, what);
+    return false;
+}
+
+// A u32 count followed by that many u32 code indices.
+bool ReadIndexList(const Walk& w, const ChunkRef& c, std::vector<int32_t>* out, std::string* error)
+{
+    if (c.size < 4) return Fail(error, c.tag, c.data, "count missing");
+    const uint32_t count = ReadLE32(w.image + c.data);
+    if (count > (c.size - 4) / 4) return Fail(error, c.tag, c.data, "count exceeds the chunk");
+    out->resize(count);
+    for (uint32_t i = 0; i < count; ++i) (*out)[i] = int32_t(ReadLE32(w.image + c.data + 4 + 4 * size_t(i)));
+    return true;
+}
+
+bool ReadHeader(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return GEN8_Load(w.image, w.size, c.data, c.size, error);
+}
+
+bool ReadCode(Walk& w, const ChunkRef&, std::string* error)
+{
+    return CODE_Load(w.image, w.size, g_GameData.format15, error);
+}
+
+bool ReadFunctions(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return FUNC_Load(w.image, w.size, c.data, c.size, g_GameData.format15, error);
+}
+
+bool ReadGlobalInitialisers(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return ReadIndexList(w, c, &s_kept.glob, error);
+}
+
+bool ReadGameEndCode(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return ReadIndexList(w, c, &s_kept.kven, error);
+}
+
+bool KeepTexturePages(Walk&, const ChunkRef& c, std::string*)
+{
+    s_kept.tpag = c.data;
+    s_kept.tpagSize = c.size;
+    return true;
+}
+
+bool ReadTextures(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return TXTR_Load(w.image, w.size, c.data, c.size, error);
+}
+
+// Minimal: until the scripts work reads SCPT, only the script names are taken
+// (index = position), so that function references to scripts resolve.
+bool ReadScriptNames(Walk& w, const ChunkRef& c, std::string* error)
+{
+    DataImage file{w.image, w.size};
+    if (c.size < 4) return Fail(error, "SCPT", c.data, "count missing");
+    const uint32_t count = ReadLE32(w.image + c.data);
+    if (count > (c.size - 4) / 4) return Fail(error, "SCPT", c.data, "count exceeds the chunk");
+    std::vector<std::string> names(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t slot = c.data + 4 + 4 * size_t(i);
+        const uint32_t record = ReadLE32(w.image + slot);
+        if (record == 0) continue;
+        uint32_t nameAt = 0;
+        const char* name = file.U32(record, &nameAt) ? file.TextAt(nameAt) : nullptr;
+        if (!name) return Fail(error, "SCPT", slot, "script record outside the file");
+        names[i] = name;
+    }
+    Script_SetNamesMinimal(std::move(names));
+    return true;
+}
+
+bool ReportNineSlice(Walk&, const ChunkRef&, std::string*)
+{
+    DebugConsole->Output("Nine-slice resource type not handled yet\n");
+    return true;
+}
+
+// Chunks read elsewhere (STRG and VARI by the pre-scan) or carrying nothing
+// this runtime uses.
+bool Nothing(Walk&, const ChunkRef&, std::string*) { return true; }
+
+// Minimal: the reader of a subsystem not built yet; the chunk is accepted
+// and nothing is read.
+bool NotYetRead(Walk&, const ChunkRef&, std::string*) { return true; }
+
+struct ChunkRow {
+    char tag[5];
+    ChunkReader reader;
+};
+
+// Every tag of the format. Each NotYetRead row becomes its owner's reader.
+const ChunkRow kChunkTable[] = {
+    {"GEN8", ReadHeader},      {"GEN7", ReadHeader},   {"GENL", ReadHeader},
+    {"OPTN", NotYetRead},      // game options
+    {"LANG", NotYetRead},      // language table
+    {"EXTN", NotYetRead},      // extension packages
+    {"SOND", NotYetRead},      // sounds
+    {"AGRP", NotYetRead},      // audio groups (when the options ask for them)
+    {"SPRT", NotYetRead},      // sprites
+    {"BGND", NotYetRead},      // backgrounds
+    {"PATH", NotYetRead},      // paths
+    {"SCPT", ReadScriptNames},
+    {"GLOB", ReadGlobalInitialisers},
+    {"SHDR", NotYetRead},      // shaders
+    {"FONT", NotYetRead},      // fonts
+    {"TMLN", NotYetRead},      // timelines
+    {"OBJT", NotYetRead},      // object definitions
+    {"ACRV", NotYetRead},      // animation curves
+    {"SEQN", NotYetRead},      // sequences
+    {"TAGS", NotYetRead},      // asset tags
+    {"ROOM", NotYetRead},      // rooms
+    {"EMBI", NotYetRead},      // embedded images, then the particle shapes
+    {"TPAG", KeepTexturePages},
+    {"TGIN", NotYetRead},      // texture groups
+    {"CODE", ReadCode},
+    {"FUNC", ReadFunctions},
+    {"FEDS", NotYetRead},      // effect descriptions
+    {"TXTR", ReadTextures},
+    {"AUDO", NotYetRead},      // embedded audio
+    {"KVEN", ReadGameEndCode},
+    {"NINE", ReportNineSlice},
+    {"STRG", Nothing},         {"VARI", Nothing},      {"DAFL", Nothing},
+    {"HELP", Nothing},         {"RASP", Nothing},      {"PSPS", Nothing},
+    {"STAT", Nothing},
+};
+
+const ChunkRow* FindRow(const char* tag)
+{
+    for (const ChunkRow& row : kChunkTable)
+        if (std::memcmp(row.tag, tag, 4) == 0) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+bool TXTR_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error)
+{
+    DataImage file{image, imageSize};
+    s_kept.remap.clear();
+    if (!file.Has(data, size) || size < 4) return Fail(error, "TXTR", data, "count missing");
+    const uint32_t count = ReadLE32(image + data);
+    if (count > (size - 4) / 4) return Fail(error, "TXTR", data, "count exceeds the chunk");
+    if (count < 1) return true;
+    const bool v2 = GameVersion2Flag;
+    const size_t recordSize = v2 ? 12 : 8;
+    s_kept.remap.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t slot = data + 4 + 4 * size_t(i);
+        const uint32_t record = ReadLE32(image + slot);
+        if (!file.Has(record, recordSize)) return Fail(error, "TXTR", slot, "texture record outside the file");
+        const uint32_t flags = ReadLE32(image + record);
+        const uint32_t extra = v2 ? ReadLE32(image + record + 4) : 0;
+        const uint32_t blockAt = ReadLE32(image + record + recordSize - 4);
+        if (blockAt != 0 && blockAt >= imageSize) {
+            return Fail(error, "TXTR", record + recordSize - 4, "texture data offset outside the file");
+        }
+        // The block is bounded by the end of the file, never read beyond it.
+        const int32_t id = blockAt ? Texture_CreateFromImageFlags(image + blockAt, imageSize - blockAt, flags & 1)
+                                   : Texture_CreateFromImageFlags(nullptr, 0, flags & 1);
+        s_kept.remap[i] = id;
+        if (v2 && extra != 0) Texture_SetMipLevels(id, extra);
+    }
+    if (s_kept.tpag != 0) {
+        if (s_kept.tpagSize < 4) return Fail(error, "TPAG", s_kept.tpag, "count missing");
+        const uint32_t entries = ReadLE32(image + s_kept.tpag);
+        if (entries > (s_kept.tpagSize - 4) / 4) {
+            return Fail(error, "TPAG", s_kept.tpag, "count exceeds the chunk");
+        }
+        for (uint32_t i = 0; i < entries; ++i) {
+            const size_t slot = s_kept.tpag + 4 + 4 * size_t(i);
+            const uint32_t entry = ReadLE32(image + slot);
+            if (!file.Has(entry, 22)) return Fail(error, "TPAG", slot, "texture-page entry outside the file");
+            int16_t index;
+            std::memcpy(&index, image + entry + 20, 2);
+            if (index < 0 || uint32_t(index) >= count) {
+                DebugConsole->Output("what!!!!\n");
+                continue;
+            }
+            const uint16_t slotIndex = static_cast<uint16_t>(s_kept.remap[size_t(index)]);
+            std::memcpy(image + entry + 20, &slotIndex, 2);
+        }
+    }
+    TextureGroup_RemapTextures(s_kept.remap.data(), int32_t(count));
+    return true;
+}
+
+bool ProcessChunks(uint8_t* image, size_t size)
+{
+    StartupConsole->Output("initialise everything!\n");
+    // Asset tables of subsystems not built yet have nothing to empty.
+    s_kept = KeptTables{};
+    Script_SetNamesMinimal({});
+    GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
+    struct BackToGenerationZero {
+        ~BackToGenerationZero() { GC_SetCurrentAllocGeneration(0); }
+    } restore;
+
+    if (!image) return false;
+    ChunkWalker walker(image, size);
+    if (!walker.SizeMatches()) return true;
+    Walk walk{image, size};
+    bool result = true;
+    ChunkRef chunk;
+    std::string error;
+    while (walker.Next(&chunk, &error)) {
+        StartupConsole->Output("Process Chunk: %s   %d\n", chunk.tag, static_cast<int>(chunk.size));
+        if (chunk.size == 0) continue;
+        const ChunkRow* row = FindRow(chunk.tag);
+        if (!row) {
+            DebugConsole->Output("unknown Chunk %s:%d\n", chunk.tag, static_cast<int>(chunk.tagWord));
+            result = false;
+            continue;
+        }
+        if (!row->reader(walk, chunk, &error)) break;
+    }
+    if (!error.empty()) {
+        DebugConsole->Output("Error on load\n%s\n", error.c_str());
+        return false;
+    }
+    // The "resource" object joins here once the object model builds it.
+    return result;
+}
+
+const std::vector<int32_t>& GLOB_CodeIndices() { return s_kept.glob; }
+const std::vector<int32_t>& KVEN_CodeIndices() { return s_kept.kven; }
+const std::vector<int32_t>& TXTR_Remap() { return s_kept.remap; }
+
+void ChunkDispatch_Reset() { s_kept = KeptTables{}; }

@@ -1,0 +1,40 @@
+// korvelt-pack: a game folder (manifest.json and the .asm files it names) into
+// a game data file.
+//
+//   korvelt-pack <folder> <output data.win>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "data_file_writer.h"
+#include "pack_manifest.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: korvelt-pack <folder> <output>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    std::ifstream in(folder + "/manifest.json", std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "korvelt-pack: cannot read %s/manifest.json\n", folder.c_str());
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    kvtool::DataFileWriter writer;
+    std::string error;
+    std::vector<uint8_t> bytes;
+    if (!kvtool::LoadPackManifest(text.str(), folder, &writer, &error) || !writer.Build(&bytes, &error)) {
+        std::fprintf(stderr, "korvelt-pack: %s\n", error.c_str());
+        return 1;
+    }
+    std::ofstream out(argv[2], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "korvelt-pack: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
