@@ -50,13 +50,13 @@ fuzz-smoke: deps
 		|| { tail -n 60 $(BUILD_DIR)/fuzz/fuzz.log; exit 1; }
 	@tail -n 3 $(BUILD_DIR)/fuzz/fuzz.log
 
-# Every test in the release build, then the unit tests under the sanitizers,
-# then a bounded fuzzing run of the data-file reader.
+# The unit tests under the sanitizers, a bounded fuzzing run of the data-file
+# reader, then every test in the release build (its summary closes the output).
 test: deps
-	@$(MAKE) --no-print-directory test-release
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-tsan
 	@$(MAKE) --no-print-directory fuzz-smoke
+	@$(MAKE) --no-print-directory test-release
 
 bench: build
 	@for b in $(BUILD_DIR)/rel/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
