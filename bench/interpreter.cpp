@@ -47,7 +47,7 @@ struct Program {
             return true;
         };
     }
-    ~Program() { Script_ClearMinimal(); }
+    ~Program() { Script_ClearTable(); }
 
     CCode* Code(const char* source, int32_t args = 0)
     {
@@ -71,7 +71,7 @@ struct Program {
         auto s = std::make_unique<CScript>();
         s->code = Code(source, args);
         s->name = "script";
-        Script_SetMinimal(index, s.get());
+        Script_Install(index, s.get());
         scripts.push_back(std::move(s));
     }
 };

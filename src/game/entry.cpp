@@ -171,7 +171,7 @@ bool Entry_RestartRequested() { return s_restart; }
 void RelaunchGame()
 {
     if (!g_CommandLine.hasExitGame) return;
-    ErrorAlreadyShown = false;
+    GameAborting = false;
     char line[kRelaunchLineSize];
     std::snprintf(line, sizeof line, "-game \"%s\"", g_CommandLine.exitGame.c_str());
     s_commandLine = line;

@@ -10,7 +10,7 @@
 #include "core/string_record.h"
 #include "core/utf8.h"
 #include "core/value.h"
-#include "vm/default_value_seam.h"
+#include "objmodel/object_conversions.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 

@@ -5,6 +5,7 @@
 #include "core/hash_map.h"
 #include "core/memory_manager.h"
 #include "vm/builtin_registry.h"
+#include "vm/builtin_variables.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
@@ -154,6 +155,23 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
     }
 }
 
+// A variable reference of the builtin scope with a slot in the built-in
+// range must name a row of the table (the row's getter or setter is called).
+bool IsValidVariableRef(uint32_t word, uint32_t ref)
+{
+    if (!(ref & 0x20000000u) || (ref & 0x40000000u) || vm::Immediate(word) != -6) return true;
+    const int32_t slot = static_cast<int32_t>(ref & 0x7FFFFFF);
+    return slot < BuiltinVariableCount || slot >= 10000;
+}
+
+// The exchange form of pop: an item size of its second type and a
+// non-negative distance.
+bool IsValidExchange(uint32_t word)
+{
+    const int32_t size = vm::StackItemSize(vm::SecondType(word));
+    return size > 0 && size <= 16 && static_cast<int8_t>(word & 0xFF) >= 0;
+}
+
 void Validate(DispatchEntry* entries, int32_t* index, int32_t count, const uint8_t* code, int32_t size)
 {
     for (int32_t i = 0; i < count; ++i) {
@@ -171,6 +189,9 @@ void Validate(DispatchEntry* entries, int32_t* index, int32_t count, const uint8
                 e.aux = index[target / 4];
             }
         }
+        if (op == vm::kOpPop && vm::FirstType(w) == vm::kTypeImmediate && vm::OpcodeByte(w) != vm::opbyte::kBreak &&
+            !IsValidExchange(w))
+            Refuse(entries, index, "exchange with a bad item size or distance", e.offset);
         if (!vm::HasOperand(w) || vm::OpcodeByte(w) == vm::opbyte::kBreak) continue;
         int32_t value = 0;
         if (vm::OperandSize(vm::FirstType(w)) >= 4) std::memcpy(&value, code + e.offset + 4, 4);
@@ -185,6 +206,9 @@ void Validate(DispatchEntry* entries, int32_t* index, int32_t count, const uint8
         if (op == vm::kOpPush && vm::FirstType(w) == vm::kTypeString &&
             (value < 0 || value >= VM_StringTableCount()))
             Refuse(entries, index, "string index outside the string table", e.offset);
+        if ((op == vm::kOpPush || op == vm::kOpPop) && vm::FirstType(w) == vm::kTypeVariable &&
+            !IsValidVariableRef(w, static_cast<uint32_t>(value)))
+            Refuse(entries, index, "variable reference names no built-in variable", e.offset);
     }
 }
 

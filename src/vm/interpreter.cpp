@@ -28,6 +28,7 @@
 #include "vm/opcodes.h"
 #include "vm/runtime_error.h"
 #include "vm/stack_guard.h"
+#include "vm/unhandled_exception.h"
 #include "vm/value_conversions.h"
 #include "vm/vm_buffer.h"
 
@@ -40,7 +41,6 @@ VMLoopKind VMLoop = VMLoopKind::Threaded;
 bool VMTraceSwitch = false;
 bool VMListingSwitch = false;
 void (*VMPumpMessagesHook)() = nullptr;
-bool ScriptExceptionUnwinding = false;
 int32_t VMLargestLocalCount = 0;
 
 // Minimal: there is no debugger link until the debugger exists.
@@ -162,6 +162,7 @@ uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
     if (f->magic != kCallFrameMagic) CorruptStack();
     if (!f->buffer) return reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
 
+    VM_FreeTryRecords(f);
     --c->callDepth;
     const CCode* callee = c->code;
     if (callee && (callee->flags & kCodeFlagHasStatics) && c->self)
@@ -209,7 +210,11 @@ static void UnwindAllFrames(VMExecContext* c)
 static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeLocals, bool freeGivenLocals)
 {
     VMCallFrame* base = c->frame;
-    if (result && base && sp + 16 <= reinterpret_cast<uint8_t*>(base)) *result = VM_LoadValue(sp);
+    // While an exception unwinds, the stack above the base frame holds
+    // nothing that belongs to the caller.
+    if (result && base && !ScriptExceptionUnwinding && sp + 16 <= reinterpret_cast<uint8_t*>(base))
+        *result = VM_LoadValue(sp);
+    VM_FreeTryRecords(base);
     if (base && !base->buffer && !ScriptExceptionUnwinding && c->callerArgs && c->callerArgCount > 0)
         std::memcpy(static_cast<void*>(c->callerArgs), reinterpret_cast<uint8_t*>(base) + kCallFrameSize,
                     sizeof(RValue) * static_cast<size_t>(c->callerArgCount));
@@ -403,19 +408,62 @@ top:
 
 }  // namespace
 
+// ---- script exceptions in the loops ------------------------------------------
+
+// A runtime error that a script try record can catch becomes a script throw
+// of its value; anything else leaves the run (its frames popped) unchanged.
+// Returns normally only when the exception was handed to ThrowValue.
+template <class Leave>
+static void CatchRuntimeError(Leave&& leave)
+{
+    RValue thrown{};
+    thrown.kind = VALUE_UNDEFINED;
+    try {
+        throw;
+    } catch (const QvZSLException& e) {
+        if (!HasActiveTryHandler()) {
+            leave();
+            throw;
+        }
+        CopyValue(&thrown, &e.Value());
+    } catch (...) {
+        leave();
+        throw;
+    }
+    try {
+        ThrowValue(thrown);
+    } catch (...) {
+        ReleaseValue(&thrown);
+        leave();
+        throw;
+    }
+    ReleaseValue(&thrown);
+}
+
+// After the loop stopped: true (with the new stack pointer) when this context
+// holds the handler of the exception unwinding, so the loop goes on there.
+static bool ResumeHere(VMExecContext* c, uint8_t** sp)
+{
+    if (!ScriptExceptionUnwinding || g_ScriptException.handlerContext != c) return false;
+    *sp = ScriptException_Resume(c);
+    return true;
+}
+
 void VMRunNoDebug(VMExecContext* c, RValue* result)
 {
     uint8_t* sp = reinterpret_cast<uint8_t*>(c->frame);
-    try {
-        sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
-    } catch (...) {
-        // No try records exist until script exceptions are built: every
-        // exception leaves the run.
+    auto leave = [&] {
         UnwindAllFrames(c);
         EndRun(c, sp, nullptr, true, false);
         VMCurrentContext = c;
-        throw;
-    }
+    };
+    do {
+        try {
+            sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
+        } catch (...) {
+            CatchRuntimeError(leave);
+        }
+    } while (ResumeHere(c, &sp));
     if (c->endRequested) UnwindAllFrames(c);
     VMCurrentContext = c;
     EndRun(c, sp, result, true, false);
@@ -423,37 +471,48 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
 
 // ---- the decoding loop ------------------------------------------------------
 
+// Decodes and runs instructions until the code ends, the run is asked to
+// end or an exception unwinds.
+static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
+{
+    for (;;) {
+        if (c->endRequested || ScriptExceptionUnwinding) return sp;
+        if (c->pc >= c->codeSize) {
+            if (c->callDepth <= 0) return sp;
+            sp = VM_PopCallFrame(sp, c) - 16;
+            VM_StoreReal(sp, 0.0);
+            continue;
+        }
+        // Debugger servicing, stepping and break-next are seams until the
+        // debugger exists (VM_DebuggerLinkExists is minimal).
+        c->currentOffset = c->pc;
+        uint32_t word;
+        std::memcpy(&word, c->codeBytes + c->pc, 4);
+        c->pc += 4;
+        const uint8_t* operand = c->codeBytes + c->pc;
+        VMCurrentContext = c;
+        if (vm::HasOperand(word)) c->pc += vm::OperandSize(vm::FirstType(word));
+        c->ordinal = c->instructionIndex[c->pc / 4];
+        sp = VMHandlerTable[vm::HandlerIndex(word)](word, sp, operand, c);
+        VMCurrentContext = c;
+    }
+}
+
 void VMRun(VMExecContext* c, RValue* result, bool freeLocals)
 {
     uint8_t* sp = reinterpret_cast<uint8_t*>(c->frame);
-    try {
-        for (;;) {
-            if (c->endRequested || ScriptExceptionUnwinding) break;
-            if (c->pc >= c->codeSize) {
-                if (c->callDepth <= 0) break;
-                sp = VM_PopCallFrame(sp, c) - 16;
-                VM_StoreReal(sp, 0.0);
-                continue;
-            }
-            // Debugger servicing, stepping and break-next are seams until the
-            // debugger exists (VM_DebuggerLinkExists is minimal).
-            c->currentOffset = c->pc;
-            uint32_t word;
-            std::memcpy(&word, c->codeBytes + c->pc, 4);
-            c->pc += 4;
-            const uint8_t* operand = c->codeBytes + c->pc;
-            VMCurrentContext = c;
-            if (vm::HasOperand(word)) c->pc += vm::OperandSize(vm::FirstType(word));
-            c->ordinal = c->instructionIndex[c->pc / 4];
-            sp = VMHandlerTable[vm::HandlerIndex(word)](word, sp, operand, c);
-            VMCurrentContext = c;
-        }
-    } catch (...) {
+    auto leave = [&] {
         UnwindAllFrames(c);
         EndRun(c, sp, nullptr, false, freeLocals);
         VMCurrentContext = c;
-        throw;
-    }
+    };
+    do {
+        try {
+            sp = RunDecoding(c, sp);
+        } catch (...) {
+            CatchRuntimeError(leave);
+        }
+    } while (ResumeHere(c, &sp));
     if (c->endRequested) UnwindAllFrames(c);
     EndRun(c, sp, result, false, freeLocals);
 }

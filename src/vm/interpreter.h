@@ -22,6 +22,7 @@
 #include <cstring>
 
 #include "core/value.h"
+#include "objmodel/exceptions.h"
 #include "vm/call_frame.h"
 
 class CInstance;
@@ -109,9 +110,6 @@ extern void (*VMPumpMessagesHook)();
 // ---- minimal seams for subsystems not built yet ----------------------------
 // Minimal: the debugger link (none until the debugger exists).
 bool VM_DebuggerLinkExists();
-// Minimal: the script exception state's unwinding flag; nothing unwinds until
-// script exceptions exist.
-extern bool ScriptExceptionUnwinding;
 // Minimal: the largest local count of the game's variable table (0 until the
 // variable tables exist; a run then sizes Locals by its code).
 extern int32_t VMLargestLocalCount;

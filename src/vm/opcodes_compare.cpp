@@ -1,103 +1,282 @@
-// The comparison opcode, minimal: typed kinds 1 to 6 over double, int32 and
-// variable operands holding a real, bool or int32, through the difference
-// and the math epsilon. Strings, int64, undefined, references and the
-// object-model kinds raise "opcode not supported yet" until the comparison
-// work completes this file.
+// The comparison opcode: two operands in, one 4-byte bool item out, placed so
+// that it ends where the operands ended. Left is the operand typed by the
+// second data type (pushed first), right the top one.
+//
+// Typed kinds 1-6 compare numbers through their difference d and the math
+// epsilon e (less: d < -e, equal: |d| <= e, ...), strings by unsigned bytes
+// and references by address. Every comparison with NaN is false, not equal
+// included. Pairs that have no comparison count as unequal.
+//
+// The common case, two numbers from double, int32 and variables holding a
+// real, bool or int32, is decided inline with no release. Everything else
+// takes the slow path, where each popped operand is owned by an object that
+// releases its string or reference on every exit, raised errors included.
+//
+// The object-model kinds 7-15 come with the object model's equality and
+// relational operations and still raise "opcode not supported yet".
 #include <cmath>
+#include <cstring>
 
+#include "core/string_record.h"
 #include "core/value.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/string_handles.h"
+#include "vm/string_values.h"
 #include "vm/vm_error.h"
-
-
 
 namespace {
 
-enum class Operand { Double, Int32, Unsupported, Malformed };
-
-Operand Resolve(uint8_t type, const uint8_t* p, double* d, int32_t* i, int32_t* size)
+inline bool ApplyDifference(uint32_t kind, double d, double e)
 {
-    switch (type) {
-    case vm::kTypeDouble:
-        *size = 8;
-        *d = VM_Load<double>(p);
-        return Operand::Double;
-    case vm::kTypeInt32:
-        *size = 4;
-        *i = VM_Load<int32_t>(p);
-        return Operand::Int32;
-    case vm::kTypeVariable: {
-        *size = 16;
-        const RValue v = VM_LoadValue(p);
-        switch (v.kind) {
-        case VALUE_REAL:
-        case VALUE_BOOL:
-            *d = v.real;
-            return Operand::Double;
-        case VALUE_INT32:
-            *i = v.i32;
-            return Operand::Int32;
-        case VALUE_VEC3:
-        case VALUE_VEC4:
-        case VALUE_VEC44:
-        case VALUE_ACCESSOR:
-        case VALUE_NULL:
-            return Operand::Malformed;
-        default:
-            return v.kind > VALUE_BOOL ? Operand::Malformed : Operand::Unsupported;
-        }
-    }
-    default:
-        return Operand::Unsupported;
-    }
-}
-
-bool Apply(int32_t kind, double d, double e)
-{
-    if (std::isnan(d)) return false;
-    switch (kind) {
+    switch (kind) {  // NaN fails every test below
     case 1: return d < -e;
     case 2: return d <= e;
     case 3: return d >= -e && d <= e;
     case 4: return d < -e || d > e;
     case 5: return d >= -e;
-    default: return d > e;
+    case 6: return d > e;
+    default: return false;
     }
+}
+
+inline bool ApplyOrder(uint32_t kind, int order)
+{
+    switch (kind) {
+    case 1: return order < 0;
+    case 2: return order <= 0;
+    case 3: return order == 0;
+    case 4: return order != 0;
+    case 5: return order >= 0;
+    case 6: return order > 0;
+    default: return false;
+    }
+}
+
+// Two reals: inf - inf counts as equal; NaN against NaN compares as greater
+// and unequal (2e); any other NaN stays NaN.
+inline double RealDifference(double l, double r, double e)
+{
+    const double d = l - r;
+    if (!std::isnan(d)) [[likely]]
+        return d;
+    if (std::isinf(l) && std::isinf(r)) return 0.0;
+    if (std::isnan(l) && std::isnan(r)) return 2 * e;
+    return d;
+}
+
+// Reads a double, int32 or plain numeric variable item; its size, or 0 when
+// the item needs the slow path.
+inline int32_t PlainNumber(uint8_t type, const uint8_t* p, double* out)
+{
+    switch (type) {
+    case vm::kTypeDouble: *out = VM_Load<double>(p); return 8;
+    case vm::kTypeInt32: *out = VM_Load<int32_t>(p); return 4;
+    case vm::kTypeVariable: {
+        const uint32_t kind = VM_Load<uint32_t>(p + 12);
+        if (kind == VALUE_REAL || kind == VALUE_BOOL) {
+            *out = VM_Load<double>(p);
+            return 16;
+        }
+        if (kind == VALUE_INT32) {
+            *out = VM_Load<int32_t>(p);
+            return 16;
+        }
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
+// ---- slow path --------------------------------------------------------------
+
+enum class Cls : uint8_t { Double, Float, Int32, Int64, Bool, String, Ref, Array, Undefined, None, Malformed };
+
+// One popped operand. Owns the raw string item's handle or the variable's
+// reference until destroyed; its stack item is left empty, so that nothing
+// is released twice whichever way the handler leaves.
+struct Operand {
+    Cls cls = Cls::None;
+    int32_t size = 0;
+    double d = 0;             // Double, Float
+    int64_t i = 0;            // Int32, Int64, Bool (the word), Ref and Array (the address), Undefined (low word)
+    const StringRecord* str = nullptr;
+    uint32_t handle = 0;      // raw string item
+    RValue value{};           // variable item
+
+    Operand() = default;
+    Operand(const Operand&) = delete;
+    Operand& operator=(const Operand&) = delete;
+    ~Operand()
+    {
+        if (handle) StringHandle_Release(handle);
+        ReleaseValue(&value);
+    }
+
+    bool IsInteger() const
+    {
+        return cls == Cls::Int32 || cls == Cls::Int64 || cls == Cls::Bool || cls == Cls::Ref || cls == Cls::Array;
+    }
+};
+
+void Resolve(uint8_t type, uint8_t* p, Operand* op)
+{
+    switch (type) {
+    case vm::kTypeDouble: op->cls = Cls::Double; op->d = VM_Load<double>(p); op->size = 8; return;
+    case vm::kTypeFloat: op->cls = Cls::Float; op->d = VM_Load<float>(p); op->size = 4; return;
+    case vm::kTypeInt32: op->cls = Cls::Int32; op->i = VM_Load<int32_t>(p); op->size = 4; return;
+    case vm::kTypeInt64: op->cls = Cls::Int64; op->i = VM_Load<int64_t>(p); op->size = 8; return;
+    case vm::kTypeBool: op->cls = Cls::Bool; op->i = VM_Load<int32_t>(p); op->size = 4; return;
+    case vm::kTypeString:
+        op->cls = Cls::String;
+        op->handle = VM_Load<uint32_t>(p);
+        op->str = StringHandle_Get(op->handle);
+        op->size = 4;
+        VM_Store<uint32_t>(p, 0u);  // owned by the operand now
+        return;
+    case vm::kTypeVariable: break;
+    default: return;  // no item: consumes nothing, compares unequal
+    }
+    op->size = 16;
+    const RValue v = VM_LoadValue(p);
+    switch (v.kind) {  // the whole word: flag bits in the top byte make it malformed
+    case VALUE_REAL:
+    case VALUE_BOOL: op->cls = Cls::Double; op->d = v.real; return;
+    case VALUE_INT32: op->cls = Cls::Int32; op->i = v.i32; return;
+    case VALUE_INT64: op->cls = Cls::Int64; op->i = v.i64; return;
+    // References compare by their whole address, never by its low half alone.
+    case VALUE_PTR:
+    case VALUE_OBJECT: op->cls = Cls::Ref; op->i = v.i64; break;
+    case VALUE_ARRAY: op->cls = Cls::Array; op->i = v.i64; break;
+    case VALUE_STRING: op->cls = Cls::String; op->str = v.str; break;
+    case VALUE_UNDEFINED:
+        op->cls = Cls::Undefined;
+        op->i = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v.i64)));
+        return;
+    default: op->cls = Cls::Malformed; return;
+    }
+    op->value = v;  // owned by the operand now
+    VM_StoreUndefined(p);
+}
+
+// Exact in sign; large differences keep their magnitude as reals.
+double IntegerDifference(int64_t l, int64_t r)
+{
+    int64_t d;
+    if (!__builtin_sub_overflow(l, r, &d)) return static_cast<double>(d);
+    return static_cast<double>(l) - static_cast<double>(r);
+}
+
+const char* TextOf(const StringRecord* record)
+{
+    return record ? record->text : nullptr;
+}
+
+// Unsigned bytes; a missing text reads as the empty text.
+int CompareTexts(const StringRecord* l, const StringRecord* r)
+{
+    const char* a = TextOf(l);
+    const char* b = TextOf(r);
+    return std::strcmp(a ? a : "", b ? b : "");
+}
+
+// A string against a number: the text is read as the number's kind. Equal and
+// not equal read quietly (text that does not read is unequal); the ordering
+// kinds raise "unable to convert string ...".
+bool CompareStringWithNumber(uint32_t kind, const Operand& l, const Operand& r, double e)
+{
+    const bool stringLeft = l.cls == Cls::String;
+    const Operand& s = stringLeft ? l : r;
+    const Operand& o = stringLeft ? r : l;
+    const bool raise = kind != 3 && kind != 4;
+    bool failed = false;
+    double d;
+    switch (o.cls) {
+    case Cls::Double:
+    case Cls::Float: {
+        const double x = StringToReal(TextOf(s.str), raise, &failed);
+        d = stringLeft ? x - o.d : o.d - x;
+        if (std::isnan(d) && o.cls == Cls::Double && std::isinf(x) && std::isinf(o.d)) d = 0.0;
+        break;
+    }
+    case Cls::Int32:
+    case Cls::Int64: {
+        const int64_t x = StringToInt64(TextOf(s.str), raise, &failed);
+        d = stringLeft ? IntegerDifference(x, o.i) : IntegerDifference(o.i, x);
+        break;
+    }
+    case Cls::Bool: {
+        const int64_t x = StringToBool(TextOf(s.str), raise, &failed) ? 1 : 0;
+        d = static_cast<double>(stringLeft ? x - o.i : o.i - x);
+        break;
+    }
+    default:
+        return kind == 4;  // pointers, objects, arrays
+    }
+    if (failed && !raise) return kind == 4;
+    return ApplyDifference(kind, d, e);
+}
+
+bool Compare(uint32_t kind, const Operand& l, const Operand& r, double e)
+{
+    const Cls a = l.cls, b = r.cls;
+    if (a == Cls::Malformed || b == Cls::Malformed || a == Cls::None || b == Cls::None) return kind == 4;
+    if (a == Cls::String && b == Cls::String) return ApplyOrder(kind, CompareTexts(l.str, r.str));
+    if (a == Cls::Undefined || b == Cls::Undefined) {
+        if (a != b) return kind == 4;
+        return ApplyDifference(kind, static_cast<double>(l.i - r.i), e);
+    }
+    if (a == Cls::String || b == Cls::String) return CompareStringWithNumber(kind, l, r, e);
+    if (a == Cls::Float || b == Cls::Float) return kind == 4;
+    if (a == Cls::Double && b == Cls::Double) return ApplyDifference(kind, RealDifference(l.d, r.d, e), e);
+    if (a == Cls::Double || b == Cls::Double) {
+        const bool realLeft = a == Cls::Double;
+        const Operand& o = realLeft ? r : l;
+        const double x = static_cast<double>(o.i);
+        double d = realLeft ? l.d - x : x - r.d;
+        // Against a bool only whole differences count (0.4 equals false);
+        // NaN stays NaN.
+        if (o.cls == Cls::Bool) d = std::trunc(d);
+        return ApplyDifference(kind, d, e);
+    }
+    if ((a == Cls::Bool && b == Cls::Int64) || (a == Cls::Int64 && b == Cls::Bool)) return kind == 4;
+    return ApplyDifference(kind, IntegerDifference(l.i, r.i), e);
+}
+
+[[gnu::noinline]] uint8_t* SetSlow(uint32_t word, uint8_t* sp, VMExecContext* c)
+{
+    const uint32_t kind = vm::Form(word);
+    Operand r, l;
+    Resolve(vm::FirstType(word), sp, &r);
+    Resolve(vm::SecondType(word), sp + r.size, &l);
+    // Raised once both operands are owned, so that neither leaks when the
+    // error is caught.
+    if (r.cls == Cls::Malformed) VM_Error(c, "DoSet :1: Malformed variable");
+    if (l.cls == Cls::Malformed) VM_Error(c, "DoSet :2: Malformed variable");
+    if ((l.cls == Cls::Array || r.cls == Cls::Array) && l.cls != r.cls && l.cls != Cls::Undefined &&
+        r.cls != Cls::Undefined && kind != 3 && kind != 4)
+        VM_Error(c, "illegal array use");
+    const bool result = Compare(kind, l, r, MathEpsilon);
+    const int32_t operands = r.size + l.size;
+    if (operands < 4) sp = VM_EnsureRoom(c, sp, 4 - operands);
+    uint8_t* out = sp + operands - 4;
+    VM_Store<int32_t>(out, result ? 1 : 0);
+    return out;
 }
 
 }  // namespace
 
 uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
-    const int32_t kind = vm::Form(word);
-    if (kind < 1 || kind > 6) return VM_NotSupportedYet(word, sp, operand, c);
-    double dr = 0, dl = 0;
-    int32_t ir = 0, il = 0, sizeR = 0, sizeL = 0;
-    const Operand r = Resolve(vm::FirstType(word), sp, &dr, &ir, &sizeR);
-    if (r == Operand::Unsupported) return VM_NotSupportedYet(word, sp, operand, c);
-    if (r == Operand::Malformed) VM_Error(c, "DoSet :1: Malformed variable");
-    const Operand l = Resolve(vm::SecondType(word), sp + sizeR, &dl, &il, &sizeL);
-    if (l == Operand::Unsupported) return VM_NotSupportedYet(word, sp, operand, c);
-    if (l == Operand::Malformed) VM_Error(c, "DoSet :2: Malformed variable");
-
-    bool result = false;
-    if (r == Operand::Int32 && l == Operand::Int32) {
-        result = Apply(kind, static_cast<double>(static_cast<int64_t>(il) - ir), MathEpsilon);
-    } else if (r != Operand::Malformed && l != Operand::Malformed) {
-        const double left = l == Operand::Int32 ? il : dl;
-        const double right = r == Operand::Int32 ? ir : dr;
-        double d = left - right;
-        if (std::isnan(d) && r == Operand::Double && l == Operand::Double) {
-            if (std::isinf(left) && std::isinf(right)) d = 0.0;
-            else if (std::isnan(left) && std::isnan(right)) d = 2 * MathEpsilon;
-        }
-        result = Apply(kind, d, MathEpsilon);
-    } else {
-        result = kind == 4;  // a malformed operand makes the pair unequal
-    }
-    uint8_t* out = sp + sizeR + sizeL - 4;
-    VM_Store<int32_t>(out, result ? 1 : 0);
+    const uint32_t kind = vm::Form(word);
+    if (kind > 6) return VM_NotSupportedYet(word, sp, operand, c);  // object-model kinds
+    double r = 0, l = 0;
+    const int32_t rs = PlainNumber(vm::FirstType(word), sp, &r);
+    const int32_t ls = rs ? PlainNumber(vm::SecondType(word), sp + rs, &l) : 0;
+    if (ls == 0) [[unlikely]]
+        return SetSlow(word, sp, c);
+    uint8_t* out = sp + rs + ls - 4;
+    VM_Store<int32_t>(out, ApplyDifference(kind, RealDifference(l, r, MathEpsilon), MathEpsilon) ? 1 : 0);
     return out;
 }

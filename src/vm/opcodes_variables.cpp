@@ -1,33 +1,141 @@
-// Variable opcodes, minimal: the Locals object (push.l, push.v/pop.v with
-// scope local and the pre-decoded DoPopLocalFast) and the argument scope,
-// without array indices. Every other scope and form raises "opcode not
-// supported yet" until the variable access work completes this file.
+// Variable opcodes: push of a variable (every scope), push.l, push.g, push.b,
+// pop (every scope, the delete form, the exchange form) and the pre-decoded
+// pop to a local.
+//
+// A variable reference word (the operand of push.v and pop with a variable)
+// holds the slot id in bits 0-26; bit 28 marks the array-reference form,
+// bit 29 an immediate scope (else an int32 scope item on the stack), bit 30
+// adds 100,000 to the scope (an instance id) and bit 31 means no index (else
+// an int32 index item on the stack, above the scope item). Stacktop (-9) and
+// keyed (-10) scopes take a target value, or a container and a key, from
+// below those items.
+//
+// The storage behind each scope is the access layer's (variable_access.h,
+// global_scope.h); here are the stack layout, the scope dispatch and the
+// error texts. The common cases (self, local, global without an index) make
+// no allocation.
+#include <cstdio>
 #include <cstring>
 
 #include "core/gc_generations.h"
+#include "core/gc_settings.h"
 #include "core/object_base.h"
+#include "core/object_table.h"
 #include "game/header_flags.h"
+#include "game/instance_access_seam.h"
+#include "game/instance_lookup_seam.h"
+#include "vm/array_access.h"
 #include "vm/builtin_variables.h"
+#include "vm/calls.h"
+#include "vm/code.h"
+#include "vm/global_scope.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/runtime_error.h"
 #include "vm/string_handles.h"
+#include "vm/value_conversions.h"
+#include "vm/variable_access.h"
 #include "vm/variable_names.h"
 #include "vm/vm_error.h"
 
 namespace {
 
-constexpr int32_t kScopeLocal = -7;
-constexpr int32_t kScopeArgument = -15;
+enum Scope : int32_t {
+    kScopeSelf = -1,
+    kScopeOther = -2,
+    kScopeAll = -3,
+    kScopeNoone = -4,
+    kScopeGlobal = -5,
+    kScopeBuiltin = -6,
+    kScopeLocal = -7,
+    kScopeLocalOrSelf = -8,
+    kScopeStackTop = -9,
+    kScopeKeyed = -10,
+    kScopeGlobalChain = -11,
+    kScopeEnclosingLocal = -12,
+    kScopeEnclosingArgument = -13,
+    kScopeNone = -14,
+    kScopeArgument = -15,
+    kScopeStatic = -16,
+};
+
 constexpr uint32_t kRefNoIndex = 0x80000000u;
 constexpr uint32_t kRefInstanceScope = 0x40000000u;
 constexpr uint32_t kRefScopeImmediate = 0x20000000u;
+constexpr uint32_t kRefArrayForm = 0x10000000u;
+constexpr int32_t kSlotMask = 0x7FFFFFF;
+constexpr int32_t kLocalIdBase = 100000;
+constexpr int32_t kBuiltinRowLimit = 10000;
+constexpr uint32_t kConfigurable = 2;
 
 bool IsSlow(uint32_t kind) { return ((kSlowPathKindBits >> (kind & 31)) & 1) != 0; }
 
-// The value item typed by a data type at p; its size goes to *size. Takes
-// over the item's reference (a string handle gives up its record).
-bool TakeTypedItem(uint8_t type, const uint8_t* p, RValue* out, int32_t* size)
+QvObjectBase* AsObject(CInstance* i) { return reinterpret_cast<QvObjectBase*>(i); }
+
+void SetKind(RValue* v, uint32_t kind)
+{
+    v->i64 = 0;
+    v->flags = 0;
+    v->kind = kind;
+}
+
+RValue BoolValue(bool b)
+{
+    RValue v;
+    v.real = b ? 1.0 : 0.0;
+    v.flags = 0;
+    v.kind = VALUE_BOOL;
+    return v;
+}
+
+// Publishes the owner of the member being worked on for one element access.
+class LayerOwnerScope {
+public:
+    explicit LayerOwnerScope(QvObjectBase* owner) { ArrayLayerOwner = owner; }
+    ~LayerOwnerScope() { ArrayLayerOwner = nullptr; }
+    LayerOwnerScope(const LayerOwnerScope&) = delete;
+    LayerOwnerScope& operator=(const LayerOwnerScope&) = delete;
+};
+
+// A decoded variable reference.
+struct VarRef {
+    uint32_t ref;
+    int32_t slot;
+    int32_t index;
+    int32_t scope;
+    bool arrayForm() const { return (ref & kRefArrayForm) != 0; }
+    bool grow() const { return (ref & (kRefArrayForm | kRefNoIndex)) == (kRefArrayForm | kRefNoIndex); }
+};
+
+// Reads the reference of a word: index item first, then scope item, each
+// only when the word says it is there. Returns the position after them.
+uint8_t* DecodeRef(uint32_t word, const uint8_t* operand, uint8_t* p, VarRef* r)
+{
+    if (!vm::HasOperand(word)) {
+        *r = VarRef{kRefNoIndex | kRefScopeImmediate, -1, kNoArrayIndex, vm::Immediate(word)};
+        return p;
+    }
+    r->ref = VM_Load<uint32_t>(operand);
+    r->slot = static_cast<int32_t>(r->ref & kSlotMask);
+    r->index = kNoArrayIndex;
+    if (!(r->ref & kRefNoIndex)) {
+        r->index = VM_Load<int32_t>(p);
+        p += 4;
+    }
+    if (r->ref & kRefScopeImmediate) {
+        r->scope = vm::Immediate(word);
+    } else {
+        r->scope = VM_Load<int32_t>(p);
+        p += 4;
+    }
+    if (r->ref & kRefInstanceScope) r->scope += kLocalIdBase;
+    return p;
+}
+
+// The value item of a data type at p; takes over the item's reference.
+// asInt64: an int64 item stays an int64 value (pop with the references first).
+bool TakeTypedItem(uint8_t type, const uint8_t* p, RValue* out, int32_t* size, bool asInt64)
 {
     out->flags = 0;
     switch (type) {
@@ -42,8 +150,13 @@ bool TakeTypedItem(uint8_t type, const uint8_t* p, RValue* out, int32_t* size)
         *size = 4;
         return true;
     case vm::kTypeInt64:
-        out->i64 = VM_Load<int64_t>(p);
-        out->kind = VALUE_INT64;
+        if (asInt64) {
+            out->i64 = VM_Load<int64_t>(p);
+            out->kind = VALUE_INT64;
+        } else {
+            out->real = static_cast<double>(VM_Load<int64_t>(p));
+            out->kind = VALUE_REAL;
+        }
         *size = 8;
         return true;
     case vm::kTypeBool:
@@ -65,14 +178,577 @@ bool TakeTypedItem(uint8_t type, const uint8_t* p, RValue* out, int32_t* size)
     }
 }
 
+const char* VarName(int32_t scope, int32_t slot) { return VariableNameFromId(nullptr, scope, slot); }
+
+// The scope text of error messages.
+const char* ScopeText(const VMExecContext* c, int32_t scope)
+{
+    switch (scope) {
+    case kScopeLocal: return "local";
+    case kScopeArgument:
+    case kScopeEnclosingArgument: return "argument";
+    case kScopeStatic: return "static";
+    default: return TargetObjectName(c->self, c->other, scope);
+    }
+}
+
+// The scope number of the "Variable Get" text: self's instance id for -1.
+int32_t ScopeNumber(const VMExecContext* c, int32_t scope)
+{
+    if (scope == kScopeSelf && c->self && AsObject(c->self)->kindTag == OBJECT_KIND_INSTANCE) {
+        const int32_t id = Instance_GetId(AsObject(c->self));
+        if (id != -4) return id;
+    }
+    return scope;
+}
+
+// ---- shared pieces -----------------------------------------------------------
+
+// The argument row: the argument array itself is row + 0, argument k row + 1 + k.
+int32_t ArgumentRow() { return BuiltinInstanceVarCount + 1; }
+
+const BuiltinVariable* GlobalBuiltinRow(int32_t slot)
+{
+    if (slot < BuiltinInstanceVarCount || slot >= kBuiltinRowLimit || slot >= BuiltinVariableCount) return nullptr;
+    return &BuiltinVariables[slot];
+}
+bool IsGlobalBuiltinSlot(int32_t slot) { return slot >= BuiltinInstanceVarCount && slot < kBuiltinRowLimit; }
+
+// The first Locals object along the enclosing-scope chain that holds slot s.
+QvObjectBase* EnclosingLocals(QvObjectBase* locals, int32_t slot)
+{
+    for (int32_t depth = 0; locals && depth < 100000; ++depth, locals = locals->prototype)
+        if (static_cast<int64_t>(locals->slotCount) > static_cast<int64_t>(slot) - kLocalIdBase) return locals;
+    return nullptr;
+}
+
+// The argument list of the function `levels` out (levels >= 1): slot 0 of that
+// Locals object (its arguments object), then slot 1 of that. Null when any
+// step is missing; *chainEnded when the chain is shorter than levels.
+RValue* EnclosingArgumentList(QvObjectBase* locals, int32_t levels, bool* chainEnded)
+{
+    *chainEnded = false;
+    for (int32_t i = 0; i < levels; ++i) {
+        locals = locals ? locals->prototype : nullptr;
+        if (!locals) {
+            *chainEnded = true;
+            return nullptr;
+        }
+    }
+    RValue* arguments = Variable_FindOwnMember(locals, 0);
+    if (!arguments || arguments->Kind() != VALUE_OBJECT || !arguments->obj) return nullptr;
+    RValue* list = Variable_FindOwnMember(arguments->obj, 1);
+    return list && list->Kind() == VALUE_ARRAY ? list : nullptr;
+}
+
+// A key's text for member lookups; false when the key has no string form.
+// Number texts go to `buffer`, which the caller frees.
+bool KeyText(const RValue& key, TextBuffer& buffer, const char** text)
+{
+    switch (key.Kind()) {
+    case VALUE_STRING:
+        *text = key.str && key.str->text ? key.str->text : "";
+        return true;
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL:
+        AppendValueText(buffer, key);
+        *text = buffer.base ? buffer.base : "";
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A pointer value names an object only when the object table holds it: a
+// pointer to anything else is never read as an object.
+bool IsRegisteredObject(const void* p)
+{
+    for (int32_t i = 0; i < g_ObjectTable.capacity; ++i)
+        if (g_ObjectTable.slots[i] == p) return true;
+    return false;
+}
+
+bool IsObjectTarget(const RValue& v)
+{
+    return (v.Kind() == VALUE_OBJECT && v.obj) || (v.Kind() == VALUE_PTR && v.ptr && IsRegisteredObject(v.ptr));
+}
+QvObjectBase* TargetObject(const RValue& v)
+{
+    return v.Kind() == VALUE_OBJECT ? v.obj : static_cast<QvObjectBase*>(v.ptr);
+}
+bool IsNumber(const RValue& v)
+{
+    const uint32_t k = v.Kind();
+    return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL;
+}
+
+// The "cannot be resolved." error of a stacktop or keyed target; true when
+// the bad-references switch turns it into an undefined result instead.
+bool UnresolvedTarget(VMExecContext* c, const VarRef& r)
+{
+    if (VMBadRefsIgnore) return true;
+    VM_Error(c, "Variable %s.%s(%d, %d) cannot be resolved.", ScopeText(c, r.scope), VarName(r.scope, r.slot), r.slot,
+             r.index);
+    return true;
+}
+
+// ---- reads -------------------------------------------------------------------
+
+bool ReadLocal(VMExecContext* c, const VarRef& r, RValue* out)
+{
+    QvObjectBase* locals = c->locals;
+    if (!locals) return true;
+    RValue* member;
+    if (r.arrayForm()) {
+        member = Variable_GetOwnMember(locals, r.slot);
+        if (member->Kind() != VALUE_ARRAY) {
+            RefDynamicArrayOfRValue* array = NewArrayObject();
+            ReleaseValue(member);
+            member->arr = array;
+            member->flags = 0;
+            member->kind = VALUE_ARRAY;
+            GC_RecordReference(locals, array);
+        }
+    } else {
+        member = Variable_FindOwnMember(locals, r.slot);
+        if (!member) return true;
+    }
+    LayerOwnerScope layer(locals);
+    return ArrayGetElement(out, member, locals, r.index, r.arrayForm(), r.grow());
+}
+
+bool ReadArgument(VMExecContext* c, const VarRef& r, RValue* out)
+{
+    int32_t k;
+    int32_t index = r.index;
+    if (r.slot == ArgumentRow()) {
+        k = r.index;
+        index = kNoArrayIndex;
+    } else {
+        k = r.slot - (ArgumentRow() + 1);
+    }
+    if (k < 0 || k >= c->argCount || r.slot < ArgumentRow()) return false;
+    RValue arg = VM_LoadValue(reinterpret_cast<const uint8_t*>(c->args + k));
+    return ArrayGetElement(out, &arg, AsObject(c->self), index, false, false);
+}
+
+bool ReadEnclosingArgument(VMExecContext* c, const VarRef& r, RValue* out)
+{
+    const int32_t k = r.slot & 0xFF;
+    const int32_t levels = (r.slot >> 8) & 0xFF;
+    if (levels == 0) {
+        if (k < c->argCount) {
+            const RValue arg = VM_LoadValue(reinterpret_cast<const uint8_t*>(c->args + k));
+            CopyValue(out, &arg);
+        }
+        return true;
+    }
+    bool chainEnded = false;
+    RValue* list = EnclosingArgumentList(c->locals, levels, &chainEnded);
+    if (chainEnded) {
+        VM_Error(c, "Unable to find any instance for argument scope '%d / %d'", k, levels);
+        return true;
+    }
+    if (list && list->arr && k < list->arr->length) CopyValue(out, &list->arr->items[k]);
+    return true;
+}
+
+bool ReadStatic(VMExecContext* c, const VarRef& r, RValue* out)
+{
+    QvObjectBase* statics = c->code ? c->code->GetStatics() : nullptr;
+    if (RValue* member = statics ? Variable_FindOwnMember(statics, r.slot) : nullptr) {
+        LayerOwnerScope layer(statics);
+        return ArrayGetElement(out, member, statics, r.index, r.arrayForm(), r.grow());
+    }
+    QvObjectBase* self = AsObject(c->self);
+    return self && self->prototype &&
+           Variable_GetValue(self->prototype, r.slot, r.index, out, r.arrayForm(), r.grow());
+}
+
+bool ReadStackTop(VMExecContext* c, const VarRef& r, const RValue& target, RValue* out)
+{
+    if (IsObjectTarget(target))
+        return Variable_GetValue(TargetObject(target), r.slot, r.index, out, r.arrayForm(), r.grow());
+    if (IsNumber(target)) {
+        const int32_t id = ValueToInt32(target);
+        InstanceIterator it;
+        InstanceIterator_Init(&it, id, c->self, c->other, 0);
+        QvObjectBase* o = InstanceIterator_Current(&it);
+        if (!o) {
+            VM_Error(c, "Unable to find instance for object index %d", id);
+            return true;
+        }
+        return Variable_GetValue(o, r.slot, r.index, out, r.arrayForm(), r.grow());
+    }
+    if (UnresolvedTarget(c, r)) SetKind(out, VALUE_UNDEFINED);
+    return true;
+}
+
+bool ReadKeyed(VMExecContext* c, const VarRef& r, RValue container, const RValue& key, RValue* out)
+{
+    if (container.Kind() == VALUE_ARRAY)
+        return ArrayGetElement(out, &container, AsObject(c->self), ValueToInt32(key), false, false);
+    QvObjectBase* object = nullptr;
+    if (IsObjectTarget(container)) {
+        object = TargetObject(container);
+    } else if (IsNumber(container)) {
+        const int32_t id = ValueToInt32(container);
+        object = Instance_FindFirstTarget(id, c->self, c->other);
+        if (!object) {
+            VM_Error(c, "Unable to get object for index %d\n", id);
+            return true;
+        }
+    } else {
+        if (UnresolvedTarget(c, r)) SetKind(out, VALUE_UNDEFINED);
+        return true;
+    }
+    TextBuffer buffer;
+    const char* name = nullptr;
+    bool ok = true;
+    if (KeyText(key, buffer, &name)) {
+        const int32_t id = LookupVariableSlot(object, name);
+        if (id >= 0) ok = Variable_GetValue(object, id, r.index, out, false, false);
+    }
+    TextBuffer_Free(buffer);
+    return ok;
+}
+
+// The read of push.v by scope; false is a failed read.
+bool ReadByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem, RValue* out)
+{
+    const int32_t scope = r.scope;
+    if (scope >= 0 || scope == kScopeAll)
+        return Variable_GetFromTarget(scope, r.slot, r.index, out, r.arrayForm(), r.grow());
+    switch (scope) {
+    case kScopeSelf:
+    case kScopeOther: {
+        QvObjectBase* owner = AsObject(scope == kScopeSelf ? c->self : c->other);
+        return Variable_GetValue(owner, r.slot, r.index, out, r.arrayForm(), r.grow());
+    }
+    case kScopeGlobal: return GlobalVariable_Get(r.slot, r.index, out, r.arrayForm(), r.grow());
+    case kScopeBuiltin:
+        if (GlobalVarFlag_Get(r.slot)) return GlobalVariable_Get(r.slot, r.index, out, r.arrayForm(), r.grow());
+        if (IsGlobalBuiltinSlot(r.slot)) {
+            const BuiltinVariable* row = GlobalBuiltinRow(r.slot);
+            return row && row->getter(c->self, r.index, out);
+        }
+        return Variable_GetValue(AsObject(c->self), r.slot, r.index, out, r.arrayForm(), r.grow());
+    case kScopeLocal: return ReadLocal(c, r, out);
+    case kScopeLocalOrSelf:
+        if (r.slot >= kLocalIdBase && c->locals) {
+            if (RValue* m = Variable_FindOwnMember(c->locals, r.slot); m && m->Kind() != VALUE_UNSET) {
+                LayerOwnerScope layer(c->locals);
+                return ArrayGetElement(out, m, c->locals, r.index, r.arrayForm(), r.grow());
+            }
+        }
+        return Variable_GetValue(AsObject(c->self), r.slot, r.index, out, r.arrayForm(), r.grow());
+    case kScopeStackTop: return ReadStackTop(c, r, VM_LoadValue(targetItem), out);
+    case kScopeKeyed: return ReadKeyed(c, r, VM_LoadValue(targetItem), VM_LoadValue(targetItem + 16), out);
+    case kScopeGlobalChain:
+        GlobalScope_Get(r.slot, r.index, out);  // nothing found reads as unset
+        return true;
+    case kScopeEnclosingLocal:
+        if (QvObjectBase* l = EnclosingLocals(c->locals, r.slot)) {
+            if (const RValue* m = Variable_FindOwnMember(l, r.slot)) CopyValue(out, m);
+        }
+        return true;
+    case kScopeEnclosingArgument: return ReadEnclosingArgument(c, r, out);
+    case kScopeNone: return true;
+    case kScopeArgument: return ReadArgument(c, r, out);
+    case kScopeStatic: return ReadStatic(c, r, out);
+    case kScopeNoone: VariableNoInstanceFlag = true; return false;
+    default: return false;
+    }
+}
+
+[[gnu::noinline]] void RaisePushFailure(VMExecContext* c, const VarRef& r)
+{
+    if (ArrayIndexErrorState.flag) {
+        const ArrayIndexError e = ArrayIndexErrorState;
+        ArrayIndexErrorState_Clear();
+        VM_Error(c, "Push :: Execution Error - Variable Index [%d] out of range [%d] - %d.%s(%d,%d)", e.index,
+                 e.length, r.scope, VarName(r.scope, r.slot), r.slot, r.index);
+    } else if (VariableNoInstanceFlag) {
+        VM_Error(c, "Unable to find any instance for object index '%d' name '%s'", r.scope, Object_GetName(r.scope));
+    } else {
+        VM_Error(c, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", ScopeNumber(c, r.scope),
+                 VarName(r.scope, r.slot), r.slot, r.index);
+    }
+}
+
+// ---- writes ------------------------------------------------------------------
+
+bool WriteLocalSlot(QvObjectBase* locals, int32_t slot, const RValue* v, int32_t index)
+{
+    if (!locals) return false;
+    RValue* member = Variable_GetOwnMember(locals, slot);
+    ContextStackScope barrierOwner(locals);
+    LayerOwnerScope layer(locals);
+    ArraySetElement(member, v, locals, index);
+    return true;
+}
+
+// Stores v into a 16-byte argument item, taking over v's reference.
+void StoreArgument(RValue* arg, RValue* v)
+{
+    auto* p = reinterpret_cast<uint8_t*>(arg);
+    VM_ReleaseStackValue(p);
+    VM_StoreValue(p, *v);
+    SetKind(v, VALUE_UNDEFINED);
+}
+
+bool WriteArgument(VMExecContext* c, const VarRef& r, RValue* v)
+{
+    int32_t k = r.slot - (ArgumentRow() + 1);
+    if (r.slot == ArgumentRow()) k = r.index;
+    else if (r.index != kNoArrayIndex) {
+        if (k < 0 || k >= c->argCount || r.slot < ArgumentRow()) return false;
+        RValue arg = VM_LoadValue(reinterpret_cast<const uint8_t*>(c->args + k));
+        ArraySetElement(&arg, v, AsObject(c->self), r.index);
+        VM_StoreValue(reinterpret_cast<uint8_t*>(c->args + k), arg);
+        return true;
+    }
+    if (k < 0 || k >= c->argCount || r.slot < ArgumentRow()) return false;
+    StoreArgument(c->args + k, v);
+    return true;
+}
+
+bool WriteEnclosingArgument(VMExecContext* c, const VarRef& r, RValue* v)
+{
+    const int32_t k = r.slot & 0xFF;
+    const int32_t levels = (r.slot >> 8) & 0xFF;
+    if (levels == 0) {
+        if (k >= c->argCount) return false;
+        RValue copy;
+        SetKind(&copy, VALUE_UNDEFINED);
+        CopyValue(&copy, v);
+        StoreArgument(c->args + k, &copy);
+        return true;
+    }
+    bool chainEnded = false;
+    RValue* list = EnclosingArgumentList(c->locals, levels, &chainEnded);
+    if (chainEnded) {
+        VM_Error(c, "Unable to find any instance for argument scope '%d / %d'", k, levels);
+        return true;
+    }
+    if (!list || !list->arr || k >= list->arr->length) return false;
+    ContextStackScope barrierOwner(list->arr);
+    CopyValue(&list->arr->items[k], v);
+    return true;
+}
+
+bool WriteStackTop(VMExecContext* c, const VarRef& r, const RValue& target, const RValue* v)
+{
+    if (IsNumber(target)) {
+        Variable_SetOnTarget(ValueToInt32(target), r.slot, r.index, v);
+        return true;
+    }
+    if (IsObjectTarget(target)) return Variable_SetValue(TargetObject(target), r.slot, r.index, v);
+    if (!VMBadRefsIgnore)
+        VM_Error(c, "Variable %s.%s(%d, %d) cannot be resolved.", ScopeText(c, r.scope), VarName(r.scope, r.slot),
+                 r.slot, r.index);
+    return true;
+}
+
+bool WriteKeyed(VMExecContext* c, const VarRef& r, RValue container, const RValue& key, const RValue* v)
+{
+    if (container.Kind() == VALUE_ARRAY) {
+        ArrayStoreValue(&container, v, AsObject(c->self), ValueToInt32(key));
+        return true;
+    }
+    TextBuffer buffer;
+    const char* name = nullptr;
+    if (container.Kind() != VALUE_OBJECT || !container.obj) {
+        const bool hasText = KeyText(key, buffer, &name);
+        if (!VMBadRefsIgnore) {
+            // The texts are copied into the message before the buffer goes.
+            char keyText[64];
+            std::snprintf(keyText, sizeof keyText, "%s", hasText ? name : ValueKindName(key));
+            TextBuffer_Free(buffer);
+            VM_Error(c, "Variable %s[%s](%d, %d) cannot be resolved.", ValueKindName(container), keyText, r.slot,
+                     r.index);
+            return true;
+        }
+        TextBuffer_Free(buffer);
+        return true;
+    }
+    if (!KeyText(key, buffer, &name)) {
+        TextBuffer_Free(buffer);
+        VM_Error(c, "could not convert array-style access key to a string");
+        return true;
+    }
+    QvObjectBase* object = container.obj;
+    const int32_t id = FindOrAddInstanceVariable(object, name);
+    TextBuffer_Free(buffer);
+    RValue* member = Variable_FindOwnMember(object, id);
+    if (member && member->Kind() == VALUE_OBJECT && member->obj && member->obj->kindTag == OBJECT_KIND_ACCESSOR) {
+        if (g_GlobalAccessorServices.callSetter) g_GlobalAccessorServices.callSetter(object, v, member);
+        return true;
+    }
+    return Variable_SetValue(object, id, r.index, v);
+}
+
+bool WriteStatic(VMExecContext* c, const VarRef& r, const RValue* v)
+{
+    QvObjectBase* statics = c->code ? c->code->GetStatics() : nullptr;
+    if (!statics) return false;
+    if (RValue* member = Variable_FindOwnMember(statics, r.slot)) {
+        ContextStackScope barrierOwner(statics);
+        LayerOwnerScope layer(statics);
+        ArraySetElement(member, v, statics, r.index);
+        return true;
+    }
+    return Variable_SetValue(statics, r.slot, r.index, v);
+}
+
+// The write of pop by scope; v's reference stays with the caller unless a
+// write takes it over (then v is left undefined). False is a failed write.
+bool WriteByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem, RValue* v)
+{
+    const int32_t scope = r.scope;
+    if (scope >= 0) {
+        Variable_SetOnTarget(scope, r.slot, r.index, v);
+        return true;
+    }
+    switch (scope) {
+    case kScopeSelf:
+    case kScopeOther: return Variable_SetValue(AsObject(scope == kScopeSelf ? c->self : c->other), r.slot, r.index, v);
+    case kScopeGlobal: SetGlobalVariable(r.slot, r.index, v); return true;
+    case kScopeBuiltin:
+        if (GlobalVarFlag_Get(r.slot)) {
+            SetGlobalVariable(r.slot, r.index, v);
+            return true;
+        }
+        if (IsGlobalBuiltinSlot(r.slot)) {
+            const BuiltinVariable* row = GlobalBuiltinRow(r.slot);
+            if (!row) return false;
+            if (!row->setter) {
+                VM_Error(c, "unable to set built in variable %s\n", row->name);
+                return true;
+            }
+            RValue value = *v;  // the setter reads it; the reference stays ours
+            return row->setter(c->self, r.index, &value);
+        }
+        return Variable_SetValue(AsObject(c->self), r.slot, r.index, v);
+    case kScopeLocal: return WriteLocalSlot(c->locals, r.slot, v, r.index);
+    case kScopeLocalOrSelf:
+        if (GlobalVarFlag_Get(r.slot)) {
+            SetGlobalVariable(r.slot, r.index, v);
+            return true;
+        }
+        return Variable_SetValue(AsObject(c->self), r.slot, r.index, v);
+    case kScopeStackTop: return WriteStackTop(c, r, VM_LoadValue(targetItem), v);
+    case kScopeKeyed: return WriteKeyed(c, r, VM_LoadValue(targetItem), VM_LoadValue(targetItem + 16), v);
+    case kScopeGlobalChain: GlobalScope_Set(r.slot, r.index, v); return true;
+    case kScopeEnclosingLocal: return WriteLocalSlot(EnclosingLocals(c->locals, r.slot), r.slot, v, r.index);
+    case kScopeEnclosingArgument: return WriteEnclosingArgument(c, r, v);
+    case kScopeArgument: return WriteArgument(c, r, v);
+    case kScopeStatic: return WriteStatic(c, r, v);
+    default:
+        VM_Error(c, "Pop :: Execution Error - Variable references invalid object (%d).%s", scope,
+                 VarName(scope, r.slot));
+        return true;
+    }
+}
+
+// The delete form's answer.
+bool DeleteByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem)
+{
+    switch (r.scope) {
+    case kScopeLocal: {
+        const RValue* m = c->locals ? Variable_FindOwnMember(c->locals, r.slot) : nullptr;
+        return m && m->Kind() == VALUE_UNDEFINED;
+    }
+    case kScopeKeyed: {
+        const RValue container = VM_LoadValue(targetItem);
+        if (container.Kind() != VALUE_OBJECT || !container.obj || !container.obj->deleteHook) return false;
+        TextBuffer buffer;
+        const char* name = nullptr;
+        bool answer = false;
+        if (KeyText(VM_LoadValue(targetItem + 16), buffer, &name)) {
+            RValue out = BoolValue(false);
+            container.obj->deleteHook(container.obj, &out, name, false);
+            answer = ValueToBool(out);
+            ReleaseValue(&out);
+        }
+        TextBuffer_Free(buffer);
+        return answer;
+    }
+    case kScopeGlobalChain: return GlobalScope_Delete(r.slot, r.index);
+    case kScopeEnclosingLocal: {
+        QvObjectBase* l = EnclosingLocals(c->locals, r.slot);
+        RValue* m = l ? Variable_FindOwnMember(l, r.slot) : nullptr;
+        if (!m || !(m->flags & kConfigurable)) return false;
+        ReleaseValue(m);
+        m->i64 = 0;
+        m->kind = VALUE_UNDEFINED;
+        return true;
+    }
+    default: return false;  // nothing else can be deleted
+    }
+}
+
+[[gnu::noinline]] void RaisePopFailure(VMExecContext* c, const VarRef& r)
+{
+    if (ArrayIndexErrorState.flag) {
+        const ArrayIndexError e = ArrayIndexErrorState;
+        ArrayIndexErrorState_Clear();
+        VM_Error(c, "Pop :: Execution Error - Variable Index [%d] out of range [%d] - %d.%s(%d,%d)", e.index, e.length,
+                 r.scope, VarName(r.scope, r.slot), r.slot, r.index);
+    } else {
+        VM_Error(c, "Pop :: Execution Error - Variable set failed %s - read only variable?", VarName(r.scope, r.slot));
+    }
+}
+
+// The popped value: released however the pop ends (errors throw).
+struct PoppedValue {
+    RValue v;
+    PoppedValue() { SetKind(&v, VALUE_UNDEFINED); }
+    ~PoppedValue() { ReleaseValue(&v); }
+    PoppedValue(const PoppedValue&) = delete;
+    PoppedValue& operator=(const PoppedValue&) = delete;
+};
+
+// Bytes of the target items of a scope (below the index and scope items).
+int32_t TargetItemBytes(int32_t scope) { return scope == kScopeStackTop ? 16 : scope == kScopeKeyed ? 32 : 0; }
+
+void ReleaseTargetItems(uint8_t* p, int32_t bytes)
+{
+    for (int32_t at = 0; at < bytes; at += 16) VM_ReleaseStackValue(p + at);
+}
+
+// pop with first data type 15: the top item (size bytes) goes n bytes deeper,
+// the n bytes below it move up by size; then the stack pointer moves by shift.
+// With n equal to size this swaps the two top items.
+uint8_t* ExchangeItems(uint32_t word, uint8_t* sp, VMExecContext* c)
+{
+    const int32_t size = vm::StackItemSize(vm::SecondType(word));
+    const int32_t n = 4 * static_cast<int8_t>(word & 0xFF);
+    const int32_t shift = 4 * static_cast<int8_t>((word >> 8) & 0xFF);
+    const int32_t depth = VM_StackDistance(c, sp);
+    const int32_t frameDepth = c->frame ? VM_StackDistance(c, c->frame) : depth;
+    const int32_t used = depth - frameDepth;  // bytes above the current frame
+    if (size <= 0 || size > 16 || n < 0 || n + size > used || shift > used || -shift > sp - c->stackBlock) {
+        VM_Error(c, "Pop :: Execution Error - Instruction malformed");
+        return sp;
+    }
+    uint8_t saved[16];
+    std::memcpy(saved, sp, static_cast<size_t>(size));
+    std::memmove(sp, sp + size, static_cast<size_t>(n));
+    std::memcpy(sp + n, saved, static_cast<size_t>(size));
+    return sp + shift;
+}
+
 }  // namespace
+
+// ---- locals -----------------------------------------------------------------------
 
 bool VM_ReadLocal(VMExecContext* c, int32_t slot, RValue* out)
 {
-    const RValue* m = c->locals ? c->locals->FindOwnSlot(slot) : nullptr;
-    out->i64 = 0;
-    out->flags = 0;
-    out->kind = VALUE_UNDEFINED;
+    const RValue* m = c->locals ? Variable_FindOwnMember(c->locals, slot) : nullptr;
+    SetKind(out, VALUE_UNDEFINED);
     if (!m || m->Kind() == VALUE_UNSET) return false;
     CopyValue(out, m);
     return true;
@@ -85,7 +761,7 @@ void VM_StoreLocal(VMExecContext* c, int32_t slot, const RValue& value)
         ReleaseValue(&v);
         return;
     }
-    RValue* m = c->locals->GetOrAddSlot(slot);
+    RValue* m = Variable_GetOwnMember(c->locals, slot);
     if (!IsSlow(m->kind) && !IsSlow(v.kind)) {
         *m = v;
         return;
@@ -97,111 +773,184 @@ void VM_StoreLocal(VMExecContext* c, int32_t slot, const RValue& value)
 
 uint8_t* DoPushLocal(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
-    const int32_t slot = VM_Load<int32_t>(operand) & 0x7FFFFFF;
+    const int32_t slot = VM_Load<int32_t>(operand) & kSlotMask;
     RValue v;
-    if (!VM_ReadLocal(c, slot, &v)) {
-        VM_Error(c, "local variable %s(%d) not set before reading it.", VariableNameFromId(nullptr, kScopeLocal, slot),
+    if (!VM_ReadLocal(c, slot, &v))
+        VM_Error(c, "local variable %s(%d) not set before reading it.", VarName(kScopeLocal, slot), slot);
+    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    VM_StoreValue(sp, v);
+    return sp;
+}
+
+uint8_t* DoPushGlobal(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    const int32_t slot = VM_Load<int32_t>(operand) & kSlotMask;
+    const RValue* m = GlobalObject ? Variable_FindOwnMember(GlobalObject, slot) : nullptr;
+    RValue v;
+    SetKind(&v, VALUE_UNDEFINED);
+    if (!m || m->Kind() == VALUE_UNSET)
+        VM_Error(c, "global variable name '%s' index (%d) not set before reading it.", VarName(kScopeGlobal, slot),
                  slot);
+    else
+        CopyValue(&v, m);
+    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    VM_StoreValue(sp, v);
+    return sp;
+}
+
+uint8_t* DoPushBuiltin(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    const int32_t row = VM_Load<int32_t>(operand) & kSlotMask;
+    RValue v;
+    SetKind(&v, VALUE_UNDEFINED);
+    if (row >= BuiltinVariableCount) {
+        VM_Error(c, "DoPushBuiltin :: variable index is out of range %d max is %d", row, BuiltinVariableCount);
+    } else {
+        SetKind(&v, VALUE_UNSET);
+        if (!BuiltinVariables[row].getter(nullptr, kNoArrayIndex, &v)) SetKind(&v, VALUE_UNDEFINED);
     }
     sp = VM_EnsureRoom(c, sp, 16) - 16;
     VM_StoreValue(sp, v);
     return sp;
 }
 
-// Minimal: the global object and the built-in variable table come later.
-uint8_t* DoPushGlobal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
-{
-    return VM_NotSupportedYet(word, sp, operand, c);
-}
-
-uint8_t* DoPushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
-{
-    return VM_NotSupportedYet(word, sp, operand, c);
-}
+// ---- push.v -----------------------------------------------------------------------
 
 uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
-    if (!vm::HasOperand(word)) return VM_NotSupportedYet(word, sp, operand, c);
-    const uint32_t ref = VM_Load<uint32_t>(operand);
-    if (!(ref & kRefNoIndex) || !(ref & kRefScopeImmediate) || (ref & kRefInstanceScope))
-        return VM_NotSupportedYet(word, sp, operand, c);
-    const int32_t scope = vm::Immediate(word);
-    const int32_t slot = static_cast<int32_t>(ref & 0x7FFFFFF);
-    RValue v;
-    if (scope == kScopeLocal) {
-        if (!VM_ReadLocal(c, slot, &v) && !InfoFlag15) {
-            VM_Error(c, "Variable %s.%s(%d, %d) not set before reading it.", "local",
-                     VariableNameFromId(nullptr, scope, slot), slot, static_cast<int32_t>(0x80000000u));
-        }
-        if (v.Kind() == VALUE_UNDEFINED && InfoFlag15) v.kind = VALUE_UNSET;
-    } else if (scope == kScopeArgument) {
-        const int32_t k = slot - (BuiltinInstanceVarCount + 2);
-        if (k < 0 || k >= c->argCount) {
-            VM_Error(c, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", scope,
-                     VariableNameFromId(nullptr, scope, slot), slot, static_cast<int32_t>(0x80000000u));
-            v = RValue{{0.0}, 0, VALUE_UNDEFINED};
-        } else {
-            v.i64 = 0;
-            v.flags = 0;
-            v.kind = VALUE_UNDEFINED;
-            const RValue arg = VM_LoadValue(reinterpret_cast<const uint8_t*>(c->args + k));
-            CopyValue(&v, &arg);
-        }
+    ContextStackScope noOwner(nullptr);
+    VarRef r;
+    sp = DecodeRef(word, operand, sp, &r);
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+
+    RValue out;
+    SetKind(&out, VALUE_UNSET);
+    const int32_t targetBytes = TargetItemBytes(r.scope);
+    bool ok;
+    if (targetBytes > 0) {
+        ok = ReadByScope(c, r, sp, &out);
+        ReleaseTargetItems(sp, targetBytes);
+        sp += targetBytes - 16;  // the last target item is the result slot
     } else {
-        return VM_NotSupportedYet(word, sp, operand, c);
+        ok = ReadByScope(c, r, nullptr, &out);
+        sp = VM_EnsureRoom(c, sp, 16) - 16;
     }
-    sp = VM_EnsureRoom(c, sp, 16) - 16;
-    VM_StoreValue(sp, v);
+    VM_StoreValue(sp, out);  // on the stack before any error, so nothing leaks
+    if (!ok) [[unlikely]] {
+        RaisePushFailure(c, r);
+    } else if (out.Kind() == VALUE_UNSET && !InfoFlag15) [[unlikely]] {
+        VM_Error(c, "Variable %s.%s(%d, %d) not set before reading it.", ScopeText(c, r.scope),
+                 VarName(r.scope, r.slot), r.slot, r.index);
+    }
     return sp;
 }
+
+// ---- pop --------------------------------------------------------------------------
 
 uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     const uint8_t first = vm::FirstType(word);
-    if (first == vm::kTypeImmediate || !vm::HasOperand(word)) return VM_NotSupportedYet(word, sp, operand, c);
+    if (first == vm::kTypeImmediate) return ExchangeItems(word, sp, c);
     if (first != vm::kTypeInt32 && first != vm::kTypeVariable) {
         VM_Error(c, "Pop :: Execution Error - Instruction malformed");
         return sp;
     }
-    const uint32_t ref = VM_Load<uint32_t>(operand);
-    const int32_t scope = vm::Immediate(word);
-    if (!(ref & kRefNoIndex) || !(ref & kRefScopeImmediate) || (ref & kRefInstanceScope) ||
-        (scope != kScopeLocal && scope != kScopeArgument) || vm::SecondType(word) == vm::kTypeNone8 ||
-        vm::SecondType(word) == vm::kTypeNoneU)
-        return VM_NotSupportedYet(word, sp, operand, c);
-    RValue v;
+    const uint8_t second = vm::SecondType(word);
+    const bool deleteForm = second == vm::kTypeNone8;
+    const bool valueFirst = first == vm::kTypeInt32;
+
+    PoppedValue popped;
+    RValue& v = popped.v;
     int32_t size = 0;
-    if (!TakeTypedItem(vm::SecondType(word), sp, &v, &size)) {
-        VM_Error(c, "Pop :: Execution Engine");
-        return sp;
+    uint8_t* valueItem = nullptr;
+    uint8_t* p = sp;
+    if (valueFirst && !deleteForm) {
+        if (!TakeTypedItem(second, p, &v, &size, false)) {
+            VM_Error(c, "Pop :: Execution Engine");
+            return sp;
+        }
+        valueItem = p;
+        p += size;
     }
-    if (size == 16) VM_StoreUndefined(sp);
-    const int32_t slot = static_cast<int32_t>(ref & 0x7FFFFFF);
-    if (scope == kScopeLocal) {
-        VM_StoreLocal(c, slot, v);
-        return sp + size;
+    VarRef r;
+    p = DecodeRef(word, operand, p, &r);
+    uint8_t* targetItem = p;
+    const int32_t targetBytes = TargetItemBytes(r.scope);
+    p += targetBytes;
+    if (!valueFirst && !deleteForm) {
+        if (second == vm::kTypeNoneU && r.scope == kScopeEnclosingLocal) {
+            if (r.slot != kLocalIdBase) {
+                RValue undefined;
+                SetKind(&undefined, VALUE_UNDEFINED);
+                WriteLocalSlot(EnclosingLocals(c->locals, r.slot), r.slot, &undefined, kNoArrayIndex);
+            }
+            return p;
+        }
+        if (!TakeTypedItem(second, p, &v, &size, true)) {
+            VM_Error(c, "Pop :: Execution Engine");
+            return sp;
+        }
+        valueItem = p;
+        p += size;
     }
-    const int32_t k = slot - (BuiltinInstanceVarCount + 2);
-    if (k < 0 || k >= c->argCount) {
-        ReleaseValue(&v);
-        VM_Error(c, "Pop :: Execution Error - Variable set failed %s - read only variable?",
-                 VariableNameFromId(nullptr, scope, slot));
-        return sp + size;
+    if (size == 16) VM_StoreUndefined(valueItem);  // the item's reference is v's now
+
+    if (deleteForm) {
+        if (targetBytes > 0 && VM_LoadValue(targetItem).Kind() == VALUE_UNSET) {
+            ReleaseTargetItems(targetItem, targetBytes);
+            VM_Error(c, "Cannot find variable to delete");
+            return p;
+        }
+        const bool answer = DeleteByScope(c, r, targetItem);
+        ReleaseTargetItems(targetItem, targetBytes);
+        p = VM_EnsureRoom(c, p, 16) - 16;
+        VM_StoreValue(p, BoolValue(answer));
+        return p;
     }
-    auto* p = reinterpret_cast<uint8_t*>(c->args + k);
-    VM_ReleaseStackValue(p);
-    VM_StoreValue(p, v);
-    return sp + size;
+
+    if (valueFirst && r.arrayForm()) v.flags &= ~kConfigurable;
+    if (InfoFlag15 && v.Kind() == VALUE_UNSET) [[unlikely]] {
+        ReleaseTargetItems(targetItem, targetBytes);
+        VM_Error(c, "Attempting to set variable %s to an invalid value", VarName(r.scope, r.slot));
+        return p;
+    }
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    const bool ok = WriteByScope(c, r, targetItem, &v);
+    ReleaseValue(&v);
+    SetKind(&v, VALUE_UNDEFINED);
+    ReleaseTargetItems(targetItem, targetBytes);
+    if (!ok || ArrayIndexErrorState.flag) [[unlikely]]
+        RaisePopFailure(c, r);
+    return p;
 }
 
-uint8_t* DoPopLocalFast(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+uint8_t* DoPopLocalFast(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     const uint32_t ref = VM_Load<uint32_t>(operand);
-    if (!(ref & kRefNoIndex)) return VM_NotSupportedYet(word, sp, operand, c);  // element stores: array work
+    const int32_t slot = static_cast<int32_t>(ref & kSlotMask);
+    int32_t index = kNoArrayIndex;
+    if (!(ref & kRefNoIndex)) {
+        index = VM_Load<int32_t>(sp);
+        sp += 4;
+    }
     if (!(ref & kRefScopeImmediate)) sp += 4;
     RValue v = VM_LoadValue(sp);
     VM_StoreUndefined(sp);
-    VM_StoreLocal(c, static_cast<int32_t>(ref & 0x7FFFFFF), v);
+    // As pop does in the decoding loop, so both loops refuse the same stores.
+    if (InfoFlag15 && v.Kind() == VALUE_UNSET) [[unlikely]] {
+        VM_Error(c, "Attempting to set variable %s to an invalid value", VarName(kScopeLocal, slot));
+        return sp + 16;
+    }
+    if (index == kNoArrayIndex) {
+        VM_StoreLocal(c, slot, v);
+        return sp + 16;
+    }
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    WriteLocalSlot(c->locals, slot, &v, index);
+    ReleaseValue(&v);
+    if (ArrayIndexErrorState.flag) [[unlikely]]
+        RaisePopFailure(c, VarRef{ref, slot, index, kScopeLocal});
     return sp + 16;
 }
 

@@ -1,12 +1,244 @@
+// With blocks: pushenv decides the targets once and leaves a with record on
+// the interpreter stack; popenv takes the next target or ends the block.
+//
+// Records are 32-bit words, lowest address first, and keep the sizes the
+// bytecode assumes. Instances are held as object-table indices + 1 (0 means
+// none), never as pointers:
+//   single  0, saved other, saved self
+//   pair    second target, 0, saved other, saved self
+//   list    -1, targets (8-byte pointer), saved other, saved self
+// A list's targets block holds a cursor and entries 0..n-1, entry 0 empty,
+// the others taken from the end; it is freed when the block ends.
+#include "core/memory_manager.h"
+#include "core/object_base.h"
+#include "core/object_table.h"
+#include "game/instance_access_seam.h"
+#include "game/run_state.h"
 #include "vm/opcode_handlers.h"
+#include "vm/opcodes.h"
+#include "vm/value_conversions.h"
+#include "vm/vm_error.h"
+#include "vm/with_list.h"
 
-// Minimal: with blocks are not built yet.
-uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+#include <vector>
+
+namespace {
+
+struct WithTargets {
+    int32_t cursor;   // one past the next entry to take
+    int32_t entries[1];
+};
+
+int32_t Encode(const void* object)
 {
-    return VM_NotSupportedYet(word, sp, operand, c);
+    return object ? static_cast<const QvObjectBase*>(object)->tableIndex + 1 : 0;
 }
 
-uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+CInstance* Decode(int32_t word)
 {
-    return VM_NotSupportedYet(word, sp, operand, c);
+    return word > 0 ? reinterpret_cast<CInstance*>(ObjectTable_Get(word - 1)) : nullptr;
+}
+
+bool Live(CInstance* instance)
+{
+    return instance && (Instance_Flags(instance) & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0;
+}
+
+void JumpTo(uint32_t word, VMExecContext* c)
+{
+    c->pc = c->currentOffset + 4 * vm::BranchOffset(word);
+    c->ordinal = c->instructionIndex[c->pc / 4];
+}
+
+// Writes the single record ending at `end` and returns its start.
+uint8_t* SingleRecord(uint8_t* end, int32_t savedOther, int32_t savedSelf)
+{
+    uint8_t* sp = end - 12;
+    VM_Store<int32_t>(sp, 0);
+    VM_Store<int32_t>(sp + 4, savedOther);
+    VM_Store<int32_t>(sp + 8, savedSelf);
+    return sp;
+}
+
+// The record for a list of targets in list order (self becomes one of them).
+uint8_t* TargetsRecord(uint8_t* end, const std::vector<CInstance*>& targets, int32_t savedOther,
+                       int32_t savedSelf, uint32_t word, VMExecContext* c)
+{
+    const size_t n = targets.size();
+    if (n == 0) {
+        JumpTo(word, c);
+        return SingleRecord(end, savedOther, savedSelf);
+    }
+    if (n == 1) {
+        c->self = targets[0];
+        return SingleRecord(end, savedOther, savedSelf);
+    }
+    if (n == 2) {
+        c->self = targets[0];
+        uint8_t* sp = SingleRecord(end, savedOther, savedSelf) - 4;
+        VM_Store<int32_t>(sp, Encode(targets[1]));
+        return sp;
+    }
+    // The last runs first; the others are taken from the end of the entries,
+    // so they run in reverse list order.
+    c->self = targets[n - 1];
+    auto* list = static_cast<WithTargets*>(KV_ALLOC(sizeof(WithTargets) + sizeof(int32_t) * n, true));
+    list->entries[0] = 0;
+    for (size_t i = 0; i + 1 < n; ++i) list->entries[i + 1] = Encode(targets[i]);
+    list->cursor = static_cast<int32_t>(n);
+    uint8_t* sp = end - 20;
+    VM_Store<int32_t>(sp, -1);
+    VM_Store<WithTargets*>(sp + 4, list);
+    VM_Store<int32_t>(sp + 12, savedOther);
+    VM_Store<int32_t>(sp + 16, savedSelf);
+    return sp;
+}
+
+void ActiveInstances(std::vector<CInstance*>* out)
+{
+    out->clear();
+    for (CInstance* i = Room_FirstActive(g_RunState.currentRoom); i; i = Instance_NextActive(i))
+        if (Live(i)) out->push_back(i);
+}
+
+void ObjectInstances(int32_t objectIndex, CObjectDef* object, std::vector<CInstance*>* out)
+{
+    for (ObjectInstanceNode* node = ObjectDef_Instances(object); node && node->element; node = node->next)
+        if (Live(node->element)) WithList_Append(node->element);
+    for (const InstanceQueue* queue : {&ObjectChangeQueue, &ActivationQueue}) {
+        for (int32_t i = 0; i < queue->count; ++i) {
+            CInstance* instance = queue->items[i];
+            if (!Live(instance)) continue;
+            CObjectDef* def = Instance_Object(instance);
+            if (def && ObjectDef_Index(def) == objectIndex) WithList_AppendCheck(instance);
+        }
+    }
+    WithList_Collect(out);
+    WithList_Clear();
+}
+
+uint8_t* RestoreAndDrop(uint8_t* sp, VMExecContext* c)
+{
+    c->other = Decode(VM_Load<int32_t>(sp));
+    c->self = Decode(VM_Load<int32_t>(sp + 4));
+    return sp + 8;
+}
+
+}  // namespace
+
+uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
+{
+    sp = VM_EnsureRoom(c, sp, 24);
+    const int32_t savedSelf = Encode(c->self);
+    const int32_t savedOther = Encode(c->other);
+
+    if (word & 0x800000u) {
+        const RValue v = VM_LoadValue(sp);
+        if (v.Kind() != VALUE_OBJECT) {
+            VM_Error(c, "FOo");
+            return sp;
+        }
+        c->other = c->self;
+        c->self = reinterpret_cast<CInstance*>(v.obj);
+        return SingleRecord(sp + 16, savedOther, savedSelf);
+    }
+
+    int32_t target = VM_Load<int32_t>(sp);
+    uint8_t* end = sp + 4;
+    CInstance* objectTarget = nullptr;
+    if (target == -9) {
+        const RValue v = VM_LoadValue(end);
+        end += 16;
+        switch (v.Kind()) {
+        case VALUE_REAL:
+        case VALUE_STRING:
+        case VALUE_INT32:
+        case VALUE_INT64:
+        case VALUE_BOOL:
+            target = ValueToInt32(v);
+            VM_ReleaseStackValue(end - 16);
+            break;
+        case VALUE_OBJECT:
+            objectTarget = reinterpret_cast<CInstance*>(v.obj);
+            break;
+        default:
+            VM_Error(c, "invalid with reference");
+            return sp;
+        }
+    }
+
+    if (objectTarget) {
+        c->other = c->self;
+        c->self = objectTarget;
+        return SingleRecord(end, savedOther, savedSelf);
+    }
+    switch (target) {
+    case -1:
+    case -6:
+        c->other = c->self;
+        return SingleRecord(end, savedOther, savedSelf);
+    case -2:
+        std::swap(c->self, c->other);
+        return SingleRecord(end, savedOther, savedSelf);
+    case -3: {
+        c->other = c->self;
+        std::vector<CInstance*> targets;
+        ActiveInstances(&targets);
+        return TargetsRecord(end, targets, savedOther, savedSelf, word, c);
+    }
+    case -5:
+        VM_Error(c, "Cannot use global in with statement");
+        return sp;
+    case -7:
+        VM_Error(c, "Cannot use local in with statement");
+        return sp;
+    default:
+        break;
+    }
+    if (target >= 100000) {
+        CInstance* instance = FindInstanceById(target);
+        if (Live(instance)) {
+            c->other = c->self;
+            c->self = instance;
+        } else {
+            JumpTo(word, c);
+        }
+        return SingleRecord(end, savedOther, savedSelf);
+    }
+    if (target >= 0) {
+        c->other = c->self;
+        std::vector<CInstance*> targets;
+        if (CObjectDef* object = Object_Data(target)) ObjectInstances(target, object, &targets);
+        return TargetsRecord(end, targets, savedOther, savedSelf, word, c);
+    }
+    JumpTo(word, c);  // noone and every other negative code
+    return SingleRecord(end, savedOther, savedSelf);
+}
+
+uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
+{
+    const int32_t first = VM_Load<int32_t>(sp);
+    if (((word >> 16) & 0xFF) == 0xF0) {  // leaving the block early
+        if (first == -1) {
+            KV_FREE(VM_Load<WithTargets*>(sp + 4));
+            return RestoreAndDrop(sp + 12, c);
+        }
+        while (VM_Load<int32_t>(sp) != 0) sp += 4;
+        return RestoreAndDrop(sp + 4, c);
+    }
+    if (first == -1) {
+        auto* list = VM_Load<WithTargets*>(sp + 4);
+        const int32_t next = list->entries[--list->cursor];
+        if (next == 0) {
+            KV_FREE(list);
+            return RestoreAndDrop(sp + 12, c);
+        }
+        c->self = Decode(next);
+        JumpTo(word, c);
+        return sp;
+    }
+    if (first == 0) return RestoreAndDrop(sp + 4, c);
+    c->self = Decode(first);
+    JumpTo(word, c);
+    return sp + 4;
 }

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/object_base.h"
+#include "vm/error_report.h"
 #include "vm/string_values.h"
 
 bool ErrorsSuppressed = false;
@@ -25,6 +27,13 @@ QvZSLException& QvZSLException::operator=(const QvZSLException& other) {
 
 QvZSLException::~QvZSLException() { ReleaseValue(&value_); }
 
+const char* QvZSLException::Message() const {
+    const RValue* text = &value_;
+    if (value_.Kind() == VALUE_OBJECT && value_.obj) text = value_.obj->FindMember("message");
+    if (text && text->Kind() == VALUE_STRING && text->str && text->str->text) return text->str->text;
+    return "";
+}
+
 int32_t RaiseRuntimeError(const char* format, ...) {
     if (ErrorsSuppressed) {
         SuppressedErrorRaised = true;
@@ -35,11 +44,5 @@ int32_t RaiseRuntimeError(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
-
-    RValue value{};
-    value.kind = VALUE_UNDEFINED;
-    NewStringRecord(&value, message);
-    QvZSLException exception(value);
-    ReleaseValue(&value);
-    throw exception;
+    ReportRuntimeError(message);
 }

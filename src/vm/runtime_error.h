@@ -1,10 +1,9 @@
 // Runtime errors: the one exception type that crosses subsystems, and the
 // raising entry point used by built-ins, conversions and the object model.
 //
-// Minimal core: the message itself is the thrown value (a string). The full
-// error report (call stack, source lines, the exception struct with
-// "message", "longMessage", "script", "line", "stacktrace", the console line)
-// extends `RaiseRuntimeError` later without changing its callers.
+// A runtime error throws the exception struct that ReportRuntimeError builds
+// ("message", "longMessage", "script", "line", "stacktrace"); script code may
+// throw any value.
 //
 // Script text is never a format: pass it as a "%s" argument.
 #pragma once
@@ -22,6 +21,9 @@ public:
     ~QvZSLException();
 
     const RValue& Value() const { return value_; }
+    // The error text: the "message" member of an exception struct, the text of
+    // a string value, else "".
+    const char* Message() const;
 
 private:
     RValue value_;

@@ -12,17 +12,15 @@
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/value.h"
+#include "objmodel/object_conversions.h"
 #include "objmodel/primitive_conversions.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
-#include "vm/struct_text_seam.h"
 
 int32_t ValueTextDepth = 0;
 
 namespace {
 
-constexpr double kTwoTo31 = 2147483648.0;
-constexpr double kTwoTo63 = 9223372036854775808.0;
 
 bool IsMethodObject(const QvObjectBase* object)
 {
@@ -48,18 +46,6 @@ RValue ObjectAsNumber(const RValue& value)
 }
 
 }  // namespace
-
-int32_t TruncateToInt32(double value)
-{
-    if (!(value > -kTwoTo31 - 1 && value < kTwoTo31)) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
-int64_t TruncateToInt64(double value)
-{
-    if (!(value >= -kTwoTo63 && value < kTwoTo63)) return INT64_MIN;
-    return static_cast<int64_t>(value);
-}
 
 const char* ValueKindName(const RValue& value)
 {

@@ -27,8 +27,16 @@ int32_t ValueToHashKey(const RValue& value);
 
 // Truncation toward zero with the out-of-range results the conversions
 // promise: 0x80000000 and INT64_MIN (NaN included), never undefined behaviour.
-int32_t TruncateToInt32(double value);
-int64_t TruncateToInt64(double value);
+inline int32_t TruncateToInt32(double value)
+{
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+inline int64_t TruncateToInt64(double value)
+{
+    if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return INT64_MIN;
+    return static_cast<int64_t>(value);
+}
 
 // A growable NUL-terminated text; the block comes from the tracked allocator
 // and belongs to whoever holds the buffer.

@@ -2,8 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
+#include "vm/error_report.h"
 #include "vm/runtime_error.h"
 #include "vm/interpreter.h"
 
@@ -19,10 +19,7 @@ void VM_Error(VMExecContext* context, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(message, sizeof(message), format, args);
     va_end(args);
-    RaiseRuntimeError("%s", message);
-    // Reporting always throws; a report that came back would leave the run in
-    // an unknown state.
-    std::exit(-1);
+    ReportRuntimeError(message);  // throws: never returns
 }
 
 int RaiseRuntimeErrorText(const char* text)

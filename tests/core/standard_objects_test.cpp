@@ -190,8 +190,8 @@ TEST_F(StandardObjectsTest, IndexedWeakRefReadRaises) {
         GetRef(ref, &index);
         FAIL() << "no error raised";
     } catch (const QvZSLException& e) {
-        ASSERT_EQ(e.Value().Kind(), uint32_t(VALUE_STRING));
-        EXPECT_STREQ(e.Value().str->text, "trying to index a property which is not an array");
+        ASSERT_EQ(e.Value().Kind(), uint32_t(VALUE_OBJECT));
+        EXPECT_STREQ(e.Message(), "trying to index a property which is not an array");
     }
 }
 

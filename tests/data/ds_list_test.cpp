@@ -70,7 +70,7 @@ TEST_F(DsListTest, NegativeSetRaises) {
         list.Set(-1, DsReal(1));
         ADD_FAILURE();
     } catch (const QvZSLException& e) {
-        EXPECT_STREQ(RValue_GetStringPtr(e.Value()), "DS_LIST index is negative (-1)\n");
+        EXPECT_STREQ(e.Message(), "DS_LIST index is negative (-1)\n");
     }
     EXPECT_EQ(list.Size(), 0);
 }

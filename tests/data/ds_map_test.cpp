@@ -60,7 +60,7 @@ TEST_F(DsMapTest, IllegalKeyTypeOnlyInSet) {
             map.Set(key, DsReal(1));
             ADD_FAILURE() << "no error for kind " << kind;
         } catch (const QvZSLException& e) {
-            EXPECT_STREQ(RValue_GetStringPtr(e.Value()), "Illegal key type for ds_map") << kind;
+            EXPECT_STREQ(e.Message(), "Illegal key type for ds_map") << kind;
         }
     }
     EXPECT_EQ(map.Size(), 0);
@@ -84,7 +84,7 @@ TEST_F(DsMapTest, IllegalKeyTypeOnlyInSet) {
         map.Add(null, DsReal(1));
         ADD_FAILURE();
     } catch (const QvZSLException& e) {
-        EXPECT_STREQ(RValue_GetStringPtr(e.Value()), "REAL argument incorrect type 12");
+        EXPECT_STREQ(e.Message(), "REAL argument incorrect type 12");
     }
     ErrorsSuppressed = true;
     RValue iterator{};

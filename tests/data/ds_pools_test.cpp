@@ -67,7 +67,7 @@ TEST_F(DsPoolsTest, ExistsNeverRaises) {
         DsStack_Destroy(0);
         ADD_FAILURE();
     } catch (const QvZSLException& e) {
-        EXPECT_STREQ(RValue_GetStringPtr(e.Value()), "Data structure with index does not exist.");
+        EXPECT_STREQ(e.Message(), "Data structure with index does not exist.");
     }
     const int32_t q = DsQueue_Create();
     DsQueue_Destroy(q);

@@ -139,8 +139,7 @@ protected:
             BuiltinFunctionAt(index)->handler(out.value, nullptr, nullptr, static_cast<int32_t>(raw.size()),
                                               raw.empty() ? nullptr : raw.data());
         } catch (const QvZSLException& e) {
-            const RValue& v = e.Value();
-            out.error = v.Kind() == VALUE_STRING && v.str && v.str->text ? v.str->text : "<error>";
+            out.error = e.Message();
         }
         return out;
     }

@@ -121,7 +121,7 @@ TEST_F(ValueCompareTest, UnsetAgainstNumbersArraysAndObjectsRaises) {
     try {
         Cmp(Unset(), Real(1));
     } catch (const QvZSLException& e) {
-        EXPECT_STREQ(RValue_GetStringPtr(e.Value()), "Cannot compare unset variables");
+        EXPECT_STREQ(e.Message(), "Cannot compare unset variables");
     }
     ErrorsSuppressed = true;
     EXPECT_EQ(Cmp(Unset(), Real(1)), 0);

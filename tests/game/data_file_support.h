@@ -70,6 +70,6 @@ protected:
     }
     static std::string ExceptionText(const QvZSLException& e)
     {
-        return e.Value().str && e.Value().str->text ? e.Value().str->text : "?";
+        return e.Message();
     }
 };

@@ -216,7 +216,7 @@ TEST(JsToBooleanTest, KindsAndUnhandledKindRaises)
         JS_ToBoolean(OfKind(VALUE_ARRAY));
         FAIL() << "expected a runtime error";
     } catch (const QvZSLException& e) {
-        EXPECT_STREQ(e.Value().str->text, "unhandled type (2) for JS_ToBoolean");
+        EXPECT_STREQ(e.Message(), "unhandled type (2) for JS_ToBoolean");
     }
 }
 

@@ -123,7 +123,7 @@ protected:
         try {
             f->handler(*out.result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
         } catch (const QvZSLException& e) {
-            out.error = e.Value().str && e.Value().str->text ? e.Value().str->text : "?";
+            out.error = e.Message();
         }
         RunningBuiltinName = nullptr;
         for (RValue& a : args) ReleaseValue(&a);

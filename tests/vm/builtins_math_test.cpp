@@ -93,7 +93,7 @@ protected:
             RValue r = Call(name, std::move(args));
             ReleaseValue(&r);
         } catch (const QvZSLException& e) {
-            return e.Value().str && e.Value().str->text ? e.Value().str->text : "?";
+            return e.Message();
         }
         return "";
     }

@@ -47,7 +47,7 @@ Outcome Call(const char* name, const std::vector<Arg>& given) {
     try {
         f->handler(result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
     } catch (const QvZSLException& e) {
-        out.error = e.Value().str && e.Value().str->text ? e.Value().str->text : "?";
+        out.error = e.Message();
     }
     RunningBuiltinName = nullptr;
     out.kind = result.Kind();
@@ -237,7 +237,7 @@ TEST_F(StringBuiltinsTest, NonTextArgumentRaisesTheGetterError) {
     try {
         BuiltinFunctionAt(index)->handler(result, nullptr, nullptr, 1, &arg);
     } catch (const QvZSLException& e) {
-        error = e.Value().str->text;
+        error = e.Message();
     }
     RunningBuiltinName = nullptr;
     EXPECT_EQ(error, "string_upper argument 1 incorrect type (undefined) expecting a String (QvGS)");

@@ -61,7 +61,7 @@ protected:
         GC_ResetBarrierState();
         ClearBuiltinFunctions();
         InitMathFunctions();
-        Script_ClearMinimal();
+        Script_ClearTable();
         Code_SetChunk(CodeChunk{});
         g_ObjectModelServices.isCallable = nullptr;
         s_instance = nullptr;
@@ -75,7 +75,7 @@ protected:
     void TearDown() override
     {
         for (RValue& v : held_) ReleaseValue(&v);
-        Script_ClearMinimal();
+        Script_ClearTable();
         ClearBuiltinFunctions();
         g_InstanceLookupServices = InstanceLookupServices{};
         GlobalObject = nullptr;
@@ -118,7 +118,7 @@ protected:
         try {
             Call(name, std::move(args));
         } catch (const QvZSLException& e) {
-            return e.Value().str && e.Value().str->text ? e.Value().str->text : "?";
+            return e.Message();
         }
         return "";
     }
@@ -291,8 +291,8 @@ protected:
             code_ = std::make_unique<CCode>(int32_t(0x80000000u), 0);  // no bytecode, statics flag
         script_.name = "scr_move";
         script_.code = code_.get();
-        Script_SetMinimal(0, &other_);
-        Script_SetMinimal(1, &script_);
+        Script_Install(0, &other_);
+        Script_Install(1, &script_);
         other_.name = "scr_other";
     }
     void TearDown() override

@@ -167,15 +167,15 @@ TEST_P(CallsTest, Index500000IsExtensionFunctionZero)
 TEST_P(CallsTest, ScriptWithoutCodeLeavesUndefined)
 {
     auto empty = std::make_unique<CScript>();
-    Script_SetMinimal(0, empty.get());
+    Script_Install(0, empty.get());
     CCode* main = h.Code("push.i 1\nconv.i.v\ncall.i 100000, 1\nret.v\n");
     EXPECT_EQ(h.Run(main).Kind(), VALUE_UNDEFINED);
-    Script_SetMinimal(0, nullptr);
+    Script_Install(0, nullptr);
 }
 
 TEST_P(CallsTest, CallOfAnEmptyScriptSlotIsAnError)
 {
-    Script_SetMinimal(1, nullptr);
+    Script_Install(1, nullptr);
     CCode* main = h.Code("call.i 100000, 0\nret.v\n");
     try {
         h.Run(main);

@@ -306,12 +306,13 @@ TEST_P(InterpTest, PushesBeyondTheBlockGrowTheStack)
 
 TEST_P(InterpTest, UnsupportedOpcodeIsAClearError)
 {
-    CCode* code = h.Code("push.i 1\npush.i 2\nmul.i.i\nret.i\n");
+    // The debugger trap is the one form still waiting for its work.
+    CCode* code = h.Code("break.e 0\nret.i\n");
     try {
         h.Run(code);
         FAIL();
     } catch (const QvZSLException& e) {
-        EXPECT_EQ(ErrorText(e), "mul :: opcode not supported yet");
+        EXPECT_EQ(ErrorText(e), "break :: opcode not supported yet");
     }
 }
 

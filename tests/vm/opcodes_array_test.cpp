@@ -38,7 +38,7 @@ std::string Raised(const std::function<void()>& call) {
     try {
         call();
     } catch (const QvZSLException& e) {
-        return e.Value().str && e.Value().str->text ? e.Value().str->text : "?";
+        return e.Message();
     }
     return "";
 }

@@ -22,9 +22,8 @@ std::string RaisedMessage(F raise) {
     try {
         raise();
     } catch (const QvZSLException& e) {
-        const RValue& v = e.Value();
-        EXPECT_EQ(v.Kind(), VALUE_STRING);
-        return v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
+        EXPECT_EQ(e.Value().Kind(), VALUE_OBJECT);  // the exception struct
+        return e.Message();
     }
     return "";
 }
@@ -126,9 +125,8 @@ TEST(RaiseRuntimeError, ExceptionCopiesShareTheValue) {
         FAIL() << "no exception";
     } catch (QvZSLException e) {  // by value: one more holder of the record
         QvZSLException copy(e);
-        EXPECT_EQ(copy.Value().str, e.Value().str);
-        EXPECT_GE(copy.Value().str->refCount, 2);
-        EXPECT_STREQ(copy.Value().str->text, "code 7");
+        EXPECT_EQ(copy.Value().obj, e.Value().obj);
+        EXPECT_STREQ(copy.Message(), "code 7");
     }
 }
 

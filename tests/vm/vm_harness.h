@@ -27,9 +27,7 @@ namespace vmtest {
 
 inline std::string ErrorText(const QvZSLException& e)
 {
-    const RValue& v = e.Value();
-    if (v.Kind() == VALUE_STRING && v.str && v.str->text) return v.str->text;
-    return "<non-string error>";
+    return e.Message();
 }
 
 inline RValue Real(double d)
@@ -45,7 +43,7 @@ public:
     Harness()
     {
         ClearBuiltinFunctions();
-        Script_ClearMinimal();
+        Script_ClearTable();
         resolvers.function = [this](const std::string& name, int32_t* index) {
             auto it = scriptIds.find(name);
             if (it != scriptIds.end()) {
@@ -69,7 +67,7 @@ public:
     {
         scripts.clear();
         codes.clear();
-        Script_ClearMinimal();
+        Script_ClearTable();
         ClearBuiltinFunctions();
         VM_SetStringTable(nullptr, 0);
     }
@@ -114,7 +112,7 @@ public:
         names.push_back(std::make_unique<std::string>(name));
         script->name = names.back()->c_str();
         code->name = script->name;
-        Script_SetMinimal(index, script.get());
+        Script_Install(index, script.get());
         scripts.push_back(std::move(script));
         return scripts.back().get();
     }

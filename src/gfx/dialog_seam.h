@@ -1,0 +1,12 @@
+// Minimal: what the error reporter asks of the drawing layer, until shaders
+// and the back end are built: no shader has failed, and there is nothing to
+// prepare before a dialog.
+#pragma once
+
+// Set by the shader layer (with CurrentEventType -1) before it reports a
+// failed compilation.
+extern const char* CurrentShaderName;
+extern bool CurrentShaderIsFragment;
+
+// Called before a message box or modal dialog is shown.
+void Graphics_PrepareForDialog();

@@ -1,0 +1,3 @@
+#include "input/io_clear_seam.h"
+
+void IO_Clear() {}

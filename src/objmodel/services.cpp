@@ -1,0 +1,54 @@
+#include "objmodel/services.h"
+
+#include "core/object_base.h"
+#include "objmodel/function_objects.h"
+#include "objmodel/property_access.h"
+#include "vm/array_access.h"
+
+namespace {
+
+QvObjectBase* NewNativeFunctionObject(ObjectNativeFunction function, int32_t argumentCount)
+{
+    CFunctionObject* f = NewFunctionObject(argumentCount);
+    f->pointerEntry = function;
+    return f;
+}
+
+// A method of a native class stands in its prototype as a "Property" object
+// whose getter is the method; the argument count is not kept.
+QvObjectBase* NewMethodPropertyObject(ObjectNativeFunction function, int32_t)
+{
+    return NewPropertyObject(nullptr, function, nullptr);
+}
+
+QvObjectBase* ObjectPrototype() { return g_ObjectPrototype; }
+
+bool IsCallableValue(const RValue& value)
+{
+    return value.Kind() == VALUE_OBJECT && value.obj != nullptr && value.obj->kindTag == OBJECT_KIND_SCRIPTREF;
+}
+
+void CallWithSelf(const RValue& callable, QvObjectBase* self)
+{
+    if (!IsCallableValue(callable)) return;
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    CallFunctionObject(self, self, &result, callable.obj, 0, nullptr);
+    ReleaseValue(&result);
+}
+
+}  // namespace
+
+void ObjectModel_InstallServices()
+{
+    ObjectModelServices& s = g_ObjectModelServices;
+    s.standardGetHook = StandardGetOwnProperty;
+    s.standardDeleteHook = StandardDeleteProperty;
+    s.standardDefineHook = StandardDefineOwnProperty;
+    s.newNativeFunction = NewNativeFunctionObject;
+    s.newPropertyObject = NewPropertyObject;
+    s.newMethodProperty = NewMethodPropertyObject;
+    s.objectPrototype = ObjectPrototype;
+    s.isCallable = IsCallableValue;
+    s.callWithSelf = CallWithSelf;
+}

@@ -1,0 +1,9 @@
+// Hands the object model's operations to the core (g_ObjectModelServices):
+// the standard hooks, native function and property objects, the Object
+// prototype, the callable test and the call with a self that the collector's
+// dispose calls use.
+#pragma once
+
+// Called once by start-up before any object of the model is made; calling
+// it again changes nothing.
+void ObjectModel_InstallServices();

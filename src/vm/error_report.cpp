@@ -1,0 +1,290 @@
+// The report of a runtime error: heading (where it happened and the message),
+// the long message (heading plus the code location and its source line) and
+// the stack lines, innermost first. The action number of the heading is the
+// number that ends a "zsl_Object..." location name (the compiler names event
+// code "zsl_Object_<object>_<event>_<n>"), 1 otherwise.
+#include "vm/error_report.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/gc_settings.h"
+#include "core/memory_manager.h"
+#include "core/string_record.h"
+#include "debug/debugger_link_seam.h"
+#include "game/entry.h"
+#include "game/error_context_seam.h"
+#include "game/instance_access_seam.h"
+#include "game/run_state.h"
+#include "gfx/dialog_seam.h"
+#include "input/io_clear_seam.h"
+#include "room/room_name_seam.h"
+#include "vm/call_stack_walk.h"
+#include "vm/code.h"
+#include "vm/line_tables.h"
+#include "vm/runtime_error.h"
+#include "vm/string_values.h"
+#include "vm/unhandled_exception.h"
+
+StringRecord* LastErrorText = nullptr;
+bool LastErrorOccurred = false;
+bool GameAborting = false;
+bool ErrorBoxesEnabled = true;
+
+// ---- TErrStreamConsole ------------------------------------------------------
+
+TErrStreamConsole::TErrStreamConsole()
+    : capacity_(kInitialCapacity), text_(static_cast<char*>(KV_ALLOC(kInitialCapacity, true)))
+{
+    text_[0] = '\0';
+}
+
+TErrStreamConsole::~TErrStreamConsole()
+{
+    KV_FREE(text_);
+}
+
+void TErrStreamConsole::OutputV(const char* format, va_list args)
+{
+    static char s_scratch[kScratchSize];
+    std::vsnprintf(s_scratch, sizeof s_scratch, format, args);
+    const auto n = static_cast<int32_t>(std::strlen(s_scratch));
+    if (!text_) {
+        capacity_ = kInitialCapacity;
+        text_ = static_cast<char*>(KV_ALLOC(static_cast<size_t>(capacity_), true));
+        text_[0] = '\0';
+        length_ = 0;
+    }
+    if (length_ + n + 2 >= capacity_) {
+        capacity_ += n + 1024;
+        text_ = static_cast<char*>(KV_REALLOC(text_, static_cast<size_t>(capacity_)));
+    }
+    std::memcpy(text_ + length_, s_scratch, static_cast<size_t>(n) + 1);
+    length_ += n;
+}
+
+char* TErrStreamConsole::TakeText()
+{
+    char* text = text_;
+    text_ = nullptr;
+    length_ = 0;
+    return text;
+}
+
+// ---- the report -------------------------------------------------------------
+
+namespace {
+
+int32_t TrailingNumber(const char* name)
+{
+    const size_t n = std::strlen(name);
+    size_t start = n;
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    if (start == n) return 0;
+    return static_cast<int32_t>(std::strtol(name + start, nullptr, 10));
+}
+
+bool IsObjectEventName(const char* name)
+{
+    return std::strncmp(name, "zsl_Object", 10) == 0;
+}
+
+// A position resolved against its line table: the location name (the file
+// name of the line's "#line " marker, else the code's name), the line and
+// the line table entry.
+struct ResolvedPosition {
+    std::string location;
+    int32_t line = -1;
+    const LineTableEntry* entry = nullptr;
+};
+
+ResolvedPosition Resolve(const CallStackPosition& p)
+{
+    ResolvedPosition r;
+    r.location = p.name;
+    if (!p.lineTable) return r;
+    r.entry = FindLineEntry(p.lineTable, p.pc);
+    char* fileName = nullptr;
+    r.line = LineNumberForEntry(r.entry, p.source, &fileName);
+    if (fileName) {
+        r.location = fileName;
+        FreeBlockVM(fileName);
+    }
+    return r;
+}
+
+void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Append(std::string& out, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (n > 0) {
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(n) + 1);
+        std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, format, again);
+        out.resize(at + static_cast<size_t>(n));
+    }
+    va_end(again);
+}
+
+constexpr size_t kHeadingSize = 32768;
+
+}  // namespace
+
+void ReportRuntimeError(const char* message)
+{
+    if (!message) message = "";
+    VMExecContext* context = VMCurrentContext;
+    if (context && context->frame && context->frame->magic != kCallFrameMagic) CallStack_Corrupt();
+
+    int32_t actionNumber = 1;
+    ResolvedPosition current;
+    bool currentHasLineTable = false;
+    if (context) {
+        currentHasLineTable = context->lineTable != nullptr;
+        current = Resolve(CallStackPosition{context->name ? context->name : "<unknown>", context->lineTable,
+                                            context->source, context->currentOffset, false});
+        if (IsObjectEventName(current.location.c_str())) actionNumber = TrailingNumber(current.location.c_str());
+    }
+
+    // The stack lines, innermost first.
+    std::vector<std::string> stack;
+    CallStack_Walk([&](const CallStackPosition& p) {
+        std::string line;
+        if (!p.isFrame) {
+            const ResolvedPosition r = Resolve(p);
+            Append(line, "%s (line %d)", r.location.c_str(), r.line);
+        } else if (p.lineTable) {
+            const ResolvedPosition r = Resolve(p);
+            Append(line, "%s (line %d) - %s", r.location.c_str(), r.line, SourceLineText(r.entry, p.source));
+            if (IsObjectEventName(r.location.c_str())) actionNumber = TrailingNumber(r.location.c_str());
+        } else {
+            Append(line, "%s", p.name);
+        }
+        stack.push_back(std::move(line));
+    });
+
+    std::string heading;
+    if (CurrentEventType == -2) {
+        Append(heading, "FATAL ERROR in Room Creation Code for room %s\n\n\n%s\n",
+               Room_GetName(g_RunState.currentRoomIndex), message);
+    } else if (CurrentEventType == 100000) {
+        Append(heading, "ERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", actionNumber,
+               CurrentEventSubtype, TimeLine_GetName(CurrentEventObject), message);
+    } else if (CurrentEventType == -1) {
+        heading = CurrentShaderIsFragment ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
+                                          : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ";
+        Append(heading, "%s\n\n\n%s\n", CurrentShaderName ? CurrentShaderName : "", message);
+    } else {
+        Append(heading, "ERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", actionNumber,
+               Event_GetName(CurrentEventType, CurrentEventSubtype), Object_GetName(CurrentEventObject), message);
+    }
+    if (heading.size() >= kHeadingSize) heading.resize(kHeadingSize - 1);
+
+    std::string longMessage = heading;
+    if (context) {
+        TErrStreamConsole console;
+        console.Output("%s\n", heading.c_str());
+        if (currentHasLineTable)
+            console.Output(" at %s (line %d) - %s\n", current.location.c_str(), current.line,
+                           SourceLineText(current.entry, context->source));
+        else
+            console.Output("at %s\n", context->name ? context->name : "<unknown>");
+        longMessage = console.Text();
+    }
+
+    CInstance* self = context ? context->self : reinterpret_cast<CInstance*>(GlobalObject);
+    CInstance* other = context ? context->other : reinterpret_cast<CInstance*>(GlobalObject);
+    const char* script = context ? current.location.c_str() : "unknown";
+    const int32_t line = current.line < 0 ? 0 : current.line;
+
+    std::vector<char*> texts;
+    texts.reserve(stack.size());
+    for (const std::string& s : stack) texts.push_back(DuplicateString(s.c_str()));
+
+    RValue exception{};
+    exception.kind = VALUE_UNDEFINED;
+    CreateExceptionObject(&exception, self, other, message, longMessage.c_str(), script, line, texts.data(),
+                          static_cast<int32_t>(texts.size()));
+    QvZSLException thrown(exception);
+    ReleaseValue(&exception);
+    throw thrown;
+}
+
+// ---- display ----------------------------------------------------------------
+
+std::string FrameErrorText(const char* text)
+{
+    if (!text) text = "";
+    // Sized by a counting pass: every tab grows to seven blanks and every
+    // break to two bytes, so no fixed multiple of the text length is enough.
+    size_t need = 2 + 43 + 2;
+    for (const char* p = text; *p; ++p) need += *p == '\t' ? 7 : 2;
+    std::string framed;
+    framed.reserve(need);
+    framed += "\r\n";
+    framed.append(43, '_');
+    framed += "\r\n";
+    bool inBreak = false;
+    for (const char* p = text; *p; ++p) {
+        const char c = *p;
+        if (c == '\r' || c == '\n') {
+            if (!inBreak) framed += "\r\n";
+            inBreak = true;
+            continue;
+        }
+        inBreak = false;
+        if (c == '\t')
+            framed.append(7, ' ');
+        else
+            framed += c;
+    }
+    return framed;
+}
+
+bool ShowErrorText(const char* text, bool offerAbort)
+{
+    Graphics_PrepareForDialog();
+    const std::string framed = FrameErrorText(text);
+    if (Debug_IsConnected()) {
+        DebugErrorText = framed.c_str();
+        DebugStepMode = -1;
+        Debug_PausedLoop();
+        DebugErrorText = nullptr;
+        return false;
+    }
+    return ErrorDialog_Show(ErrorDialogRecord{framed.c_str(), offerAbort}) == 1;
+}
+
+void ShowError(const char* text, bool abortWanted)
+{
+    if (GameAborting) return;
+    if (!text) text = "";
+    bool abort = AllErrorsFatal ? true : abortWanted;
+    if (!HeadlessMode) {
+        Graphics_PrepareForDialog();
+        if (ErrorBoxesEnabled) {
+            if (abort)
+                ShowErrorText(text, false);
+            else
+                abort = ShowErrorText(text, true);
+        }
+    }
+    IO_Clear();
+    StringRecord* previous = LastErrorText;
+    LastErrorText = NewStringRecordFromText(text);
+    if (previous) ReleaseStringRecord(previous);
+    if (!ErrorsSuppressed) OutputConsole->Output("ERROR!!! :: %s\n", text);
+    LastErrorOccurred = true;
+    if (abort) {
+        GameAborting = true;
+        RoomChangeRequest = -400;
+        MainWindow_PostQuit();
+    }
+}

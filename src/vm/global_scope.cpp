@@ -1,0 +1,383 @@
+#include "vm/global_scope.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/gc_generations.h"
+#include "core/gc_settings.h"
+#include "core/memory_manager.h"
+#include "core/object_base.h"
+#include "core/script_ref.h"
+#include "vm/array_access.h"
+#include "vm/builtin_registry.h"
+#include "vm/runtime_error.h"
+#include "vm/value_conversions.h"
+#include "vm/value_save.h"
+#include "vm/variable_access.h"
+#include "vm/variable_names.h"
+
+GlobalAccessorServices g_GlobalAccessorServices;
+
+namespace {
+
+constexpr int32_t kScopeGlobal = -5;
+constexpr int32_t kFlagBase = 100000;
+constexpr int32_t kInitialFlagLength = 10000;
+constexpr uint32_t kConfigurable = 2;
+
+uint8_t* s_flags = nullptr;
+int32_t s_flagLength = 0;
+
+struct ScopeLink {
+    const QvObjectBase* scope;
+    QvObjectBase* next;
+};
+ScopeLink s_links[kMaxScopeLinks] = {};
+
+class LayerOwnerScope {
+public:
+    explicit LayerOwnerScope(QvObjectBase* owner) { ArrayLayerOwner = owner; }
+    ~LayerOwnerScope() { ArrayLayerOwner = nullptr; }
+    LayerOwnerScope(const LayerOwnerScope&) = delete;
+    LayerOwnerScope& operator=(const LayerOwnerScope&) = delete;
+};
+
+void SetKind(RValue* v, uint32_t kind)
+{
+    v->i64 = 0;
+    v->flags = 0;
+    v->kind = kind;
+}
+
+bool HasSlots(const QvObjectBase* scope) { return scope && scope->slots; }
+
+bool IsAccessor(const RValue& v)
+{
+    return v.Kind() == VALUE_OBJECT && v.obj && v.obj->kindTag == OBJECT_KIND_ACCESSOR;
+}
+
+// The element write of a global or scope slot: the flags word survives, and
+// a slot that was unset gets every attribute.
+void WriteKeepingFlags(QvObjectBase* scope, RValue* slot, const RValue* value, int32_t arrayIndex)
+{
+    const bool wasUnset = slot->Kind() == VALUE_UNSET;
+    const uint32_t flags = slot->flags;
+    ContextStackScope barrierOwner(scope);
+    {
+        LayerOwnerScope layer(scope);
+        ArraySetElement(slot, value, scope, arrayIndex);
+    }
+    slot->flags = wasUnset ? kAllPropertyFlags : flags;
+}
+
+// A function value for an unset global named like a built-in function.
+bool BuiltinFunctionValue(int32_t index, RValue* out)
+{
+    const char* name = VariableNameFromId(nullptr, kScopeGlobal, index);
+    int32_t function = -1;
+    if (!name || !FindFunctionByName(name, &function) || function < 0 || function >= kScriptFunctionBase) return false;
+    const BuiltinFunction* record = BuiltinFunctionAt(function);
+    if (!record) return false;
+    auto* ref = new CScriptRef(0, VALUE_UNSET);
+    ref->nativeFunction = record->handler;
+    ref->name = record->name;
+    ReleaseValue(out);
+    out->obj = ref;
+    out->flags = 0;
+    out->kind = VALUE_OBJECT;
+    return true;
+}
+
+void WriteInt(ValueSaveBuffer* buffer, int32_t v)
+{
+    const uint32_t u = static_cast<uint32_t>(v);
+    const uint8_t bytes[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+    buffer->WriteBytes(bytes, 4);
+}
+
+bool ReadInt(ValueSaveBuffer* buffer, int32_t* v)
+{
+    uint8_t b[4];
+    if (!buffer->ReadBytes(b, 4)) return false;
+    *v = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    return true;
+}
+
+// A saved global: the value save format, plus the kind word of an unset
+// global (never set by the game), which that format does not read back.
+bool ReadGlobalValue(RValue* out, ValueSaveBuffer* buffer)
+{
+    if (buffer->BytesLeft() >= 4) {
+        const uint8_t* b = buffer->PeekBytes();
+        const uint32_t kind = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        if (kind == VALUE_UNSET) {
+            int32_t skipped;
+            ReadInt(buffer, &skipped);
+            SetKind(out, VALUE_UNSET);
+            return true;
+        }
+    }
+    return ReadValue(out, buffer);
+}
+
+bool LoadFailed(std::vector<RValue>& values, const char* what, int32_t at)
+{
+    for (RValue& v : values) ReleaseValue(&v);
+    RaiseRuntimeError("Save game is damaged: %s (global part, item %d)", what, at);
+    return false;
+}
+
+}  // namespace
+
+// ---- by global index ----------------------------------------------------------------
+
+bool GlobalVariable_Get(int32_t index, int32_t arrayIndex, RValue* out, bool makeArray, bool grow)
+{
+    QvObjectBase* global = GlobalObject;
+    if (!HasSlots(global)) return false;
+    RValue* slot = Variable_GetOwnMember(global, index);
+    if (makeArray && slot->Kind() != VALUE_ARRAY) {
+        RefDynamicArrayOfRValue* array = NewArrayObject();
+        ReleaseValue(slot);
+        slot->arr = array;
+        slot->kind = VALUE_ARRAY;
+        GC_RecordReference(global, array);
+    }
+    bool ok;
+    {
+        LayerOwnerScope layer(global);
+        ok = ArrayGetElement(out, slot, global, arrayIndex, makeArray, grow);
+    }
+    if (out->Kind() == VALUE_UNSET && BuiltinFunctionValue(index, out)) return true;
+    return ok;
+}
+
+void SetGlobalVariable(int32_t index, int32_t arrayIndex, const RValue* value)
+{
+    QvObjectBase* global = GlobalObject;
+    if (!HasSlots(global)) return;
+    WriteKeepingFlags(global, Variable_GetOwnMember(global, index), value, arrayIndex);
+}
+
+// ---- the global scope chain -----------------------------------------------------------
+
+void GlobalScope_SetNext(QvObjectBase* scope, QvObjectBase* next)
+{
+    ScopeLink* free = nullptr;
+    for (ScopeLink& link : s_links) {
+        if (link.scope == scope) {
+            link.next = next;
+            if (!next) link.scope = nullptr;
+            return;
+        }
+        if (!link.scope && !free) free = &link;
+    }
+    if (next && free) *free = ScopeLink{scope, next};
+    else if (next) RaiseRuntimeError("GlobalScope_SetNext: more than %d linked scopes", kMaxScopeLinks);
+}
+
+QvObjectBase* GlobalScope_Next(const QvObjectBase* scope)
+{
+    for (const ScopeLink& link : s_links)
+        if (link.scope && link.scope == scope) return link.next;
+    return nullptr;
+}
+
+void GlobalScope_ClearLinks()
+{
+    for (ScopeLink& link : s_links) link = ScopeLink{nullptr, nullptr};
+}
+
+namespace {
+
+// Walks the chain from the global object; links are bounded by the table, so
+// a cycle ends after kMaxScopeLinks + 1 scopes.
+template <typename Visit>
+void ForEachScope(Visit visit)
+{
+    QvObjectBase* scope = GlobalObject;
+    for (int32_t n = 0; scope && n <= kMaxScopeLinks; ++n, scope = GlobalScope_Next(scope)) {
+        if (HasSlots(scope) && visit(scope)) return;
+    }
+}
+
+}  // namespace
+
+bool GlobalScope_Get(int32_t id, int32_t arrayIndex, RValue* out)
+{
+    ReleaseValue(out);
+    SetKind(out, VALUE_UNSET);
+    QvObjectBase* from = nullptr;
+    ForEachScope([&](QvObjectBase* scope) {
+        RValue* slot = Variable_GetOwnMember(scope, id);
+        LayerOwnerScope layer(scope);
+        ArrayGetElement(out, slot, scope, arrayIndex, false, false);
+        if (out->Kind() == VALUE_UNSET) return false;
+        from = scope;
+        return true;
+    });
+    if (!from) return false;
+    if (IsAccessor(*out) && g_GlobalAccessorServices.callGetter) {
+        const RValue accessor = *out;  // an object value: nothing to release
+        SetKind(out, VALUE_UNDEFINED);
+        g_GlobalAccessorServices.callGetter(out, from, &accessor);
+    }
+    return true;
+}
+
+void GlobalScope_Set(int32_t id, int32_t arrayIndex, const RValue* value)
+{
+    QvObjectBase* chosen = nullptr;
+    RValue* slot = nullptr;
+    ForEachScope([&](QvObjectBase* scope) {
+        RValue* s = Variable_GetOwnMember(scope, id);
+        if (s->Kind() == VALUE_UNSET) return false;
+        chosen = scope;
+        slot = s;
+        return true;
+    });
+    if (!chosen) {
+        chosen = GlobalObject;
+        if (!HasSlots(chosen)) return;
+        slot = Variable_GetOwnMember(chosen, id);
+    }
+    if (IsAccessor(*slot)) {
+        if (g_GlobalAccessorServices.callSetter) g_GlobalAccessorServices.callSetter(chosen, value, slot);
+        return;
+    }
+    WriteKeepingFlags(chosen, slot, value, arrayIndex);
+}
+
+bool GlobalScope_Delete(int32_t id, int32_t arrayIndex)
+{
+    bool result = true;
+    ForEachScope([&](QvObjectBase* scope) {
+        RValue* slot = Variable_GetOwnMember(scope, id);
+        RValue current;
+        SetKind(&current, VALUE_UNDEFINED);
+        {
+            LayerOwnerScope layer(scope);
+            ArrayGetElement(&current, slot, scope, arrayIndex, false, false);
+        }
+        const bool set = current.Kind() != VALUE_UNSET;
+        ReleaseValue(&current);
+        if (!set) return false;
+        if (!(slot->flags & kConfigurable)) {
+            result = false;
+            return true;
+        }
+        RValue unset;
+        SetKind(&unset, VALUE_UNSET);
+        ContextStackScope barrierOwner(scope);
+        LayerOwnerScope layer(scope);
+        ArraySetElement(slot, &unset, scope, arrayIndex);
+        return true;
+    });
+    return result;
+}
+
+// ---- declared-global flags ----------------------------------------------------------------
+
+uint8_t GlobalVarFlag_Get(int32_t id)
+{
+    const int64_t i = static_cast<int64_t>(id) - kFlagBase;
+    return i >= 0 && i < s_flagLength ? s_flags[i] : 0;
+}
+
+void GlobalVarFlag_Set(int32_t id, bool declared)
+{
+    const int64_t i = static_cast<int64_t>(id) - kFlagBase;
+    if (i < 0 || i > INT32_MAX - 1) return;
+    if (i >= s_flagLength) {
+        if (!declared) return;
+        const int32_t length = static_cast<int32_t>(i) + 1;
+        s_flags = static_cast<uint8_t*>(KV_REALLOC(s_flags, static_cast<size_t>(length)));
+        std::memset(s_flags + s_flagLength, 0, static_cast<size_t>(length - s_flagLength));
+        s_flagLength = length;
+    }
+    s_flags[i] = declared ? 1 : 0;
+}
+
+void GlobalVarFlags_Reset()
+{
+    s_flags = static_cast<uint8_t*>(KV_REALLOC(s_flags, kInitialFlagLength));
+    s_flagLength = kInitialFlagLength;
+    std::memset(s_flags, 0, kInitialFlagLength);
+}
+
+void GlobalVarFlags_Free()
+{
+    KV_FREE(s_flags);
+    s_flags = nullptr;
+    s_flagLength = 0;
+}
+
+int32_t GlobalVarFlags_Length()
+{
+    return s_flagLength;
+}
+
+// ---- saved games -------------------------------------------------------------------------
+
+int32_t GlobalVariableCount()
+{
+    return HasSlots(GlobalObject) ? GlobalObject->slotCount : 0;
+}
+
+void SaveGlobalVariables(ValueSaveBuffer* buffer)
+{
+    const int32_t count = GlobalVariableCount();
+    WriteInt(buffer, count);
+    for (int32_t i = 0; i < count; ++i) WriteValue(&GlobalObject->slots[i], buffer);
+    WriteInt(buffer, s_flagLength);
+    for (int32_t i = 0; i < s_flagLength; ++i) WriteInt(buffer, s_flags[i]);
+}
+
+bool LoadGlobalVariables(ValueSaveBuffer* buffer)
+{
+    std::vector<RValue> values;
+    int32_t count = 0;
+    if (!ReadInt(buffer, &count)) return LoadFailed(values, "the global count is missing", 0);
+    if (count != GlobalVariableCount()) {
+        RaiseRuntimeError("Save game format has changed");
+        return false;
+    }
+    // Everything is read and checked before any global changes, so a damaged
+    // save never leaves the game half-loaded.
+    values.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        RValue v;
+        SetKind(&v, VALUE_UNDEFINED);
+        if (!ReadGlobalValue(&v, buffer)) return LoadFailed(values, "a global value does not read back", i);
+        values.push_back(v);
+    }
+    int32_t n = 0;
+    if (!ReadInt(buffer, &n)) return LoadFailed(values, "the flag count is missing", count);
+    if (n < 0 || static_cast<uint64_t>(n) * 4 > buffer->BytesLeft())
+        return LoadFailed(values, "the flag count does not fit the data", count);
+    std::vector<uint8_t> flags(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t f = 0;
+        ReadInt(buffer, &f);  // fits: checked above
+        RValue asValue;
+        asValue.real = f;
+        asValue.flags = 0;
+        asValue.kind = VALUE_REAL;
+        flags[static_cast<size_t>(i)] = ValueToBool(asValue) ? 1 : 0;
+    }
+
+    for (int32_t i = 0; i < count; ++i) {
+        RValue* slot = &GlobalObject->slots[i];
+        ContextStackScope barrierOwner(GlobalObject);
+        CopyValue(slot, &values[static_cast<size_t>(i)]);
+        ReleaseValue(&values[static_cast<size_t>(i)]);
+    }
+    if (n > 0) {
+        s_flags = static_cast<uint8_t*>(KV_REALLOC(s_flags, static_cast<size_t>(n)));
+        std::memcpy(s_flags, flags.data(), static_cast<size_t>(n));
+        s_flagLength = n;
+    } else {
+        GlobalVarFlags_Free();
+    }
+    return true;
+}

@@ -1,0 +1,65 @@
+// The game's global variables: the slots of GlobalObject by global index, the
+// global scope chain (GlobalObject, then the objects linked after it, such as
+// the object model's "kv"), the declared-global flags, and the globals' part
+// of a saved game.
+//
+// Declared-global flags: one byte per variable id from 100,000 up (byte i is
+// id 100,000 + i); 1 sends the builtin and local-or-self scopes of the
+// variable opcodes to the global object instead of self. GlobalVarFlags_Reset
+// makes 10,000 zero bytes; a loaded game replaces them.
+//
+// Attributes: a global first created by a write carries all property
+// attributes (7); a write over an existing global keeps its attributes. A
+// global without the configurable bit (2) cannot be deleted.
+//
+// Saved form (every number a little-endian s32): global count, each global
+// slot in the value save format, flag length n, n flags (0 or 1). Loading
+// checks every count and length against the data and touches nothing unless
+// the whole part reads back.
+#pragma once
+
+#include <cstdint>
+
+#include "core/value.h"
+
+class QvObjectBase;
+class ValueSaveBuffer;
+
+bool GlobalVariable_Get(int32_t index, int32_t arrayIndex, RValue* out, bool makeArray, bool grow);
+void SetGlobalVariable(int32_t index, int32_t arrayIndex, const RValue* value);
+
+bool GlobalScope_Get(int32_t id, int32_t arrayIndex, RValue* out);
+void GlobalScope_Set(int32_t id, int32_t arrayIndex, const RValue* value);
+bool GlobalScope_Delete(int32_t id, int32_t arrayIndex);
+
+// The next-scope link of a scope object (null ends the chain). Minimal: kept
+// in a small table beside the objects until the object base carries it; at
+// most kMaxScopeLinks scopes have a link.
+inline constexpr int32_t kMaxScopeLinks = 8;
+void GlobalScope_SetNext(QvObjectBase* scope, QvObjectBase* next);
+QvObjectBase* GlobalScope_Next(const QvObjectBase* scope);
+void GlobalScope_ClearLinks();
+
+// Minimal: the object model's accessor calls (CallAccessorGetter and
+// CallAccessorSetter), installed when it is set up. Until then an accessor
+// global reads as the accessor object and a write to it does nothing.
+struct GlobalAccessorServices {
+    void (*callGetter)(RValue* result, QvObjectBase* self, const RValue* accessor) = nullptr;
+    void (*callSetter)(QvObjectBase* self, const RValue* value, const RValue* accessor) = nullptr;
+};
+extern GlobalAccessorServices g_GlobalAccessorServices;
+
+uint8_t GlobalVarFlag_Get(int32_t id);
+// Marks or clears id as declared global (the loader's and the tests' entry);
+// grows the array when id lies beyond it.
+void GlobalVarFlag_Set(int32_t id, bool declared);
+void GlobalVarFlags_Reset();
+void GlobalVarFlags_Free();
+int32_t GlobalVarFlags_Length();
+
+// The globals are GlobalObject's slot array; 0 without a global object.
+int32_t GlobalVariableCount();
+
+void SaveGlobalVariables(ValueSaveBuffer* buffer);
+// False (after raising) when the data does not fit this game.
+bool LoadGlobalVariables(ValueSaveBuffer* buffer);

@@ -1,0 +1,143 @@
+// Running scripts from engine code, and the scripts' preparation step:
+// the method prototype, compiling every script, the wait for a debugger,
+// the global initialisers, and (with the object-model flag) the scripts'
+// top-level bodies.
+#include "vm/script_table.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/console.h"
+#include "core/gc_generations.h"
+#include "core/gc_settings.h"
+#include "core/memory_manager.h"
+#include "core/object_base.h"
+#include "core/object_container.h"
+#include "core/script_ref.h"
+#include "debug/debugger_link_seam.h"
+#include "game/chunk_dispatch.h"
+#include "game/error_context_seam.h"
+#include "game/header_flags.h"
+#include "game/startup_seams.h"
+#include "vm/builtin_registry.h"
+#include "vm/builtins_type.h"
+#include "vm/code.h"
+#include "vm/interpreter.h"
+#include "vm/runtime_error.h"
+#include "vm/string_values.h"
+
+namespace {
+
+// The global initialisers' code objects, made by Script_Prepare.
+struct GlobalInitialiserCodes {
+    CCode** codes = nullptr;
+    int32_t codeCount = 0;
+};
+GlobalInitialiserCodes s_globals;
+
+void FreeGlobalInitialiserCodes()
+{
+    for (int32_t i = 0; i < s_globals.codeCount; ++i) delete s_globals.codes[i];
+    KV_FREE(s_globals.codes);
+    s_globals.codes = nullptr;
+    s_globals.codeCount = 0;
+}
+
+}  // namespace
+
+void MethodToString(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t, RValue**)
+{
+    const char* name = nullptr;
+    if (self && self->kindTag == OBJECT_KIND_SCRIPTREF) name = static_cast<CScriptRef*>(self)->name;
+    if (name && *name) {
+        std::string text = std::string("function ") + name;
+        CreateStringValue(result, text.c_str());
+    } else {
+        CreateStringValue(result, "function");
+    }
+}
+
+void Script_Free()
+{
+    OutputConsole->Output("Script_Free called with %d and global %d\n", Script_Count(),
+                          static_cast<int32_t>(GLOB_CodeIndices().size()));
+    Script_ClearTable();
+    FreeGlobalInitialiserCodes();
+}
+
+bool Script_Execute(int32_t id, CInstance* self, CInstance* other, int32_t argc, RValue* result,
+                    const ScriptArgumentsView* view)
+{
+    const int32_t index = id < kScriptFunctionBase ? id : id - kScriptFunctionBase;
+    CScript* script = Script_Data(index);
+    if (!script || !script->code) return false;
+    if (!script->code->codeBuffer || script->code->codeBuffer->size <= 0) return true;
+
+    RValue* savedArgs = VMCurrentArgs;
+    const int32_t savedCount = VMCurrentArgCount;
+    RValue* args = view ? view->args : nullptr;
+    if (argc < 0) argc = 0;
+    VMCurrentArgs = args;
+    VMCurrentArgCount = argc;
+    struct Restore {
+        RValue* args;
+        int32_t argc;
+        RValue* savedArgs;
+        int32_t savedCount;
+        ~Restore()
+        {
+            // The script consumes its arguments, also when it fails.
+            for (int32_t i = 0; args && i < argc; ++i) {
+                ReleaseValue(&args[i]);
+                args[i].kind = VALUE_UNDEFINED;
+            }
+            VMCurrentArgs = savedArgs;
+            VMCurrentArgCount = savedCount;
+        }
+    } restore{args, argc, savedArgs, savedCount};
+    return ExecuteCodeOrError(self, other, script->code, result, self != nullptr);
+}
+
+bool Script_Prepare()
+{
+    MethodPrototype();  // made once per process
+
+    for (int32_t i = 0; i < Script_Count(); ++i) {
+        CScript* script = Script_Data(i);
+        if (!script || script->Compile()) continue;
+        RaiseRuntimeError("COMPILATION ERROR in Script: %s\n%s", script->name ? script->name : "", "");
+        return false;
+    }
+
+    if (WaitForDebugger) {
+        OutputConsole->Output("Waiting for debugger to connect...\n");
+        while (Debug_HoldsGameStart()) Debug_Tick();
+    }
+
+    auto* global = reinterpret_cast<CInstance*>(GlobalObject);
+    FreeGlobalInitialiserCodes();
+    const std::vector<int32_t>& initialisers = GLOB_CodeIndices();
+    if (!initialisers.empty()) {
+        s_globals.codes = static_cast<CCode**>(KV_ALLOC(sizeof(CCode*) * initialisers.size(), true));
+        for (size_t i = 0; i < initialisers.size() && RoomChangeRequest != -100; ++i) {
+            CCode* code = new CCode(initialisers[i], 0);
+            s_globals.codes[s_globals.codeCount++] = code;
+            RValue result{};
+            result.kind = VALUE_UNDEFINED;
+            ExecuteCodeReportingErrors(global, global, code, &result, true);
+            ReleaseValue(&result);
+        }
+    }
+
+    if (InfoFlag15) {
+        for (int32_t i = 0; i < Script_Count(); ++i) {
+            CScript* script = Script_Data(i);
+            if (!script || !script->code || script->code->entryOffset != 0) continue;
+            RValue result{};
+            result.kind = VALUE_UNSET;
+            Script_Execute(i, global, global, 0, &result, nullptr);
+            ReleaseValue(&result);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,343 @@
+// The variable opcodes in assembled code, under every loop: reference word
+// decoding, the scopes, the error texts, the delete and exchange forms of pop
+// and the load-time refusal of bad variable references.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/gc_generations.h"
+#include "core/gc_settings.h"
+#include "core/object_table.h"
+#include "core/test_instance.h"
+#include "game/header_flags.h"
+#include "vm/array_access.h"
+#include "vm/global_scope.h"
+#include "vm/string_values.h"
+#include "vm/variable_access.h"
+#include "vm/variable_names.h"
+#include "vm_harness.h"
+
+using vmtest::ErrorText;
+using vmtest::Real;
+
+namespace {
+
+class VarOpsTest : public vmtest::LoopTest {
+protected:
+    void SetUp() override
+    {
+        vmtest::LoopTest::SetUp();
+        ObjectTable_Reset();
+        GC_ResetBarrierState();
+        BuiltinVar_Init();
+        GlobalVarFlags_Reset();
+        GlobalObject = QvObjectBase::Alloc(4, VALUE_UNSET, OBJECT_KIND_STRUCT, true);
+        for (int32_t i = 0; i < 4; ++i) GlobalObject->slots[i] = RValue{{0.0}, 0, VALUE_UNSET};
+        self_ = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+        locals_ = NewLocalsObject(8);
+    }
+    void TearDown() override
+    {
+        for (RValue& v : held_) ReleaseValue(&v);
+        InfoFlag15 = false;
+        GlobalVarFlags_Free();
+        GlobalObject = nullptr;
+        DestroyAllRegisteredObjects();
+        QvObjectBase::PurgeFreePools();
+        ObjectTable_Reset();
+        GC_ResetBarrierState();
+        ArrayIndexErrorState_Clear();
+        vmtest::LoopTest::TearDown();
+    }
+
+    // Runs code with self_ and the test's Locals object (kept after the run).
+    RValue Run(const std::string& source, std::vector<RValue> args = {}, QvObjectBase* self = nullptr,
+               int32_t argumentCount = 0)
+    {
+        CCode* code = h.Code(source, argumentCount);
+        RValue result{};
+        result.kind = VALUE_UNDEFINED;
+        VMExec(code, reinterpret_cast<CInstance*>(self ? self : self_), nullptr, &result, locals_,
+               static_cast<int32_t>(args.size()), args.empty() ? nullptr : args.data(), 0, nullptr);
+        held_.push_back(result);
+        return result;
+    }
+    std::string ErrorOf(const std::string& source, std::vector<RValue> args = {}, QvObjectBase* self = nullptr,
+                        int32_t argumentCount = 0)
+    {
+        try {
+            Run(source, std::move(args), self, argumentCount);
+        } catch (const QvZSLException& e) {
+            return ErrorText(e);
+        }
+        return "<no error>";
+    }
+    const RValue* Local(const char* name) { return Variable_FindOwnMember(locals_, h.locals.at(name)); }
+    RValue Object(QvObjectBase* o)
+    {
+        RValue v{};
+        v.obj = o;
+        v.kind = VALUE_OBJECT;
+        return v;
+    }
+
+    QvObjectBase* self_ = nullptr;
+    QvObjectBase* locals_ = nullptr;
+    std::vector<RValue> held_;
+};
+
+TEST_P(VarOpsTest, PushSelfWithImmediateScopeLeavesTheStackBelowAlone)
+{
+    RValue seven = Real(7);
+    *self_->GetOrAddSlot(100003) = seven;
+    Run(R"(
+        push.i 77
+        push.v self.#100003
+        pop.v.v local.a
+        pop.v.i local.b
+    )");
+    ASSERT_NE(Local("a"), nullptr);
+    EXPECT_EQ(Local("a")->real, 7.0);
+    ASSERT_NE(Local("b"), nullptr);
+    EXPECT_EQ(Local("b")->real, 77.0) << "the item below the push must be untouched";
+}
+
+TEST_P(VarOpsTest, ScopeAndIndexItemsComeFromTheStack)
+{
+    RValue v = Real(5);
+    const RValue none = Real(0);
+    Variable_SetValue(self_, 100004, 2, &v);
+    (void)none;
+    const RValue r = Run(R"(
+        push.i -1
+        push.i 2
+        push.v stack.#100004[]
+        ret.v
+    )");
+    EXPECT_EQ(r.real, 5.0);
+}
+
+TEST_P(VarOpsTest, LocalArrayFormTurnsANumberIntoAnEmptyArray)
+{
+    Run(R"(
+        push.i 5
+        pop.v.i local.a
+        push.v &local.a
+        pop.v.v local.c
+    )");
+    const RValue* a = Local("a");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->Kind(), VALUE_ARRAY);
+    EXPECT_EQ(a->arr->length, 0);
+}
+
+TEST_P(VarOpsTest, UnsetGlobalReadDependsOnTheObjectModelFlag)
+{
+    const std::string text = ErrorOf("push.v global.#1\nret.v");
+    EXPECT_EQ(text.rfind("Variable ", 0), 0u) << text;
+    const std::string tail = "(1, -2147483648) not set before reading it.";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+
+    InfoFlag15 = true;
+    const RValue r = Run("push.v global.#1\nret.v");
+    EXPECT_EQ(r.Kind(), VALUE_UNSET);
+}
+
+TEST_P(VarOpsTest, ArgumentsBeyondTheCallFailToReadAndWrite)
+{
+    const std::vector<RValue> args = {Real(1), Real(2), Real(3)};
+    const int32_t slot = BuiltinInstanceVarCount + 2 + 5;
+    EXPECT_EQ(ErrorOf("push.v argument.arg5\nret.v", args, nullptr, 3),
+              "Push :: Execution Error - Variable Get -15.argument5(" + std::to_string(slot) + ", -2147483648)");
+    EXPECT_EQ(ErrorOf("push.i 1\npop.v.i argument.arg5", args, nullptr, 3),
+              "Pop :: Execution Error - Variable set failed argument5 - read only variable?");
+    // Declared arguments exist and start undefined.
+    const RValue r = Run("push.v argument.arg4\nret.v", {Real(1)}, nullptr, 5);
+    EXPECT_EQ(r.Kind(), VALUE_UNDEFINED);
+    const RValue w = Run("push.i 9\npop.v.i argument.arg1\npush.v argument.arg1\nret.v", {Real(1), Real(2)});
+    EXPECT_EQ(w.real, 9.0);
+}
+
+TEST_P(VarOpsTest, WritingIdOfAnInstanceIsRefused)
+{
+    auto* instance = new TestInstance();
+    const std::string source = "push.i 1\npop.v.i self.#" + std::to_string(BuiltinVar_Find("id"));
+    EXPECT_EQ(ErrorOf(source, {}, instance), "unable to set built in variable id\n");
+}
+
+TEST_P(VarOpsTest, PopToAllOrNooneIsAnInvalidObject)
+{
+    EXPECT_EQ(ErrorOf("push.i 1\npop.v.i all.#100003"),
+              "Pop :: Execution Error - Variable references invalid object (-3)." +
+                  std::string(VariableNameFromId(nullptr, -3, 100003)));
+    EXPECT_EQ(ErrorOf("push.i 1\npop.v.i noone.#100003").rfind("Pop :: Execution Error - Variable references "
+                                                                "invalid object (-4).",
+                                                                0),
+              0u);
+}
+
+TEST_P(VarOpsTest, PushLocalGlobalAndBuiltinFormsReportTheirErrors)
+{
+    EXPECT_EQ(ErrorOf("push.l.v #100006\nret.v"),
+              "local variable " + std::string(VariableNameFromId(nullptr, -7, 100006)) +
+                  "(100006) not set before reading it.");
+    EXPECT_EQ(ErrorOf("push.g.v #2\nret.v"),
+              "global variable name '" + std::string(VariableNameFromId(nullptr, -5, 2)) +
+                  "' index (2) not set before reading it.");
+    EXPECT_EQ(ErrorOf("push.b.v #600\nret.v"), "DoPushBuiltin :: variable index is out of range 600 max is " +
+                                                      std::to_string(BuiltinVariableCount));
+    GlobalObject->slots[2] = Real(12);
+    EXPECT_EQ(Run("push.g.v #2\nret.v").real, 12.0);
+}
+
+TEST_P(VarOpsTest, BuiltinScopeUsesDeclaredGlobals)
+{
+    GlobalVarFlag_Set(100005, true);
+    Run("push.i 4\npop.v.i builtin.#100005");
+    const RValue* g = Variable_FindOwnMember(GlobalObject, 100005);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->real, 4.0);
+    EXPECT_EQ(Variable_FindOwnMember(self_, 100005), nullptr);
+    EXPECT_EQ(Run("push.v builtin.#100005\nret.v").real, 4.0);
+    // Undeclared: self.
+    Run("push.i 6\npop.v.i localorself.#100006");
+    EXPECT_EQ(Variable_FindOwnMember(self_, 100006)->real, 6.0);
+}
+
+TEST_P(VarOpsTest, StackTopAndKeyedTargets)
+{
+    QvObjectBase* target = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    RValue key{};
+    key.kind = VALUE_UNDEFINED;
+    CreateStringValue(&key, "speed_name");
+    const RValue r = Run(R"(
+        push.d 2.5
+        push.v argument.arg0
+        pop.v.d stacktop.#100003
+        push.v argument.arg0
+        push.v stacktop.#100003
+        ret.v
+    )",
+                         {Object(target)});
+    EXPECT_EQ(r.real, 2.5);
+
+    const RValue k = Run(R"(
+        push.d 3
+        push.v argument.arg1
+        push.v argument.arg0
+        pop.v.d keyed.#0
+        push.v argument.arg1
+        push.v argument.arg0
+        push.v keyed.#0
+        ret.v
+    )",
+                         {Object(target), key});
+    EXPECT_EQ(k.real, 3.0);
+    EXPECT_GE(LookupVariableSlotByName("speed_name"), 0);
+
+    RValue undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+    const std::string text = ErrorOf("push.v argument.arg0\npush.v stacktop.#100003\nret.v", {undefined});
+    const std::string tail = "(100003, -2147483648) cannot be resolved.";
+    ASSERT_GE(text.size(), tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+// Guards against reading an arbitrary pointer as an object.
+TEST_P(VarOpsTest, PointerTargetsMustBeRegisteredObjects)
+{
+    QvObjectBase* target = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    *target->GetOrAddSlot(100003) = Real(4);
+    RValue ptr{};
+    ptr.ptr = target;
+    ptr.kind = VALUE_PTR;
+    EXPECT_EQ(Run("push.v argument.arg0\npush.v stacktop.#100003\nret.v", {ptr}).real, 4.0);
+
+    int64_t notAnObject[4] = {};
+    ptr.ptr = notAnObject;
+    const std::string text = ErrorOf("push.v argument.arg0\npush.v stacktop.#100003\nret.v", {ptr});
+    const std::string tail = "cannot be resolved.";
+    ASSERT_GE(text.size(), tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST_P(VarOpsTest, DeleteFormAnswersABool)
+{
+    const RValue one = Real(1);
+    SetGlobalVariable(3, kNoArrayIndex, &one);
+    GlobalObject->slots[2] = Real(1);
+    GlobalObject->slots[2].flags = 4;  // not configurable
+    const RValue deleted = Run("pop.v.~ globalscope.#3\nret.v");
+    EXPECT_EQ(deleted.Kind(), VALUE_BOOL);
+    EXPECT_EQ(deleted.real, 1.0);
+    EXPECT_EQ(GlobalObject->slots[3].Kind(), VALUE_UNSET);
+    const RValue kept = Run("pop.v.~ globalscope.#2\nret.v");
+    EXPECT_EQ(kept.real, 0.0);
+
+    InfoFlag15 = true;  // lets the unset target reach the stack
+    RValue unset{};
+    unset.kind = VALUE_UNSET;
+    EXPECT_EQ(ErrorOf("push.v argument.arg0\npop.v.~ stacktop.#100003\nret.v", {unset}),
+              "Cannot find variable to delete");
+}
+
+TEST_P(VarOpsTest, StoringUnsetWithTheObjectModelFlagIsRefused)
+{
+    InfoFlag15 = true;
+    RValue unset{};
+    unset.kind = VALUE_UNSET;
+    const std::string text = ErrorOf("push.v argument.arg0\npop.v.v self.#100003", {unset});
+    EXPECT_EQ(text.rfind("Attempting to set variable ", 0), 0u) << text;
+    const std::string local = ErrorOf("push.v argument.arg0\npop.v.v local.z", {unset});
+    EXPECT_EQ(local, "Attempting to set variable " + std::string(VariableNameFromId(nullptr, -7, h.locals.at("z"))) +
+                         " to an invalid value");
+}
+
+TEST_P(VarOpsTest, ExchangeFormSwapsTheTopTwoItems)
+{
+    Run(R"(
+        push.v argument.arg0
+        push.v argument.arg1
+        pop.e.v 4
+        pop.v.v local.top
+        pop.v.v local.below
+    )",
+        {Real(1), Real(2)});
+    ASSERT_NE(Local("top"), nullptr);
+    EXPECT_EQ(Local("top")->real, 1.0);
+    EXPECT_EQ(Local("below")->real, 2.0);
+    // Deeper than the stack holds: refused, not read past the frame.
+    EXPECT_EQ(ErrorOf("push.v argument.arg0\npop.e.v 8", {Real(1)}), "Pop :: Execution Error - Instruction malformed");
+}
+
+TEST_P(VarOpsTest, ElementWriteThroughTheFastLocalPop)
+{
+    const RValue r = Run(R"(
+        push.v argument.arg0
+        push.i 3
+        pop.v.v local.a[]
+        push.i 3
+        push.v local.a[]
+        ret.v
+    )",
+                         {Real(8)});
+    EXPECT_EQ(r.real, 8.0);
+    EXPECT_EQ(Local("a")->arr->length, 4);
+}
+
+// Bad references are refused when the dispatch table is built, before any
+// built-in row outside the table could be called.
+TEST_P(VarOpsTest, BuiltinScopeSlotOutsideTheTableIsRefusedAtLoad)
+{
+    const int32_t slot = BuiltinVariableCount + 5;
+    EXPECT_EQ(ErrorOf("push.v builtin.#" + std::to_string(slot) + "\nret.v"),
+              "Invalid bytecode at offset 0x00000000: variable reference names no built-in variable");
+    EXPECT_EQ(ErrorOf("pop.e.u 4"), "Invalid bytecode at offset 0x00000000: exchange with a bad item size or distance");
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, VarOpsTest,
+                         ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch, VMLoopKind::Decode),
+                         vmtest::LoopName);
+
+}  // namespace
