@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vm/builtin_registry.h"
-#include "vm/script_seam.h"
+#include "vm/script_table.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void BM_ResolveFuncTable(benchmark::State& state)
     RegisterAll();
     std::vector<std::string> scripts;
     for (int64_t i = 0; i < state.range(1); ++i) scripts.push_back("scr_" + std::to_string(i));
-    Script_SetNamesMinimal(scripts);
+    Script_InstallNames(scripts);
 
     // A FUNC table of state.range(0) names: built-ins spread over the table,
     // a tenth scripts when the game has state.range(1) scripts (their lookup
@@ -69,7 +69,7 @@ void BM_ResolveFuncTable(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    Script_SetNamesMinimal({});
+    Script_InstallNames({});
     ClearBuiltinFunctions();
 }
 BENCHMARK(BM_ResolveFuncTable)->Args({1000, 0})->Args({5000, 0})->Args({5000, 200});

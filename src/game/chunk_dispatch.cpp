@@ -12,7 +12,7 @@
 #include "game/global_object.h"
 #include "game/header_flags.h"
 #include "gfx/texture_seam.h"
-#include "vm/script_seam.h"
+#include "vm/script_table.h"
 
 namespace {
 
@@ -86,25 +86,10 @@ bool ReadTextures(Walk& w, const ChunkRef& c, std::string* error)
     return TXTR_Load(w.image, w.size, c.data, c.size, error);
 }
 
-// Minimal: until the scripts work reads SCPT, only the script names are taken
-// (index = position), so that function references to scripts resolve.
-bool ReadScriptNames(Walk& w, const ChunkRef& c, std::string* error)
+bool ReadScripts(Walk& w, const ChunkRef& c, std::string* error)
 {
-    DataImage file{w.image, w.size};
-    if (c.size < 4) return Fail(error, "SCPT", c.data, "count missing");
-    const uint32_t count = ReadLE32(w.image + c.data);
-    if (count > (c.size - 4) / 4) return Fail(error, "SCPT", c.data, "count exceeds the chunk");
-    std::vector<std::string> names(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t slot = c.data + 4 + 4 * size_t(i);
-        const uint32_t record = ReadLE32(w.image + slot);
-        if (record == 0) continue;
-        uint32_t nameAt = 0;
-        const char* name = file.U32(record, &nameAt) ? file.TextAt(nameAt) : nullptr;
-        if (!name) return Fail(error, "SCPT", slot, "script record outside the file");
-        names[i] = name;
-    }
-    Script_SetNamesMinimal(std::move(names));
+    if (!SCPT_Load(w.image + c.data, c.size, w.image, w.size))
+        return Fail(error, "SCPT", c.data, "malformed script table");
     return true;
 }
 
@@ -138,7 +123,7 @@ const ChunkRow kChunkTable[] = {
     {"SPRT", NotYetRead},      // sprites
     {"BGND", NotYetRead},      // backgrounds
     {"PATH", NotYetRead},      // paths
-    {"SCPT", ReadScriptNames},
+    {"SCPT", ReadScripts},
     {"GLOB", ReadGlobalInitialisers},
     {"SHDR", NotYetRead},      // shaders
     {"FONT", NotYetRead},      // fonts
@@ -228,7 +213,7 @@ bool ProcessChunks(uint8_t* image, size_t size)
     StartupConsole->Output("initialise everything!\n");
     // Asset tables of subsystems not built yet have nothing to empty.
     s_kept = KeptTables{};
-    Script_SetNamesMinimal({});
+    Script_Init();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
     struct BackToGenerationZero {
         ~BackToGenerationZero() { GC_SetCurrentAllocGeneration(0); }

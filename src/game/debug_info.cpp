@@ -130,7 +130,7 @@ bool DebugInfo_Load(const char* path, std::string* error)
     return DebugInfo_LoadImage(reinterpret_cast<uint8_t*>(bytes), size, error);
 }
 
-const DebugInfoEntry* DebugInfo_EntryForCode(int32_t codeIndex)
+const DebugInfoEntry* DebugInfo_ForCode(int32_t codeIndex)
 {
     if (codeIndex < 0 || size_t(codeIndex) >= s_debug.entries.size()) return nullptr;
     const DebugInfoEntry& e = s_debug.entries[size_t(codeIndex)];

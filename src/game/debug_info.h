@@ -12,7 +12,10 @@
 #include <cstdint>
 #include <string>
 
-#include "vm/debug_info_seam.h"
+struct DebugInfoEntry {
+    const char* source;          // null when the entry has no text
+    const uint8_t* lineTable;    // a u32 count followed by that many u32 words; null for none
+};
 
 // Reads and indexes the file; false (and nothing kept) when it is missing or
 // malformed, with *error set for a malformed one.
@@ -21,7 +24,7 @@ bool DebugInfo_Load(const char* path, std::string* error);
 bool DebugInfo_LoadImage(uint8_t* image, size_t size, std::string* error);
 // The debug entry of a code index: its source text (null without) and its
 // line table (a u32 count and that many u32 words; null without), or null.
-const DebugInfoEntry* DebugInfo_EntryForCode(int32_t codeIndex);
+const DebugInfoEntry* DebugInfo_ForCode(int32_t codeIndex);
 // INST: the count and the table's file offset inside the debug file.
 uint32_t DebugInfo_InstanceCount();
 const uint8_t* DebugInfo_InstanceTable();

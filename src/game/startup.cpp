@@ -44,10 +44,12 @@
 #include "room/startup_seam.h"
 #include "sequence/startup_seam.h"
 #include "sprite/startup_seam.h"
+#include "objmodel/services.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
 #include "vm/constants.h"
+#include "vm/global_scope.h"
 #include "vm/runtime_error.h"
 #include "vm/startup_seam.h"
 #include "vm/variable_names.h"
@@ -77,6 +79,9 @@ constexpr int kBuiltinSplashImage = 17;
 
 void RunInitRuntimeSteps()
 {
+    // Our own wiring, not a step of the start-up order: the object model's
+    // operations become reachable from the collected-object layer.
+    ObjectModel_InstallServices();
     KV_STEP(MemoryManager::SetFailureCallback(OnAllocFailure));
     KV_STEP(EmbeddedImages_Init(EmbeddedImages_DefaultTable()));
     KV_STEP(Timing_Init());
@@ -92,6 +97,7 @@ void RunInitRuntimeSteps()
     KV_STEP(Particles_Init());
     KV_STEP(RunState_Init());
     KV_STEP(BuiltinVar_Init());
+    GlobalVarFlags_Reset();
     KV_STEP(Path_InitTable());
     KV_STEP(HighScore_Reset());
     KV_STEP(ClearPendingLists());
@@ -254,6 +260,7 @@ void RunShutdownSteps()
     KV_STEP(Textures_Shutdown());
     KV_STEP(Script_Free());
     KV_STEP(BuiltinVar_Free());
+    GlobalVarFlags_Free();
     KV_STEP(Fonts_Shutdown());
     KV_STEP(FileHandles_CloseAll());
     KV_STEP(TimeLines_Shutdown());

@@ -6,7 +6,7 @@
 
 #include "core/memory_manager.h"
 #include "vm/extension_seam.h"
-#include "vm/script_seam.h"
+#include "vm/script_table.h"
 
 const char* RunningBuiltinName = nullptr;
 

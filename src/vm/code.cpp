@@ -7,7 +7,7 @@
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/object_container.h"
-#include "vm/debug_info_seam.h"
+#include "game/debug_info.h"
 #include "vm/profiler_seam.h"
 #include "vm/runtime_error.h"
 #include "vm/interpreter.h"

@@ -5,6 +5,7 @@
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
 #include "vm/builtins_string.h"
+#include "vm/unhandled_exception.h"
 
 // The order of this table is the order of the function indices, which the
 // loader resolves names into; never reorder rows or registrars. A family's
@@ -30,7 +31,7 @@ const FunctionFamily kFamilies[] = {
     {"Interaction..", {}},   // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {}},
+    {"Misc..", {InitCallstackFunctions}},
     {"DS..", {}},
     {"Sound..", {}},
     {"Physics..", {}},

@@ -107,17 +107,17 @@ TEST_F(DataFileTest, DebugInformationMapsCodeToSourceAndLines)
     std::memcpy(image, bytes.data(), bytes.size());
     std::string error;
     ASSERT_TRUE(DebugInfo_LoadImage(image, bytes.size(), &error)) << error;
-    const DebugInfoEntry* e = DebugInfo_EntryForCode(0);
+    const DebugInfoEntry* e = DebugInfo_ForCode(0);
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(e->source, "spi");
     uint32_t lines;
     std::memcpy(&lines, e->lineTable, 4);
     EXPECT_EQ(lines, 2u);
-    EXPECT_EQ(DebugInfo_EntryForCode(1), nullptr);   // debug index beyond m
-    EXPECT_EQ(DebugInfo_EntryForCode(3), nullptr);   // beyond the table
-    EXPECT_EQ(DebugInfo_EntryForCode(-1), nullptr);
+    EXPECT_EQ(DebugInfo_ForCode(1), nullptr);   // debug index beyond m
+    EXPECT_EQ(DebugInfo_ForCode(3), nullptr);   // beyond the table
+    EXPECT_EQ(DebugInfo_ForCode(-1), nullptr);
     DebugInfo_Free();
-    EXPECT_EQ(DebugInfo_EntryForCode(0), nullptr);
+    EXPECT_EQ(DebugInfo_ForCode(0), nullptr);
 }
 
 // Mended: a debug entry offset outside the file drops the file instead of

@@ -7,7 +7,7 @@
 #include "vm/builtin_registry.h"
 #include "vm/extension_seam.h"
 #include "vm/init_functions.h"
-#include "vm/script_seam.h"
+#include "vm/script_table.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
     static void Reset()
     {
         ClearBuiltinFunctions();
-        Script_SetNamesMinimal({});
+        Script_InstallNames({});
         Extension_SetFunctionsMinimal({});
     }
     static int32_t Find(const char* name)
@@ -58,7 +58,7 @@ TEST_F(BuiltinRegistryTest, ResolutionOrderScriptsThenExtensionsThenBuiltins)
     RegisterBuiltinFunction("alpha", HandlerA, 0, 0);
     RegisterBuiltinFunction("beta", HandlerA, 0, 0);
     RegisterBuiltinFunction("gamma", HandlerA, 0, 0);
-    Script_SetNamesMinimal({"other", "alpha", "", "dup", "dup"});
+    Script_InstallNames({"other", "alpha", "", "dup", "dup"});
     Extension_SetFunctionsMinimal({{"ext0", 1}, {"beta", 3}, {"alpha", 2}});
 
     EXPECT_EQ(Find("alpha"), 100000 + 1);  // script hides extension and built-in
