@@ -10,23 +10,12 @@
 #include "objmodel/primitive_conversions.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "support/value_builders.h"
 
 namespace {
 
-RValue Real(double v)
-{
-    RValue r{};
-    r.real = v;
-    r.kind = VALUE_REAL;
-    return r;
-}
-
-RValue OfKind(uint32_t kind)
-{
-    RValue r{};
-    r.kind = kind;
-    return r;
-}
+using testvals::Real;
+using testvals::OfKind;
 
 // A string value that releases its record when the test is done with it.
 struct Text {

@@ -12,46 +12,15 @@
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 #include "vm/value_conversions.h"
+#include "support/value_builders.h"
 
 namespace {
 
-RValue Real(double v)
-{
-    RValue r{};
-    r.real = v;
-    r.kind = VALUE_REAL;
-    return r;
-}
-
-RValue Bool(bool v)
-{
-    RValue r = Real(v ? 1 : 0);
-    r.kind = VALUE_BOOL;
-    return r;
-}
-
-RValue Int32(int32_t v)
-{
-    RValue r{};
-    r.i32 = v;
-    r.kind = VALUE_INT32;
-    return r;
-}
-
-RValue Int64(int64_t v)
-{
-    RValue r{};
-    r.i64 = v;
-    r.kind = VALUE_INT64;
-    return r;
-}
-
-RValue OfKind(uint32_t kind)
-{
-    RValue r{};
-    r.kind = kind;
-    return r;
-}
+using testvals::Real;
+using testvals::Bool;
+using testvals::Int32;
+using testvals::Int64;
+using testvals::OfKind;
 
 RValue Ptr(void* p)
 {

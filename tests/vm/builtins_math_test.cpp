@@ -17,24 +17,12 @@
 #include "vm/math_ops.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "support/value_builders.h"
 
 namespace {
 
-RValue Real(double v)
-{
-    RValue r{};
-    r.real = v;
-    r.kind = VALUE_REAL;
-    return r;
-}
-
-RValue Int64(int64_t v)
-{
-    RValue r{};
-    r.i64 = v;
-    r.kind = VALUE_INT64;
-    return r;
-}
+using testvals::Real;
+using testvals::Int64;
 
 class MathBuiltinsTest : public ::testing::Test {
 protected:

@@ -15,31 +15,13 @@
 #include "vm/string_values.h"
 #include "vm/value_conversions.h"
 #include "vm/vm_error.h"
+#include "support/value_builders.h"
 
 namespace {
 
-RValue Real(double v)
-{
-    RValue r{};
-    r.real = v;
-    r.kind = VALUE_REAL;
-    return r;
-}
-
-RValue OfKind(uint32_t kind)
-{
-    RValue r{};
-    r.kind = kind;
-    return r;
-}
-
-RValue Int32(int32_t v)
-{
-    RValue r{};
-    r.i32 = v;
-    r.kind = VALUE_INT32;
-    return r;
-}
+using testvals::Real;
+using testvals::Int32;
+using testvals::OfKind;
 
 struct Text {
     explicit Text(const char* s)
