@@ -195,6 +195,7 @@ GCFreeContext::~GCFreeContext() {
     KV_FREE(deferredValues);
     KV_FREE(deferredFlags);
     KV_FREE(deferredArrays);
+    KV_FREE(deferredBuffers);
 }
 
 void GCFreeContext::PushBlock(void* block) {
@@ -218,4 +219,9 @@ void GCFreeContext::DeferRelease(RValue* value, uint8_t flag) {
 void GCFreeContext::DeferArray(RefDynamicArrayOfRValue* array) {
     if (arrayCount == arrayCapacity) GrowDoubling(deferredArrays, arrayCapacity);
     deferredArrays[arrayCount++] = array;
+}
+
+void GCFreeContext::DeferBuffer(void* buffer) {
+    if (bufferCount == bufferCapacity) GrowDoubling(deferredBuffers, bufferCapacity);
+    deferredBuffers[bufferCount++] = buffer;
 }

@@ -157,6 +157,9 @@ struct GCFreeContext {
     RefDynamicArrayOfRValue** deferredArrays = nullptr;
     int32_t arrayCapacity = 0;
     int32_t arrayCount = 0;
+    void** deferredBuffers = nullptr;  // slot arrays holding deferred values
+    int32_t bufferCapacity = 0;
+    int32_t bufferCount = 0;
 
     GCFreeContext() = default;
     ~GCFreeContext();
@@ -167,4 +170,6 @@ struct GCFreeContext {
     // flag 1: the value lives in a member block, returned after the release.
     void DeferRelease(RValue* value, uint8_t flag);
     void DeferArray(RefDynamicArrayOfRValue* array);
+    // Freed with KV_FREE after the deferred values, some of which live in it.
+    void DeferBuffer(void* buffer);
 };

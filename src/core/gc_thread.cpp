@@ -142,6 +142,9 @@ void GC_ProcessDeferredFrees() {
         delete c.deferredArrays[i];
     }
 
+    // Slot arrays after the values they held.
+    for (int32_t i = 0; i < c.bufferCount; ++i) KV_FREE(c.deferredBuffers[i]);
+
     if (c.blockHead != nullptr) {
         int32_t n = 0;
         for (void* b = c.blockHead; b != nullptr; b = *static_cast<void**>(b)) ++n;
@@ -154,6 +157,7 @@ void GC_ProcessDeferredFrees() {
     c.blockTail = nullptr;
     c.deferredCount = 0;
     c.arrayCount = 0;
+    c.bufferCount = 0;
     GCHandover.count = 0;
     GCHandover.published = 0;
 }

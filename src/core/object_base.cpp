@@ -43,20 +43,34 @@ void InitSlots(RValue* slots, int32_t n, int32_t kind) {
     }
 }
 
-void ReleaseAndFreeSlots(QvObjectBase* o) {
-    for (int32_t i = 0; i < o->slotCount && o->slots != nullptr; ++i) {
-        ReleaseValue(&o->slots[i]);
-        SetUndefined(&o->slots[i]);
-    }
-    KV_FREE(o->slots);
-    o->slots = nullptr;
-    o->slotCount = 0;
-    o->slotCapacity = 0;
-}
-
 bool IsDeferredKind(const RValue& v) {
     const uint32_t k = v.Kind();
     return k == VALUE_STRING || k == VALUE_ARRAY;
+}
+
+// With a context (the collector thread), string and array slots are left for
+// the main thread, and so is the slot array that holds them: the object
+// forgets it either way, so a reuse of the object never sees it.
+void ReleaseAndFreeSlots(QvObjectBase* o, GCFreeContext* context) {
+    bool deferred = false;
+    for (int32_t i = 0; i < o->slotCount && o->slots != nullptr; ++i) {
+        RValue* v = &o->slots[i];
+        if (context != nullptr && IsDeferredKind(*v)) {
+            context->DeferRelease(v, 0);
+            deferred = true;
+            continue;
+        }
+        ReleaseValue(v);
+        SetUndefined(v);
+    }
+    if (deferred) {
+        context->DeferBuffer(o->slots);
+    } else {
+        KV_FREE(o->slots);
+    }
+    o->slots = nullptr;
+    o->slotCount = 0;
+    o->slotCapacity = 0;
 }
 
 int32_t StructTextStamp = 0;
@@ -89,7 +103,7 @@ QvObjectBase::~QvObjectBase() {
         delete members;
         members = nullptr;
     }
-    ReleaseAndFreeSlots(this);
+    ReleaseAndFreeSlots(this, nullptr);
     prototype = nullptr;
     pattern = nullptr;
     patternData = nullptr;
@@ -344,7 +358,7 @@ void QvObjectBase::GetDisposeMember(RValue* out) {
 }
 
 void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) {
-    ReleaseAndFreeSlots(this);
+    ReleaseAndFreeSlots(this, context);
 
     if (members != nullptr) {
         int32_t cursor = -1;

@@ -98,7 +98,10 @@ uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int
         handler(result, self, c->other, argc, reinterpret_cast<RValue*>(sp));
     }
     if (ScriptExceptionUnwinding) {
+        // The handler resumes above these arguments and never pops them, so
+        // their references are dropped here, once.
         ReleaseValue(&result);
+        for (int32_t i = 0; i < argc; ++i) VM_ReleaseStackValue(sp + 16 * i);
         return sp;
     }
     return ReplaceArguments(sp, argc, argsEnd, result);
