@@ -6,12 +6,19 @@
 
 #include "core/console.h"
 #include "core/gc_generations.h"
+#include "game/asset_tags.h"
 #include "game/code_tables.h"
 #include "game/data_file.h"
 #include "game/gen8.h"
 #include "game/global_object.h"
 #include "game/header_flags.h"
+#include "game/language_table.h"
+#include "game/object_definitions.h"
+#include "game/options.h"
+#include "game/timelines.h"
 #include "gfx/texture_seam.h"
+#include "objmodel/standard_setup.h"
+#include "room/room_table.h"
 #include "vm/script_table.h"
 
 namespace {
@@ -51,7 +58,9 @@ bool ReadIndexList(const Walk& w, const ChunkRef& c, std::vector<int32_t>* out, 
 
 bool ReadHeader(Walk& w, const ChunkRef& c, std::string* error)
 {
-    return GEN8_Load(w.image, w.size, c.data, c.size, error);
+    if (!GEN8_Load(w.image, w.size, c.data, c.size, error)) return false;
+    if (InfoFlag15) InitObjectModelGlobals();
+    return true;
 }
 
 bool ReadCode(Walk& w, const ChunkRef&, std::string* error)
@@ -93,6 +102,14 @@ bool ReadScripts(Walk& w, const ChunkRef& c, std::string* error)
     return true;
 }
 
+bool ReadOptions(Walk& w, const ChunkRef& c, std::string* error) { return OPTN_Load(w.image, w.size, c.data, c.size, error); }
+bool ReadLanguages(Walk& w, const ChunkRef& c, std::string* error) { return LANG_Load(w.image, w.size, c.data, c.size, error); }
+bool ReadTimelines(Walk& w, const ChunkRef& c, std::string* error) { return TMLN_Load(w.image, w.size, c.data, c.size, error); }
+bool ReadObjects(Walk& w, const ChunkRef& c, std::string* error) { return OBJT_Load(w.image, w.size, c.data, c.size, error); }
+bool ReadTags(Walk& w, const ChunkRef& c, std::string* error) { return TAGS_Load(w.image, w.size, c.data, c.size, error); }
+
+bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
+
 bool ReportNineSlice(Walk&, const ChunkRef&, std::string*)
 {
     DebugConsole->Output("Nine-slice resource type not handled yet\n");
@@ -115,8 +132,8 @@ struct ChunkRow {
 // Every tag of the format. Each NotYetRead row becomes its owner's reader.
 const ChunkRow kChunkTable[] = {
     {"GEN8", ReadHeader},      {"GEN7", ReadHeader},   {"GENL", ReadHeader},
-    {"OPTN", NotYetRead},      // game options
-    {"LANG", NotYetRead},      // language table
+    {"OPTN", ReadOptions},
+    {"LANG", ReadLanguages},
     {"EXTN", NotYetRead},      // extension packages
     {"SOND", NotYetRead},      // sounds
     {"AGRP", NotYetRead},      // audio groups (when the options ask for them)
@@ -127,12 +144,12 @@ const ChunkRow kChunkTable[] = {
     {"GLOB", ReadGlobalInitialisers},
     {"SHDR", NotYetRead},      // shaders
     {"FONT", NotYetRead},      // fonts
-    {"TMLN", NotYetRead},      // timelines
-    {"OBJT", NotYetRead},      // object definitions
+    {"TMLN", ReadTimelines},
+    {"OBJT", ReadObjects},
     {"ACRV", NotYetRead},      // animation curves
     {"SEQN", NotYetRead},      // sequences
-    {"TAGS", NotYetRead},      // asset tags
-    {"ROOM", NotYetRead},      // rooms
+    {"TAGS", ReadTags},
+    {"ROOM", ReadRooms},
     {"EMBI", NotYetRead},      // embedded images, then the particle shapes
     {"TPAG", KeepTexturePages},
     {"TGIN", NotYetRead},      // texture groups
@@ -241,7 +258,7 @@ bool ProcessChunks(uint8_t* image, size_t size)
         DebugConsole->Output("Error on load\n%s\n", error.c_str());
         return false;
     }
-    // The "resource" object joins here once the object model builds it.
+    if (InfoFlag15) BuildResourceObject();
     return result;
 }
 

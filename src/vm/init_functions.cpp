@@ -2,10 +2,11 @@
 
 #include "core/console.h"
 #include "data/builtins_file.h"
+#include "game/builtins_misc.h"
+#include "objmodel/internal_builtins.h"
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
 #include "vm/builtins_string.h"
-#include "vm/unhandled_exception.h"
 
 // The order of this table is the order of the function indices, which the
 // loader resolves names into; never reorder rows or registrars. A family's
@@ -31,7 +32,7 @@ const FunctionFamily kFamilies[] = {
     {"Interaction..", {}},   // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {InitCallstackFunctions}},
+    {"Misc..", {InitMiscFunctions}},
     {"DS..", {}},
     {"Sound..", {}},
     {"Physics..", {}},
@@ -39,7 +40,7 @@ const FunctionFamily kFamilies[] = {
     {"Buffers..", {}},       // buffers, then the vertex builder
     {"Networking..", {}},
     {"Shaders..", {}},       // shaders, vertex formats, Steam, push notifications
-    {"Pellix..", {}},        // platform services, ending with the object model's internal built-ins
+    {"Pellix..", {RegisterInternalBuiltins}},       // platform services, ending with the object model's internal built-ins
     {nullptr, {}},           // Windows 8 stubs
     {nullptr, {}},           // layers, tiles and tilemaps
 };

@@ -1,0 +1,54 @@
+// The standard objects of the object model: the set-up order, the common
+// shape of a standard constructor and its prototype, and the small factories
+// other subsystems use to expose natives as function objects.
+//
+// Pattern of a standard pair: the prototype is a plain object linked to the
+// Object prototype; each method is a native function object stored on it
+// (attributes 6 unless the object says otherwise); the constructor is a
+// function object whose slot 0 holds the prototype (attributes 6) and which
+// the prototype's "constructor" member names; the constructor is stored on
+// the global object under its name (attributes 0).
+#pragma once
+
+#include <cstdint>
+
+#include "core/object_base.h"
+#include "core/value.h"
+#include "vm/builtin_registry.h"
+
+class CInstance;
+
+// Runs every set-up step in order; only with the object-model flag set.
+void InitObjectModelGlobals();
+// The "resource" object naming every asset; after every asset chunk is read.
+void BuildResourceObject();
+
+// A native function object; when constructible its construct entry is
+// CreateObjectValue. "length" = argumentCount.
+QvObjectBase* NewNativeFunction(ObjectNativeFunction function, int32_t argumentCount, bool constructible);
+// result = a new plain object; also the construct entry of constructible natives.
+void CreateObjectValue(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+
+// Step 1 of the pattern: a prototype object with the class name.
+QvObjectBase* NewStandardPrototype(const char* className);
+// Step 2: a native method stored on the prototype.
+void AddStandardMethod(QvObjectBase* prototype, const char* name, ObjectNativeFunction function, int32_t length,
+                       uint32_t propertyFlags = 6);
+// Steps 3 and 4: the constructor function object for the prototype, stored on
+// the global object. construct may be null (not constructible).
+QvObjectBase* DefineStandardConstructor(const char* name, QvObjectBase* prototype, ObjectNativeFunction call,
+                                        BuiltinFunctionHandler construct, int32_t length);
+
+// The set-up steps, in the order InitObjectModelGlobals runs them.
+void InitFunctionObject();          // Function prototype, Function
+void InitGlobalObjectFunctions();   // global object members, "kv"
+void InitObjectObject();            // Object prototype, Object
+void InitArrayObject();             // Array prototype, Array
+void InitStringObject();            // String prototype, String
+void InitMathObject();              // Math
+void InitBooleanObject();           // Boolean prototype, Boolean
+void InitErrorObjects();            // the seven error constructors, then their global members
+void InitNumberObject();            // Number prototype, Number
+void InitDateObject();              // Date prototype, Date
+void InitRegExpObject();            // RegExp prototype, RegExp
+void InitJSONObject();              // JSON

@@ -1,0 +1,5 @@
+#include "objmodel/standard_setup.h"
+
+// Minimal until this step is built.
+void InitBooleanObject() {}
+void InitErrorObjects() {}

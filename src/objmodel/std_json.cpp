@@ -1,0 +1,4 @@
+#include "objmodel/standard_setup.h"
+
+// Minimal until this step is built.
+void InitJSONObject() {}
