@@ -16,6 +16,8 @@ endfunction()
 set(KORVELT_USED_DEPENDENCIES
   zlib
   utf8proc
+  jsonc
+  pcre
 )
 
 # name -> pkg-config module
