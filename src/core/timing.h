@@ -41,6 +41,7 @@ public:
 
     int64_t LastTime() const { return lastTime_; }
     int64_t Period() const { return period_; }
+    double Target() const { return target_; }
 
 private:
     int64_t lastTime_ = 0;

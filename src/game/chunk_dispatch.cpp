@@ -230,6 +230,8 @@ bool ProcessChunks(uint8_t* image, size_t size)
     StartupConsole->Output("initialise everything!\n");
     // Asset tables of subsystems not built yet have nothing to empty.
     s_kept = KeptTables{};
+    Options_Reset();
+    Room_Init();
     Script_Init();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
     struct BackToGenerationZero {

@@ -8,12 +8,14 @@
 #include "core/memory_manager.h"
 #include "data/file_whole.h"
 #include "data/ini_file.h"
+#include "game/asset_tags.h"
 #include "game/chunk_dispatch.h"
 #include "game/code_tables.h"
 #include "game/command_line.h"
 #include "game/debug_info.h"
 #include "game/gen8.h"
 #include "game/header_flags.h"
+#include "game/language_table.h"
 #include "game/options_ini.h"
 #include "game/run_state.h"
 #include "game/steam_flag_seam.h"
@@ -213,6 +215,8 @@ void FreeGameData()
     GEN8_Reset();
     DebugInfo_Free();
     Texture_ResetMinimal();
+    Language_Reset();    // both point into the image
+    TagManager_Reset();
     if (g_GameData.image) MemoryManager::Free(g_GameData.image);
     if (g_GameData.optionsIni) IniFile_Destroy(g_GameData.optionsIni);
     g_GameData = LoadedGameData{};

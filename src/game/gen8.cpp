@@ -6,6 +6,7 @@
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/run_state.h"
+#include "room/room_table.h"
 
 namespace {
 
@@ -112,6 +113,8 @@ bool GEN8_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t siz
     g_GameData.format15 = h.version >= 15;
     g_GameData.gameId = h.gameId;
     g_RunState.gameId = h.gameId;
+    SetLastInstanceId(static_cast<int32_t>(h.lastInstanceId));
+    SetLastTileId(static_cast<int32_t>(h.lastTileId));
     if (h.hasWindow) {
         g_GameData.windowWidth = h.windowWidth;
         g_GameData.windowHeight = h.windowHeight;

@@ -1,6 +1,1 @@
-#include "room/room_name_seam.h"
-
-const char* Room_GetName(int32_t)
-{
-    return "<undefined>";
-}
+// Room_GetName is answered by the room table (room_table.cpp).

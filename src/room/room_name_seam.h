@@ -1,4 +1,4 @@
-// Minimal: the room table's name lookup, until rooms are built: no rooms.
+// The room table's name lookup (the room table lives in room_table.h).
 #pragma once
 
 #include <cstdint>

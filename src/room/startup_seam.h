@@ -1,7 +1,7 @@
-// Minimal: the room table's preparation and release, until rooms are built:
-// no rooms, nothing to do.
+// The room table's steps in the game preparation and the shutdown.
 #pragma once
 
-// Always succeeds.
+// The rooms' preparation step: nothing to prepare; always succeeds.
 bool Room_Prepare();
+// Frees the room table at shutdown (Room_Free).
 void Rooms_Shutdown();

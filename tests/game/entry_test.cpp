@@ -21,19 +21,23 @@ class EntryFilesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("kv_entry_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        // The game folder sits one level inside a folder of our own, so a
+        // name escaping it would land where the test can see it.
+        root_ = fs::temp_directory_path() / ("kv_entry_" + std::to_string(::getpid()));
+        dir_ = root_ / "game";
+        fs::remove_all(root_);
         fs::create_directories(dir_);
     }
     void TearDown() override
     {
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
+        fs::remove_all(root_);
     }
     void Touch(const std::string& name)
     {
         std::ofstream(dir_ / name) << name;
     }
+    fs::path root_;
     fs::path dir_;
 };
 

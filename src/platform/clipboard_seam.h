@@ -1,0 +1,22 @@
+// Minimal: the system clipboard, until the window layer is built. Without a
+// window the clipboard cannot be opened: no text is offered, a read gives
+// nothing and a write is dropped. The window layer installs its calls in
+// g_ClipboardServices; texts cross this interface as UTF-8.
+#pragma once
+
+#include <string>
+
+struct ClipboardServices {
+    bool (*hasText)() = nullptr;
+    // False when the clipboard cannot be opened or offers no text.
+    bool (*getText)(std::string* utf8) = nullptr;
+    // Empties the clipboard, then places the text unless it is empty; false
+    // when the clipboard cannot be opened.
+    bool (*setText)(const char* utf8) = nullptr;
+};
+extern ClipboardServices g_ClipboardServices;
+
+bool Clipboard_HasText();
+// The empty string when there is no text or the clipboard cannot be opened.
+std::string Clipboard_GetText();
+void Clipboard_SetText(const char* utf8);
