@@ -20,6 +20,18 @@ ObjectModelServices g_ObjectModelServices;
 
 namespace {
 
+void FreePattern(QvObjectBase* o)
+{
+    if (o->pattern != nullptr && g_ObjectModelServices.freePattern != nullptr)
+        g_ObjectModelServices.freePattern(o->pattern, o->patternData);
+    o->pattern = nullptr;
+    o->patternData = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
 // A member just made by a lookup: the default kind, payload 0, all attributes.
 RValue* NewMemberBlock(int32_t kind) {
     RValue* block = RValueBlock_Alloc();
@@ -105,8 +117,7 @@ QvObjectBase::~QvObjectBase() {
     }
     ReleaseAndFreeSlots(this, nullptr);
     prototype = nullptr;
-    pattern = nullptr;
-    patternData = nullptr;
+    FreePattern(this);
 }
 
 void QvObjectBase::Register() {
@@ -380,8 +391,7 @@ void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) {
         members = reuse ? new PropertyMap() : nullptr;
     }
 
-    pattern = nullptr;
-    patternData = nullptr;
+    FreePattern(this);
     prototype = nullptr;
 }
 

@@ -187,6 +187,8 @@ struct ObjectModelServices {
     bool (*isCallable)(const RValue& value) = nullptr;
     // Calls the callable with the object as self and no arguments.
     void (*callWithSelf)(const RValue& callable, QvObjectBase* self) = nullptr;
+    // Frees a RegExp object's compiled pattern and study data (any thread).
+    void (*freePattern)(void* pattern, void* study) = nullptr;
 };
 extern ObjectModelServices g_ObjectModelServices;
 

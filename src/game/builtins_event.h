@@ -1,5 +1,6 @@
 // The event built-ins: running another event of the running instance, and
-// posting an asynchronous event.
+// posting an asynchronous event. Thin: resolve arguments, hand the work to the
+// event dispatcher.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +14,8 @@ void F_EventPerform(RValue& result, CInstance* self, CInstance* other, int32_t a
 void F_EventPerformAsync(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_EventUser(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_EventPerformObject(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+
+// Queues an asynchronous event of the kind carrying the ds_map. Minimal:
+// until the asynchronous-event queue is built no hook is installed and
+// nothing is queued.
+extern void (*AsyncPostEventHook)(int32_t map, int32_t type);

@@ -1,35 +1,81 @@
 #include "game/instance_access_seam.h"
 
-#include "core/gc_settings.h"
-#include "game/run_state.h"
+#include "core/memory_manager.h"
+#include "game/instance.h"
+#include "game/object_definitions.h"
 
 InstanceQueue ObjectChangeQueue;
 InstanceQueue ActivationQueue;
+InstanceQueue DepthResortQueue;
 InstanceAccessServices g_InstanceAccessServices;
+RoomInstanceLists RoomLists;
 
-// Minimal: each lookup answers "nothing" until the game layer installs its tables.
+// ---- queues ----------------------------------------------------------------------
+
+void InstanceQueue_AppendUnique(InstanceQueue* q, CInstance* instance)
+{
+    for (int32_t i = 0; i < q->count; ++i)
+        if (q->items[i] == instance) return;
+    if (q->count >= q->capacity) {
+        const int32_t capacity = q->capacity > 0 ? q->capacity * 2 : 16;
+        auto* items = static_cast<CInstance**>(KV_ALLOC(sizeof(CInstance*) * size_t(capacity), false));
+        for (int32_t i = 0; i < q->count; ++i) items[i] = q->items[i];
+        if (q->capacity > 0) KV_FREE(q->items);
+        q->items = items;
+        q->capacity = capacity;
+    }
+    q->items[q->count++] = instance;
+}
+
+void InstanceQueue_Remove(InstanceQueue* q, CInstance* instance)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < q->count; ++i)
+        if (q->items[i] != instance) q->items[kept++] = q->items[i];
+    q->count = kept;
+}
+
+void InstanceQueue_Free(InstanceQueue* q)
+{
+    if (q->capacity > 0) KV_FREE(q->items);
+    *q = InstanceQueue{};
+}
+
+void InstanceQueues_Forget(CInstance* instance)
+{
+    InstanceQueue_Remove(&ObjectChangeQueue, instance);
+    InstanceQueue_Remove(&ActivationQueue, instance);
+    InstanceQueue_Remove(&DepthResortQueue, instance);
+}
+
+// ---- lookups: the installed service, else the game layer's tables ----------------------
+
 CInstance* FindInstanceById(int32_t id)
 {
+    if (id < 0) return nullptr;
     const auto find = g_InstanceAccessServices.findInstanceById;
-    return find && id >= 0 ? find(id) : nullptr;
+    return find ? find(id) : InstanceIdHash_Find(id);
 }
 
 uint32_t Instance_Flags(const CInstance* instance)
 {
+    if (!instance) return 0u;
     const auto flags = g_InstanceAccessServices.instanceFlags;
-    return flags && instance ? flags(instance) : 0u;
+    return flags ? flags(instance) : instance->flags;
 }
 
 CObjectDef* Instance_Object(const CInstance* instance)
 {
+    if (!instance) return nullptr;
     const auto object = g_InstanceAccessServices.instanceObject;
-    return object && instance ? object(instance) : nullptr;
+    return object ? object(instance) : instance->object;
 }
 
 CObjectDef* Object_Data(int32_t objectIndex)
 {
+    if (objectIndex < 0) return nullptr;
     const auto data = g_InstanceAccessServices.objectData;
-    return data && objectIndex >= 0 ? data(objectIndex) : nullptr;
+    return data ? data(objectIndex) : ObjectTable_Lookup(objectIndex);
 }
 
 const char* Object_GetName(int32_t objectIndex)
@@ -41,26 +87,30 @@ const char* Object_GetName(int32_t objectIndex)
 
 const char* ObjectDef_Name(const CObjectDef* object)
 {
+    if (!object) return nullptr;
     const auto name = g_InstanceAccessServices.objectName;
-    return name && object ? name(object) : nullptr;
+    return name ? name(object) : object->name;
 }
 
 CObjectDef* ObjectDef_Parent(const CObjectDef* object)
 {
+    if (!object) return nullptr;
     const auto parent = g_InstanceAccessServices.objectParent;
-    return parent && object ? parent(object) : nullptr;
+    return parent ? parent(object) : object->parent;
 }
 
 int32_t ObjectDef_Index(const CObjectDef* object)
 {
+    if (!object) return -1;
     const auto index = g_InstanceAccessServices.objectIndex;
-    return index && object ? index(object) : -1;
+    return index ? index(object) : object->index;
 }
 
 ObjectInstanceNode* ObjectDef_Instances(const CObjectDef* object)
 {
+    if (!object) return nullptr;
     const auto list = g_InstanceAccessServices.objectInstances;
-    return list && object ? list(object) : nullptr;
+    return list ? list(object) : object->descendantInstances.first;
 }
 
 bool ObjectDef_IsOrDescendsFrom(const CObjectDef* object, int32_t objectIndex)
@@ -74,42 +124,80 @@ bool ObjectDef_IsOrDescendsFrom(const CObjectDef* object, int32_t objectIndex)
 
 CInstance* Room_FirstActive(CRoom* room)
 {
+    if (!room) return nullptr;
     const auto first = g_InstanceAccessServices.roomFirstActive;
-    return first && room ? first(room) : nullptr;
+    return first ? first(room) : RoomLists.activeHead;
 }
 
 CInstance* Instance_NextActive(const CInstance* instance)
 {
+    if (!instance) return nullptr;
     const auto next = g_InstanceAccessServices.nextActive;
-    return next && instance ? next(instance) : nullptr;
+    return next ? next(instance) : instance->roomNext;
 }
 
-void InstanceIterator_Init(InstanceIterator* iterator, int32_t target, CInstance* self, CInstance* other, int32_t)
+CInstance* Room_FirstDeactivated(CRoom* room)
 {
-    iterator->target = target;
-    iterator->self = self;
-    iterator->other = other;
+    if (!room) return nullptr;
+    const auto first = g_InstanceAccessServices.roomFirstDeactivated;
+    if (first) return first(room);
+    // A test table without deactivated lists has none.
+    return g_InstanceAccessServices.roomFirstActive ? nullptr : RoomLists.deactivatedHead;
 }
 
-QvObjectBase* InstanceIterator_Current(InstanceIterator* iterator)
+bool Room_IsPersistent(const CRoom* room)
 {
-    switch (iterator->target) {
-    case -1: return reinterpret_cast<QvObjectBase*>(iterator->self);
-    case -2: return reinterpret_cast<QvObjectBase*>(iterator->other);
-    case -5: return GlobalObject;
-    default: break;
-    }
-    const int32_t target = iterator->target;
-    CInstance* found = nullptr;
-    if (target >= 100000) {
-        found = FindInstanceById(target);
-    } else if (target == -3) {
-        for (CInstance* i = Room_FirstActive(g_RunState.currentRoom); i && !found; i = Instance_NextActive(i))
-            if ((Instance_Flags(i) & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0) found = i;
-    } else if (target >= 0) {
-        for (ObjectInstanceNode* n = ObjectDef_Instances(Object_Data(target)); n && n->element && !found; n = n->next)
-            if ((Instance_Flags(n->element) & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0)
-                found = n->element;
-    }
-    return reinterpret_cast<QvObjectBase*>(found);
+    const auto persistent = g_InstanceAccessServices.roomPersistent;
+    return room && persistent && persistent(room);
+}
+
+// ---- minimal room lists ------------------------------------------------------------
+namespace {
+
+void AppendTo(CInstance*& head, CInstance*& tail, CInstance* instance)
+{
+    instance->roomPrev = tail;
+    instance->roomNext = nullptr;
+    if (tail) tail->roomNext = instance;
+    else head = instance;
+    tail = instance;
+}
+
+bool UnlinkFrom(CInstance*& head, CInstance*& tail, CInstance* instance)
+{
+    if (!instance->roomPrev && head != instance) return false;
+    if (instance->roomPrev) instance->roomPrev->roomNext = instance->roomNext;
+    else head = instance->roomNext;
+    if (instance->roomNext) instance->roomNext->roomPrev = instance->roomPrev;
+    else tail = instance->roomPrev;
+    instance->roomNext = instance->roomPrev = nullptr;
+    return true;
+}
+
+bool InList(CInstance* head, const CInstance* instance)
+{
+    for (CInstance* i = head; i; i = i->roomNext)
+        if (i == instance) return true;
+    return false;
+}
+
+}  // namespace
+
+void RoomLists_AppendActive(CInstance* instance)
+{
+    RoomLists_Remove(instance);
+    AppendTo(RoomLists.activeHead, RoomLists.activeTail, instance);
+}
+
+void RoomLists_AppendDeactivated(CInstance* instance)
+{
+    RoomLists_Remove(instance);
+    AppendTo(RoomLists.deactivatedHead, RoomLists.deactivatedTail, instance);
+}
+
+void RoomLists_Remove(CInstance* instance)
+{
+    if (InList(RoomLists.activeHead, instance)) UnlinkFrom(RoomLists.activeHead, RoomLists.activeTail, instance);
+    else if (InList(RoomLists.deactivatedHead, instance))
+        UnlinkFrom(RoomLists.deactivatedHead, RoomLists.deactivatedTail, instance);
 }

@@ -1,15 +1,18 @@
-// Minimal stand-in for the game layer's instance tables that the variable
-// access layer and the target lookups walk, until game instances, object
-// definitions and rooms are built. With nothing installed there are no
-// instances, no object definitions and no active list: every lookup answers
-// its documented "nothing" case.
+// The game layer's instance tables as the interpreter and the variable layer
+// reach them: instance lookup by id, flags and object of an instance, object
+// definitions and their instance lists, the room's instance lists, the
+// pending queues, and the instance iterator over every target kind.
 //
-// Design: like the instance lookups of instance_lookup_seam.h, the game layer
-// (and tests, over their own instance type) install function pointers in
-// g_InstanceAccessServices; the free functions keep the game layer's real
-// names and signatures so that callers do not change when it arrives. The
-// instance iteration yields the first result only, the one every caller
-// reads, found through the same installed tables.
+// Design: each free function calls the service installed in
+// g_InstanceAccessServices when there is one (tests install tables over their
+// own instance types) and the game layer's real tables otherwise; the free
+// functions keep their names and signatures so callers never change. The
+// iterator walks only through these functions, so it serves both.
+//
+// Minimal (until the rooms issue): the running room's active and deactivated
+// lists are the two global lists below (RoomLists), linked through the
+// instances' roomNext/roomPrev; the room code takes them over by installing
+// roomFirstActive/roomFirstDeactivated. Room persistence answers false.
 #pragma once
 
 #include <cstdint>
@@ -22,21 +25,31 @@ class QvObjectBase;
 inline constexpr uint32_t kInstanceFlagDestroyed = 1u << 0;
 inline constexpr uint32_t kInstanceFlagDeactivated = 1u << 1;
 
-// One node of an object's list of own and descendant instances; the list ends
-// at a null node or at a node without an element.
+// One node of an object's instance list; the list ends at a null node or at a
+// node without an element.
 struct ObjectInstanceNode {
     ObjectInstanceNode* next;
     CInstance* element;
+    ObjectInstanceNode* previous = nullptr;
 };
 
-// Instance pointers queued during an event pass (index order).
+// Instance pointers queued during an event pass (index order). A queue with a
+// capacity owns its array; tests may point one at an array of their own.
 struct InstanceQueue {
     CInstance** items = nullptr;
     int32_t count = 0;
+    int32_t capacity = 0;
 };
-// Minimal: empty until the game layer fills them.
 extern InstanceQueue ObjectChangeQueue;
 extern InstanceQueue ActivationQueue;
+// Older-format games re-sort an instance by depth after a change of object.
+extern InstanceQueue DepthResortQueue;
+// Appends unless present (the array doubles when full).
+void InstanceQueue_AppendUnique(InstanceQueue* queue, CInstance* instance);
+void InstanceQueue_Remove(InstanceQueue* queue, CInstance* instance);
+void InstanceQueue_Free(InstanceQueue* queue);
+// Drops the instance from every queue above.
+void InstanceQueues_Forget(CInstance* instance);
 
 struct InstanceAccessServices {
     CInstance* (*findInstanceById)(int32_t id) = nullptr;
@@ -51,13 +64,15 @@ struct InstanceAccessServices {
     // The room's active list: its first instance, and the one after an instance.
     CInstance* (*roomFirstActive)(CRoom* room) = nullptr;
     CInstance* (*nextActive)(const CInstance* instance) = nullptr;
+    // The room's deactivated list (walked with nextActive: the same links).
+    CInstance* (*roomFirstDeactivated)(CRoom* room) = nullptr;
+    bool (*roomPersistent)(const CRoom* room) = nullptr;
 };
 extern InstanceAccessServices g_InstanceAccessServices;
 
 // The live instance with that id, or null (negative or unknown id). Destroyed
 // instances stay findable until the end-of-pass removal.
 CInstance* FindInstanceById(int32_t id);
-// The instance flag word (bit 0 destroyed, bit 1 deactivated); 0 without a game layer.
 uint32_t Instance_Flags(const CInstance* instance);
 CObjectDef* Instance_Object(const CInstance* instance);
 
@@ -68,21 +83,49 @@ const char* Object_GetName(int32_t objectIndex);
 const char* ObjectDef_Name(const CObjectDef* object);
 CObjectDef* ObjectDef_Parent(const CObjectDef* object);
 int32_t ObjectDef_Index(const CObjectDef* object);
+// The object's list of own and descendant instances.
 ObjectInstanceNode* ObjectDef_Instances(const CObjectDef* object);
 // Whether the object or one of its ancestors has the index.
 bool ObjectDef_IsOrDescendsFrom(const CObjectDef* object, int32_t objectIndex);
 
 CInstance* Room_FirstActive(CRoom* room);
 CInstance* Instance_NextActive(const CInstance* instance);
+CInstance* Room_FirstDeactivated(CRoom* room);
+bool Room_IsPersistent(const CRoom* room);
 
-// An iteration over what a target designates (-1 self, -2 other, -3 all
-// active instances, -5 the global object, an instance id, an object index).
+// Minimal room lists (see above): head and tail of each.
+struct RoomInstanceLists {
+    CInstance* activeHead = nullptr;
+    CInstance* activeTail = nullptr;
+    CInstance* deactivatedHead = nullptr;
+    CInstance* deactivatedTail = nullptr;
+};
+extern RoomInstanceLists RoomLists;
+void RoomLists_AppendActive(CInstance* instance);
+void RoomLists_AppendDeactivated(CInstance* instance);
+// Unlinks from whichever list holds the instance; nothing when it is in none.
+void RoomLists_Remove(CInstance* instance);
+
+// A walk over what a target designates: -1 self, -2 other, -3 all (the room's
+// active list, destroyed and deactivated ones included: callers skip them),
+// -5 the global object, an instance id above 99,999, otherwise an object
+// index: its instances and its descendants', then instances in the
+// object-change and activation queues whose object index is the target, then
+// (when asked) deactivated instances of the object or its descendants.
 struct InstanceIterator {
+    ObjectInstanceNode* node = nullptr;
+    CInstance* allCursor = nullptr;
+    CInstance* deactivatedCursor = nullptr;
+    CObjectDef* object = nullptr;
+    QvObjectBase* single = nullptr;
     int32_t target = -4;
-    CInstance* self = nullptr;
-    CInstance* other = nullptr;
+    int32_t state = -1;  // -2 all, -1 single, 0 object list, 1 change queue, 2 activation queue, 3 deactivated
+    int32_t queueIndex = 0;
+    bool includeDeactivated = false;
+    bool deactivatedStarted = false;
 };
 void InstanceIterator_Init(InstanceIterator* iterator, int32_t target, CInstance* self, CInstance* other,
-                           int32_t flag);
-// The instance (or object) at the iterator's position, null when none.
+                           int32_t includeDeactivated);
+// The instance (or object) at the iterator's position, null at the end.
 QvObjectBase* InstanceIterator_Current(InstanceIterator* iterator);
+void InstanceIterator_Advance(InstanceIterator* iterator);

@@ -1,8 +1,7 @@
 #include "game/instance_lists_seam.h"
 
-// Minimal: nothing is listed anywhere yet.
+// Minimal: nothing is listed in the pending lists or the physics world yet.
+// Object_AddInstance and Object_RemoveInstance live with the object
+// definitions, InstanceTree_Remove with the instance-tree seam.
 void ForgetPendingInstance(CInstance*) {}
-void InstanceTree_Remove(CInstance*) {}
-void Object_RemoveInstance(CObjectDef*, CInstance*) {}
-void Object_AddInstance(CObjectDef*, CInstance*) {}
 void Instance_CreatePhysicsFixture(CInstance*, CRoom*) {}

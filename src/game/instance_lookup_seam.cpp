@@ -1,15 +1,18 @@
 #include "game/instance_lookup_seam.h"
 
+#include "game/instance.h"
+
 InstanceLookupServices g_InstanceLookupServices;
 
-// Minimal: without game instances a target designates nothing.
 QvObjectBase* Instance_FindFirstTarget(int32_t target, CInstance* self, CInstance* other)
 {
     const auto find = g_InstanceLookupServices.findFirstTarget;
-    return find ? find(target, self, other) : nullptr;
+    return find ? find(target, self, other) : InstanceLookup_FirstLiveTarget(target, self, other);
 }
 
 int32_t Instance_GetId(const QvObjectBase* instance)
 {
-    return g_InstanceLookupServices.instanceId ? g_InstanceLookupServices.instanceId(instance) : -4;
+    if (g_InstanceLookupServices.instanceId) return g_InstanceLookupServices.instanceId(instance);
+    if (!instance || instance->kindTag != OBJECT_KIND_INSTANCE) return -4;
+    return static_cast<const CInstance*>(instance)->i_id;
 }

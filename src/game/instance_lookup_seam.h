@@ -1,7 +1,9 @@
-// Minimal stand-in for the game layer's instance lookups that the method
-// built-ins need, until game instances are built. With no instances, a target
-// designates nothing and there is no id to read. The game layer (and tests,
-// with their own instance type) install the real lookups here.
+// The instance lookups that the method and variable built-ins need: the first
+// instance a target designates and the id of an instance.
+//
+// Design: a service installed in g_InstanceLookupServices wins (tests install
+// lookups over their own instance types); otherwise the game layer's instance
+// iterator and CInstance answer.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,11 @@ struct InstanceLookupServices {
 };
 extern InstanceLookupServices g_InstanceLookupServices;
 
-// Null while no lookup is installed.
+// For all and object targets the first instance neither destroyed nor
+// deactivated; self, other, the global object and ids as they are; null when
+// nothing is designated.
 QvObjectBase* Instance_FindFirstTarget(int32_t target, CInstance* self, CInstance* other);
-// -4 (noone) while no lookup is installed.
+// The instance's id; -4 (noone) for null or an object that is not an instance.
 int32_t Instance_GetId(const QvObjectBase* instance);
+// The iterator-based lookup Instance_FindFirstTarget falls back to.
+QvObjectBase* InstanceLookup_FirstLiveTarget(int32_t target, CInstance* self, CInstance* other);

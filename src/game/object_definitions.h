@@ -1,9 +1,200 @@
-// Object definitions: the OBJT chunk, parents, children and event maps.
+// Object definitions: the OBJT chunk, the object table, parents and children,
+// the per-object event maps with inheritance resolved once after loading, the
+// instance lists every object keeps, and the per-event object lists that the
+// event passes walk.
+//
+// Design: an object's event map holds its own events and, after
+// Object_InheritEvents, the nearest ancestor's record for every key it lacks;
+// an inherited entry is the ancestor's very record, so its owner index names
+// the defining object. Collision events are further expanded so that a
+// collision with an object also answers collisions with its descendants. A
+// lookup is therefore one hashed probe and never walks the parent chain.
+//
+// Event records are shared between maps through inheritance: a map never
+// owns them. The table keeps every record it made (own events of loaded and
+// added objects) and frees them with the table.
+//
+// Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// Reads the OBJT chunk (data offset and size inside the image).
+#include "core/hash_map.h"
+#include "game/instance_access_seam.h"
+
+class CCode;
+class CInstance;
+
+// One event of an object (also one timeline moment).
+class CObjectEvent {
+public:
+    CObjectEvent(CCode* code, int32_t owner) : code(code), ownerIndex(owner) {}
+    ~CObjectEvent();
+    CObjectEvent(const CObjectEvent&) = delete;
+    CObjectEvent& operator=(const CObjectEvent&) = delete;
+
+    // Runs the code with self and other (event_dispatch.cpp).
+    void Execute(CInstance* self, CInstance* other);
+
+    CCode* code = nullptr;   // owned; null when the game has no bytecode
+    int32_t ownerIndex = 0;  // the object that defines the event
+};
+
+// Type in the high 32 bits, the subtype sign-extended below.
+using ObjectEventKey = int64_t;
+inline ObjectEventKey MakeObjectEventKey(int32_t type, int32_t subtype)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32) |
+           static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(subtype)));
+}
+
+struct ObjectEventMapPolicy {
+    static constexpr int32_t kInitialCapacity = 8;
+    static uint32_t Hash(ObjectEventKey key)
+    {
+        const uint64_t product = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C55ull;
+        return (static_cast<uint32_t>(product >> 32) + 1u) & 0x7FFFFFFFu;
+    }
+    static bool Equals(ObjectEventKey a, ObjectEventKey b) { return a == b; }
+};
+using ObjectEventMap = CHashMap<ObjectEventKey, CObjectEvent*, ObjectEventMapPolicy>;
+
+class CObjectDef;
+struct ObjectChildPolicy {
+    static constexpr int32_t kInitialCapacity = 4;
+    static uint32_t Hash(int32_t key) { return Hash_IntKey(key); }
+    static bool Equals(int32_t a, int32_t b) { return a == b; }
+};
+using ObjectChildMap = CHashMap<int32_t, CObjectDef*, ObjectChildPolicy>;
+
+struct ObjectInstanceList {
+    ObjectInstanceNode* first = nullptr;
+    ObjectInstanceNode* last = nullptr;
+    int32_t count = 0;
+};
+
+inline constexpr uint32_t kObjectFlagSolid = 1;
+inline constexpr uint32_t kObjectFlagVisible = 2;
+inline constexpr uint32_t kObjectFlagPersistent = 4;
+inline constexpr uint32_t kObjectFlagCollides = 8;
+inline constexpr uint32_t kObjectFlagTreeAllowed = 16;
+inline constexpr uint32_t kObjectFlagKeptInTree = 32;
+inline constexpr uint32_t kObjectFlagInheritanceResolved = 64;
+inline constexpr uint32_t kObjectDefaultFlags = kObjectFlagVisible | kObjectFlagTreeAllowed;
+
+class CObjectDef {
+public:
+    explicit CObjectDef(int32_t index);
+    ~CObjectDef();
+    CObjectDef(const CObjectDef&) = delete;
+    CObjectDef& operator=(const CObjectDef&) = delete;
+
+    // The own record of (type, subtype): null when absent or inherited.
+    CObjectEvent* GetEvent(int32_t type, int32_t subtype) const;
+    // Own or inherited record, or null.
+    CObjectEvent* FindEvent(int32_t type, int32_t subtype) const;
+    bool HasEvent(int32_t type, int32_t subtype) const;
+    void SetName(const char* text);
+
+    char* name = nullptr;
+    CObjectDef* parent = nullptr;
+    ObjectChildMap children;
+    ObjectEventMap events;
+    float* physicsVertices = nullptr;  // vertexCount (x, y) pairs
+    uint8_t usesPhysics = 0;
+    uint8_t sensor = 0;
+    uint8_t awake = 0;
+    uint8_t kinematic = 0;
+    int32_t shape = 0;  // 0 circle, 1 box, 2 polygon
+    int32_t collisionGroup = 0;
+    float density = 0, restitution = 0, linearDamping = 0, angularDamping = 0, friction = 0;
+    int32_t vertexCount = 0;
+    ObjectInstanceList ownInstances;
+    ObjectInstanceList descendantInstances;
+    uint32_t flags = kObjectDefaultFlags;
+    int32_t spriteIndex = -1;
+    int32_t depth = 0;
+    int32_t parentIndex = -1;
+    int32_t maskIndex = -1;
+    int32_t index = 0;
+};
+
+// ---- the table -------------------------------------------------------------
+// One past the highest index given (gaps and the hidden object included).
+int32_t Object_Count();
+int32_t Object_HiddenIndex();
+bool Object_Exists(int32_t index);
+// Object_Data and Object_GetName are declared with the instance access seam.
+CObjectDef* ObjectTable_Lookup(int32_t index);
+const char* ObjectTable_Name(int32_t index);
+// Index of the first definition in table order whose name matches exactly, else -1.
+int32_t Object_Find(const char* name);
+// Calls fn(definition) in table order (bucket by bucket, head to tail).
+template <class Fn>
+void Objects_ForEach(Fn&& fn);
+void ObjectTable_ForEachRaw(void (*fn)(CObjectDef*, void*), void* context);
+
+// Inserts a definition made by the caller; the table owns it from then on.
+void ObjectTable_Insert(CObjectDef* definition);
+// Takes the definition out of the table without destroying it.
+CObjectDef* ObjectTable_Detach(int32_t index);
+void ObjectTable_SetCount(int32_t count);
+void ObjectTable_SetHiddenIndex(int32_t index);
+// Keeps a definition alive (out of the table) until Objects_Free.
+void ObjectTable_Retire(CObjectDef* definition);
+// Records an event record made for an object; freed by Objects_Free.
+CObjectEvent* ObjectTable_NewEvent(CCode* code, int32_t owner);
+
+// ---- loading and preparation -----------------------------------------------
 bool OBJT_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+// "Preparing %d objects:\n" on the start-up console.
+bool Object_Prepare();
+// Destroys every definition, the retired ones and every event record.
+void Objects_Free();
+// Parents, inheritance and the collision expansion of every definition.
+void Object_LinkParents();
+
+// ---- inheritance -------------------------------------------------------------
+bool Object_HasAncestor(const CObjectDef* definition, int32_t index);
+void Object_InheritEvents(CObjectDef* definition);
+void Object_RemoveInheritedEvents(CObjectDef* definition);
+void Object_ResolveInheritance(CObjectDef* definition);
+void Object_MarkKeptInTree(CObjectDef* definition);
+
+// ---- instance lists ------------------------------------------------------------
+void Object_AddInstance(CObjectDef* definition, CInstance* instance);
+void Object_RemoveInstance(CObjectDef* definition, CInstance* instance);
+void ObjectInstanceLists_Clear();
+
+// ---- event lists and physics pairs -----------------------------------------------
+inline constexpr int32_t kEventListTypes = 15;
+inline constexpr int32_t kEventListSubtypes = 256;
+void Object_BuildEventLists();
+// The objects of (type, subtype) in ascending index order; null and 0 when none.
+const int32_t* EventObjectList_Items(int32_t type, int32_t subtype, int32_t* count);
+void EventObjectLists_Free();
+
+struct PhysicsCollisionPair {
+    int32_t objectA;
+    int32_t objectB;
+    CObjectDef* definitionA;
+    CObjectDef* definitionB;
+    uint8_t active;
+};
+struct PhysicsCollisionPairList {
+    PhysicsCollisionPair* items = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+};
+extern PhysicsCollisionPairList PhysicsCollisionPairs;
+
+// The sprite marker flag the OBJT reader may set (bit 31 of a sprite index).
+extern bool ObjectSpriteMarkerFlag;
+
+template <class Fn>
+void Objects_ForEach(Fn&& fn)
+{
+    ObjectTable_ForEachRaw([](CObjectDef* d, void* c) { (*static_cast<Fn*>(c))(d); }, &fn);
+}

@@ -17,8 +17,7 @@ bool MainWindow_PumpMessages() { return true; }
 void MainWindow_PostQuitMessage() {}
 void ClearPendingLists() {}
 void FrameStep_ResetCounter() {}
-bool TimeLine_Prepare() { return true; }
-bool Object_Prepare() { return true; }
+// TimeLine_Prepare and Object_Prepare live with the timelines and objects.
 void MainLoop_Enter() {}
 int64_t MainLoop_Frame()
 {

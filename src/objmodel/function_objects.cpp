@@ -196,13 +196,71 @@ CFunctionObject* NewFunctionObject(int32_t argumentCount)
 
 // ---- calls -------------------------------------------------------------------------
 
+namespace {
+
+// The element store of a bound function's "[[BoundArgs]]" array (slot 1 of
+// the array, its slots the values), or null.
+QvObjectBase* BoundArgumentValues(CScriptRef* f)
+{
+    RValue* member = f->FindMember("[[BoundArgs]]");
+    if (member == nullptr || member->Kind() != VALUE_OBJECT || member->obj == nullptr) return nullptr;
+    QvObjectBase* array = member->obj;
+    RValue* store = array->slots != nullptr && array->slotCount > 1 ? &array->slots[1] : array->FindOwnSlot(1);
+    if (store == nullptr || store->Kind() != VALUE_OBJECT || store->obj == nullptr) return nullptr;
+    return store->obj->slotCount > 0 ? store->obj : nullptr;
+}
+
+int CallUnbound(CScriptRef* f, QvObjectBase* self, QvObjectBase* other, RValue* result, int32_t argc, RValue* args);
+
+// A bound function runs with its bound arguments in front of the call's own;
+// the call's values go back to the caller's array afterwards.
+int CallWithBoundArguments(CScriptRef* f, QvObjectBase* bound, QvObjectBase* self, QvObjectBase* other,
+                           RValue* result, int32_t argc, RValue* args)
+{
+    const int32_t count = bound->slotCount;
+    const int32_t total = count + argc;
+    auto* all = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * static_cast<size_t>(total), false));
+    for (int32_t i = 0; i < count; ++i) {
+        SetUndefined(&all[i]);
+        if (bound->slots[i].Kind() != VALUE_UNSET) CopyValue(&all[i], &bound->slots[i]);
+    }
+    if (argc > 0) std::memcpy(static_cast<void*>(all + count), args, sizeof(RValue) * static_cast<size_t>(argc));
+    struct Restore {
+        RValue* all;
+        RValue* args;
+        int32_t count;
+        int32_t argc;
+        ~Restore()
+        {
+            if (argc > 0) std::memcpy(static_cast<void*>(args), all + count, sizeof(RValue) * static_cast<size_t>(argc));
+            for (int32_t i = 0; i < count; ++i) ReleaseValue(&all[i]);
+            KV_FREE(all);
+        }
+    } restore{all, args, count, argc};
+    return CallUnbound(f, self, other, result, total, all);
+}
+
+}  // namespace
+
 int CallFunctionObject(QvObjectBase* self, QvObjectBase* other, RValue* result, QvObjectBase* function, int32_t argc,
                        RValue* args)
 {
     CScriptRef* f = AsScriptRef(function);
     if (f == nullptr) return UnwindCode();
     if (argc < 0 || args == nullptr) argc = 0;
-    if (f->boundSelf.Kind() == VALUE_OBJECT && f->boundSelf.obj != nullptr) self = f->boundSelf.obj;
+    if (f->boundSelf.Kind() == VALUE_OBJECT && f->boundSelf.obj != nullptr) {
+        self = f->boundSelf.obj;
+        if (QvObjectBase* bound = BoundArgumentValues(f)) {
+            return CallWithBoundArguments(f, bound, self, other, result, argc, args);
+        }
+    }
+    return CallUnbound(f, self, other, result, argc, args);
+}
+
+namespace {
+
+int CallUnbound(CScriptRef* f, QvObjectBase* self, QvObjectBase* other, RValue* result, int32_t argc, RValue* args)
+{
 
     if (f->script != nullptr) {
         const int32_t length = OwnLength(f);
@@ -233,6 +291,8 @@ int CallFunctionObject(QvObjectBase* self, QvObjectBase* other, RValue* result, 
     CallNative(f, self, other, result, argc, args);
     return UnwindCode();
 }
+
+}  // namespace
 
 int CallIfFunction(QvObjectBase* self, RValue* result, const RValue& value, int32_t argc, RValue* args)
 {

@@ -7,6 +7,13 @@
 class CInstance;
 class QvObjectBase;
 
+// Object flag of a function object that the compiler made for a constructor
+// (the flag method values copy from the code's statics bit).
+inline constexpr uint32_t kObjectFlagConstructor = 1u << 2;
+
+// Registers every internal built-in in its fixed order (function indices
+// depend on it).
 void RegisterInternalBuiltins();
-// The first instance or object a target designates, or null.
+// The first instance or object a target designates, or null. The game
+// layer's instance iteration answers (see game/instance_lookup_seam.h).
 QvObjectBase* FindFirstTarget(int32_t target, CInstance* self, CInstance* other);

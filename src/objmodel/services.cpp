@@ -3,6 +3,7 @@
 #include "core/object_base.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/property_access.h"
+#include "objmodel/std_regexp.h"
 #include "vm/array_access.h"
 
 namespace {
@@ -51,4 +52,5 @@ void ObjectModel_InstallServices()
     s.objectPrototype = ObjectPrototype;
     s.isCallable = IsCallableValue;
     s.callWithSelf = CallWithSelf;
+    s.freePattern = RegExp_FreePattern;
 }

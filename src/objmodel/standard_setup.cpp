@@ -1,9 +1,18 @@
 #include "objmodel/standard_setup.h"
 
+#include <cstring>
+
 #include "core/gc_generations.h"
 #include "game/global_object.h"
 #include "objmodel/function_objects.h"
+#include "objmodel/std_array.h"
+#include "objmodel/std_boolean_error.h"
+#include "objmodel/std_global.h"
+#include "objmodel/std_object.h"
+#include "vm/global_scope.h"
 #include "objmodel/property_access.h"
+#include "vm/runtime_error.h"
+#include "vm/string_values.h"
 
 void InitObjectModelGlobals()
 {
@@ -21,8 +30,7 @@ void InitObjectModelGlobals()
     InitJSONObject();
 }
 
-// Minimal until the resource object is built.
-void BuildResourceObject() {}
+// ---- factories -------------------------------------------------------------------
 
 QvObjectBase* NewNativeFunction(ObjectNativeFunction function, int32_t argumentCount, bool constructible)
 {
@@ -34,10 +42,86 @@ QvObjectBase* NewNativeFunction(ObjectNativeFunction function, int32_t argumentC
 
 void CreateObjectValue(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    result.kind = VALUE_OBJECT;
-    result.flags = 0;
-    result.obj = NewPlainObject();
+    StdSetObject(&result, NewPlainObject());
 }
+
+namespace {
+
+// Stores a function object into an accessor slot as a kind-11 value.
+void SetAccessorSlot(QvObjectBase* accessor, int32_t slot, QvObjectBase* function)
+{
+    RValue* v = &accessor->slots[slot];
+    v->obj = function;
+    v->flags = 0;
+    v->kind = VALUE_ACCESSOR;
+    GC_RecordReference(accessor, function);
+}
+
+QvObjectBase* NewAccessorShell()
+{
+    QvObjectBase* a = QvObjectBase::Alloc(2, VALUE_UNSET, OBJECT_KIND_ACCESSOR, true);
+    // Pooled objects keep their hooks; an accessor object has none.
+    a->prototype = nullptr;
+    a->className = nullptr;
+    a->getHook = nullptr;
+    a->deleteHook = nullptr;
+    a->defineHook = nullptr;
+    return a;
+}
+
+}  // namespace
+
+QvObjectBase* NewBuiltinAccessorFunction(void* routine, int32_t argumentCount)
+{
+    auto* f = new CFunctionObject();
+    f->flags |= kObjectFlagExtensible;
+    f->hasInstance = ScriptFunctionHasInstance;
+    f->constructEntry = CreateObjectValue;
+    f->AddPointerMember("[[Call_Cpp_Builtin]]", routine, 0);
+    f->AddRealMember("length", argumentCount, 0);
+    return f;
+}
+
+QvObjectBase* CreateAccessorObject(BuiltinVarGetter getter, BuiltinVarSetter setter)
+{
+    QvObjectBase* a = NewAccessorShell();
+    if (getter != nullptr) SetAccessorSlot(a, 0, NewBuiltinAccessorFunction(reinterpret_cast<void*>(getter), 0));
+    if (setter != nullptr) SetAccessorSlot(a, 1, NewBuiltinAccessorFunction(reinterpret_cast<void*>(setter), 1));
+    return a;
+}
+
+QvObjectBase* CreateNativeAccessorObject(ObjectNativeFunction getter, ObjectNativeFunction setter)
+{
+    QvObjectBase* a = NewAccessorShell();
+    if (getter != nullptr) SetAccessorSlot(a, 0, NewNativeFunction(getter, 0, false));
+    if (setter != nullptr) SetAccessorSlot(a, 1, NewNativeFunction(setter, 0, false));
+    return a;
+}
+
+bool IsFunctionObject(const QvObjectBase* object)
+{
+    return object != nullptr && object->kindTag == OBJECT_KIND_SCRIPTREF;
+}
+
+bool JS_IsCallable(const RValue& value)
+{
+    switch (value.Kind()) {
+    case VALUE_REAL:
+    case VALUE_STRING:
+    case VALUE_UNDEFINED:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_NULL:
+    case VALUE_BOOL:
+    case VALUE_UNSET: return false;
+    case VALUE_OBJECT: return IsFunctionObject(value.obj);
+    default:
+        RaiseRuntimeError("unhandled type for JS_IsCallable %d", static_cast<int>(value.Kind()));
+        return false;
+    }
+}
+
+// ---- the standard pattern ------------------------------------------------------------
 
 QvObjectBase* NewStandardPrototype(const char* className)
 {
@@ -69,4 +153,66 @@ QvObjectBase* DefineStandardConstructor(const char* name, QvObjectBase* prototyp
     }
     if (GlobalObject != nullptr) GlobalObject->AddObjectMember(name, f, 0);
     return f;
+}
+
+// ---- value helpers -----------------------------------------------------------------
+
+const RValue& StdArg(int32_t argc, RValue** args, int32_t i)
+{
+    static const RValue kUndefined{{0.0}, 0, VALUE_UNDEFINED};
+    if (args == nullptr || i < 0 || i >= argc || args[i] == nullptr) return kUndefined;
+    return *args[i];
+}
+
+void StdSetUndefined(RValue* v)
+{
+    ReleaseValue(v);
+    v->i64 = 0;
+    v->flags = 0;
+    v->kind = VALUE_UNDEFINED;
+}
+
+void StdSetReal(RValue* v, double d)
+{
+    ReleaseValue(v);
+    v->real = d;
+    v->flags = 0;
+    v->kind = VALUE_REAL;
+}
+
+void StdSetBool(RValue* v, bool b)
+{
+    ReleaseValue(v);
+    v->real = b ? 1.0 : 0.0;
+    v->flags = 0;
+    v->kind = VALUE_BOOL;
+}
+
+void StdSetObject(RValue* v, QvObjectBase* o)
+{
+    ReleaseValue(v);
+    v->obj = o;
+    v->flags = 0;
+    v->kind = VALUE_OBJECT;
+}
+
+void StdSetString(RValue* v, const char* text) { CreateStringValue(v, text); }
+
+QvObjectBase* StdObjectOf(const RValue& v) { return v.Kind() == VALUE_OBJECT ? v.obj : nullptr; }
+
+bool StdHasClassName(const QvObjectBase* o, const char* name)
+{
+    return o != nullptr && o->className != nullptr && std::strcmp(o->className, name) == 0;
+}
+
+// ---- reset ---------------------------------------------------------------------------
+
+void ResetObjectModelGlobals()
+{
+    ResetBooleanErrorObjects();
+    ResetArrayObject();
+    ResetObjectObject();
+    g_BuiltinObject = nullptr;
+    g_FunctionPrototype = nullptr;
+    if (g_GlobalAccessorServices.callGetter != nullptr) g_GlobalAccessorServices = GlobalAccessorServices{};
 }

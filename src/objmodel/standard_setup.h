@@ -8,6 +8,9 @@
 // function object whose slot 0 holds the prototype (attributes 6) and which
 // the prototype's "constructor" member names; the constructor is stored on
 // the global object under its name (attributes 0).
+//
+// Natives receive exactly the arguments given (no padding up to "length"):
+// StdArg reads a missing one as undefined.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include "core/object_base.h"
 #include "core/value.h"
 #include "vm/builtin_registry.h"
+#include "vm/builtin_variables.h"
 
 class CInstance;
 
@@ -22,12 +26,28 @@ class CInstance;
 void InitObjectModelGlobals();
 // The "resource" object naming every asset; after every asset chunk is read.
 void BuildResourceObject();
+// Forgets every standard object this set-up made (the run-state reset and
+// tests): the prototypes, the constructors' globals, the "kv" link.
+void ResetObjectModelGlobals();
 
 // A native function object; when constructible its construct entry is
 // CreateObjectValue. "length" = argumentCount.
 QvObjectBase* NewNativeFunction(ObjectNativeFunction function, int32_t argumentCount, bool constructible);
 // result = a new plain object; also the construct entry of constructible natives.
 void CreateObjectValue(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+
+// Accessor objects (kind tag 2, two slots; slot 0 getter, slot 1 setter, each
+// an object value of kind 11). Either routine may be null.
+QvObjectBase* CreateAccessorObject(BuiltinVarGetter getter, BuiltinVarSetter setter);
+// A function object calling a built-in variable routine through its
+// "[[Call_Cpp_Builtin]]" member; no prototype, class name or hooks.
+QvObjectBase* NewBuiltinAccessorFunction(void* routine, int32_t argumentCount);
+QvObjectBase* CreateNativeAccessorObject(ObjectNativeFunction getter, ObjectNativeFunction setter);
+
+bool IsFunctionObject(const QvObjectBase* object);
+// Raises the runtime error "unhandled type for JS_IsCallable %d" for kinds
+// that are neither primitives nor objects.
+bool JS_IsCallable(const RValue& value);
 
 // Step 1 of the pattern: a prototype object with the class name.
 QvObjectBase* NewStandardPrototype(const char* className);
@@ -38,6 +58,19 @@ void AddStandardMethod(QvObjectBase* prototype, const char* name, ObjectNativeFu
 // the global object. construct may be null (not constructible).
 QvObjectBase* DefineStandardConstructor(const char* name, QvObjectBase* prototype, ObjectNativeFunction call,
                                         BuiltinFunctionHandler construct, int32_t length);
+
+// ---- small value helpers shared by the natives ----------------------------------
+// Argument i, or undefined when the native was given fewer.
+const RValue& StdArg(int32_t argc, RValue** args, int32_t i);
+// Each releases what v held first.
+void StdSetUndefined(RValue* v);
+void StdSetReal(RValue* v, double d);
+void StdSetBool(RValue* v, bool b);
+void StdSetObject(RValue* v, QvObjectBase* o);
+void StdSetString(RValue* v, const char* text);
+// The object of an object value, else null.
+QvObjectBase* StdObjectOf(const RValue& v);
+bool StdHasClassName(const QvObjectBase* object, const char* name);
 
 // The set-up steps, in the order InitObjectModelGlobals runs them.
 void InitFunctionObject();          // Function prototype, Function

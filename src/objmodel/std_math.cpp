@@ -1,4 +1,200 @@
+// The Math object. Each function converts its arguments with JS_ToNumber
+// (TypeError "NoMessage" when a value has no number form) and computes over
+// reals; the one-argument functions share one template over the library
+// function.
+#include "objmodel/std_math.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "core/random.h"
+#include "game/global_object.h"
+#include "objmodel/exceptions.h"
+#include "objmodel/primitive_conversions.h"
 #include "objmodel/standard_setup.h"
 
-// Minimal until this step is built.
-void InitMathObject() {}
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+const double kNaN = std::bit_cast<double>(kUndefinedNaNBits);
+
+double NumberOf(const RValue& v)
+{
+    switch (v.Kind()) {
+    case VALUE_INT32: return v.i32;
+    case VALUE_INT64: return static_cast<double>(v.i64);
+    default: return v.real;
+    }
+}
+
+// false when the conversion raised (TypeError) or a script exception is
+// unwinding; the caller returns at once.
+bool ToReal(const RValue& value, double* out)
+{
+    RValue number;
+    const int code = JS_ToNumber(&number, value, false);
+    if (code == kConvertException) return false;
+    if (code != kConvertOk) {
+        ThrowTypeError("NoMessage");
+        return false;
+    }
+    *out = NumberOf(number);
+    return true;
+}
+
+// The 32-bit truncation of y decides "integer" and "odd": exponents outside
+// the int32 range are never integers.
+bool Int32Truncation(double y, int32_t* out)
+{
+    if (!(y >= -2147483648.0 && y < 2147483648.0)) return false;
+    *out = static_cast<int32_t>(y);
+    return true;
+}
+
+bool IsInteger(double y)
+{
+    int32_t t = 0;
+    return Int32Truncation(y, &t) && static_cast<double>(t) == y;
+}
+
+bool IsOddInteger(double y)
+{
+    int32_t t = 0;
+    return IsInteger(y) && Int32Truncation(y, &t) && (t & 1) != 0;
+}
+
+double Abs(double x) { return std::fabs(x); }
+double Acos(double x) { return std::acos(x); }
+double Asin(double x) { return std::asin(x); }
+double Atan(double x) { return std::atan(x); }
+double Ceil(double x) { return std::ceil(x); }
+double Cos(double x) { return std::cos(x); }
+double Exp(double x) { return std::exp(x); }
+double Floor(double x) { return std::floor(x); }
+double Log(double x) { return std::log(x); }
+double Sin(double x) { return std::sin(x); }
+double Sqrt(double x) { return std::sqrt(x); }
+double Tan(double x) { return std::tan(x); }
+
+template <double (*F)(double)>
+void UnaryMath(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
+{
+    if (argc < 1) {
+        StdSetReal(result, kNaN);
+        return;
+    }
+    double x = 0;
+    if (!ToReal(StdArg(argc, args, 0), &x)) return;
+    StdSetReal(result, F(x));
+}
+
+void MathAtan2(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
+{
+    if (argc < 2) {
+        StdSetReal(result, kNaN);
+        return;
+    }
+    double y = 0;
+    double x = 0;
+    if (!ToReal(StdArg(argc, args, 0), &y) || !ToReal(StdArg(argc, args, 1), &x)) return;
+    StdSetReal(result, std::atan2(y, x));
+}
+
+// Keeps the first value met that is NaN or beats the current one.
+template <bool Greater>
+void Extreme(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
+{
+    double current = Greater ? -kInfinity : kInfinity;
+    for (int32_t i = 0; i < argc; ++i) {
+        double candidate = 0;
+        if (!ToReal(StdArg(argc, args, i), &candidate)) return;
+        if (std::isnan(candidate) || (Greater ? candidate > current : candidate < current)) current = candidate;
+    }
+    StdSetReal(result, current);
+}
+
+void MathPowNative(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
+{
+    if (argc < 2) {
+        StdSetReal(result, kNaN);
+        return;
+    }
+    double x = 0;
+    double y = 0;
+    if (!ToReal(StdArg(argc, args, 1), &y) || !ToReal(StdArg(argc, args, 0), &x)) return;
+    StdSetReal(result, MathPow(x, y));
+}
+
+void MathRandom(QvObjectBase*, QvObjectBase*, RValue* result, int32_t, RValue**)
+{
+    StdSetReal(result, Random_Real(32767.0));
+}
+
+struct MathFunction {
+    const char* name;
+    ObjectNativeFunction function;
+};
+
+const MathFunction kMathFunctions[] = {
+    {"abs", UnaryMath<Abs>},      {"acos", UnaryMath<Acos>},   {"asin", UnaryMath<Asin>},
+    {"atan", UnaryMath<Atan>},    {"atan2", MathAtan2},        {"ceil", UnaryMath<Ceil>},
+    {"cos", UnaryMath<Cos>},      {"exp", UnaryMath<Exp>},     {"floor", UnaryMath<Floor>},
+    {"log", UnaryMath<Log>},      {"max", Extreme<true>},      {"min", Extreme<false>},
+    {"pow", MathPowNative},       {"random", MathRandom},      {"round", UnaryMath<MathRoundHalfEven>},
+    {"sin", UnaryMath<Sin>},      {"sqrt", UnaryMath<Sqrt>},   {"tan", UnaryMath<Tan>},
+};
+
+}  // namespace
+
+double MathRoundHalfEven(double x)
+{
+    if (!std::isfinite(x) || x == 0) return 0;
+    const double r = std::nearbyint(x);  // the default rounding mode: ties to even
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) return 0;
+    return static_cast<double>(static_cast<int32_t>(r));
+}
+
+double MathPow(double x, double y)
+{
+    if (std::isnan(y)) return kNaN;
+    if (y == 0) return 1;
+    if (std::isnan(x)) return kNaN;
+    if (std::isinf(y)) {
+        const double m = std::fabs(x);
+        if (m > 1) return y > 0 ? kInfinity : 0.0;
+        if (m < 1) return y > 0 ? 0.0 : kInfinity;
+        return kNaN;
+    }
+    if (std::isinf(x)) {
+        if (x < 0) {
+            if (y > 0) return IsOddInteger(y) ? -kInfinity : kInfinity;
+            return IsOddInteger(y) ? -0.0 : 0.0;
+        }
+        return y > 0 ? kInfinity : 0.0;
+    }
+    if (x == 0) {
+        if (std::signbit(x)) {
+            if (y < 0) return IsOddInteger(y) ? -kInfinity : kInfinity;
+            return IsOddInteger(y) ? -0.0 : 0.0;
+        }
+        return y > 0 ? 0.0 : kInfinity;
+    }
+    if (std::signbit(x) && !IsInteger(y)) return kNaN;
+    return std::pow(x, y);
+}
+
+void InitMathObject()
+{
+    QvObjectBase* math = NewStandardPrototype("Math");
+    math->AddRealMember("E", 2.718281828459045, 0);
+    math->AddRealMember("LN10", 2.302585092994046, 0);
+    math->AddRealMember("LN2", 0.6931471805599453, 0);
+    math->AddRealMember("LOG2E", 1.4426950408889634, 0);
+    math->AddRealMember("LOG10E", 0.4342944819032518, 0);
+    math->AddRealMember("PI", 3.141592653589793, 0);
+    math->AddRealMember("SQRT1_2", 0.7071067811865476, 0);
+    math->AddRealMember("SQRT2", 1.4142135623730951, 0);
+    for (const MathFunction& f : kMathFunctions) AddStandardMethod(math, f.name, f.function, 0, 0);
+    if (GlobalObject != nullptr) GlobalObject->AddObjectMember("Math", math, 0);
+}

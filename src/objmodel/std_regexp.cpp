@@ -1,4 +1,347 @@
-#include "objmodel/standard_setup.h"
+#include "objmodel/std_regexp.h"
 
-// Minimal until this step is built.
-void InitRegExpObject() {}
+#include <pcre.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/console.h"
+#include "core/gc_generations.h"
+#include "objmodel/exceptions.h"
+#include "objmodel/primitive_conversions.h"
+#include "objmodel/property_access.h"
+#include "objmodel/standard_setup.h"
+#include "objmodel/std_array.h"
+#include "objmodel/text_builder.h"
+#include "vm/arg_getters.h"
+#include "vm/string_values.h"
+#include "vm/value_conversions.h"
+
+QvObjectBase* g_RegExpPrototype = nullptr;
+
+namespace {
+
+constexpr int kPcreJavaScriptCompat = 0x2000000;
+static_assert(kPcreJavaScriptCompat == PCRE_JAVASCRIPT_COMPAT);
+
+RValue UndefinedValue()
+{
+    RValue u;
+    u.i64 = 0;
+    u.flags = 0;
+    u.kind = VALUE_UNDEFINED;
+    return u;
+}
+
+RValue RealValue(double d)
+{
+    RValue r;
+    r.real = d;
+    r.flags = 0;
+    r.kind = VALUE_REAL;
+    return r;
+}
+
+bool MemberBool(QvObjectBase* o, const char* name)
+{
+    OwnedValue m;
+    GetPropertyValue(o, &m.v, name);
+    return m.v.Kind() != VALUE_UNSET && ValueToBool(m.v);
+}
+
+// A member read through the argument getters, which raise for a kind they
+// cannot read.
+int32_t MemberInt32(QvObjectBase* o, const char* name)
+{
+    OwnedValue m;
+    GetPropertyValue(o, &m.v, name);
+    if (m.v.Kind() == VALUE_UNSET) return 0;  // absent (the prototype has none)
+    return GetArgInt32(&m.v, 0);
+}
+
+void SetLastIndex(QvObjectBase* re, double value, bool throwFlag)
+{
+    PutProperty(re, RealValue(value), "lastIndex", throwFlag);
+}
+
+// The exec/test start position: lastIndex for a global expression, else 0.
+int32_t StartPosition(QvObjectBase* re)
+{
+    const int32_t lastIndex = MemberInt32(re, "lastIndex");
+    return MemberBool(re, "global") ? lastIndex : 0;
+}
+
+// this as a RegExp, else TypeError "NoMessage".
+bool CheckRegExpThis(QvObjectBase* self)
+{
+    if (StdHasClassName(self, "RegExp")) return true;
+    ThrowTypeError("NoMessage");
+    return false;
+}
+
+// S for exec and test; false when the call must end.
+bool SubjectText(OwnedValue& s, int32_t argc, RValue** args)
+{
+    const int code = ToStringValue(&s.v, StdArg(argc, args, 0));
+    if (code == kConvertException) return false;
+    if (code != kConvertOk) {
+        ThrowTypeError("Could not convert pattern argument to a string in new RegExp");
+        return false;
+    }
+    return true;
+}
+
+// The search loop of exec and test: the first match at or after start, with
+// the count of pairs set, or -1. A PCRE error other than "no match" ends the
+// search as a failed match: the position would not change, so retrying could
+// only repeat the error.
+int SearchFrom(QvObjectBase* re, const OwnedValue& s, int32_t start, int* ovector, int vectorSize)
+{
+    const int32_t length = s.Length();
+    for (int32_t i = start; i >= 0 && i <= length; ++i) {
+        const int rc = RegExpRun(re, s.Text(), length, i, ovector, vectorSize);
+        if (rc >= 0) return rc;
+        if (rc == PCRE_ERROR_NOMATCH) continue;
+        ReportPcreError(rc, false);
+        return -1;
+    }
+    return -1;
+}
+
+// Compiles and studies; raises SyntaxError on a compile failure.
+bool CompileInto(QvObjectBase* re, const char* source, int options)
+{
+    const char* error = nullptr;
+    int errorOffset = 0;
+    pcre* code = pcre_compile(source, options, &error, &errorOffset, nullptr);
+    if (code == nullptr) {
+        ThrowSyntaxError(error != nullptr ? error : "");
+        return false;
+    }
+    const char* studyError = nullptr;
+    pcre_extra* extra = pcre_study(code, 0, &studyError);
+    re->pattern = code;
+    re->patternData = extra;
+    return true;
+}
+
+}  // namespace
+
+bool IsRegExpValue(const RValue& value)
+{
+    return StdHasClassName(StdObjectOf(value), "RegExp");
+}
+
+int RegExpRun(QvObjectBase* re, const char* subject, int32_t length, int32_t start, int* ovector, int vectorSize)
+{
+    const auto* code = static_cast<const pcre*>(re != nullptr ? re->pattern : nullptr);
+    const auto* extra = static_cast<const pcre_extra*>(re != nullptr ? re->patternData : nullptr);
+    const int rc = pcre_exec(code, extra, subject, length, start, 0, ovector, vectorSize);
+    // 0: more groups matched than the vector holds; every pair it has is set.
+    return rc == 0 ? vectorSize / 3 : rc;
+}
+
+void ReportPcreError(int code, bool unknownSpelling)
+{
+    const char* text;
+    switch (code) {
+    case PCRE_ERROR_NULL: text = "PCRE_ERROR_NULL error\n"; break;
+    case PCRE_ERROR_BADOPTION: text = "PCRE_ERROR_BADOPTION error\n"; break;
+    case PCRE_ERROR_BADMAGIC: text = "PCRE_ERROR_BADMAGIC error\n"; break;
+    case PCRE_ERROR_UNKNOWN_NODE: text = "PCRE_ERROR_UNKNOWN_NODE error\n"; break;
+    case PCRE_ERROR_NOMEMORY: text = "PCRE_ERROR_NOMEMORY error\n"; break;
+    default: text = unknownSpelling ? "unknown error\n" : "unkown error\n"; break;
+    }
+    if (DebugConsole != nullptr) DebugConsole->Output("%s", text);
+}
+
+void ArrayPutResult(QvObjectBase* array, int32_t index, const RValue& value)
+{
+    QvObjectBase* store = ArrayElementStore(array);
+    if (store != nullptr) {
+        if (ArraySetElement(store, index, value) && index < store->slotCount) store->slots[index].flags = 7;
+        return;
+    }
+    // Not an Array with a store: a definition under the index name.
+    char name[16];
+    std::snprintf(name, sizeof(name), "%d", index);
+    RValue copy = value;
+    copy.flags = 7;
+    DefineProperty(array, name, &copy, false);
+}
+
+bool RegExpCreate(RValue* result, const RValue* patternArg, const RValue* flagsArg)
+{
+    const RValue undefined = UndefinedValue();
+    const RValue& pattern = patternArg != nullptr ? *patternArg : undefined;
+    const RValue& flags = flagsArg != nullptr ? *flagsArg : undefined;
+
+    QvObjectBase* re = NewPlainObject();
+    re->className = "RegExp";
+    re->prototype = g_RegExpPrototype;
+    if (g_RegExpPrototype != nullptr) GC_RecordReference(re, g_RegExpPrototype);
+
+    OwnedValue sourceText;
+    std::string flagText;
+    if (IsRegExpValue(pattern)) {
+        if (flags.Kind() != VALUE_UNDEFINED) {
+            ThrowTypeError("flags is not undefined at RegExp construction");
+            return false;
+        }
+        OwnedValue source;
+        GetPropertyValue(pattern.obj, &source.v, "source");
+        if (source.v.Kind() == VALUE_UNSET) source.v.kind = VALUE_UNDEFINED;
+        const int code = ToStringValue(&sourceText.v, source.v);
+        if (code == kConvertException) return false;
+        if (code != kConvertOk) CreateStringValue(&sourceText.v, "");
+        if (MemberBool(pattern.obj, "global")) flagText += 'g';
+        if (MemberBool(pattern.obj, "ignoreCase")) flagText += 'i';
+        if (MemberBool(pattern.obj, "multiline")) flagText += 'm';
+    } else {
+        if (pattern.Kind() == VALUE_UNDEFINED) {
+            CreateStringValue(&sourceText.v, "");
+        } else {
+            const int code = ToStringValue(&sourceText.v, pattern);
+            if (code == kConvertException) return false;
+            if (code != kConvertOk) {
+                ThrowTypeError("Could not convert pattern argument to a string in new RegExp");
+                return false;
+            }
+        }
+        if (flags.Kind() != VALUE_UNDEFINED) {
+            OwnedValue f;
+            const int code = ToStringValue(&f.v, flags);
+            if (code == kConvertException) return false;
+            if (code != kConvertOk) {
+                ThrowTypeError("Could not convert flags argument to a string in new RegExp");
+                return false;
+            }
+            flagText.assign(f.Text(), static_cast<size_t>(f.Length()));
+        }
+    }
+
+    bool global = false;
+    bool ignoreCase = false;
+    bool multiline = false;
+    for (const char c : flagText) {
+        bool* flag = c == 'g' ? &global : c == 'i' ? &ignoreCase : c == 'm' ? &multiline : nullptr;
+        if (flag == nullptr || *flag) {
+            ThrowSyntaxError("malformed flags in RegExp");
+            return false;
+        }
+        *flag = true;
+    }
+    int options = kPcreJavaScriptCompat;
+    if (ignoreCase) options |= PCRE_CASELESS;
+    if (multiline) options |= PCRE_MULTILINE;
+    if (!CompileInto(re, sourceText.Text(), options)) return false;
+
+    re->AddValueMember("source", &sourceText.v, 0);
+    re->AddBoolMember("global", global, 0);
+    re->AddBoolMember("ignoreCase", ignoreCase, 0);
+    re->AddBoolMember("multiline", multiline, 0);
+    re->AddRealMember("lastIndex", 0.0, kPropertyWritable);
+    StdSetObject(result, re);
+    return true;
+}
+
+void RegExpConstruct(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    RegExpCreate(&result, argc > 0 ? &args[0] : nullptr, argc > 1 ? &args[1] : nullptr);
+}
+
+void RegExpCall(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
+{
+    RegExpCreate(result, argc > 0 ? args[0] : nullptr, argc > 1 ? args[1] : nullptr);
+}
+
+void RegExpToString(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t, RValue**)
+{
+    if (!CheckRegExpThis(self)) return;
+    OwnedValue source;
+    GetPropertyValue(self, &source.v, "source");
+    OwnedValue sourceText;
+    if (source.v.Kind() == VALUE_STRING) {
+        CopyValue(&sourceText.v, &source.v);
+    } else if (source.v.Kind() != VALUE_UNSET && ToStringValue(&sourceText.v, source.v) == kConvertException) {
+        return;
+    }
+    TextBuilder text;
+    text.Append("/");
+    text.Append(sourceText.Text(), sourceText.Length());
+    text.Append("/");
+    if (MemberBool(self, "global")) text.Append("g");
+    if (MemberBool(self, "ignoreCase")) text.Append("i");
+    if (MemberBool(self, "multiline")) text.Append("m");
+    StdSetString(result, text.Text());
+}
+
+void RegExpExec(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
+{
+    if (!CheckRegExpThis(self)) return;
+    OwnedValue s;
+    if (!SubjectText(s, argc, args)) return;
+    const int32_t start = StartPosition(self);
+    int ovector[kExecVectorSize];
+    const int rc = SearchFrom(self, s, start, ovector, kExecVectorSize);
+    if (rc < 0) {
+        SetLastIndex(self, 0, false);
+        StdSetUndefined(result);
+        result->kind = VALUE_NULL;
+        return;
+    }
+    SetLastIndex(self, ovector[1], true);
+    if (ScriptExceptionUnwinding) return;
+
+    int captureCount = 0;
+    pcre_fullinfo(static_cast<const pcre*>(self->pattern), static_cast<const pcre_extra*>(self->patternData),
+                  PCRE_INFO_CAPTURECOUNT, &captureCount);
+    RValue arrayValue;
+    arrayValue.i64 = 0;
+    arrayValue.flags = 0;
+    arrayValue.kind = VALUE_UNDEFINED;
+    NewArrayObject(&arrayValue, nullptr, nullptr, captureCount + 1);
+    QvObjectBase* array = arrayValue.obj;
+    array->AddRealMember("index", ovector[0], 7);
+    array->AddValueMember("input", &s.v, 7);
+    PutProperty(array, RealValue(captureCount + 1.0), "length", false);
+    const char* text = s.Text();
+    for (int j = 0; j <= captureCount; ++j) {
+        if (j >= rc) {
+            ArrayPutResult(array, j, UndefinedValue());
+            continue;
+        }
+        const int from = ovector[2 * j];
+        const int to = ovector[2 * j + 1];
+        OwnedValue group;
+        SetStringBytes(&group.v, text + (from < 0 ? 0 : from), from < 0 || to < from ? 0 : to - from);
+        ArrayPutResult(array, j, group.v);
+    }
+    StdSetObject(result, array);
+}
+
+void RegExpTest(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
+{
+    if (!CheckRegExpThis(self)) return;
+    OwnedValue s;
+    if (!SubjectText(s, argc, args)) return;
+    const int32_t start = StartPosition(self);
+    int ovector[kTestVectorSize];
+    StdSetBool(result, SearchFrom(self, s, start, ovector, kTestVectorSize) >= 0);
+}
+
+void InitRegExpObject()
+{
+    QvObjectBase* prototype = NewStandardPrototype("RegExp");
+    AddStandardMethod(prototype, "toString", RegExpToString, 0);
+    AddStandardMethod(prototype, "exec", RegExpExec, 1);
+    AddStandardMethod(prototype, "test", RegExpTest, 1);
+    g_RegExpPrototype = prototype;
+    DefineStandardConstructor("RegExp", prototype, RegExpCall, RegExpConstruct, 2);
+}
+
+void RegExp_FreePattern(void* pattern, void* study)
+{
+    if (study != nullptr) pcre_free_study(static_cast<pcre_extra*>(study));
+    if (pattern != nullptr) pcre_free(pattern);
+}

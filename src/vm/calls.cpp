@@ -59,6 +59,14 @@ struct BuiltinCallScope {
     }
 };
 
+const uint8_t* s_callerArgumentsEnd = nullptr;
+
+struct ArgumentsEndScope {
+    const uint8_t* saved;
+    explicit ArgumentsEndScope(const uint8_t* end) : saved(s_callerArgumentsEnd) { s_callerArgumentsEnd = end; }
+    ~ArgumentsEndScope() { s_callerArgumentsEnd = saved; }
+};
+
 // Moves argc values at sp down by 4 bytes when they are not 8-byte aligned.
 uint8_t* AlignArguments(VMExecContext* c, uint8_t* sp, int32_t argc, uint8_t** argsEnd)
 {
@@ -95,6 +103,7 @@ uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int
     result.kind = VALUE_UNDEFINED;
     {
         BuiltinCallScope scope(c, name, index, pushNullOwner);
+        ArgumentsEndScope end(argsEnd);
         handler(result, self, c->other, argc, reinterpret_cast<RValue*>(sp));
     }
     if (ScriptExceptionUnwinding) {
@@ -432,6 +441,8 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecContext* c)
 }
 
 }  // namespace
+
+const uint8_t* VM_CallerArgumentsEnd() { return s_callerArgumentsEnd; }
 
 uint8_t* VMCallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c, QvObjectBase* locals,
                       QvObjectBase* argumentsObject)

@@ -29,6 +29,11 @@ uint8_t* VMCallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext*
 void CallMethod(CInstance* self, CInstance* other, RValue& result, int32_t argc, const RValue& callee,
                 RValue** args);
 
+// While a built-in called from bytecode runs: where its arguments ended on
+// the stack before any realignment moved them, i.e. where the stack stands
+// once they are popped. Null outside such a call.
+const uint8_t* VM_CallerArgumentsEnd();
+
 // "VMBadRefsIgnore" / "VMBadRefsCrash": skip calls of values that are not
 // callable instead of raising.
 extern bool VMBadRefsIgnore;

@@ -12,16 +12,23 @@
 // takes the slow path, where each popped operand is owned by an object that
 // releases its string or reference on every exit, raised errors included.
 //
-// The object-model kinds 7-15 come with the object model's equality and
-// relational operations and still raise "opcode not supported yet".
+// The object-model kinds 7-15 read both operands as values (the stack items
+// are left empty, the values released on every exit) and use the model's
+// relational, `in` and equality operations. A raised error or a conversion
+// that unwinds ends the handler with the operands consumed and nothing pushed.
 #include <cmath>
 #include <cstring>
 
 #include "core/string_record.h"
 #include "core/value.h"
+#include "objmodel/equality.h"
+#include "objmodel/exceptions.h"
+#include "objmodel/primitive_conversions.h"
+#include "objmodel/property_access.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/operand_typing.h"
 #include "vm/string_handles.h"
 #include "vm/string_values.h"
 #include "vm/vm_error.h"
@@ -265,12 +272,104 @@ bool Compare(uint32_t kind, const Operand& l, const Operand& r, double e)
     return out;
 }
 
-}  // namespace
+// ---- object-model kinds 7-15 -------------------------------------------------
 
-uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+constexpr uint32_t kKindIn = 11;
+
+struct UnsetTexts {
+    const char* left;
+    const char* right;
+};
+
+UnsetTexts UnsetTextsOf(uint32_t kind)
+{
+    switch (kind) {
+    case 12:
+    case 13: return {"could not find variable before comparison", "could not find variable after comparison"};
+    case 14: return {"could not find variable before '==='", "could not find variable after '==='"};
+    case 15: return {"could not find variable before '!=='", "could not find variable after '!=='"};
+    default: return {"could not find lhs variable on assignment", "could not find lhs variable on assignment"};
+    }
+}
+
+// `key in object`: through the object's prototype chain. False with the
+// handler ending (nothing pushed) when an error was raised or is unwinding.
+bool InOperator(const RValue& key, const RValue& object, bool* found)
+{
+    if (object.Kind() != VALUE_OBJECT) {
+        ThrowTypeError("right-hand side of in operator must be an object");
+        return false;
+    }
+    HeldValue name;
+    const int code = ToStringValue(&name.v, key);
+    if (code == kConvertNoValue) ThrowTypeError("could not convert left-hand side of in operator to a string");
+    if (code != kConvertOk) return false;
+    RValue property;  // borrowed: no reference taken
+    property.i64 = 0;
+    property.flags = 0;
+    property.kind = VALUE_UNSET;
+    if (object.obj != nullptr && name.v.Kind() == VALUE_STRING)
+        GetPropertyThroughPrototypes(object.obj, &property, name.v.str && name.v.str->text ? name.v.str->text : "");
+    *found = property.Kind() != VALUE_UNSET;
+    return true;
+}
+
+// Kinds 7-10 (relational), 11 (in), 12-15 (equality). Left is the operand
+// pushed first, right the top one.
+[[gnu::noinline]] uint8_t* SetObjectModel(uint32_t word, uint8_t* sp, VMExecContext* c)
 {
     const uint32_t kind = vm::Form(word);
-    if (kind > 6) return VM_NotSupportedYet(word, sp, operand, c);  // object-model kinds
+    sp = VM_EnsureRoom(c, sp, 4);
+    HeldValue right, left;
+    uint8_t* end = VM_ReadObjectOperands(word, sp, &right, &left);
+    bool result = false;
+    if (kind == kKindIn) {
+        if (left.Unset()) return ThrowReferenceError("could not find variable before 'in'"), end;
+        if (right.Unset()) return ThrowReferenceError("could not find variable after 'in'"), end;
+        if (!InOperator(left.v, right.v, &result)) return end;
+    } else {
+        const UnsetTexts texts = UnsetTextsOf(kind);
+        if (left.Unset()) return ThrowReferenceError(texts.left), end;
+        if (right.Unset()) return ThrowReferenceError(texts.right), end;
+        RValue r;
+        r.i64 = 0;
+        r.flags = 0;
+        r.kind = VALUE_UNDEFINED;
+        switch (kind) {
+        case 7:
+        case 10:
+        case 8:
+        case 9: {
+            const bool leftLess = kind == 7 || kind == 10;  // 8 and 9 ask right < left
+            const int status = leftLess ? CompareLessThan(&r, left.v, right.v, true)
+                                        : CompareLessThan(&r, right.v, left.v, false);
+            if (status != 0) return end;
+            if (r.Kind() == VALUE_UNDEFINED) break;  // NaN: false for all four
+            const bool less = r.real != 0.0;
+            result = (kind == 7 || kind == 8) ? less : !less;
+            break;
+        }
+        case 12:
+        case 13: {
+            if (LooseEquals(&r, left.v, right.v) != 0) return end;
+            result = (r.real != 0.0) == (kind == 12);
+            break;
+        }
+        case 14: result = StrictEquals(left.v, right.v); break;
+        case 15: result = !StrictEquals(left.v, right.v); break;
+        default: break;
+        }
+    }
+    VM_Store<int32_t>(end - 4, result ? 1 : 0);
+    return end - 4;
+}
+
+}  // namespace
+
+uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
+{
+    const uint32_t kind = vm::Form(word);
+    if (kind > 6) return SetObjectModel(word, sp, c);
     double r = 0, l = 0;
     const int32_t rs = PlainNumber(vm::FirstType(word), sp, &r);
     const int32_t ls = rs ? PlainNumber(vm::SecondType(word), sp + rs, &l) : 0;

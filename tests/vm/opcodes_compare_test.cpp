@@ -236,9 +236,10 @@ TEST_P(CompareTest, EpsilonChangesTakeEffectAtOnce)
     EXPECT_EQ(Compare("push.i 5", "push.i 4", "i.i", "gt"), 0);
 }
 
-TEST_P(CompareTest, ObjectModelKindsAreNotBuiltYet)
+// The object-model kinds compare (opcodes_compare_objmodel_test covers them).
+TEST_P(CompareTest, ObjectModelKindsCompare)
 {
-    EXPECT_EQ(CompareError("push.d 1", "push.d 2", "d.d", "7"), "set :: opcode not supported yet");
+    EXPECT_EQ(Compare("push.d 1", "push.d 2", "d.d", "7"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, CompareTest,

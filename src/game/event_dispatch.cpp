@@ -1,0 +1,100 @@
+#include "game/event_dispatch.h"
+
+#include "core/value.h"
+#include "game/error_context_seam.h"
+#include "game/instance.h"
+#include "game/instance_access_seam.h"
+#include "game/object_definitions.h"
+#include "game/run_state.h"
+#include "vm/code.h"
+#include "vm/error_report.h"
+#include "vm/runtime_error.h"
+#include "vm/unhandled_exception.h"
+
+int32_t EventNestingDepth = 0;
+bool ArgumentRelative = false;
+
+void CObjectEvent::Execute(CInstance* self, CInstance* other)
+{
+    const bool savedRelative = ArgumentRelative;
+    ArgumentRelative = false;
+    RValue result;
+    result.i64 = 0;
+    result.flags = 0;
+    result.kind = VALUE_UNDEFINED;
+    ExecuteCodeReportingErrors(self, other, code, &result, true);
+    ReleaseValue(&result);
+    ArgumentRelative = savedRelative;
+}
+
+namespace {
+
+// Types that still run for persistent instances (or in a persistent room)
+// while a room change is pending: create, destroy, alarm, other, pre-create.
+bool RunsDuringRoomChange(int32_t type)
+{
+    return type == 0 || type == 1 || type == 2 || type == 7 || type == 14;
+}
+
+void Run(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
+{
+    const CObjectDef* d = Object_Data(objectIndex);
+    if (!d) return;
+    CObjectEvent* record = d->FindEvent(type, subtype);
+    if (!record) return;
+    if (++EventNestingDepth > kEventNestingLimit) {
+        RaiseRuntimeError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+        --EventNestingDepth;  // errors are suppressed: give up this event
+        return;
+    }
+    const int32_t savedType = CurrentEventType, savedSubtype = CurrentEventSubtype, savedObject = CurrentEventObject;
+    CurrentEventSubtype = subtype;
+    CurrentEventObject = record->ownerIndex;
+    CurrentEventType = type;
+    record->Execute(self, other);
+    --EventNestingDepth;
+    CurrentEventType = savedType;
+    CurrentEventSubtype = savedSubtype;
+    CurrentEventObject = savedObject;
+}
+
+}  // namespace
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
+{
+    CRoom* room = g_RunState.currentRoom;
+    if (!room) return;
+    if (type == 12) {
+        if (LastErrorOccurred) return;
+    } else if (RoomChangeRequest != -1) {
+        const bool persistent = (self && (self->flags & kInstPersistent)) || Room_IsPersistent(room);
+        if (!persistent || !RunsDuringRoomChange(type)) return;
+    }
+    Run(self, other, objectIndex, type, subtype);
+}
+
+void PerformEventSafe(CInstance* self, CInstance* other, int32_t type, int32_t subtype)
+{
+    if (!self) return;
+    try {
+        PerformEvent(self, other, self->i_objindex, type, subtype);
+    } catch (const QvZSLException& e) {
+        HandleUnhandledException(e);
+    }
+}
+
+void PerformEventAll(int32_t type, int32_t subtype)
+{
+    CRoom* room = g_RunState.currentRoom;
+    if (RoomChangeRequest != -1 || !room) return;
+    for (CInstance* i = Room_FirstActive(room); i;) {
+        CInstance* next = Instance_NextActive(i);
+        if ((i->flags & (kInstDestroyed | kInstDeactivated)) == 0) PerformEvent(i, i, i->i_objindex, type, subtype);
+        i = next;
+    }
+}
+
+void PerformEventDirect(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
+{
+    Run(self, other, objectIndex, type, subtype);
+}

@@ -1,0 +1,143 @@
+// The instance iterator: one walk over every instance a target names. It
+// reaches instances only through the access functions of
+// instance_access_seam.h, so it walks test tables and the game's alike.
+//
+// An object target runs through four states: the object's list of own and
+// descendant instances (0), then the object-change queue (1) and the
+// activation queue (2), where only instances whose object index equals the
+// target exactly count (the others are found in state 0 once the queue is
+// applied), then, when asked, the room's deactivated list (3) for instances of
+// the object or its descendants.
+#include "game/global_object.h"
+#include "game/instance.h"
+#include "game/instance_access_seam.h"
+#include "game/instance_lookup_seam.h"
+#include "game/run_state.h"
+
+namespace {
+
+QvObjectBase* AsObject(CInstance* instance) { return static_cast<QvObjectBase*>(instance); }
+
+int32_t ObjectIndexOf(const CInstance* instance) { return ObjectDef_Index(Instance_Object(instance)); }
+
+// The first instance at or after the queue index whose object index is the target.
+CInstance* ScanQueue(InstanceIterator* it, const InstanceQueue& queue)
+{
+    for (; it->queueIndex < queue.count; ++it->queueIndex) {
+        CInstance* i = queue.items[it->queueIndex];
+        if (i && ObjectIndexOf(i) == it->target) return i;
+    }
+    return nullptr;
+}
+
+CInstance* ScanDeactivated(InstanceIterator* it)
+{
+    if (!it->includeDeactivated) return nullptr;
+    if (!it->deactivatedStarted) {
+        it->deactivatedStarted = true;
+        it->deactivatedCursor = Room_FirstDeactivated(g_RunState.currentRoom);
+    }
+    for (; it->deactivatedCursor; it->deactivatedCursor = Instance_NextActive(it->deactivatedCursor))
+        if (ObjectDef_IsOrDescendsFrom(Instance_Object(it->deactivatedCursor), it->target)) return it->deactivatedCursor;
+    return nullptr;
+}
+
+}  // namespace
+
+void InstanceIterator_Init(InstanceIterator* it, int32_t target, CInstance* self, CInstance* other,
+                           int32_t includeDeactivated)
+{
+    *it = InstanceIterator{};
+    it->target = target;
+    it->includeDeactivated = includeDeactivated != 0;
+    switch (target) {
+    case -1: it->single = AsObject(self); return;
+    case -2: it->single = AsObject(other); return;
+    case -5: it->single = GlobalObject; return;
+    case -3:
+        it->state = -2;
+        it->allCursor = Room_FirstActive(g_RunState.currentRoom);
+        return;
+    default: break;
+    }
+    if (target > 99999) {
+        it->single = AsObject(FindInstanceById(target));
+        return;
+    }
+    it->object = Object_Data(target);
+    if (!it->object) {
+        // Unknown object (or another negative code): the walk yields nothing.
+        it->state = -1;
+        it->single = nullptr;
+        return;
+    }
+    it->state = 0;
+    it->node = ObjectDef_Instances(it->object);
+    if (!it->node || !it->node->element) {
+        it->state = 1;
+        it->queueIndex = 0;
+    }
+}
+
+QvObjectBase* InstanceIterator_Current(InstanceIterator* it)
+{
+    switch (it->state) {
+    case -2: return AsObject(it->allCursor);
+    case -1: return it->single;
+    case 0: return it->node ? AsObject(it->node->element) : nullptr;
+    default: break;
+    }
+    if (it->state == 1) {
+        if (CInstance* i = ScanQueue(it, ObjectChangeQueue)) return AsObject(i);
+        it->queueIndex = 0;
+        it->state = 2;
+    }
+    if (it->state == 2) {
+        if (CInstance* i = ScanQueue(it, ActivationQueue)) return AsObject(i);
+        it->queueIndex = 0;
+        it->state = 3;
+    }
+    return AsObject(ScanDeactivated(it));
+}
+
+void InstanceIterator_Advance(InstanceIterator* it)
+{
+    switch (it->state) {
+    case -2: it->allCursor = Instance_NextActive(it->allCursor); return;
+    case -1: it->single = nullptr; return;
+    case 0:
+        it->node = it->node ? it->node->next : nullptr;
+        if (!it->node || !it->node->element) {
+            it->queueIndex = 0;
+            it->state = 1;
+        }
+        return;
+    case 1:
+        if (it->queueIndex < ObjectChangeQueue.count) ++it->queueIndex;
+        else it->state = 2, it->queueIndex = 0;
+        return;
+    case 2:
+        if (it->queueIndex < ActivationQueue.count) ++it->queueIndex;
+        else it->state = 3, it->queueIndex = 0;
+        return;
+    case 3:
+        if (it->deactivatedCursor) it->deactivatedCursor = Instance_NextActive(it->deactivatedCursor);
+        return;
+    default: return;
+    }
+}
+
+// ---- the lookups of instance_lookup_seam.h ----------------------------------------
+
+QvObjectBase* InstanceLookup_FirstLiveTarget(int32_t target, CInstance* self, CInstance* other)
+{
+    InstanceIterator it;
+    InstanceIterator_Init(&it, target, self, other, 0);
+    const bool skipDead = it.state != -1;  // self, other, global and ids are taken as they are
+    for (QvObjectBase* o = InstanceIterator_Current(&it); o; InstanceIterator_Advance(&it), o = InstanceIterator_Current(&it)) {
+        if (!skipDead || o->kindTag != OBJECT_KIND_INSTANCE) return o;
+        if ((Instance_Flags(static_cast<CInstance*>(o)) & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0)
+            return o;
+    }
+    return nullptr;
+}

@@ -1,0 +1,107 @@
+// The setters through which other code changes an instance's geometry,
+// sprite, alarms and activation. A change that can move the bounding box
+// marks it out of date and queues an instance-tree update; an unchanged value
+// changes nothing (so the tree is not churned by redundant writes).
+#include "game/instance.h"
+#include "game/instance_tree_seam.h"
+
+uint8_t LiveInstanceListsDirty[2] = {0, 0};
+
+void CInstance::MarkBoxDirty()
+{
+    flags |= kInstBoxDirty;
+    InstanceTree_QueueUpdate(this);
+}
+
+void CInstance::RecomputePlainDrawing()
+{
+    const bool plain = i_imagescalex == 1.0f && i_imagescaley == 1.0f && i_imageangle == 0.0f &&
+                       i_imageblend == 0xFFFFFF && i_imagealpha == 1.0f;
+    flags = plain ? (flags | kInstPlainDrawing) : (flags & ~kInstPlainDrawing);
+}
+
+void CInstance::Instance_SetPosition(float x, float y)
+{
+    if (!skeleton && x == i_x && y == i_y) return;
+    i_x = x;
+    i_y = y;
+    MarkBoxDirty();
+    Instance_GetSkeleton();
+}
+
+void CInstance::Instance_SetImageAngle(float angle)
+{
+    if (angle == i_imageangle) return;
+    i_imageangle = angle;
+    RecomputePlainDrawing();
+    MarkBoxDirty();
+}
+
+void CInstance::Instance_SetImageXScale(float scale)
+{
+    if (scale == i_imagescalex) return;
+    i_imagescalex = scale;
+    RecomputePlainDrawing();
+    MarkBoxDirty();
+}
+
+void CInstance::Instance_SetImageYScale(float scale)
+{
+    if (scale == i_imagescaley) return;
+    i_imagescaley = scale;
+    RecomputePlainDrawing();
+    MarkBoxDirty();
+}
+
+void CInstance::Instance_SetMaskIndex(int32_t mask)
+{
+    if (mask == i_maskindex) return;
+    flags |= kInstBoxDirty;
+    i_maskindex = mask;
+    InstanceTree_QueueUpdate(this);
+}
+
+void CInstance::Instance_SetSpriteIndex(int32_t sprite)
+{
+    if (sprite == i_spriteindex) return;
+    seenFrameCount = -1.0f;
+    i_spriteindex = sprite;
+    int32_t frames = 0;
+    if (Sprite_Exists(sprite)) {
+        frames = Sprite_FrameCount(sprite);
+        skeleton = nullptr;  // minimal: skeleton instances are not built yet
+        Instance_GetSkeleton();
+    }
+    // Minimal: sequence-timed sprite frames are not built, so no head to reset.
+    if (static_cast<int64_t>(i_imageindex) >= frames) i_imageindex = 0;
+    MarkBoxDirty();
+}
+
+void CInstance::Instance_SetDeactivated(bool deactivate)
+{
+    const uint32_t before = flags;
+    if (!deactivate && (flags & kInstDeactivated)) InstanceTree_QueueUpdate(this);
+    flags = deactivate ? (flags | kInstDeactivated) : (flags & ~kInstDeactivated);
+    if (before != flags) LiveInstanceListsDirty[0] = LiveInstanceListsDirty[1] = 1;
+}
+
+int32_t CInstance::Instance_GetAlarm(int32_t i) const { return i >= 0 && i < 12 ? i_timer[i] : -1; }
+
+void CInstance::Instance_SetAlarm(int32_t i, int32_t value)
+{
+    if (i >= 0 && i < 12) i_timer[i] = value;
+}
+
+float CInstance::Instance_GetImageIndex()
+{
+    // Minimal: without skeleton instances the index is never rescaled.
+    return i_imageindex;
+}
+
+int32_t CInstance::Instance_GetImageNumber() const { return Sprite_FrameCount(i_spriteindex); }
+
+void* CInstance::Instance_GetSkeleton()
+{
+    // Minimal: no sprite is a skeleton sprite until sprites are built.
+    return skeleton;
+}

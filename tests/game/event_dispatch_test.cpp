@@ -1,0 +1,207 @@
+// Event dispatch: inheritance and the event object, collision events through
+// parents, the nesting limit, the pending-room-change filter, the event
+// built-ins and the display names of events.
+#include <gtest/gtest.h>
+
+#include "game/builtins_event.h"
+#include "game/event_names.h"
+#include "game_objects_support.h"
+#include "vm/vm_harness.h"
+
+namespace {
+
+struct Seen {
+    CInstance* self;
+    CInstance* other;
+    int32_t object, type, subtype;
+};
+std::vector<Seen> g_seen;
+int32_t g_recurseObject = 0;
+
+void Probe(RValue& result, CInstance* self, CInstance* other, int32_t, RValue*)
+{
+    g_seen.push_back({self, other, CurrentEventObject, CurrentEventType, CurrentEventSubtype});
+    result.kind = VALUE_UNDEFINED;
+}
+
+// Performs its own event again: the recursion the nesting limit stops.
+void Recurse(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
+{
+    Probe(result, self, other, argc, args);
+    PerformEvent(self, other, g_recurseObject, CurrentEventType, CurrentEventSubtype);
+}
+
+class EventDispatchTest : public GameObjectsTest {
+protected:
+    void SetUp() override
+    {
+        GameObjectsTest::SetUp();
+        g_seen.clear();
+        RegisterBuiltinFunction("probe", Probe, -1, 0);
+        RegisterBuiltinFunction("recurse", Recurse, -1, 0);
+        probe_ = h.Code("call.i probe, 0\npopz.v\nexit.i\n");
+        recurse_ = h.Code("call.i recurse, 0\npopz.v\nexit.i\n");
+    }
+    void TearDown() override
+    {
+        GameObjectsTest::TearDown();
+        ClearBuiltinFunctions();
+    }
+    vmtest::Harness h;
+    CCode* probe_ = nullptr;
+    CCode* recurse_ = nullptr;
+};
+
+TEST_F(EventDispatchTest, InheritedEventReportsTheDefiningAncestorAndRestoresState)
+{
+    Event(Def(0, "parent"), 3, 0, probe_);
+    Def(1, "child", 0);
+    Object_LinkParents();
+    CInstance* i = Make(1, 100001);
+    CurrentEventType = 8;
+    CurrentEventSubtype = 64;
+    CurrentEventObject = 5;
+    PerformEvent(i, i, 1, 3, 0);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].object, 0);
+    EXPECT_EQ(g_seen[0].type, 3);
+    EXPECT_EQ(g_seen[0].self, i);
+    EXPECT_EQ(CurrentEventType, 8);
+    EXPECT_EQ(CurrentEventSubtype, 64);
+    EXPECT_EQ(CurrentEventObject, 5);
+    EXPECT_EQ(EventNestingDepth, 0);
+}
+
+TEST_F(EventDispatchTest, CollisionEventOnAParentObjectFiresForItsChildren)
+{
+    Event(Def(0, "hero"), 4, 1, probe_);
+    Def(1, "enemy");
+    Def(2, "bat", 1);
+    Object_LinkParents();
+    CInstance* hero = Make(0, 100001);
+    CInstance* bat = Make(2, 100002);
+    PerformEvent(hero, bat, 0, 4, 2);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].other, bat);
+    EXPECT_EQ(g_seen[0].subtype, 2);
+}
+
+TEST_F(EventDispatchTest, ThirtyTwoNestedLevelsRunAndTheThirtyThirdRaises)
+{
+    Event(Def(0, "loop"), 7, 10, recurse_);
+    g_recurseObject = 0;
+    CInstance* i = Make(0, 100001);
+    std::string message;
+    try {
+        PerformEvent(i, i, 0, 7, 10);
+    } catch (const QvZSLException& e) {
+        message = vmtest::ErrorText(e);
+    }
+    EXPECT_EQ(g_seen.size(), 32u);
+    EXPECT_NE(message.find("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting"),
+              std::string::npos)
+        << message;
+}
+
+TEST_F(EventDispatchTest, PendingRoomChangeFiltersByPersistenceAndType)
+{
+    CObjectDef* d = Def(0, "a");
+    for (int32_t type : {0, 3, 8, 12, 14}) Event(d, type, 0, probe_);
+    CInstance* plain = Make(0, 100001);
+    CInstance* kept = Make(0, 100002);
+    kept->flags |= kInstPersistent;
+    RoomChangeRequest = 3;
+    struct Case {
+        CInstance* self;
+        int32_t type;
+        bool runs;
+    };
+    for (const Case c : {Case{plain, 0, false}, Case{plain, 12, true}, Case{plain, 3, false}, Case{kept, 0, true},
+                         Case{kept, 14, true}, Case{kept, 3, false}, Case{kept, 8, false}}) {
+        g_seen.clear();
+        PerformEvent(c.self, c.self, 0, c.type, 0);
+        EXPECT_EQ(g_seen.size(), c.runs ? 1u : 0u) << "type " << c.type;
+    }
+    g_seen.clear();
+    PerformEventAll(0, 0);
+    EXPECT_TRUE(g_seen.empty());
+    RoomChangeRequest = -1;
+    PerformEventAll(0, 0);
+    EXPECT_EQ(g_seen.size(), 2u);
+    g_seen.clear();
+    g_RunState.currentRoom = nullptr;
+    PerformEvent(plain, plain, 0, 0, 0);
+    EXPECT_TRUE(g_seen.empty());
+}
+
+TEST_F(EventDispatchTest, EventBuiltinsRunTheirEvents)
+{
+    CObjectDef* parent = Def(0, "parent");
+    Event(parent, 7, 13, probe_);
+    Event(parent, 3, 0, probe_);
+    Def(1, "child", 0);
+    Def(2, "loner");
+    Object_LinkParents();
+    CInstance* i = Make(1, 100001);
+    RValue result{};
+    RValue args[3] = {vmtest::Real(3), vmtest::Real(0), vmtest::Real(0)};
+    F_EventUser(result, i, i, 1, args);  // user event 3 is other-event 13
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].type, 7);
+    EXPECT_EQ(g_seen[0].subtype, 13);
+
+    CurrentEventObject = 1;
+    CurrentEventType = 3;
+    CurrentEventSubtype = 0;
+    F_EventInherited(result, i, i, 0, nullptr);
+    ASSERT_EQ(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[1].object, 0);
+
+    CurrentEventObject = 2;  // no parent: nothing
+    F_EventInherited(result, i, i, 0, nullptr);
+    EXPECT_EQ(g_seen.size(), 2u);
+
+    RValue objectArgs[3] = {vmtest::Real(0), vmtest::Real(3), vmtest::Real(0)};
+    F_EventPerformObject(result, i, i, 3, objectArgs);
+    EXPECT_EQ(g_seen.size(), 3u);
+    RValue performArgs[2] = {vmtest::Real(3), vmtest::Real(0)};
+    F_EventPerform(result, i, i, 2, performArgs);
+    EXPECT_EQ(g_seen.size(), 4u);
+    F_EventPerform(result, nullptr, nullptr, 2, performArgs);
+    EXPECT_EQ(g_seen.size(), 4u);
+}
+
+TEST_F(EventDispatchTest, EventNamesAreExact)
+{
+    Def(3, "obj_wall");
+    struct Case {
+        int32_t type, subtype;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, 0, "Create Event"},
+        {1, 0, "Destroy Event"},
+        {2, 4, "Alarm Event for alarm 4"},
+        {3, 1, " Step Event1"},
+        {4, 3, " Step Eventobj_wall"},
+        {5, 65, "Keyboard Event for A-key Key"},
+        {9, 112, "Key Press Event for F1 Key"},
+        {10, 100, "Key Release Event for Keypad-4 Key"},
+        {5, 37, "Keyboard Event for <Left> Key"},
+        {5, 200, "Keyboard Event for <unknown> Key"},
+        {6, 10, "Mouse Event for Mouse Enter"},
+        {6, 12, "Mouse Event for <unknown>"},
+        {7, 13, "Other Event: User Defined 3"},
+        {7, 62, "Async Event: HTTP"},
+        {7, 64, "Async Event: <unknown>"},
+        {8, 0, "Draw Event"},
+        {14, 0, "PreCreate Event"},
+        {11, 0, "<Unknown Event>"},
+        {12, 0, "<Unknown Event>"},
+        {13, 0, "<Unknown Event>"},
+        {99, 0, "<Unknown Event>"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(Event_GetName(c.type, c.subtype), c.name) << c.type << "," << c.subtype;
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// A fixture with the standard objects set up: a global object, the model's
+// services, the object-model flag on, InitObjectModelGlobals run; and helpers
+// to call natives and catch the errors they raise.
+//
+// Errors thrown with no script handler become runtime errors whose message
+// carries the error's text ("TypeError: NoMessage"); ErrorText catches one.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/object_base.h"
+#include "core/gc_generations.h"
+#include "game/global_object.h"
+#include "objmodel/exceptions.h"
+#include "objmodel/function_objects.h"
+#include "objmodel/object_conversions.h"
+#include "objmodel/objmodel_test_support.h"
+#include "objmodel/primitive_conversions.h"
+#include "objmodel/property_access.h"
+#include "objmodel/standard_setup.h"
+#include "objmodel/std_array.h"
+#include "vm/global_scope.h"
+#include "vm/runtime_error.h"
+#include "vm/string_values.h"
+
+namespace stdtest {
+
+using omtest::Obj;
+using omtest::Real;
+using omtest::Text;
+using omtest::Undefined;
+
+inline RValue Str(const char* text)
+{
+    RValue v{};
+    v.kind = VALUE_UNDEFINED;
+    CreateStringValue(&v, text);
+    return v;
+}
+
+inline RValue Null()
+{
+    RValue v{};
+    v.kind = VALUE_NULL;
+    return v;
+}
+
+inline RValue Bool(bool b)
+{
+    RValue v{};
+    v.real = b ? 1 : 0;
+    v.kind = VALUE_BOOL;
+    return v;
+}
+
+// Owns the values a test makes and releases them at the end.
+class Values {
+public:
+    ~Values()
+    {
+        for (RValue* v : owned_) {
+            ReleaseValue(v);
+            delete v;
+        }
+    }
+    RValue* Hold(const RValue& v)
+    {
+        owned_.push_back(new RValue(v));
+        return owned_.back();
+    }
+    RValue* Fresh() { return Hold(Undefined()); }
+
+private:
+    std::vector<RValue*> owned_;
+};
+
+// The runtime error's message raised by f, or "" when nothing was raised.
+inline std::string ErrorText(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const QvZSLException& e) {
+        ScriptException_Reset();
+        return e.Message();
+    }
+    return "";
+}
+
+inline bool Mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class StandardObjectsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedServices = g_ObjectModelServices;
+        savedFlag = InfoFlag15;
+        savedGlobal = GlobalObject;
+        ObjectModel_InstallServices();
+        InfoFlag15 = true;
+        ScriptException_Reset();
+        GlobalObject = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, true);
+        InitObjectModelGlobals();
+    }
+    void TearDown() override
+    {
+        ScriptException_Reset();
+        ResetObjectModelGlobals();
+        GlobalScope_ClearLinks();
+        for (QvObjectBase*& p : g_ErrorPrototypes) p = nullptr;
+        GlobalObject = savedGlobal;
+        g_ObjectModelServices = savedServices;
+        InfoFlag15 = savedFlag;
+    }
+
+    // A global member's object (null when absent or not an object).
+    static QvObjectBase* Global(const char* name)
+    {
+        RValue v;
+        GetOwnProperty(GlobalObject, &v, name);
+        return v.Kind() == VALUE_OBJECT ? v.obj : nullptr;
+    }
+    // A member read through the prototypes, getters honoured (owned).
+    RValue* Get(QvObjectBase* o, const char* name)
+    {
+        RValue* out = values.Fresh();
+        GetPropertyValue(o, out, name);
+        return out;
+    }
+    // Calls a function object with self and arguments; the result is owned.
+    RValue* Call(QvObjectBase* function, QvObjectBase* self, std::vector<RValue> args = {})
+    {
+        RValue* out = values.Fresh();
+        CallFunctionObject(self, self, out, function, static_cast<int32_t>(args.size()), args.data());
+        return out;
+    }
+    // Calls a method found on o by name, o as self.
+    RValue* Method(QvObjectBase* o, const char* name, std::vector<RValue> args = {})
+    {
+        RValue* f = Get(o, name);
+        EXPECT_EQ(f->Kind(), VALUE_OBJECT) << name;
+        if (f->Kind() != VALUE_OBJECT) return values.Fresh();
+        return Call(f->obj, o, std::move(args));
+    }
+    // Constructs through a function object's construct entry.
+    RValue* Construct(QvObjectBase* function, std::vector<RValue> args = {})
+    {
+        RValue* out = values.Fresh();
+        auto* f = AsFunctionObject(function);
+        EXPECT_NE(f, nullptr);
+        EXPECT_NE(f->constructEntry, nullptr);
+        if (f == nullptr || f->constructEntry == nullptr) return out;
+        ContextStackScope owner(function);
+        f->constructEntry(*out, reinterpret_cast<CInstance*>(function), nullptr, static_cast<int32_t>(args.size()),
+                          args.data());
+        return out;
+    }
+    // A new Array holding the values.
+    QvObjectBase* ArrayOf(std::vector<RValue> items)
+    {
+        RValue* out = values.Fresh();
+        NewArrayObject(out, nullptr, nullptr, 0);
+        QvObjectBase* store = ArrayElementStore(out->obj);
+        for (const RValue& v : items) ArrayPushElement(store, v);
+        return out->obj;
+    }
+    // The elements of an Array as text ("1,2,<unset>,a").
+    static std::string Elements(QvObjectBase* array)
+    {
+        QvObjectBase* store = ArrayElementStore(array);
+        if (store == nullptr) return "<not an array>";
+        std::string s;
+        for (int32_t i = 0; i < store->slotCount; ++i) {
+            if (i > 0) s += ",";
+            const RValue& v = store->slots[i];
+            switch (v.Kind()) {
+            case VALUE_UNSET: s += "<unset>"; break;
+            case VALUE_UNDEFINED: s += "undefined"; break;
+            case VALUE_STRING: s += "'" + Text(v) + "'"; break;
+            default: {
+                RValue t = Undefined();
+                if (ToStringValue(&t, v) == kConvertOk) s += Text(t);
+                ReleaseValue(&t);
+            }
+            }
+        }
+        return s;
+    }
+
+    Values values;
+    ObjectModelServices savedServices;
+    bool savedFlag = false;
+    QvObjectBase* savedGlobal = nullptr;
+};
+
+}  // namespace stdtest
