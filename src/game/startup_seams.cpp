@@ -1,12 +1,26 @@
 #include "game/startup_seams.h"
 
+#include "game/instance.h"
+#include "game/object_definitions.h"
+#include "game/options.h"
 #include "game/run_state.h"
+#include "game/timelines.h"
 
 bool WaitForDebugger = false;
 
 const StartupGameOptions& GameOptions_ForStartUp()
 {
-    static const StartupGameOptions options;
+    // A view of the options the OPTN chunk set, refreshed on every call.
+    static StartupGameOptions options;
+    options.changeDisplayMode = g_Options.changeDisplayMode;
+    options.resolutionCode = g_Options.resolutionCode;
+    options.frequencyCode = g_Options.frequencyCode;
+    options.depthCode = g_Options.colourDepthCode;
+    options.showCursor = g_Options.showCursor;
+    options.defaultDrawColour = g_Options.defaultDrawColour;
+    options.sandboxDisabled = g_Options.noFileSandbox;
+    options.constants = Options_Constants();
+    options.constantCount = Options_ConstantCount();
     return options;
 }
 
@@ -25,7 +39,7 @@ int64_t MainLoop_Frame()
     return 60;
 }
 void EndGame() {}
-void Instances_FreeTables() {}
+void Instances_FreeTables() { Instances_FreeAll(); }
 void FreePersistentInstances() {}
-void Objects_Shutdown() {}
-void TimeLines_Shutdown() {}
+void Objects_Shutdown() { Objects_Free(); }
+void TimeLines_Shutdown() { TimeLines_Free(); }
