@@ -6,7 +6,9 @@
 #include "game/header_flags.h"
 #include "game/run_state.h"
 #include "room/camera_seam.h"
+#include "room/layer_operations.h"
 #include "room/layer_seam.h"
+#include "room/instance_tree_calls_seam.h"
 #include "room/physics_world_seam.h"
 #include "room/room_table.h"
 #include "vm/code.h"
@@ -45,7 +47,13 @@ CRoom::CRoom()
     Reset();
 }
 
-CRoom::~CRoom() = default;
+// A room going away takes the instances it still holds with it.
+CRoom::~CRoom()
+{
+    DeleteActiveInstances();
+    DeleteDeactivatedInstances();
+    FreeRoomLayers(this);  // records go back to the layer pools
+}
 
 void CRoom::SetCreationCode(CCode* code)
 {
@@ -82,8 +90,8 @@ void CRoom::ResetFields()
 void CRoom::Reset()
 {
     ResetFields();
-    // The instance lists are emptied by the instance-list code before a room
-    // is reset; nothing else inserts into them.
+    DeleteActiveInstances();
+    DeleteDeactivatedInstances();
     startInstanceIds.clear();
     tiles.clear();
     tileCount = 0;
@@ -92,6 +100,7 @@ void CRoom::Reset()
     FreeRoomLayers(this);
     lastElement = nullptr;
     sequenceElementIds.ids.clear();
+    InstanceTree_Rebuild(0);
 }
 
 void CRoom::DropRecord()
@@ -105,6 +114,7 @@ void CRoom::Clear()
 {
     CRoom* previous = g_RunState.currentRoom;
     SetCurrentRoom(this);
+    ClearInstances();
     if (ownsRecord_) {
         instanceDefinitions.reset();
         tileRecords.reset();
@@ -254,13 +264,15 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
 
     if (createInstances && source->record_) {
         tileCount = source->tileRecords ? static_cast<int32_t>(source->tileRecords->Count()) : 0;
-        // Instances made from the definitions (and copies of the source's
-        // live instances) are the instance-list code's part of room start.
+        if (source->instanceDefinitions) CreateDefinitionInstances(*source);
         if (source->tileRecords) ConvertTileRecords(*source->tileRecords);
     } else if (!ownsRecord_) {
         tileCount = source->tileCount;
         tiles = source->tiles;
     }
+    // A copy made without instance creation (room_assign, room_duplicate)
+    // is a definition and never holds live instances.
+    if (createInstances) CopyLiveInstances(*source);
 }
 
 int32_t CRoom::AddInstanceDefinition(double x, double y, int32_t objectIndex)

@@ -14,9 +14,9 @@
 // only in owned records; the record's instance-list and tile-list offsets
 // name the slots relative to the record itself.
 //
-// The instance lists (active, deactivated), the start ids and the layer
-// fields are filled and emptied by the instance and layer code; this file
-// keeps their storage in the room.
+// The instance lists (active, deactivated) and the start ids are kept by
+// room_instances.cpp; the layer fields by the layer code. This file keeps
+// their storage in the room.
 #pragma once
 
 #include <array>
