@@ -174,7 +174,7 @@ void RunStartUpSteps()
     KV_STEP(Particles_CreateShapeTextures());
     StartupConsole->Output("Debug Init Remote Interface\n");
     StartupConsole->Output("VM Init\n");
-    KV_STEP(VM_ClearBreakpoints());
+    KV_STEP(Breakpoint_ClearAll());
     KV_STEP(StartDebugServer());
     StartupConsole->Output("Create Load Form\n");
     StartupConsole->Output("Do The Work\n");

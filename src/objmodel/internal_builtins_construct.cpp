@@ -17,6 +17,7 @@
 #include "objmodel/internal_builtins.h"
 #include "objmodel/internal_builtins_handlers.h"
 #include "objmodel/property_access.h"
+#include "objmodel/standard_setup.h"
 #include "objmodel/std_array.h"
 #include "vm/arg_getters.h"
 #include "vm/array_access.h"
@@ -243,13 +244,7 @@ void F_Internal_NewProperty(RValue& result, CInstance*, CInstance*, int32_t argc
 {
     const RValue& setter = InternalArg(argc, args, 0);
     const RValue& getter = InternalArg(argc, args, 1);
-    QvObjectBase* accessor = QvObjectBase::Alloc(2, VALUE_UNSET, OBJECT_KIND_ACCESSOR, true);
-    // A pooled object keeps what its last life set.
-    accessor->prototype = nullptr;
-    accessor->className = nullptr;
-    accessor->getHook = nullptr;
-    accessor->deleteHook = nullptr;
-    accessor->defineHook = nullptr;
+    QvObjectBase* accessor = NewEmptyAccessorObject();
     ContextStackScope owner(accessor);
     const RValue* parts[2] = {&getter, &setter};
     for (int32_t slot = 0; slot < 2; ++slot) {

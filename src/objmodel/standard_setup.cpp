@@ -57,19 +57,24 @@ void SetAccessorSlot(QvObjectBase* accessor, int32_t slot, QvObjectBase* functio
     GC_RecordReference(accessor, function);
 }
 
-QvObjectBase* NewAccessorShell()
+}  // namespace
+
+void StdClearPooledShape(QvObjectBase* object)
+{
+    object->prototype = nullptr;
+    object->className = nullptr;
+    object->getHook = nullptr;
+    object->deleteHook = nullptr;
+    object->defineHook = nullptr;
+}
+
+QvObjectBase* NewEmptyAccessorObject()
 {
     QvObjectBase* a = QvObjectBase::Alloc(2, VALUE_UNSET, OBJECT_KIND_ACCESSOR, true);
     // Pooled objects keep their hooks; an accessor object has none.
-    a->prototype = nullptr;
-    a->className = nullptr;
-    a->getHook = nullptr;
-    a->deleteHook = nullptr;
-    a->defineHook = nullptr;
+    StdClearPooledShape(a);
     return a;
 }
-
-}  // namespace
 
 QvObjectBase* NewBuiltinAccessorFunction(void* routine, int32_t argumentCount)
 {
@@ -84,7 +89,7 @@ QvObjectBase* NewBuiltinAccessorFunction(void* routine, int32_t argumentCount)
 
 QvObjectBase* CreateAccessorObject(BuiltinVarGetter getter, BuiltinVarSetter setter)
 {
-    QvObjectBase* a = NewAccessorShell();
+    QvObjectBase* a = NewEmptyAccessorObject();
     if (getter != nullptr) SetAccessorSlot(a, 0, NewBuiltinAccessorFunction(reinterpret_cast<void*>(getter), 0));
     if (setter != nullptr) SetAccessorSlot(a, 1, NewBuiltinAccessorFunction(reinterpret_cast<void*>(setter), 1));
     return a;
@@ -92,7 +97,7 @@ QvObjectBase* CreateAccessorObject(BuiltinVarGetter getter, BuiltinVarSetter set
 
 QvObjectBase* CreateNativeAccessorObject(ObjectNativeFunction getter, ObjectNativeFunction setter)
 {
-    QvObjectBase* a = NewAccessorShell();
+    QvObjectBase* a = NewEmptyAccessorObject();
     if (getter != nullptr) SetAccessorSlot(a, 0, NewNativeFunction(getter, 0, false));
     if (setter != nullptr) SetAccessorSlot(a, 1, NewNativeFunction(setter, 0, false));
     return a;
@@ -103,9 +108,9 @@ bool IsFunctionObject(const QvObjectBase* object)
     return object != nullptr && object->kindTag == OBJECT_KIND_SCRIPTREF;
 }
 
-bool JS_IsCallable(const RValue& value)
+bool JS_IsCallableHandlesKind(uint32_t kind)
 {
-    switch (value.Kind()) {
+    switch (kind) {
     case VALUE_REAL:
     case VALUE_STRING:
     case VALUE_UNDEFINED:
@@ -113,12 +118,19 @@ bool JS_IsCallable(const RValue& value)
     case VALUE_INT64:
     case VALUE_NULL:
     case VALUE_BOOL:
-    case VALUE_UNSET: return false;
-    case VALUE_OBJECT: return IsFunctionObject(value.obj);
-    default:
+    case VALUE_UNSET:
+    case VALUE_OBJECT: return true;
+    default: return false;
+    }
+}
+
+bool JS_IsCallable(const RValue& value)
+{
+    if (!JS_IsCallableHandlesKind(value.Kind())) {
         RaiseRuntimeError("unhandled type for JS_IsCallable %d", static_cast<int>(value.Kind()));
         return false;
     }
+    return value.Kind() == VALUE_OBJECT && IsFunctionObject(value.obj);
 }
 
 // ---- the standard pattern ------------------------------------------------------------
@@ -159,9 +171,17 @@ QvObjectBase* DefineStandardConstructor(const char* name, QvObjectBase* prototyp
 
 const RValue& StdArg(int32_t argc, RValue** args, int32_t i)
 {
-    static const RValue kUndefined{{0.0}, 0, VALUE_UNDEFINED};
-    if (args == nullptr || i < 0 || i >= argc || args[i] == nullptr) return kUndefined;
+    if (args == nullptr || i < 0 || i >= argc || args[i] == nullptr) return kStdUndefined;
     return *args[i];
+}
+
+double StdNumberOf(const RValue& v)
+{
+    switch (v.Kind()) {
+    case VALUE_INT32: return v.i32;
+    case VALUE_INT64: return static_cast<double>(v.i64);
+    default: return v.real;
+    }
 }
 
 void StdSetUndefined(RValue* v)

@@ -43,11 +43,18 @@ QvObjectBase* CreateAccessorObject(BuiltinVarGetter getter, BuiltinVarSetter set
 // "[[Call_Cpp_Builtin]]" member; no prototype, class name or hooks.
 QvObjectBase* NewBuiltinAccessorFunction(void* routine, int32_t argumentCount);
 QvObjectBase* CreateNativeAccessorObject(ObjectNativeFunction getter, ObjectNativeFunction setter);
+// An accessor object with both slots unset.
+QvObjectBase* NewEmptyAccessorObject();
+// Clears what a pooled object keeps from its last life: prototype, class
+// name and hooks.
+void StdClearPooledShape(QvObjectBase* object);
 
 bool IsFunctionObject(const QvObjectBase* object);
 // Raises the runtime error "unhandled type for JS_IsCallable %d" for kinds
 // that are neither primitives nor objects.
 bool JS_IsCallable(const RValue& value);
+// The kinds JS_IsCallable answers for: the primitives, unset and objects.
+bool JS_IsCallableHandlesKind(uint32_t kind);
 
 // Step 1 of the pattern: a prototype object with the class name.
 QvObjectBase* NewStandardPrototype(const char* className);
@@ -60,6 +67,10 @@ QvObjectBase* DefineStandardConstructor(const char* name, QvObjectBase* prototyp
                                         BuiltinFunctionHandler construct, int32_t length);
 
 // ---- small value helpers shared by the natives ----------------------------------
+inline constexpr RValue kStdUndefined{{0.0}, 0, VALUE_UNDEFINED};
+inline RValue StdRealValue(double d) { return RValue{{d}, 0, VALUE_REAL}; }
+// A number value (real, int32 or int64) as a real; other kinds read as real.
+double StdNumberOf(const RValue& v);
 // Argument i, or undefined when the native was given fewer.
 const RValue& StdArg(int32_t argc, RValue** args, int32_t i);
 // Each releases what v held first.

@@ -64,11 +64,7 @@ QvObjectBase* NewElementStore(int32_t capacity)
 {
     QvObjectBase* store = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
     // Pooled objects keep their hooks and class name; a store has neither.
-    store->prototype = nullptr;
-    store->className = nullptr;
-    store->getHook = nullptr;
-    store->deleteHook = nullptr;
-    store->defineHook = nullptr;
+    StdClearPooledShape(store);
     store->slots = nullptr;
     store->slotCapacity = 0;
     if (capacity > 0) ResizeStore(store, capacity, VALUE_UNSET);

@@ -24,24 +24,11 @@
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_array.h"
 #include "objmodel/std_object.h"
+#include "objmodel/text_builder.h"
 
 namespace {
 
-constexpr RValue kUndefined{{0.0}, 0, VALUE_UNDEFINED};
-
-// A value owned for the length of a scope.
-struct Owned {
-    RValue v{{0.0}, 0, VALUE_UNDEFINED};
-    Owned() = default;
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    ~Owned()
-    {
-        if (v.Kind() != VALUE_UNSET) ReleaseValue(&v);
-    }
-    bool Absent() const { return v.Kind() == VALUE_UNSET; }
-    const RValue& Value() const { return v.Kind() == VALUE_UNSET ? kUndefined : v; }
-};
+using Owned = OwnedUndefined;
 
 struct IndexName {
     char text[16];
@@ -261,12 +248,12 @@ void Unshift(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RV
         const int32_t old = store->slotCount;
         // The write of the last slot grows the store (the gap is undefined and
         // holds no references), then the elements move up bitwise.
-        if (!ArraySetElement(store, newLength - 1, kUndefined)) return;
+        if (!ArraySetElement(store, newLength - 1, kStdUndefined)) return;
         std::memmove(static_cast<void*>(store->slots + count), store->slots, sizeof(RValue) * static_cast<size_t>(old));
         ContextStackScope owner(store);
         for (int32_t i = 0; i < count; ++i) {
             RValue* slot = &store->slots[i];
-            *slot = kUndefined;  // its old bits moved up: nothing to release
+            *slot = kStdUndefined;  // its old bits moved up: nothing to release
             CopyValue(slot, &StdArg(argc, args, i));
             slot->flags = 6;
         }
@@ -426,9 +413,9 @@ struct Comparison {
     int Call(const RValue& a, const RValue& b) const
     {
         if (!IsFunctionObject(function)) return kCompareTypeError;
-        RValue pair[2] = {kUndefined, kUndefined};
-        CopyValue(&pair[0], IsUndefined(a) ? &kUndefined : &a);
-        CopyValue(&pair[1], IsUndefined(b) ? &kUndefined : &b);
+        RValue pair[2] = {kStdUndefined, kStdUndefined};
+        CopyValue(&pair[0], IsUndefined(a) ? &kStdUndefined : &a);
+        CopyValue(&pair[1], IsUndefined(b) ? &kStdUndefined : &b);
         pair[0].flags = pair[1].flags = 0;
         Owned answer;
         const int code = CallFunctionObject(nullptr, nullptr, &answer.v, function, 2, pair);
@@ -484,7 +471,7 @@ void Sort(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValu
     }
     QvObjectBase* store = ArrayElementStore(self);
     if (store != nullptr && store->slotCount > 1) {
-        std::vector<RValue> values(static_cast<size_t>(store->slotCount), kUndefined);
+        std::vector<RValue> values(static_cast<size_t>(store->slotCount), kStdUndefined);
         for (size_t i = 0; i < values.size(); ++i) CopyValue(&values[i], &store->slots[i]);
         const int code = SortValues(values, 0, static_cast<int64_t>(values.size()) - 1, compare);
         if (code == 0) {
@@ -520,15 +507,23 @@ CallbackErrors ErrorsOf(const char* method)
     return {first.c_str(), second.c_str()};
 }
 
+// The callback argument; null after the TypeError when it is missing or not
+// callable.
+const RValue* CallbackArgument(int32_t argc, RValue** args, const char* method)
+{
+    const RValue& callback = StdArg(argc, args, 0);
+    if (argc >= 1 && JS_IsCallable(callback)) return &callback;
+    ThrowTypeError(ErrorsOf(method).first);
+    return nullptr;
+}
+
 void WalkElements(QvObjectBase* self, RValue* result, int32_t argc, RValue** args, Walk walk, const char* method)
 {
     QvObjectBase* store = ArrayElementStore(self);
     const int32_t length = store != nullptr ? store->slotCount : 0;
-    const RValue& callback = StdArg(argc, args, 0);
-    if (argc < 1 || !JS_IsCallable(callback)) {
-        ThrowTypeError(ErrorsOf(method).first);
-        return;
-    }
+    const RValue* callbackArgument = CallbackArgument(argc, args, method);
+    if (callbackArgument == nullptr) return;
+    const RValue& callback = *callbackArgument;
     QvObjectBase* thisObject = argc >= 2 ? StdObjectOf(StdArg(argc, args, 1)) : nullptr;
 
     RValue made{{0.0}, 0, VALUE_UNDEFINED};
@@ -553,7 +548,7 @@ void WalkElements(QvObjectBase* self, RValue* result, int32_t argc, RValue** arg
             ThrowTypeError(ErrorsOf(method).second);
             return;
         }
-        RValue three[3] = {kUndefined, {{static_cast<double>(i)}, 0, VALUE_REAL}, {{0.0}, 0, VALUE_OBJECT}};
+        RValue three[3] = {kStdUndefined, {{static_cast<double>(i)}, 0, VALUE_REAL}, {{0.0}, 0, VALUE_OBJECT}};
         CopyValue(&three[0], &store->slots[i]);
         three[0].flags = 0;
         three[2].obj = store;
@@ -593,15 +588,13 @@ void Reduce(QvObjectBase* self, RValue* result, int32_t argc, RValue** args, boo
     const char* method = fromRight ? "reduceRight" : "reduce";
     QvObjectBase* store = ArrayElementStore(self);
     const int32_t length = store != nullptr ? store->slotCount : 0;
-    const RValue& callback = StdArg(argc, args, 0);
-    if (argc < 1 || !JS_IsCallable(callback)) {
-        ThrowTypeError(ErrorsOf(method).first);
-        return;
-    }
+    const RValue* callbackArgument = CallbackArgument(argc, args, method);
+    if (callbackArgument == nullptr) return;
+    const RValue& callback = *callbackArgument;
     RValue accumulator{{0.0}, 0, VALUE_UNSET};
     int32_t i = fromRight ? length - 1 : 0;
     if (argc >= 2) {
-        accumulator = kUndefined;
+        accumulator = kStdUndefined;
         CopyValue(&accumulator, &StdArg(argc, args, 1));
     } else if (length > 0) {
         CopyValue(&accumulator, &store->slots[i]);
@@ -621,11 +614,11 @@ void Reduce(QvObjectBase* self, RValue* result, int32_t argc, RValue** args, boo
             ThrowTypeError(ErrorsOf(method).second);
             return;
         }
-        RValue three[3] = {kUndefined, kUndefined, {{static_cast<double>(i)}, 0, VALUE_REAL}};
+        RValue three[3] = {kStdUndefined, kStdUndefined, {{static_cast<double>(i)}, 0, VALUE_REAL}};
         if (accumulator.Kind() != VALUE_UNSET) CopyValue(&three[0], &accumulator);
         CopyValue(&three[1], &store->slots[i]);
         three[0].flags = three[1].flags = 0;
-        RValue answer = kUndefined;
+        RValue answer = kStdUndefined;
         const int code = CallFunctionObject(nullptr, nullptr, &answer, callback.obj, 3, three);
         ReleaseValue(&three[0]);
         ReleaseValue(&three[1]);

@@ -19,15 +19,6 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 const double kNaN = std::bit_cast<double>(kUndefinedNaNBits);
 
-double NumberOf(const RValue& v)
-{
-    switch (v.Kind()) {
-    case VALUE_INT32: return v.i32;
-    case VALUE_INT64: return static_cast<double>(v.i64);
-    default: return v.real;
-    }
-}
-
 // false when the conversion raised (TypeError) or a script exception is
 // unwinding; the caller returns at once.
 bool ToReal(const RValue& value, double* out)
@@ -39,7 +30,7 @@ bool ToReal(const RValue& value, double* out)
         ThrowTypeError("NoMessage");
         return false;
     }
-    *out = NumberOf(number);
+    *out = StdNumberOf(number);
     return true;
 }
 
@@ -89,16 +80,23 @@ void UnaryMath(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValu
     StdSetReal(result, F(x));
 }
 
-void MathAtan2(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
+double Atan2(double y, double x) { return std::atan2(y, x); }
+
+// F(a, b) of the first two arguments, NaN with fewer. The arguments convert
+// in the order given: pow converts its exponent first.
+template <double (*F)(double, double), bool SecondFirst>
+void BinaryMath(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
 {
     if (argc < 2) {
         StdSetReal(result, kNaN);
         return;
     }
-    double y = 0;
-    double x = 0;
-    if (!ToReal(StdArg(argc, args, 0), &y) || !ToReal(StdArg(argc, args, 1), &x)) return;
-    StdSetReal(result, std::atan2(y, x));
+    double a = 0;
+    double b = 0;
+    const RValue& first = StdArg(argc, args, 0);
+    const RValue& second = StdArg(argc, args, 1);
+    if (SecondFirst ? !ToReal(second, &b) || !ToReal(first, &a) : !ToReal(first, &a) || !ToReal(second, &b)) return;
+    StdSetReal(result, F(a, b));
 }
 
 // Keeps the first value met that is NaN or beats the current one.
@@ -114,17 +112,6 @@ void Extreme(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValue*
     StdSetReal(result, current);
 }
 
-void MathPowNative(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
-{
-    if (argc < 2) {
-        StdSetReal(result, kNaN);
-        return;
-    }
-    double x = 0;
-    double y = 0;
-    if (!ToReal(StdArg(argc, args, 1), &y) || !ToReal(StdArg(argc, args, 0), &x)) return;
-    StdSetReal(result, MathPow(x, y));
-}
 
 void MathRandom(QvObjectBase*, QvObjectBase*, RValue* result, int32_t, RValue**)
 {
@@ -137,12 +124,24 @@ struct MathFunction {
 };
 
 const MathFunction kMathFunctions[] = {
-    {"abs", UnaryMath<Abs>},      {"acos", UnaryMath<Acos>},   {"asin", UnaryMath<Asin>},
-    {"atan", UnaryMath<Atan>},    {"atan2", MathAtan2},        {"ceil", UnaryMath<Ceil>},
-    {"cos", UnaryMath<Cos>},      {"exp", UnaryMath<Exp>},     {"floor", UnaryMath<Floor>},
-    {"log", UnaryMath<Log>},      {"max", Extreme<true>},      {"min", Extreme<false>},
-    {"pow", MathPowNative},       {"random", MathRandom},      {"round", UnaryMath<MathRoundHalfEven>},
-    {"sin", UnaryMath<Sin>},      {"sqrt", UnaryMath<Sqrt>},   {"tan", UnaryMath<Tan>},
+    {"abs", UnaryMath<Abs>},
+    {"acos", UnaryMath<Acos>},
+    {"asin", UnaryMath<Asin>},
+    {"atan", UnaryMath<Atan>},
+    {"atan2", BinaryMath<Atan2, false>},
+    {"ceil", UnaryMath<Ceil>},
+    {"cos", UnaryMath<Cos>},
+    {"exp", UnaryMath<Exp>},
+    {"floor", UnaryMath<Floor>},
+    {"log", UnaryMath<Log>},
+    {"max", Extreme<true>},
+    {"min", Extreme<false>},
+    {"pow", BinaryMath<MathPow, true>},
+    {"random", MathRandom},
+    {"round", UnaryMath<MathRoundHalfEven>},
+    {"sin", UnaryMath<Sin>},
+    {"sqrt", UnaryMath<Sqrt>},
+    {"tan", UnaryMath<Tan>},
 };
 
 }  // namespace

@@ -21,15 +21,6 @@ namespace {
 
 constexpr const char* kPrimitiveValueName = "[[PrimitiveValue]]";
 
-double NumberOf(const RValue& v)
-{
-    switch (v.Kind()) {
-    case VALUE_INT32: return v.i32;
-    case VALUE_INT64: return static_cast<double>(v.i64);
-    default: return v.real;
-    }
-}
-
 bool IsNumberKind(uint32_t kind) { return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64; }
 
 // The object's own "[[PrimitiveValue]]" as a real; false when it has none.
@@ -38,7 +29,7 @@ bool PrimitiveValueOf(QvObjectBase* object, double* out)
     if (object == nullptr || !object->HasMember(kPrimitiveValueName)) return false;
     const RValue* v = object->FindMember(kPrimitiveValueName);
     if (v == nullptr || !IsNumberKind(v->Kind())) return false;
-    *out = NumberOf(*v);
+    *out = StdNumberOf(*v);
     return true;
 }
 
@@ -77,7 +68,33 @@ bool IntegerArgument(int32_t argc, RValue** args, int32_t i, double* out)
 
 bool IsUndefined(const RValue& v) { return v.Kind() == VALUE_UNDEFINED; }
 
-QvObjectBase* WrapNumber(const RValue& value) { return NewNumberObject(NumberOf(value)); }
+// RangeError message unless digits lies in [low, 20].
+bool DigitsInRange(double digits, double low, const char* message)
+{
+    if (digits >= low && digits <= 20) return true;
+    ThrowRangeError(message);
+    return false;
+}
+
+// The value toFixed and its kin format: this's primitive value. False when
+// the call is done: the TypeError was raised, or NaN set result to "NaN".
+bool FormattableValue(QvObjectBase* self, RValue* result, double* x)
+{
+    if (!AnyPrimitiveValue(self, x)) return false;
+    if (!std::isnan(*x)) return true;
+    StdSetString(result, "NaN");
+    return false;
+}
+
+// result = format's text of x with the (integer) digits.
+void SetFormatted(RValue* result, void (*format)(double, int32_t, char*), double x, double digits)
+{
+    char text[kNumberFormatCapacity];
+    format(x, static_cast<int32_t>(digits), text);
+    StdSetString(result, text);
+}
+
+QvObjectBase* WrapNumber(const RValue& value) { return NewNumberObject(StdNumberOf(value)); }
 
 }  // namespace
 
@@ -124,7 +141,7 @@ void NumberConstruct(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
             ThrowTypeError("Could not convert to a number");
             return;
         }
-        value = NumberOf(number);
+        value = StdNumberOf(number);
     }
     StdSetObject(&result, NewNumberObject(value));
 }
@@ -171,42 +188,24 @@ void NumberToFixed(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t ar
 {
     double digits = 0;
     if (argc >= 1 && !IntegerArgument(argc, args, 0, &digits)) return;
-    if (!(digits >= 0 && digits <= 20)) {
-        ThrowRangeError("Number.prototype.toFixed fraction digits should be >= 1 and <= 20");
-        return;
-    }
+    if (!DigitsInRange(digits, 0, "Number.prototype.toFixed fraction digits should be >= 1 and <= 20")) return;
     double x = 0;
-    if (!AnyPrimitiveValue(self, &x)) return;
-    if (std::isnan(x)) {
-        StdSetString(result, "NaN");
-        return;
-    }
+    if (!FormattableValue(self, result, &x)) return;
     if (x >= 1e21) {
         SetNumberText(result, x);
         return;
     }
-    char text[kNumberFormatCapacity];
-    FormatFixed(x, static_cast<int32_t>(digits), text);
-    StdSetString(result, text);
+    SetFormatted(result, FormatFixed, x, digits);
 }
 
 void NumberToExponential(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
 {
     double digits = 5;
     if (argc >= 1 && !IsUndefined(StdArg(argc, args, 0)) && !IntegerArgument(argc, args, 0, &digits)) return;
-    if (!(digits >= 0 && digits <= 20)) {
-        ThrowRangeError("Number.prototype.toExponential fraction digits should be >= 1 and <= 20");
-        return;
-    }
+    if (!DigitsInRange(digits, 0, "Number.prototype.toExponential fraction digits should be >= 1 and <= 20")) return;
     double x = 0;
-    if (!AnyPrimitiveValue(self, &x)) return;
-    if (std::isnan(x)) {
-        StdSetString(result, "NaN");
-        return;
-    }
-    char text[kNumberFormatCapacity];
-    FormatExponential(x, static_cast<int32_t>(digits), text);
-    StdSetString(result, text);
+    if (!FormattableValue(self, result, &x)) return;
+    SetFormatted(result, FormatExponential, x, digits);
 }
 
 void NumberToPrecision(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
@@ -215,24 +214,15 @@ void NumberToPrecision(QvObjectBase* self, QvObjectBase*, RValue* result, int32_
     double precision = 0;
     if (given) {
         if (!IntegerArgument(argc, args, 0, &precision)) return;
-        if (!(precision >= 1 && precision <= 20)) {
-            ThrowRangeError("Number.prototype.toPrecision fraction digits should be > 1 and <= 20");
-            return;
-        }
+        if (!DigitsInRange(precision, 1, "Number.prototype.toPrecision fraction digits should be > 1 and <= 20")) return;
     }
     double x = 0;
-    if (!AnyPrimitiveValue(self, &x)) return;
-    if (std::isnan(x)) {
-        StdSetString(result, "NaN");
-        return;
-    }
+    if (!FormattableValue(self, result, &x)) return;
     if (!given) {
         SetNumberText(result, x);
         return;
     }
-    char text[kNumberFormatCapacity];
-    FormatPrecision(x, static_cast<int32_t>(precision), text);
-    StdSetString(result, text);
+    SetFormatted(result, FormatPrecision, x, precision);
 }
 
 // ---- set-up -------------------------------------------------------------------------------

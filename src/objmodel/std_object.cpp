@@ -16,26 +16,14 @@
 #include "objmodel/property_access.h"
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_array.h"
+#include "objmodel/text_builder.h"
 #include "vm/runtime_error.h"
 
 RValue g_ObjectConstructorValue{{0.0}, 0, VALUE_UNDEFINED};
 
 namespace {
 
-constexpr RValue kUndefined{{0.0}, 0, VALUE_UNDEFINED};
-
-// Owns a value for the length of a scope.
-struct Owned {
-    RValue v{{0.0}, 0, VALUE_UNDEFINED};
-    Owned() = default;
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    ~Owned()
-    {
-        if (v.Kind() != VALUE_UNSET) ReleaseValue(&v);
-    }
-    const char* Text() const { return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text ? v.str->text : ""; }
-};
+using Owned = OwnedUndefined;
 
 // O, the first argument's object; null after the TypeError.
 QvObjectBase* NeedObject(int32_t argc, RValue** args)
@@ -85,17 +73,6 @@ int ReadAccessorFunction(QvObjectBase* o, const char* name, QvObjectBase** funct
     if (v.v.Kind() != VALUE_OBJECT || !IsFunctionObject(v.v.obj)) return 1;
     *function = v.v.obj;
     return 0;
-}
-
-QvObjectBase* NewAccessor()
-{
-    QvObjectBase* a = QvObjectBase::Alloc(2, VALUE_UNSET, OBJECT_KIND_ACCESSOR, true);
-    a->prototype = nullptr;
-    a->className = nullptr;
-    a->getHook = nullptr;
-    a->deleteHook = nullptr;
-    a->defineHook = nullptr;
-    return a;
 }
 
 void SetAccessorSlot(QvObjectBase* a, int32_t slot, QvObjectBase* function)
@@ -353,17 +330,8 @@ void ToLocaleString(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t, 
         CallFunctionObject(self, self, result, method.obj, 0, nullptr);
         return;
     }
-    switch (method.Kind()) {
-    case VALUE_REAL:
-    case VALUE_STRING:
-    case VALUE_UNDEFINED:
-    case VALUE_INT32:
-    case VALUE_INT64:
-    case VALUE_NULL:
-    case VALUE_BOOL:
-    case VALUE_UNSET:
-    case VALUE_OBJECT: break;
-    default: DebugConsole->Output("unhandled type for JS_IsCallable %d\n", static_cast<int>(method.Kind()));
+    if (!JS_IsCallableHandlesKind(method.Kind())) {
+        DebugConsole->Output("unhandled type for JS_IsCallable %d\n", static_cast<int>(method.Kind()));
     }
     ThrowTypeError("NoMessage");
 }
@@ -425,7 +393,7 @@ int ToPropertyDescriptor(RValue* out, const RValue& value)
         Owned v;
         GetPropertyValue(o, &v.v, name);
         if (ScriptExceptionUnwinding) return 2;
-        if (JS_ToBoolean(v.v.Kind() == VALUE_UNSET ? kUndefined : v.v)) flags |= bit;
+        if (JS_ToBoolean(v.Value())) flags |= bit;
         if (bit == kPropertyWritable) data = true;
     }
     QvObjectBase* accessor = nullptr;
@@ -436,7 +404,7 @@ int ToPropertyDescriptor(RValue* out, const RValue& value)
         const int code = ReadAccessorFunction(o, kSides[side], &function);
         if (code != 0) return code;
         if (data) return 1;
-        if (accessor == nullptr) accessor = NewAccessor();
+        if (accessor == nullptr) accessor = NewEmptyAccessorObject();
         SetAccessorSlot(accessor, side, function);
     }
     if (accessor != nullptr) StdSetObject(out, accessor);
@@ -466,7 +434,7 @@ void ObjectCall(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RVal
 
 void ObjectConstruct(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    const RValue& v = argc > 0 && args != nullptr ? args[0] : kUndefined;
+    const RValue& v = argc > 0 && args != nullptr ? args[0] : kStdUndefined;
     switch (v.Kind()) {
     case VALUE_REAL:
     case VALUE_STRING:
@@ -541,5 +509,5 @@ void InitObjectObject()
 void ResetObjectObject()
 {
     g_ObjectPrototype = nullptr;
-    g_ObjectConstructorValue = kUndefined;
+    g_ObjectConstructorValue = kStdUndefined;
 }

@@ -24,31 +24,6 @@ namespace {
 constexpr int kPcreJavaScriptCompat = 0x2000000;
 static_assert(kPcreJavaScriptCompat == PCRE_JAVASCRIPT_COMPAT);
 
-RValue UndefinedValue()
-{
-    RValue u;
-    u.i64 = 0;
-    u.flags = 0;
-    u.kind = VALUE_UNDEFINED;
-    return u;
-}
-
-RValue RealValue(double d)
-{
-    RValue r;
-    r.real = d;
-    r.flags = 0;
-    r.kind = VALUE_REAL;
-    return r;
-}
-
-bool MemberBool(QvObjectBase* o, const char* name)
-{
-    OwnedValue m;
-    GetPropertyValue(o, &m.v, name);
-    return m.v.Kind() != VALUE_UNSET && ValueToBool(m.v);
-}
-
 // A member read through the argument getters, which raise for a kind they
 // cannot read.
 int32_t MemberInt32(QvObjectBase* o, const char* name)
@@ -59,16 +34,11 @@ int32_t MemberInt32(QvObjectBase* o, const char* name)
     return GetArgInt32(&m.v, 0);
 }
 
-void SetLastIndex(QvObjectBase* re, double value, bool throwFlag)
-{
-    PutProperty(re, RealValue(value), "lastIndex", throwFlag);
-}
-
 // The exec/test start position: lastIndex for a global expression, else 0.
 int32_t StartPosition(QvObjectBase* re)
 {
     const int32_t lastIndex = MemberInt32(re, "lastIndex");
-    return MemberBool(re, "global") ? lastIndex : 0;
+    return RegExpMemberBool(re, "global") ? lastIndex : 0;
 }
 
 // this as a RegExp, else TypeError "NoMessage".
@@ -127,6 +97,18 @@ bool CompileInto(QvObjectBase* re, const char* source, int options)
 
 }  // namespace
 
+bool RegExpMemberBool(QvObjectBase* o, const char* name)
+{
+    OwnedValue m;
+    GetPropertyValue(o, &m.v, name);
+    return m.v.Kind() != VALUE_UNSET && ValueToBool(m.v);
+}
+
+void RegExpSetLastIndex(QvObjectBase* re, double value, bool throwFlag)
+{
+    PutProperty(re, StdRealValue(value), "lastIndex", throwFlag);
+}
+
 bool IsRegExpValue(const RValue& value)
 {
     return StdHasClassName(StdObjectOf(value), "RegExp");
@@ -172,7 +154,7 @@ void ArrayPutResult(QvObjectBase* array, int32_t index, const RValue& value)
 
 bool RegExpCreate(RValue* result, const RValue* patternArg, const RValue* flagsArg)
 {
-    const RValue undefined = UndefinedValue();
+    const RValue undefined = kStdUndefined;
     const RValue& pattern = patternArg != nullptr ? *patternArg : undefined;
     const RValue& flags = flagsArg != nullptr ? *flagsArg : undefined;
 
@@ -194,9 +176,9 @@ bool RegExpCreate(RValue* result, const RValue* patternArg, const RValue* flagsA
         const int code = ToStringValue(&sourceText.v, source.v);
         if (code == kConvertException) return false;
         if (code != kConvertOk) CreateStringValue(&sourceText.v, "");
-        if (MemberBool(pattern.obj, "global")) flagText += 'g';
-        if (MemberBool(pattern.obj, "ignoreCase")) flagText += 'i';
-        if (MemberBool(pattern.obj, "multiline")) flagText += 'm';
+        if (RegExpMemberBool(pattern.obj, "global")) flagText += 'g';
+        if (RegExpMemberBool(pattern.obj, "ignoreCase")) flagText += 'i';
+        if (RegExpMemberBool(pattern.obj, "multiline")) flagText += 'm';
     } else {
         if (pattern.Kind() == VALUE_UNDEFINED) {
             CreateStringValue(&sourceText.v, "");
@@ -270,9 +252,9 @@ void RegExpToString(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t, 
     text.Append("/");
     text.Append(sourceText.Text(), sourceText.Length());
     text.Append("/");
-    if (MemberBool(self, "global")) text.Append("g");
-    if (MemberBool(self, "ignoreCase")) text.Append("i");
-    if (MemberBool(self, "multiline")) text.Append("m");
+    if (RegExpMemberBool(self, "global")) text.Append("g");
+    if (RegExpMemberBool(self, "ignoreCase")) text.Append("i");
+    if (RegExpMemberBool(self, "multiline")) text.Append("m");
     StdSetString(result, text.Text());
 }
 
@@ -285,12 +267,12 @@ void RegExpExec(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc,
     int ovector[kExecVectorSize];
     const int rc = SearchFrom(self, s, start, ovector, kExecVectorSize);
     if (rc < 0) {
-        SetLastIndex(self, 0, false);
+        RegExpSetLastIndex(self, 0, false);
         StdSetUndefined(result);
         result->kind = VALUE_NULL;
         return;
     }
-    SetLastIndex(self, ovector[1], true);
+    RegExpSetLastIndex(self, ovector[1], true);
     if (ScriptExceptionUnwinding) return;
 
     int captureCount = 0;
@@ -304,11 +286,11 @@ void RegExpExec(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc,
     QvObjectBase* array = arrayValue.obj;
     array->AddRealMember("index", ovector[0], 7);
     array->AddValueMember("input", &s.v, 7);
-    PutProperty(array, RealValue(captureCount + 1.0), "length", false);
+    PutProperty(array, StdRealValue(captureCount + 1.0), "length", false);
     const char* text = s.Text();
     for (int j = 0; j <= captureCount; ++j) {
         if (j >= rc) {
-            ArrayPutResult(array, j, UndefinedValue());
+            ArrayPutResult(array, j, kStdUndefined);
             continue;
         }
         const int from = ovector[2 * j];

@@ -49,6 +49,11 @@ int RegExpRun(QvObjectBase* re, const char* subject, int32_t length, int32_t sta
 // "unknown error" text over "unkown error" for codes without a name.
 void ReportPcreError(int code, bool unknownSpelling);
 
+// A member read through the prototypes as a boolean; absent reads false.
+bool RegExpMemberBool(QvObjectBase* o, const char* name);
+// Writes "lastIndex" (a real) through PutProperty.
+void RegExpSetLastIndex(QvObjectBase* re, double value, bool throwFlag);
+
 // Writes element index of an Array result with attributes 7.
 void ArrayPutResult(QvObjectBase* array, int32_t index, const RValue& value);
 

@@ -21,27 +21,6 @@
 
 namespace {
 
-RValue RealValue(double d)
-{
-    RValue r;
-    r.real = d;
-    r.flags = 0;
-    r.kind = VALUE_REAL;
-    return r;
-}
-
-void SetLastIndex(QvObjectBase* re, double value, bool throwFlag)
-{
-    PutProperty(re, RealValue(value), "lastIndex", throwFlag);
-}
-
-bool MemberBool(QvObjectBase* o, const char* name)
-{
-    OwnedValue m;
-    GetPropertyValue(o, &m.v, name);
-    return m.v.Kind() != VALUE_UNSET && ValueToBool(m.v);
-}
-
 void PutBytes(QvObjectBase* array, int32_t index, const char* text, int32_t from, int32_t to)
 {
     OwnedValue piece;
@@ -137,9 +116,9 @@ void ReplacePlain(RValue* result, const OwnedValue& s, const RValue& searchValue
                 for (RValue& v : values) ReleaseValue(&v);
             }
         } callArgs;
-        for (RValue& v : callArgs.values) v = RealValue(0);
+        for (RValue& v : callArgs.values) v = StdRealValue(0);
         CopyValue(&callArgs.values[0], &search.v);
-        callArgs.values[1] = RealValue(at);
+        callArgs.values[1] = StdRealValue(at);
         CopyValue(&callArgs.values[2], &s.v);
         OwnedValue called;
         called.v.kind = VALUE_UNDEFINED;
@@ -161,7 +140,7 @@ void ReplacePlain(RValue* result, const OwnedValue& s, const RValue& searchValue
 
 void ReplacePattern(RValue* result, const OwnedValue& s, QvObjectBase* rx, const RValue& replaceValue)
 {
-    const bool global = MemberBool(rx, "global");
+    const bool global = RegExpMemberBool(rx, "global");
     const bool isFunction = JS_IsCallable(replaceValue);
     OwnedValue replacement;
     if (isFunction) {
@@ -173,7 +152,7 @@ void ReplacePattern(RValue* result, const OwnedValue& s, QvObjectBase* rx, const
     int ovector[kExecVectorSize];
     int pairs = 0;
     if (global) {
-        SetLastIndex(rx, 0, false);
+        RegExpSetLastIndex(rx, 0, false);
         for (int32_t start = 0;;) {
             const int end = RegExpExecGlobal(rx, s.Text(), s.Length(), ovector, kExecVectorSize, &pairs, start);
             if (ScriptExceptionUnwinding) return;
@@ -255,7 +234,7 @@ int CallReplacement(TextBuilder& out, const RValue& function, const RValue& subj
         SetStringBytes(&v, text + (from < 0 ? 0 : from), from < 0 || to < from ? 0 : to - from);
         args.values.push_back(v);
     }
-    args.values.push_back(RealValue(m.Start()));
+    args.values.push_back(StdRealValue(m.Start()));
     RValue subjectCopy;
     subjectCopy.kind = VALUE_UNDEFINED;
     CopyValue(&subjectCopy, &subject);
@@ -359,7 +338,7 @@ int RegExpExecGlobal(QvObjectBase* re, const char* subject, int32_t length, int*
         const int rc = RegExpRun(re, subject, length, start, ovector, vectorSize);
         if (rc >= 0) {
             const int end = ovector[1];
-            SetLastIndex(re, end, true);
+            RegExpSetLastIndex(re, end, true);
             *outCount = rc;
             return end;
         }
@@ -367,7 +346,7 @@ int RegExpExecGlobal(QvObjectBase* re, const char* subject, int32_t length, int*
         ReportPcreError(rc, false);
         break;
     }
-    SetLastIndex(re, 0, false);
+    RegExpSetLastIndex(re, 0, false);
     return -1;
 }
 
@@ -399,11 +378,11 @@ void StringMatch(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc
     OwnedValue rx;
     if (!PatternArgument(rx, argc, args)) return;
     RValue* execArgs[1] = {&s.v};
-    if (!MemberBool(rx.v.obj, "global")) {
+    if (!RegExpMemberBool(rx.v.obj, "global")) {
         RegExpExec(rx.v.obj, rx.v.obj, result, 1, execArgs);
         return;
     }
-    SetLastIndex(rx.v.obj, 0, false);
+    RegExpSetLastIndex(rx.v.obj, 0, false);
     RValue arrayValue;
     arrayValue.kind = VALUE_UNDEFINED;
     NewArrayObject(&arrayValue, nullptr, nullptr, 0);
@@ -418,13 +397,13 @@ void StringMatch(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc
         if (ScriptExceptionUnwinding) return;
         if (r.v.Kind() != VALUE_OBJECT) break;
         OwnedValue matched;
-        ArrayGetElementValue(r.v, RealValue(0), &matched.v);
+        ArrayGetElementValue(r.v, StdRealValue(0), &matched.v);
         OwnedValue lastIndex;
         GetPropertyValue(rx.v.obj, &lastIndex.v, "lastIndex");
         // An empty match (or one ending before the search start) would be
         // found again: step one byte on.
         const int32_t t = ValueToInt32(lastIndex.v);
-        if (matched.Length() == 0 || t <= from) SetLastIndex(rx.v.obj, (t > from ? t : from) + 1.0, false);
+        if (matched.Length() == 0 || t <= from) RegExpSetLastIndex(rx.v.obj, (t > from ? t : from) + 1.0, false);
         ArrayPutResult(arrayValue.obj, static_cast<int32_t>(count), matched.v);
         ++count;
     }

@@ -59,6 +59,19 @@ struct OwnedValue {
     {
         return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->length : 0;
     }
+    bool Absent() const { return v.Kind() == VALUE_UNSET; }
+    // The value, undefined while unset.
+    const RValue& Value() const
+    {
+        static constexpr RValue kUndefinedValue{{0.0}, 0, VALUE_UNDEFINED};
+        return Absent() ? kUndefinedValue : v;
+    }
+};
+
+// The same starting as undefined: what a conversion or lookup that writes
+// nothing leaves reads as undefined.
+struct OwnedUndefined : OwnedValue {
+    OwnedUndefined() { v.kind = VALUE_UNDEFINED; }
 };
 
 // out (released first) = a new string of n bytes of text.

@@ -7,8 +7,8 @@
 // instruction pointer in registers; everything else syncs pc and the ordinal
 // into the context and calls the instruction's handler, after which the loop
 // reloads the (possibly switched) table. VMRun decodes every word and is the
-// loop for debugger sessions; its debugger hooks are seams until the
-// debugger exists.
+// loop for debugger sessions: it services the link, and stops for stepping
+// through the break trap (breakpoints.h).
 #include "vm/interpreter.h"
 
 #include <algorithm>
@@ -20,9 +20,14 @@
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
 #include "core/object_base.h"
+#include "core/timing.h"
+#include "debug/debugger_link_seam.h"
 #include "game/header_flags.h"
+#include "game/run_state.h"
+#include "vm/breakpoints.h"
 #include "vm/code.h"
 #include "vm/dispatch.h"
+#include "vm/line_tables.h"
 #include "vm/listing.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
@@ -471,10 +476,48 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
 
 // ---- the decoding loop ------------------------------------------------------
 
+// Sum of call depth + 1 over every context of the chain.
+static int32_t TotalCallDepth(const VMExecContext* c)
+{
+    int32_t depth = 0;
+    for (; c; c = c->previous) depth += c->callDepth + 1;
+    return depth;
+}
+
+// A step ends at an instruction of another line or source, by the step mode:
+// 0 at any depth; 1 no deeper than where it began; 2 no deeper and in
+// another source. Code without source text never ends one.
+static bool StepEndsHere(const VMExecContext* c)
+{
+    if (!c->source || !*c->source) return false;
+    const int32_t line = LineNumberForEntry(FindLineEntry(c->lineTable, c->currentOffset), c->source);
+    const bool otherSource = c->source != DebugStepSource;
+    if (!otherSource && line == DebugStepLine) return false;
+    if (DebugStepMode == 0) return true;
+    return TotalCallDepth(c) <= DebugStepDepth && (DebugStepMode != 2 || otherSource);
+}
+
+// The debugger's checks before an instruction runs: service the link now and
+// then, and stop for stepping or break-next by handing the stepping trap word
+// to the loop in place of the word read (the trap runs the real one).
+static uint32_t DebugLoopChecks(VMExecContext* c, uint32_t word, bool link)
+{
+    if (link && GameRunning && ++DebugInstructionCount > 20000) {
+        DebugInstructionCount = 0;
+        if (Timing_Microseconds() - DebugLastServiceTime > 500000) Debug_Tick();
+    }
+    const bool stop = DebugBreakNext || (DebugStepMode != -1 && StepEndsHere(c));
+    if (!stop) return word;
+    DebugBreakNext = false;
+    DebugStepMode = -1;
+    return vm::kSteppingTrapWord;
+}
+
 // Decodes and runs instructions until the code ends, the run is asked to
 // end or an exception unwinds.
 static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
 {
+    const bool link = VM_DebuggerLinkExists();
     for (;;) {
         if (c->endRequested || ScriptExceptionUnwinding) return sp;
         if (c->pc >= c->codeSize) {
@@ -483,12 +526,12 @@ static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
             VM_StoreReal(sp, 0.0);
             continue;
         }
-        // Debugger servicing, stepping and break-next are seams until the
-        // debugger exists (VM_DebuggerLinkExists is minimal).
         c->currentOffset = c->pc;
         uint32_t word;
         std::memcpy(&word, c->codeBytes + c->pc, 4);
         c->pc += 4;
+        if (link | DebugBreakNext | (DebugStepMode != -1)) [[unlikely]]
+            word = DebugLoopChecks(c, word, link);
         const uint8_t* operand = c->codeBytes + c->pc;
         VMCurrentContext = c;
         if (vm::HasOperand(word)) c->pc += vm::OperandSize(vm::FirstType(word));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/value.h"
+#include "vm/breakpoints.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes_array.h"
@@ -149,10 +150,7 @@ uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecConte
 {
     const int16_t code = vm::Immediate(word);
     if (VMHandler form = ArrayBreakFormHandler(code)) return form(word, sp, operand, c);
-    if (code == vm::kBreakTrap) {
-        // Minimal: the debugger trap comes with the breakpoint work.
-        return VM_NotSupportedYet(word, sp, operand, c);
-    }
+    if (code == vm::kBreakTrap) return Breakpoint_Trap(word, sp, c);
     VM_Error(c, "Unhandled break instruction %08x", static_cast<uint32_t>(static_cast<uint16_t>(code)));
     return sp;
 }

@@ -1,4 +1,3 @@
 #include "vm/startup_seam.h"
 
-void VM_ClearBreakpoints() {}
 void Variables_ClearGlobalFlags() {}

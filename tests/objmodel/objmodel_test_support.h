@@ -33,6 +33,14 @@ inline RValue Undefined()
     return v;
 }
 
+// A string value; the caller releases it.
+inline RValue Str(const char* text)
+{
+    RValue v = Undefined();
+    NewStringRecord(&v, text);
+    return v;
+}
+
 inline RValue Obj(QvObjectBase* o, uint32_t flags = 0, uint32_t kind = VALUE_OBJECT)
 {
     RValue v{};

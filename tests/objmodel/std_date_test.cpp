@@ -11,6 +11,7 @@
 #include "objmodel/objmodel_test_support.h"
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_date.h"
+#include "objmodel/std_test_support.h"
 #include "vm/variable_names.h"
 
 using namespace omtest;
@@ -19,46 +20,13 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-RValue Str(const char* text)
-{
-    RValue v = Undefined();
-    NewStringRecord(&v, text);
-    return v;
-}
-
-class DateObjectTest : public ObjectModelTest {
+class DateObjectTest : public stdtest::SomeStandardObjectsTest {
 protected:
-    void SetUp() override
-    {
-        ObjectModelTest::SetUp();
-        savedGlobal = GlobalObject;
-        savedObjectPrototype = g_ObjectPrototype;
-        savedFunctionPrototype = g_FunctionPrototype;
-        GlobalObject = NewPlainObject();
-        InitFunctionObject();
-        InitObjectObject();
-        InitDateObject();
-    }
-    void TearDown() override
-    {
-        for (RValue& v : owned) ReleaseValue(&v);
-        ResetObjectModelGlobals();
-        g_DatePrototype = nullptr;
-        g_FunctionPrototype = savedFunctionPrototype;
-        g_ObjectPrototype = savedObjectPrototype;
-        GlobalObject = savedGlobal;
-        ObjectModelTest::TearDown();
-    }
+    DateObjectTest() : SomeStandardObjectsTest({InitDateObject}, &g_DatePrototype) {}
 
     RValue Call(ObjectNativeFunction f, QvObjectBase* self, std::vector<RValue> args)
     {
-        std::vector<RValue*> pointers;
-        for (RValue& a : args) pointers.push_back(&a);
-        RValue result = Undefined();
-        f(self, nullptr, &result, static_cast<int32_t>(args.size()), pointers.data());
-        owned.push_back(result);
-        for (RValue& a : args) ReleaseValue(&a);
-        return result;
+        return CallNative(f, self, std::move(args));
     }
 
     QvObjectBase* Construct(std::vector<RValue> args)
@@ -78,25 +46,8 @@ protected:
     template <class F>
     std::string Raised(F f)
     {
-        try {
-            f();
-        } catch (const QvZSLException&) {
-            QvObjectBase* error = g_ScriptException.exception.obj;
-            RValue name;
-            RValue message;
-            GetOwnProperty(error, &name, "name");
-            GetOwnProperty(error, &message, "message");
-            std::string text = Text(name) + ": " + Text(message);
-            ScriptException_Reset();
-            return text;
-        }
-        return "";
+        return stdtest::CatchThrown(f).Text();
     }
-
-    std::vector<RValue> owned;
-    QvObjectBase* savedGlobal = nullptr;
-    QvObjectBase* savedObjectPrototype = nullptr;
-    QvObjectBase* savedFunctionPrototype = nullptr;
 };
 
 double Utc(double y, double mo, double d, double h = 0, double mi = 0, double s = 0, double ms = 0)

@@ -8,71 +8,24 @@
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_array.h"
 #include "objmodel/std_json.h"
+#include "objmodel/std_test_support.h"
 
 using namespace omtest;
 
 namespace {
 
-RValue Str(const char* text)
-{
-    RValue v = Undefined();
-    NewStringRecord(&v, text);
-    return v;
-}
-
-class JsonObjectTest : public ObjectModelTest {
+class JsonObjectTest : public stdtest::SomeStandardObjectsTest {
 protected:
-    void SetUp() override
-    {
-        ObjectModelTest::SetUp();
-        savedGlobal = GlobalObject;
-        savedObjectPrototype = g_ObjectPrototype;
-        savedFunctionPrototype = g_FunctionPrototype;
-        GlobalObject = NewPlainObject();
-        InitFunctionObject();
-        InitObjectObject();
-        InitArrayObject();
-        InitJSONObject();
-    }
-    void TearDown() override
-    {
-        for (RValue& v : owned) ReleaseValue(&v);
-        ResetObjectModelGlobals();
-        g_FunctionPrototype = savedFunctionPrototype;
-        g_ObjectPrototype = savedObjectPrototype;
-        GlobalObject = savedGlobal;
-        ObjectModelTest::TearDown();
-    }
+    JsonObjectTest() : SomeStandardObjectsTest({InitArrayObject, InitJSONObject}) {}
 
-    RValue Call(ObjectNativeFunction f, std::vector<RValue> args)
-    {
-        std::vector<RValue*> pointers;
-        for (RValue& a : args) pointers.push_back(&a);
-        RValue result = Undefined();
-        f(nullptr, nullptr, &result, static_cast<int32_t>(args.size()), pointers.data());
-        owned.push_back(result);
-        for (RValue& a : args) ReleaseValue(&a);
-        return result;
-    }
+    RValue Call(ObjectNativeFunction f, std::vector<RValue> args) { return CallNative(f, nullptr, std::move(args)); }
     RValue Parse(const char* text) { return Call(JsonParse, {Str(text)}); }
     std::string Stringify(const RValue& v) { return Text(Call(JsonStringify, {v})); }
 
     // The error a parse raised ("name: message"), or "" when none.
     std::string ParseError(std::vector<RValue> args)
     {
-        try {
-            Call(JsonParse, std::move(args));
-        } catch (const QvZSLException&) {
-            QvObjectBase* error = g_ScriptException.exception.obj;
-            RValue name;
-            RValue message;
-            GetOwnProperty(error, &name, "name");
-            GetOwnProperty(error, &message, "message");
-            std::string text = Text(name) + ": " + Text(message);
-            ScriptException_Reset();
-            return text;
-        }
-        return "";
+        return stdtest::CatchThrown([&] { Call(JsonParse, std::move(args)); }).Text();
     }
 
     static RValue Element(QvObjectBase* array, int32_t i)
@@ -80,11 +33,6 @@ protected:
         QvObjectBase* store = ArrayElementStore(array);
         return store != nullptr && i < store->slotCount ? store->slots[i] : RValue{{0.0}, 0, VALUE_UNSET};
     }
-
-    std::vector<RValue> owned;
-    QvObjectBase* savedGlobal = nullptr;
-    QvObjectBase* savedObjectPrototype = nullptr;
-    QvObjectBase* savedFunctionPrototype = nullptr;
 };
 
 TEST_F(JsonObjectTest, ParseErrors)

@@ -11,6 +11,7 @@
 #include "objmodel/objmodel_test_support.h"
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_math.h"
+#include "objmodel/std_test_support.h"
 
 using namespace omtest;
 
@@ -19,31 +20,16 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::nan("");
 
-class MathObjectTest : public ObjectModelTest {
+class MathObjectTest : public stdtest::SomeStandardObjectsTest {
 protected:
+    MathObjectTest() : SomeStandardObjectsTest({InitMathObject}) {}
     void SetUp() override
     {
-        ObjectModelTest::SetUp();
-        savedGlobal = GlobalObject;
-        savedObjectPrototype = g_ObjectPrototype;
-        savedFunctionPrototype = g_FunctionPrototype;
-        GlobalObject = NewPlainObject();
-        InitFunctionObject();
-        InitObjectObject();
-        InitMathObject();
+        SomeStandardObjectsTest::SetUp();
         const RValue* m = GlobalObject->FindMember("Math");
         math = m != nullptr && m->Kind() == VALUE_OBJECT ? m->obj : nullptr;
         ASSERT_NE(math, nullptr);
     }
-    void TearDown() override
-    {
-        ResetObjectModelGlobals();
-        g_FunctionPrototype = savedFunctionPrototype;
-        g_ObjectPrototype = savedObjectPrototype;
-        GlobalObject = savedGlobal;
-        ObjectModelTest::TearDown();
-    }
-
     // Calls Math's member through its function object.
     RValue Call(const char* name, std::vector<RValue> args)
     {
@@ -58,9 +44,6 @@ protected:
     double Real1(const char* name, double x) { return Call(name, {Real(x)}).real; }
 
     QvObjectBase* math = nullptr;
-    QvObjectBase* savedGlobal = nullptr;
-    QvObjectBase* savedObjectPrototype = nullptr;
-    QvObjectBase* savedFunctionPrototype = nullptr;
 };
 
 // Same value: NaN equals NaN, +0 and -0 differ.

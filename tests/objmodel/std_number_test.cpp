@@ -13,6 +13,7 @@
 #include "objmodel/objmodel_test_support.h"
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_number.h"
+#include "objmodel/std_test_support.h"
 
 using namespace omtest;
 
@@ -21,55 +22,15 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::nan("");
 
-RValue Str(const char* text)
-{
-    RValue v = Undefined();
-    NewStringRecord(&v, text);
-    return v;
-}
+using Raised = stdtest::ThrownError;
 
-struct Raised {
-    bool thrown = false;
-    std::string name;
-    std::string message;
-};
-
-class NumberObjectTest : public ObjectModelTest {
+class NumberObjectTest : public stdtest::SomeStandardObjectsTest {
 protected:
-    void SetUp() override
-    {
-        ObjectModelTest::SetUp();
-        savedGlobal = GlobalObject;
-        savedObjectPrototype = g_ObjectPrototype;
-        savedFunctionPrototype = g_FunctionPrototype;
-        savedMakers = g_PrimitiveWrapperMakers;
-        GlobalObject = NewPlainObject();
-        InitFunctionObject();
-        InitObjectObject();
-        InitNumberObject();
-    }
-    void TearDown() override
-    {
-        for (RValue& v : owned) ReleaseValue(&v);
-        ResetObjectModelGlobals();
-        g_NumberPrototype = nullptr;
-        g_PrimitiveWrapperMakers = savedMakers;
-        g_FunctionPrototype = savedFunctionPrototype;
-        g_ObjectPrototype = savedObjectPrototype;
-        GlobalObject = savedGlobal;
-        ObjectModelTest::TearDown();
-    }
+    NumberObjectTest() : SomeStandardObjectsTest({InitNumberObject}, &g_NumberPrototype) {}
 
-    // Calls a native with the arguments; the result is kept until TearDown.
     RValue Call(ObjectNativeFunction f, QvObjectBase* self, std::vector<RValue> args)
     {
-        std::vector<RValue*> pointers;
-        for (RValue& a : args) pointers.push_back(&a);
-        RValue result = Undefined();
-        f(self, nullptr, &result, static_cast<int32_t>(args.size()), pointers.data());
-        owned.push_back(result);
-        for (RValue& a : args) ReleaseValue(&a);
-        return result;
+        return CallNative(f, self, std::move(args));
     }
 
     std::string Text(ObjectNativeFunction f, double x, std::vector<RValue> args)
@@ -80,20 +41,7 @@ protected:
     // The error a call raised (its "name" and "message"), or thrown = false.
     Raised Catch(ObjectNativeFunction f, QvObjectBase* self, std::vector<RValue> args)
     {
-        Raised r;
-        try {
-            Call(f, self, std::move(args));
-        } catch (const QvZSLException&) {
-            r.thrown = true;
-            QvObjectBase* error = g_ScriptException.exception.obj;
-            RValue v;
-            GetOwnProperty(error, &v, "name");
-            r.name = omtest::Text(v);
-            GetOwnProperty(error, &v, "message");
-            r.message = omtest::Text(v);
-            ScriptException_Reset();
-        }
-        return r;
+        return stdtest::CatchThrown([&] { Call(f, self, std::move(args)); });
     }
 
     QvObjectBase* NumberConstructor()
@@ -101,12 +49,6 @@ protected:
         const RValue* v = GlobalObject->FindMember("Number");
         return v != nullptr && v->Kind() == VALUE_OBJECT ? v->obj : nullptr;
     }
-
-    std::vector<RValue> owned;
-    QvObjectBase* savedGlobal = nullptr;
-    QvObjectBase* savedObjectPrototype = nullptr;
-    QvObjectBase* savedFunctionPrototype = nullptr;
-    PrimitiveWrapperMakers savedMakers;
 };
 
 // ---- toString with a radix ----------------------------------------------------------

@@ -1,6 +1,7 @@
-// A fixture with the standard objects set up: a global object, the model's
-// services, the object-model flag on, InitObjectModelGlobals run; and helpers
-// to call natives and catch the errors they raise.
+// Fixtures with the standard objects set up: a global object, the model's
+// services, the object-model flag on, then InitObjectModelGlobals (or only
+// the objects a test names); and helpers to call natives and catch the
+// errors they raise.
 //
 // Errors thrown with no script handler become runtime errors whose message
 // carries the error's text ("TypeError: NoMessage"); ErrorText catches one.
@@ -31,16 +32,9 @@ namespace stdtest {
 
 using omtest::Obj;
 using omtest::Real;
+using omtest::Str;
 using omtest::Text;
 using omtest::Undefined;
-
-inline RValue Str(const char* text)
-{
-    RValue v{};
-    v.kind = VALUE_UNDEFINED;
-    CreateStringValue(&v, text);
-    return v;
-}
 
 inline RValue Null()
 {
@@ -92,17 +86,116 @@ inline std::string ErrorText(const std::function<void()>& f)
 
 inline bool Mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-class StandardObjectsTest : public ::testing::Test {
+// The error object a call raised with no script handler: its own "name"
+// and "message"; thrown = false when nothing was raised.
+struct ThrownError {
+    bool thrown = false;
+    std::string name;
+    std::string message;
+    // "name: message", or "" when nothing was raised.
+    std::string Text() const { return thrown ? name + ": " + message : ""; }
+};
+
+template <class F>
+ThrownError CatchThrown(F f)
+{
+    ThrownError r;
+    try {
+        f();
+    } catch (const QvZSLException&) {
+        r.thrown = true;
+        QvObjectBase* error = g_ScriptException.exception.obj;
+        RValue v;
+        GetOwnProperty(error, &v, "name");
+        r.name = omtest::Text(v);
+        GetOwnProperty(error, &v, "message");
+        r.message = omtest::Text(v);
+        ScriptException_Reset();
+    }
+    return r;
+}
+
+// A fixture with only some standard objects: a fresh plain global object
+// with Function and Object set up, then the set-up steps the test names. The
+// standard globals and wrapper makers are restored at the end, and the
+// prototype global the test names (if any) is cleared.
+class SomeStandardObjectsTest : public omtest::ObjectModelTest {
+protected:
+    explicit SomeStandardObjectsTest(std::vector<void (*)()> steps, QvObjectBase** prototypeGlobal = nullptr)
+        : initSteps(std::move(steps)), ownPrototype(prototypeGlobal)
+    {
+    }
+
+    void SetUp() override
+    {
+        ObjectModelTest::SetUp();
+        savedGlobal = GlobalObject;
+        savedObjectPrototype = g_ObjectPrototype;
+        savedFunctionPrototype = g_FunctionPrototype;
+        savedMakers = g_PrimitiveWrapperMakers;
+        GlobalObject = NewPlainObject();
+        InitFunctionObject();
+        InitObjectObject();
+        for (auto step : initSteps) step();
+    }
+    void TearDown() override
+    {
+        for (RValue& v : owned) ReleaseValue(&v);
+        ResetObjectModelGlobals();
+        if (ownPrototype != nullptr) *ownPrototype = nullptr;
+        g_PrimitiveWrapperMakers = savedMakers;
+        g_FunctionPrototype = savedFunctionPrototype;
+        g_ObjectPrototype = savedObjectPrototype;
+        GlobalObject = savedGlobal;
+        ObjectModelTest::TearDown();
+    }
+
+    // Calls a native with self and the arguments, which it releases; the
+    // result is kept until TearDown.
+    RValue CallNative(ObjectNativeFunction f, QvObjectBase* self, std::vector<RValue> args)
+    {
+        std::vector<RValue*> pointers;
+        for (RValue& a : args) pointers.push_back(&a);
+        RValue result = Undefined();
+        f(self, nullptr, &result, static_cast<int32_t>(args.size()), pointers.data());
+        owned.push_back(result);
+        for (RValue& a : args) ReleaseValue(&a);
+        return result;
+    }
+
+    std::vector<void (*)()> initSteps;
+    QvObjectBase** ownPrototype;
+    std::vector<RValue> owned;
+    QvObjectBase* savedGlobal = nullptr;
+    QvObjectBase* savedObjectPrototype = nullptr;
+    QvObjectBase* savedFunctionPrototype = nullptr;
+    PrimitiveWrapperMakers savedMakers;
+};
+
+// The model's services and a fresh struct as the global object, restored at
+// the end; subclasses run the set-up steps they need.
+class StructGlobalTest : public omtest::ObjectModelTest {
 protected:
     void SetUp() override
     {
-        savedServices = g_ObjectModelServices;
-        savedFlag = InfoFlag15;
+        ObjectModelTest::SetUp();
         savedGlobal = GlobalObject;
-        ObjectModel_InstallServices();
-        InfoFlag15 = true;
-        ScriptException_Reset();
         GlobalObject = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, true);
+    }
+    void TearDown() override
+    {
+        GlobalObject = savedGlobal;
+        ObjectModelTest::TearDown();
+    }
+
+    QvObjectBase* savedGlobal = nullptr;
+};
+
+class StandardObjectsTest : public StructGlobalTest {
+protected:
+    void SetUp() override
+    {
+        StructGlobalTest::SetUp();
         InitObjectModelGlobals();
     }
     void TearDown() override
@@ -110,10 +203,7 @@ protected:
         ScriptException_Reset();
         ResetObjectModelGlobals();
         GlobalScope_ClearLinks();
-        for (QvObjectBase*& p : g_ErrorPrototypes) p = nullptr;
-        GlobalObject = savedGlobal;
-        g_ObjectModelServices = savedServices;
-        InfoFlag15 = savedFlag;
+        StructGlobalTest::TearDown();
     }
 
     // A global member's object (null when absent or not an object).
@@ -191,9 +281,6 @@ protected:
     }
 
     Values values;
-    ObjectModelServices savedServices;
-    bool savedFlag = false;
-    QvObjectBase* savedGlobal = nullptr;
 };
 
 }  // namespace stdtest

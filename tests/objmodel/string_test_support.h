@@ -17,6 +17,7 @@
 #include "objmodel/std_array.h"
 #include "objmodel/std_regexp.h"
 #include "objmodel/std_string.h"
+#include "objmodel/std_test_support.h"
 
 namespace strtest {
 
@@ -25,13 +26,11 @@ using omtest::Real;
 using omtest::Text;
 using omtest::Undefined;
 
-class StringObjectsTest : public omtest::ObjectModelTest {
+class StringObjectsTest : public stdtest::StructGlobalTest {
 protected:
     void SetUp() override
     {
-        ObjectModelTest::SetUp();
-        savedGlobal = GlobalObject;
-        GlobalObject = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, true);
+        StructGlobalTest::SetUp();
         InitFunctionObject();
         InitObjectObject();
         InitArrayObject();
@@ -49,8 +48,7 @@ protected:
         g_StringPrototype = nullptr;
         g_RegExpPrototype = nullptr;
         g_PrimitiveWrapperMakers.string = nullptr;
-        GlobalObject = savedGlobal;
-        ObjectModelTest::TearDown();
+        StructGlobalTest::TearDown();
     }
 
     // A value released at the end of the test.
@@ -145,7 +143,6 @@ protected:
     }
 
     std::vector<RValue*> owned;
-    QvObjectBase* savedGlobal = nullptr;
 };
 
 }  // namespace strtest

@@ -304,16 +304,12 @@ TEST_P(InterpTest, PushesBeyondTheBlockGrowTheStack)
     EXPECT_EQ(h.Run(code).real, 3000.0);
 }
 
-TEST_P(InterpTest, UnsupportedOpcodeIsAClearError)
+TEST_P(InterpTest, DebuggerTrapWithoutBreakpointIsSteppedOver)
 {
-    // The debugger trap is the one form still waiting for its work.
-    CCode* code = h.Code("break.e 0\nret.i\n");
-    try {
-        h.Run(code);
-        FAIL();
-    } catch (const QvZSLException& e) {
-        EXPECT_EQ(ErrorText(e), "break :: opcode not supported yet");
-    }
+    // The break trap pauses (no debugger: nothing to wait for) and, with no
+    // breakpoint covering the word, goes on after it in every loop.
+    CCode* code = h.Code("break.e 0\npush.i 3\nconv.i.v\nret.v\n");
+    EXPECT_EQ(h.Run(code).real, 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, InterpTest,

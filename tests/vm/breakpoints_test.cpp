@@ -1,0 +1,295 @@
+#include "vm/breakpoints.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "debug/debugger_link_seam.h"
+#include "game/header_flags.h"
+#include "vm/opcode_handlers.h"
+#include "vm/opcodes.h"
+#include "vm_harness.h"
+
+namespace {
+
+using vmtest::Harness;
+
+struct PauseRecord {
+    int32_t count = 0;
+    int32_t pc = -1;
+    uint32_t wordAtPc = 0;
+};
+PauseRecord g_pause;
+
+void RecordPause(VMExecContext* c)
+{
+    ++g_pause.count;
+    g_pause.pc = c->pc;
+    std::memcpy(&g_pause.wordAtPc, c->codeBytes + c->pc, 4);
+}
+
+uint32_t WordAt(const CCode* code, int32_t offset)
+{
+    uint32_t w;
+    std::memcpy(&w, code->codeBuffer->code + offset, 4);
+    return w;
+}
+
+// Breakpoints are seen by the decoding loop, the loop of debugger sessions.
+class BreakpointTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Breakpoint_ClearAll();
+        g_pause = {};
+        BreakTrapPausedHook = RecordPause;
+        VMLoop = VMLoopKind::Decode;
+        savedVersion2_ = GameVersion2Flag;
+        GameVersion2Flag = true;
+    }
+    void TearDown() override
+    {
+        Breakpoint_ClearAll();
+        BreakTrapPausedHook = nullptr;
+        VMLoop = VMLoopKind::Threaded;
+        GameVersion2Flag = savedVersion2_;
+        DebugSingleStep = false;
+        DebugBreakNext = false;
+        DebugStepMode = -1;
+        ProfilerPaused = false;
+    }
+    // The bytes of assembled code (conditions are sent as bytes).
+    std::vector<uint8_t> Bytes(const std::string& source)
+    {
+        CCode* code = h.Code(source);
+        const uint8_t* p = code->codeBuffer->code;
+        return std::vector<uint8_t>(p, p + code->codeBuffer->size);
+    }
+    Harness h;
+    bool savedVersion2_ = false;
+};
+
+// Fault guarded: the covered instruction losing its operand, or pc landing
+// inside the operand, after the pause.
+TEST_F(BreakpointTest, EightByteOperandRunsAfterThePauseAndPcEndsPastIt)
+{
+    CCode* code = h.Code("push.d 2.5\nconv.d.v\nret.v\n");
+    ASSERT_EQ(Breakpoint_Set(code->codeBuffer.get(), 0, nullptr, 0), 0);
+    EXPECT_EQ(WordAt(code, 0), vm::kBreakpointWord);
+
+    // The trap on its own: pc is 4 past the break word, as the loop leaves it.
+    VMBuffer* buffer = code->codeBuffer.get();
+    alignas(16) uint8_t stack[4096];
+    VMExecContext c;
+    c.stackBlock = stack;
+    c.stackSize = sizeof stack;
+    c.codeBytes = buffer->code;
+    c.codeSize = buffer->size;
+    c.instructionIndex = buffer->instructionIndex;
+    c.pc = 4;
+    uint8_t* top = stack + sizeof stack;
+    VMExecContext* const current = VMCurrentContext;
+    uint8_t* sp = DoPopNull(vm::kBreakpointWord, top, buffer->code + 4, &c);
+    EXPECT_EQ(VMCurrentContext, &c);  // the covered instruction ran as the loop runs it
+    VMCurrentContext = current;
+
+    EXPECT_EQ(g_pause.count, 1);
+    EXPECT_EQ(g_pause.pc, 0);                              // rewound to the break word
+    EXPECT_NE(g_pause.wordAtPc, vm::kBreakpointWord);      // the covered word is back
+    EXPECT_TRUE(ProfilerPaused);
+    EXPECT_EQ(c.pc, 12);                                   // past word and operand
+    EXPECT_EQ(c.ordinal, 1);
+    ASSERT_EQ(sp, top - 8);
+    EXPECT_EQ(VM_Load<double>(sp), 2.5);
+    EXPECT_EQ(WordAt(code, 0), vm::kBreakpointWord);       // armed again
+
+    // And in a whole run.
+    g_pause = {};
+    EXPECT_EQ(h.Run(code).real, 2.5);
+    EXPECT_EQ(g_pause.count, 1);
+}
+
+// Fault guarded: a condition misread (>= instead of >) or an erroring
+// condition letting the game run on unseen.
+TEST_F(BreakpointTest, ConditionDecidesThePause)
+{
+    struct Case {
+        const char* condition;
+        int32_t pauses;
+    } cases[] = {
+        {"push.d 0.5\nconv.d.v\nret.v\n", 0},
+        {"push.d 0.51\nconv.d.v\nret.v\n", 1},
+        {"push.i 1\nconv.i.v\nret.v\n", 1},
+        {"push.i 0\nconv.i.v\nret.v\n", 0},
+        {"break -10\n", 1},  // raises: an error pauses
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.condition);
+        std::vector<uint8_t> condition = Bytes(k.condition);
+        CCode* code = h.Code("push.i 41\npush.i 1\nadd.i.i\nconv.i.v\nret.v\n");
+        ASSERT_GE(Breakpoint_Set(code->codeBuffer.get(), 8, condition.data(), static_cast<int32_t>(condition.size())),
+                  0);
+        g_pause = {};
+        EXPECT_EQ(h.Run(code).real, 42.0);  // the covered add ran either way
+        EXPECT_EQ(g_pause.count, k.pauses);
+        EXPECT_FALSE(SuppressedErrorRaised);
+        EXPECT_FALSE(ErrorsSuppressed);
+        Breakpoint_ClearAll();
+    }
+}
+
+TEST_F(BreakpointTest, WithoutVersion2EveryTrapPausesAndConditionsAreIgnored)
+{
+    GameVersion2Flag = false;
+    std::vector<uint8_t> never = Bytes("push.i 0\nconv.i.v\nret.v\n");
+    CCode* code = h.Code("push.i 5\nconv.i.v\nret.v\n");
+    ASSERT_GE(Breakpoint_Set(code->codeBuffer.get(), 0, never.data(), static_cast<int32_t>(never.size())), 0);
+    EXPECT_EQ(h.Run(code).real, 5.0);
+    EXPECT_EQ(g_pause.count, 1);
+}
+
+// Fault guarded: re-arming the words while the debugger steps would trap on
+// the line being stepped over.
+TEST_F(BreakpointTest, SingleSteppingLeavesTheWordsRemoved)
+{
+    CCode* code = h.Code("push.i 5\nconv.i.v\nret.v\n");
+    const uint32_t original = WordAt(code, 0);
+    ASSERT_GE(Breakpoint_Set(code->codeBuffer.get(), 0, nullptr, 0), 0);
+    DebugSingleStep = true;
+    EXPECT_EQ(h.Run(code).real, 5.0);
+    EXPECT_EQ(g_pause.count, 1);
+    EXPECT_EQ(WordAt(code, 0), original);
+    EXPECT_EQ(h.Run(code).real, 5.0);
+    EXPECT_EQ(g_pause.count, 1);  // no word, no trap
+
+    DebugSingleStep = false;
+    Breakpoint_ApplyWords();
+    EXPECT_EQ(WordAt(code, 0), vm::kBreakpointWord);
+}
+
+// The debugging loop's stop: the stepping trap word stands in for the word
+// read, pauses before the instruction and runs it without touching the code.
+TEST_F(BreakpointTest, BreakNextStopsThroughTheSteppingTrap)
+{
+    CCode* code = h.Code("push.d 7.25\nconv.d.v\nret.v\n");
+    const uint32_t original = WordAt(code, 0);
+    DebugBreakNext = true;
+    DebugStepMode = 1;
+    EXPECT_EQ(h.Run(code).real, 7.25);
+    EXPECT_EQ(g_pause.count, 1);
+    EXPECT_EQ(g_pause.pc, 0);
+    EXPECT_FALSE(DebugBreakNext);
+    EXPECT_EQ(DebugStepMode, -1);
+    EXPECT_EQ(WordAt(code, 0), original);
+}
+
+// Stepping over a line: the loop stops at the first instruction of the next
+// line of the same depth, not before.
+TEST_F(BreakpointTest, StepModeStopsAtTheNextLine)
+{
+    static const char kSource[] = "a\nb\n";
+    CCode* code = h.Code("push.d 2.5\nconv.d.v\nret.v\n");  // line 1: offset 0; line 2: offsets 12, 16
+    static const int32_t kPairs[] = {0, 0, 12, 2};
+    code->source = kSource;
+    code->lineTable = std::make_unique<VMBuffer>();
+    code->lineTable->code = reinterpret_cast<const uint8_t*>(kPairs);
+    code->lineTable->size = sizeof kPairs;
+
+    DebugStepSource = kSource;
+    DebugStepLine = 1;
+    DebugStepDepth = 1;
+    DebugStepMode = 1;
+    EXPECT_EQ(h.Run(code).real, 2.5);
+    EXPECT_EQ(g_pause.count, 1);
+    EXPECT_EQ(g_pause.pc, 12);
+    EXPECT_EQ(DebugStepMode, -1);
+    DebugStepSource = nullptr;
+}
+
+// Mend: a breakpoint only at an instruction start of a known code block.
+TEST_F(BreakpointTest, SetRefusesAnythingButAnInstructionStart)
+{
+    CCode* code = h.Code("push.d 2.5\nconv.d.v\nret.v\n");  // words at 0, 12, 16; operand at 4, 8
+    VMBuffer* buffer = code->codeBuffer.get();
+    const std::vector<uint8_t> before(buffer->code, buffer->code + buffer->size);
+    for (int32_t offset : {4, 8, 2, -4, 20, 1000}) {
+        SCOPED_TRACE(offset);
+        EXPECT_EQ(Breakpoint_Set(buffer, offset, nullptr, 0), -1);
+    }
+    EXPECT_EQ(Breakpoint_Set(nullptr, 0, nullptr, 0), -1);
+    EXPECT_EQ(Breakpoint_Set(buffer, 0, nullptr, 5), -1);  // condition size without bytes
+    EXPECT_EQ(std::vector<uint8_t>(buffer->code, buffer->code + buffer->size), before);
+
+    EXPECT_EQ(Breakpoint_Set(buffer, 12, nullptr, 0), 0);
+    EXPECT_EQ(Breakpoint_Set(buffer, 16, nullptr, 0), 1);
+    EXPECT_EQ(Breakpoint_Set(buffer, 12, nullptr, 0), 0);  // same address, same entry
+    EXPECT_EQ(Breakpoint_At(0).savedWord, before[12] | before[13] << 8 | before[14] << 16 | uint32_t(before[15]) << 24);
+}
+
+TEST_F(BreakpointTest, TableHoldsTwoHundredFiftySixEntries)
+{
+    std::string source;
+    for (int i = 0; i <= kBreakpointCount; ++i) source += "push.e 1\n";
+    CCode* code = h.Code(source);
+    for (int32_t i = 0; i < kBreakpointCount; ++i) ASSERT_EQ(Breakpoint_Set(code->codeBuffer.get(), 4 * i, nullptr, 0), i);
+    EXPECT_EQ(Breakpoint_Set(code->codeBuffer.get(), 4 * kBreakpointCount, nullptr, 0), -1);
+}
+
+TEST_F(BreakpointTest, RemoveRestoreAndClearAll)
+{
+    CCode* code = h.Code("push.i 5\nconv.i.v\nret.v\n");
+    VMBuffer* buffer = code->codeBuffer.get();
+    const uint32_t w0 = WordAt(code, 0), w8 = WordAt(code, 8);
+    std::vector<uint8_t> condition = Bytes("push.i 1\nconv.i.v\nret.v\n");
+    ASSERT_EQ(Breakpoint_Set(buffer, 0, condition.data(), static_cast<int32_t>(condition.size())), 0);
+    ASSERT_EQ(Breakpoint_Set(buffer, 8, nullptr, 0), 1);
+
+    Breakpoint_RestoreWords();
+    EXPECT_EQ(WordAt(code, 0), w0);
+    EXPECT_EQ(WordAt(code, 8), w8);
+    Breakpoint_ApplyWords();
+
+    // Mend: removing puts the covered word back, so no trap is left without
+    // its entry.
+    Breakpoint_Remove(buffer->code + 0);
+    EXPECT_EQ(WordAt(code, 0), w0);
+    EXPECT_EQ(Breakpoint_At(0).address, kBreakpointFree);
+    EXPECT_EQ(Breakpoint_At(0).savedWord, 0u);
+    EXPECT_EQ(Breakpoint_At(0).condition, nullptr);
+    Breakpoint_Remove(buffer->code + 4);  // no entry: nothing happens
+    EXPECT_EQ(Breakpoint_At(1).address, reinterpret_cast<uintptr_t>(buffer->code + 8));
+
+    DebugInstructionCount = 77;
+    Breakpoint_ClearAll();
+    EXPECT_EQ(DebugInstructionCount, 0);
+    for (int32_t i = 0; i < kBreakpointCount; ++i) {
+        EXPECT_EQ(Breakpoint_At(i).address, kBreakpointFree);
+        EXPECT_EQ(Breakpoint_At(i).savedWord, 0u);
+    }
+    EXPECT_EQ(Breakpoint_Find(buffer->code + 8), nullptr);
+}
+
+// Fault guarded: a trap word the code itself holds (no entry covers it) made
+// the trap run itself again for ever.
+TEST_F(BreakpointTest, TrapWordWithoutEntryIsSteppedOver)
+{
+    CCode* code = h.Code("break.e 0\npush.i 3\nconv.i.v\nret.v\n");
+    EXPECT_EQ(h.Run(code).real, 3.0);
+    EXPECT_EQ(g_pause.count, 1);
+}
+
+// Fault guarded: an error in the covered instruction, caught by the game,
+// left every breakpoint disarmed.
+TEST_F(BreakpointTest, ErrorInTheCoveredInstructionKeepsTheBreakpoints)
+{
+    CCode* code = h.Code("break -10\nret.i\n");
+    ASSERT_GE(Breakpoint_Set(code->codeBuffer.get(), 0, nullptr, 0), 0);
+    EXPECT_THROW(h.Run(code), QvZSLException);
+    EXPECT_EQ(g_pause.count, 1);
+    EXPECT_EQ(WordAt(code, 0), vm::kBreakpointWord);
+}
+
+}  // namespace
