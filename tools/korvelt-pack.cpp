@@ -1,5 +1,5 @@
 // korvelt-pack: a game folder (manifest.json and the .asm files it names) into
-// a game data file.
+// a game data file. The manifest format is described in tools/README.md.
 //
 //   korvelt-pack <folder> <output data.win>
 #include <cstdio>
@@ -30,10 +30,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "korvelt-pack: %s\n", error.c_str());
         return 1;
     }
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "korvelt-pack: cannot write %s\n", argv[2]);
+    // Written beside the target and renamed, so a failed write never
+    // leaves a truncated data file in its place.
+    const std::string target = argv[2];
+    const std::string partial = target + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        if (!out) {
+            std::remove(partial.c_str());
+            std::fprintf(stderr, "korvelt-pack: cannot write %s\n", target.c_str());
+            return 1;
+        }
+    }
+    if (std::rename(partial.c_str(), target.c_str()) != 0) {
+        std::remove(partial.c_str());
+        std::fprintf(stderr, "korvelt-pack: cannot write %s\n", target.c_str());
         return 1;
     }
     return 0;

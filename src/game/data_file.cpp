@@ -23,6 +23,7 @@
 #include "input/startup_seam.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "vm/builtin_vars_env.h"
 #include "vm/init_functions.h"
 
 LoadedGameData g_GameData;
@@ -131,6 +132,7 @@ bool TrovikLoadGame()
     StartupConsole->Output("TrovikLoadGame: %s\n", GameFilePath ? GameFilePath : "");
     bool inBundle = true;
     if (GameFilePath && *GameFilePath) {
+        InitWorkingDirectory(GameFilePath);
         if (!File_ExistsUtf8(GameFilePath)) {
             StartupConsole->Output("not in bundle\n");
             inBundle = false;

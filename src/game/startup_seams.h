@@ -1,11 +1,17 @@
 // Minimal: the game-loop services that start-up, the entry point and
 // shutdown call but that are built elsewhere in this subsystem: the main
-// window, the frame loop and game start/end, the pending-change queues,
-// object, instance and timeline tables, the error dialog and the game
+// window, object, instance and timeline tables, the error dialog and the game
 // options. With no window and nothing loaded, each does its "nothing" case.
+// The frame loop, the pending-change queues and game start/end have their
+// own components, included here for the callers of start-up.
 #pragma once
 
 #include <cstdint>
+
+#include "game/frame_step.h"
+#include "game/main_loop.h"
+#include "game/game_start.h"
+#include "game/room_transitions.h"
 
 struct ConstantDefinition;
 
@@ -31,17 +37,9 @@ void MainWindow_Destroy();
 // seen. Minimal: no window, no messages.
 bool MainWindow_PumpMessages();
 void MainWindow_PostQuitMessage();
-void ClearPendingLists();
-void FrameStep_ResetCounter();
 // Minimal: true, no timelines or objects to prepare.
 bool TimeLine_Prepare();
 bool Object_Prepare();
-// Minimal: the frame loop is not built, so the game is not entered and the
-// running flag stays 0: the entry point ends the run instead of looping.
-void MainLoop_Enter();
-// Minimal: no frame to run; the game stops (so no loop can spin forever).
-int64_t MainLoop_Frame();
-void EndGame();
 void Instances_FreeTables();
 void FreePersistentInstances();
 void Objects_Shutdown();

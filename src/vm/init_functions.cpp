@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "data/builtins_file.h"
 #include "game/builtins_misc.h"
+#include "game/builtins_room_game.h"
 #include "objmodel/internal_builtins.h"
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
@@ -23,7 +24,7 @@ struct FunctionFamily {
 
 const FunctionFamily kFamilies[] = {
     {"HighScore..", {}},     // loads the high-score table
-    {"Game..", {}},
+    {"Game..", {InitRoomGameFunctions}},
     {"Math..", {InitMathFunctions, InitArrayFunctions, InitStringFunctions}},
     {"Graphic..", {}},
     {"Action..", {}},

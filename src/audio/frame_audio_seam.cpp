@@ -1,0 +1,3 @@
+#include "audio/frame_audio_seam.h"
+
+void Audio_Tick() {}

@@ -1,0 +1,45 @@
+// The event passes of the frame step: step events, alarms, timelines, and the
+// "other" events for leaving the room, touching its boundary and the legacy
+// views.
+//
+// Common rule of a pass: it takes the pass counter's value V and advances the
+// counter; it walks the objects that have the event (own or inherited), in
+// list order, and each object's own instances (the next instance taken before
+// the event runs); it skips destroyed and deactivated instances and those
+// stamped after V (created during this pass). Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/instance.h"
+#include "game/instance_access_seam.h"
+#include "game/object_definitions.h"
+
+inline constexpr int32_t kStepNormal = 0;
+inline constexpr int32_t kStepBegin = 1;
+inline constexpr int32_t kStepEnd = 2;
+
+// Runs fn(instance) for every instance the common rule selects for the event.
+template <class Fn>
+void ForEachEventInstance(int32_t type, int32_t subtype, Fn&& fn)
+{
+    const uint64_t pass = EventPassCounter++;
+    int32_t count = 0;
+    const int32_t* objects = EventObjectList_Items(type, subtype, &count);
+    for (int32_t k = 0; k < count; ++k) {
+        const CObjectDef* object = ObjectTable_Lookup(objects[k]);
+        if (!object) continue;
+        for (ObjectInstanceNode* node = object->ownInstances.first; node && node->element;) {
+            ObjectInstanceNode* next = node->next;
+            CInstance* i = node->element;
+            if (!(i->flags & (kInstDestroyed | kInstDeactivated)) && i->creationStamp <= pass) fn(i);
+            node = next;
+        }
+    }
+}
+
+// subtype: kStepNormal, kStepBegin or kStepEnd.
+void HandleStepEvents(int32_t subtype);
+void HandleAlarmEvents();
+void HandleTimelines();
+void HandleOtherEvents();

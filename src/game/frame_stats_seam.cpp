@@ -1,0 +1,5 @@
+#include "game/frame_stats_seam.h"
+
+int32_t FpsFrameCount = 0;
+float FpsReal = 0.0f;
+int64_t DeltaTimeMicroseconds = 0;

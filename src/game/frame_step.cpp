@@ -1,0 +1,256 @@
+#include "game/frame_step.h"
+
+#include <vector>
+
+#include "core/gc_collect.h"
+#include "core/timing.h"
+#include "game/async_queue.h"
+#include "game/error_context_seam.h"
+#include "game/event_dispatch.h"
+#include "game/event_passes.h"
+#include "game/frame_game_seam.h"
+#include "game/frame_stats_seam.h"
+#include "game/header_flags.h"
+#include "game/instance.h"
+#include "game/instance_access_seam.h"
+#include "game/main_loop.h"
+#include "game/object_definitions.h"
+#include "game/run_state.h"
+#include "game/sprite_animation.h"
+#include "gfx/frame_draw_seam.h"
+#include "input/frame_input_seam.h"
+#include "net/frame_net_seam.h"
+#include "physics/frame_physics_seam.h"
+#include "room/frame_room_seam.h"
+#include "room/layer_operations.h"
+#include "room/room.h"
+#include "sequence/frame_sequence_seam.h"
+
+int32_t FrameStepCounter = 0;
+
+namespace {
+
+constexpr int32_t kEventOther = 7;
+constexpr int32_t kEventStep = 3;
+constexpr int32_t kOtherEndOfPath = 8;
+
+int64_t s_stepClock = 0;
+std::vector<int32_t> s_particleRebuilds;
+
+bool InActiveList(const CRoom* room, const CInstance* instance)
+{
+    return !(instance->flags & kInstInDeactivatedList) && (instance->roomPrev || room->active.head == instance);
+}
+
+void UnlinkActive(CRoom* room, CInstance* instance)
+{
+    RoomList<CInstance>& list = room->active;
+    if (instance->roomPrev) instance->roomPrev->roomNext = instance->roomNext;
+    else list.head = instance->roomNext;
+    if (instance->roomNext) instance->roomNext->roomPrev = instance->roomPrev;
+    else list.tail = instance->roomPrev;
+    instance->roomNext = instance->roomPrev = nullptr;
+    --list.count;
+}
+
+void ApplyObjectChanges(CRoom* room)
+{
+    // The count is read again each time: entries appended meanwhile count too.
+    for (int32_t k = 0; k < ObjectChangeQueue.count; ++k) {
+        CInstance* i = ObjectChangeQueue.items[k];
+        if (i->previousObject) Object_RemoveInstance(i->previousObject, i);
+        i->previousObject = nullptr;
+        if (i->object) Object_AddInstance(i->object, i);
+        if (room && !(i->flags & kInstDeactivated) && InActiveList(room, i)) {
+            UnlinkActive(room, i);
+            room->InsertActiveInstance(i);
+        }
+        i->flags &= ~kInstObjectChangeQueued;
+    }
+    ObjectChangeQueue.count = 0;
+}
+
+// Settles after a pass; true when a room change ends the step.
+bool Settle()
+{
+    ProcessPendingChanges();
+    return RoomChangeRequest != -1;
+}
+
+// Per instance: previous positions and the image step; notes what later
+// passes need.
+void PrepareInstances(CRoom* room, bool* anyTimeline, bool* anyPath)
+{
+    for (CInstance* i = room->active.head; i;) {
+        CInstance* next = i->roomNext;
+        i->i_xprevious = i->i_x;
+        i->i_yprevious = i->i_y;
+        PathTimelineState* p = i->pathTimeline;
+        if (p && p->pathIndex >= 0) {
+            p->pathPositionPrevious = p->pathPosition;
+            *anyPath = true;
+        }
+        if (i->flags & kInstTimelineRunning) *anyTimeline = true;
+        UpdateSpriteAnimation(i);
+        i = next;
+    }
+}
+
+void MoveInstances(CRoom* room, bool anyPath)
+{
+    if (room->physicsWorld) {
+        const int32_t rate = GameVersion2Flag ? static_cast<int32_t>(GameFrameTimer.GetFps()) : room->speed;
+        StepPhysicsWorld(room, rate, anyPath);
+        return;
+    }
+    const uint64_t pass = EventPassCounter++;
+    for (CInstance* i = room->active.head; i;) {
+        CInstance* next = i->roomNext;
+        Instance_ApplyFrictionGravity(i);
+        if (Instance_AdvancePath(i) && i->creationStamp <= pass) PerformEventSafe(i, i, kEventOther, kOtherEndOfPath);
+        i->Instance_SetPosition(i->i_x + i->i_hspeed, i->i_y + i->i_vspeed);
+        i = next;
+    }
+}
+
+// The passes from the begin step to the end step; false when a room change
+// ended the step.
+bool RunEventPasses(CRoom* room, bool anyTimeline, bool anyPath)
+{
+    Sequence_PerformEventAll(kEventStep, kStepBegin);
+    HandleStepEvents(kStepBegin);
+    if (Settle()) return false;
+    Network_Update();
+    Steam_Update();
+    if (Settle()) return false;
+    if (anyTimeline) {
+        HandleTimelines();
+        if (Settle()) return false;
+    }
+    HandleAlarmEvents();
+    if (Settle()) return false;
+    HandleKeyboardEvents();
+    if (Settle()) return false;
+    HandleJoystickEvents();
+    if (Settle()) return false;
+    HandleMouseEvents();
+    if (Settle()) return false;
+    EffectsManager_StepLayerEffects();
+    SequenceManager_UpdateAll();
+    Sequence_PerformEventAll(kEventStep, kStepNormal);
+    HandleStepEvents(kStepNormal);
+    if (Settle()) return false;
+    Sequence_PostSpriteEvents();
+    Sequence_ClearEventQueue();
+    MoveInstances(room, anyPath);
+    if (Settle()) return false;
+    HandleOtherEvents();
+    if (Settle()) return false;
+    HandleHttpResults();
+    if (Settle()) return false;
+    if (!room->physicsWorld) {
+        HandleCollisionEvents();
+        if (Settle()) return false;
+    }
+    Sequence_PerformEventAll(kEventStep, kStepEnd);
+    HandleStepEvents(kStepEnd);
+    return !Settle();
+}
+
+}  // namespace
+
+void MainLoop_Step()
+{
+    const int64_t now = MainLoop_Clock().now();
+    DeltaTimeMicroseconds = now - s_stepClock;
+    s_stepClock = now;
+
+    GPUState_Flush();
+    ApplyQueuedGameLoad();
+    IO_Update();
+    Platform_Update();
+    // No window can lose the focus here, so the pause-when-unfocused option
+    // never stops the step.
+
+    CRoom* room = g_RunState.currentRoom;
+    if (room) {
+        bool anyTimeline = false, anyPath = false;
+        PrepareInstances(room, &anyTimeline, &anyPath);
+        UpdateRoomLayers(room);
+        if (!RunEventPasses(room, anyTimeline, anyPath)) return;
+        Particles_UpdateAll();
+
+        room->RemoveDestroyedInstances();
+        if (g_RunState.drawEventEnabled) {
+            Room_Draw(room);
+            ProcessPendingChanges();
+        }
+        room->ScrollBackgrounds();
+        ProcessPendingChanges();
+        ++FrameStepCounter;
+    }
+    GC_Collect(-1);
+}
+
+void ProcessPendingChanges()
+{
+    CRoom* room = g_RunState.currentRoom;
+    if (ActivationQueue.count > 0) {
+        if (room) room->ApplyActivationChanges();
+        ActivationQueue.count = 0;
+    }
+    if (ObjectChangeQueue.count > 0) ApplyObjectChanges(room);
+    if (DepthResortQueue.count > 0) ApplyDepthChanges();
+    if (!s_particleRebuilds.empty()) {
+        for (size_t k = 0; k < s_particleRebuilds.size(); ++k) ParticleSystem_RebuildLayerElement(s_particleRebuilds[k]);
+        s_particleRebuilds.clear();
+    }
+}
+
+void ApplyDepthChanges()
+{
+    CRoom* room = g_RunState.currentRoom;
+    InstanceQueue& queue = DepthResortQueue;
+    if (room && GameVersion2Flag) {
+        for (int32_t k = 0; k < queue.count; ++k) UpdateInstanceLayerDepth(room, queue.items[k]);
+    } else if (room) {
+        // All out first, then each back in: the re-inserted ones sort among
+        // the unchanged instances only, in queue order (equal depths: newest last).
+        const int32_t n = queue.count;
+        std::vector<CInstance*> moved;
+        moved.reserve(static_cast<size_t>(n));
+        for (int32_t k = 0; k < n; ++k) {
+            CInstance* i = queue.items[k];
+            if (!(i->flags & kInstDeactivated) && InActiveList(room, i)) {
+                UnlinkActive(room, i);
+                moved.push_back(i);
+            }
+        }
+        for (CInstance* i : moved) room->InsertActiveInstance(i);
+    }
+    queue.count = 0;
+}
+
+int32_t PendingList_Remove(InstanceQueue* queue, CInstance* instance)
+{
+    InstanceQueue_Remove(queue, instance);
+    return queue->count;
+}
+
+void ResortRoomInstances()
+{
+    if (CRoom* room = g_RunState.currentRoom) room->ApplyActivationChanges();
+    ActivationQueue.count = 0;
+}
+
+void ClearPendingLists()
+{
+    ObjectChangeQueue.count = 0;
+    DepthResortQueue.count = 0;
+}
+
+void FrameStep_ResetCounter() { FrameStepCounter = 0; }
+void FrameStep_SetStepClock(int64_t now) { s_stepClock = now; }
+
+void ParticleRebuildQueue_Append(int32_t systemId) { s_particleRebuilds.push_back(systemId); }
+int32_t ParticleRebuildQueue_Count() { return static_cast<int32_t>(s_particleRebuilds.size()); }

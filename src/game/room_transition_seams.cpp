@@ -1,0 +1,28 @@
+// Minimal bodies: see room_transition_seams.h.
+#include "game/room_transition_seams.h"
+
+#include "game/instance.h"
+
+uint8_t DebuggerStepFlag = 0;
+
+void GPUState_Pop() {}
+void GPUState_SetDefaults() {}
+bool Extension_RunInitFunctions() { return true; }
+bool Extension_RunFinalFunctions() { return true; }
+void Effects_Clear() {}
+void Particles_RoomStart() {}
+void Particles_RoomEnd() {}
+void VirtualKey_ClearAll() {}
+void CameraManager_StartRoom() {}
+void CameraManager_EndRoom() {}
+void CameraManager_SetKept(int32_t, bool) {}
+void Room_UpdateRenderSize() {}
+void InstanceTree_Reset() {}
+void Instance_DestroyPhysicsBody(CInstance* instance)
+{
+    if (instance) instance->physicsObject = nullptr;
+}
+void Audio_StopAll() {}
+void Text_ResetState() {}
+void MemoryManager_ReportUsage() {}
+

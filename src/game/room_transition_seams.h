@@ -1,0 +1,45 @@
+// Minimal: the services of other subsystems that game start, room changes
+// and game end call, until those subsystems are built. Each does its
+// "nothing" case: no render-state stack, extensions, particle systems,
+// virtual keys, cameras, physics bodies, sounds or text state exist yet, so
+// there is nothing to push, run, clear, start, end or stop.
+#pragma once
+
+#include <cstdint>
+
+class CInstance;
+
+// The render-state stack (GPU states): pop the pushed set; write the defaults.
+void GPUState_Pop();
+void GPUState_SetDefaults();
+// The extensions' init and final functions; false when one failed.
+bool Extension_RunInitFunctions();
+bool Extension_RunFinalFunctions();
+// The effect particle systems (effect_create_*) are cleared at room start.
+void Effects_Clear();
+// Particle systems get their layer elements at room start and lose them at
+// room end.
+void Particles_RoomStart();
+void Particles_RoomEnd();
+// Marks every on-screen virtual key unused (room end).
+void VirtualKey_ClearAll();
+// Version-2 room cameras: start them for the current room, end them (the
+// ones not kept are destroyed), and mark one as kept across the room end.
+void CameraManager_StartRoom();
+void CameraManager_EndRoom();
+void CameraManager_SetKept(int32_t cameraId, bool kept);
+// The size the room needs from its enabled view ports or its own size.
+void Room_UpdateRenderSize();
+// Replaces the instance tree with an empty one (room end, game end).
+void InstanceTree_Reset();
+// Destroys the instance's body in the room's physics world.
+void Instance_DestroyPhysicsBody(CInstance* instance);
+// Stops every voice; resets font, alignment and colour of text drawing.
+void Audio_StopAll();
+void Text_ResetState();
+// Set by the debugger link while it restarts or single-steps the game;
+// GameEnd does nothing while it is set.
+extern uint8_t DebuggerStepFlag;
+// The memory manager's usage report after the first room is entered.
+void MemoryManager_ReportUsage();
+

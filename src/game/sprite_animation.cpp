@@ -1,0 +1,85 @@
+#include "game/sprite_animation.h"
+
+#include <cmath>
+
+#include "core/timing.h"
+#include "game/event_dispatch.h"
+#include "game/header_flags.h"
+#include "game/instance.h"
+#include "sequence/frame_sequence_seam.h"
+#include "sprite/frame_sprite_seam.h"
+
+namespace {
+
+constexpr int32_t kEventOther = 7;
+constexpr int32_t kOtherAnimationEnd = 7;
+constexpr float kImageIndexTolerance = 0.00001f;
+
+// The image step of a sprite with an embedded sequence; always ends the step.
+void AdvanceSequenceHead(CInstance* i, const SpriteSequenceInfo& sequence)
+{
+    const int32_t sprite = i->i_spriteindex;
+    if (sequence.spriteFramesTrack &&
+        std::fabs(i->i_imageindex - Sequence_FrameAtHead(sprite, i->sequenceHead)) > kImageIndexTolerance) {
+        // A script set the image index: move the head to the frame it names.
+        float head = 0.0f;
+        if (Sequence_HeadForImageIndex(sprite, i->i_imageindex, i->Instance_GetImageNumber(), &head))
+            Instance_AdvanceAnimation(i, head, true);
+    }
+    float speed = sequence.playbackSpeed;
+    if (sequence.speedType == 0) {
+        const float fps = static_cast<float>(GameFrameTimer.GetFps());
+        speed = fps != 0.0f ? speed / fps : 0.0f;
+    }
+    Instance_AdvanceAnimation(i, i->sequenceHead + i->i_imagespeed * i->headSpeedFactor * speed, false);
+}
+
+}  // namespace
+
+void UpdateSpriteAnimation(CInstance* i)
+{
+    const int32_t sprite = i->i_spriteindex;
+    SpritePlayback playback;
+    if (!GameVersion2Flag || !Sprite_GetPlayback(sprite, &playback)) {
+        i->i_imageindex += i->i_imagespeed;
+    } else {
+        SpriteSequenceInfo sequence;
+        if (Sprite_EmbeddedSequence(sprite, &sequence)) {
+            AdvanceSequenceHead(i, sequence);
+            return;
+        }
+        if (playback.speedType == 1) {
+            i->i_imageindex += i->i_imagespeed * playback.speed;
+        } else {
+            const float fps = static_cast<float>(GameFrameTimer.GetFps());
+            if (fps != 0.0f) i->i_imageindex += playback.speed / fps * i->i_imagespeed;
+        }
+    }
+
+    // Without frames there is no animation to end: the index is left as it is.
+    const int32_t frames = i->Instance_GetImageNumber();
+    if (frames <= 0) return;
+    const float n = static_cast<float>(frames);
+    if (i->i_imageindex >= n) i->i_imageindex -= n;
+    else if (i->i_imageindex < 0.0f) i->i_imageindex += n;
+    else return;
+    PerformEventSafe(i, i, kEventOther, kOtherAnimationEnd);
+}
+
+void Instance_AdvanceAnimation(CInstance* i, float head, bool noEvents)
+{
+    const int32_t sprite = i->i_spriteindex;
+    SpriteSequenceInfo sequence;
+    if (!Sprite_EmbeddedSequence(sprite, &sequence)) return;
+    i->sequenceHeadPrevious = i->sequenceHead;
+    i->sequenceHead = head;
+    const float step = i->i_imagespeed * i->headSpeedFactor;
+    const bool finished = Sequence_WrapHeadPosition(sprite, &i->sequenceHead, step);
+    if (sequence.spriteFramesTrack) i->i_imageindex = Sequence_FrameAtHead(sprite, i->sequenceHead);
+    // Minimal: the room's layer element of the instance is not consulted
+    // until sequences are built; the seam queues nothing.
+    if (!noEvents && sequence.playbackSpeed != 0.0f && sequence.reportsEvents)
+        Sequence_QueueEventKeys(i, sprite, i->sequenceHeadPrevious, i->sequenceHead,
+                                static_cast<float>(GameFrameTimer.GetFps()), sequence.playbackSpeed, step);
+    if (finished) PerformEventSafe(i, i, kEventOther, kOtherAnimationEnd);
+}

@@ -1,0 +1,12 @@
+// The per-frame image step of an instance. Plain sprites advance the image
+// index by the image speed (scaled by the sprite's playback speed in
+// version-2 games) and wrap it at the frame count, raising the animation-end
+// event ("other" 7); sprites with an embedded sequence advance a play head
+// through the sequence instead, and the image index follows the head.
+#pragma once
+
+class CInstance;
+
+void UpdateSpriteAnimation(CInstance* instance);
+// Moves the sequence head; noEvents suppresses the sequence's event keys.
+void Instance_AdvanceAnimation(CInstance* instance, float head, bool noEvents);

@@ -1,0 +1,10 @@
+#include "gfx/frame_draw_seam.h"
+
+bool VsyncEnabled = false;
+float DisplayRefreshRate = 60.0f;
+int32_t WindowSizeCountdown = 0;
+
+void Graphics_UpdateWindowSize() {}
+void Graphics_ResetDisplay() {}
+void GPUState_Flush() {}
+void EffectsManager_StepLayerEffects() {}

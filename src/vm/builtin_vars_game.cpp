@@ -1,0 +1,243 @@
+// Script arguments, value constants and the classic game state: score,
+// lives and health with their events and captions, the event being run,
+// the asynchronous-event maps and the last runtime error.
+//
+// The argument rows work on the running call's argument array
+// (VMCurrentArgs, VMCurrentArgCount). A call owns exactly that many slots,
+// so a write to a slot at or beyond the count is ignored: storing there
+// would overwrite the interpreter's stack.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/string_record.h"
+#include "game/async_event_seam.h"
+#include "game/data_file.h"
+#include "game/error_context_seam.h"
+#include "game/event_dispatch.h"
+#include "game/run_state.h"
+#include "vm/array_access.h"
+#include "vm/builtin_vars_families.h"
+#include "vm/builtin_vars_values.h"
+#include "vm/error_report.h"
+#include "vm/interpreter.h"
+#include "vm/runtime_error.h"
+#include "vm/string_values.h"
+
+namespace {
+
+constexpr int32_t kArgumentSlots = 16;
+constexpr int32_t kEventOther = 7;
+constexpr int32_t kOtherNoMoreLives = 6;
+constexpr int32_t kOtherNoMoreHealth = 9;
+
+bool ReadArgumentSlot(int32_t slot, int32_t index, RValue* out)
+{
+    if (VMCurrentArgs == nullptr || slot >= VMCurrentArgCount) return BVar_SetUndefined(out);
+    BVar_SetUndefined(out);
+    return ArrayGetElement(out, &VMCurrentArgs[slot], nullptr, index, false, false);
+}
+
+bool WriteArgumentSlot(int32_t slot, int32_t index, RValue* value)
+{
+    if (VMCurrentArgs == nullptr || slot < 0 || slot >= VMCurrentArgCount) return true;
+    ArraySetElement(&VMCurrentArgs[slot], value, nullptr, index);
+    return true;
+}
+
+// A shared caption or error text: a string value's record is kept (one more
+// count) and the previous record released; any other kind changes nothing.
+bool ShareStringRecord(StringRecord** held, const RValue* value)
+{
+    if (value->Kind() != VALUE_STRING || value->str == nullptr) return true;
+    StringRecord* record = value->str;
+    StringRecord_AddRef(record);
+    if (*held != nullptr) ReleaseStringRecord(*held);
+    *held = record;
+    return true;
+}
+
+bool ReadStringRecord(const StringRecord* record, RValue* out)
+{
+    BVar_SetUndefined(out);
+    CreateStringValueFromRecord(out, record);
+    return true;
+}
+
+}  // namespace
+
+// ---- arguments ---------------------------------------------------------------
+
+bool GV_ArgumentRelative(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, ArgumentRelative ? 1.0 : 0.0); }
+
+bool GV_Argument(CInstance*, int32_t index, RValue* out)
+{
+    if (VMCurrentArgs == nullptr || index < 0 || index >= VMCurrentArgCount) {
+        RaiseRuntimeError("illegal access of argument, argument is not provided to script");
+        return false;
+    }
+    BVar_SetUndefined(out);
+    CopyValue(out, &VMCurrentArgs[index]);
+    return true;
+}
+
+bool SV_Argument(CInstance*, int32_t index, RValue* value)
+{
+    return WriteArgumentSlot(BVar_Slot(index, kArgumentSlots), kBuiltinNoIndex, value);
+}
+
+template <int N>
+bool GV_ArgumentN(CInstance*, int32_t index, RValue* out)
+{
+    return ReadArgumentSlot(N, index, out);
+}
+
+template <int N>
+bool SV_ArgumentN(CInstance*, int32_t index, RValue* value)
+{
+    return WriteArgumentSlot(N, index, value);
+}
+
+#define KV_ARGUMENT_ROW(n)                                          \
+    template bool GV_ArgumentN<n>(CInstance*, int32_t, RValue*); \
+    template bool SV_ArgumentN<n>(CInstance*, int32_t, RValue*);
+KV_ARGUMENT_ROW(0)
+KV_ARGUMENT_ROW(1)
+KV_ARGUMENT_ROW(2)
+KV_ARGUMENT_ROW(3)
+KV_ARGUMENT_ROW(4)
+KV_ARGUMENT_ROW(5)
+KV_ARGUMENT_ROW(6)
+KV_ARGUMENT_ROW(7)
+KV_ARGUMENT_ROW(8)
+KV_ARGUMENT_ROW(9)
+KV_ARGUMENT_ROW(10)
+KV_ARGUMENT_ROW(11)
+KV_ARGUMENT_ROW(12)
+KV_ARGUMENT_ROW(13)
+KV_ARGUMENT_ROW(14)
+KV_ARGUMENT_ROW(15)
+#undef KV_ARGUMENT_ROW
+
+bool GV_ArgumentCount(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, VMCurrentArgCount); }
+
+// ---- constants ---------------------------------------------------------------
+
+bool GV_DebugMode(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, g_GameData.debuggerDisabled ? 0.0 : 1.0); }
+
+bool GV_PointerInvalid(CInstance*, int32_t, RValue* out)
+{
+    out->ptr = reinterpret_cast<void*>(~uintptr_t(0));
+    out->flags = 0;
+    out->kind = VALUE_PTR;
+    return true;
+}
+
+bool GV_PointerNull(CInstance*, int32_t, RValue* out)
+{
+    out->ptr = nullptr;
+    out->flags = 0;
+    out->kind = VALUE_PTR;
+    return true;
+}
+
+bool GV_Undefined(CInstance*, int32_t, RValue* out) { return BVar_SetUndefined(out); }
+
+bool GV_NaN(CInstance*, int32_t, RValue* out)
+{
+    BVar_SetReal(out, 0.0);
+    out->i64 = static_cast<int64_t>(0xFFF8000000000000ull);
+    return true;
+}
+
+bool GV_Infinity(CInstance*, int32_t, RValue* out)
+{
+    return BVar_SetReal(out, std::numeric_limits<double>::infinity());
+}
+
+// ---- score, lives, health ------------------------------------------------------
+
+bool GV_Score(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, g_RunState.score); }
+
+bool SV_Score(CInstance*, int32_t, RValue* value)
+{
+    g_RunState.score = BVar_Round(value);
+    return true;
+}
+
+bool GV_Lives(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, g_RunState.lives); }
+
+bool SV_Lives(CInstance*, int32_t, RValue* value)
+{
+    const int32_t before = g_RunState.lives;
+    g_RunState.lives = BVar_Round(value);
+    if (before > 0 && g_RunState.lives < 1) PerformEventAll(kEventOther, kOtherNoMoreLives);
+    return true;
+}
+
+bool GV_Health(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, g_RunState.health); }
+
+bool SV_Health(CInstance*, int32_t, RValue* value)
+{
+    const double before = g_RunState.health;
+    g_RunState.health = BVar_Real(value);
+    if (before > 0.0 && g_RunState.health <= 0.0) PerformEventAll(kEventOther, kOtherNoMoreHealth);
+    return true;
+}
+
+bool GV_ShowScore(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, g_RunState.showScore ? 1.0 : 0.0); }
+
+bool SV_ShowScore(CInstance*, int32_t, RValue* value)
+{
+    g_RunState.showScore = BVar_RoundFlag(value) ? 1 : 0;
+    g_RunState.showScoreSet = 1;
+    return true;
+}
+
+bool GV_ShowLives(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, g_RunState.showLives ? 1.0 : 0.0); }
+
+bool SV_ShowLives(CInstance*, int32_t, RValue* value)
+{
+    g_RunState.showLives = BVar_RoundFlag(value) ? 1 : 0;
+    return true;
+}
+
+bool GV_ShowHealth(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, g_RunState.showHealth ? 1.0 : 0.0); }
+
+bool SV_ShowHealth(CInstance*, int32_t, RValue* value)
+{
+    g_RunState.showHealth = BVar_RoundFlag(value) ? 1 : 0;
+    return true;
+}
+
+bool GV_CaptionScore(CInstance*, int32_t, RValue* out) { return ReadStringRecord(g_RunState.captionScore, out); }
+bool SV_CaptionScore(CInstance*, int32_t, RValue* value) { return ShareStringRecord(&g_RunState.captionScore, value); }
+bool GV_CaptionLives(CInstance*, int32_t, RValue* out) { return ReadStringRecord(g_RunState.captionLives, out); }
+bool SV_CaptionLives(CInstance*, int32_t, RValue* value) { return ShareStringRecord(&g_RunState.captionLives, value); }
+bool GV_CaptionHealth(CInstance*, int32_t, RValue* out) { return ReadStringRecord(g_RunState.captionHealth, out); }
+bool SV_CaptionHealth(CInstance*, int32_t, RValue* value)
+{
+    return ShareStringRecord(&g_RunState.captionHealth, value);
+}
+
+// ---- events ------------------------------------------------------------------
+
+bool GV_EventType(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, CurrentEventType); }
+bool GV_EventNumber(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, CurrentEventSubtype); }
+bool GV_EventObject(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, CurrentEventObject); }
+bool GV_EventAction(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, 0.0); }
+bool GV_AsyncLoad(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, AsyncLoadMapId); }
+bool GV_EventData(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, EventDataMapId); }
+
+// ---- the last error ------------------------------------------------------------
+
+bool GV_ErrorOccurred(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, LastErrorOccurred ? 1.0 : 0.0); }
+
+bool SV_ErrorOccurred(CInstance*, int32_t, RValue* value)
+{
+    LastErrorOccurred = BVar_Real(value) >= 0.5;
+    return true;
+}
+
+bool GV_ErrorLast(CInstance*, int32_t, RValue* out) { return ReadStringRecord(LastErrorText, out); }
+bool SV_ErrorLast(CInstance*, int32_t, RValue* value) { return ShareStringRecord(&LastErrorText, value); }

@@ -1,0 +1,262 @@
+// Instance motion and state variables: position, motion, identity, alarms,
+// flags, depth and layer. Self is always the instance.
+//
+// The setters keep coupled fields consistent: speed and direction with the
+// horizontal and vertical speed, and the collision box and instance tree with
+// every change that moves the instance. The speed and direction couplings
+// are kept here until the instance gives them as operations of its own.
+#include <cmath>
+#include <cstring>
+
+#include "game/instance.h"
+#include "game/instance_access_seam.h"
+#include "game/instance_tree_seam.h"
+#include "game/object_definitions.h"
+#include "game/run_state.h"
+#include "room/layer_operations.h"
+#include "room/layers.h"
+#include "vm/builtin_vars_families.h"
+#include "vm/builtin_vars_values.h"
+
+namespace {
+
+constexpr int32_t kAlarmCount = 12;
+constexpr double kSnap = 0.0001;
+constexpr double kPi = 3.14159265358979323846;
+constexpr uint32_t kObjectKeepsTreeFlags = kObjectFlagCollides | kObjectFlagKeptInTree;
+
+// Within 0.0001 of an integer: that integer.
+float SnapToInteger(double v)
+{
+    const double nearest = std::nearbyint(v);
+    return static_cast<float>(std::fabs(v - nearest) < kSnap ? nearest : v);
+}
+
+void MarkMoved(CInstance* self)
+{
+    self->flags |= kInstBoxDirty;
+    InstanceTree_QueueUpdate(self);
+}
+
+void ComputeDirectionSpeed(CInstance* self)
+{
+    const float h = self->i_hspeed;
+    const float v = self->i_vspeed;
+    float direction;
+    if (h == 0.0f) {
+        direction = v > 0.0f ? 270.0f : (v < 0.0f ? 90.0f : 0.0f);
+    } else {
+        const float a = static_cast<float>(std::atan2(v, h) * 180.0 / kPi);
+        direction = a > 0.0f ? 360.0f - a : -a;
+    }
+    self->i_direction = static_cast<float>(std::fmod(SnapToInteger(direction), 360.0f));
+    self->i_speed = SnapToInteger(std::sqrt(static_cast<double>(h) * h + static_cast<double>(v) * v));
+    MarkMoved(self);
+}
+
+void ComputeHVSpeed(CInstance* self)
+{
+    const double r = self->i_direction * kPi / 180.0;
+    self->i_hspeed = SnapToInteger(std::cos(r) * self->i_speed);
+    self->i_vspeed = SnapToInteger(-std::sin(r) * self->i_speed);
+    MarkMoved(self);
+}
+
+bool Flag(RValue* out, uint32_t flags, uint32_t bit) { return BVar_SetReal(out, (flags & bit) != 0 ? 1.0 : 0.0); }
+
+void SetFlag(CInstance* self, uint32_t bit, bool set)
+{
+    if (set) {
+        self->flags |= bit;
+    } else {
+        self->flags &= ~bit;
+    }
+}
+
+}  // namespace
+
+// ---- position ---------------------------------------------------------------
+
+bool GV_X(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_x); }
+
+bool SV_X(CInstance* self, int32_t, RValue* value)
+{
+    self->Instance_SetPosition(BVar_Float(value), self->i_y);
+    return true;
+}
+
+bool GV_Y(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_y); }
+
+bool SV_Y(CInstance* self, int32_t, RValue* value)
+{
+    self->Instance_SetPosition(self->i_x, BVar_Float(value));
+    return true;
+}
+
+#define KV_STORED_FLOAT_ROW(Name, field)                                                        \
+    bool GV_##Name(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->field); } \
+    bool SV_##Name(CInstance* self, int32_t, RValue* value)                                      \
+    {                                                                                            \
+        self->field = BVar_Float(value);                                                         \
+        return true;                                                                             \
+    }
+KV_STORED_FLOAT_ROW(XPrevious, i_xprevious)
+KV_STORED_FLOAT_ROW(YPrevious, i_yprevious)
+KV_STORED_FLOAT_ROW(XStart, i_xstart)
+KV_STORED_FLOAT_ROW(YStart, i_ystart)
+KV_STORED_FLOAT_ROW(Friction, i_friction)
+KV_STORED_FLOAT_ROW(Gravity, i_gravity)
+KV_STORED_FLOAT_ROW(GravityDirection, i_gravitydir)
+#undef KV_STORED_FLOAT_ROW
+
+// ---- motion -----------------------------------------------------------------
+
+bool GV_HSpeed(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_hspeed); }
+
+bool SV_HSpeed(CInstance* self, int32_t, RValue* value)
+{
+    const float v = BVar_Float(value);
+    if (v == self->i_hspeed) return true;
+    self->i_hspeed = v;
+    ComputeDirectionSpeed(self);
+    return true;
+}
+
+bool GV_VSpeed(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_vspeed); }
+
+bool SV_VSpeed(CInstance* self, int32_t, RValue* value)
+{
+    const float v = BVar_Float(value);
+    if (v == self->i_vspeed) return true;
+    self->i_vspeed = v;
+    ComputeDirectionSpeed(self);
+    return true;
+}
+
+bool GV_Direction(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_direction); }
+
+bool SV_Direction(CInstance* self, int32_t, RValue* value)
+{
+    float direction = std::fmod(BVar_Float(value), 360.0f);
+    if (direction < 0.0f) direction += 360.0f;
+    self->i_direction = direction;
+    ComputeHVSpeed(self);
+    return true;
+}
+
+bool GV_Speed(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_speed); }
+
+bool SV_Speed(CInstance* self, int32_t, RValue* value)
+{
+    const float v = BVar_Float(value);
+    if (v == self->i_speed) return true;
+    self->i_speed = v;
+    ComputeHVSpeed(self);
+    return true;
+}
+
+// ---- identity and alarms ------------------------------------------------------
+
+bool GV_InCollisionTree(CInstance* self, int32_t, RValue* out) { return Flag(out, self->flags, kInstInTree); }
+bool GV_ObjectIndex(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_objindex); }
+
+bool GV_Id(CInstance* self, int32_t, RValue* out)
+{
+    const char* className = self->className;
+    const bool plainObject = className != nullptr && std::strcmp(className, "Object") == 0;
+    return BVar_SetReal(out, plainObject ? -1 : self->i_id);
+}
+
+bool GV_Alarm(CInstance* self, int32_t index, RValue* out)
+{
+    return BVar_SetReal(out, self->Instance_GetAlarm(BVar_Slot(index, kAlarmCount)));
+}
+
+bool SV_Alarm(CInstance* self, int32_t index, RValue* value)
+{
+    self->Instance_SetAlarm(BVar_Slot(index, kAlarmCount), BVar_Trunc(value));
+    return true;
+}
+
+// ---- flags --------------------------------------------------------------------
+
+bool GV_Solid(CInstance* self, int32_t, RValue* out) { return Flag(out, self->flags, kInstSolid); }
+
+bool SV_Solid(CInstance* self, int32_t, RValue* value)
+{
+    if (BVar_NonzeroFlag(value)) {
+        self->flags |= kInstSolid | kInstBoxDirty;
+        InstanceTree_QueueUpdate(self);
+        return true;
+    }
+    self->flags &= ~kInstSolid;
+    const bool objectKeepsTree = self->object != nullptr && (self->object->flags & kObjectKeepsTreeFlags) != 0;
+    if (!InstanceTreeAllObjects && !objectKeepsTree) InstanceTree_Remove(self);
+    return true;
+}
+
+bool GV_Visible(CInstance* self, int32_t, RValue* out) { return Flag(out, self->flags, kInstVisible); }
+
+bool SV_Visible(CInstance* self, int32_t, RValue* value)
+{
+    SetFlag(self, kInstVisible, BVar_NonzeroFlag(value));
+    return true;
+}
+
+bool GV_Persistent(CInstance* self, int32_t, RValue* out) { return Flag(out, self->flags, kInstPersistent); }
+
+bool SV_Persistent(CInstance* self, int32_t, RValue* value)
+{
+    SetFlag(self, kInstPersistent, BVar_NonzeroFlag(value));
+    return true;
+}
+
+// ---- depth and layer ------------------------------------------------------------
+
+bool GV_Depth(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->depth); }
+
+bool SV_Depth(CInstance* self, int32_t, RValue* value)
+{
+    const float depth = BVar_Float(value);
+    if (depth == self->depth) return true;
+    self->depth = depth;
+    // The frame loop re-sorts queued instances into the active list after the pass.
+    InstanceQueue_AppendUnique(&DepthResortQueue, self);
+    return true;
+}
+
+bool GV_Layer(CInstance* self, int32_t, RValue* out)
+{
+    CRoom* room = g_RunState.currentRoom;
+    if ((self->flags & kInstOnLayer) == 0 || room == nullptr) return BVar_SetReal(out, -1.0);
+    const RoomLayer* layer = FindLayerById(room, self->layerId);
+    return BVar_SetReal(out, layer != nullptr && layer->automatic == 0 ? layer->id : -1);
+}
+
+bool SV_Layer(CInstance* self, int32_t, RValue* value)
+{
+    const int32_t id = BVar_Trunc(value);
+    CRoom* room = g_RunState.currentRoom;
+    if (room != nullptr) {
+        RemoveInstanceFromLayer(room, self);
+    } else {
+        self->flags &= ~kInstOnLayer;
+    }
+    self->layerId = id;
+    if (room == nullptr) return true;
+    if (RoomLayer* layer = FindLayerById(room, id)) AddInstanceToLayer(room, layer, self);
+    return true;
+}
+
+// ---- sequences ------------------------------------------------------------------
+
+bool GV_InSequence(CInstance* self, int32_t, RValue* out) { return Flag(out, self->flags, kInstInSequence); }
+
+bool GV_SequenceInstance(CInstance* self, int32_t, RValue* out)
+{
+    if (self->sequenceInstance == nullptr) return BVar_SetUndefined(out);
+    out->obj = self->sequenceInstance;
+    out->flags = 0;
+    out->kind = VALUE_OBJECT;
+    return true;
+}

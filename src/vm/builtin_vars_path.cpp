@@ -1,0 +1,66 @@
+// Path and timeline variables over the instance's PathTimelineState block.
+// The block is made on first need: getters read fixed defaults while it is
+// missing and every setter but the two timeline flags makes it.
+#include <algorithm>
+
+#include "game/instance.h"
+#include "vm/builtin_vars_families.h"
+#include "vm/builtin_vars_values.h"
+
+namespace {
+
+// Reads a field of the block, or the row's default without one.
+template <class Read>
+bool BlockRead(CInstance* self, RValue* out, double missing, Read read)
+{
+    const PathTimelineState* block = self->pathTimeline;
+    return BVar_SetReal(out, block != nullptr ? read(*block) : missing);
+}
+
+float ClampUnit(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+
+bool FlagRead(CInstance* self, RValue* out, uint32_t bit) { return BVar_SetReal(out, (self->flags & bit) ? 1.0 : 0.0); }
+
+bool FlagWrite(CInstance* self, RValue* value, uint32_t bit)
+{
+    if (BVar_RoundFlag(value)) {
+        self->flags |= bit;
+    } else {
+        self->flags &= ~bit;
+    }
+    return true;
+}
+
+}  // namespace
+
+#define KV_BLOCK_ROW(Name, field, missing, convert)                                               \
+    bool GV_##Name(CInstance* self, int32_t, RValue* out)                                         \
+    {                                                                                             \
+        return BlockRead(self, out, missing, [](const PathTimelineState& b) { return b.field; }); \
+    }                                                                                             \
+    bool SV_##Name(CInstance* self, int32_t, RValue* value)                                       \
+    {                                                                                             \
+        const auto v = convert(value);                                                            \
+        self->PathTimeline()->field = v;                                                          \
+        return true;                                                                              \
+    }
+KV_BLOCK_ROW(PathPosition, pathPosition, 0.0, [](const RValue* v) { return ClampUnit(BVar_Float(v)); })
+KV_BLOCK_ROW(PathPositionPrevious, pathPositionPrevious, 0.0, [](const RValue* v) { return ClampUnit(BVar_Float(v)); })
+KV_BLOCK_ROW(PathSpeed, pathSpeed, 0.0, BVar_Float)
+KV_BLOCK_ROW(PathScale, pathScale, 0.0, BVar_Float)
+KV_BLOCK_ROW(PathOrientation, pathOrientation, 0.0, BVar_Float)
+KV_BLOCK_ROW(PathEndAction, pathEndAction, 0.0, BVar_FloatRound)
+KV_BLOCK_ROW(TimelineIndex, timelineIndex, -1.0, BVar_FloatRound)
+KV_BLOCK_ROW(TimelinePosition, timelinePosition, -1.0, BVar_Float)
+KV_BLOCK_ROW(TimelineSpeed, timelineSpeed, -1.0, BVar_Float)
+#undef KV_BLOCK_ROW
+
+bool GV_PathIndex(CInstance* self, int32_t, RValue* out)
+{
+    return BlockRead(self, out, -1.0, [](const PathTimelineState& b) { return b.pathIndex; });
+}
+
+bool GV_TimelineRunning(CInstance* self, int32_t, RValue* out) { return FlagRead(self, out, kInstTimelineRunning); }
+bool SV_TimelineRunning(CInstance* self, int32_t, RValue* value) { return FlagWrite(self, value, kInstTimelineRunning); }
+bool GV_TimelineLoop(CInstance* self, int32_t, RValue* out) { return FlagRead(self, out, kInstTimelineLoop); }
+bool SV_TimelineLoop(CInstance* self, int32_t, RValue* value) { return FlagWrite(self, value, kInstTimelineLoop); }

@@ -1,0 +1,132 @@
+// The frame step: a room change stops the step after the pass that asked for
+// it; depth changes re-sort after the existing instances of equal depth; the
+// pending queues drop a forgotten instance and keep the others' order;
+// delta_time measures the time between step starts.
+#include "frame_test_support.h"
+#include "game/frame_stats_seam.h"
+
+namespace {
+
+using frametest::FrameTest;
+
+constexpr int32_t kStep = 3;
+
+std::vector<CInstance*> ActiveOrder(const CRoom& room)
+{
+    std::vector<CInstance*> out;
+    for (CInstance* i = room.active.head; i; i = i->roomNext) out.push_back(i);
+    return out;
+}
+
+TEST_F(FrameTest, RoomChangeInBeginStepSkipsTheRestOfTheStep)
+{
+    CObjectDef* d = Def(0, "obj");
+    On(d, kStep, 1);
+    On(d, kStep, 0);
+    On(d, kStep, 2);
+    Make(0);
+    frametest::g_onEvent = [](CInstance*) {
+        if (CurrentEventSubtype == 1) RoomChangeRequest = 3;
+    };
+    MainLoop_Step();
+    EXPECT_EQ(Count(kStep, 1), 1u);
+    EXPECT_EQ(Count(kStep, 0), 0u);
+    EXPECT_EQ(Count(kStep, 2), 0u);
+    EXPECT_EQ(FrameStepCounter, 0);
+    // Without the request the whole step runs and counts.
+    RoomChangeRequest = -1;
+    frametest::g_onEvent = nullptr;
+    MainLoop_Step();
+    EXPECT_EQ(Count(kStep, 0), 1u);
+    EXPECT_EQ(Count(kStep, 2), 1u);
+    EXPECT_EQ(FrameStepCounter, 1);
+}
+
+TEST_F(FrameTest, DepthChangeToAnExistingDepthPlacesTheInstanceAfterThoseThere)
+{
+    Def(0, "obj");
+    CInstance* a = Make(0);
+    a->depth = 5;
+    CInstance* b = Make(0);
+    b->depth = 5;
+    CInstance* c = Make(0);
+    // Re-sort a and b to depth 5 first (they were inserted at 0).
+    InstanceQueue_AppendUnique(&DepthResortQueue, a);
+    InstanceQueue_AppendUnique(&DepthResortQueue, b);
+    ProcessPendingChanges();
+    ASSERT_EQ(ActiveOrder(*room), (std::vector<CInstance*>{c, a, b}));
+    c->depth = 5;
+    InstanceQueue_AppendUnique(&DepthResortQueue, c);
+    ProcessPendingChanges();
+    EXPECT_EQ(ActiveOrder(*room), (std::vector<CInstance*>{a, b, c}));
+    EXPECT_EQ(DepthResortQueue.count, 0);
+    EXPECT_EQ(c->sortedDepth, 5.0f);
+}
+
+// Guards against a destroyed instance staying queued after two depth changes.
+TEST_F(FrameTest, PendingListRemoveDropsEveryOccurrenceAndKeepsOrder)
+{
+    Def(0, "obj");
+    CInstance* a = Make(0);
+    CInstance* b = Make(0);
+    CInstance* c = Make(0);
+    InstanceQueue q;
+    for (CInstance* i : {a, b, a, c, a}) {
+        if (q.count >= q.capacity) InstanceQueue_AppendUnique(&q, i);
+        else q.items[q.count++] = i;
+    }
+    EXPECT_EQ(PendingList_Remove(&q, a), 2);
+    EXPECT_EQ(q.items[0], b);
+    EXPECT_EQ(q.items[1], c);
+    InstanceQueue_Free(&q);
+}
+
+TEST_F(FrameTest, ActivationChangesApplyAtTheNextSettle)
+{
+    Def(0, "obj");
+    CInstance* a = Make(0);
+    CInstance* b = Make(0);
+    a->flags |= kInstDeactivated;
+    InstanceQueue_AppendUnique(&ActivationQueue, a);
+    ProcessPendingChanges();
+    EXPECT_EQ(ActiveOrder(*room), (std::vector<CInstance*>{b}));
+    EXPECT_EQ(room->deactivated.head, a);
+    EXPECT_EQ(ActivationQueue.count, 0);
+}
+
+TEST_F(FrameTest, DeltaTimeIsTheTimeBetweenStepStarts)
+{
+    FrameStep_SetStepClock(frametest::g_now);
+    frametest::g_now += 16000;
+    MainLoop_Step();
+    EXPECT_EQ(DeltaTimeMicroseconds, 16000);
+    frametest::g_now += 20000;
+    MainLoop_Step();
+    EXPECT_EQ(DeltaTimeMicroseconds, 20000);
+}
+
+TEST_F(FrameTest, MotionMovesInstancesByTheirSpeeds)
+{
+    Def(0, "obj");
+    CInstance* i = Make(0, 10.0f, 10.0f);
+    i->i_hspeed = 2.0f;
+    i->i_vspeed = -1.0f;
+    MainLoop_Step();
+    EXPECT_FLOAT_EQ(i->i_x, 12.0f);
+    EXPECT_FLOAT_EQ(i->i_y, 9.0f);
+    EXPECT_FLOAT_EQ(i->i_xprevious, 10.0f);
+}
+
+TEST_F(FrameTest, DestroyedInstancesLeaveTheRoomAtTheEndOfTheStep)
+{
+    Def(0, "obj");
+    CInstance* a = Make(0);
+    CInstance* b = Make(0);
+    b->flags |= kInstDestroyed;
+    InstanceQueue_AppendUnique(&DestroyedInstanceQueue, b);
+    PendingDeletionCount = 1;
+    MainLoop_Step();
+    EXPECT_EQ(ActiveOrder(*room), (std::vector<CInstance*>{a}));
+}
+
+}  // namespace

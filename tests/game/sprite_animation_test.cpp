@@ -1,0 +1,90 @@
+// The sprite animation step: the image index wraps at the frame count and
+// the wrap raises the animation-end event; version-2 sprites scale the step
+// by their playback speed.
+#include "frame_test_support.h"
+#include "core/timing.h"
+#include "game/sprite_animation.h"
+#include "sprite/frame_sprite_seam.h"
+
+namespace {
+
+using frametest::FrameTest;
+
+constexpr int32_t kOther = 7, kAnimationEnd = 7;
+
+SpritePlayback g_playback;
+
+void InstallFourFrameSprite()
+{
+    g_InstanceSpriteServices.exists = [](int32_t sprite) { return sprite == 0; };
+    g_InstanceSpriteServices.frameCount = [](int32_t) { return 4; };
+    g_SpritePlaybackServices.playback = [](int32_t sprite, SpritePlayback* out) {
+        if (sprite != 0) return false;
+        *out = g_playback;
+        return true;
+    };
+}
+
+struct AnimationCase {
+    float index, speed;
+    float expected;
+    bool ended;
+};
+class SpriteAnimationTest : public FrameTest, public testing::WithParamInterface<AnimationCase> {
+protected:
+    void TearDown() override
+    {
+        g_SpritePlaybackServices = SpritePlaybackServices{};
+        FrameTest::TearDown();
+    }
+};
+
+TEST_P(SpriteAnimationTest, IndexAdvancesAndWrapsAtTheFrameCount)
+{
+    InstallFourFrameSprite();
+    CObjectDef* d = Def(0, "obj");
+    On(d, kOther, kAnimationEnd);
+    CInstance* i = Make(0);
+    i->Instance_SetSpriteIndex(0);
+    i->i_imageindex = GetParam().index;
+    i->i_imagespeed = GetParam().speed;
+    UpdateSpriteAnimation(i);
+    EXPECT_FLOAT_EQ(i->i_imageindex, GetParam().expected);
+    EXPECT_EQ(Count(kOther, kAnimationEnd), GetParam().ended ? 1u : 0u);
+}
+INSTANTIATE_TEST_SUITE_P(Steps, SpriteAnimationTest,
+                         testing::Values(AnimationCase{3.5f, 1.0f, 0.5f, true}, AnimationCase{0.2f, -1.0f, 3.2f, true},
+                                         AnimationCase{1.0f, 1.0f, 2.0f, false},
+                                         AnimationCase{2.0f, 0.0f, 2.0f, false}));
+
+TEST_F(SpriteAnimationTest, VersionTwoSpriteAtThirtyFpsInASixtyFpsGameStepsHalfAFrame)
+{
+    InstallFourFrameSprite();
+    GameVersion2Flag = true;
+    GameFrameTimer.SetFps(60.0);
+    g_playback = SpritePlayback{30.0f, 0};
+    Def(0, "obj");
+    CInstance* i = Make(0);
+    i->Instance_SetSpriteIndex(0);
+    i->i_imageindex = 0.0f;
+    UpdateSpriteAnimation(i);
+    EXPECT_FLOAT_EQ(i->i_imageindex, 0.5f);
+    g_playback = SpritePlayback{2.0f, 1};
+    UpdateSpriteAnimation(i);
+    EXPECT_FLOAT_EQ(i->i_imageindex, 2.5f);
+    GameFrameTimer.SetFps(0.0);
+}
+
+// Guards against an instance without frames raising animation end in every frame.
+TEST_F(SpriteAnimationTest, InstanceWithoutASpriteNeverEndsAnAnimation)
+{
+    CObjectDef* d = Def(0, "obj");
+    On(d, kOther, kAnimationEnd);
+    CInstance* i = Make(0);
+    UpdateSpriteAnimation(i);
+    UpdateSpriteAnimation(i);
+    EXPECT_FLOAT_EQ(i->i_imageindex, 2.0f);
+    EXPECT_EQ(Count(kOther, kAnimationEnd), 0u);
+}
+
+}  // namespace

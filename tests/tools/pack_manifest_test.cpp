@@ -1,0 +1,265 @@
+// korvelt-pack's manifest: objects, timelines, rooms, options and header
+// flags must give the same file as the chunk writers fed by hand, and every
+// bad input must be refused with an error naming the manifest field.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "data_file_writer.h"
+#include "game_chunks_writer.h"
+#include "objects_chunk_writer.h"
+#include "pack_manifest.h"
+#include "rooms_chunk_writer.h"
+#include "timelines_chunk_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kPrint = "push.s \"hi\"\nconv.s.v\ncall.i show_debug_message, 1\npopz.v\n";
+const char* const kLocal = "push.i 1\npop.v.i local.count\n";
+
+// A scratch game folder holding listings; removed with the object.
+class PackFolder {
+public:
+    PackFolder()
+    {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() / ("kv_pack_test_" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path_);
+        Write("print.asm", kPrint);
+        Write("local.asm", kLocal);
+        Write("bad.asm", "frobnicate.v\n");
+    }
+    ~PackFolder() { fs::remove_all(path_); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(path_ / name) << text; }
+    std::string Path() const { return path_.string(); }
+
+private:
+    fs::path path_;
+};
+
+std::vector<uint8_t> Bytes(kvtool::DataFileWriter& w)
+{
+    std::vector<uint8_t> b;
+    std::string error;
+    EXPECT_TRUE(w.Build(&b, &error)) << error;
+    return b;
+}
+
+TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
+{
+    PackFolder folder;
+    const std::string manifest = R"({
+      "header": { "name": "g", "version2": true, "objectModel": true, "infoFlags": 2 },
+      "options": { "showCursor": false, "windowColour": "#FF8000", "constants": { "LEVELS": "3", "NAME": "x" } },
+      "code": [ { "name": "shared", "file": "print.asm" } ],
+      "objects": [
+        { "name": "child", "parent": "base", "depth": -5, "visible": false, "solid": true, "persistent": true,
+          "sprite": 2, "events": [ { "type": "create", "file": "local.asm" },
+                                   { "type": "ev_alarm", "subtype": 3, "code": "shared" },
+                                   { "type": "collision", "subtype": "base", "file": "print.asm" },
+                                   { "type": 8, "subtype": 64 } ] },
+        { "name": "base", "parent": null }
+      ],
+      "timelines": [ { "name": "tl", "moments": [ { "step": 0, "code": "shared" }, { "step": 5, "file": "print.asm" } ] } ],
+      "rooms": [
+        { "name": "second", "width": 320, "height": 200, "speed": 30, "colour": 255, "persistent": true,
+          "caption": "Two", "instances": [ { "object": "base" } ] },
+        { "name": "first", "creation": "print.asm",
+          "instances": [ { "object": "child", "x": 10, "y": 20, "creation": { "file": "local.asm" } },
+                         { "object": "base", "id": 100001, "xScale": 2, "colour": "#000080" } ] }
+      ],
+      "roomOrder": [ "first", "second" ]
+    })";
+    kvtool::DataFileWriter packed;
+    std::string error;
+    ASSERT_TRUE(kvtool::LoadPackManifest(manifest, folder.Path(), &packed, &error)) << error;
+
+    // The same game through the writers, in the order the manifest is read.
+    kvtool::DataFileWriter w;
+    w.header.gameName = "g";
+    w.header.majorVersion = 2;
+    w.header.infoFlags = 2 | 0x8000;
+    kvtool::OptionsSpec options;
+    options.showCursor = false;
+    options.windowColour = 0x0080FF;
+    options.constants = {{"LEVELS", "3"}, {"NAME", "x"}};
+    kvtool::SetOptionsChunk(w, options);
+    ASSERT_EQ(w.AddCode({"shared", kPrint, 0, 0, {}}), 0);
+    ASSERT_EQ(w.AddCode({"gml_Object_child_Create_0", kLocal, 1, 0, {"count"}}), 1);
+    ASSERT_EQ(w.AddCode({"gml_Object_child_Collision_1", kPrint, 0, 0, {}}), 2);
+    ASSERT_EQ(w.AddCode({"gml_Timeline_tl_moment5", kPrint, 0, 0, {}}), 3);
+    ASSERT_EQ(w.AddCode({"gml_Room_first_Create", kPrint, 0, 0, {}}), 4);
+    ASSERT_EQ(w.AddCode({"gml_RoomCC_first_0_Create", kLocal, 1, 0, {"count"}}), 5);
+    kvtool::ObjectSpec child;
+    child.name = "child";
+    child.parent = 1;
+    child.depth = -5;
+    child.visible = false;
+    child.solid = true;
+    child.persistent = true;
+    child.sprite = 2;
+    child.events = {{0, 0, 1, true}, {2, 3, 0, true}, {4, 1, 2, true}, {8, 64, 0, false}};
+    kvtool::ObjectSpec base;
+    base.name = "base";
+    kvtool::SetObjectsChunk(w, {child, base});
+    kvtool::SetTimelinesChunk(w, {{true, "tl", {{0, 0}, {5, 3}}}});
+    kvtool::RoomSpec second;
+    second.name = "second";
+    second.caption = "Two";
+    second.width = 320;
+    second.height = 200;
+    second.speed = 30;
+    second.colour = 255;
+    second.persistent = 1;
+    second.instances.resize(1);
+    second.instances[0].objectIndex = 1;
+    second.instances[0].id = 100002;  // 100001 is taken explicitly below
+    kvtool::RoomSpec first;
+    first.name = "first";
+    first.creationCode = 4;
+    first.instances.resize(2);
+    first.instances[0].objectIndex = 0;
+    first.instances[0].x = 10;
+    first.instances[0].y = 20;
+    first.instances[0].id = 100003;
+    first.instances[0].creationCode = 5;
+    first.instances[1].objectIndex = 1;
+    first.instances[1].id = 100001;
+    first.instances[1].xScale = 2.0f;
+    first.instances[1].colour = 0xFF800000u;
+    kvtool::AddRoomsChunk(w, {second, first});
+    w.header.lastInstanceId = 100003;
+    w.header.roomOrder = {1, 0};
+
+    EXPECT_EQ(packed.header.majorVersion, 2u);
+    EXPECT_EQ(packed.header.infoFlags, 0x8002u);
+    EXPECT_EQ(packed.header.lastInstanceId, 100003u);
+    EXPECT_EQ(packed.header.roomOrder, std::vector<int32_t>({1, 0}));
+    EXPECT_EQ(Bytes(packed), Bytes(w));
+}
+
+// Rooms without an explicit order play in the order they are listed; the
+// version-2 flag can be switched off; global initialisers take listings.
+TEST(PackManifestSections, DefaultsRoomOrderAndTakesListingsAsGlobalInitialisers)
+{
+    PackFolder folder;
+    kvtool::DataFileWriter packed;
+    std::string error;
+    ASSERT_TRUE(kvtool::LoadPackManifest(R"({"header": {"version2": false, "objectModel": false, "infoFlags": 32770},
+                                             "globalInit": ["print.asm"], "gameEnd": [{"file": "local.asm"}],
+                                             "rooms": [{"name": "a"}, {"name": "b"}]})",
+                                         folder.Path(), &packed, &error))
+        << error;
+    EXPECT_EQ(packed.header.majorVersion, 1u);
+    EXPECT_EQ(packed.header.infoFlags, 2u);
+    EXPECT_EQ(packed.header.roomOrder, std::vector<int32_t>({0, 1}));
+
+    kvtool::DataFileWriter w;
+    w.header.majorVersion = 1;
+    ASSERT_EQ(w.AddCode({"gml_GlobalScript_0", kPrint, 0, 0, {}}), 0);
+    w.AddGlobalInit(0);
+    ASSERT_EQ(w.AddCode({"gml_GameEnd_0", kLocal, 1, 0, {"count"}}), 1);
+    w.AddGameEnd(1);
+    kvtool::RoomSpec a, b;
+    a.name = "a";
+    b.name = "b";
+    kvtool::AddRoomsChunk(w, {a, b});
+    w.header.roomOrder = {0, 1};
+    EXPECT_EQ(Bytes(packed), Bytes(w));
+}
+
+struct BadManifest {
+    const char* what;
+    const char* json;
+    const char* error;  // a part of the message
+};
+
+const BadManifest kBadManifests[] = {
+    {"syntax", "{\n\"header\": {", "JSON syntax error on line 2"},
+    {"misspelt key", R"({"header": {"nmae": "x"}})", "header.nmae: unknown field"},
+    {"misspelt section", R"({"object": []})", "object: unknown field"},
+    {"wrong type", R"({"header": {"width": "wide"}})", "header.width: expected an integer"},
+    {"out of range", R"({"header": {"version": 300}})", "header.version: value out of range 0 to 255"},
+    {"room index", R"({"header": {"rooms": ["a"]}})", "header.rooms[0]: expected a room index"},
+    {"flag contradicts major", R"({"header": {"major": 1, "version2": true}})", "header.version2: contradicts"},
+    {"object without name", R"({"objects": [{}]})", "objects[0].name: missing"},
+    {"duplicate object", R"({"objects": [{"name": "a"}, {"name": "a"}]})", "objects[1].name: duplicate name \"a\""},
+    {"unknown parent", R"({"objects": [{"name": "a", "parent": "ghost"}]})",
+     "objects[0].parent: no object named \"ghost\""},
+    {"parent cycle", R"({"objects": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})",
+     "objects[0].parent: the parent chain of \"a\" loops"},
+    {"own parent", R"({"objects": [{"name": "a", "parent": "a"}]})", "objects[0].parent: an object cannot be its own"},
+    {"event type", R"({"objects": [{"name": "a", "events": [{"type": "jump"}]}]})",
+     "objects[0].events[0].type: unknown event type"},
+    {"event twice", R"({"objects": [{"name": "a", "events": [{"type": "step"}, {"type": 3, "subtype": 0}]}]})",
+     "objects[0].events[1].type: the object already has this event"},
+    {"event listing missing", R"({"objects": [{"name": "a", "events": [{"type": "create", "file": "no.asm"}]}]})",
+     "objects[0].events[0].file: cannot read no.asm"},
+    {"event listing bad", R"({"objects": [{"name": "a", "events": [{"type": "create", "file": "bad.asm"}]}]})",
+     "objects[0].events[0].file: bad.asm: gml_Object_a_Create_0: line 1"},
+    {"file and code", R"({"code": [{"name": "c", "file": "print.asm"}],
+                          "objects": [{"name": "a", "events": [{"type": "create", "file": "print.asm", "code": "c"}]}]})",
+     "objects[0].events[0].code: give either"},
+    {"collision with unknown", R"({"objects": [{"name": "a", "events": [{"type": "collision", "subtype": "b"}]}]})",
+     "objects[0].events[0].subtype: no object named \"b\""},
+    {"instance object", R"({"objects": [{"name": "a"}], "rooms": [{"name": "r", "instances": [{"object": "a"}, {"object": "ghost"}]}]})",
+     "rooms[0].instances[1].object: no object named \"ghost\""},
+    {"instance without object", R"({"rooms": [{"name": "r", "instances": [{"x": 1}]}]})",
+     "rooms[0].instances[0].object: missing"},
+    {"instance id twice", R"({"objects": [{"name": "a"}], "rooms": [{"name": "r", "instances": [{"object": "a", "id": 100005}]},
+                                                                  {"name": "s", "instances": [{"object": "a", "id": 100005}]}]})",
+     "rooms[1].instances[0].id: instance id 100005 is already used"},
+    {"instance id low", R"({"objects": [{"name": "a"}], "rooms": [{"name": "r", "instances": [{"object": "a", "id": 7}]}]})",
+     "rooms[0].instances[0].id: value out of range 100001"},
+    {"room size", R"({"rooms": [{"name": "r", "width": 0}]})", "rooms[0].width: must be positive"},
+    {"room colour", R"({"rooms": [{"name": "r", "colour": "#12345G"}]})", "rooms[0].colour: expected a colour"},
+    {"room creation", R"({"rooms": [{"name": "r", "creation": "nothing"}]})",
+     "rooms[0].creation: no code named \"nothing\""},
+    {"room creation listing", R"({"rooms": [{"name": "r", "creation": "none.asm"}]})",
+     "rooms[0].creation: cannot read none.asm"},
+    {"room order", R"({"rooms": [{"name": "r"}], "roomOrder": ["q"]})", "roomOrder[0]: no room named \"q\""},
+    {"room order twice", R"({"header": {"rooms": [0]}, "rooms": [{"name": "r"}], "roomOrder": ["r"]})",
+     "roomOrder: give the room order once"},
+    {"global init", R"({"globalInit": ["nope"]})", "globalInit[0]: no code named \"nope\""},
+    {"code name twice", R"({"code": [{"name": "c", "file": "print.asm"}, {"name": "c", "file": "print.asm"}]})",
+     "code[1].name: duplicate code name \"c\""},
+    {"generated name taken", R"({"code": [{"name": "gml_Script_s", "file": "print.asm"}],
+                                 "scripts": [{"name": "s", "file": "print.asm"}]})",
+     "scripts[0].file: its code name \"gml_Script_s\" is already used"},
+    {"locals without file", R"({"code": [{"name": "c", "file": "print.asm"}], "scripts": [{"name": "s", "code": "c", "locals": 2}]})",
+     "scripts[0].locals: only goes with \"file\""},
+    {"constant value", R"({"options": {"constants": {"X": 1}}})", "options.constants: \"X\": expected a string"},
+    {"old options layout", R"({"options": {"newLayout": false, "noFileSandbox": true}})",
+     "options.newLayout: noFileSandbox and otherFlags need the new layout"},
+    {"timeline order", R"({"timelines": [{"name": "t", "moments": [{"step": 4, "file": "print.asm"}, {"step": 2, "file": "print.asm"}]}]})",
+     "timelines[0].moments[1].step: steps must increase"},
+    {"bool", R"({"objects": [{"name": "a", "visible": "yes"}]})", "objects[0].visible: expected true or false"},
+};
+
+class PackManifestErrors : public testing::TestWithParam<BadManifest> {};
+
+TEST_P(PackManifestErrors, NamesTheFieldThatIsWrong)
+{
+    PackFolder folder;
+    kvtool::DataFileWriter w;
+    std::string error;
+    EXPECT_FALSE(kvtool::LoadPackManifest(GetParam().json, folder.Path(), &w, &error));
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << "got: " << error;
+    EXPECT_EQ(error.rfind("manifest: ", 0), 0u) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PackManifestErrors, testing::ValuesIn(kBadManifests),
+                         [](const testing::TestParamInfo<BadManifest>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+}  // namespace

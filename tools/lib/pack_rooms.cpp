@@ -1,0 +1,131 @@
+// The "rooms" and "roomOrder" sections: rooms with their creation code and
+// instances. Instances without an "id" are numbered after the header's last
+// instance id, skipping ids given explicitly; the header's last instance id
+// is raised to the highest id placed so that ids made at run time never
+// collide with a room's.
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+#include "pack_context.h"
+#include "rooms_chunk_writer.h"
+
+namespace kvtool {
+
+namespace {
+
+// The first id an instance may take: above every instance id a room record may hold.
+constexpr int64_t kFirstInstanceId = 100001;
+
+bool PackInstance(PackContext& ctx, json_object* json, const std::string& path, const std::string& roomName,
+                  size_t number, RoomInstanceSpec* in)
+{
+    PackFields f(json, path, &ctx.error);
+    if (!f.Has("object")) return f.Fail("object", "missing");
+    if (!ctx.Lookup(f, "object", ctx.objects, "object", &in->objectIndex)) return false;
+    f.Int("x", &in->x);
+    f.Int("y", &in->y);
+    in->id = 0;
+    if (f.Has("id")) {
+        int64_t id = 0;
+        f.Int("id", &id, kFirstInstanceId, INT32_MAX);
+        in->id = int32_t(id);
+    }
+    f.Float("xScale", &in->xScale);
+    f.Float("yScale", &in->yScale);
+    f.Float("angle", &in->angle);
+    f.Float("imageSpeed", &in->imageSpeed);
+    f.Int("imageIndex", &in->imageIndex);
+    int32_t colour = int32_t(in->colour & 0xFFFFFF);
+    if (f.Has("colour")) {
+        f.Colour("colour", &colour);
+        in->colour = 0xFF000000u | uint32_t(colour);
+    }
+    const std::string base = "gml_RoomCC_" + roomName + "_" + std::to_string(number);
+    if (!ctx.CodeRefMember(f, "creation", base + "_Create", &in->creationCode)) return false;
+    if (!ctx.CodeRefMember(f, "preCreate", base + "_PreCreate", &in->preCreateCode)) return false;
+    return f.Done();
+}
+
+bool PackRoom(PackContext& ctx, json_object* json, const std::string& path, RoomSpec* r)
+{
+    PackFields f(json, path, &ctx.error);
+    f.Text("name", &r->name, false);
+    f.Text("caption", &r->caption);
+    f.Int("width", &r->width);
+    f.Int("height", &r->height);
+    f.Int("speed", &r->speed);
+    f.BoolInt("persistent", &r->persistent);
+    f.Colour("colour", &r->colour);
+    f.BoolInt("showColour", &r->showColour);
+    if (ctx.error.Failed()) return false;
+    if (r->width <= 0 || r->height <= 0) return f.Fail(r->width <= 0 ? "width" : "height", "must be positive");
+    if (r->speed <= 0) return f.Fail("speed", "must be positive");
+    if (!ctx.CodeRefMember(f, "creation", "gml_Room_" + r->name + "_Create", &r->creationCode)) return false;
+    json_object* instances = f.Array("instances");
+    for (size_t i = 0; instances && i < json_object_array_length(instances); ++i) {
+        RoomInstanceSpec in;
+        if (!PackInstance(ctx, json_object_array_get_idx(instances, i), IndexPath(f.PathOf("instances"), i), r->name,
+                          i, &in))
+            return false;
+        r->instances.push_back(in);
+    }
+    return f.Done();
+}
+
+// Gives every instance without an id the next free one; rejects duplicates.
+bool NumberInstances(PackContext& ctx, std::vector<RoomSpec>& rooms)
+{
+    std::set<int32_t> taken;
+    for (size_t r = 0; r < rooms.size(); ++r)
+        for (size_t i = 0; i < rooms[r].instances.size(); ++i)
+            if (rooms[r].instances[i].id != 0 && !taken.insert(rooms[r].instances[i].id).second)
+                return ctx.error.Set(IndexPath(IndexPath("rooms", r) + ".instances", i) + ".id: instance id " +
+                                     std::to_string(rooms[r].instances[i].id) + " is already used");
+    HeaderSpec& header = ctx.writer->header;
+    int64_t next = std::max<int64_t>(kFirstInstanceId, int64_t(header.lastInstanceId) + 1);
+    int64_t highest = header.lastInstanceId;
+    for (RoomSpec& room : rooms) {
+        for (RoomInstanceSpec& in : room.instances) {
+            if (in.id == 0) {
+                while (taken.count(int32_t(next))) ++next;
+                if (next > INT32_MAX) return ctx.error.Set("rooms: instance ids run out");
+                in.id = int32_t(next++);
+            }
+            highest = std::max<int64_t>(highest, in.id);
+        }
+    }
+    header.lastInstanceId = uint32_t(highest);
+    return true;
+}
+
+}  // namespace
+
+bool PackRooms(PackContext& ctx, json_object* list)
+{
+    std::vector<RoomSpec> rooms(json_object_array_length(list));
+    for (size_t i = 0; i < rooms.size(); ++i)
+        if (!PackRoom(ctx, json_object_array_get_idx(list, i), IndexPath("rooms", i), &rooms[i])) return false;
+    if (!NumberInstances(ctx, rooms)) return false;
+    AddRoomsChunk(*ctx.writer, std::move(rooms));
+    return true;
+}
+
+bool PackRoomOrder(PackContext& ctx, json_object* list)
+{
+    std::vector<int32_t>& order = ctx.writer->header.roomOrder;
+    order.clear();
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+        json_object* v = json_object_array_get_idx(list, i);
+        const char* name = json_object_is_type(v, json_type_string) ? json_object_get_string(v) : nullptr;
+        const std::string path = IndexPath("roomOrder", i);
+        if (!name) return ctx.error.Set(path + ": expected a room name");
+        auto it = ctx.rooms.find(name);
+        if (it == ctx.rooms.end()) return ctx.error.Set(path + ": no room named \"" + name + "\"");
+        order.push_back(it->second);
+    }
+    if (order.empty()) return ctx.error.Set("roomOrder: must name at least one room");
+    return true;
+}
+
+}  // namespace kvtool
