@@ -20,6 +20,7 @@
 #include "game/data_file.h"
 #include "game/header_flags.h"
 #include "game/run_state.h"
+#include "room/room.h"
 #include "objmodel/property_access.h"
 #include "vm/arg_getters.h"
 #include "vm/calls.h"
@@ -92,9 +93,10 @@ constexpr PlainCount kAssetCountsAfterBuffers[] = {
     {"Particle Emitters: %d\n", NoResources},
 };
 
-// Minimal: the room's active instance count, until rooms are built (no room
-// exists before then, so the line is never written).
-int32_t RoomActiveInstanceCount() { return 0; }
+int32_t RoomActiveInstanceCount()
+{
+    return g_RunState.currentRoom != nullptr ? g_RunState.currentRoom->active.count : 0;
+}
 
 void ReportPool(const CountedPool& pool, QvObjectBase* report)
 {

@@ -27,6 +27,7 @@
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
 #include "debug/startup_seam.h"
+#include "game/async_queue.h"
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/entry.h"
@@ -263,6 +264,7 @@ void RunShutdownSteps()
     GlobalVarFlags_Free();
     KV_STEP(Fonts_Shutdown());
     KV_STEP(FileHandles_CloseAll());
+    KV_STEP(AsyncRequests_FreeAll());
     KV_STEP(TimeLines_Shutdown());
     KV_STEP(FreeGameData());
     KV_STEP(Profiler_Shutdown());
