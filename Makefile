@@ -2,6 +2,13 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
+# Rebuilds reuse earlier compilations through ccache when it is there; the
+# base folder makes clones in other folders hit the same entries.
+ifneq ($(shell command -v ccache),)
+CMAKE_GEN += -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+endif
 
 .PHONY: deps build build-asan build-tsan demo test test-release test-asan test-tsan fuzz-smoke bench clean
 
