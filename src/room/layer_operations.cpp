@@ -411,22 +411,8 @@ void InitLayerElement(CRoom* room, RoomLayer* layer, LayerElement* element)
                 te->blocks.tail = block;
                 ++te->blocks.count;
             }
-            const auto r = ReadRoomRecord<RoomTileRecord>(te->source->Record(i));
-            LegacyTile& t = block->tiles[i % kLegacyTilesPerBlock];
-            t.x = static_cast<float>(r.x);
-            t.y = static_cast<float>(r.y);
-            t.backgroundIndex = r.backgroundIndex;
-            t.sourceLeft = r.sourceLeft;
-            t.sourceTop = r.sourceTop;
-            t.width = r.width;
-            t.height = r.height;
-            t.depth = static_cast<float>(r.depth);
-            t.id = r.id;
-            t.xScale = r.xScale;
-            t.yScale = r.yScale;
-            t.blend = ColourBlend(r.colour);
-            t.alpha = ColourAlpha(r.colour);
-            t.visible = 1;
+            Tile_FromRecord(block->tiles[i % kLegacyTilesPerBlock],
+                            ReadRoomRecord<RoomTileRecord>(te->source->Record(i)));
             ++block->count;
         }
         break;

@@ -92,6 +92,21 @@ private:
         e->id = NewElementId();
         LayerElement_InsertSorted(room, layer, e, false);
     }
+    // Sprite and sequence records share their placement fields.
+    template <class E>
+    E* TakePlaced(const char* name, uint32_t r, uint32_t colour) const
+    {
+        auto* e = ElementPool_Take<E>();
+        e->name = name;
+        e->x = static_cast<float>(I32(r + 8));
+        e->y = static_cast<float>(I32(r + 12));
+        e->xScale = F32(r + 16);
+        e->yScale = F32(r + 20);
+        e->blend = ColourBlend(colour);
+        e->alpha = ColourAlpha(colour);
+        e->angle = F32(r + 40);
+        return e;
+    }
 
     const DataImage& f_;
     std::string* error_;
@@ -236,34 +251,18 @@ bool LayerReader::Assets(CRoom* room, RoomLayer* layer, uint32_t at)
                 e->alpha = ColourAlpha(colour);
                 Insert(room, layer, e);
             } else if (part == 1) {
-                auto* e = ElementPool_Take<SpriteElement>();
-                e->name = name;
+                auto* e = TakePlaced<SpriteElement>(name, r, colour);
                 e->spriteIndex = I32(r + 4);
-                e->x = static_cast<float>(I32(r + 8));
-                e->y = static_cast<float>(I32(r + 12));
-                e->xScale = F32(r + 16);
-                e->yScale = F32(r + 20);
-                e->blend = ColourBlend(colour);
-                e->alpha = ColourAlpha(colour);
                 e->imageSpeed = F32(r + 28);
                 e->speedType = I32(r + 32);
                 e->imageIndex = e->sequenceHead = F32(r + 36);
-                e->angle = F32(r + 40);
                 Insert(room, layer, e);
             } else {
-                auto* e = ElementPool_Take<SequenceElement>();
-                e->name = name;
+                auto* e = TakePlaced<SequenceElement>(name, r, colour);
                 e->sequenceIndex = I32(r + 4);
-                e->x = static_cast<float>(I32(r + 8));
-                e->y = static_cast<float>(I32(r + 12));
-                e->xScale = F32(r + 16);
-                e->yScale = F32(r + 20);
-                e->blend = ColourBlend(colour);
-                e->alpha = ColourAlpha(colour);
                 e->speedScale = F32(r + 28);
                 e->recordFloat = F32(r + 32);
                 e->headPosition = F32(r + 36);
-                e->angle = F32(r + 40);
                 Insert(room, layer, e);
             }
         }

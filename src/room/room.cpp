@@ -193,22 +193,7 @@ void CRoom::ConvertTileRecords(const RoomRecordList& list)
 {
     tiles.assign(static_cast<size_t>(tileCount), RoomTile{});
     for (size_t i = 0; i < tiles.size(); ++i) {
-        const auto r = ReadRoomRecord<RoomTileRecord>(list.items[i]);
-        RoomTile& t = tiles[i];
-        t.x = static_cast<float>(r.x);
-        t.y = static_cast<float>(r.y);
-        t.backgroundIndex = r.backgroundIndex;
-        t.sourceLeft = r.sourceLeft;
-        t.sourceTop = r.sourceTop;
-        t.width = r.width;
-        t.height = r.height;
-        t.depth = static_cast<float>(r.depth);
-        t.id = r.id;
-        t.xScale = r.xScale;
-        t.yScale = r.yScale;
-        t.blend = static_cast<int32_t>(r.colour & 0xFFFFFFu);
-        t.alpha = static_cast<float>(r.colour >> 24) / 255.0f;
-        t.visible = true;
+        Tile_FromRecord(tiles[i], ReadRoomRecord<RoomTileRecord>(list.items[i]));
     }
 }
 

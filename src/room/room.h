@@ -121,6 +121,27 @@ void WriteRoomRecord(uint8_t* at, const T& value)
     std::memcpy(at, &value, sizeof(T));
 }
 
+// A room tile or a layer's legacy tile, as stored in a tile record; both take
+// the same fields and are made visible.
+template <class Tile>
+void Tile_FromRecord(Tile& t, const RoomTileRecord& r)
+{
+    t.x = static_cast<float>(r.x);
+    t.y = static_cast<float>(r.y);
+    t.backgroundIndex = r.backgroundIndex;
+    t.sourceLeft = r.sourceLeft;
+    t.sourceTop = r.sourceTop;
+    t.width = r.width;
+    t.height = r.height;
+    t.depth = static_cast<float>(r.depth);
+    t.id = r.id;
+    t.xScale = r.xScale;
+    t.yScale = r.yScale;
+    t.blend = static_cast<int32_t>(r.colour & 0xFFFFFFu);
+    t.alpha = static_cast<float>(r.colour >> 24) / 255.0f;
+    t.visible = 1;
+}
+
 // {count, pointers} over 48-byte records. `owned` holds the records when they
 // are copies (run-time rooms, definitions grown by room_instance_add); it is
 // never resized once items point into it.

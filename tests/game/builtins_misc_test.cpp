@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_call_support.h"
 #include "core/array_ref.h"
 #include "core/console.h"
 #include "core/gc_collect.h"
@@ -56,7 +57,7 @@ public:
 
 std::vector<std::string> s_debuggerEvents;
 
-class MiscBuiltinsTest : public ::testing::Test {
+class MiscBuiltinsTest : public HeldBuiltinCallTest {
 protected:
     void SetUp() override
     {
@@ -115,20 +116,6 @@ protected:
         return FindFunctionByName(name, &index);
     }
 
-    RValue Call(const char* name, std::vector<RValue> args, CInstance* self = nullptr)
-    {
-        int32_t index = -1;
-        EXPECT_TRUE(FindFunctionByName(name, &index)) << name;
-        const BuiltinFunction* record = BuiltinFunctionAt(index);
-        held_.push_back(RValue{});
-        RValue& result = held_.back();
-        result.kind = VALUE_UNDEFINED;
-        if (record == nullptr) return result;
-        RunningBuiltinName = record->name;
-        record->handler(result, self, nullptr, int32_t(args.size()), args.data());
-        RunningBuiltinName = nullptr;
-        return result;
-    }
     std::string Raised(const char* name, std::vector<RValue> args)
     {
         try {
@@ -137,12 +124,6 @@ protected:
             return e.Message();
         }
         return "";
-    }
-    RValue Str(const char* text)
-    {
-        held_.push_back(RValue{});
-        NewStringRecord(&held_.back(), text);
-        return held_.back();
     }
     static double Member(const RValue& s, const char* name)
     {
@@ -157,7 +138,6 @@ protected:
     RecordingConsole debug_;
     tagIConsole* savedOutput_ = nullptr;
     tagIConsole* savedDebug_ = nullptr;
-    std::vector<RValue> held_;
 };
 
 // ---- registration ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_call_support.h"
 #include "core/array_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_table.h"
@@ -48,7 +49,7 @@ bool TestXSetter(CInstance*, int32_t, RValue* value)
     return true;
 }
 
-class VariableBuiltinsTest : public ::testing::Test {
+class VariableBuiltinsTest : public HeldBuiltinCallTest {
 protected:
     void SetUp() override
     {
@@ -97,26 +98,6 @@ protected:
         BuiltinVar_Free();
     }
 
-    RValue Call(const char* name, std::vector<RValue> args, CInstance* self = nullptr)
-    {
-        int32_t index = -1;
-        EXPECT_TRUE(FindFunctionByName(name, &index)) << name;
-        const BuiltinFunction* record = BuiltinFunctionAt(index);
-        held_.push_back(RValue{});
-        RValue& result = held_.back();
-        result.kind = VALUE_UNDEFINED;
-        if (record == nullptr) return result;
-        RunningBuiltinName = record->name;
-        record->handler(result, self, nullptr, int32_t(args.size()), args.data());
-        RunningBuiltinName = nullptr;
-        return result;
-    }
-    RValue Str(const char* text)
-    {
-        held_.push_back(RValue{});
-        NewStringRecord(&held_.back(), text);
-        return held_.back();
-    }
     static RValue Obj(QvObjectBase* o)
     {
         RValue v{};
@@ -148,7 +129,6 @@ protected:
         return out;
     }
 
-    std::vector<RValue> held_;
 };
 
 TEST_F(VariableBuiltinsTest, StructSetGetExistsAndCount)

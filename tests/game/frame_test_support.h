@@ -21,6 +21,7 @@
 #include "game/main_loop.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
+#include "object_def_support.h"
 #include "room/room.h"
 #include "room/room_game_loop_seam.h"
 #include "room/room_instances.h"
@@ -98,11 +99,7 @@ protected:
         for (CObjectEvent* e : records_) e->code = nullptr;
         Objects_Free();
         EventObjectLists_Free();
-        InstanceQueue_Free(&DestroyedInstanceQueue);
-        InstanceQueue_Free(&ObjectChangeQueue);
-        InstanceQueue_Free(&ActivationQueue);
-        InstanceQueue_Free(&DepthResortQueue);
-        PendingDeletionCount = 0;
+        TestInstanceQueues_Free();
         g_InstanceAccessServices = InstanceAccessServices{};
         g_InstanceSpriteServices = InstanceSpriteServices{};
         SetLastInstanceId(0);
@@ -115,14 +112,7 @@ protected:
         ClearBuiltinFunctions();
         ObjectTable_Reset();
     }
-    CObjectDef* Def(int32_t index, const char* name)
-    {
-        auto* d = new CObjectDef(index);
-        d->SetName(name);
-        ObjectTable_Insert(d);
-        if (Object_Count() <= index) ObjectTable_SetCount(index + 1);
-        return d;
-    }
+    CObjectDef* Def(int32_t index, const char* name) { return TestObjects_Define(index, name); }
     // The object gets an event that records itself; the event lists are rebuilt.
     void On(CObjectDef* d, int32_t type, int32_t subtype)
     {

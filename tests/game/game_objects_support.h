@@ -14,6 +14,7 @@
 #include "game/instance_tree_seam.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
+#include "object_def_support.h"
 
 class GameObjectsTest : public testing::Test {
 protected:
@@ -44,12 +45,7 @@ protected:
     // A definition at the index (parent -1 for none); linked when all are added.
     CObjectDef* Def(int32_t index, const char* name, int32_t parent = -1)
     {
-        auto* d = new CObjectDef(index);
-        d->SetName(name);
-        d->parentIndex = parent;
-        ObjectTable_Insert(d);
-        if (Object_Count() <= index) ObjectTable_SetCount(index + 1);
-        return d;
+        return TestObjects_Define(index, name, parent);
     }
     CObjectEvent* Event(CObjectDef* d, int32_t type, int32_t subtype, CCode* code = nullptr)
     {

@@ -23,6 +23,7 @@
 #include "game/object_definitions.h"
 #include "game/room_transitions.h"
 #include "game/run_state.h"
+#include "object_def_support.h"
 #include "objects_chunk_writer.h"
 #include "room/room.h"
 #include "room/room_game_loop_seam.h"
@@ -109,12 +110,7 @@ protected:
         Room_Free();
         CodeMain_Shutdown();
         Objects_Free();
-        InstanceQueue_Free(&DestroyedInstanceQueue);
-        InstanceQueue_Free(&CarriedOverInstances);
-        InstanceQueue_Free(&ObjectChangeQueue);
-        InstanceQueue_Free(&ActivationQueue);
-        InstanceQueue_Free(&DepthResortQueue);
-        PendingDeletionCount = 0;
+        TestInstanceQueues_Free();
         g_InstanceAccessServices = InstanceAccessServices{};
         SetLastInstanceId(0);
         g_RunState.currentRoomIndex = 0;

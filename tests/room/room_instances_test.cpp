@@ -13,6 +13,7 @@
 #include "game/event_dispatch.h"
 #include "game/instance.h"
 #include "game/instance_access_seam.h"
+#include "game/object_def_support.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
 #include "objects_chunk_writer.h"
@@ -38,12 +39,7 @@ void Probe(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
 
 void ResetRoomGlobals()
 {
-    InstanceQueue_Free(&DestroyedInstanceQueue);
-    InstanceQueue_Free(&CarriedOverInstances);
-    InstanceQueue_Free(&ObjectChangeQueue);
-    InstanceQueue_Free(&ActivationQueue);
-    InstanceQueue_Free(&DepthResortQueue);
-    PendingDeletionCount = 0;
+    TestInstanceQueues_Free();
     g_InstanceAccessServices = InstanceAccessServices{};
     SetLastInstanceId(0);
     SetCurrentRoom(nullptr);
@@ -109,14 +105,7 @@ protected:
         ClearBuiltinFunctions();
         ObjectTable_Reset();
     }
-    CObjectDef* Def(int32_t index, const char* name)
-    {
-        auto* d = new CObjectDef(index);
-        d->SetName(name);
-        ObjectTable_Insert(d);
-        if (Object_Count() <= index) ObjectTable_SetCount(index + 1);
-        return d;
-    }
+    CObjectDef* Def(int32_t index, const char* name) { return TestObjects_Define(index, name); }
     void CleanUpEvent(CObjectDef* d)
     {
         CObjectEvent* e = ObjectTable_NewEvent(probe_, d->index);

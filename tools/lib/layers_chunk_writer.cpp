@@ -6,20 +6,26 @@ namespace kvtool {
 
 namespace {
 
-// A list {count, offsets} of records written by `write`; patches `slot`
-// (when given) to the list, or leaves 0 for an empty list.
+// An asset list with no records stays absent (a 0 offset) rather than a
+// list of count 0.
 template <class T, class Write>
-void WriteRecordList(ChunkBuilder& c, size_t slot, const std::vector<T>& items, Write write)
+void WriteAssetList(ChunkBuilder& c, size_t slot, const std::vector<T>& items, Write write)
 {
-    if (items.empty()) return;
-    c.PatchLocalOffset(slot, c.Size());
-    c.U32(static_cast<uint32_t>(items.size()));
-    const size_t table = c.Size();
-    c.Zeros(4 * items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        c.PatchLocalOffset(table + 4 * i, c.Size());
-        write(items[i]);
-    }
+    if (!items.empty()) WriteRecordList(c, slot, items, write);
+}
+
+// The head that sprite and sequence records share: name, asset, position,
+// scale and colour.
+template <class Spec>
+void WritePlacement(ChunkBuilder& c, const Spec& s, int32_t assetIndex)
+{
+    c.StringOffset(s.name, true);
+    c.I32(assetIndex);
+    c.I32(s.x);
+    c.I32(s.y);
+    c.F32(s.xScale);
+    c.F32(s.yScale);
+    c.U32(s.colour);
 }
 
 void WriteLayer(ChunkBuilder& c, const LayerSpec& l)
@@ -51,7 +57,7 @@ void WriteLayer(ChunkBuilder& c, const LayerSpec& l)
         break;
     case 3:
         c.Zeros(12);
-        WriteRecordList(c, record + 36, l.tiles, [&c](const LayerTileSpec& t) {
+        WriteAssetList(c, record + 36, l.tiles, [&c](const LayerTileSpec& t) {
             for (int32_t v : {t.x, t.y, t.spriteIndex, t.sourceLeft, t.sourceTop, t.width, t.height, t.unused1,
                               t.unused2})
                 c.I32(v);
@@ -59,27 +65,15 @@ void WriteLayer(ChunkBuilder& c, const LayerSpec& l)
             c.F32(t.yScale);
             c.U32(t.colour);
         });
-        WriteRecordList(c, record + 40, l.sprites, [&c](const LayerSpriteSpec& s) {
-            c.StringOffset(s.name, true);
-            c.I32(s.spriteIndex);
-            c.I32(s.x);
-            c.I32(s.y);
-            c.F32(s.xScale);
-            c.F32(s.yScale);
-            c.U32(s.colour);
+        WriteAssetList(c, record + 40, l.sprites, [&c](const LayerSpriteSpec& s) {
+            WritePlacement(c, s, s.spriteIndex);
             c.F32(s.imageSpeed);
             c.I32(s.speedType);
             c.F32(s.imageIndex);
             c.F32(s.angle);
         });
-        WriteRecordList(c, record + 44, l.sequences, [&c](const LayerSequenceSpec& s) {
-            c.StringOffset(s.name, true);
-            c.I32(s.sequenceIndex);
-            c.I32(s.x);
-            c.I32(s.y);
-            c.F32(s.xScale);
-            c.F32(s.yScale);
-            c.U32(s.colour);
+        WriteAssetList(c, record + 44, l.sequences, [&c](const LayerSequenceSpec& s) {
+            WritePlacement(c, s, s.sequenceIndex);
             c.F32(s.speedScale);
             c.F32(s.recordFloat);
             c.F32(s.headPosition);
@@ -110,9 +104,7 @@ void WriteLayer(ChunkBuilder& c, const LayerSpec& l)
 size_t WriteLayerRecords(ChunkBuilder& c, const std::vector<LayerSpec>& layers)
 {
     const size_t list = c.Size();
-    c.U32(static_cast<uint32_t>(layers.size()));
-    const size_t table = c.Size();
-    c.Zeros(4 * layers.size());
+    const size_t table = BeginOffsetTable(c, layers.size());
     for (size_t i = 0; i < layers.size(); ++i) {
         if (!layers[i].present) continue;
         c.PatchLocalOffset(table + 4 * i, c.Size());

@@ -6,21 +6,6 @@ namespace kvtool {
 
 namespace {
 
-// A list {count, record offsets} followed by its records; the slot that
-// points at the list is patched to it (a list of no records still has its count).
-template <class T, class WriteRecord>
-void WriteList(ChunkBuilder& c, size_t slot, const std::vector<T>& items, WriteRecord write)
-{
-    c.PatchLocalOffset(slot, c.Size());
-    c.U32(static_cast<uint32_t>(items.size()));
-    const size_t table = c.Size();
-    c.Zeros(4 * items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        c.PatchLocalOffset(table + 4 * i, c.Size());
-        write(items[i]);
-    }
-}
-
 bool WriteRoom(ChunkBuilder& c, const RoomSpec& r, size_t index, const RoomRecordsEmitter& layers, std::string* error)
 {
     const size_t record = c.Size();
@@ -44,18 +29,18 @@ bool WriteRoom(ChunkBuilder& c, const RoomSpec& r, size_t index, const RoomRecor
     if (r.layerFormat >= 2) c.U32(0);
     if (r.layerFormat >= 3) c.U32(0);
 
-    WriteList(c, record + 40, r.backgrounds, [&c](const RoomBackgroundSpec& b) {
+    WriteRecordList(c, record + 40, r.backgrounds, [&c](const RoomBackgroundSpec& b) {
         for (int32_t v : {b.visible, b.foreground, b.index, b.x, b.y, b.tileHorizontally, b.tileVertically,
                           b.speedHorizontal, b.speedVertical, b.stretch})
             c.I32(v);
     });
-    WriteList(c, record + 44, r.views, [&c](const RoomViewSpec& v) {
+    WriteRecordList(c, record + 44, r.views, [&c](const RoomViewSpec& v) {
         for (int32_t x : {v.visible, v.viewX, v.viewY, v.viewWidth, v.viewHeight, v.portX, v.portY, v.portWidth,
                           v.portHeight, v.borderHorizontal, v.borderVertical, v.speedHorizontal, v.speedVertical,
                           v.followObject})
             c.I32(x);
     });
-    WriteList(c, record + 48, r.instances, [&c](const RoomInstanceSpec& i) {
+    WriteRecordList(c, record + 48, r.instances, [&c](const RoomInstanceSpec& i) {
         for (int32_t v : {i.x, i.y, i.objectIndex, i.id, i.creationCode}) c.I32(v);
         c.F32(i.xScale);
         c.F32(i.yScale);
@@ -65,7 +50,7 @@ bool WriteRoom(ChunkBuilder& c, const RoomSpec& r, size_t index, const RoomRecor
         c.F32(i.angle);
         c.I32(i.preCreateCode);
     });
-    WriteList(c, record + 52, r.tiles, [&c](const RoomTileSpec& t) {
+    WriteRecordList(c, record + 52, r.tiles, [&c](const RoomTileSpec& t) {
         for (int32_t v : {t.x, t.y, t.backgroundIndex, t.sourceLeft, t.sourceTop, t.width, t.height, t.depth, t.id})
             c.I32(v);
         c.F32(t.xScale);
@@ -86,9 +71,7 @@ bool WriteRoom(ChunkBuilder& c, const RoomSpec& r, size_t index, const RoomRecor
 bool WriteRoomsChunk(ChunkBuilder& c, const std::vector<RoomSpec>& rooms, const RoomRecordsEmitter& layers,
                      std::string* error)
 {
-    c.U32(static_cast<uint32_t>(rooms.size()));
-    const size_t table = c.Size();
-    c.Zeros(4 * rooms.size());
+    const size_t table = BeginOffsetTable(c, rooms.size());
     for (size_t i = 0; i < rooms.size(); ++i) {
         if (!rooms[i].present) continue;
         c.PatchLocalOffset(table + 4 * i, c.Size());

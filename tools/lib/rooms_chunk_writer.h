@@ -63,6 +63,30 @@ struct RoomSpec {
 using RoomRecordsEmitter =
     std::function<bool(ChunkBuilder& chunk, size_t index, int part, size_t* position, std::string* error)>;
 
+// Starts a list {u32 count, count u32 offsets} with the offsets zeroed;
+// where the offsets begin (offset i at +4*i).
+inline size_t BeginOffsetTable(ChunkBuilder& chunk, size_t count)
+{
+    chunk.U32(static_cast<uint32_t>(count));
+    const size_t table = chunk.Size();
+    chunk.Zeros(4 * count);
+    return table;
+}
+
+// A list {count, record offsets} followed by its records, each written by
+// `write`; the slot that points at the list is patched to it (a list of no
+// records still has its count).
+template <class T, class WriteRecord>
+void WriteRecordList(ChunkBuilder& chunk, size_t slot, const std::vector<T>& items, WriteRecord write)
+{
+    chunk.PatchLocalOffset(slot, chunk.Size());
+    const size_t table = BeginOffsetTable(chunk, items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        chunk.PatchLocalOffset(table + 4 * i, chunk.Size());
+        write(items[i]);
+    }
+}
+
 // Writes the chunk body for the rooms.
 bool WriteRoomsChunk(ChunkBuilder& chunk, const std::vector<RoomSpec>& rooms, const RoomRecordsEmitter& layers,
                      std::string* error);
