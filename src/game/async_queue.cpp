@@ -10,13 +10,12 @@
 #include "game/builtins_event.h"
 #include "game/event_dispatch.h"
 #include "game/event_passes.h"
+#include "game/event_types.h"
 #include "net/frame_net_seam.h"
 #include "platform/mutex.h"
 #include "sequence/frame_sequence_seam.h"
 
 namespace {
-
-constexpr int32_t kEventOther = 7;
 
 GlobalMutex s_httpMutex("HttpMutex");
 // Guarded by "HttpMutex".

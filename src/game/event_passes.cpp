@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "game/event_dispatch.h"
+#include "game/event_types.h"
 #include "game/header_flags.h"
 #include "game/instance_bbox_seam.h"
 #include "game/run_state.h"
@@ -16,13 +17,6 @@
 
 namespace {
 
-constexpr int32_t kEventAlarm = 2;
-constexpr int32_t kEventStep = 3;
-constexpr int32_t kEventOther = 7;
-constexpr int32_t kOtherOutsideRoom = 0;
-constexpr int32_t kOtherIntersectBoundary = 1;
-constexpr int32_t kOtherOutsideView = 40;
-constexpr int32_t kOtherViewBoundary = 50;
 constexpr int32_t kAlarmCount = 12;
 constexpr float kNegligibleAngle = 0.0001f;
 

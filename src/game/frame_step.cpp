@@ -8,6 +8,7 @@
 #include "game/error_context_seam.h"
 #include "game/event_dispatch.h"
 #include "game/event_passes.h"
+#include "game/event_types.h"
 #include "game/frame_game_seam.h"
 #include "game/frame_stats_seam.h"
 #include "game/header_flags.h"
@@ -30,28 +31,8 @@ int32_t FrameStepCounter = 0;
 
 namespace {
 
-constexpr int32_t kEventOther = 7;
-constexpr int32_t kEventStep = 3;
-constexpr int32_t kOtherEndOfPath = 8;
-
 int64_t s_stepClock = 0;
 std::vector<int32_t> s_particleRebuilds;
-
-bool InActiveList(const CRoom* room, const CInstance* instance)
-{
-    return !(instance->flags & kInstInDeactivatedList) && (instance->roomPrev || room->active.head == instance);
-}
-
-void UnlinkActive(CRoom* room, CInstance* instance)
-{
-    RoomList<CInstance>& list = room->active;
-    if (instance->roomPrev) instance->roomPrev->roomNext = instance->roomNext;
-    else list.head = instance->roomNext;
-    if (instance->roomNext) instance->roomNext->roomPrev = instance->roomPrev;
-    else list.tail = instance->roomPrev;
-    instance->roomNext = instance->roomPrev = nullptr;
-    --list.count;
-}
 
 void ApplyObjectChanges(CRoom* room)
 {
@@ -61,10 +42,7 @@ void ApplyObjectChanges(CRoom* room)
         if (i->previousObject) Object_RemoveInstance(i->previousObject, i);
         i->previousObject = nullptr;
         if (i->object) Object_AddInstance(i->object, i);
-        if (room && !(i->flags & kInstDeactivated) && InActiveList(room, i)) {
-            UnlinkActive(room, i);
-            room->InsertActiveInstance(i);
-        }
+        if (room && !(i->flags & kInstDeactivated) && room->UnlinkActiveInstance(i)) room->InsertActiveInstance(i);
         i->flags &= ~kInstObjectChangeQueued;
     }
     ObjectChangeQueue.count = 0;
@@ -221,10 +199,7 @@ void ApplyDepthChanges()
         moved.reserve(static_cast<size_t>(n));
         for (int32_t k = 0; k < n; ++k) {
             CInstance* i = queue.items[k];
-            if (!(i->flags & kInstDeactivated) && InActiveList(room, i)) {
-                UnlinkActive(room, i);
-                moved.push_back(i);
-            }
+            if (!(i->flags & kInstDeactivated) && room->UnlinkActiveInstance(i)) moved.push_back(i);
         }
         for (CInstance* i : moved) room->InsertActiveInstance(i);
     }

@@ -134,8 +134,11 @@ public:
     float seenFrameCount = -1.0f;
     int32_t collisionPassMark = -1;
 
-private:
+    // Sets or clears kInstPlainDrawing from the scale, angle, blend and alpha;
+    // the drawing code's fast path relies on the flag being exact.
     void RecomputePlainDrawing();
+
+private:
     void MarkBoxDirty();
 };
 

@@ -17,6 +17,7 @@
 #include "game/data_file.h"
 #include "game/error_context_seam.h"
 #include "game/event_dispatch.h"
+#include "game/event_types.h"
 #include "game/frame_step.h"
 #include "game/global_object.h"
 #include "game/header_flags.h"
@@ -41,13 +42,6 @@
 
 namespace {
 
-constexpr int32_t kEventCreate = 0;
-constexpr int32_t kEventOther = 7;
-constexpr int32_t kEventPreCreate = 14;
-constexpr int32_t kOtherGameStart = 2;
-constexpr int32_t kOtherGameEnd = 3;
-constexpr int32_t kOtherRoomStart = 4;
-constexpr int32_t kOtherRoomEnd = 5;
 constexpr int32_t kTravellingCapacity = 10;
 // Persistent and neither destroyed nor deactivated.
 constexpr uint32_t kTravelMask = kInstPersistent | kInstDeactivated | kInstDestroyed;

@@ -4,6 +4,7 @@
 
 #include "core/timing.h"
 #include "game/event_dispatch.h"
+#include "game/event_types.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
 #include "sequence/frame_sequence_seam.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kEventOther = 7;
-constexpr int32_t kOtherAnimationEnd = 7;
 constexpr float kImageIndexTolerance = 0.00001f;
 
 // The image step of a sprite with an embedded sequence; always ends the step.

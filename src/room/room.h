@@ -307,6 +307,10 @@ public:
     void AddInstance(CInstance* instance);
     // The depth-sorted insertion into the active list.
     void InsertActiveInstance(CInstance* instance);
+    // Takes the instance out of the active list in constant time, for a
+    // re-insertion at its new depth; false, changing nothing, when it is not
+    // linked there.
+    bool UnlinkActiveInstance(CInstance* instance);
     // Takes the instance out of whichever list holds it; never deletes.
     void UnlinkInstance(CInstance* instance);
     void RemoveInstance(CInstance* instance, bool alsoDropFromContainer);

@@ -109,13 +109,6 @@ void ReleaseAll(CRoom* room, InstanceList& list, bool forgetQueued)
     list.count = 0;
 }
 
-void RecomputePlainTransform(CInstance* i)
-{
-    const bool plain = i->i_imagescalex == 1.0f && i->i_imagescaley == 1.0f && i->i_imageangle == 0.0f &&
-                       i->i_imageblend == 0xFFFFFFu && i->i_imagealpha == 1.0f;
-    i->flags = plain ? (i->flags | kInstPlainDrawing) : (i->flags & ~kInstPlainDrawing);
-}
-
 // An object whose ancestor collides or is kept in the instance tree is kept
 // there too, so that collision checks against the ancestor find its instances.
 void InheritTreeFlag(CObjectDef* object)
@@ -228,6 +221,11 @@ void CRoom::InsertActiveInstance(CInstance* instance)
 }
 
 // ---- removal ----------------------------------------------------------------------------
+
+bool CRoom::UnlinkActiveInstance(CInstance* instance)
+{
+    return !(instance->flags & kInstInDeactivatedList) && Unlink(active, instance);
+}
 
 void CRoom::UnlinkInstance(CInstance* instance)
 {
@@ -364,9 +362,8 @@ void CRoom::CreateDefinitionInstances(const CRoom& source)
         i->i_imagespeed = r.imageSpeed;
         i->i_imageindex = static_cast<float>(r.imageIndex);
         i->i_imageblend = r.colour & 0xFFFFFFu;
-        RecomputePlainTransform(i);
         i->i_imagealpha = static_cast<float>(r.colour >> 24) / 255.0f;
-        RecomputePlainTransform(i);
+        i->RecomputePlainDrawing();
         i->Instance_SetImageAngle(r.angle);
         CurrentEventObject = r.objectIndex;
         i->Instance_CreatePhysicsFixture(this);

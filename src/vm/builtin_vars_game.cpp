@@ -15,6 +15,7 @@
 #include "game/data_file.h"
 #include "game/error_context_seam.h"
 #include "game/event_dispatch.h"
+#include "game/event_types.h"
 #include "game/run_state.h"
 #include "vm/array_access.h"
 #include "vm/builtin_vars_families.h"
@@ -27,9 +28,6 @@
 namespace {
 
 constexpr int32_t kArgumentSlots = 16;
-constexpr int32_t kEventOther = 7;
-constexpr int32_t kOtherNoMoreLives = 6;
-constexpr int32_t kOtherNoMoreHealth = 9;
 
 bool ReadArgumentSlot(int32_t slot, int32_t index, RValue* out)
 {

@@ -17,14 +17,6 @@ constexpr int32_t kBoxTop = 1;
 constexpr int32_t kBoxRight = 2;
 constexpr int32_t kBoxBottom = 3;
 
-// The drawing code's fast path relies on this flag being exact.
-void RecomputeSimpleDraw(CInstance* self)
-{
-    const bool simple = self->i_imagescalex == 1.0f && self->i_imagescaley == 1.0f && self->i_imageangle == 0.0f &&
-                        self->i_imageblend == 0xFFFFFF && self->i_imagealpha == 1.0f;
-    self->flags = simple ? (self->flags | kInstPlainDrawing) : (self->flags & ~kInstPlainDrawing);
-}
-
 // A sprite measure times a scale, in single precision; 0 without a valid sprite.
 bool ScaledSpriteMeasure(CInstance* self, RValue* out, int32_t SpriteInfo::*measure, float scale)
 {
@@ -114,7 +106,7 @@ bool GV_ImageAlpha(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(
 bool SV_ImageAlpha(CInstance* self, int32_t, RValue* value)
 {
     self->i_imagealpha = BVar_Float(value);
-    RecomputeSimpleDraw(self);
+    self->RecomputePlainDrawing();
     return true;
 }
 
@@ -123,7 +115,7 @@ bool GV_ImageBlend(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(
 bool SV_ImageBlend(CInstance* self, int32_t, RValue* value)
 {
     self->i_imageblend = GetArgUInt32(value, 0);
-    RecomputeSimpleDraw(self);
+    self->RecomputePlainDrawing();
     return true;
 }
 
