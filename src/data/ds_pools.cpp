@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "data/async_event_maps.h"
 #include "data/ds_grid.h"
 #include "data/ds_list.h"
 #include "data/ds_map.h"
@@ -334,6 +335,6 @@ void Ds_FreeAll() {
     for (int32_t i = 0; i < DsQueuePool.count; ++i) delete DsQueuePool.Take(i);
     for (int32_t i = 0; i < DsGridPool.count; ++i) delete DsGridPool.Take(i);
     for (int32_t i = 0; i < DsPriorityPool.count; ++i) delete DsPriorityPool.Take(i);
-    // Minimal: the async_load variable belongs to the asynchronous request
-    // queue, which resets it to -1 once it exists.
+    // No map is left for async_load to name.
+    AsyncLoadMapId = -1;
 }

@@ -4,9 +4,9 @@
 
 #include "core/memory_manager.h"
 #include "data/async_data_seam.h"
+#include "data/async_event_maps.h"
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
-#include "game/async_event_seam.h"
 #include "game/builtins_event.h"
 #include "game/event_dispatch.h"
 #include "game/event_passes.h"

@@ -20,7 +20,9 @@
 #include "game/data_file.h"
 #include "game/header_flags.h"
 #include "game/run_state.h"
+#include "game/timelines.h"
 #include "room/room.h"
+#include "room/room_table.h"
 #include "objmodel/property_access.h"
 #include "vm/arg_getters.h"
 #include "vm/calls.h"
@@ -40,9 +42,16 @@ bool DebuggerTakesEvents() { return GameVersion2Flag && !g_GameData.debuggerDisa
 
 // ---- the resource report -------------------------------------------------------------
 
-// Minimal: the subsystems that own these tables are not built yet, so none of
-// their resources exist. Each is replaced by the owner's counting function.
+// Tables whose subsystems are not built yet hold no resources; each row
+// takes its owner's counting function when the owner lands.
 int32_t NoResources() { return 0; }
+
+int32_t TimeLines_CountUsed()
+{
+    int32_t used = 0;
+    for (int32_t i = 0; i < TimeLine_Count(); ++i) used += TimeLine_Exists(i) ? 1 : 0;
+    return used;
+}
 
 struct CountedPool {
     const char* line;      // "%d\n" line on DebugConsole
@@ -53,12 +62,12 @@ struct CountedPool {
 
 int32_t MpGridsCountUsed(int32_t* slotCount)
 {
-    *slotCount = 0;  // Minimal: motion-planning grids are not built yet.
+    *slotCount = 0;  // motion-planning grids are not built yet
     return 0;
 }
 int32_t BuffersCountUsed(int32_t* slotCount)
 {
-    *slotCount = 0;  // Minimal: binary buffers are not built yet.
+    *slotCount = 0;  // binary buffers are not built yet
     return 0;
 }
 
@@ -85,8 +94,8 @@ constexpr PlainCount kAssetCountsBeforeBuffers[] = {
 };
 constexpr PlainCount kAssetCountsAfterBuffers[] = {
     {"Fonts: %d\n", NoResources},
-    {"Rooms: %d\n", NoResources},
-    {"Timelines: %d\n", NoResources},
+    {"Rooms: %d\n", Room_CountUsed},
+    {"Timelines: %d\n", TimeLines_CountUsed},
     {"Audio Emitters: %d\n", NoResources},
     {"Particle Systems: %d\n", NoResources},
     {"Particle Types: %d\n", NoResources},

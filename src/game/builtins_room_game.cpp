@@ -128,6 +128,14 @@ void F_Sleep(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
     if (NeedArgs(argc, 1)) Timing_Sleep(static_cast<int64_t>(GetArgInt32(args, 0)) * 1000, false);
 }
 
+// Saved games are not built yet: a game that calls these still starts, and
+// the call itself ends in a runtime error that names the built-in.
+void F_SaveLoadNotAvailable(RValue&, CInstance*, CInstance*, int32_t, RValue*)
+{
+    RaiseRuntimeError("%s :: saving and loading games is not available yet",
+                      RunningBuiltinName ? RunningBuiltinName : "?");
+}
+
 void F_TransitionDefine(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, -1); }
 void F_TransitionExists(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, -1); }
 
@@ -148,6 +156,10 @@ const Row kRoomGameFunctions[] = {
     {"room_restart", F_RoomRestart, 0},
     {"game_end", F_GameEnd, -1},
     {"game_restart", F_GameRestart, 0},
+    {"game_save", F_SaveLoadNotAvailable, 1},
+    {"game_save_buffer", F_SaveLoadNotAvailable, 1},
+    {"game_load", F_SaveLoadNotAvailable, 1},
+    {"game_load_buffer", F_SaveLoadNotAvailable, 1},
     {"scheduler_resolution_get", F_SchedulerResolutionGet, 0},
     {"scheduler_resolution_set", F_SchedulerResolutionSet, 1},
     {"sleep", F_Sleep, 1},

@@ -47,15 +47,23 @@ void Run(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, i
         --EventNestingDepth;  // errors are suppressed: give up this event
         return;
     }
-    const int32_t savedType = CurrentEventType, savedSubtype = CurrentEventSubtype, savedObject = CurrentEventObject;
+    // Restored also when an exception leaves the event: a script try around
+    // event_perform_object or event_inherited catches it and the game goes
+    // on, so a depth left raised would end every later event at the limit.
+    struct Restore {
+        int32_t type = CurrentEventType, subtype = CurrentEventSubtype, object = CurrentEventObject;
+        ~Restore()
+        {
+            --EventNestingDepth;
+            CurrentEventType = type;
+            CurrentEventSubtype = subtype;
+            CurrentEventObject = object;
+        }
+    } restore;
     CurrentEventSubtype = subtype;
     CurrentEventObject = record->ownerIndex;
     CurrentEventType = type;
     record->Execute(self, other);
-    --EventNestingDepth;
-    CurrentEventType = savedType;
-    CurrentEventSubtype = savedSubtype;
-    CurrentEventObject = savedObject;
 }
 
 }  // namespace

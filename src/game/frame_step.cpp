@@ -212,6 +212,16 @@ int32_t PendingList_Remove(InstanceQueue* queue, CInstance* instance)
     return queue->count;
 }
 
+void ForgetPendingInstance(CInstance* instance)
+{
+    // While activations are pending the instance may sit in either of the
+    // room's lists: take it out of whichever holds it.
+    if (ActivationQueue.count > 0) {
+        if (CRoom* room = g_RunState.currentRoom) room->UnlinkInstance(instance);
+    }
+    InstanceQueues_Forget(instance);
+}
+
 void ResortRoomInstances()
 {
     if (CRoom* room = g_RunState.currentRoom) room->ApplyActivationChanges();

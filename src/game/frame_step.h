@@ -26,6 +26,9 @@ void ApplyDepthChanges();
 // Removes every occurrence of the instance, keeping the others' order; the
 // new count.
 int32_t PendingList_Remove(InstanceQueue* queue, CInstance* instance);
+// An instance that goes away leaves the activation, depth and object-change
+// queues; while activations are pending it also leaves the room's lists.
+void ForgetPendingInstance(CInstance* instance);
 // Applies and empties the activation queue (room end).
 void ResortRoomInstances();
 // Empties the object-change and depth queues (start-up).

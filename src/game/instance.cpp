@@ -4,6 +4,7 @@
 #include "core/gc_generations.h"
 #include "core/object_container.h"
 #include "game/code_tables.h"
+#include "game/frame_step.h"
 #include "game/header_flags.h"
 #include "game/instance_access_seam.h"
 #include "game/instance_lists_seam.h"
@@ -98,7 +99,6 @@ CInstance::~CInstance()
 
 void CInstance::Detach()
 {
-    InstanceQueues_Forget(this);
     ForgetPendingInstance(this);
     physicsObject = nullptr;  // minimal: no physics world owns a body yet
     InstanceTree_Remove(this);
@@ -322,6 +322,15 @@ CInstance* InstanceIdHash_Find(int32_t id)
 }
 
 int32_t InstanceIdHash_Count() { return s_idCount; }
+
+std::vector<CInstance*> InstanceIdHash_InBucketOrder()
+{
+    std::vector<CInstance*> out;
+    out.reserve(static_cast<size_t>(s_idCount));
+    for (int32_t b = 0; b < 512; ++b)
+        for (IdNode* n = s_idHead[b]; n; n = n->next) out.push_back(n->instance);
+    return out;
+}
 
 void Instances_FreeAll()
 {

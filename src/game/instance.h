@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/object_base.h"
 
@@ -157,6 +158,9 @@ void InstanceIdHash_Insert(CInstance* instance);
 void InstanceIdHash_Remove(int32_t id);
 CInstance* InstanceIdHash_Find(int32_t id);
 int32_t InstanceIdHash_Count();
+// Every instance the hash holds, bucket by bucket (id AND 511 ascending),
+// each bucket oldest first.
+std::vector<CInstance*> InstanceIdHash_InBucketOrder();
 // Deletes every instance the hash still holds and empties it.
 void Instances_FreeAll();
 

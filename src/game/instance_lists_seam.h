@@ -1,15 +1,12 @@
-// Minimal stand-ins for the instance list operations of the game layer, until
-// instances, objects and the instance tree are built. With no pending lists,
-// no instance tree, no object instance lists and no physics, each does its
-// documented "nothing" case.
+// Instance list operations of the game layer, declared together for the
+// instance code. Only the physics fixture still stands in (no physics world
+// yet); the others have their real bodies beside their owners.
 #pragma once
 
 class CInstance;
 class CObjectDef;
 class CRoom;
 
-// Removes the instance from the pending re-sort, destroy and activation lists.
-void ForgetPendingInstance(CInstance* instance);
 // Removes the instance from the instance tree and its pending-update and
 // collision lists.
 void InstanceTree_Remove(CInstance* instance);

@@ -1,5 +1,6 @@
 #include "game/sprite_animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/timing.h"
@@ -55,10 +56,9 @@ void UpdateSpriteAnimation(CInstance* i)
         }
     }
 
-    // Without frames there is no animation to end: the index is left as it is.
-    const int32_t frames = i->Instance_GetImageNumber();
-    if (frames <= 0) return;
-    const float n = static_cast<float>(frames);
+    // An image without frames (no sprite) wraps by nothing: every frame ends
+    // its animation, so the event runs each frame and the index is kept.
+    const float n = static_cast<float>(std::max(i->Instance_GetImageNumber(), 0));
     if (i->i_imageindex >= n) i->i_imageindex -= n;
     else if (i->i_imageindex < 0.0f) i->i_imageindex += n;
     else return;

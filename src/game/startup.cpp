@@ -21,6 +21,7 @@
 #include "core/string_record.h"
 #include "core/timing.h"
 #include "data/buffers_seam.h"
+#include "data/builtins_ds.h"
 #include "data/ds_pools.h"
 #include "data/file_sandbox.h"
 #include "data/file_slots.h"
@@ -184,6 +185,8 @@ void RunStartUpSteps()
 
     if (!KV_STEP(LoadGameData())) {
         DebugConsole->Output("Failed to load the game\n");
+        // No frame runs; the exit code tells scripts and launchers it failed.
+        ExitCode = 1;
         return;
     }
     FileSandbox_SetSandboxDisabled(GameOptions_ForStartUp().sandboxDisabled);
@@ -485,7 +488,7 @@ bool Splash_ShowText() { return true; }
 
 void SetReleaseMode(uint8_t checking)
 {
-    // The checking and fast handlers of ds_grid_set, ds_grid_get and the
-    // vertex writers are chosen by their registrars from this flag.
     CheckingFlag = checking;
+    // The vertex writers join when the vertex builder lands.
+    InitDsGridAccessors(checking != 0);
 }

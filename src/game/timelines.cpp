@@ -281,10 +281,10 @@ void TimeLine_StepInstance(CInstance* instance)
         for (int32_t i = t->FirstMomentAtOrAfter(s->timelinePositionPrevious); (t = TimeLine_Lookup(index)) && i < t->FirstMomentAtOrAfter(p); ++i)
             TimeLine_RunMoment(instance, instance, index, i);
     }
-    if (s->timelinePosition == p) {
-        s->timelinePosition = p + speed;
-        s->timelinePositionPrevious = p;
-    }
+    // The previous position moves on even when a moment moved the position:
+    // otherwise at speed 0 the moments already run would run every frame.
+    if (s->timelinePosition == p) s->timelinePosition = p + speed;
+    s->timelinePositionPrevious = p;
     t = TimeLine_Lookup(index);
     if ((instance->flags & kInstTimelineLoop) && t && t->Count() > 0) {
         const auto last = static_cast<float>(t->GetMomentTime(t->Count() - 1));

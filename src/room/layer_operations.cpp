@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 
 #include "core/console.h"
 #include "game/header_flags.h"
@@ -590,10 +591,15 @@ void AttachAllInstancesToLayers(CRoom* room)
             InitLayerElement(room, l, e);
             e = next;
         }
-    // Every instance of the room not yet on a layer: active, then deactivated.
+    // Every instance of the room not yet on a layer, in the id hash's bucket
+    // order: that order decides the order of instance elements within a
+    // layer. The hash may still hold instances a kept room left behind
+    // (deactivated ones): those are not this room's to place.
+    std::unordered_set<const CInstance*> ours;
     for (RoomList<CInstance>* list : {&room->active, &room->deactivated})
-        for (CInstance* i = list->head; i; i = i->roomNext)
-            if (!(i->flags & kInstOnLayer)) AddInstanceToLayer(room, LayerForInstance(room, i), i);
+        for (CInstance* i = list->head; i; i = i->roomNext) ours.insert(i);
+    for (CInstance* i : InstanceIdHash_InBucketOrder())
+        if (!(i->flags & kInstOnLayer) && ours.count(i)) AddInstanceToLayer(room, LayerForInstance(room, i), i);
     for (RoomLayer* l = room->layers.head; l; l = l->next) LayerElement_MoveDeactivatedToEnd(l);
 }
 

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "core/string_record.h"
-#include "game/async_event_seam.h"
+#include "data/async_event_maps.h"
 #include "game/data_file.h"
 #include "game/error_context_seam.h"
 #include "game/event_dispatch.h"

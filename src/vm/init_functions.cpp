@@ -1,6 +1,7 @@
 #include "vm/init_functions.h"
 
 #include "core/console.h"
+#include "data/builtins_ds.h"
 #include "data/builtins_file.h"
 #include "game/builtins_misc.h"
 #include "game/builtins_room_game.h"
@@ -34,7 +35,7 @@ const FunctionFamily kFamilies[] = {
     {"3D..", {}},
     {"Particle..", {}},
     {"Misc..", {InitMiscFunctions}},
-    {"DS..", {}},
+    {"DS..", {InitDsFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {}},

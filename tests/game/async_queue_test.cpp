@@ -8,7 +8,7 @@
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
 #include "frame_test_support.h"
-#include "game/async_event_seam.h"
+#include "data/async_event_maps.h"
 #include "game/async_queue.h"
 
 namespace {

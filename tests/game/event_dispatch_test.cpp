@@ -31,6 +31,12 @@ void Recurse(RValue& result, CInstance* self, CInstance* other, int32_t argc, RV
     PerformEvent(self, other, g_recurseObject, CurrentEventType, CurrentEventSubtype);
 }
 
+// Leaves its event through an exception, as a runtime error does.
+void Fail(RValue&, CInstance*, CInstance*, int32_t, RValue*)
+{
+    throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});
+}
+
 class EventDispatchTest : public GameObjectsTest {
 protected:
     void SetUp() override
@@ -39,8 +45,10 @@ protected:
         g_seen.clear();
         RegisterBuiltinFunction("probe", Probe, -1, 0);
         RegisterBuiltinFunction("recurse", Recurse, -1, 0);
+        RegisterBuiltinFunction("fail", Fail, 0, 0);
         probe_ = h.Code("call.i probe, 0\npopz.v\nexit.i\n");
         recurse_ = h.Code("call.i recurse, 0\npopz.v\nexit.i\n");
+        fail_ = h.Code("call.i fail, 0\npopz.v\nexit.i\n");
     }
     void TearDown() override
     {
@@ -50,6 +58,7 @@ protected:
     vmtest::Harness h;
     CCode* probe_ = nullptr;
     CCode* recurse_ = nullptr;
+    CCode* fail_ = nullptr;
 };
 
 TEST_F(EventDispatchTest, InheritedEventReportsTheDefiningAncestorAndRestoresState)
@@ -101,6 +110,28 @@ TEST_F(EventDispatchTest, ThirtyTwoNestedLevelsRunAndTheThirtyThirdRaises)
     EXPECT_NE(message.find("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting"),
               std::string::npos)
         << message;
+}
+
+// A caller that catches what leaves an event (a script try around
+// event_perform_object) goes on: forty such catches must not use up the
+// nesting limit, and the current event is the caller's again.
+TEST_F(EventDispatchTest, AnExceptionLeavingAnEventRestoresTheDepthAndTheCurrentEvent)
+{
+    Event(Def(0, "thrower"), 7, 10, fail_);
+    Event(Def(1, "probe"), 7, 11, probe_);
+    CInstance* i = Make(0, 100001);
+    CurrentEventType = 3;
+    CurrentEventSubtype = 2;
+    CurrentEventObject = 1;
+    for (int k = 0; k < 40; ++k) {
+        EXPECT_THROW(PerformEvent(i, i, 0, 7, 10), QvZSLException) << "catch " << k;
+        EXPECT_EQ(EventNestingDepth, 0) << "catch " << k;
+    }
+    EXPECT_EQ(CurrentEventType, 3);
+    EXPECT_EQ(CurrentEventSubtype, 2);
+    EXPECT_EQ(CurrentEventObject, 1);
+    EXPECT_NO_THROW(PerformEvent(i, i, 1, 7, 11));
+    EXPECT_EQ(g_seen.size(), 1u);
 }
 
 TEST_F(EventDispatchTest, PendingRoomChangeFiltersByPersistenceAndType)

@@ -75,8 +75,10 @@ TEST_F(SpriteAnimationTest, VersionTwoSpriteAtThirtyFpsInASixtyFpsGameStepsHalfA
     GameFrameTimer.SetFps(0.0);
 }
 
-// Guards against an instance without frames raising animation end in every frame.
-TEST_F(SpriteAnimationTest, InstanceWithoutASpriteNeverEndsAnAnimation)
+// An image of no frames wraps by nothing: every frame reaches the end of its
+// (empty) animation, so the animation-end event runs in every frame while the
+// index keeps moving by the image speed.
+TEST_F(SpriteAnimationTest, InstanceWithoutFramesEndsItsAnimationEveryFrame)
 {
     CObjectDef* d = Def(0, "obj");
     On(d, kOther, kAnimationEnd);
@@ -84,7 +86,12 @@ TEST_F(SpriteAnimationTest, InstanceWithoutASpriteNeverEndsAnAnimation)
     UpdateSpriteAnimation(i);
     UpdateSpriteAnimation(i);
     EXPECT_FLOAT_EQ(i->i_imageindex, 2.0f);
-    EXPECT_EQ(Count(kOther, kAnimationEnd), 0u);
+    EXPECT_EQ(Count(kOther, kAnimationEnd), 2u);
+    i->i_imagespeed = -1.0f;
+    i->i_imageindex = 0.5f;
+    UpdateSpriteAnimation(i);
+    EXPECT_FLOAT_EQ(i->i_imageindex, -0.5f);
+    EXPECT_EQ(Count(kOther, kAnimationEnd), 3u);
 }
 
 }  // namespace

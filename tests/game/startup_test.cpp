@@ -176,11 +176,14 @@ TEST_F(StartupTest, ChunksNotUnderstoodFailTheLoadAndStopBeforePreparation)
     ASSERT_TRUE(InitRuntime());
     RunState_SetGameFilePath(path.c_str());
     Console_EnableStartupOutput();
+    ExitCode = 0;
     testing::internal::CaptureStdout();
     StartUp();
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Failed to load the game\n"), std::string::npos);
     EXPECT_EQ(out.find("PrepareGame()"), std::string::npos);
+    EXPECT_EQ(ExitCode, 1);  // a failed load is no success to whoever started the game
+    ExitCode = 0;
     ShutdownGame();
     RunState_Free();
 }

@@ -255,4 +255,24 @@ TEST_F(LayerOperationsTest, RoomStartAttachesDefinitionElementsAndLooseInstances
     EXPECT_EQ(e->live, 0);
 }
 
+// Instances are attached in the id hash's bucket order (id AND 511), not in
+// the order of the room's lists; each attached element goes in front of the
+// instance elements already there, so the layer lists them in reverse.
+TEST_F(LayerOperationsTest, RoomStartPlacesInstancesInIdHashBucketOrder)
+{
+    // Room list order 100513, 100001, 100512; buckets 161, 161, 160.
+    Make(100513, 5.0f, true);
+    Make(100001, 5.0f, true);
+    Make(100512, 5.0f, true);
+    CInstance* stray = Make(100002, 5.0f);  // in the hash, in no list of this room
+    AttachAllInstancesToLayers(&room);
+    ASSERT_NE(room.layers.head, nullptr);
+    std::vector<int32_t> ids;
+    for (LayerElement* e = room.layers.head->elements.head; e; e = e->next)
+        ids.push_back(static_cast<InstanceElement*>(e)->instanceId);
+    EXPECT_EQ(ids, (std::vector<int32_t>{100001, 100513, 100512}));  // room-list order gave 100512, 100001, 100513
+    EXPECT_EQ(stray->flags & kInstOnLayer, 0u);
+    ReleaseLayerElements(&room);
+}
+
 }  // namespace

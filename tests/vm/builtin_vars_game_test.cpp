@@ -7,7 +7,7 @@
 #include "builtin_vars_support.h"
 #include "support/value_builders.h"
 #include "core/string_record.h"
-#include "game/async_event_seam.h"
+#include "data/async_event_maps.h"
 #include "game/error_context_seam.h"
 #include "game/run_state.h"
 #include "vm/error_report.h"
