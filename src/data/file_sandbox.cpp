@@ -24,6 +24,7 @@ struct SandboxFolders {
     std::string saveExposed;
     std::string saveName;
     bool saveNameSet = false;
+    bool roaming = false;  // the header asks for the roaming ("%appdata%") folder
     bool sandboxDisabled = false;
 };
 
@@ -110,12 +111,15 @@ bool WhitelistAllows(const FileWhitelist& list, const std::string& fullPath, boo
     return false;
 }
 
-std::string SaveBase()
+// The local save base is the XDG data folder; the roaming one the XDG config
+// folder (each with its standard default under the home folder).
+std::string SaveBase(bool roaming)
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* xdg = std::getenv(roaming ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return WithoutTrailingSeparator(File_FullPath(xdg));
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return WithoutTrailingSeparator(File_FullPath(home)) + "/.local/share";
+    if (home && home[0] == '/')
+        return WithoutTrailingSeparator(File_FullPath(home)) + (roaming ? "/.config" : "/.local/share");
     return std::string();
 }
 
@@ -125,7 +129,7 @@ void RefreshSaveArea()
     if (overrideDir && *overrideDir) {
         s_folders.save = WithoutTrailingSeparator(File_FullPath(overrideDir));
     } else if (s_folders.saveNameSet) {
-        std::string base = SaveBase();
+        std::string base = SaveBase(s_folders.roaming);
         s_folders.save = base.empty() ? std::string() : base + "/" + s_folders.saveName;
     } else {
         s_folders.save.clear();
@@ -189,8 +193,9 @@ void FileSandbox_SetDataFile(const char* utf8DataFilePath)
     RefreshSaveArea();
 }
 
-void FileSandbox_SetSaveName(const char* utf8Name, bool /*roaming: same base here*/)
+void FileSandbox_SetSaveName(const char* utf8Name, bool roaming)
 {
+    s_folders.roaming = roaming;
     std::string name = utf8Name ? utf8Name : "";
     for (char& c : name) {
         if (c == '/' || c == '\\') c = '_';

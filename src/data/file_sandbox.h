@@ -28,8 +28,8 @@
 //
 // Save area on this system: KORVELT_SAVE_DIR when set (used as the save area
 // itself), else $XDG_DATA_HOME (default ~/.local/share) followed by the
-// game's save-folder name. Games that ask for the roaming area get the same
-// base: this system keeps one per-user data folder. The environment is read
+// game's save-folder name; games that ask for the roaming area get
+// $XDG_CONFIG_HOME (default ~/.config) as the base. The environment is read
 // when the folders are set (start-up), never while resolving, so resolvers
 // may run on any thread once start-up is done.
 #pragma once

@@ -15,7 +15,6 @@ void F_EventPerformAsync(RValue& result, CInstance* self, CInstance* other, int3
 void F_EventUser(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_EventPerformObject(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 
-// Queues an asynchronous event of the kind carrying the ds_map. Minimal:
-// until the asynchronous-event queue is built no hook is installed and
-// nothing is queued.
+// Queues an asynchronous event of the kind carrying the ds_map; the
+// asynchronous-event queue installs it (without it nothing is queued).
 extern void (*AsyncPostEventHook)(int32_t map, int32_t type);

@@ -16,7 +16,7 @@
 #include "game/builtins_gc.h"
 #include "game/builtins_variable.h"
 #include "game/header_flags.h"
-#include "game/steam_flag_seam.h"
+#include "game/steam_flag.h"
 #include "platform/clipboard_seam.h"
 #include "vm/arg_getters.h"
 #include "vm/string_values.h"
@@ -123,7 +123,7 @@ constexpr MiscBuiltin kBeforeDates[] = {
     {"gc_is_enabled", F_GCIsEnabled, 0, Group::Version2},
     {"gc_get_stats", F_GCGetStats, 0, Group::Version2},
     {"gc_target_frame_time", F_GCTargetFrameTime, 1, Group::Version2},
-    {"gc_get_target_frame_time", F_GCGetTargetFrameTime, 1, Group::Version2},
+    {"gc_get_target_frame_time", F_GCGetTargetFrameTime, 0, Group::Version2},  // reads no argument
     {"clipboard_has_text", F_ClipboardHasText, 0, Group::Always},
     {"clipboard_set_text", F_ClipboardSetText, 1, Group::Always},
     {"clipboard_get_text", F_ClipboardGetText, 0, Group::Always},

@@ -29,7 +29,7 @@
 #include "core/object_base.h"
 #include "game/builtins_misc.h"
 #include "game/global_object.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/run_state.h"
 #include "vm/arg_getters.h"
 #include "vm/array_access.h"

@@ -18,7 +18,7 @@
 #include "game/language_table.h"
 #include "game/options_ini.h"
 #include "game/run_state.h"
-#include "game/steam_flag_seam.h"
+#include "game/steam_flag.h"
 #include "gfx/texture_seam.h"
 #include "input/startup_seam.h"
 #include "platform/dialogs.h"

@@ -97,8 +97,10 @@ bool RunOnce()
     }
 
     if (!InitRuntime()) {
-        // A failed initialisation is a failed run, whatever the code was.
-        if (ExitCode == 0) ExitCode = 1;
+        // The report of the exception that failed it has already ended the
+        // process with its own code; should it come back, the run ends at
+        // once with 0 before any window exists.
+        ExitCode = 0;
         return false;
     }
     SetSchedulerResolution(Scheduler_GetCaps().minimumPeriod);

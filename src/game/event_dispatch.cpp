@@ -3,7 +3,7 @@
 #include "core/value.h"
 #include "game/error_context_seam.h"
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
 #include "vm/code.h"

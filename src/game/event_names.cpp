@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/object_definitions.h"
 
 inline constexpr int32_t kStepNormal = 0;

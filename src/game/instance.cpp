@@ -6,7 +6,7 @@
 #include "game/code_tables.h"
 #include "game/frame_step.h"
 #include "game/header_flags.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/instance_lists_seam.h"
 #include "game/instance_tree_seam.h"
 #include "game/object_definitions.h"

@@ -1,6 +1,6 @@
 // The instance iterator: one walk over every instance a target names. It
 // reaches instances only through the access functions of
-// instance_access_seam.h, so it walks test tables and the game's alike.
+// instance_access.h, so it walks test tables and the game's alike.
 //
 // An object target runs through four states: the object's list of own and
 // descendant instances (0), then the object-change queue (1) and the
@@ -10,8 +10,8 @@
 // the object or its descendants.
 #include "game/global_object.h"
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
-#include "game/instance_lookup_seam.h"
+#include "game/instance_access.h"
+#include "game/instance_lookup.h"
 #include "game/run_state.h"
 
 namespace {
@@ -127,7 +127,7 @@ void InstanceIterator_Advance(InstanceIterator* it)
     }
 }
 
-// ---- the lookups of instance_lookup_seam.h ----------------------------------------
+// ---- the lookups of instance_lookup.h ----------------------------------------
 
 QvObjectBase* InstanceLookup_FirstLiveTarget(int32_t target, CInstance* self, CInstance* other)
 {

@@ -15,7 +15,7 @@
 #include "game/entry.h"
 #include "game/error_context_seam.h"
 #include "game/frame_game_seam.h"
-#include "game/frame_stats_seam.h"
+#include "game/frame_stats.h"
 #include "game/frame_step.h"
 #include "game/header_flags.h"
 #include "game/game_start.h"

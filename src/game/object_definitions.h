@@ -22,7 +22,7 @@
 #include <string>
 
 #include "core/hash_map.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 
 class CCode;
 class CInstance;

@@ -22,7 +22,7 @@
 #include "game/global_object.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/instance_lists_seam.h"
 #include "game/object_definitions.h"
 #include "game/room_transition_seams.h"

@@ -15,5 +15,5 @@ inline constexpr uint32_t kObjectFlagConstructor = 1u << 2;
 // depend on it).
 void RegisterInternalBuiltins();
 // The first instance or object a target designates, or null. The game
-// layer's instance iteration answers (see game/instance_lookup_seam.h).
+// layer's instance iteration answers (see game/instance_lookup.h).
 QvObjectBase* FindFirstTarget(int32_t target, CInstance* self, CInstance* other);

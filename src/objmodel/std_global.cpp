@@ -25,7 +25,7 @@
 #include "vm/constants.h"
 #include "vm/global_scope.h"
 #include "game/header_flags.h"
-#include "game/steam_flag_seam.h"
+#include "game/steam_flag.h"
 
 QvObjectBase* g_BuiltinObject = nullptr;
 

@@ -8,7 +8,7 @@
 #include "core/console.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/run_state.h"
 #include "room/layer_pools.h"
 #include "room/room.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 
 // Instances destroyed during the frame and not yet taken out of their room.
 extern InstanceQueue DestroyedInstanceQueue;

@@ -12,7 +12,7 @@
 #include "game/event_dispatch.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/object_definitions.h"
 #include "room/instance_id_hash.h"
 #include "room/instance_tree_calls_seam.h"

@@ -15,7 +15,7 @@
 #include "game/data_file.h"
 #include "game/date_time.h"
 #include "game/entry.h"
-#include "game/frame_stats_seam.h"
+#include "game/frame_stats.h"
 #include "game/run_state.h"
 #include "game/startup.h"
 #include "gfx/startup_seam.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/instance_tree_seam.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"

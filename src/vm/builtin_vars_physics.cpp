@@ -11,7 +11,7 @@
 #include "core/timing.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/run_state.h"
 #include "physics/physics_vars_seam.h"
 #include "room/physics_world_seam.h"

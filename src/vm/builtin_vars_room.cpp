@@ -13,7 +13,7 @@
 #include "core/timing.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/builtins_room_game.h"
 #include "game/run_state.h"
 #include "gfx/view_bounds_seam.h"

@@ -15,7 +15,7 @@
 #include "core/script_ref.h"
 #include "core/value.h"
 #include "core/weak_ref.h"
-#include "game/instance_lookup_seam.h"
+#include "game/instance_lookup.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
 #include "vm/code.h"

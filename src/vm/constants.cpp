@@ -10,7 +10,7 @@
 #include "core/memory_manager.h"
 #include "core/value.h"
 #include "game/header_flags.h"
-#include "game/steam_flag_seam.h"
+#include "game/steam_flag.h"
 #include "net/os_constants_seam.h"
 #include "platform/dialogs.h"
 #include "vm/asset_lookup_seam.h"

@@ -16,7 +16,7 @@
 #include "debug/debugger_link_seam.h"
 #include "game/entry.h"
 #include "game/error_context_seam.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/run_state.h"
 #include "gfx/dialog_seam.h"
 #include "input/io_clear_seam.h"

@@ -12,7 +12,7 @@
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/run_state.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/gc_generations.h"
-#include "game/instance_access_seam.h"
-#include "game/instance_lookup_seam.h"
+#include "game/instance_access.h"
+#include "game/instance_lookup.h"
 #include "game/run_state.h"
 #include "vm/array_access.h"
 #include "vm/builtin_variables.h"

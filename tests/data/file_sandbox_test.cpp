@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "core/file_system.h"
@@ -163,17 +164,51 @@ TEST_F(FileSandboxTest, SymbolicLinksLeavingTheFolderAreRefused)
     EXPECT_EQ(Save("alias/f.txt"), save_ + "/alias/f.txt");
 }
 
-TEST_F(FileSandboxTest, SaveAreaComesFromOverrideOrDataHome)
+// The local save area lies under the XDG data folder, the roaming one (the
+// header's roaming bit) under the XDG config folder; each falls back to its
+// standard place in the home folder.
+TEST_F(FileSandboxTest, SaveAreaComesFromOverrideOrTheXdgFolderOfItsKind)
 {
     EXPECT_EQ(FileSandbox_SaveArea(), save_ + "/");
     EXPECT_EQ(FileSandbox_GameFolder(), game_ + "/");
     unsetenv("KORVELT_SAVE_DIR");
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    std::string keep = oldXdg ? oldXdg : "";
-    setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
-    FileSandbox_SetSaveName("My/Game", true);
-    EXPECT_EQ(FileSandbox_SaveArea(), root_ + "/xdg/My_Game/");
-    if (oldXdg) setenv("XDG_DATA_HOME", keep.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    struct Kept {
+        const char* name;
+        bool had;
+        std::string value;
+    };
+    std::vector<Kept> kept;
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "HOME"}) {
+        const char* v = std::getenv(name);
+        kept.push_back({name, v != nullptr, v ? v : ""});
+    }
+    struct Case {
+        bool roaming;
+        bool xdgSet;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {false, true, root_ + "/data/My_Game/"},
+        {true, true, root_ + "/config/My_Game/"},
+        {false, false, root_ + "/home/.local/share/My_Game/"},
+        {true, false, root_ + "/home/.config/My_Game/"},
+    };
+    setenv("HOME", (root_ + "/home").c_str(), 1);
+    for (const Case& c : cases) {
+        if (c.xdgSet) {
+            setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+            unsetenv("XDG_CONFIG_HOME");
+        }
+        FileSandbox_SetSaveName("My/Game", c.roaming);
+        EXPECT_EQ(FileSandbox_SaveArea(), c.expected) << "roaming " << c.roaming << ", XDG set " << c.xdgSet;
+    }
+    for (const Kept& k : kept) {
+        if (k.had) setenv(k.name, k.value.c_str(), 1);
+        else unsetenv(k.name);
+    }
 }
 
 TEST_F(FileSandboxTest, WholeFileSaveLoadExistsDelete)

@@ -23,7 +23,7 @@
 #include "game/builtins_misc.h"
 #include "game/data_file.h"
 #include "game/header_flags.h"
-#include "game/steam_flag_seam.h"
+#include "game/steam_flag.h"
 #include "platform/clipboard_seam.h"
 #include "support/value_builders.h"
 #include "vm/builtin_registry.h"

@@ -15,7 +15,7 @@
 #include "game/builtins_misc.h"
 #include "game/builtins_variable.h"
 #include "game/global_object.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "objmodel/property_access.h"
 #include "support/value_builders.h"
 #include "vm/builtin_registry.h"

@@ -10,7 +10,7 @@
 #include "core/gc_settings.h"
 #include "core/timing.h"
 #include "game/run_state.h"
-#include "game/steam_flag_seam.h"
+#include "game/steam_flag.h"
 #include "vm/code.h"
 #include "vm/startup_seam.h"
 

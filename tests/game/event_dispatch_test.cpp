@@ -202,6 +202,35 @@ TEST_F(EventDispatchTest, EventBuiltinsRunTheirEvents)
     EXPECT_EQ(g_seen.size(), 4u);
 }
 
+// The event built-ins check their argument count before reading any.
+TEST_F(EventDispatchTest, EventBuiltinsCalledWithTooFewArgumentsRaise)
+{
+    Event(Def(0, "obj"), 7, 10, probe_);
+    CInstance* i = Make(0, 100001);
+    struct Case {
+        const char* name;
+        BuiltinFunctionHandler handler;
+        int32_t needed;
+    };
+    for (const Case& c : {Case{"event_perform", F_EventPerform, 2}, Case{"event_perform_async", F_EventPerformAsync, 2},
+                          Case{"event_user", F_EventUser, 1}, Case{"event_perform_object", F_EventPerformObject, 3}}) {
+        RunningBuiltinName = c.name;
+        RValue result{};
+        RValue one = vmtest::Real(0);
+        std::string message;
+        try {
+            c.handler(result, i, i, c.needed - 1, &one);
+        } catch (const QvZSLException& e) {
+            message = vmtest::ErrorText(e);
+        }
+        EXPECT_NE(message.find(std::string(c.name) + " :: takes " + std::to_string(c.needed) + " arguments"),
+                  std::string::npos)
+            << c.name << ": " << message;
+    }
+    RunningBuiltinName = nullptr;
+    EXPECT_TRUE(g_seen.empty());
+}
+
 TEST_F(EventDispatchTest, EventNamesAreExact)
 {
     Def(3, "obj_wall");

@@ -3,7 +3,7 @@
 // pending queues drop a forgotten instance and keep the others' order;
 // delta_time measures the time between step starts.
 #include "frame_test_support.h"
-#include "game/frame_stats_seam.h"
+#include "game/frame_stats.h"
 
 namespace {
 
@@ -79,6 +79,31 @@ TEST_F(FrameTest, PendingListRemoveDropsEveryOccurrenceAndKeepsOrder)
     EXPECT_EQ(q.items[0], b);
     EXPECT_EQ(q.items[1], c);
     InstanceQueue_Free(&q);
+}
+
+// An instance forgotten while activations are pending leaves every queue and
+// whichever of the room's lists holds it; without pending activations the
+// room's lists are left alone.
+TEST_F(FrameTest, ForgetPendingInstanceUnlinksFromTheRoomWhileActivationsArePending)
+{
+    Def(0, "obj");
+    CInstance* a = Make(0);
+    CInstance* b = Make(0);
+    CInstance* c = Make(0);
+    for (InstanceQueue* q : {&ActivationQueue, &DepthResortQueue, &ObjectChangeQueue}) InstanceQueue_AppendUnique(q, b);
+    InstanceQueue_AppendUnique(&ActivationQueue, c);
+    ForgetPendingInstance(b);
+    EXPECT_EQ(ActiveOrder(*room), (std::vector<CInstance*>{a, c}));
+    EXPECT_EQ(ActivationQueue.count, 1);
+    EXPECT_EQ(DepthResortQueue.count, 0);
+    EXPECT_EQ(ObjectChangeQueue.count, 0);
+
+    ActivationQueue.count = 0;
+    InstanceQueue_AppendUnique(&DepthResortQueue, a);
+    ForgetPendingInstance(a);
+    EXPECT_EQ(ActiveOrder(*room), (std::vector<CInstance*>{a, c}));
+    EXPECT_EQ(DepthResortQueue.count, 0);
+    room->RemoveInstance(b, true);
 }
 
 TEST_F(FrameTest, ActivationChangesApplyAtTheNextSettle)

@@ -17,7 +17,7 @@
 #include "game/frame_step.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/main_loop.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"

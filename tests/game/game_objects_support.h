@@ -10,7 +10,7 @@
 #include "game/error_context_seam.h"
 #include "game/event_dispatch.h"
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/instance_tree_seam.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"

@@ -4,7 +4,7 @@
 // -100 request.
 #include "core/object_base.h"
 #include "frame_test_support.h"
-#include "game/frame_stats_seam.h"
+#include "game/frame_stats.h"
 #include "gfx/frame_draw_seam.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/object_table.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/object_definitions.h"
 #include "room/room_game_loop_seam.h"
 

@@ -19,7 +19,7 @@
 #include "game/game_start.h"
 #include "game/global_object.h"
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/object_definitions.h"
 #include "game/room_transitions.h"
 #include "game/run_state.h"

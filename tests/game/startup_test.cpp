@@ -10,6 +10,7 @@
 
 #include "core/console.h"
 #include "core/timing.h"
+#include "data/ds_grid.h"
 #include "data/file_sandbox.h"
 #include "game/command_line.h"
 #include "game/data_file.h"
@@ -186,6 +187,18 @@ TEST_F(StartupTest, ChunksNotUnderstoodFailTheLoadAndStopBeforePreparation)
     ExitCode = 0;
     ShutdownGame();
     RunState_Free();
+}
+
+// Release mode (checking flag 0) selects the fast grid accessors, which do
+// not warn about strings mixed with numbers; checking mode selects them again.
+TEST_F(StartupTest, ReleaseModeSwitchesTheGridAccessors)
+{
+    SetReleaseMode(0);
+    EXPECT_EQ(CheckingFlag, 0);
+    EXPECT_FALSE(DsGridCheckedMode);
+    SetReleaseMode(1);
+    EXPECT_EQ(CheckingFlag, 1);
+    EXPECT_TRUE(DsGridCheckedMode);
 }
 
 TEST_F(StartupTest, PrepareStepsCarryTheirFixedTexts)

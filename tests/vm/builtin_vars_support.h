@@ -10,7 +10,7 @@
 #include "core/string_record.h"
 #include "game/error_context_seam.h"
 #include "game/instance.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/instance_tree_seam.h"
 #include "game/run_state.h"
 #include "core/value.h"

@@ -7,7 +7,7 @@
 
 #include "core/value.h"
 #include "game/header_flags.h"
-#include "game/steam_flag_seam.h"
+#include "game/steam_flag.h"
 #include "vm/constants.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/array_ref.h"
 #include "core/console.h"
 #include "game/error_context_seam.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "vm/error_report.h"
 #include "vm/string_values.h"
 #include "vm/unhandled_exception.h"

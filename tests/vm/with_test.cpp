@@ -8,7 +8,7 @@
 
 #include "../core/test_instance.h"
 #include "core/memory_manager.h"
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 #include "game/run_state.h"
 #include "vm_harness.h"
 #include "vm/with_list.h"

@@ -1,6 +1,6 @@
-// Minimal: the frame figures the frame loop and the frame's drawing keep
-// (fps, fps_real, delta_time), until the frame loop counts them. They hold
-// their start values: no frame has been counted.
+// The frame figures the frame loop, the frame step and the frame's drawing
+// keep (fps, delta_time, fps_real). fps_real stays at its start value until
+// the drawing counts it.
 #pragma once
 
 #include <cstdint>

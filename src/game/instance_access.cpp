@@ -1,4 +1,4 @@
-#include "game/instance_access_seam.h"
+#include "game/instance_access.h"
 
 #include "core/memory_manager.h"
 #include "game/instance.h"

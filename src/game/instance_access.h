@@ -9,10 +9,11 @@
 // functions keep their names and signatures so callers never change. The
 // iterator walks only through these functions, so it serves both.
 //
-// Minimal (until the rooms issue): the running room's active and deactivated
-// lists are the two global lists below (RoomLists), linked through the
-// instances' roomNext/roomPrev; the room code takes them over by installing
-// roomFirstActive/roomFirstDeactivated. Room persistence answers false.
+// The running room's lists come from the room code, which installs
+// roomFirstActive/roomFirstDeactivated at start-up. Without it (interpreter
+// and variable tests run without rooms) the two global lists below
+// (RoomLists), linked through the instances' roomNext/roomPrev, stand for
+// them, and room persistence answers false.
 #pragma once
 
 #include <cstdint>
@@ -93,7 +94,7 @@ CInstance* Instance_NextActive(const CInstance* instance);
 CInstance* Room_FirstDeactivated(CRoom* room);
 bool Room_IsPersistent(const CRoom* room);
 
-// Minimal room lists (see above): head and tail of each.
+// The lists used without the room code (see above): head and tail of each.
 struct RoomInstanceLists {
     CInstance* activeHead = nullptr;
     CInstance* activeTail = nullptr;

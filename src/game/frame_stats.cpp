@@ -1,4 +1,4 @@
-#include "game/frame_stats_seam.h"
+#include "game/frame_stats.h"
 
 int32_t FpsFrameCount = 0;
 float FpsReal = 0.0f;

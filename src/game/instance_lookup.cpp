@@ -1,4 +1,4 @@
-#include "game/instance_lookup_seam.h"
+#include "game/instance_lookup.h"
 
 #include "game/instance.h"
 

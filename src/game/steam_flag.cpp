@@ -1,0 +1,3 @@
+#include "game/steam_flag.h"
+
+bool SteamFlag = false;
