@@ -1,5 +1,6 @@
 // korvelt-pack: a game folder (manifest.json and the .asm files it names) into
-// a game data file. The manifest format is described in tools/README.md.
+// a game data file and the debug-information file beside it. The manifest
+// format is described in tools/README.md.
 //
 //   korvelt-pack <folder> <output data.win>
 #include <cstdio>
@@ -8,6 +9,33 @@
 
 #include "data_file_writer.h"
 #include "pack_manifest.h"
+
+namespace {
+
+// Written beside the target and renamed, so a failed write never leaves a
+// truncated file in its place.
+bool WriteWhole(const std::string& target, const std::vector<uint8_t>& bytes)
+{
+    const std::string partial = target + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        if (!out) {
+            std::remove(partial.c_str());
+            std::fprintf(stderr, "korvelt-pack: cannot write %s\n", target.c_str());
+            return false;
+        }
+    }
+    if (std::rename(partial.c_str(), target.c_str()) != 0) {
+        std::remove(partial.c_str());
+        std::fprintf(stderr, "korvelt-pack: cannot write %s\n", target.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,24 +58,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "korvelt-pack: %s\n", error.c_str());
         return 1;
     }
-    // Written beside the target and renamed, so a failed write never
-    // leaves a truncated data file in its place.
+    // The debug-information file goes beside the data file, named as the
+    // runtime looks for it: everything from the last '.' replaced.
     const std::string target = argv[2];
-    const std::string partial = target + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(partial.c_str());
-            std::fprintf(stderr, "korvelt-pack: cannot write %s\n", target.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(partial.c_str(), target.c_str()) != 0) {
-        std::remove(partial.c_str());
-        std::fprintf(stderr, "korvelt-pack: cannot write %s\n", target.c_str());
-        return 1;
-    }
-    return 0;
+    std::vector<uint8_t> debug;
+    writer.BuildDebugInfo(&debug);
+    const size_t slash = target.find_last_of('/');
+    const size_t dot = target.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string debugTarget = (hasExtension ? target.substr(0, dot) : target) + ".qvdebug";
+    return WriteWhole(target, bytes) && WriteWhole(debugTarget, debug) ? 0 : 1;
 }

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         kvtool::DataFileWriter w;
         w.header.version = version;
         w.header.roomOrder = {0, 1};
-        kvtool::CodeSpec code{"gml_Script_main", version >= 15 ? listing : "push.i.w 5\npop.v.i self.score\n", 1, 0, {"i"}};
+        kvtool::CodeSpec code{"zsl_Script_main", version >= 15 ? listing : "push.i.w 5\npop.v.i self.score\n", 1, 0, {"i"}};
         std::string error;
         const int32_t index = w.AddCode(code, &error);
         if (index < 0) {

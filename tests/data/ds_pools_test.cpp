@@ -62,7 +62,7 @@ TEST_F(DsPoolsTest, ExistsNeverRaises) {
     EXPECT_FALSE(Ds_Exists(-1, DS_KIND_MAP));
     EXPECT_FALSE(Ds_Exists(0, 7));
     DsMap_Destroy(map);  // a freed slot inside the pool: nothing
-    EXPECT_THROW(DsMap_Destroy(map + 1), QvZSLException);
+    EXPECT_THROW(DsMap_Destroy(DsMapPool.count), QvZSLException);  // past the pool
     try {
         DsStack_Destroy(0);
         ADD_FAILURE();

@@ -133,7 +133,7 @@ TEST_F(EntryFilesTest, ExceptionFilterPrintsTheTextsAndWritesAReport)
     std::string out = testing::internal::GetCapturedStdout();
     CommandLine_Reset();
 
-    EXPECT_EQ(out.rfind("\nException detected during headless!\nZSL stack frame is!\nCreateMiniDump called...\n", 0), 0u);
+    EXPECT_EQ(out.rfind("\nException detected during headless!\nZSL stack frame is!\nCreateMiniDump called...\n", 0), 0u) << out;
     EXPECT_NE(out.find("Minidump created.\n"), std::string::npos);
     EXPECT_NE(out.find("Exception happened code=0000000b address=0x10"), std::string::npos);
     size_t at = out.find("Minidump filepath is ");

@@ -78,6 +78,9 @@ protected:
         g_sleeps.clear();
         g_tickPerRead = 0;
         MainLoop_SetClock(&kFakeClock);
+        // Dead objects other tests left in the free pools would take part in
+        // the idle deletion's clock checks.
+        DrainDeadObjects(1000000);
         RegisterBuiltinFunction("record", Record, -1, 0);
         code_ = h.Code("call.i record, 0\npopz.v\nexit.i\n");
         room = std::make_unique<CRoom>();

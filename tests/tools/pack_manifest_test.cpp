@@ -91,11 +91,11 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
     options.constants = {{"LEVELS", "3"}, {"NAME", "x"}};
     kvtool::SetOptionsChunk(w, options);
     ASSERT_EQ(w.AddCode({"shared", kPrint, 0, 0, {}}), 0);
-    ASSERT_EQ(w.AddCode({"gml_Object_child_Create_0", kLocal, 1, 0, {"count"}}), 1);
-    ASSERT_EQ(w.AddCode({"gml_Object_child_Collision_1", kPrint, 0, 0, {}}), 2);
-    ASSERT_EQ(w.AddCode({"gml_Timeline_tl_moment5", kPrint, 0, 0, {}}), 3);
-    ASSERT_EQ(w.AddCode({"gml_Room_first_Create", kPrint, 0, 0, {}}), 4);
-    ASSERT_EQ(w.AddCode({"gml_RoomCC_first_0_Create", kLocal, 1, 0, {"count"}}), 5);
+    ASSERT_EQ(w.AddCode({"zsl_Object_child_Create_0", kLocal, 1, 0, {"count"}}), 1);
+    ASSERT_EQ(w.AddCode({"zsl_Object_child_Collision_1", kPrint, 0, 0, {}}), 2);
+    ASSERT_EQ(w.AddCode({"zsl_Timeline_tl_moment5", kPrint, 0, 0, {}}), 3);
+    ASSERT_EQ(w.AddCode({"zsl_Room_first_Create", kPrint, 0, 0, {}}), 4);
+    ASSERT_EQ(w.AddCode({"zsl_RoomCC_first_0_Create", kLocal, 1, 0, {"count"}}), 5);
     kvtool::ObjectSpec child;
     child.name = "child";
     child.parent = 1;
@@ -162,9 +162,9 @@ TEST(PackManifestSections, DefaultsRoomOrderAndTakesListingsAsGlobalInitialisers
 
     kvtool::DataFileWriter w;
     w.header.majorVersion = 1;
-    ASSERT_EQ(w.AddCode({"gml_GlobalScript_0", kPrint, 0, 0, {}}), 0);
+    ASSERT_EQ(w.AddCode({"zsl_GlobalScript_0", kPrint, 0, 0, {}}), 0);
     w.AddGlobalInit(0);
-    ASSERT_EQ(w.AddCode({"gml_GameEnd_0", kLocal, 1, 0, {"count"}}), 1);
+    ASSERT_EQ(w.AddCode({"zsl_GameEnd_0", kLocal, 1, 0, {"count"}}), 1);
     w.AddGameEnd(1);
     kvtool::RoomSpec a, b;
     a.name = "a";
@@ -202,7 +202,7 @@ const BadManifest kBadManifests[] = {
     {"event listing missing", R"({"objects": [{"name": "a", "events": [{"type": "create", "file": "no.asm"}]}]})",
      "objects[0].events[0].file: cannot read no.asm"},
     {"event listing bad", R"({"objects": [{"name": "a", "events": [{"type": "create", "file": "bad.asm"}]}]})",
-     "objects[0].events[0].file: bad.asm: gml_Object_a_Create_0: line 1"},
+     "objects[0].events[0].file: bad.asm: zsl_Object_a_Create_0: line 1"},
     {"file and code", R"({"code": [{"name": "c", "file": "print.asm"}],
                           "objects": [{"name": "a", "events": [{"type": "create", "file": "print.asm", "code": "c"}]}]})",
      "objects[0].events[0].code: give either"},
@@ -229,9 +229,9 @@ const BadManifest kBadManifests[] = {
     {"global init", R"({"globalInit": ["nope"]})", "globalInit[0]: no code named \"nope\""},
     {"code name twice", R"({"code": [{"name": "c", "file": "print.asm"}, {"name": "c", "file": "print.asm"}]})",
      "code[1].name: duplicate code name \"c\""},
-    {"generated name taken", R"({"code": [{"name": "gml_Script_s", "file": "print.asm"}],
+    {"generated name taken", R"({"code": [{"name": "zsl_Script_s", "file": "print.asm"}],
                                  "scripts": [{"name": "s", "file": "print.asm"}]})",
-     "scripts[0].file: its code name \"gml_Script_s\" is already used"},
+     "scripts[0].file: its code name \"zsl_Script_s\" is already used"},
     {"locals without file", R"({"code": [{"name": "c", "file": "print.asm"}], "scripts": [{"name": "s", "code": "c", "locals": 2}]})",
      "scripts[0].locals: only goes with \"file\""},
     {"constant value", R"({"options": {"constants": {"X": 1}}})", "options.constants: \"X\": expected a string"},

@@ -126,7 +126,7 @@ struct FileBuilder {
 
 TEST_F(VariableNamesTest, CodeLocalTablesAreRead) {
     FileBuilder f;
-    const uint32_t codeName = f.Text("gml_Script_move");
+    const uint32_t codeName = f.Text("zsl_Script_move");
     const uint32_t a = f.Text("dx");
     const uint32_t b = f.Text("dy");
     const size_t table = f.bytes.size();
@@ -138,7 +138,7 @@ TEST_F(VariableNamesTest, CodeLocalTablesAreRead) {
     ASSERT_TRUE(BuildCodeLocalTables(f.bytes.data(), f.bytes.size(), table, f.bytes.size() - table, &error))
         << error;
     ASSERT_EQ(CodeLocalNameTables.count, 2);
-    EXPECT_STREQ(CodeLocalNameTables.records[0].codeName, "gml_Script_move");
+    EXPECT_STREQ(CodeLocalNameTables.records[0].codeName, "zsl_Script_move");
     ASSERT_EQ(CodeLocalNameTables.records[0].localCount, 2);
     EXPECT_STREQ(CodeLocalNameTables.records[0].localNames[1], "dy");
     EXPECT_EQ(CodeLocalNameTables.records[1].codeName, nullptr);

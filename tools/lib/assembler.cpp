@@ -290,21 +290,29 @@ public:
     {
         Assembly result;
         std::vector<std::string> lines;
+        std::vector<int32_t> lineStarts;  // in code points, as line tables count source positions
         size_t start = 0;
-        for (size_t i = 0; i <= source.size(); ++i)
+        int32_t codePoints = 0;            // lead bytes before index i
+        for (size_t i = 0; i <= source.size(); ++i) {
+            if (i == start) lineStarts.push_back(codePoints);
             if (i == source.size() || source[i] == '\n') {
                 lines.emplace_back(source.substr(start, i - start));
                 start = i + 1;
             }
+            if (i < source.size() && (static_cast<uint8_t>(source[i]) & 0xC0) != 0x80) ++codePoints;
+        }
         for (pass_ = 0; pass_ < 2; ++pass_) {
             code_.clear();
+            result.lines.clear();
             for (size_t n = 0; n < lines.size(); ++n) {
+                const int32_t before = Here();
                 try {
                     Line(lines[n]);
                 } catch (const Failure& f) {
                     result.error = "line " + std::to_string(n + 1) + ": " + f.message;
                     return result;
                 }
+                if (Here() != before) result.lines.push_back({before, lineStarts[n]});
             }
         }
         result.ok = true;

@@ -52,6 +52,13 @@ struct Resolvers {
     std::function<bool(const std::string& name, int32_t scope, int32_t* slot)> variable;
 };
 
+// An instruction's code offset and the source position (in code points) of
+// the line it came from: the pairs of a debug line table.
+struct LinePosition {
+    int32_t codeOffset;
+    int32_t sourcePosition;
+};
+
 struct Assembly {
     bool ok = false;
     std::string error;  // "line N: ..." when not ok
@@ -59,6 +66,7 @@ struct Assembly {
     std::vector<std::string> strings;  // the string table, unless the caller gave one
     std::vector<FunctionRef> functions;
     std::vector<VariableRef> variables;
+    std::vector<LinePosition> lines;  // one per instruction, in code order
 };
 
 // Strings go into *stringTable (found or appended) when it is given, else

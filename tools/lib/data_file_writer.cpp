@@ -130,11 +130,60 @@ int32_t DataFileWriter::AddCode(const CodeSpec& spec, std::string* error)
     Code c;
     c.spec = spec;
     c.bytes = std::move(a.code);
+    c.lines = std::move(a.lines);
     for (const auto& f : a.functions) c.functions.push_back({f.name, f.operandOffset});
     for (const auto& v : a.variables) c.variables.push_back({v.name, {v.scope, v.operandOffset}});
     code_.push_back(std::move(c));
     Intern(spec.name);
     return int32_t(code_.size() - 1);
+}
+
+void DataFileWriter::BuildDebugInfo(std::vector<uint8_t>* out) const
+{
+    // FORM { DBGI {n, code -> entry, m, entry offsets}, SCPT {per code a record
+    // offset; then the line tables, records and texts}, INST {0} }. Everything
+    // the tables point at lives inside SCPT, so the chunk walk sees three chunks.
+    std::vector<uint32_t> w = {0x4D524F46, 0};  // "FORM", size
+    auto at = [&] { return uint32_t(w.size() * 4); };
+    const uint32_t n = uint32_t(code_.size());
+    w.push_back(0x49474244);  // "DBGI"
+    w.push_back(8 + 8 * n);
+    w.push_back(n);
+    for (uint32_t i = 0; i < n; ++i) w.push_back(i);
+    w.push_back(n);
+    const size_t entryOffsets = w.size();
+    w.resize(w.size() + n);
+    w.push_back(0x54504353);  // "SCPT"
+    const size_t scptSize = w.size();
+    w.push_back(0);
+    const size_t records = w.size();
+    w.resize(w.size() + n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const Code& c = code_[i];
+        w[entryOffsets + i] = at();
+        w.push_back(uint32_t(2 * c.lines.size()));
+        for (const asmtool::LinePosition& l : c.lines) {
+            w.push_back(uint32_t(l.codeOffset));
+            w.push_back(uint32_t(l.sourcePosition));
+        }
+        w[records + i] = at();
+        w.push_back(at() + 4);
+        // The text, NUL-terminated and padded to a whole word.
+        const std::string& text = c.spec.source;
+        for (size_t b = 0; b <= text.size(); b += 4) {
+            uint32_t word = 0;
+            for (size_t k = 0; k < 4 && b + k < text.size(); ++k) word |= uint32_t(uint8_t(text[b + k])) << (8 * k);
+            w.push_back(word);
+        }
+    }
+    w[scptSize] = at() - uint32_t(records * 4);
+    w.push_back(0x54534E49);  // "INST"
+    w.push_back(4);
+    w.push_back(0);
+    w[1] = at() - 8;
+    out->resize(w.size() * 4);
+    for (size_t i = 0; i < w.size(); ++i)
+        for (int b = 0; b < 4; ++b) (*out)[4 * i + size_t(b)] = uint8_t(w[i] >> (8 * b));
 }
 
 void DataFileWriter::AddTexture(uint32_t flags, uint32_t extra, std::vector<uint8_t> block)

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "assembler.h"
+
 namespace kvtool {
 
 class ChunkBuilder {
@@ -111,11 +113,15 @@ public:
 
     // The whole file; false with *error set when something cannot be encoded.
     bool Build(std::vector<uint8_t>* out, std::string* error = nullptr);
+    // The debug-information file that goes beside it: every code's listing as
+    // its source text and a line table from instruction to listing line.
+    void BuildDebugInfo(std::vector<uint8_t>* out) const;
 
 private:
     struct Code {
         CodeSpec spec;
         std::vector<uint8_t> bytes;
+        std::vector<asmtool::LinePosition> lines;
         std::vector<std::pair<std::string, int32_t>> functions;  // name, operand offset
         std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> variables;  // name, (scope, operand)
     };

@@ -114,7 +114,7 @@ bool PackScripts(PackContext& ctx, json_object* list)
         f.Text("name", &name, false);
         if (!f.Has("name")) return f.Fail("name", "missing");
         int32_t index = -1;
-        if (!ctx.CodeRef(f, "gml_Script_" + name, true, &index) || !f.Done()) return false;
+        if (!ctx.CodeRef(f, "zsl_Script_" + name, true, &index) || !f.Done()) return false;
         ctx.writer->AddScript(name, index);
     }
     return true;
@@ -124,7 +124,7 @@ bool PackScripts(PackContext& ctx, json_object* list)
 bool PackCodeList(PackContext& ctx, PackFields& top, const char* key, bool gameEnd)
 {
     json_object* list = top.Array(key);
-    const std::string prefix = gameEnd ? "gml_GameEnd_" : "gml_GlobalScript_";
+    const std::string prefix = gameEnd ? "zsl_GameEnd_" : "zsl_GlobalScript_";
     for (size_t i = 0; list && i < json_object_array_length(list); ++i) {
         int32_t index = -1;
         if (!ctx.CodeRefValue(json_object_array_get_idx(list, i), IndexPath(key, i), prefix + std::to_string(i),

@@ -74,7 +74,7 @@ bool PackEvent(PackContext& ctx, json_object* json, const std::string& path, con
     if (!seen->insert({out->type, out->subtype}).second)
         return f.Fail("type", "the object already has this event (type " + std::to_string(out->type) + ", subtype " +
                                   std::to_string(out->subtype) + ")");
-    const std::string autoName = "gml_Object_" + objectName + "_" + kEventTypes[out->type].codeName + "_" +
+    const std::string autoName = "zsl_Object_" + objectName + "_" + kEventTypes[out->type].codeName + "_" +
                                  std::to_string(out->subtype);
     int32_t index = -1;
     if (!ctx.CodeRef(f, autoName, false, &index)) return false;
@@ -157,7 +157,7 @@ bool PackTimelines(PackContext& ctx, json_object* list)
             if (!t.moments.empty() && step <= t.moments.back().first)
                 return m.Fail("step", "steps must increase (after " + std::to_string(t.moments.back().first) + ")");
             int32_t index = -1;
-            if (!ctx.CodeRef(m, "gml_Timeline_" + t.name + "_moment" + std::to_string(step), true, &index) ||
+            if (!ctx.CodeRef(m, "zsl_Timeline_" + t.name + "_moment" + std::to_string(step), true, &index) ||
                 !m.Done())
                 return false;
             t.moments.push_back({step, index});

@@ -41,7 +41,7 @@ bool PackInstance(PackContext& ctx, json_object* json, const std::string& path, 
         f.Colour("colour", &colour);
         in->colour = 0xFF000000u | uint32_t(colour);
     }
-    const std::string base = "gml_RoomCC_" + roomName + "_" + std::to_string(number);
+    const std::string base = "zsl_RoomCC_" + roomName + "_" + std::to_string(number);
     if (!ctx.CodeRefMember(f, "creation", base + "_Create", &in->creationCode)) return false;
     if (!ctx.CodeRefMember(f, "preCreate", base + "_PreCreate", &in->preCreateCode)) return false;
     return f.Done();
@@ -61,7 +61,7 @@ bool PackRoom(PackContext& ctx, json_object* json, const std::string& path, Room
     if (ctx.error.Failed()) return false;
     if (r->width <= 0 || r->height <= 0) return f.Fail(r->width <= 0 ? "width" : "height", "must be positive");
     if (r->speed <= 0) return f.Fail("speed", "must be positive");
-    if (!ctx.CodeRefMember(f, "creation", "gml_Room_" + r->name + "_Create", &r->creationCode)) return false;
+    if (!ctx.CodeRefMember(f, "creation", "zsl_Room_" + r->name + "_Create", &r->creationCode)) return false;
     json_object* instances = f.Array("instances");
     for (size_t i = 0; instances && i < json_object_array_length(instances); ++i) {
         RoomInstanceSpec in;
