@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/array_ref.h"
+#include "core/element_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_table.h"
 #include "core/script_ref.h"
 #include "core/test_instance.h"
 #include "vm/array_access.h"
 #include "vm/array_ops.h"
-#include "core/element_ref.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtins_array.h"
 #include "vm/runtime_error.h"
@@ -225,6 +225,47 @@ TEST_F(ArrayBuiltinsTest, PtrArgumentsThatAreNotReferencesAreNotArrays) {
         }
     }
     EXPECT_EQ(Reals(a), V({1, 2}));
+}
+
+// A property element whose getter grows the array held in g_growOnGet.
+RValue* g_growOnGet = nullptr;
+double g_propertySet = 0;
+void GrowingGetter(QvObjectBase*, QvObjectBase*, RValue* result, int32_t, RValue**) {
+    if (g_growOnGet != nullptr) ArrayOps_Resize(g_growOnGet->arr, 1001);
+    *result = Real(3);
+}
+void RecordingSetter(QvObjectBase*, QvObjectBase*, RValue*, int32_t, RValue** args) { g_propertySet = args[0]->real; }
+
+// The post forms read the old element before storing; a property getter run
+// by that read may move the outer array's items, so the row (or the referenced
+// slot) is found again before the store.
+TEST_F(ArrayBuiltinsTest, PostFormsFindTheRowAgainAfterAGetterGrewTheOuterArray) {
+    for (const bool twoD : {true, false}) {
+        RValue* outer = Array({0});  // outer = [[property]]
+        QvObjectBase* bound = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+        RValue property = Undefined();
+        property.obj = NewPropertyObject(bound, GrowingGetter, RecordingSetter);
+        property.kind = VALUE_OBJECT;
+        RValue row = Undefined();
+        ArraySetElement(&row, &property, nullptr, 0);
+        ArraySetElement(outer, &row, nullptr, 0);
+        ReleaseValue(&row);
+        g_growOnGet = outer;
+        g_propertySet = 0;
+        Outcome out;
+        if (twoD) {
+            out = Call("array_set_2D_post", {*outer, Real(0), Real(0), Real(5)});
+        } else {
+            RValue ref = Undefined();
+            ASSERT_TRUE(ElementRef_Make(&ref, outer->arr, 0));
+            out = Call("array_set_post", {ref, Real(0), Real(5)});
+        }
+        g_growOnGet = nullptr;
+        EXPECT_EQ(out.error, "") << twoD;
+        EXPECT_EQ(out.result->real, 3) << twoD;
+        EXPECT_EQ(g_propertySet, 5) << twoD;
+        EXPECT_EQ(outer->arr->length, 1001) << twoD;
+    }
 }
 
 TEST_F(ArrayBuiltinsTest, GetByReferenceMakesTheElementAnArray) {
