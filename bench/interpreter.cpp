@@ -5,7 +5,9 @@
 //   - a counted loop over a local variable (push.l / add / pop through the
 //     Locals object),
 //   - empty script calls with 0 and 4 arguments (call, ret, the loop around),
-//   - fib(25) by recursive script calls.
+//   - fib(25) by recursive script calls,
+//   - a nested array write a[0][3] = i in a counted loop (the element
+//     reference of push.v &local.a[] and popaf resolving it).
 // The "ips" counter is instructions executed per second; "calls/s" counts
 // script calls.
 #include <benchmark/benchmark.h>
@@ -116,14 +118,11 @@ void TypedLoop(benchmark::State& state)
     VMLoop = VMLoopKind::Threaded;
 }
 
-void LocalLoop(benchmark::State& state)
+// Counts local.i to 1,000,000 around `body` (8 instructions of counting per
+// iteration) and returns it; `setup` runs once before the loop.
+std::string LocalCountedLoop(const std::string& setup, const std::string& body)
 {
-    VMLoop = static_cast<VMLoopKind>(state.range(0));
-    Program p;
-    CCode* code = p.Code(R"(
-        push.i 0
-        pop.v.i local.i
-    loop:
+    return "push.i 0\npop.v.i local.i\n" + setup + "loop:\n" + body + R"(
         push.l.v local.i
         push.i 1
         add.i.v
@@ -134,9 +133,37 @@ void LocalLoop(benchmark::State& state)
         bt loop
         push.l.v local.i
         ret.v
-    )");
+    )";
+}
+
+void LocalLoop(benchmark::State& state)
+{
+    VMLoop = static_cast<VMLoopKind>(state.range(0));
+    Program p;
+    CCode* code = p.Code(LocalCountedLoop("", "").c_str());
     for (auto _ : state) benchmark::DoNotOptimize(Run(code, 0));
     Report(state, 8.0 * kIterations + 4);
+    VMLoop = VMLoopKind::Threaded;
+}
+
+void NestedArrayWrite(benchmark::State& state)
+{
+    VMLoop = static_cast<VMLoopKind>(state.range(0));
+    Program p;
+    const std::string source = LocalCountedLoop(R"(
+        push.i 0
+        push.i 0
+        pop.v.i local.a[]
+    )", R"(
+        push.l.v local.i
+        push.i 0
+        push.v &local.a[]
+        push.i 3
+        popaf
+    )");
+    CCode* code = p.Code(source.c_str());
+    for (auto _ : state) benchmark::DoNotOptimize(Run(code, 0));
+    Report(state, 13.0 * kIterations + 7);
     VMLoop = VMLoopKind::Threaded;
 }
 
@@ -229,3 +256,4 @@ BENCHMARK(TypedLoop)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillis
 BENCHMARK(LocalLoop)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyCalls)->ArgsProduct({{0, 1}, {0, 4}})->ArgNames({"switch", "args"})->Unit(benchmark::kMillisecond);
 BENCHMARK(Fib)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
+BENCHMARK(NestedArrayWrite)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "core/array_ref.h"
 
+#include "core/element_ref.h"
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
 
@@ -37,7 +38,15 @@ RefDynamicArrayOfRValue::RefDynamicArrayOfRValue() : QvObjectBase(0, VALUE_UNSET
     Register();
 }
 
-RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue() { ReleaseItems(this); }
+RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue() {
+    ElementRef_ForgetArray(this);
+    ReleaseItems(this);
+}
+
+void RefDynamicArrayOfRValue::ClearWeakRefs() {
+    QvObjectBase::ClearWeakRefs();
+    ElementRef_ForgetArray(this);
+}
 
 bool RefDynamicArrayOfRValue::Mark(uint32_t* bitmap, int32_t bitCount) {
     if (!QvObjectBase::Mark(bitmap, bitCount)) return false;

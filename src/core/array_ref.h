@@ -36,12 +36,17 @@ public:
     bool Mark(uint32_t* bitmap, int32_t bitCount) override;
     void Free(bool keep) override;
     void FreeDeferred(bool keep, GCFreeContext* context) override;
+    // Also releases the element references into this array (core/element_ref.h).
+    void ClearWeakRefs() override;
 
     int32_t refCount = 0;
     uint32_t arrayFlags = 0;  // kArrayImmutableFlag
     RValue* items = nullptr;
     int64_t owner = 0;        // 0 = none yet
     int32_t length = 0;
+    // Element index -> element reference cell + 1 (0: none); see element_ref.h.
+    int32_t elementRefCapacity = 0;
+    int32_t* elementRefs = nullptr;
 };
 
 inline constexpr uint32_t kArrayImmutableFlag = 1;

@@ -1,5 +1,6 @@
 #include "vm/array_access.h"
 
+#include "core/element_ref.h"
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
 #include "core/memory_manager.h"
@@ -161,10 +162,13 @@ bool ArrayGetElement(RValue* out, RValue* member, QvObjectBase* owner, int32_t i
     RValue* element = &array->items[index];
     if (make) {
         if (element->Kind() != VALUE_ARRAY) MakeMemberArray(element, array);
-        ReleaseValue(out);
-        out->ptr = element;
-        out->flags = 0;
-        out->kind = VALUE_PTR;
+        // A handle (array, index), not the element's address: script code may
+        // grow the array before the reference is used.
+        if (!ElementRef_Make(out, array, index)) {
+            RaiseRuntimeError("too many array element references");
+            ReleaseToRealZero(out);
+            return false;
+        }
         CurrentArrayReference = array;
         return true;
     }
@@ -304,12 +308,23 @@ void Property_CallSetter(QvObjectBase* property, QvObjectBase* owner, int32_t in
         RaiseRuntimeError("Dynamically bound property called with NULL self");
         return;
     }
-    RValue valueCopy = *value;  // borrowed: the setter takes its own references
+    // A counted copy: the value may be an element of an array that the setter
+    // shrinks or frees while it still reads its argument.
+    RValue valueCopy;
+    SetUndefinedValue(&valueCopy);
+    CopyValue(&valueCopy, value);
     RValue indexValue = Int64Value(index);
     RValue* args[2] = {&valueCopy, &indexValue};
     RValue scratch;
     SetUndefinedValue(&scratch);
+    struct Release {
+        RValue* a;
+        RValue* b;
+        ~Release() {
+            ReleaseValue(a);
+            ReleaseValue(b);
+        }
+    } release{&valueCopy, &scratch};
     // The native shape counts the value only; the index follows it.
     setter(self, self, &scratch, 1, args);
-    ReleaseValue(&scratch);
 }

@@ -53,8 +53,9 @@ RValue* ArrayElementPtr(RValue* value, int32_t i);
 
 // The element read (kNoArrayIndex: the whole member). make: an element write
 // is being prepared: a non-array member becomes an array, and the element is
-// made an array and handed out as a ptr value to it; with grow the array
-// grows to reach index. False (out = the real 0) when the index is out of
+// made an array and handed out as a reference to it (a ptr value holding an
+// element handle, core/element_ref.h); with grow the array grows to reach
+// index. False (out = the real 0) when the index is out of
 // range, with ArrayIndexErrorState filled.
 bool ArrayGetElement(RValue* out, RValue* member, QvObjectBase* owner, int32_t index, bool make, bool grow);
 

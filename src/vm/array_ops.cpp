@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/element_ref.h"
 #include "core/memory_manager.h"
 #include "data/value_compare.h"
 
@@ -28,8 +29,8 @@ void FitItems(RefDynamicArrayOfRValue* array) {
 
 RValue* ArrayOps_ResolveReference(RValue* argument) {
     if (argument->Kind() == VALUE_ARRAY) return argument;
-    if (argument->Kind() == VALUE_PTR && argument->ptr != nullptr) return static_cast<RValue*>(argument->ptr);
-    return nullptr;
+    // Only a reference the runtime made is followed, never a bare address.
+    return ElementRef_Resolve(*argument);
 }
 
 ArrayOwnerOverride::ArrayOwnerOverride(const RefDynamicArrayOfRValue* array) : saved_(CurrentArrayOwner) {

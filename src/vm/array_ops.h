@@ -19,7 +19,10 @@
 #include "core/value.h"
 
 // An "array or reference" argument: the value itself when it is an array, the
-// value a ptr points at (a variable passed by reference) for a ptr, else null.
+// element an element reference names (a variable passed by reference), else
+// null; a ptr value that is not a live reference is never followed. The
+// element pointer is good only until script code runs or its array changes
+// size: resolve again after either.
 RValue* ArrayOps_ResolveReference(RValue* argument);
 
 // The array of a value holding one, else null.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/array_ref.h"
+#include "core/element_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_base.h"
 #include "core/value.h"
@@ -230,15 +231,22 @@ void F_ArraySetPre(RValue& result, CInstance* self, CInstance*, int32_t argc, RV
     ArraySet(result, self, argc, args, kSetPreTexts, true);
 }
 
+// array_set_post checks nothing: a value that is neither an array nor a live
+// reference is indexed itself (and refused by the element layer).
+RValue* SetPostSlot(RValue* args) {
+    RValue* slot = ArrayOps_ResolveReference(&args[0]);
+    return slot != nullptr ? slot : &args[0];
+}
+
 void F_ArraySetPost(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
     if (!NeedArgs(argc, 3, "array_set_post")) return;
-    RValue* slot = ArrayOps_ResolveReference(&args[0]);
-    if (slot == nullptr) slot = &args[0];
     const int32_t index = GetArgInt32(args, 1);
     ArrayIndexErrorState_Clear();
-    ArrayGetElement(&result, slot, OwnerOf(self), index, false, false);
+    ArrayGetElement(&result, SetPostSlot(args), OwnerOf(self), index, false, false);
     if (IndexFailed("array_set_post :: variable Index")) return;
-    ArraySetElement(slot, &args[2], OwnerOf(self), index);
+    // Found again: the read may have run a property getter that resized the
+    // array a reference argument points into.
+    ArraySetElement(SetPostSlot(args), &args[2], OwnerOf(self), index);
     IndexFailed("array_set_post :: variable Index");
 }
 
@@ -296,7 +304,7 @@ void ArraySet2D(RValue& result, CInstance* self, int32_t argc, RValue* args, Set
         if (IndexAddressable(i, slot)) ArrayGetElement(&rowReference.v, slot, owner, i, true, true);
         if (IndexFailed(text.indexPrefix)) return;
     }
-    RValue* row = rowReference.v.Kind() == VALUE_PTR ? static_cast<RValue*>(rowReference.v.ptr) : nullptr;
+    RValue* row = ElementRef_Resolve(rowReference.v);
     if (row == nullptr || !IsArrayWithStorage(*row)) {
         RaiseRuntimeError("%s", text.rowNotArray);
         return;
@@ -304,6 +312,13 @@ void ArraySet2D(RValue& result, CInstance* self, int32_t argc, RValue* args, Set
     if (post) {
         ArrayGetElement(&result, row, owner, j, false, false);
         if (IndexFailed(text.indexPrefix)) return;
+        // A property getter is script code: it may have resized the outer
+        // array, so the row is found again.
+        row = ElementRef_Resolve(rowReference.v);
+        if (row == nullptr || !IsArrayWithStorage(*row)) {
+            RaiseRuntimeError("%s", text.rowNotArray);
+            return;
+        }
     }
     if (IndexAddressable(j, row)) ArrayStoreValue(row, &args[3], owner, j);
     if (IndexFailed(text.indexPrefix)) return;

@@ -262,6 +262,10 @@ bool GlobalScope_Delete(int32_t id, int32_t arrayIndex)
         const bool set = current.Kind() != VALUE_UNSET;
         ReleaseValue(&current);
         if (!set) return false;
+        // The read may have called a property getter that added members and
+        // moved the scope's member storage: the slot is found again.
+        slot = Variable_FindOwnMember(scope, id);
+        if (!slot) return false;
         if (!(slot->flags & kConfigurable)) {
             result = false;
             return true;

@@ -1,6 +1,7 @@
 #include "vm/opcodes_array.h"
 
 #include "core/array_ref.h"
+#include "core/element_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_base.h"
 #include "vm/array_access.h"
@@ -23,10 +24,11 @@ void RaiseIndexErrorIfSet() {
     RaiseRuntimeError("Variable Index [%d] out of range [%d]", e.index, e.length);
 }
 
-// The array item of pushaf and pushac: a ptr value names the slot that holds
-// the array; an array value on the stack is its own slot (held by `holder`).
+// The array item of pushaf and pushac: an element reference names the slot
+// that holds the array (any other ptr value names nothing); an array value on
+// the stack is its own slot (held by `holder`).
 RValue* ArraySlotOfItem(const RValue& item, RValue* holder) {
-    if (item.Kind() == VALUE_PTR) return static_cast<RValue*>(item.ptr);
+    if (item.Kind() == VALUE_PTR) return ElementRef_Resolve(item);
     *holder = item;
     return holder;
 }
@@ -103,7 +105,11 @@ uint8_t* DoBreakPopAF(uint32_t, uint8_t* sp, const uint8_t*, VMExecContext* c) {
     uint8_t* const after = sp + 36;
     VM_StoreUndefined(valueAt);  // the value's reference is released below
 
-    if (target.Kind() != VALUE_PTR || target.ptr == nullptr) {
+    // Resolved now, after whatever ran since pushac: the element is found in
+    // its array's current item block.
+    RefDynamicArrayOfRValue* holding = nullptr;
+    RValue* slot = ElementRef_Resolve(target, &holding);
+    if (slot == nullptr) {
         ReleaseValue(&value);
         CurrentArrayReference = nullptr;
         RaiseRuntimeError("Array setup incorrect");
@@ -111,8 +117,11 @@ uint8_t* DoBreakPopAF(uint32_t, uint8_t* sp, const uint8_t*, VMExecContext* c) {
     }
     ArrayIndexErrorState_Clear();
     try {
-        OptionalContextScope barrierOwner(CurrentArrayReference);
-        ArraySetElement(static_cast<RValue*>(target.ptr), &value, SelfObject(c), index);
+        // The array holding the element is the barrier owner of what the
+        // store makes (CurrentArrayReference names the same array when the
+        // reference came from the last pushac, but may be stale otherwise).
+        OptionalContextScope barrierOwner(holding);
+        ArraySetElement(slot, &value, SelfObject(c), index);
     } catch (...) {
         CurrentArrayReference = nullptr;
         ReleaseValue(&value);

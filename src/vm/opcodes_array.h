@@ -20,11 +20,12 @@ extern RefDynamicArrayOfRValue* SavedArrayReference;
 
 // -1 chkindex: int32 index (stays). VM error when negative or >= 32,000.
 uint8_t* DoBreakChkIndex(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* context);
-// -2 pushaf: int32 index, array value or ptr to it -> the element.
+// -2 pushaf: int32 index, array value or an element reference to it -> the element.
 uint8_t* DoBreakPushAF(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* context);
-// -3 popaf: int32 index, ptr to the array slot, value -> nothing.
+// -3 popaf: int32 index, element reference to the array slot, value -> nothing.
+// Any other ptr value is "Array setup incorrect".
 uint8_t* DoBreakPopAF(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* context);
-// -4 pushac: int32 index, array value or ptr to it -> ptr to the element,
+// -4 pushac: int32 index, array value or a reference to it -> a reference to the element,
 // made an array; its array becomes CurrentArrayReference.
 uint8_t* DoBreakPushAC(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* context);
 // -5 setowner: int32 -> nothing; CurrentArrayOwner = it, sign-extended.

@@ -805,6 +805,11 @@ uint8_t* DoPushBuiltin(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecCont
     SetKind(&v, VALUE_UNDEFINED);
     if (row >= BuiltinVariableCount) {
         VM_Error(c, "DoPushBuiltin :: variable index is out of range %d max is %d", row, BuiltinVariableCount);
+    } else if (row < BuiltinInstanceVarCount || !BuiltinVariables[row].getter) {
+        // push.b passes no instance: an instance-scoped row's getter would
+        // read through a null self.
+        VM_Error(c, "DoPushBuiltin :: variable %s(%d) is not available without an instance", BuiltinVar_Name(row),
+                 row);
     } else {
         SetKind(&v, VALUE_UNSET);
         if (!BuiltinVariables[row].getter(nullptr, kNoArrayIndex, &v)) SetKind(&v, VALUE_UNDEFINED);

@@ -6,9 +6,16 @@
 // none), never as pointers:
 //   single  0, saved other, saved self
 //   pair    second target, 0, saved other, saved self
-//   list    -1, targets (8-byte pointer), saved other, saved self
+//   list    -1, targets handle (8 bytes), saved other, saved self
 // A list's targets block holds a cursor and entries 0..n-1, entry 0 empty,
 // the others taken from the end; it is freed when the block ends.
+//
+// The stack is only as trustworthy as the bytecode, so popenv checks what it
+// finds before using it: the two saved words carry a marker (bit 30, with bit
+// 31 clear), a list's targets are named by a handle into the table of live
+// target blocks (never by an address that could be freed twice or forged),
+// and no record is looked for beyond the current frame. A popenv that finds
+// no record is a runtime error.
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
@@ -29,14 +36,99 @@ struct WithTargets {
     int32_t entries[1];
 };
 
+constexpr int32_t kSavedMark = 0x40000000;
+constexpr int32_t kSavedMarkMask = int32_t(0xC0000000u);
+
 int32_t Encode(const void* object)
 {
-    return object ? static_cast<const QvObjectBase*>(object)->tableIndex + 1 : 0;
+    const int32_t index = object ? static_cast<const QvObjectBase*>(object)->tableIndex : -1;
+    return index >= 0 && index < kSavedMark - 1 ? index + 1 : 0;
 }
 
 CInstance* Decode(int32_t word)
 {
     return word > 0 ? reinterpret_cast<CInstance*>(ObjectTable_Get(word - 1)) : nullptr;
+}
+
+bool IsSavedWord(int32_t word) { return (word & kSavedMarkMask) == kSavedMark; }
+
+// ---- live target blocks ---------------------------------------------------------
+// Slot table: a record names its block by slot + 1 (low word) and a tagged
+// generation (high word), so neither half is 0 or -1.
+struct TargetsSlot {
+    WithTargets* list;
+    uint32_t generation;
+};
+std::vector<TargetsSlot> LiveTargets;
+std::vector<int32_t> FreeTargetSlots;
+
+constexpr uint32_t kTargetsTag = 0x5E000000u;
+constexpr uint32_t kTargetsGenerationMask = 0x00FFFFFFu;
+
+uint64_t RegisterTargets(WithTargets* list)
+{
+    int32_t slot;
+    if (!FreeTargetSlots.empty()) {
+        slot = FreeTargetSlots.back();
+        FreeTargetSlots.pop_back();
+    } else {
+        slot = static_cast<int32_t>(LiveTargets.size());
+        LiveTargets.push_back({nullptr, 0});
+    }
+    LiveTargets[size_t(slot)].list = list;
+    const uint32_t high = kTargetsTag | (LiveTargets[size_t(slot)].generation & kTargetsGenerationMask);
+    return (uint64_t(high) << 32) | uint64_t(uint32_t(slot + 1));
+}
+
+// The live block a handle names, else null.
+WithTargets* TargetsOf(uint64_t handle)
+{
+    const int64_t slot = int64_t(handle & 0xFFFFFFFFu) - 1;
+    const uint32_t high = uint32_t(handle >> 32);
+    if (slot < 0 || slot >= int64_t(LiveTargets.size())) return nullptr;
+    const TargetsSlot& t = LiveTargets[size_t(slot)];
+    if (t.list == nullptr || high != (kTargetsTag | (t.generation & kTargetsGenerationMask))) return nullptr;
+    return t.list;
+}
+
+void FreeTargets(uint64_t handle)
+{
+    const size_t slot = size_t((handle & 0xFFFFFFFFu) - 1);
+    KV_FREE(LiveTargets[slot].list);
+    LiveTargets[slot].list = nullptr;
+    LiveTargets[slot].generation += 1;
+    FreeTargetSlots.push_back(static_cast<int32_t>(slot));
+}
+
+// ---- finding records --------------------------------------------------------------
+// One past the current frame's stack area: its items lie in [sp, end).
+const uint8_t* FrameEnd(const VMExecContext* c)
+{
+    return c->frame ? reinterpret_cast<const uint8_t*>(c->frame) : c->stackBlock + c->stackSize;
+}
+
+bool Fits(const uint8_t* p, int32_t bytes, const uint8_t* end) { return p <= end && end - p >= bytes; }
+
+// Saved other and saved self at p, inside the frame.
+bool SavedWordsAt(const uint8_t* p, const uint8_t* end)
+{
+    return Fits(p, 8, end) && IsSavedWord(VM_Load<int32_t>(p)) && IsSavedWord(VM_Load<int32_t>(p + 4));
+}
+
+// A list record at p: its handle, else 0.
+uint64_t ListRecordAt(const uint8_t* p, const uint8_t* end)
+{
+    if (!Fits(p, 20, end) || VM_Load<int32_t>(p) != -1 || !SavedWordsAt(p + 12, end)) return 0;
+    const uint64_t handle = VM_Load<uint64_t>(p + 4);
+    return TargetsOf(handle) ? handle : 0;
+}
+
+// Raises; while errors are suppressed the run ends after this instruction
+// with the stack as it was.
+uint8_t* NoRecord(uint8_t* sp, VMExecContext* c)
+{
+    VM_Error(c, "DoPopEnv :: no with record on the stack");
+    return sp;
 }
 
 bool Live(CInstance* instance)
@@ -88,7 +180,7 @@ uint8_t* TargetsRecord(uint8_t* end, const std::vector<CInstance*>& targets, int
     list->cursor = static_cast<int32_t>(n);
     uint8_t* sp = end - 20;
     VM_Store<int32_t>(sp, -1);
-    VM_Store<WithTargets*>(sp + 4, list);
+    VM_Store<uint64_t>(sp + 4, RegisterTargets(list));
     VM_Store<int32_t>(sp + 12, savedOther);
     VM_Store<int32_t>(sp + 16, savedSelf);
     return sp;
@@ -117,11 +209,27 @@ void ObjectInstances(int32_t objectIndex, CObjectDef* object, std::vector<CInsta
     WithList_Clear();
 }
 
+// sp: the saved words, already checked.
 uint8_t* RestoreAndDrop(uint8_t* sp, VMExecContext* c)
 {
-    c->other = Decode(VM_Load<int32_t>(sp));
-    c->self = Decode(VM_Load<int32_t>(sp + 4));
+    c->other = Decode(VM_Load<int32_t>(sp) & ~kSavedMarkMask);
+    c->self = Decode(VM_Load<int32_t>(sp + 4) & ~kSavedMarkMask);
     return sp + 8;
+}
+
+// The early leave: the innermost record at or above sp within the frame (the
+// body may have left items above it) ends, whatever targets it had left.
+uint8_t* LeaveEarly(uint8_t* sp, VMExecContext* c)
+{
+    const uint8_t* end = FrameEnd(c);
+    for (uint8_t* p = sp; Fits(p, 4, end); p += 4) {
+        if (const uint64_t handle = ListRecordAt(p, end)) {
+            FreeTargets(handle);
+            return RestoreAndDrop(p + 12, c);
+        }
+        if (VM_Load<int32_t>(p) == 0 && SavedWordsAt(p + 4, end)) return RestoreAndDrop(p + 4, c);
+    }
+    return NoRecord(sp, c);
 }
 
 }  // namespace
@@ -129,8 +237,8 @@ uint8_t* RestoreAndDrop(uint8_t* sp, VMExecContext* c)
 uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
 {
     sp = VM_EnsureRoom(c, sp, 24);
-    const int32_t savedSelf = Encode(c->self);
-    const int32_t savedOther = Encode(c->other);
+    const int32_t savedSelf = Encode(c->self) | kSavedMark;
+    const int32_t savedOther = Encode(c->other) | kSavedMark;
 
     if (word & 0x800000u) {
         const RValue v = VM_LoadValue(sp);
@@ -217,27 +325,29 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
 
 uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
 {
+    if (((word >> 16) & 0xFF) == 0xF0) return LeaveEarly(sp, c);
+    const uint8_t* end = FrameEnd(c);
+    if (!Fits(sp, 4, end)) return NoRecord(sp, c);
     const int32_t first = VM_Load<int32_t>(sp);
-    if (((word >> 16) & 0xFF) == 0xF0) {  // leaving the block early
-        if (first == -1) {
-            KV_FREE(VM_Load<WithTargets*>(sp + 4));
-            return RestoreAndDrop(sp + 12, c);
-        }
-        while (VM_Load<int32_t>(sp) != 0) sp += 4;
-        return RestoreAndDrop(sp + 4, c);
-    }
     if (first == -1) {
-        auto* list = VM_Load<WithTargets*>(sp + 4);
-        const int32_t next = list->entries[--list->cursor];
+        const uint64_t handle = ListRecordAt(sp, end);
+        if (handle == 0) return NoRecord(sp, c);
+        WithTargets* list = TargetsOf(handle);
+        const int32_t next = list->entries[--list->cursor];  // entry 0 is the end, reached last
         if (next == 0) {
-            KV_FREE(list);
+            FreeTargets(handle);
             return RestoreAndDrop(sp + 12, c);
         }
         c->self = Decode(next);
         JumpTo(word, c);
         return sp;
     }
-    if (first == 0) return RestoreAndDrop(sp + 4, c);
+    if (first == 0) {
+        if (!SavedWordsAt(sp + 4, end)) return NoRecord(sp, c);
+        return RestoreAndDrop(sp + 4, c);
+    }
+    // A pair: the second target, then a single record.
+    if (!Fits(sp, 16, end) || VM_Load<int32_t>(sp + 4) != 0 || !SavedWordsAt(sp + 8, end)) return NoRecord(sp, c);
     c->self = Decode(first);
     JumpTo(word, c);
     return sp + 4;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/gc_generations.h"
 #include "core/object_base.h"
+#include "core/object_table.h"
 
 struct TestObjectDef {
     const char* name = "obj";
@@ -67,12 +69,19 @@ inline void Instance_CreatePhysicsFixture(TestInstance*, TestRoom*) {
     GameLayerCalls().push_back("Instance_CreatePhysicsFixture");
 }
 
-#include "core/object_table.h"
-
 // Destroys every heap object still registered in the table (tests leave
 // objects behind the way a game leaves them to the collector).
 inline void DestroyAllRegisteredObjects() {
     for (int32_t i = 0; i < g_ObjectTable.capacity; ++i) {
         if (QvObjectBase* o = g_ObjectTable.slots[i]) delete o;
     }
+}
+
+// The end of a test that made collected objects: every object destroyed, the
+// pools emptied, the table and the barrier state back to start-up.
+inline void ResetCollectedObjects() {
+    DestroyAllRegisteredObjects();
+    QvObjectBase::PurgeFreePools();
+    ObjectTable_Reset();
+    GC_ResetBarrierState();
 }

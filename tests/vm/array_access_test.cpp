@@ -5,10 +5,12 @@
 #include <string>
 
 #include "core/array_ref.h"
+#include "core/element_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_table.h"
 #include "core/test_instance.h"
 #include "vm/array_access.h"
+#include "vm/array_ops.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 
@@ -53,10 +55,7 @@ protected:
     }
     void TearDown() override {
         for (RValue* v : held_) ReleaseValue(v);
-        DestroyAllRegisteredObjects();
-        QvObjectBase::PurgeFreePools();
-        ObjectTable_Reset();
-        GC_ResetBarrierState();
+        ResetCollectedObjects();
         CurrentArrayOwner = 0;
         CurrentArrayReference = nullptr;
         ErrorsSuppressed = false;
@@ -249,7 +248,7 @@ TEST_F(ArrayAccessTest, NestedWriteOnAnUndefinedMemberMakesNestedArrays) {
     ASSERT_EQ(ref.Kind(), VALUE_PTR);
     EXPECT_EQ(CurrentArrayReference, a->arr);
     RValue v = Real(8);
-    ArraySetElement(static_cast<RValue*>(ref.ptr), &v, nullptr, 2);
+    ArraySetElement(ElementRef_Resolve(ref), &v, nullptr, 2);
 
     ASSERT_EQ(a->Kind(), VALUE_ARRAY);
     ASSERT_EQ(a->arr->length, 2);
@@ -352,6 +351,32 @@ TEST_F(ArrayAccessTest, PropertyObjectErrors) {
     QvObjectBase* owner = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
     ASSERT_TRUE(ArrayGetElement(&out, slot, owner, 0, false, false));
     EXPECT_EQ(g_lastSelf, owner);
+}
+
+// Empties the array its value came from, then reads the value.
+RValue* g_emptyOnSet = nullptr;
+std::string g_setterText;
+void EmptyingSetter(QvObjectBase*, QvObjectBase*, RValue*, int32_t, RValue** args) {
+    ArrayOps_Resize(g_emptyOnSet->arr, 0);  // releases the items
+    g_setterText = args[0]->Kind() == VALUE_STRING ? args[0]->str->text : "?";
+}
+
+// The value handed to a property setter is the setter's own: it survives the
+// setter freeing the array element it was read from.
+TEST_F(ArrayAccessTest, PropertySetterValueSurvivesTheSetterFreeingItsSource) {
+    RValue* source = Hold(Undefined());
+    RValue text = Undefined();
+    CreateStringValue(&text, "kept");
+    ArraySetElement(source, &text, nullptr, 0);
+    ReleaseValue(&text);
+    g_emptyOnSet = source;
+    QvObjectBase* bound = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    RValue* slot = Hold(Undefined());
+    slot->obj = NewPropertyObject(bound, TestGetter, EmptyingSetter);
+    slot->kind = VALUE_OBJECT;
+    Property_Set(slot, &source->arr->items[0], nullptr, 0);
+    EXPECT_EQ(g_setterText, "kept");
+    g_emptyOnSet = nullptr;
 }
 
 }  // namespace

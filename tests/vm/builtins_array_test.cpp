@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/array_ref.h"
+#include "core/element_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_table.h"
 #include "core/script_ref.h"
@@ -79,10 +80,7 @@ protected:
         for (RValue& v : held_) ReleaseValue(&v);
         held_.clear();
         ClearBuiltinFunctions();
-        DestroyAllRegisteredObjects();
-        QvObjectBase::PurgeFreePools();
-        ObjectTable_Reset();
-        GC_ResetBarrierState();
+        ResetCollectedObjects();
         CurrentArrayOwner = 0;
         ErrorsSuppressed = false;
     }
@@ -109,6 +107,16 @@ protected:
             ArrayStoreValue(m, &v, nullptr, i++);
         }
         return m;
+    }
+
+    // A variable the runtime can hand out a reference to (element 0 of a
+    // holder array) holding `initial`; *ref receives the reference to it.
+    RValue* Referenced(const RValue& initial, RValue* ref) {
+        RValue* box = Hold(Undefined());
+        ArraySetElement(box, &initial, nullptr, 0);
+        *ref = Undefined();
+        EXPECT_TRUE(ElementRef_Make(ref, box->arr, 0));
+        return &box->arr->items[0];
     }
 
     // Calls like the interpreter: each argument holds its own reference.
@@ -179,9 +187,85 @@ TEST_F(ArrayBuiltinsTest, GetReadsAndReportsTheRange) {
     EXPECT_EQ(Call("array_get", {*a, Real(5)}).error, "array_get :: Index [5] out of range [2]");
     EXPECT_EQ(Call("array_get", {Real(3), Real(0)}).error, "array_get :: argument 0 is not an array 0(00000000)");
     EXPECT_EQ(Call("array_get", {*a}).error, "array_get :: takes 2 arguments");
-    // A reference argument: a ptr to the variable holding the array.
-    EXPECT_EQ(Call("array_get", {Ptr(a), Real(0)}).result->real, 10);
+    // A reference argument: a reference to a variable holding the array.
+    RValue ref;
+    Referenced(*a, &ref);
+    EXPECT_EQ(Call("array_get", {ref, Real(0)}).result->real, 10);
     EXPECT_EQ(ArrayIndexErrorState.flag, 0);  // no stale report left behind
+}
+
+// The reference argument is followed only when the runtime made it: ptr(1),
+// pointer_invalid, the address of a real variable and a reference whose
+// array the collector freed are all "not an array", never dereferenced.
+TEST_F(ArrayBuiltinsTest, PtrArgumentsThatAreNotReferencesAreNotArrays) {
+    RValue* a = Array({1, 2});
+    RValue stale;
+    RValue* staleTarget = Referenced(*Array({3}), &stale);
+    (void)staleTarget;
+    RValue box = held_.back();  // the holder array of the stale reference
+    box.arr->ClearWeakRefs();
+    const RValue forged[] = {Ptr(reinterpret_cast<void*>(1)), Ptr(reinterpret_cast<void*>(~uintptr_t(0))), Ptr(a),
+                             stale};
+    const std::pair<const char*, const char*> calls[] = {
+        {"array_get", "array_get :: argument 0 is not an array 3(00000003)"},
+        {"array_get_2D", "array_get_2D :: argument 0 is not an array"},
+        {"array_set", "array_set :: argument 0 is not an array"},
+        {"array_set_pre", "array_set_pre :: argument 0 is not an array"},
+        {"array_set_post", "trying to index a variable which is not an array"},
+        {"array_set_2D", "array_set_2d :: argument 0 is not an array"},
+        {"array_set_2D_pre", "array_set_2d_pre :: argument 0 is not an array"},
+        {"array_set_2D_post", "array_set_2d_post :: argument 0 is not an array"},
+    };
+    for (const RValue& p : forged) {
+        for (const auto& [name, error] : calls) {
+            std::vector<RValue> args = {p, Real(0), Real(0)};
+            if (std::string(name).find("2D") != std::string::npos) args.push_back(Real(0));
+            if (std::string(name) == "array_get_2D") args.pop_back();
+            EXPECT_EQ(Call(name, args).error, error) << name << " " << p.ptr;
+        }
+    }
+    EXPECT_EQ(Reals(a), V({1, 2}));
+}
+
+// A property element whose getter grows the array held in g_growOnGet.
+RValue* g_growOnGet = nullptr;
+double g_propertySet = 0;
+void GrowingGetter(QvObjectBase*, QvObjectBase*, RValue* result, int32_t, RValue**) {
+    if (g_growOnGet != nullptr) ArrayOps_Resize(g_growOnGet->arr, 1001);
+    *result = Real(3);
+}
+void RecordingSetter(QvObjectBase*, QvObjectBase*, RValue*, int32_t, RValue** args) { g_propertySet = args[0]->real; }
+
+// The post forms read the old element before storing; a property getter run
+// by that read may move the outer array's items, so the row (or the referenced
+// slot) is found again before the store.
+TEST_F(ArrayBuiltinsTest, PostFormsFindTheRowAgainAfterAGetterGrewTheOuterArray) {
+    for (const bool twoD : {true, false}) {
+        RValue* outer = Array({0});  // outer = [[property]]
+        QvObjectBase* bound = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+        RValue property = Undefined();
+        property.obj = NewPropertyObject(bound, GrowingGetter, RecordingSetter);
+        property.kind = VALUE_OBJECT;
+        RValue row = Undefined();
+        ArraySetElement(&row, &property, nullptr, 0);
+        ArraySetElement(outer, &row, nullptr, 0);
+        ReleaseValue(&row);
+        g_growOnGet = outer;
+        g_propertySet = 0;
+        Outcome out;
+        if (twoD) {
+            out = Call("array_set_2D_post", {*outer, Real(0), Real(0), Real(5)});
+        } else {
+            RValue ref = Undefined();
+            ASSERT_TRUE(ElementRef_Make(&ref, outer->arr, 0));
+            out = Call("array_set_post", {ref, Real(0), Real(5)});
+        }
+        g_growOnGet = nullptr;
+        EXPECT_EQ(out.error, "") << twoD;
+        EXPECT_EQ(out.result->real, 3) << twoD;
+        EXPECT_EQ(g_propertySet, 5) << twoD;
+        EXPECT_EQ(outer->arr->length, 1001) << twoD;
+    }
 }
 
 TEST_F(ArrayBuiltinsTest, GetByReferenceMakesTheElementAnArray) {
@@ -191,7 +275,7 @@ TEST_F(ArrayBuiltinsTest, GetByReferenceMakesTheElementAnArray) {
     yes.kind = VALUE_BOOL;
     Outcome out = Call("array_get", {*a, Real(1), yes});
     ASSERT_EQ(out.result->Kind(), VALUE_PTR);
-    EXPECT_EQ(out.result->ptr, &a->arr->items[1]);
+    EXPECT_EQ(ElementRef_Resolve(*out.result), &a->arr->items[1]);
     EXPECT_EQ(a->arr->items[1].Kind(), VALUE_ARRAY);
     EXPECT_EQ(a->arr->length, 2);  // no growth
 }
@@ -225,7 +309,8 @@ TEST_F(ArrayBuiltinsTest, SetWritesInPlaceForTheOwner) {
 // The edge the owner override exists for: array_push on a shared array owned
 // by other code changes it in place, array_set follows copy-on-write.
 TEST_F(ArrayBuiltinsTest, PushOverridesTheOwnerWhileSetCopiesOnWrite) {
-    RValue* a = Array({1, 2});
+    RValue aRef;
+    RValue* a = Referenced(*Array({1, 2}), &aRef);
     RValue* b = Hold(Undefined());
     CopyValue(b, a);  // b = a: one array, two holders
     CurrentArrayOwner = 0x200;  // code that does not own the array
@@ -236,7 +321,7 @@ TEST_F(ArrayBuiltinsTest, PushOverridesTheOwnerWhileSetCopiesOnWrite) {
     EXPECT_EQ(a->arr, b->arr);
     EXPECT_EQ(CurrentArrayOwner, 0x200);
     // Through a reference, the copy lands in the referenced variable.
-    EXPECT_EQ(Call("array_set", {Ptr(a), Real(0), Real(42)}).error, "");
+    EXPECT_EQ(Call("array_set", {aRef, Real(0), Real(42)}).error, "");
     EXPECT_NE(a->arr, b->arr);
     EXPECT_EQ(Reals(a), V({42, 2, 3, 4}));
     EXPECT_EQ(Reals(b), V({1, 2, 3, 4}));
@@ -299,7 +384,9 @@ TEST_F(ArrayBuiltinsTest, Set2DErrors) {
     for (const auto& [args, error] : plain) EXPECT_EQ(Call("array_set_2D", args).error, error);
     EXPECT_EQ(Call("array_set_2D_pre", {*a, Real(0)}).error, "array_set_2d_pre :: takes 4 arguments");
     EXPECT_EQ(Call("array_set_2D_post", {*a, Real(0)}).error, "array_set_2d_post :: takes 4 arguments");
-    EXPECT_EQ(Call("array_set_2D_post", {Ptr(a), Real(0), Real(0), Real(0)}).error,
+    RValue ref;
+    Referenced(*a, &ref);
+    EXPECT_EQ(Call("array_set_2D_post", {ref, Real(0), Real(0), Real(0)}).error,
               "array_set_2d_post :: argument 0 is not an array");
     EXPECT_EQ(CurrentArrayOwner, 0x100);
 }

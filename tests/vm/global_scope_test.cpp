@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/block_pools.h"
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
 #include "core/object_table.h"
@@ -178,6 +179,38 @@ TEST_F(GlobalScopeTest, DeleteRespectsTheConfigurableBit)
     EXPECT_TRUE(GlobalScope_Delete(0, kNoArrayIndex));
     EXPECT_EQ(GlobalObject->slots[0].Kind(), VALUE_UNSET);
     EXPECT_TRUE(GlobalScope_Delete(3, kNoArrayIndex)) << "deleting an absent global succeeds";
+}
+
+// A property global (member 10) whose getter removes its own member and adds
+// member 11, which takes the freed member block; its setter records the call.
+bool g_deleteSetterCalled = false;
+void MemberSwappingGetter(QvObjectBase*, QvObjectBase*, RValue* result, int32_t, RValue**)
+{
+    RValue* mine = GlobalObject->members->Find(10)->value;
+    GlobalObject->members->Remove(10);
+    RValueBlock_Free(mine, nullptr);  // the object's reference is gone with the member
+    *GlobalObject->GetOrAddSlot(11) = Real(5);
+    GlobalObject->FindOwnSlot(11)->flags = kAllPropertyFlags;
+    *result = Real(2);
+}
+void DeleteSetter(QvObjectBase*, QvObjectBase*, RValue*, int32_t, RValue**) { g_deleteSetterCalled = true; }
+
+// delete of a global reads it first; a getter run by that read may remove the
+// member, so the member is looked up again rather than written through a
+// block that now belongs to another global.
+TEST_F(GlobalScopeTest, DeleteLooksTheMemberUpAgainAfterItsGetterRan)
+{
+    QvObjectBase* bound = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    RValue* member = GlobalObject->GetOrAddSlot(10);
+    member->obj = NewPropertyObject(bound, MemberSwappingGetter, DeleteSetter);
+    member->flags = kAllPropertyFlags;
+    member->kind = VALUE_OBJECT;
+    g_deleteSetterCalled = false;
+    EXPECT_TRUE(GlobalScope_Delete(10, kNoArrayIndex));
+    EXPECT_FALSE(g_deleteSetterCalled);
+    ASSERT_NE(GlobalObject->FindOwnSlot(11), nullptr);
+    EXPECT_EQ(GlobalObject->FindOwnSlot(11)->Kind(), VALUE_REAL) << "another global was deleted in its place";
+    EXPECT_EQ(GlobalObject->FindOwnSlot(11)->real, 5.0);
 }
 
 TEST_F(GlobalScopeTest, DeclaredGlobalFlags)

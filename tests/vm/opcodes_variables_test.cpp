@@ -86,6 +86,24 @@ protected:
     std::vector<RValue> held_;
 };
 
+// push.b calls a row's getter without an instance: instance-scoped rows are
+// refused instead of reading through a null self; global rows still read.
+TEST_P(VarOpsTest, PushBuiltinOfAnInstanceRowIsRefusedNotReadWithoutSelf)
+{
+    for (const char* name : {"x", "id", "bbox_left", "image_index", "phy_speed", "path_position", "alarm"}) {
+        const int32_t row = BuiltinVar_Find(name);
+        ASSERT_GE(row, 0) << name;
+        ASSERT_LT(row, BuiltinInstanceVarCount) << name;
+        EXPECT_EQ(ErrorOf("push.b.v #" + std::to_string(row) + "\nret.v"),
+                  "DoPushBuiltin :: variable " + std::string(name) + "(" + std::to_string(row) +
+                      ") is not available without an instance")
+            << name;
+    }
+    const int32_t count = BuiltinVar_Find("argument_count");
+    ASSERT_GE(count, BuiltinInstanceVarCount);
+    EXPECT_EQ(Run("push.b.v #" + std::to_string(count) + "\nret.v").real, 0.0);
+}
+
 TEST_P(VarOpsTest, PushSelfWithImmediateScopeLeavesTheStackBelowAlone)
 {
     RValue seven = Real(7);

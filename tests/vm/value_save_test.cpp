@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/array_ref.h"
+#include "core/element_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_table.h"
 #include "core/test_instance.h"
@@ -111,7 +112,7 @@ TEST_F(ValueSaveTest, NestedArraysRoundTrip) {
     CreateStringValue(&text, "two");
     RValue ref = Of(VALUE_UNDEFINED);
     ASSERT_TRUE(ArrayGetElement(&ref, &a, nullptr, 1, true, true));
-    ArraySetElement(static_cast<RValue*>(ref.ptr), &text, nullptr, 0);
+    ArraySetElement(ElementRef_Resolve(ref), &text, nullptr, 0);
 
     // [1, ["two"]]: kind, length, (kind real), (kind array, length, kind string "two\0")
     RValue back = RoundTrip(a, 4 + 4 + 12 + 4 + 4 + 4 + 4);

@@ -97,6 +97,21 @@ protected:
         h.Run(code, {}, self);
         return g_seen;
     }
+    // with (all) { <body> leave early } then probe() after the block.
+    void RunLeavingEarly(const std::string& body, CInstance* self)
+    {
+        CCode* code = h.Code("push.i -3\npushenv done\nbody:\n" + body + R"(
+            .word 0xBBF00000
+            b after
+        done:
+            popenv body
+        after:
+            call.i probe, 0
+            popz.v
+            exit.i
+        )");
+        h.Run(code, {}, self);
+    }
     Harness h;
     TestRoom room_;
     std::vector<TestInstance*> instances_;
@@ -148,26 +163,73 @@ TEST_F(WithTest, NooneAndUnknownObjectRunNothingAndRestoreSelf)
 TEST_F(WithTest, BreakOutOfFiveTargetsFreesTheListAndRestoresSelf)
 {
     g_room = {instances_[0], instances_[1], instances_[2], instances_[3], instances_[4]};
-    CCode* code = h.Code(R"(
-        push.i -3
-        pushenv done
-    body:
-        call.i probe, 0
-        popz.v
-        .word 0xBBF00000
-        b after
-    done:
-        popenv body
-    after:
-        call.i probe, 0
-        popz.v
-        exit.i
-    )");
-    h.Run(code, {}, nullptr);
+    RunLeavingEarly("call.i probe, 0\npopz.v", nullptr);
     ASSERT_EQ(g_seen.size(), 2u);
     EXPECT_EQ(g_seen[0], instances_[4]);
     EXPECT_EQ(g_seen[1], nullptr) << "self restored";
     // The target list is a tracked block: the sanitizer build reports it if it leaks.
+}
+
+TEST_F(WithTest, EarlyLeaveFindsTheRecordBelowItemsTheBodyLeftOnTheStack)
+{
+    g_room = {instances_[0], instances_[1], instances_[2], instances_[3], instances_[4]};
+    TestInstance* me = instances_[2];
+    RunLeavingEarly("push.i 0\npush.i 9", reinterpret_cast<CInstance*>(me));
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0], me) << "self restored from the record, not from the items above it";
+}
+
+// popenv on a stack that holds no with record: a runtime error, never a free
+// or a read of words that are not a record or lie outside the frame.
+TEST_F(WithTest, PopEnvWithoutARecordIsARuntimeError)
+{
+    const char* const sources[] = {
+        // A forged list record: marked saved words, an address where the
+        // targets handle belongs.
+        R"(
+            push.i.w 1073741825
+            push.i.w 1073741825
+            push.l 305419896
+            push.i -1
+            popenv body
+        body:
+            exit.i
+        )",
+        // The early-leave form with no record anywhere in the frame.
+        R"(
+            push.i 5
+            push.i 7
+            .word 0xBBF00000
+            exit.i
+        )",
+        // A single record's shape without the saved-word markers.
+        R"(
+            push.i 3
+            push.i 4
+            push.i 0
+            popenv body
+        body:
+            exit.i
+        )",
+        // A second popenv after the block has ended.
+        R"(
+            push.i -1
+            pushenv done
+        body:
+        done:
+            popenv body
+            popenv body
+            exit.i
+        )",
+    };
+    for (const char* source : sources) {
+        try {
+            h.Run(h.Code(source), {}, nullptr);
+            ADD_FAILURE() << "no error for" << source;
+        } catch (const QvZSLException& e) {
+            EXPECT_STREQ(e.Message(), "DoPopEnv :: no with record on the stack") << source;
+        }
+    }
 }
 
 TEST_F(WithTest, GlobalAndLocalScopesAreRefused)
