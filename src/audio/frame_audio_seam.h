@@ -1,5 +1,4 @@
-// Minimal: the audio tick the frame loop runs once per frame, until audio is
-// built: no voices to update.
+// Stand-in until audio is built: the frame loop's audio tick has no voices to update.
 #pragma once
 
 void Audio_Tick();

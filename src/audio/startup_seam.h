@@ -1,9 +1,9 @@
-// Minimal: what start-up asks of audio, until audio is built: no device is
-// opened, there are no sounds to prepare, and no event is posted.
+// Stand-in until audio is built: start-up opens no device, has no sounds to
+// prepare and posts no "audio available" event.
 #pragma once
 
 void Audio_Init();
-// Minimal: true, there is nothing to prepare.
+// True: there is nothing to prepare.
 bool Audio_Prepare();
 // Posts the asynchronous event that the audio system is available.
 void Audio_PostAvailableEvent();

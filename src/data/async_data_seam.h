@@ -1,6 +1,5 @@
-// Minimal: what the asynchronous queue asks of the HTTP client and the
-// buffers, until they are built: no HTTP request waits or runs, and no buffer
-// exists to free.
+// Stand-in until the HTTP client and buffers are built: the asynchronous queue
+// finds no HTTP request to run and no buffer to free.
 #pragma once
 
 #include <cstdint>

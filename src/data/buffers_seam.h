@@ -1,5 +1,4 @@
-// Minimal: the binary buffer table's release at shutdown, until buffers are
-// built: there are none to free.
+// Stand-in until buffers are built: there are none to free at shutdown.
 #pragma once
 
 void Buffers_Shutdown();

@@ -2,6 +2,6 @@
 
 bool ConsoleForwarding = false;
 
-// Minimal: no debugger link exists yet, so forwarding is never switched on
-// and there is no buffer to append to.
+// Until the debugger link is built, forwarding is never switched on and
+// there is no buffer to append to.
 void Debug_CaptureOutput(const char*) {}

@@ -1,5 +1,5 @@
-// Minimal: what the frame loop asks of the profiler and the debugger link,
-// until they are built: no profiler to set up and no single step to end.
+// Stand-in until the profiler and the debugger link are built: no profiler to
+// set up and no single step to end.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Minimal: the free member-value blocks of collected objects are not yet
-// subtracted (their pool does not exist yet); the rest is complete.
+// The free member-value blocks of collected objects are not subtracted:
+// their pool does not exist yet.
 //
 // The heap walk is glibc's arena summary; under the address sanitizer the C
 // heap is the sanitizer's, which keeps its own figure.

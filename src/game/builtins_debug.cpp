@@ -15,7 +15,7 @@
 #include "core/object_base.h"
 #include "core/trace_log.h"
 #include "data/ds_pools.h"
-#include "debug/overlay_seam.h"
+#include "debug/debug_event_log.h"
 #include "game/builtins_misc.h"
 #include "game/data_file.h"
 #include "game/header_flags.h"

@@ -8,8 +8,8 @@
 
 class CInstance;
 
-// Set by debug_event("BreakOnError"); nothing clears it. Minimal: kept here
-// until the runtime-error path that stops on it is built.
+// Set by debug_event("BreakOnError"); nothing clears it. Kept here until the
+// debugger link that stops on it is built.
 extern bool BreakOnErrorFlag;
 
 // Writes the text on OutputConsole: at most 1,024 bytes as one line; a longer

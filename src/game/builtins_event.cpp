@@ -1,8 +1,8 @@
 #include "game/builtins_event.h"
 
 #include "game/builtins_misc.h"
-#include "game/error_context_seam.h"
 #include "game/event_dispatch.h"
+#include "game/game_loop_state.h"
 #include "game/object_definitions.h"
 #include "vm/arg_getters.h"
 

@@ -1,15 +1,10 @@
 #include "game/builtins_external_seam.h"
 
-#include "data/ini_file.h"
-#include "game/builtins_misc.h"
-#include "game/data_file.h"
-#include "vm/arg_getters.h"
 #include "vm/runtime_error.h"
-#include "vm/string_values.h"
 
 namespace {
 
-// Minimal: what a built-in whose subsystem is not built yet does.
+// What a built-in whose subsystem is not built yet does.
 void NotAvailable(const char* name)
 {
     RaiseRuntimeError("%s() - not available: native extensions and the GIF writer are not supported yet", name);
@@ -25,26 +20,3 @@ void F_GifOpen(RValue&, CInstance*, CInstance*, int32_t, RValue*) { NotAvailable
 void F_GifAddSurface(RValue&, CInstance*, CInstance*, int32_t, RValue*) { NotAvailable("gif_add_surface"); }
 void F_GifSave(RValue&, CInstance*, CInstance*, int32_t, RValue*) { NotAvailable("gif_save"); }
 void F_GifSaveBuffer(RValue&, CInstance*, CInstance*, int32_t, RValue*) { NotAvailable("gif_save_buffer"); }
-
-// The option text of an extension from "options.ini": its section is named
-// after the extension; an option the section lacks reads as "<none>".
-void F_ExtensionGetString(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
-{
-    if (argc != 2) {
-        RaiseRuntimeError("extension_get_string() - should be passed two parameters");
-        return;
-    }
-    const char* extension = GetArgString(args, 0);
-    const char* option = GetArgString(args, 1);
-    IniFile* options = g_GameData.optionsIni;
-    if (options == nullptr || IniFile_FindSection(options, extension) == nullptr) {
-        RaiseRuntimeError("extension_get_string() - Extension not found, extension name not listed with options");
-        return;
-    }
-    const char* text = IniFile_ReadString(options, extension, option, "<none>");
-    if (text == nullptr) {
-        RaiseRuntimeError("extension_get_string() - Option name not found, option name not listed with options");
-        return;
-    }
-    CreateStringValue(&result, text);
-}

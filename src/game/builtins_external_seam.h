@@ -1,9 +1,5 @@
-// External calls, extension options and the animated-GIF writer as built-ins.
-//
-// Minimal: external_define, external_call, external_free and the four gif_
-// built-ins are registered now and raise a runtime error naming the built-in
-// until native libraries and the GIF writer are built. extension_get_string is
-// complete.
+// Stand-in until native extensions and the GIF writer are built: the
+// external_ and gif_ built-ins raise a runtime error naming the built-in.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +11,6 @@ class CInstance;
 void F_ExternalDefine(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_ExternalCall(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_ExternalFree(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-void F_ExtensionGetString(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 
 void F_GifOpen(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_GifAddSurface(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

@@ -12,6 +12,7 @@
 #include "game/builtins_date.h"
 #include "game/builtins_debug.h"
 #include "game/builtins_event.h"
+#include "game/builtins_extension_options.h"
 #include "game/builtins_external_seam.h"
 #include "game/builtins_gc.h"
 #include "game/builtins_variable.h"
@@ -37,8 +38,8 @@ void SetPointer(RValue& result, void* pointer)
     result.kind = VALUE_PTR;
 }
 
-// Minimal: the main window and the graphics device are not built yet, so
-// neither handle exists and both read as null pointers.
+// Until the main window and the graphics device are built neither handle
+// exists, and both read as null pointers.
 void F_WindowHandle(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetPointer(result, nullptr); }
 void F_WindowDevice(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetPointer(result, nullptr); }
 

@@ -120,8 +120,8 @@ bool ReportNineSlice(Walk&, const ChunkRef&, std::string*)
 // this runtime uses.
 bool Nothing(Walk&, const ChunkRef&, std::string*) { return true; }
 
-// Minimal: the reader of a subsystem not built yet; the chunk is accepted
-// and nothing is read.
+// The reader of a subsystem not built yet: the chunk is accepted and nothing
+// is read.
 bool NotYetRead(Walk&, const ChunkRef&, std::string*) { return true; }
 
 struct ChunkRow {

@@ -1,6 +1,6 @@
 // The chunk walk of the game data file: every chunk, in file order, goes to
 // the reader of the subsystem that owns its asset kind (the tag table in
-// chunk_dispatch.cpp). Readers of subsystems not built yet are minimal rows
+// chunk_dispatch.cpp). Readers of subsystems not built yet are stand-in rows
 // that accept their chunk and read nothing; each is replaced by its reader.
 //
 // The walk's own outcome: an unknown tag is logged and fails the load while

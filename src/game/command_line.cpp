@@ -9,7 +9,7 @@
 #include "game/run_state.h"
 #include "game/steam_flag.h"
 #include "vm/code.h"
-#include "vm/startup_seam.h"
+#include "vm/error_report.h"
 
 CommandLineOptions g_CommandLine;
 

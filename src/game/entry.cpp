@@ -13,14 +13,17 @@
 #include "data/file_sandbox.h"
 #include "game/char_buffer.h"
 #include "game/command_line.h"
+#include "game/game_start.h"
+#include "game/main_loop.h"
+#include "game/main_window_seam.h"
 #include "game/run_state.h"
 #include "game/startup.h"
-#include "game/startup_seams.h"
 #include "input/startup_seam.h"
 #include "platform/crash_handler.h"
 #include "platform/files.h"
 #include "platform/scheduler.h"
-#include "vm/startup_seam.h"
+#include "vm/error_report.h"
+#include "vm/unhandled_exception.h"
 
 int32_t ExitCode = 0;
 

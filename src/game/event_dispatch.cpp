@@ -1,7 +1,7 @@
 #include "game/event_dispatch.h"
 
 #include "core/value.h"
-#include "game/error_context_seam.h"
+#include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/object_definitions.h"

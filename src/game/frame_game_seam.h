@@ -1,8 +1,5 @@
-// Minimal: the game-loop services the frame step calls that are built in
-// other components of this subsystem: instance motion and paths, collision
-// events, and loading a saved game. Until they are built: friction and
-// gravity change nothing, no instance follows a path, no collision event
-// runs and no saved game is queued.
+// Stand-in until instance motion and paths, collisions and save/load are built:
+// friction and gravity change nothing, no path, collision event or saved game.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // runs (made by a static constructor, so its blocks carry the tracked
 // allocator's headers) and is released when the process ends.
 //
-// Minimal: the high-score table and its built-ins belong to the input
-// subsystem, which is not built yet; only the start value lives here.
+// The high-score table and its built-ins belong to the input subsystem,
+// which is not built yet; only the start value lives here.
 #pragma once
 
 #include "core/string_record.h"

@@ -7,7 +7,6 @@
 #include "game/frame_step.h"
 #include "game/header_flags.h"
 #include "game/instance_access.h"
-#include "game/instance_lists_seam.h"
 #include "game/instance_tree_seam.h"
 #include "game/object_definitions.h"
 #include "objmodel/char_tables.h"
@@ -93,20 +92,19 @@ CInstance::~CInstance()
     delete pathTimeline;
     pathTimeline = nullptr;
     sequenceInstance = nullptr;
-    RoomLists_Remove(this);
     // The base destructor returns the table slot.
 }
 
 void CInstance::Detach()
 {
     ForgetPendingInstance(this);
-    physicsObject = nullptr;  // minimal: no physics world owns a body yet
+    physicsObject = nullptr;  // until physics is built no world owns a body
     InstanceTree_Remove(this);
     if (object) Object_RemoveInstance(object, this);
     if (previousObject) Object_RemoveInstance(previousObject, this);
     object = nullptr;
     previousObject = nullptr;
-    skeleton = nullptr;  // minimal: no skeleton instances yet
+    skeleton = nullptr;  // until skeleton sprites are built there are none
     InstanceTree_Remove(this);
 }
 
@@ -187,7 +185,7 @@ void CInstance::Instance_ChangeObject(int32_t objectIndex)
     flags = (object->flags & kObjectFlagPersistent) ? (flags | kInstPersistent) : (flags & ~kInstPersistent);
     Instance_SetSpriteIndex(object->spriteIndex);
     if (!GameVersion2Flag) InstanceQueue_AppendUnique(&DepthResortQueue, this);
-    // Minimal: no physics world holds a body to destroy yet.
+    // Until physics is built no world holds a body to destroy.
     physicsObject = nullptr;
     if (object->usesPhysics) Instance_CreatePhysicsFixture(nullptr);
     flags |= kInstBoxDirty;
@@ -263,7 +261,7 @@ PathTimelineState* CInstance::PathTimeline()
 
 void CInstance::Instance_CreatePhysicsFixture(CRoom*)
 {
-    // Minimal: no room has a physics world yet, so no fixture is made.
+    // Until physics is built no room has a world, so no fixture is made.
 }
 
 // ---- the id hash -------------------------------------------------------------------------

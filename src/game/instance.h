@@ -104,8 +104,8 @@ public:
 
     uint64_t creationStamp = 0;
     CObjectDef* object = nullptr;
-    void* physicsObject = nullptr;  // minimal: no physics world makes one yet
-    void* skeleton = nullptr;       // minimal: no skeleton sprites yet
+    void* physicsObject = nullptr;  // none until physics is built
+    void* skeleton = nullptr;       // none until skeleton sprites are built
     QvObjectBase* sequenceInstance = nullptr;
     uint32_t flags = 0;
     int32_t i_id = 0;
@@ -143,8 +143,8 @@ private:
     void MarkBoxDirty();
 };
 
-// Sprite facts the instance needs. Minimal: until sprites are built no
-// service is installed and no sprite index is valid.
+// Sprite facts the instance needs. Until sprites are built no service is
+// installed and no sprite index is valid.
 struct InstanceSpriteServices {
     bool (*exists)(int32_t sprite) = nullptr;
     int32_t (*frameCount)(int32_t sprite) = nullptr;

@@ -8,7 +8,6 @@ InstanceQueue ObjectChangeQueue;
 InstanceQueue ActivationQueue;
 InstanceQueue DepthResortQueue;
 InstanceAccessServices g_InstanceAccessServices;
-RoomInstanceLists RoomLists;
 
 // ---- queues ----------------------------------------------------------------------
 
@@ -126,7 +125,7 @@ CInstance* Room_FirstActive(CRoom* room)
 {
     if (!room) return nullptr;
     const auto first = g_InstanceAccessServices.roomFirstActive;
-    return first ? first(room) : RoomLists.activeHead;
+    return first ? first(room) : nullptr;
 }
 
 CInstance* Instance_NextActive(const CInstance* instance)
@@ -140,64 +139,11 @@ CInstance* Room_FirstDeactivated(CRoom* room)
 {
     if (!room) return nullptr;
     const auto first = g_InstanceAccessServices.roomFirstDeactivated;
-    if (first) return first(room);
-    // A test table without deactivated lists has none.
-    return g_InstanceAccessServices.roomFirstActive ? nullptr : RoomLists.deactivatedHead;
+    return first ? first(room) : nullptr;
 }
 
 bool Room_IsPersistent(const CRoom* room)
 {
     const auto persistent = g_InstanceAccessServices.roomPersistent;
     return room && persistent && persistent(room);
-}
-
-// ---- minimal room lists ------------------------------------------------------------
-namespace {
-
-void AppendTo(CInstance*& head, CInstance*& tail, CInstance* instance)
-{
-    instance->roomPrev = tail;
-    instance->roomNext = nullptr;
-    if (tail) tail->roomNext = instance;
-    else head = instance;
-    tail = instance;
-}
-
-bool UnlinkFrom(CInstance*& head, CInstance*& tail, CInstance* instance)
-{
-    if (!instance->roomPrev && head != instance) return false;
-    if (instance->roomPrev) instance->roomPrev->roomNext = instance->roomNext;
-    else head = instance->roomNext;
-    if (instance->roomNext) instance->roomNext->roomPrev = instance->roomPrev;
-    else tail = instance->roomPrev;
-    instance->roomNext = instance->roomPrev = nullptr;
-    return true;
-}
-
-bool InList(CInstance* head, const CInstance* instance)
-{
-    for (CInstance* i = head; i; i = i->roomNext)
-        if (i == instance) return true;
-    return false;
-}
-
-}  // namespace
-
-void RoomLists_AppendActive(CInstance* instance)
-{
-    RoomLists_Remove(instance);
-    AppendTo(RoomLists.activeHead, RoomLists.activeTail, instance);
-}
-
-void RoomLists_AppendDeactivated(CInstance* instance)
-{
-    RoomLists_Remove(instance);
-    AppendTo(RoomLists.deactivatedHead, RoomLists.deactivatedTail, instance);
-}
-
-void RoomLists_Remove(CInstance* instance)
-{
-    if (InList(RoomLists.activeHead, instance)) UnlinkFrom(RoomLists.activeHead, RoomLists.activeTail, instance);
-    else if (InList(RoomLists.deactivatedHead, instance))
-        UnlinkFrom(RoomLists.deactivatedHead, RoomLists.deactivatedTail, instance);
 }

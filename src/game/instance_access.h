@@ -10,10 +10,8 @@
 // iterator walks only through these functions, so it serves both.
 //
 // The running room's lists come from the room code, which installs
-// roomFirstActive/roomFirstDeactivated at start-up. Without it (interpreter
-// and variable tests run without rooms) the two global lists below
-// (RoomLists), linked through the instances' roomNext/roomPrev, stand for
-// them, and room persistence answers false.
+// roomFirstActive/roomFirstDeactivated at start-up. Without it there are no
+// room lists (walks over them are empty) and room persistence answers false.
 #pragma once
 
 #include <cstdint>
@@ -93,19 +91,6 @@ CInstance* Room_FirstActive(CRoom* room);
 CInstance* Instance_NextActive(const CInstance* instance);
 CInstance* Room_FirstDeactivated(CRoom* room);
 bool Room_IsPersistent(const CRoom* room);
-
-// The lists used without the room code (see above): head and tail of each.
-struct RoomInstanceLists {
-    CInstance* activeHead = nullptr;
-    CInstance* activeTail = nullptr;
-    CInstance* deactivatedHead = nullptr;
-    CInstance* deactivatedTail = nullptr;
-};
-extern RoomInstanceLists RoomLists;
-void RoomLists_AppendActive(CInstance* instance);
-void RoomLists_AppendDeactivated(CInstance* instance);
-// Unlinks from whichever list holds the instance; nothing when it is in none.
-void RoomLists_Remove(CInstance* instance);
 
 // A walk over what a target designates: -1 self, -2 other, -3 all (the room's
 // active list, destroyed and deactivated ones included: callers skip them),

@@ -1,6 +1,5 @@
-// Minimal: the collision-box computation, until sprites, masks and collisions
-// are built. With no sprite or mask an instance's box is the point at its
-// position (rounded to the nearest pixel).
+// Stand-in until sprites, masks and collisions are built: an instance's box is
+// the point at its position (rounded to the nearest pixel).
 #pragma once
 
 class CInstance;

@@ -69,10 +69,10 @@ void CInstance::Instance_SetSpriteIndex(int32_t sprite)
     int32_t frames = 0;
     if (Sprite_Exists(sprite)) {
         frames = Sprite_FrameCount(sprite);
-        skeleton = nullptr;  // minimal: skeleton instances are not built yet
+        skeleton = nullptr;  // skeleton instances are not built yet
         Instance_GetSkeleton();
     }
-    // Minimal: sequence-timed sprite frames are not built, so no head to reset.
+    // Sequence-timed sprite frames are not built yet, so no head to reset.
     if (static_cast<int64_t>(i_imageindex) >= frames) i_imageindex = 0;
     MarkBoxDirty();
 }
@@ -94,7 +94,7 @@ void CInstance::Instance_SetAlarm(int32_t i, int32_t value)
 
 float CInstance::Instance_GetImageIndex()
 {
-    // Minimal: without skeleton instances the index is never rescaled.
+    // Until skeleton instances are built the index is never rescaled.
     return i_imageindex;
 }
 
@@ -102,6 +102,6 @@ int32_t CInstance::Instance_GetImageNumber() const { return Sprite_FrameCount(i_
 
 void* CInstance::Instance_GetSkeleton()
 {
-    // Minimal: no sprite is a skeleton sprite until sprites are built.
+    // No sprite is a skeleton sprite until sprites are built.
     return skeleton;
 }

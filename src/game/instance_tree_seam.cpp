@@ -6,9 +6,11 @@ bool InstanceTreeAllObjects = false;
 
 namespace {
 int64_t s_queued = 0;
-}
+bool s_exists = false;
+int64_t s_deletes = 0;
+int64_t s_rebuilds = 0;
+}  // namespace
 
-// Minimal: no tree yet.
 void InstanceTree_QueueUpdate(CInstance* instance)
 {
     if (instance) ++s_queued;
@@ -21,3 +23,33 @@ void InstanceTree_Remove(CInstance* instance)
 
 int64_t InstanceTree_QueuedUpdates() { return s_queued; }
 void InstanceTree_ResetCounters() { s_queued = 0; }
+
+void InstanceTree_Add(CInstance* instance)
+{
+    if (!instance) return;
+    s_exists = true;
+    InstanceTree_QueueUpdate(instance);
+}
+
+void InstanceTree_Delete()
+{
+    if (s_exists) ++s_deletes;
+    s_exists = false;
+}
+
+void InstanceTree_Rebuild(int32_t)
+{
+    ++s_rebuilds;
+    s_exists = true;
+}
+
+bool InstanceTree_Exists() { return s_exists; }
+void InstanceTree_Reset() {}
+int64_t InstanceTree_Deletes() { return s_deletes; }
+int64_t InstanceTree_Rebuilds() { return s_rebuilds; }
+
+void InstanceTree_ResetWholeTreeCounters()
+{
+    s_deletes = 0;
+    s_rebuilds = 0;
+}

@@ -126,7 +126,7 @@ public:
 int32_t Object_Count();
 int32_t Object_HiddenIndex();
 bool Object_Exists(int32_t index);
-// Object_Data and Object_GetName are declared with the instance access seam.
+// Object_Data and Object_GetName are declared in game/instance_access.h.
 CObjectDef* ObjectTable_Lookup(int32_t index);
 const char* ObjectTable_Name(int32_t index);
 // Index of the first definition in table order whose name matches exactly, else -1.

@@ -155,3 +155,19 @@ bool OPTN_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
 
 const ConstantDefinition* Options_Constants() { return s_constants.rows.empty() ? nullptr : s_constants.rows.data(); }
 int32_t Options_ConstantCount() { return static_cast<int32_t>(s_constants.rows.size()); }
+
+const StartupGameOptions& GameOptions_ForStartUp()
+{
+    // A view of the options the OPTN chunk set, refreshed on every call.
+    static StartupGameOptions options;
+    options.changeDisplayMode = g_Options.changeDisplayMode;
+    options.resolutionCode = g_Options.resolutionCode;
+    options.frequencyCode = g_Options.frequencyCode;
+    options.depthCode = g_Options.colourDepthCode;
+    options.showCursor = g_Options.showCursor;
+    options.defaultDrawColour = g_Options.defaultDrawColour;
+    options.sandboxDisabled = g_Options.noFileSandbox;
+    options.constants = Options_Constants();
+    options.constantCount = Options_ConstantCount();
+    return options;
+}

@@ -58,3 +58,18 @@ bool OPTN_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
 // texts are copies that live until the next reset.
 const ConstantDefinition* Options_Constants();
 int32_t Options_ConstantCount();
+
+// What start-up reads of the game options (OPTN chunk).
+struct StartupGameOptions {
+    bool changeDisplayMode = false;
+    int32_t resolutionCode = 0;
+    int32_t frequencyCode = 0;
+    int32_t depthCode = 0;
+    bool showCursor = true;
+    bool interpolatePixels = false;
+    uint32_t defaultDrawColour = 0;
+    bool sandboxDisabled = false;
+    const ConstantDefinition* constants = nullptr;  // the game's own constants
+    int32_t constantCount = 0;
+};
+const StartupGameOptions& GameOptions_ForStartUp();

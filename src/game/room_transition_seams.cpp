@@ -1,4 +1,3 @@
-// Minimal bodies: see room_transition_seams.h.
 #include "game/room_transition_seams.h"
 
 #include "game/instance.h"
@@ -17,7 +16,6 @@ void CameraManager_StartRoom() {}
 void CameraManager_EndRoom() {}
 void CameraManager_SetKept(int32_t, bool) {}
 void Room_UpdateRenderSize() {}
-void InstanceTree_Reset() {}
 void Instance_DestroyPhysicsBody(CInstance* instance)
 {
     if (instance) instance->physicsObject = nullptr;

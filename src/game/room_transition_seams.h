@@ -1,8 +1,5 @@
-// Minimal: the services of other subsystems that game start, room changes
-// and game end call, until those subsystems are built. Each does its
-// "nothing" case: no render-state stack, extensions, particle systems,
-// virtual keys, cameras, physics bodies, sounds or text state exist yet, so
-// there is nothing to push, run, clear, start, end or stop.
+// Stand-in until rendering, extensions, particles, input, cameras, physics,
+// audio and text drawing are built: what room changes and game end call of them.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +27,6 @@ void CameraManager_EndRoom();
 void CameraManager_SetKept(int32_t cameraId, bool kept);
 // The size the room needs from its enabled view ports or its own size.
 void Room_UpdateRenderSize();
-// Replaces the instance tree with an empty one (room end, game end).
-void InstanceTree_Reset();
 // Destroys the instance's body in the room's physics world.
 void Instance_DestroyPhysicsBody(CInstance* instance);
 // Stops every voice; resets font, alignment and colour of text drawing.

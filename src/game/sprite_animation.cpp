@@ -9,7 +9,7 @@
 #include "game/header_flags.h"
 #include "game/instance.h"
 #include "sequence/frame_sequence_seam.h"
-#include "sprite/frame_sprite_seam.h"
+#include "sprite/sprite_playback_services.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ void Instance_AdvanceAnimation(CInstance* i, float head, bool noEvents)
     const float step = i->i_imagespeed * i->headSpeedFactor;
     const bool finished = Sequence_WrapHeadPosition(sprite, &i->sequenceHead, step);
     if (sequence.spriteFramesTrack) i->i_imageindex = Sequence_FrameAtHead(sprite, i->sequenceHead);
-    // Minimal: the room's layer element of the instance is not consulted
-    // until sequences are built; the seam queues nothing.
+    // The room's layer element of the instance is not consulted until
+    // sequences are built; the stand-in queues nothing.
     if (!noEvents && sequence.playbackSpeed != 0.0f && sequence.reportsEvents)
         Sequence_QueueEventKeys(i, sprite, i->sequenceHeadPrevious, i->sequenceHead,
                                 static_cast<float>(GameFrameTimer.GetFps()), sequence.playbackSpeed, step);

@@ -32,10 +32,18 @@
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/entry.h"
+#include "game/frame_step.h"
+#include "game/game_loop_state.h"
 #include "game/header_flags.h"
+#include "game/instance.h"
+#include "game/main_loop.h"
+#include "game/main_window_seam.h"
+#include "game/object_definitions.h"
+#include "game/options.h"
 #include "game/options_ini.h"
+#include "game/room_transitions.h"
 #include "game/run_state.h"
-#include "game/startup_seams.h"
+#include "game/timelines.h"
 #include "gfx/startup_seam.h"
 #include "input/startup_seam.h"
 #include "net/startup_seam.h"
@@ -43,17 +51,19 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/thread.h"
-#include "room/startup_seam.h"
+#include "room/room_table.h"
 #include "sequence/startup_seam.h"
 #include "sprite/startup_seam.h"
 #include "objmodel/services.h"
+#include "vm/breakpoints.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
 #include "vm/constants.h"
 #include "vm/global_scope.h"
 #include "vm/runtime_error.h"
-#include "vm/startup_seam.h"
+#include "vm/script_table.h"
+#include "vm/unhandled_exception.h"
 #include "vm/variable_names.h"
 
 uint8_t CheckingFlag = 1;
@@ -190,7 +200,7 @@ void RunStartUpSteps()
         return;
     }
     FileSandbox_SetSandboxDisabled(GameOptions_ForStartUp().sandboxDisabled);
-    KV_STEP(Variables_ClearGlobalFlags());
+    KV_STEP(GlobalVarFlags_Reset());
     StartupConsole->Output("PrepareGame()\n");
     if (!KV_STEP(PrepareGame())) return;
     KV_STEP(EffectsManager_Init());
@@ -253,10 +263,10 @@ void RunShutdownSteps()
     KV_STEP(CodeMain_Shutdown());
     KV_STEP(CodeVariable_Shutdown());
     KV_STEP(MotionGrids_Shutdown());
-    KV_STEP(Rooms_Shutdown());
-    KV_STEP(Instances_FreeTables());
+    KV_STEP(Room_Free());
+    KV_STEP(Instances_FreeAll());
     KV_STEP(FreePersistentInstances());
-    KV_STEP(Objects_Shutdown());
+    KV_STEP(Objects_Free());
     KV_STEP(Particles_Shutdown());
     KV_STEP(Sprites_Shutdown());
     KV_STEP(VertexFormats_Shutdown());
@@ -268,7 +278,7 @@ void RunShutdownSteps()
     KV_STEP(Fonts_Shutdown());
     KV_STEP(FileHandles_CloseAll());
     KV_STEP(AsyncRequests_FreeAll());
-    KV_STEP(TimeLines_Shutdown());
+    KV_STEP(TimeLines_Free());
     KV_STEP(FreeGameData());
     KV_STEP(Profiler_Shutdown());
     KV_STEP(Graphics_ShutdownDisplay());

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/data_file.h"
-#include "game/error_context_seam.h"
+#include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/object_definitions.h"
 #include "vm/code.h"

@@ -1,6 +1,5 @@
-// Minimal: what the error reporter asks of the drawing layer, until shaders
-// and the back end are built: no shader has failed, and there is nothing to
-// prepare before a dialog.
+// Stand-in until shaders and the drawing back end are built: no shader has
+// failed, and there is nothing to prepare before a dialog.
 #pragma once
 
 // Set by the shader layer (with CurrentEventType -1) before it reports a

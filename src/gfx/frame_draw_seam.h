@@ -1,8 +1,5 @@
-// Minimal: what the frame loop asks of the display and the drawing layer
-// beyond start-up, until the display, the window and layer effects are built.
-// With no device there is nothing to resize, reset, flush or step. The vsync
-// flag and refresh rate are the display's state the frame pacing reads; they
-// keep their start values (vsync off, 60 Hz) until the display measures them.
+// Stand-in until the display, the window and layer effects are built: nothing to
+// resize, reset, flush or step; vsync stays off and the refresh rate 60 Hz.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// Minimal: what start-up, the run state and shutdown ask of the drawing layer,
-// until the back end and the window drawing are built. With no device, each
-// does its "nothing" case: there is nothing to set up, draw or free.
+// Stand-in until the drawing back end and the window are built: with no device
+// there is nothing to set up, draw or free.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +22,7 @@ void ViewPorts_Reset();
 void InitCameraFunctions();
 // Values of -1 stay unchanged.
 void Graphics_SetDisplayMode(int32_t width, int32_t height, int32_t refreshRate, int32_t colourDepth);
-// Minimal: true, there is no device to fail.
+// True: there is no device to fail.
 bool Graphics_InitDisplay(int32_t windowWidth, int32_t windowHeight, uint32_t infoFlags);
 void Graphics_StartFrame();
 void Graphics_Clear(uint32_t colour);
@@ -33,8 +32,8 @@ bool GPUState_GetTexFilter();
 void GPUState_SetTexFilter(bool linear);
 void GPUState_Push();
 // Draws encoded image bytes (or built-in image `builtinIndex` when bytes is
-// null) over the rectangle of the window in 0..1 units. Minimal: false,
-// nothing is drawn without a device.
+// null) over the rectangle of the window in 0..1 units; false, nothing is
+// drawn without a device.
 bool Graphics_DrawSplash(const void* bytes, size_t size, int builtinIndex, const float rect[4]);
 void Graphics_WindowSize(int32_t* width, int32_t* height);
 void Window_SetCursor(int32_t cursor);

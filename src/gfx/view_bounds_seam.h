@@ -1,7 +1,5 @@
-// Minimal: what the view variables and display_aa ask of the drawing layer,
-// until views are drawn and the device is made. The bounds mark is the real
-// state the view drawing will consume; with no device no multisampling level
-// is supported.
+// Stand-in until views are drawn and the device is made: the bounds mark is kept
+// for the view drawing, and no multisampling level is supported.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// Minimal: the per-frame input services the frame loop calls, until input is
-// built. With no devices there is nothing to update, no key, joystick or
-// mouse event to deliver, no virtual key to draw and no gamepad to announce.
+// Stand-in until input is built: with no devices there is nothing to update or
+// deliver each frame.
 #pragma once
 
 void IO_Update();

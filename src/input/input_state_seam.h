@@ -1,7 +1,5 @@
-// Minimal: the keyboard and mouse state that the built-in variables read and
-// write, until the input layer is built. It keeps what is written (the
-// script-visible part of that state) and sees no device, so the mouse's room
-// position stays 0.
+// Stand-in until input is built: keeps the keyboard and mouse state scripts
+// write, and sees no device (the mouse's room position stays 0).
 #pragma once
 
 #include <cstdint>

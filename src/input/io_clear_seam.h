@@ -1,4 +1,4 @@
-// Minimal: the input layer's reset, until input is built: no state to reset.
+// Stand-in until input is built: there is no input state to reset.
 #pragma once
 
 // Resets all keyboard and mouse state.

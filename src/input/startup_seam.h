@@ -1,5 +1,5 @@
-// Minimal: what start-up and shutdown ask of the input layer, until input is
-// built: no devices, no recording, no scores, so each does nothing.
+// Stand-in until input is built: no devices, recording, scores or open-file
+// dialog at start-up and shutdown.
 #pragma once
 
 // Clears the block the window procedure fills.

@@ -1,6 +1,5 @@
-// Minimal: the per-frame platform services, until networking, Steam and the
-// extension interface are built: no sockets, no Steam client, no push
-// notifications and no queued script callbacks.
+// Stand-in until networking, Steam and extensions are built: no sockets, Steam
+// client, push notifications or queued script callbacks to service each frame.
 #pragma once
 
 void Network_Update();

@@ -1,4 +1,4 @@
 #include "net/os_constants_seam.h"
 
-// Minimal: the platform services add their rows here when they are built.
+// The platform services add their rows here when they are built.
 void RegisterOsConstants() {}

@@ -1,9 +1,8 @@
-// Minimal: what start-up and shutdown ask of extensions, sockets, Steam and
-// the achievement queue, until they are built: no packages to prepare, no
-// sockets or Steam session to close, no posts to save.
+// Stand-in until extensions, sockets, Steam and achievements are built: nothing
+// to prepare at start-up or to close and save at shutdown.
 #pragma once
 
-// Minimal: true, there are no extension packages.
+// True: there are no extension packages.
 bool Extension_Prepare();
 void Achievements_SavePending();
 void Sockets_Shutdown();

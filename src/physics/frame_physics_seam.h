@@ -1,6 +1,5 @@
-// Minimal: what the frame step asks of physics and particles, until they are
-// built. No room has a physics world and no particle system exists, so there
-// is nothing to step, update or rebuild.
+// Stand-in until physics and particles are built: no world or particle system to
+// step, update or rebuild each frame.
 #pragma once
 
 #include <cstdint>

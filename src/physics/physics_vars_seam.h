@@ -1,9 +1,5 @@
-// Minimal: an instance's rigid body and its room's contact records as the
-// phy_ built-in variables reach them, until physics is built. A physics
-// object here keeps the body's state as plain numbers (metres, radians,
-// seconds) and simulates nothing; no code makes one yet, so instances carry
-// none and the variables take their "no body" paths. The world reports no
-// contact points.
+// Stand-in until physics is built: the rigid body the phy_ variables reach, kept
+// as plain numbers; nothing makes one yet, and no contact points exist.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Minimal: what start-up and shutdown ask of particles, paths and motion
-// planning, until they are built: the tables are empty and stay empty.
+// Stand-in until particles, paths and motion planning are built: their tables
+// are empty and stay empty.
 #pragma once
 
 void Particles_Init();

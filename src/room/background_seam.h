@@ -1,5 +1,4 @@
-// Minimal: the background table as the room reader asks it, until
-// backgrounds are built: no background exists.
+// Stand-in until backgrounds are built: the room reader finds no background.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Minimal: the camera manager of version-2 games as the room code calls it,
-// until cameras are built: no camera is ever made, so every id is -1.
+// Stand-in until cameras are built: no camera of a version-2 room is ever made,
+// so every id is -1.
 #pragma once
 
 #include <cstdint>

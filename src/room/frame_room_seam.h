@@ -1,6 +1,4 @@
-// Minimal: the room services the frame step calls that the room code does
-// not offer yet: moving the layers by their speeds and drawing the room.
-// Without layer motion or a drawing device, both do nothing.
+// Stand-in until layer motion and room drawing are built: both do nothing.
 #pragma once
 
 class CRoom;

@@ -19,8 +19,8 @@ class CInstance;
 class CRoom;
 
 // What the layer system needs from the instance code that src/game does not
-// offer yet. Minimal: with no hook installed, destroying a layer's instances
-// does nothing (the instances stay, off their layer).
+// offer yet (instance destruction). With no hook installed, destroying a
+// layer's instances does nothing (the instances stay, off their layer).
 struct LayerInstanceServices {
     // Destroys every instance with the id, running its destroy event.
     void (*destroyInstancesOf)(int32_t id) = nullptr;

@@ -1,5 +1,5 @@
-// Minimal: a room's physics world, until physics is built. It keeps the
-// values a room gives it and simulates nothing.
+// Stand-in until physics is built: a room's physics world keeps the values the
+// room gives it and simulates nothing.
 #pragma once
 
 #include <cstdint>

@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "game/header_flags.h"
+#include "game/instance_tree_seam.h"
 #include "game/run_state.h"
 #include "room/camera_seam.h"
 #include "room/layer_operations.h"
-#include "room/layer_seam.h"
-#include "room/instance_tree_calls_seam.h"
+#include "room/layer_reader.h"
 #include "room/physics_world_seam.h"
 #include "room/room_table.h"
 #include "vm/code.h"

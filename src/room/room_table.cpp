@@ -11,7 +11,6 @@
 #include "game/run_state.h"
 #include "room/camera_seam.h"
 #include "room/room.h"
-#include "room/room_name_seam.h"
 #include "room/room_reader.h"
 
 namespace {
@@ -81,6 +80,8 @@ void Room_Init()
 {
     s_table = RoomTable{};
 }
+
+bool Room_Prepare() { return true; }
 
 void Room_Free()
 {

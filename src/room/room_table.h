@@ -20,12 +20,16 @@ bool ROOM_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
 
 // Empties the table and the names.
 void Room_Init();
+// The rooms' preparation step of start-up: nothing to prepare; always succeeds.
+bool Room_Prepare();
 // At shutdown: deletes every room, frees the names, clears the current room
 // pointer and the cursor frame counter.
 void Room_Free();
 
 CRoom* Room_Data(int32_t index);
 bool Room_Exists(int32_t index);
+// "<undefined>" when out of range or empty.
+const char* Room_GetName(int32_t index);
 // The first filled slot whose name equals the text byte for byte; -1 when none.
 int32_t Room_Find(const char* name);
 int32_t Room_Count();

@@ -1,7 +1,5 @@
-// Minimal: what the room code asks of the sequence manager, until sequences
-// are built. The room's sequence records are left unread, and no sequence
-// instance can be made, so sequence elements never become live (the layer
-// code reports that and retries the next time it makes elements live).
+// Stand-in until sequences are built: a room's sequence records are left unread
+// and no sequence instance can be made, so sequence elements never go live.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,5 @@
-// Minimal: what the frame step and the sprite animation step ask of
-// sequences, until they are built. No sequence runs, so no handler, update or
-// event is due, and no sprite carries an embedded sequence; the head
-// operations below are then never reached and leave the head unchanged.
+// Stand-in until sequences are built: none runs and no sprite embeds one, so no
+// handler, update or event is due and the head operations are never reached.
 #pragma once
 
 #include <cstdint>

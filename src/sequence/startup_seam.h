@@ -1,7 +1,6 @@
-// Minimal: sequences and animation curves, until they are built: none to
-// prepare or free.
+// Stand-in until sequences and animation curves are built: none to prepare or free.
 #pragma once
 
-// Minimal: true, there are no sequences.
+// True: there are no sequences.
 bool Sequence_Prepare();
 void Sequences_Shutdown();

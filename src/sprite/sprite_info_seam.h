@@ -1,6 +1,5 @@
-// Minimal: the sprite facts and font setting that the instance appearance
-// variables and font_texture_page_size use, until sprites and fonts are
-// built. No sprite exists, so no sprite facts are given.
+// Stand-in until sprites and fonts are built: no sprite facts are given, and
+// the font texture-page size is only kept.
 #pragma once
 
 #include <cstdint>

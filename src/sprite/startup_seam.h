@@ -1,5 +1,5 @@
-// Minimal: sprite, background and font tables, until they are built: no
-// textures to make, nothing to free, no skeleton load errors.
+// Stand-in until sprites, backgrounds and fonts are built: no textures to make,
+// nothing to free, no skeleton load errors.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,4 @@
-// Minimal stand-in for the asset tables' lookup by name, until sprites,
-// sounds, objects, rooms and the other asset tables are built: there are no
-// assets, so nothing is ever found.
+// Stand-in until the asset tables answer lookups by name: nothing is ever found.
 #pragma once
 
 #include <cstdint>

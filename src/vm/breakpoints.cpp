@@ -4,6 +4,7 @@
 
 #include "core/memory_manager.h"
 #include "core/value.h"
+#include "debug/debug_stepping.h"
 #include "debug/debugger_link_seam.h"
 #include "game/header_flags.h"
 #include "vm/dispatch.h"

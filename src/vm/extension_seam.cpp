@@ -10,7 +10,7 @@ std::vector<ExtensionFunctionMinimal>& ExtensionFunctions()
 }
 }  // namespace
 
-// Minimal: the extension packages replace this lookup.
+// The extension packages replace this lookup.
 int32_t Extension_FindFunction(const char* name)
 {
     if (!name) return -1;

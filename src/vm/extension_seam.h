@@ -1,5 +1,5 @@
-// Minimal stand-in for the extension packages' function lookup, until
-// extensions are built. Tests fill it; the id of a function is its position.
+// Stand-in until extensions are built: the function lookup holds what tests put
+// in it; the id of a function is its position.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +15,5 @@ struct ExtensionFunctionMinimal {
     std::string name;
     int32_t argumentCount;
 };
-// Minimal: replaces the functions the stand-in holds.
+// Replaces the functions the stand-in holds.
 void Extension_SetFunctionsMinimal(std::vector<ExtensionFunctionMinimal> functions);

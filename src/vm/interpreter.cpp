@@ -21,6 +21,7 @@
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/timing.h"
+#include "debug/debug_stepping.h"
 #include "debug/debugger_link_seam.h"
 #include "game/header_flags.h"
 #include "game/run_state.h"

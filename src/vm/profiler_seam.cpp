@@ -2,6 +2,6 @@
 
 bool ProfilerOn = false;
 
-// Minimal: the profiler replaces these.
+// The profiler replaces these.
 void Profiler_Begin(int32_t, int32_t) {}
 void Profiler_End() {}

@@ -1,5 +1,4 @@
-// Minimal stand-in for the profiler's brackets around code runs, until the
-// profiler is built: it is never on.
+// Stand-in until the profiler is built: it is never on.
 #pragma once
 
 #include <cstdint>

@@ -18,7 +18,7 @@
 #include "core/test_instance.h"
 #include "core/timing.h"
 #include "core/value.h"
-#include "debug/overlay_seam.h"
+#include "debug/debug_event_log.h"
 #include "game/builtins_debug.h"
 #include "game/builtins_misc.h"
 #include "game/data_file.h"

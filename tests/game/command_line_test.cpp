@@ -12,7 +12,7 @@
 #include "game/run_state.h"
 #include "game/steam_flag.h"
 #include "vm/code.h"
-#include "vm/startup_seam.h"
+#include "vm/error_report.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "core/gc_settings.h"
 #include "core/object_table.h"
-#include "game/error_context_seam.h"
 #include "game/event_dispatch.h"
 #include "game/frame_step.h"
+#include "game/game_loop_state.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
@@ -23,7 +23,6 @@
 #include "game/run_state.h"
 #include "object_def_support.h"
 #include "room/room.h"
-#include "room/room_game_loop_seam.h"
 #include "room/room_instances.h"
 #include "room/room_table.h"
 #include "vm/builtin_registry.h"

@@ -1,5 +1,6 @@
 // Builds object tables in memory for the instance, dispatch and timeline
-// tests, and gives them a running room with the minimal room lists.
+// tests, and gives them a running room whose active and deactivated lists
+// (linked through roomNext/roomPrev) the fixture keeps and installs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,14 +8,32 @@
 #include <vector>
 
 #include "core/object_table.h"
-#include "game/error_context_seam.h"
 #include "game/event_dispatch.h"
+#include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/instance_tree_seam.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
 #include "object_def_support.h"
+
+// The running room's lists, linked through roomNext/roomPrev.
+struct TestRoomList {
+    CInstance* head = nullptr;
+    CInstance* tail = nullptr;
+    void Append(CInstance* i)
+    {
+        i->roomPrev = tail;
+        i->roomNext = nullptr;
+        (tail ? tail->roomNext : head) = i;
+        tail = i;
+    }
+};
+struct TestRoomLists {
+    TestRoomList active;
+    TestRoomList deactivated;
+};
+inline TestRoomLists g_TestRoomLists;
 
 class GameObjectsTest : public testing::Test {
 protected:
@@ -25,6 +44,9 @@ protected:
         RoomChangeRequest = -1;
         EventNestingDepth = 0;
         InstanceTree_ResetCounters();
+        g_TestRoomLists = TestRoomLists{};
+        g_InstanceAccessServices.roomFirstActive = [](CRoom*) { return g_TestRoomLists.active.head; };
+        g_InstanceAccessServices.roomFirstDeactivated = [](CRoom*) { return g_TestRoomLists.deactivated.head; };
     }
     void TearDown() override
     {
@@ -35,7 +57,8 @@ protected:
         Objects_Free();
         InstanceQueue_Free(&ObjectChangeQueue);
         InstanceQueue_Free(&DepthResortQueue);
-        RoomLists = RoomInstanceLists{};
+        g_TestRoomLists = TestRoomLists{};
+        g_InstanceAccessServices = InstanceAccessServices{};
         g_RunState.currentRoom = nullptr;
         RoomChangeRequest = 0;
         CurrentEventType = CurrentEventSubtype = CurrentEventObject = 0;
@@ -58,9 +81,10 @@ protected:
     {
         auto* i = new CInstance(10.0f, 20.0f, id, objectIndex, true);
         instances_.push_back(i);
-        if (inRoom) RoomLists_AppendActive(i);
+        if (inRoom) g_TestRoomLists.active.Append(i);
         return i;
     }
+    void AppendDeactivated(CInstance* i) { g_TestRoomLists.deactivated.Append(i); }
     alignas(16) char roomStorage_[16] = {};
     std::vector<CInstance*> instances_;
     std::vector<CObjectEvent*> records_;

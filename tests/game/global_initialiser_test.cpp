@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data_file_support.h"
-#include "game/error_context_seam.h"
+#include "game/game_loop_state.h"
 #include "vm/script_table.h"
 
 namespace {

@@ -171,7 +171,7 @@ TEST_F(InstanceTest, IteratorWalksListsQueuesAndDeactivatedInstances)
     auto* sleeping = new CInstance(0, 0, 100004, 1, false);
     instances_.push_back(sleeping);
     sleeping->flags |= kInstDeactivated | kInstInDeactivatedList;
-    RoomLists_AppendDeactivated(sleeping);
+    AppendDeactivated(sleeping);
 
     EXPECT_EQ(Walk(0, nullptr, false), (std::vector<int32_t>{100001, 100002, 100003}));
     EXPECT_EQ(Walk(0, nullptr, true), (std::vector<int32_t>{100001, 100002, 100003, 100004}));

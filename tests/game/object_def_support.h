@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "core/object_table.h"
+#include "game/game_loop_state.h"
 #include "game/instance_access.h"
 #include "game/object_definitions.h"
-#include "room/room_game_loop_seam.h"
 
 // A named definition at `index` (parent -1 for none) put in the object table,
 // whose count grows to cover it.

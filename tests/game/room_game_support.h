@@ -13,9 +13,9 @@
 
 #include "core/object_container.h"
 #include "data_file_support.h"
-#include "game/error_context_seam.h"
 #include "game/event_dispatch.h"
 #include "game/game_end_code.h"
+#include "game/game_loop_state.h"
 #include "game/game_start.h"
 #include "game/global_object.h"
 #include "game/instance.h"
@@ -26,7 +26,6 @@
 #include "object_def_support.h"
 #include "objects_chunk_writer.h"
 #include "room/room.h"
-#include "room/room_game_loop_seam.h"
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
 #include "vm/arg_getters.h"

@@ -4,7 +4,7 @@
 #include "frame_test_support.h"
 #include "core/timing.h"
 #include "game/sprite_animation.h"
-#include "sprite/frame_sprite_seam.h"
+#include "sprite/sprite_playback_services.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "game/data_file_support.h"
 
 #include "room/room.h"
-#include "room/room_name_seam.h"
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
 #include "vm/code.h"

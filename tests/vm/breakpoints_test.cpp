@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "debug/debug_stepping.h"
 #include "debug/debugger_link_seam.h"
 #include "game/header_flags.h"
 #include "vm/opcode_handlers.h"

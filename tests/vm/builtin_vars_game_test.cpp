@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "builtin_vars_support.h"
+#include "game/game_loop_state.h"
 #include "support/value_builders.h"
 #include "core/string_record.h"
 #include "data/async_event_maps.h"
-#include "game/error_context_seam.h"
 #include "game/run_state.h"
 #include "vm/error_report.h"
 #include "vm/interpreter.h"

@@ -6,7 +6,7 @@
 
 #include "builtin_vars_support.h"
 #include "core/timing.h"
-#include "game/error_context_seam.h"
+#include "game/game_loop_state.h"
 #include "game/header_flags.h"
 #include "game/run_state.h"
 #include "gfx/view_bounds_seam.h"

@@ -8,7 +8,7 @@
 
 #include "core/object_table.h"
 #include "core/string_record.h"
-#include "game/error_context_seam.h"
+#include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/instance_tree_seam.h"

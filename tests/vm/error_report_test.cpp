@@ -8,7 +8,8 @@
 
 #include "core/array_ref.h"
 #include "core/console.h"
-#include "game/error_context_seam.h"
+#include "game/event_names.h"
+#include "game/game_loop_state.h"
 #include "game/instance_access.h"
 #include "vm/error_report.h"
 #include "vm/string_values.h"

@@ -1,4 +1,4 @@
-#include "sprite/frame_sprite_seam.h"
+#include "sprite/sprite_playback_services.h"
 
 SpritePlaybackServices g_SpritePlaybackServices;
 

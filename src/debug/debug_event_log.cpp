@@ -1,4 +1,4 @@
-#include "debug/overlay_seam.h"
+#include "debug/debug_event_log.h"
 
 #include <cstdarg>
 #include <cstdio>

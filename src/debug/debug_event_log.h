@@ -1,7 +1,5 @@
-// Minimal: the debug overlay's flag word and the debugger link's event log,
-// until the debug overlay and the link are built. The flag word is the real
-// state the overlay will read; with no link, an event goes to the installed
-// sink, and with none installed it is dropped.
+// The debug overlay's flag word and the debugger link's event log: an event
+// goes to the sink the link installs, and with none installed it is dropped.
 #pragma once
 
 #include <cstdint>

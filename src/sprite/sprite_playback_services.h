@@ -1,6 +1,5 @@
-// Minimal: the playback facts of a sprite that the animation step reads,
-// until sprites are built. No sprite exists, so none is given; tests and the
-// sprite code install the service.
+// The playback facts of a sprite that the animation step reads, answered by
+// the table the sprite code installs; with none installed no sprite is given.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,23 @@
+// The debugger's stepping state, which the debugging loop and the break trap
+// read and reset, and the evaluation of a breakpoint's condition.
+#pragma once
+
+#include <cstdint>
+
+struct RValue;
+
+// The stepping state (DebugStepState): step mode -1 none, 0, 1 or 2; the
+// source text, line and total call depth remembered when stepping began; the
+// break-next flag (stop before the next instruction) and the single-step
+// flag (the break trap leaves the break words removed).
+extern int32_t DebugStepMode;
+extern const char* DebugStepSource;
+extern int32_t DebugStepLine;
+extern int32_t DebugStepDepth;
+extern bool DebugBreakNext;
+extern bool DebugSingleStep;
+
+// Runs a breakpoint's condition bytecode in a temporary run on the current
+// self and other with errors suppressed, and writes its result (undefined
+// when it left none). Errors show only through SuppressedErrorRaised.
+void Debug_EvalBreakCondition(RValue* result, const uint8_t* code, int32_t size);

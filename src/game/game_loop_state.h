@@ -1,0 +1,30 @@
+// The game loop's running state that the events, the room code and the
+// runtime error reporter share: the event being run, the pending room
+// change, and the instances waiting to leave or travel between rooms.
+#pragma once
+
+#include <cstdint>
+
+#include "game/instance_access.h"
+
+// The room-change request: -100 ends the game, -400 aborts it.
+extern int32_t RoomChangeRequest;
+// The event being run: -2 room creation code, 100,000 a timeline moment, -1 a
+// shader compilation report, otherwise the event type (0 before any event).
+extern int32_t CurrentEventType;
+extern int32_t CurrentEventSubtype;  // or the moment's time step
+extern int32_t CurrentEventObject;   // the object index, or the timeline index
+
+// The options' "every shown error ends the game" bit.
+extern bool AllErrorsFatal;
+
+// The game waits for a debugger before entering the first room.
+extern bool WaitForDebugger;
+
+// Instances destroyed during the frame and not yet taken out of their room.
+extern InstanceQueue DestroyedInstanceQueue;
+// Destroyed instances waiting for CRoom::RemoveDestroyedInstances; raised by
+// the instance destruction code.
+extern int32_t PendingDeletionCount;
+// Persistent instances carried from the room being left into the next one.
+extern InstanceQueue CarriedOverInstances;

@@ -1,3 +1,0 @@
-#include "vm/startup_seam.h"
-
-void Variables_ClearGlobalFlags() {}
