@@ -6,6 +6,7 @@
 #include "core/timing.h"
 #include "game/command_line.h"
 #include "game/data_file.h"
+#include "game/game_loop_state.h"
 #include "gfx/startup_seam.h"
 
 GameOptions g_Options;
@@ -92,6 +93,7 @@ uint32_t ReadPrefixedUnsigned(const char* text)
 void Options_Reset()
 {
     g_Options = GameOptions{};
+    AllErrorsFatal = false;
     s_constants = ConstantList{};
 }
 
@@ -147,6 +149,8 @@ bool OPTN_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
         list.values.emplace_back(c.value);
     }
     g_Options = options;
+    // The error reporter reads the option through its own flag.
+    AllErrorsFatal = options.errorsAlwaysFatal;
     s_constants = std::move(list);
     for (size_t i = 0; i < s_constants.names.size(); ++i)
         s_constants.rows.push_back({s_constants.names[i].c_str(), s_constants.values[i].c_str()});

@@ -2,6 +2,7 @@
 // chunk of an unknown layout version.
 #include "core/timing.h"
 #include "data_file_support.h"
+#include "game/game_loop_state.h"
 #include "game/language_table.h"
 #include "game/options.h"
 #include "game_chunks_writer.h"
@@ -82,6 +83,7 @@ TEST_F(OptionsTest, BothLayoutsSetTheSameOptions)
         EXPECT_FALSE(g_Options.allowFullScreenSwitch);
         EXPECT_TRUE(g_Options.pauseWhenUnfocused);
         EXPECT_TRUE(g_Options.errorsAlwaysFatal);
+        EXPECT_TRUE(AllErrorsFatal);  // what the error reporter reads
         EXPECT_TRUE(g_Options.unsetVariablesReadAsValue);
         EXPECT_FALSE(g_Options.noFileSandbox);
         EXPECT_EQ(g_Options.windowColour, 0x123456u);
