@@ -19,11 +19,14 @@
 
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
+#include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
 #include "game/header_flags.h"
 #include "game/instance_access_seam.h"
 #include "game/instance_lookup_seam.h"
+#include "objmodel/property_access.h"
+#include "objmodel/standard_setup.h"
 #include "vm/array_access.h"
 #include "vm/builtin_variables.h"
 #include "vm/calls.h"
@@ -261,13 +264,14 @@ bool KeyText(const RValue& key, TextBuffer& buffer, const char** text)
     }
 }
 
-// A pointer value names an object only when the object table holds it: a
-// pointer to anything else is never read as an object.
+// A pointer value names an object only when the object table holds it at
+// the index the object records: a pointer to anything else is never read as
+// an object. The memory check comes first, as the pointer may come from
+// script data and point anywhere.
 bool IsRegisteredObject(const void* p)
 {
-    for (int32_t i = 0; i < g_ObjectTable.capacity; ++i)
-        if (g_ObjectTable.slots[i] == p) return true;
-    return false;
+    if (!MemoryManager::HoldsBytes(p, sizeof(QvObjectBase))) return false;
+    return ObjectTable_Get(static_cast<const QvObjectBase*>(p)->tableIndex) == p;
 }
 
 bool IsObjectTarget(const RValue& v)
@@ -408,8 +412,13 @@ bool ReadKeyed(VMExecContext* c, const VarRef& r, RValue container, const RValue
     const char* name = nullptr;
     bool ok = true;
     if (KeyText(key, buffer, &name)) {
-        const int32_t id = LookupVariableSlot(object, name);
-        if (id >= 0) ok = Variable_GetValue(object, id, r.index, out, false, false);
+        if (StdHasClassName(object, "Array")) {
+            // An Array's elements live in its store, not in members.
+            GetPropertyValue(object, out, name);
+        } else {
+            const int32_t id = LookupVariableSlot(object, name);
+            if (id >= 0) ok = Variable_GetValue(object, id, r.index, out, false, false);
+        }
     }
     TextBuffer_Free(buffer);
     return ok;
