@@ -1,6 +1,6 @@
-// Minimal stand-in for the asset tables' lookup by name, until sprites,
-// sounds, objects, rooms and the other asset tables are built: there are no
-// assets, so nothing is ever found.
+// The asset tables' lookup by name. Minimal for the families whose tables are
+// not built yet (sprites, sounds, backgrounds, paths, fonts, shaders,
+// sequences, animation curves): their names are never found.
 #pragma once
 
 #include <cstdint>

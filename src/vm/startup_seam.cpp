@@ -1,3 +1,5 @@
 #include "vm/startup_seam.h"
 
-void Variables_ClearGlobalFlags() {}
+#include "vm/global_scope.h"
+
+void Variables_ClearGlobalFlags() { GlobalVarFlags_Reset(); }

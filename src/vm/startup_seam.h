@@ -1,7 +1,6 @@
-// Minimal: what start-up asks of the script engine beyond what is built
-// (the global variables' flag bytes). The script table, the
-// error reporter and the unhandled-exception path it also calls are real and
-// come with this header.
+// What start-up asks of the script engine: the global variables' flag bytes
+// cleared before the game is prepared, and (through the headers below) the
+// script table, the error reporter and the unhandled-exception path.
 #pragma once
 
 #include "vm/breakpoints.h"

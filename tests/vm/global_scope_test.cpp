@@ -15,6 +15,7 @@
 #include "vm/array_access.h"
 #include "vm/builtin_registry.h"
 #include "vm/global_scope.h"
+#include "vm/startup_seam.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 #include "vm/value_save.h"
@@ -302,3 +303,15 @@ TEST_F(GlobalScopeTest, LoadOfAnEmptyFlagListFreesTheFlags)
 }
 
 }  // namespace
+
+// Start-up clears the flags before the game is prepared: nothing declared
+// global survives, and the array is back to its first length.
+TEST_F(GlobalScopeTest, StartUpClearOfTheFlagsForgetsEveryDeclaration)
+{
+    GlobalVarFlag_Set(100005, true);
+    GlobalVarFlag_Set(100000 + 20000, true);
+    Variables_ClearGlobalFlags();
+    EXPECT_EQ(GlobalVarFlag_Get(100005), 0);
+    EXPECT_EQ(GlobalVarFlag_Get(100000 + 20000), 0);
+    EXPECT_EQ(GlobalVarFlags_Length(), 10000);
+}

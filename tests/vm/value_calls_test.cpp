@@ -265,6 +265,16 @@ TEST_P(ValueCallsTest, UnsetCalleeIsAReferenceError)
     EXPECT_EQ(ThrownMember("message"), "Invalid callv target");
 }
 
+// popz of an unset value is a ReferenceError a catch block can receive.
+TEST_P(ValueCallsTest, DiscardingAnUnsetValueIsAReferenceError)
+{
+    InfoFlag15 = true;
+    CCode* main = h.Code("push.v local.never\npopz.v\nexit.i\n");
+    EXPECT_THROW(h.Run(main, {}, AsInstance(caller_)), QvZSLException);
+    EXPECT_EQ(ThrownMember("name"), "ReferenceError");
+    EXPECT_EQ(ThrownMember("message"), "DoPopNull : Could not find variable");
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, ValueCallsTest,
                          ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch, VMLoopKind::Decode),
                          vmtest::LoopName);
