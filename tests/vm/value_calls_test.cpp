@@ -12,6 +12,9 @@
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/property_access.h"
+#include "core/array_ref.h"
+#include "vm/array_access.h"
+#include "vm/builtins_array.h"
 #include "vm/calls.h"
 #include "vm/interpreter.h"
 #include "vm_harness.h"
@@ -298,6 +301,56 @@ TEST(CallMethodClosure, ClosureCalledFromNativeCodeReadsItsEnclosingLocal)
     EXPECT_EQ(result.real, 42.0);
     closure->FreeNow(false);
     captured->FreeNow(false);
+}
+
+// array_sort hands its comparator to CallMethod: a closure comparator reads
+// the sign captured from its creator's locals, which picks the order.
+TEST(CallMethodClosure, ArraySortComparatorClosureReadsItsEnclosingLocal)
+{
+    vmtest::Harness h;
+    InitArrayFunctions();
+    CScript* script = h.Script(0, "cmp", R"(
+        push.v argument.arg1
+        push.v argument.arg0
+        sub.v.v
+        push.v enclosing.sign
+        mul.v.v
+        ret.v
+    )", 2);
+    script->code->locals = 0;
+    int32_t sortIndex = -1;
+    ASSERT_TRUE(FindFunctionByName("array_sort", &sortIndex));
+    struct Case {
+        double sign;
+        std::vector<double> sorted;
+    };
+    for (const Case& c : {Case{1, {5, 4, 3, 1, 1}}, Case{-1, {1, 1, 3, 4, 5}}}) {
+        QvObjectBase* captured = NewLocalsObject(1);
+        *captured->GetOrAddSlot(100000) = Real(c.sign);
+        auto* closure = new CScriptRef(0, VALUE_UNSET);
+        closure->script = script;
+        RValue scope = ObjectValue(captured);
+        CopyValue(&closure->boundValue, &scope);
+        RValue array{};
+        array.arr = NewArrayObject();
+        array.kind = VALUE_ARRAY;
+        array.arr->owner = CurrentArrayOwner;
+        const double items[] = {3, 1, 4, 1, 5};
+        for (int32_t i = 0; i < 5; ++i) {
+            RValue v = Real(items[i]);
+            ArrayStoreValue(&array, &v, nullptr, i);
+        }
+        RValue args[] = {array, ObjectValue(closure)};
+        RValue result{};
+        result.kind = VALUE_UNDEFINED;
+        BuiltinFunctionAt(sortIndex)->handler(result, nullptr, nullptr, 2, args);
+        std::vector<double> sorted;
+        for (int32_t i = 0; i < array.arr->length; ++i) sorted.push_back(array.arr->items[i].real);
+        EXPECT_EQ(sorted, c.sorted) << "sign " << c.sign;
+        ReleaseValue(&array);
+        closure->FreeNow(false);
+        captured->FreeNow(false);
+    }
 }
 
 RValue* g_pointerArg = nullptr;
