@@ -34,6 +34,8 @@ void (*ExtensionCallFunctionHook)(CInstance*, CInstance*, int32_t, int32_t, RVal
 namespace {
 
 constexpr int32_t kDynamicScriptCall = 499999;
+constexpr int32_t kSelfTarget = -1;
+constexpr int32_t kOtherTarget = -2;
 
 QvObjectBase* AsObject(CInstance* p) { return reinterpret_cast<QvObjectBase*>(p); }
 CInstance* AsInstance(QvObjectBase* p) { return reinterpret_cast<CInstance*>(p); }
@@ -321,7 +323,11 @@ CInstance* SelfFromValue(const RValue& selfValue, VMExecContext* c, int32_t* id)
     const uint32_t kind = selfValue.Kind();
     if (kind == VALUE_PTR || kind == VALUE_OBJECT) return static_cast<CInstance*>(selfValue.ptr);
     if (!IsNumberKind(kind)) return c->self;
-    *id = ValueToInt32(selfValue);
+    *id = NumberToIndex(selfValue);
+    // self and other (what compiled code pushes for a plain call) are taken
+    // as they are, as the lookup would; the lookup is kept for real targets.
+    if (*id == kSelfTarget) return c->self;
+    if (*id == kOtherTarget) return c->other;
     return AsInstance(FindFirstTarget(*id, c->self, c->other));
 }
 
