@@ -8,6 +8,7 @@
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "core/object_base.h"
+#include "core/object_table.h"
 #include "core/script_ref.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
@@ -321,7 +322,9 @@ QvObjectBase* BoundArguments(CScriptRef* method, int32_t* count)
 CInstance* SelfFromValue(const RValue& selfValue, VMExecContext* c, int32_t* id)
 {
     const uint32_t kind = selfValue.Kind();
-    if (kind == VALUE_PTR || kind == VALUE_OBJECT) return static_cast<CInstance*>(selfValue.ptr);
+    if (kind == VALUE_OBJECT) return static_cast<CInstance*>(selfValue.ptr);
+    // A pointer from script data runs code only on an object it really names.
+    if (kind == VALUE_PTR) return ObjectTable_Holds(selfValue.ptr) ? static_cast<CInstance*>(selfValue.ptr) : nullptr;
     if (!IsNumberKind(kind)) return c->self;
     *id = NumberToIndex(selfValue);
     // self and other (what compiled code pushes for a plain call) are taken

@@ -19,7 +19,6 @@
 
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
-#include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
 #include "game/header_flags.h"
@@ -264,15 +263,9 @@ bool KeyText(const RValue& key, TextBuffer& buffer, const char** text)
     }
 }
 
-// A pointer value names an object only when the object table holds it at
-// the index the object records: a pointer to anything else is never read as
-// an object. The memory check comes first, as the pointer may come from
-// script data and point anywhere.
-bool IsRegisteredObject(const void* p)
-{
-    if (!MemoryManager::HoldsBytes(p, sizeof(QvObjectBase))) return false;
-    return ObjectTable_Get(static_cast<const QvObjectBase*>(p)->tableIndex) == p;
-}
+// A pointer value names an object only when the object table holds it: a
+// pointer to anything else is never read as an object.
+bool IsRegisteredObject(const void* p) { return ObjectTable_Holds(p); }
 
 bool IsObjectTarget(const RValue& v)
 {

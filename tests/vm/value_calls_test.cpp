@@ -188,6 +188,34 @@ TEST_P(ValueCallsTest, SelfValueTableForScriptAndNativeMethods)
     }
 }
 
+int64_t g_notAnObject[8] = {};
+void PointerSelf(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    result = RValue{};
+    result.ptr = argc > 0 && args[0].real == 1 ? static_cast<void*>(g_target) : static_cast<void*>(g_notAnObject);
+    result.kind = VALUE_PTR;
+}
+
+// A pointer self value runs the method on the object it names; a pointer to
+// anything else is never taken for an object (the caller's self runs).
+TEST_P(ValueCallsTest, PointerSelfValueMustNameARegisteredObject)
+{
+    RegisterBuiltinFunction("ptrself", PointerSelf, 1, 0);
+    MakeMethod(h.Script(0, "m", "call.i record, 0\nret.v\n"));
+    for (const auto& [which, expected] : {std::pair{1, g_target}, std::pair{0, caller_}}) {
+        g_seenSelf = nullptr;
+        CCode* main = h.Code("push.i " + std::to_string(which) + R"(
+            conv.i.v
+            call.i ptrself, 1
+            call.i callee, 0
+            call.v 0
+            ret.v
+        )");
+        h.Run(main, {}, AsInstance(caller_));
+        EXPECT_EQ(g_seenSelf, AsInstance(expected)) << which;
+    }
+}
+
 TEST_P(ValueCallsTest, NumericCalleeRunsOnTheInstanceItsSelfValueNames)
 {
     int32_t recordIndex = -1;
