@@ -8,6 +8,9 @@
 //   - fib(25) by recursive script calls,
 //   - a nested array write a[0][3] = i in a counted loop (the element
 //     reference of push.v &local.a[] and popaf resolving it).
+//   - script calls through a value (call.v with a script index and a self
+//     value), and calls of a method value from native code (CallMethod, two
+//     arguments), the path of sort comparators and other callbacks.
 // The "ips" counter is instructions executed per second; "calls/s" counts
 // script calls.
 #include <benchmark/benchmark.h>
@@ -19,6 +22,8 @@
 
 #include "assembler.h"
 #include "core/memory_manager.h"
+#include "core/script_ref.h"
+#include "vm/calls.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
@@ -250,6 +255,60 @@ void Fib(benchmark::State& state)
     VMLoop = VMLoopKind::Threaded;
 }
 
+void ValueCalls(benchmark::State& state)
+{
+    VMLoop = static_cast<VMLoopKind>(state.range(0));
+    Program p;
+    p.Script(0, "exit.i\n", 0);
+    CCode* code = p.Code(R"(
+        push.i.w 100000
+    loop:
+        push.i -1
+        conv.i.v
+        push.i.w 100000
+        conv.i.v
+        call.v 0
+        popz.v
+        push.i 1
+        sub.i.i
+        dup.i 0
+        push.i 0
+        set.i.i gt
+        bt loop
+    )");
+    for (auto _ : state) benchmark::DoNotOptimize(Run(code, 0));
+    Report(state, 13.0 * kCalls, kCalls);
+    VMLoop = VMLoopKind::Threaded;
+}
+
+void NativeMethodCalls(benchmark::State& state)
+{
+    Program p;
+    p.Script(1, "exit.i\n", 2);
+    auto* method = new CScriptRef(0, VALUE_UNSET);
+    method->script = Script_Data(1);
+    RValue callee{};
+    callee.obj = method;
+    callee.kind = VALUE_OBJECT;
+    RValue a{}, b{};
+    a.real = 1;
+    a.kind = VALUE_REAL;
+    b.real = 2;
+    b.kind = VALUE_REAL;
+    RValue* args[] = {&a, &b};
+    constexpr int kNativeCalls = 100000;
+    for (auto _ : state) {
+        for (int i = 0; i < kNativeCalls; ++i) {
+            RValue result{};
+            result.kind = VALUE_UNDEFINED;
+            CallMethod(nullptr, nullptr, result, 2, callee, args);
+            benchmark::DoNotOptimize(result);
+        }
+    }
+    state.counters["calls/s"] = benchmark::Counter(kNativeCalls, benchmark::Counter::kIsIterationInvariantRate);
+    method->FreeNow(false);
+}
+
 }  // namespace
 
 BENCHMARK(TypedLoop)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
@@ -257,3 +316,5 @@ BENCHMARK(LocalLoop)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillis
 BENCHMARK(EmptyCalls)->ArgsProduct({{0, 1}, {0, 4}})->ArgNames({"switch", "args"})->Unit(benchmark::kMillisecond);
 BENCHMARK(Fib)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(NestedArrayWrite)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
+BENCHMARK(ValueCalls)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
+BENCHMARK(NativeMethodCalls)->Unit(benchmark::kMillisecond);

@@ -33,10 +33,10 @@ extern std::atomic<double> GCThreadFps;
 // Refreshes GCThreadFps from the game's frame timer (main thread).
 void GC_PublishFrameRate();
 
-// ---- minimal seams: the game layer's run state, until it is built ---------
-// "-headless": GC_FullCollect does nothing.
+// ---- the game layer's run state ---------------------------------------------
+// "-headless" (set from the command line): GC_FullCollect does nothing.
 extern bool HeadlessMode;
 // The service objects that each slice marks as forced roots while a room is
 // running (camera manager, the layers' scratch instance, the debugger's watch
-// instance). Minimal: no room runs yet, so there are none.
+// instance). Minimal: none of the three exists yet, so there are none.
 int32_t GC_RoomServiceRoots(QvObjectBase* out[3]);

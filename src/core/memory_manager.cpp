@@ -161,6 +161,13 @@ public:
         return true;
     }
 
+    // The last byte of the page that holds address, or 0.
+    uintptr_t PageLast(uintptr_t address) const
+    {
+        size_t pos = LowerBound(address);
+        return (pos & 1) ? words_[pos] : 0;
+    }
+
     // The pool owning the page that holds address, or null.
     CBucketBase* Find(uintptr_t address) const
     {
@@ -500,6 +507,17 @@ bool MemoryManager::IsManagedBlock(const void* block)
     auto address = reinterpret_cast<uintptr_t>(block);
     Lock lock(g_mutex);
     return g_headerBlocks.Contains(address) || g_alignedBlocks.Contains(address);
+}
+
+bool MemoryManager::HoldsBytes(const void* block, size_t bytes)
+{
+    if (!block || bytes == 0) return false;
+    auto address = reinterpret_cast<uintptr_t>(block);
+    Lock lock(g_mutex);
+    if (g_headerBlocks.Contains(address)) return HeaderOf(address)->size >= bytes;
+    if (!g_bucketsReady) return false;
+    const uintptr_t last = g_pageTable.PageLast(address);
+    return last != 0 && address + (bytes - 1) >= address && address + (bytes - 1) <= last;
 }
 
 size_t MemoryManager::GetPooledBlockSize(const void* block)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/memory_manager.h"
+#include "core/object_base.h"
 
 ObjectTable g_ObjectTable;
 SweepWindowRange SweepWindow;
@@ -80,4 +81,9 @@ void ObjectTable_Reset() {
     t = ObjectTable{};
     SweepWindow = SweepWindowRange{};
     GrowTo(t, kObjectTableInitialCapacity);
+}
+
+bool ObjectTable_Holds(const void* p) {
+    if (!MemoryManager::HoldsBytes(p, sizeof(QvObjectBase))) return false;
+    return ObjectTable_Get(static_cast<const QvObjectBase*>(p)->tableIndex) == p;
 }

@@ -48,6 +48,11 @@ inline QvObjectBase* ObjectTable_Get(int32_t index) {
     return (index >= 0 && index < g_ObjectTable.capacity) ? g_ObjectTable.slots[index] : nullptr;
 }
 
+// Whether p is a registered object: the bytes at p must lie in memory the
+// memory manager handed out (p may come from script data and point
+// anywhere), and the table slot the object records must hold p. Constant time.
+bool ObjectTable_Holds(const void* p);
+
 // Compaction has moved objects: the freed indices on the stack are stale.
 inline void ObjectTable_EmptyFreeStack() { g_ObjectTable.freeCount = 0; }
 

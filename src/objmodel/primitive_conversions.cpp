@@ -7,9 +7,11 @@
 #include <utf8proc.h>
 
 #include "core/number_text.h"
+#include "core/object_base.h"
 #include "core/string_record.h"
 #include "core/utf8.h"
 #include "core/value.h"
+#include "game/instance_lookup.h"
 #include "objmodel/object_conversions.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
@@ -197,6 +199,11 @@ int JS_ToNumber(RValue* out, const RValue& value, bool keepInt64)
         JS_TextToNumber(out, value.str ? value.str->text : nullptr, keepInt64);
         return kConvertOk;
     case VALUE_OBJECT: {
+        // An instance stands for its id wherever a number is wanted.
+        if (value.obj && value.obj->kindTag == OBJECT_KIND_INSTANCE) {
+            SetReal(out, Instance_GetId(value.obj));
+            return kConvertOk;
+        }
         RValue primitive;
         primitive.kind = VALUE_UNSET;
         int code = F_JS_ToPrimitive(&primitive, value, 0);

@@ -2,38 +2,41 @@
 
 #include "core/gc_generations.h"
 #include "game/global_object.h"
+#include "game/object_definitions.h"
+#include "game/timelines.h"
 #include "objmodel/property_access.h"
 #include "objmodel/standard_setup.h"
+#include "room/room_table.h"
+#include "room/room_table.h"
 #include "vm/script_table.h"
 
 namespace {
 
+// Each family names only the assets that exist; a gap in a table gives null.
 int32_t ScriptCount() { return Script_Count(); }
-
 const char* ScriptName(int32_t index)
 {
     const CScript* script = Script_Data(index);
     return script != nullptr ? script->name : nullptr;
 }
 
-// Minimal: the asset families whose tables are not built yet contribute
-// nothing. Each becomes a ResourceFamily over its table when it exists, in
-// this order: object definitions, sprites, sounds, backgrounds, paths, fonts,
-// timelines, (scripts), rooms, shaders.
-constexpr ResourceFamily kObjectFamily{nullptr, nullptr};
-constexpr ResourceFamily kSpriteFamily{nullptr, nullptr};
-constexpr ResourceFamily kSoundFamily{nullptr, nullptr};
-constexpr ResourceFamily kBackgroundFamily{nullptr, nullptr};
-constexpr ResourceFamily kPathFamily{nullptr, nullptr};
-constexpr ResourceFamily kFontFamily{nullptr, nullptr};
-constexpr ResourceFamily kTimelineFamily{nullptr, nullptr};
-constexpr ResourceFamily kScriptFamily{ScriptCount, ScriptName};
-constexpr ResourceFamily kRoomFamily{nullptr, nullptr};
-constexpr ResourceFamily kShaderFamily{nullptr, nullptr};
+int32_t ObjectCount() { return Object_Count(); }
+const char* ObjectName(int32_t index) { return Object_Exists(index) ? ObjectTable_Name(index) : nullptr; }
 
-constexpr const ResourceFamily* kFamilies[] = {
-    &kObjectFamily, &kSpriteFamily, &kSoundFamily,  &kBackgroundFamily, &kPathFamily,
-    &kFontFamily,   &kTimelineFamily, &kScriptFamily, &kRoomFamily,     &kShaderFamily,
+int32_t TimelineCount() { return TimeLine_Count(); }
+const char* TimelineName(int32_t index) { return TimeLine_Exists(index) ? TimeLine_GetName(index) : nullptr; }
+
+int32_t RoomCount() { return Room_Count(); }
+const char* RoomName(int32_t index) { return Room_Exists(index) ? Room_GetName(index) : nullptr; }
+
+// The families in their order (a later family's name wins). Sprites, sounds,
+// backgrounds, paths, fonts and shaders have no tables yet: they join here
+// when they do.
+constexpr ResourceFamily kFamilies[] = {
+    {ObjectCount, ObjectName},
+    {TimelineCount, TimelineName},
+    {ScriptCount, ScriptName},
+    {RoomCount, RoomName},
 };
 
 }  // namespace
@@ -55,5 +58,5 @@ void BuildResourceObject()
     QvObjectBase* resource = NewPlainObject();
     GlobalObject->AddObjectMember("resource", resource, 1);
     ContextStackScope owner(resource);
-    for (const ResourceFamily* family : kFamilies) AddResourceFamily(resource, *family);
+    for (const ResourceFamily& family : kFamilies) AddResourceFamily(resource, family);
 }

@@ -1,4 +1,6 @@
-// Stand-in until the asset tables answer lookups by name: nothing is ever found.
+// The asset tables' lookup by name. Minimal for the families whose tables are
+// not built yet (sprites, sounds, backgrounds, paths, fonts, shaders,
+// sequences, animation curves): their names are never found.
 #pragma once
 
 #include <cstdint>

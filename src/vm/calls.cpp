@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/array_ref.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "core/object_base.h"
+#include "core/object_table.h"
 #include "core/script_ref.h"
+#include "objmodel/exceptions.h"
+#include "objmodel/function_objects.h"
+#include "objmodel/internal_builtins.h"
 #include "game/header_flags.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
+#include "vm/builtins_type.h"
 #include "vm/code.h"
 #include "vm/dispatch.h"
 #include "vm/interpreter.h"
@@ -29,6 +35,8 @@ void (*ExtensionCallFunctionHook)(CInstance*, CInstance*, int32_t, int32_t, RVal
 namespace {
 
 constexpr int32_t kDynamicScriptCall = 499999;
+constexpr int32_t kSelfTarget = -1;
+constexpr int32_t kOtherTarget = -2;
 
 QvObjectBase* AsObject(CInstance* p) { return reinterpret_cast<QvObjectBase*>(p); }
 CInstance* AsInstance(QvObjectBase* p) { return reinterpret_cast<CInstance*>(p); }
@@ -307,47 +315,48 @@ QvObjectBase* BoundArguments(CScriptRef* method, int32_t* count)
     return list->obj;
 }
 
+// The self of a call through a value whose method binds none: a pointer or
+// object self value as it is; a number names an instance or object (the
+// first its target selects); anything else runs with the caller's self.
+// Null when a number names nothing (*id says which).
+CInstance* SelfFromValue(const RValue& selfValue, VMExecContext* c, int32_t* id)
+{
+    const uint32_t kind = selfValue.Kind();
+    if (kind == VALUE_OBJECT) return static_cast<CInstance*>(selfValue.ptr);
+    // A pointer from script data runs code only on an object it really names.
+    if (kind == VALUE_PTR) return ObjectTable_Holds(selfValue.ptr) ? static_cast<CInstance*>(selfValue.ptr) : nullptr;
+    if (!IsNumberKind(kind)) return c->self;
+    *id = NumberToIndex(selfValue);
+    // self and other (what compiled code pushes for a plain call) are taken
+    // as they are, as the lookup would; the lookup is kept for real targets.
+    if (*id == kSelfTarget) return c->self;
+    if (*id == kOtherTarget) return c->other;
+    return AsInstance(FindFirstTarget(*id, c->self, c->other));
+}
+
 // The self a method value runs with, and its bound arguments copied (with
 // references taken) directly below the call's arguments. *sp and *argc are
-// updated; false when the self value names nothing.
-bool ResolveMethodSelf(CScriptRef* method, const RValue& selfValue, VMExecContext* c, uint8_t** sp, int32_t* argc,
-                       CInstance** self)
+// updated; null when the self value names nothing (*id says which).
+CInstance* ResolveMethodSelf(CScriptRef* method, const RValue& selfValue, VMExecContext* c, uint8_t** sp,
+                             int32_t* argc, int32_t* id)
 {
-    if (method->boundSelf.Kind() == VALUE_OBJECT && method->boundSelf.obj) {
-        *self = AsInstance(method->boundSelf.obj);
-        int32_t bound = 0;
-        if (QvObjectBase* list = BoundArguments(method, &bound); list && bound > 0) {
-            uint8_t* argsEnd = *sp + 16 * *argc;
-            const int32_t endDistance = VM_StackDistance(c, argsEnd);
-            uint8_t* args = *sp;
-            if (args - 16 * bound < args) {
-                const int32_t argsDistance = VM_StackDistance(c, args);
-                *sp = VM_EnsureRoom(c, *sp, 16 * bound);
-                args = VM_StackAt(c, argsDistance);
-            }
-            argsEnd = VM_StackAt(c, endDistance);
-            (void)argsEnd;
-            for (int32_t k = bound - 1; k >= 0; --k) {
-                RValue copy{};
-                copy.kind = VALUE_UNDEFINED;
-                if (RValue* v = SlotOf(list, k)) CopyValue(&copy, v);
-                args -= 16;
-                VM_StoreValue(args, copy);
-            }
-            *sp = args;
-            *argc += bound;
+    if (method->boundSelf.Kind() != VALUE_OBJECT || !method->boundSelf.obj) return SelfFromValue(selfValue, c, id);
+    int32_t bound = 0;
+    if (QvObjectBase* list = BoundArguments(method, &bound); list && bound > 0) {
+        const int32_t argsDistance = VM_StackDistance(c, *sp);
+        *sp = VM_EnsureRoom(c, *sp, 16 * bound);
+        uint8_t* args = VM_StackAt(c, argsDistance);
+        for (int32_t k = bound - 1; k >= 0; --k) {
+            RValue copy{};
+            copy.kind = VALUE_UNDEFINED;
+            if (RValue* v = SlotOf(list, k)) CopyValue(&copy, v);
+            args -= 16;
+            VM_StoreValue(args, copy);
         }
-        return true;
+        *sp = args;
+        *argc += bound;
     }
-    const uint32_t kind = selfValue.Kind();
-    if (kind == VALUE_PTR || kind == VALUE_OBJECT) {
-        *self = static_cast<CInstance*>(selfValue.ptr);
-        return true;
-    }
-    // Minimal: instance lookup by id (FindFirstTarget) comes with the
-    // instance layer; until then the context's self stands in.
-    *self = c->self;
-    return true;
+    return AsInstance(method->boundSelf.obj);
 }
 
 // Pads the arguments to the method's declared "length".
@@ -369,74 +378,146 @@ void PadToLength(CScriptRef* method, VMExecContext* c, uint8_t** sp, int32_t* ar
     *argc += extra;
 }
 
+// Whether a script call needs the method value itself: for the arguments
+// object's "callee" or for Locals that outlive the call.
+bool NeedsMethodValue(const CScript* script)
+{
+    const CCode* code = script ? script->code : nullptr;
+    return code && (code->flags & (kCodeFlagArgumentsObject | kCodeFlagLocalsSurvive));
+}
+
+// A numeric callee as the method value the "method" built-in makes of it (no
+// bound self).
+QvObjectBase* MethodFromIndex(int32_t index, CInstance* self, CInstance* other)
+{
+    RValue args[2]{};
+    args[0].kind = VALUE_UNDEFINED;
+    args[1].real = index;
+    args[1].kind = VALUE_REAL;
+    RValue made{};
+    made.kind = VALUE_UNDEFINED;
+    MethodValue(made, self, other, 2, args);
+    return made.Kind() == VALUE_OBJECT ? made.obj : nullptr;
+}
+
+// Arguments are 4 bytes off when a 4-byte item lies above them; the
+// arguments object reads whole values, so it gets an aligned copy then.
+QvObjectBase* MakeArgumentsObject(CScriptRef* method, int32_t argc, const uint8_t* args)
+{
+    RValue made{};
+    made.kind = VALUE_UNDEFINED;
+    if ((reinterpret_cast<uintptr_t>(args) & 7) == 0 || argc == 0) {
+        CreateArgumentsObject(&made, method, argc, reinterpret_cast<RValue*>(const_cast<uint8_t*>(args)), false);
+    } else {
+        std::vector<RValue> aligned(static_cast<size_t>(argc));
+        std::memcpy(static_cast<void*>(aligned.data()), args, 16 * static_cast<size_t>(argc));
+        CreateArgumentsObject(&made, method, argc, aligned.data(), false);
+    }
+    return made.Kind() == VALUE_OBJECT ? made.obj : nullptr;
+}
+
+// A method value with a script: its Locals linked to the captured scope, the
+// arguments object when the code wants one, the frame entered with the
+// method's self.
+uint8_t* CallScriptMethod(CScriptRef* method, const RValue& selfValue, int32_t argc, uint8_t* args,
+                          VMExecContext* c)
+{
+    CCode* code = method->script->code;
+    const uint32_t flags = code ? code->flags : 0;
+    int32_t id = 0;
+    CInstance* self = ResolveMethodSelf(method, selfValue, c, &args, &argc, &id);
+    if (!self) self = c->self;
+    PadToLength(method, c, &args, &argc);
+    QvObjectBase* locals = nullptr;
+    if (code && !(flags & kCodeFlagNoLocals)) {
+        locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
+        if (method->boundValue.Kind() == VALUE_OBJECT && method->boundValue.obj) {
+            locals->prototype = method->boundValue.obj;
+            GC_RecordReference(locals, locals->prototype);
+        }
+    }
+    QvObjectBase* argumentsObject = nullptr;
+    if (flags & kCodeFlagArgumentsObject) {
+        ContextStackScope keep(locals);
+        argumentsObject = MakeArgumentsObject(method, argc, args);
+    }
+    uint8_t* newSp = EnterScript(method->script, argc, args, c, locals, argumentsObject, self);
+    if (locals && c->locals == locals && !(flags & kCodeFlagLocalsSurvive)) c->localsGiven = 0;
+    return newSp;
+}
+
+// A method value with a built-in-signature native.
+uint8_t* CallNativeMethod(CScriptRef* method, const RValue& selfValue, int32_t argc, uint8_t* args,
+                          VMExecContext* c)
+{
+    const int32_t endDistance = VM_StackDistance(c, args + 16 * argc);
+    int32_t id = 0;
+    CInstance* self = ResolveMethodSelf(method, selfValue, c, &args, &argc, &id);
+    if (!self) {
+        RaiseRuntimeError("Unable to get object for index %d\n", id);
+        return args;
+    }
+    return CallNativeOnStack(method->nativeFunction, method->name ? method->name : "<method>", -1, self, argc, args,
+                             VM_StackAt(c, endDistance), c, true);
+}
+
+// A numeric callee runs as the method value "method" makes of it; the value
+// is only made when the call needs it (arguments object, surviving Locals).
+uint8_t* CallIndexValue(int32_t index, const RValue& selfValue, int32_t argc, uint8_t* args, VMExecContext* c)
+{
+    if (index >= 0 && index < BuiltinFunctionCount()) {
+        const BuiltinFunction* record = BuiltinFunctionAt(index);
+        int32_t id = 0;
+        CInstance* self = SelfFromValue(selfValue, c, &id);
+        if (!self) {
+            RaiseRuntimeError("Unable to get object for index %d\n", id);
+            return args;
+        }
+        return CallNativeOnStack(record->handler, record->name, index, self, argc, args, args + 16 * argc, c, true);
+    }
+    if (index >= kScriptFunctionBase && Script_Exists(index)) {
+        CScript* script = Script_Data(index - kScriptFunctionBase);
+        if (NeedsMethodValue(script)) {
+            if (QvObjectBase* made = MethodFromIndex(index, c->self, c->other))
+                return CallScriptMethod(static_cast<CScriptRef*>(made), selfValue, argc, args, c);
+        }
+        int32_t id = 0;
+        CInstance* self = SelfFromValue(selfValue, c, &id);
+        return EnterScript(script, argc, args, c, nullptr, nullptr, self ? self : c->self);
+    }
+    RaiseRuntimeError("attempting to call invalid function with script index %d", index);
+    return args;
+}
+
 uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecContext* c)
 {
-    int32_t argc = static_cast<uint16_t>(vm::Immediate(word));
+    const int32_t argc = static_cast<uint16_t>(vm::Immediate(word));
     RValue callee = VM_LoadValue(sp);
-    RValue selfValue = VM_LoadValue(sp + 16);
+    const RValue selfValue = VM_LoadValue(sp + 16);
     uint8_t* args = sp + 32;
-    const uint8_t* argsEnd = args + 16 * argc;
-    const int32_t endDistance = VM_StackDistance(c, argsEnd);
-    (void)endDistance;
-
-    if (IsNumberKind(callee.Kind())) {
-        const int32_t index = NumberToIndex(callee);
-        CInstance* self = c->self;
-        if (selfValue.Kind() == VALUE_PTR || selfValue.Kind() == VALUE_OBJECT) self = static_cast<CInstance*>(selfValue.ptr);
-        ReleaseValue(&selfValue);
-        VM_StoreUndefined(sp + 16);
-        if (index >= 0 && index < BuiltinFunctionCount()) {
-            const BuiltinFunction* record = BuiltinFunctionAt(index);
-            // The callee and self items become part of the replaced area.
-            uint8_t* result = CallNativeOnStack(record->handler, record->name, index, self, argc, args,
-                                                args + 16 * argc, c, false);
-            return result;
-        }
-        if (index >= kScriptFunctionBase && Script_Exists(index)) {
-            return EnterScript(Script_Data(index - kScriptFunctionBase), argc, args, c, nullptr, nullptr, self);
-        }
-        RaiseRuntimeError("attempting to call invalid function with script index %d", index);
-        return sp;
+    // Only numbers, pointers and objects name a self; other self values give
+    // their references back now (the slot joins the replaced area).
+    if (selfValue.Kind() != VALUE_OBJECT && selfValue.Kind() != VALUE_PTR && !IsNumberKind(selfValue.Kind())) {
+        VM_ReleaseStackValue(sp + 16);
     }
+
+    if (IsNumberKind(callee.Kind())) return CallIndexValue(NumberToIndex(callee), selfValue, argc, args, c);
     if (callee.Kind() == VALUE_OBJECT && callee.obj && callee.obj->kindTag == OBJECT_KIND_SCRIPTREF) {
         auto* method = static_cast<CScriptRef*>(callee.obj);
-        ReleaseValue(&selfValue);
-        if (method->script) {
-            CCode* code = method->script->code;
-            const uint32_t flags = code ? code->flags : 0;
-            CInstance* self = nullptr;
-            ResolveMethodSelf(method, selfValue, c, &args, &argc, &self);
-            PadToLength(method, c, &args, &argc);
-            QvObjectBase* locals = nullptr;
-            if (!(flags & kCodeFlagNoLocals) && code) {
-                locals = NewLocalsObject(code->locals);
-                if (method->boundValue.Kind() == VALUE_OBJECT) locals->prototype = method->boundValue.obj;
-            }
-            // Minimal: arguments objects (code flag bit 0) come with the
-            // object model's function objects.
-            uint8_t* newSp = EnterScript(method->script, argc, args, c, locals, nullptr, self);
-            if (locals && c->locals == locals && !(flags & kCodeFlagLocalsSurvive)) c->localsGiven = 0;
-            return newSp;
-        }
-        if (method->nativeFunction) {
-            CInstance* self = nullptr;
-            ResolveMethodSelf(method, selfValue, c, &args, &argc, &self);
-            return CallNativeOnStack(method->nativeFunction, method->name ? method->name : "<method>", -1, self,
-                                     argc, args, VM_StackAt(c, endDistance), c, true);
-        }
-        // Minimal: a TypeError of the object model once it exists.
-        RaiseRuntimeError("Invalid callv target #1");
+        if (method->script) return CallScriptMethod(method, selfValue, argc, args, c);
+        if (method->nativeFunction) return CallNativeMethod(method, selfValue, argc, args, c);
+        ThrowTypeError("Invalid callv target #1");
         return sp;
     }
     if (callee.Kind() == VALUE_UNSET) {
-        RaiseRuntimeError("Invalid callv target");  // Minimal: a ReferenceError once the object model exists
+        ThrowReferenceError("Invalid callv target");
         return sp;
     }
     if (VMBadRefsIgnore) {
         ReleaseValue(&callee);
         return sp + 16;
     }
-    RaiseRuntimeError("Invalid callv target #2");  // Minimal: a TypeError once the object model exists
+    ThrowTypeError("Invalid callv target #2");
     return sp;
 }
 
@@ -478,78 +559,70 @@ uint8_t* DoCallScriptDirect(uint32_t word, uint8_t* sp, const uint8_t* operand, 
 
 // ---- CallMethod -------------------------------------------------------------
 
+namespace {
+
+// Copies (references taken) of CallMethod's arguments: the callee may change
+// its argument array, the caller's values stay as they are. Small counts use
+// the native stack.
+class ArgumentCopies {
+public:
+    ArgumentCopies(int32_t argc, RValue** args) : count_(std::max(argc, 0))
+    {
+        values_ = count_ <= kInline ? inline_ : new RValue[static_cast<size_t>(count_)];
+        for (int32_t i = 0; i < count_; ++i) {
+            values_[i] = RValue{};
+            values_[i].kind = VALUE_UNDEFINED;
+            if (args && args[i]) CopyValue(&values_[i], args[i]);
+        }
+    }
+    ~ArgumentCopies()
+    {
+        for (int32_t i = 0; i < count_; ++i) ReleaseValue(&values_[i]);
+        if (values_ != inline_) delete[] values_;
+    }
+    ArgumentCopies(const ArgumentCopies&) = delete;
+    ArgumentCopies& operator=(const ArgumentCopies&) = delete;
+    RValue* data() { return values_; }
+    int32_t count() const { return count_; }
+
+private:
+    static constexpr int32_t kInline = 8;
+    int32_t count_;
+    RValue inline_[kInline];
+    RValue* values_;
+};
+
+}  // namespace
+
 void CallMethod(CInstance* self, CInstance* other, RValue& result, int32_t argc, const RValue& callee, RValue** args)
 {
-    CScript* script = nullptr;
-    BuiltinFunctionHandler native = nullptr;
-    CScriptRef* method = nullptr;
-    const char* name = "<method>";
+    QvObjectBase* function = nullptr;
     if (IsNumberKind(callee.Kind())) {
         const int32_t index = NumberToIndex(callee);
-        if (index >= 0 && index < BuiltinFunctionCount()) {
-            native = BuiltinFunctionAt(index)->handler;
-            name = BuiltinFunctionAt(index)->name;
-        } else if (index >= kScriptFunctionBase && Script_Exists(index)) {
-            script = Script_Data(index - kScriptFunctionBase);
-        } else {
+        const bool exists = (index >= 0 && index < BuiltinFunctionCount()) ||
+                            (index >= kScriptFunctionBase && Script_Exists(index));
+        if (!exists) {
             RaiseRuntimeError("attempting to call invalid function with script index %d", index);
             return;
         }
-    } else if (callee.Kind() == VALUE_OBJECT && callee.obj && callee.obj->kindTag == OBJECT_KIND_SCRIPTREF) {
-        method = static_cast<CScriptRef*>(callee.obj);
-        script = method->script;
-        native = method->nativeFunction;
-        if (method->name) name = method->name;
-        if (method->boundSelf.Kind() == VALUE_OBJECT && method->boundSelf.obj)
-            self = AsInstance(method->boundSelf.obj);
-    } else {
+        function = MethodFromIndex(index, self, other);
+    } else if (callee.Kind() == VALUE_OBJECT) {
+        function = callee.obj;
+    }
+    if (!function || function->kindTag != OBJECT_KIND_SCRIPTREF) {
         RaiseRuntimeError("argument is not a method, unable to call");
         return;
     }
+    ContextStackScope keep(function);  // a method made from an index has no other holder
     ReleaseValue(&result);
     result = RValue{};
     result.kind = VALUE_UNDEFINED;
 
-    // Minimal stand-in for the object model's CallFunctionObject: bound
-    // arguments first, then copies of the given ones (references taken).
-    int32_t bound = 0;
-    QvObjectBase* list = method ? BoundArguments(method, &bound) : nullptr;
-    const int32_t total = bound + std::max(argc, 0);
-    RValue* copies = total > 0 ? new RValue[static_cast<size_t>(total)] : nullptr;
-    for (int32_t i = 0; i < total; ++i) {
-        copies[i] = RValue{};
-        copies[i].kind = VALUE_UNDEFINED;
-        const RValue* src = i < bound ? SlotOf(list, i) : args[i - bound];
-        if (src) CopyValue(&copies[i], src);
-    }
-    struct Release {
-        RValue* values;
-        int32_t count;
-        ~Release()
-        {
-            for (int32_t i = 0; i < count; ++i) ReleaseValue(&values[i]);
-            delete[] values;
-        }
-    } release{copies, total};
-
-    if (script) {
-        if (script->code && script->code->codeBuffer)
-            VMExec(script->code, self, other, &result, nullptr, total, copies, 0, nullptr);
+    if (CFunctionObject* f = AsFunctionObject(function); f && f->pointerEntry && !f->nativeFunction && !f->script) {
+        QvObjectBase* boundSelf = f->boundSelf.Kind() == VALUE_OBJECT ? f->boundSelf.obj : nullptr;
+        f->pointerEntry(boundSelf ? boundSelf : AsObject(self), AsObject(other), &result, argc, args);
         return;
     }
-    if (native) {
-        const char* savedName = RunningBuiltinName;
-        RunningBuiltinName = name;
-        try {
-            native(result, self, other, total, copies);
-        } catch (...) {
-            RunningBuiltinName = savedName;
-            ResetScratchStrings();
-            throw;
-        }
-        RunningBuiltinName = savedName;
-        ResetScratchStrings();
-        return;
-    }
-    RaiseRuntimeError("argument is not a method, unable to call");
+    ArgumentCopies copies(argc, args);
+    CallFunctionObject(AsObject(self), AsObject(other), &result, function, copies.count(), copies.data());
 }

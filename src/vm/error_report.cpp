@@ -154,7 +154,10 @@ void ReportRuntimeError(const char* message)
         currentHasLineTable = context->lineTable != nullptr;
         current = Resolve(CallStackPosition{context->name ? context->name : "<unknown>", context->lineTable,
                                             context->source, context->currentOffset, false});
-        if (IsObjectEventName(current.location.c_str())) actionNumber = TrailingNumber(current.location.c_str());
+        // Without a line table the location is only the code's name: the
+        // action stays 1.
+        if (currentHasLineTable && IsObjectEventName(current.location.c_str()))
+            actionNumber = TrailingNumber(current.location.c_str());
     }
 
     // The stack lines, innermost first.

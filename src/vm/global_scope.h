@@ -40,9 +40,10 @@ void GlobalScope_SetNext(QvObjectBase* scope, QvObjectBase* next);
 QvObjectBase* GlobalScope_Next(const QvObjectBase* scope);
 void GlobalScope_ClearLinks();
 
-// Minimal: the object model's accessor calls (CallAccessorGetter and
-// CallAccessorSetter), installed when it is set up. Until then an accessor
-// global reads as the accessor object and a write to it does nothing.
+// The object model's accessor calls (CallAccessorGetter and
+// CallAccessorSetter), installed when its standard objects are set up.
+// Without them (no object model) an accessor global reads as the accessor
+// object and a write to it does nothing.
 struct GlobalAccessorServices {
     void (*callGetter)(RValue* result, QvObjectBase* self, const RValue* accessor) = nullptr;
     void (*callSetter)(QvObjectBase* self, const RValue* value, const RValue* accessor) = nullptr;

@@ -107,11 +107,10 @@ extern bool VMListingSwitch;  // prints each code's listing before running it
 // Pumps the window messages every 4,096 branches; installed by the frame loop.
 extern void (*VMPumpMessagesHook)();
 
-// ---- minimal seams for subsystems not built yet ----------------------------
 // Minimal: the debugger link (none until the debugger exists).
 bool VM_DebuggerLinkExists();
-// Minimal: the largest local count of the game's variable table (0 until the
-// variable tables exist; a run then sizes Locals by its code).
+// The largest local count of the game's variable table (set with the
+// variable tables; 0 without them, and a run then sizes Locals by its code).
 extern int32_t VMLargestLocalCount;
 
 // ---- entry and loops --------------------------------------------------------

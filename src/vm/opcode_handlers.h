@@ -1,8 +1,4 @@
 // The opcode handlers and the 32-entry handler table the decoding loop uses.
-//
-// Handlers of the value and variable opcodes that later work completes are
-// here already: what is not supported yet raises a clear runtime error
-// (VM_NotSupportedYet) instead of running on with a wrong stack.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +39,6 @@ uint8_t* DoRet(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoExit(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoPopNull(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoBreak(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
-// Minimal: raises "<mnemonic> :: opcode not supported yet".
-uint8_t* VM_NotSupportedYet(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 // Counts a branch and pumps messages every 4,096.
 void VM_CountBranch();
 // Pushes the typed constant of a push word (types 0-4, 6, 7, 15).
@@ -52,7 +46,7 @@ uint8_t* VM_PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
 // Size of the return item of ret by its word; pushes undefined for type 15.
 int32_t VM_ReturnItemSize(uint32_t word, uint8_t** sp, VMExecContext* context);
 
-// ---- variables, minimal (opcodes_variables.cpp) ----
+// ---- variables (opcodes_variables.cpp) ----
 uint8_t* DoPushLocal(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoPushGlobal(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoPushBuiltin(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);

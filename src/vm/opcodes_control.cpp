@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/value.h"
+#include "objmodel/exceptions.h"
 #include "vm/breakpoints.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
@@ -19,14 +20,6 @@ const VMHandler VMHandlerTable[32] = {
     DoXor,      DoNeg,       DoNot,        DoShl,          DoShr,        DoSet,     DoBranch,  DoBranchTrue,
     DoBranchFalse, DoCall,   DoPushEnv,    DoPopEnv,       DoRet,        DoExit,    DoPopNull, DoPopNull,
 };
-
-// Minimal: the handlers of later work (dup, the remaining value opcodes, with
-// blocks, the array forms of break) are not here yet.
-uint8_t* VM_NotSupportedYet(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
-{
-    VM_Error(c, "%s :: opcode not supported yet", vm::OpcodeName(word));
-    return sp;
-}
 
 void VM_CountBranch()
 {
@@ -133,8 +126,7 @@ uint8_t* DoPopNull(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecCon
     case vm::kTypeVariable: {
         RValue v = VM_LoadValue(sp);
         if (v.Kind() == VALUE_UNSET) {
-            // Minimal: a ReferenceError of the object model once it exists.
-            VM_Error(c, "DoPopNull : Could not find variable");
+            ThrowReferenceError("DoPopNull : Could not find variable");
             return sp + 16;
         }
         ReleaseValue(&v);

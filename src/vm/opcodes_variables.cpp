@@ -24,6 +24,8 @@
 #include "game/header_flags.h"
 #include "game/instance_access.h"
 #include "game/instance_lookup.h"
+#include "objmodel/property_access.h"
+#include "objmodel/standard_setup.h"
 #include "vm/array_access.h"
 #include "vm/builtin_variables.h"
 #include "vm/calls.h"
@@ -263,12 +265,7 @@ bool KeyText(const RValue& key, TextBuffer& buffer, const char** text)
 
 // A pointer value names an object only when the object table holds it: a
 // pointer to anything else is never read as an object.
-bool IsRegisteredObject(const void* p)
-{
-    for (int32_t i = 0; i < g_ObjectTable.capacity; ++i)
-        if (g_ObjectTable.slots[i] == p) return true;
-    return false;
-}
+bool IsRegisteredObject(const void* p) { return ObjectTable_Holds(p); }
 
 bool IsObjectTarget(const RValue& v)
 {
@@ -408,8 +405,13 @@ bool ReadKeyed(VMExecContext* c, const VarRef& r, RValue container, const RValue
     const char* name = nullptr;
     bool ok = true;
     if (KeyText(key, buffer, &name)) {
-        const int32_t id = LookupVariableSlot(object, name);
-        if (id >= 0) ok = Variable_GetValue(object, id, r.index, out, false, false);
+        if (StdHasClassName(object, "Array")) {
+            // An Array's elements live in its store, not in members.
+            GetPropertyValue(object, out, name);
+        } else {
+            const int32_t id = LookupVariableSlot(object, name);
+            if (id >= 0) ok = Variable_GetValue(object, id, r.index, out, false, false);
+        }
     }
     TextBuffer_Free(buffer);
     return ok;

@@ -25,8 +25,8 @@ int32_t StringHandle_LiveCount();
 
 // ---- the data file's string table, as push.s reads it ----------------------
 // Entry i points at a 32-bit length followed by the text and a NUL. Installed
-// by the data-file loader (minimal until it exists: tests install their own);
-// the entries must stay valid while code runs.
+// by the data-file loader (tests install their own); the entries must stay
+// valid while code runs.
 void VM_SetStringTable(const uint8_t* const* entries, int32_t count);
 int32_t VM_StringTableCount();
 // The text of entry i; null for an index outside the table or an entry

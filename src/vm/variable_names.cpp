@@ -5,6 +5,7 @@
 
 #include "core/memory_manager.h"
 #include "vm/code.h"
+#include "vm/interpreter.h"
 #include "vm/string_values.h"
 
 VariableNameArray GlobalVariableNames;
@@ -161,7 +162,8 @@ bool Fail(std::string* error, const char* what, size_t offset) {
 
 // ---- resets ---------------------------------------------------------------------
 
-void ResetVariableTables(int32_t globalCount, int32_t instanceCount, int32_t /*localCount*/) {
+void ResetVariableTables(int32_t globalCount, int32_t instanceCount, int32_t localCount) {
+    VMLargestLocalCount = localCount > 0 ? localCount : 0;
     NameArray_Reset(GlobalVariableNames, globalCount);
     NameArray_Reset(InstanceSlotNames, instanceCount);
     FreeMap();
@@ -169,6 +171,7 @@ void ResetVariableTables(int32_t globalCount, int32_t instanceCount, int32_t /*l
 }
 
 void FreeVariableTables() {
+    VMLargestLocalCount = 0;
     NameArray_Clear(GlobalVariableNames);
     NameArray_Clear(InstanceSlotNames);
     FreeMap();

@@ -57,7 +57,7 @@ extern CodeLocalNameTableSet CodeLocalNameTables;
 
 // Empties the global and instance-slot name arrays with these capacities (0
 // leaves an array freed) and makes a new, empty InstanceVariableMap. The local
-// count is taken for the data-file reader's call form and sizes nothing.
+// count becomes VMLargestLocalCount, the size of every Locals object.
 void ResetVariableTables(int32_t globalCount, int32_t instanceCount, int32_t localCount = 0);
 
 // A variable reference of the data file (format 15 and later): a global

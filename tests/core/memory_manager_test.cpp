@@ -111,6 +111,30 @@ TEST_F(MemoryManagerTest, SizeClassesAndHeaderBlocks)
     }
 }
 
+// A pointer from script data is checked before it is read as an object: the
+// bytes must lie in memory the manager handed out.
+TEST_F(MemoryManagerTest, HoldsBytesOnlyInsideBlocksItHandedOut)
+{
+    char* header = static_cast<char*>(KV_ALLOC(1000, false));
+    char* pooled = static_cast<char*>(KV_ALLOC(100, false));
+    char onStack[64] = {};
+    struct Case {
+        const void* p;
+        size_t bytes;
+        bool held;
+    };
+    const Case cases[] = {
+        {header, 1000, true}, {header, 1001, false}, {header + 16, 8, false},  // header blocks: from their start
+        {pooled, 128, true},  {pooled + 8, 64, true},                          // inside a pooled page
+        {onStack, 8, false},  {nullptr, 8, false},   {header, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MemoryManager::HoldsBytes(c.p, c.bytes), c.held) << c.p << " " << c.bytes;
+    }
+    KV_FREE(pooled);
+    KV_FREE(header);
+}
+
 TEST_F(MemoryManagerTest, HeaderBlockCarriesSizeAndGuards)
 {
     int64_t blocks = MemoryManager::GetHeaderBlockCount();

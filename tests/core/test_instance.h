@@ -44,6 +44,12 @@ public:
     TestInstance* roomPrev = nullptr;
 };
 
+// The id of a TestInstance, -4 (noone) for anything else: an instance-id
+// service for tests that hand instances to conversions.
+inline int32_t TestInstance_Id(const QvObjectBase* o) {
+    return o && o->kindTag == OBJECT_KIND_INSTANCE ? static_cast<const TestInstance*>(o)->id : -4;
+}
+
 struct TestRoom {
     TestInstance* activeHead = nullptr;
     TestInstance* activeTail = nullptr;

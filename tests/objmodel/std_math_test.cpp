@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/random.h"
+#include "core/test_instance.h"
+#include "game/instance_lookup.h"
 #include "game/global_object.h"
 #include "objmodel/objmodel_test_support.h"
 #include "objmodel/standard_setup.h"
@@ -171,6 +173,25 @@ TEST_F(MathObjectTest, SetUpShape)
         EXPECT_EQ(v->flags, 0u) << name;
         EXPECT_EQ(v->obj->FindMember("length")->real, 0) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Math.abs(self) in an instance's code: the instance stands for its id.
+TEST_F(MathObjectTest, InstanceArgumentStandsForItsId)
+{
+    g_InstanceLookupServices.instanceId = TestInstance_Id;
+    auto* instance = new TestInstance();
+    instance->id = 100042;
+    RValue self{};
+    self.obj = instance;
+    self.kind = VALUE_OBJECT;
+    EXPECT_EQ(Call("abs", {self}).real, 100042.0);
+    EXPECT_EQ(Call("max", {self, Real(5)}).real, 100042.0);
+    g_InstanceLookupServices.instanceId = nullptr;
+    instance->FreeNow(false);
 }
 
 }  // namespace

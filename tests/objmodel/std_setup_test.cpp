@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "game/object_definitions.h"
+#include "game/timelines.h"
 #include "objmodel/std_global.h"
+#include "room/room_table.h"
+#include "room/room_table.h"
 #include "vm/builtin_variables.h"
 #include "vm/script_table.h"
 
@@ -82,6 +86,39 @@ TEST_F(SetupTest, ResourceObjectNamesScriptsWithTheirIndices)
     GetOwnProperty(resource, &own, "second");
     EXPECT_EQ(own.flags, 1u);
     Script_ClearTable();
+}
+
+// The resource object names every family that has a table: objects,
+// timelines, scripts and rooms, a later family winning a shared name.
+TEST_F(SetupTest, ResourceObjectNamesObjectsTimelinesAndRooms)
+{
+    auto* object = new CObjectDef(0);
+    object->SetName("obj_player");
+    ObjectTable_Insert(object);
+    auto* shared = new CObjectDef(1);
+    shared->SetName("__newroom0");  // a room of that name comes later and wins
+    ObjectTable_Insert(shared);
+    ObjectTable_SetCount(2);
+    Room_Init();
+    const int32_t timeline = TimeLine_Add();
+    const int32_t room = Room_Add();
+    ASSERT_STREQ(Room_GetName(room), "__newroom0");
+    BuildResourceObject();
+    QvObjectBase* resource = Global("resource");
+    ASSERT_NE(resource, nullptr);
+    struct Case {
+        const char* name;
+        double index;
+    };
+    for (const Case& c : {Case{"obj_player", 0}, Case{TimeLine_GetName(timeline), double(timeline)},
+                          Case{"__newroom0", double(room)}}) {
+        const RValue* v = Get(resource, c.name);
+        ASSERT_TRUE(v != nullptr && v->Kind() == VALUE_REAL) << c.name;
+        EXPECT_EQ(v->real, c.index) << c.name;
+    }
+    Room_Free();
+    TimeLines_Free();
+    Objects_Free();
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/string_record.h"
+#include "core/test_instance.h"
+#include "game/instance_lookup.h"
+#include "objmodel/primitive_conversions.h"
 #include "core/value.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
@@ -211,6 +214,39 @@ TEST_F(ArgGettersTest, EarlierScratchTextSurvivesLaterGrowth)
     ResetScratchStrings();
     const char* again = GetArgString(args, 0);
     EXPECT_STREQ(again, "1000000000000000");
+}
+
+}  // namespace
+
+// ---- instances where numbers are wanted --------------------------------------
+
+namespace {
+
+// Built-ins handed self or other get the instance value; they act on its id.
+TEST(InstanceAsNumber, ConversionsAndArgumentGettersGiveTheInstanceId)
+{
+    g_InstanceLookupServices.instanceId = TestInstance_Id;
+    auto* instance = new TestInstance();
+    instance->id = 100042;
+    RValue v{};
+    v.obj = instance;
+    v.kind = VALUE_OBJECT;
+    const std::pair<const char*, std::function<double()>> cases[] = {
+        {"JS_ToNumber", [&] { RValue n{}; EXPECT_EQ(JS_ToNumber(&n, v, false), kConvertOk); return n.real; }},
+        {"GetArgReal", [&] { return GetArgReal(&v, 0); }},
+        {"GetArgInt32", [&] { return double(GetArgInt32(&v, 0)); }},
+        {"ValueToInt32", [&] { return double(ValueToInt32(v)); }},
+        {"ValueToReal", [&] { return ValueToReal(v); }},
+    };
+    for (const auto& [name, convert] : cases) {
+        try {
+            EXPECT_EQ(convert(), 100042.0) << name;
+        } catch (const QvZSLException& e) {
+            ADD_FAILURE() << name << " raised " << e.Message();
+        }
+    }
+    g_InstanceLookupServices.instanceId = nullptr;
+    instance->FreeNow(false);
 }
 
 }  // namespace

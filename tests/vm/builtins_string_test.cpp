@@ -112,6 +112,9 @@ TEST_F(StringBuiltinsTest, TextResults) {
         // its low 16 bits (U+10400 DESERET CAPITAL LONG I -> U+10428).
         {"string_lower", {"\xF0\x90\x90\x80"}, "\xF0\x90\x90\xA8"},
         {"string_upper", {"\xF0\x9F\x98\x80"}, "\xF0\x9F\x98\x80"},
+        // U+10041 (a Linear B syllable) has the low 16 bits of "A": mapping
+        // those bits would turn it into U+10061, another character.
+        {"string_lower", {"\xF0\x90\x81\x81"}, "\xF0\x90\x81\x81"},
         {"string_format", {3.14159, 4.0, 2.0}, "   3.14"},  // width 7
         {"string_format", {3.14159, 4.0, 0.0}, "   3"},     // width 4
         {"string_format", {-2.5, 0.0, 1.0}, "-2.5"},

@@ -131,8 +131,12 @@ TEST_P(CallsTest, NumericCalleeCallsTheBuiltinOfThatIndex)
         call.v 1
         ret.v
     )");
-    EXPECT_EQ(h.Run(main).real, 1.0);
+    // The self value -1 names the caller's self, so the run needs one.
+    QvObjectBase* callerSelf = SlotObject(0);
+    EXPECT_EQ(h.Run(main, {}, reinterpret_cast<CInstance*>(callerSelf)).real, 1.0);
     EXPECT_EQ(g_seen.reals, std::vector<double>{5});
+    EXPECT_EQ(g_seen.self, reinterpret_cast<CInstance*>(callerSelf));
+    callerSelf->FreeNow(false);
 }
 
 TEST_P(CallsTest, NumericCalleeThatNamesNothingIsAnError)

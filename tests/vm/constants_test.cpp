@@ -8,7 +8,12 @@
 #include "core/value.h"
 #include "game/header_flags.h"
 #include "game/steam_flag.h"
+#include "vm/asset_lookup_seam.h"
 #include "vm/constants.h"
+#include "vm/script_table.h"
+#include "game/object_definitions.h"
+#include "game/timelines.h"
+#include "room/room_table.h"
 
 namespace {
 
@@ -134,6 +139,46 @@ TEST_F(ConstantsTest, LaterRowHidesEarlierForBothLookups)
     EXPECT_EQ(Found("mine"), 2);  // case-blind: the last row of either spelling
     ASSERT_TRUE(FindAssetOrConstant("mine", &out_));
     EXPECT_EQ(out_.real, 1);  // exact: the lower-case row
+}
+
+// Objects, timelines, scripts and rooms are found by name, in that order;
+// a script also by its name without the "zsl_Script_" prefix.
+TEST_F(ConstantsTest, AssetLookupFindsObjectsTimelinesScriptsAndRooms)
+{
+    auto* object = new CObjectDef(0);
+    object->SetName("obj_player");
+    ObjectTable_Insert(object);
+    auto* shared = new CObjectDef(1);
+    shared->SetName("__newroom0");  // the object comes first in the order
+    ObjectTable_Insert(shared);
+    ObjectTable_SetCount(2);
+    Room_Init();
+    const int32_t timeline = TimeLine_Add();
+    Room_Add();
+    const int32_t room = Room_Add();
+    Script_InstallNames({"zsl_Script_helper", "plain"});
+    struct Case {
+        std::string name;
+        int32_t index;
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {"obj_player", 0, 0},          {"__newroom0", 1, 0},
+        {TimeLine_GetName(timeline), timeline, 8},
+        {"helper", 100000, 6},         {"zsl_Script_helper", 100000, 6}, {"plain", 100001, 6},
+        {Room_GetName(room), room, 3}, {"OBJ_PLAYER", -1, -1},           {"nothing", -1, -1},
+    };
+    for (const Case& c : cases) {
+        int32_t kind = -1;
+        EXPECT_EQ(FindAssetByName(c.name.c_str(), &kind), c.index) << c.name;
+        EXPECT_EQ(kind, c.kind) << c.name;
+    }
+    ASSERT_TRUE(FindAssetOrConstant("obj_player", &out_));
+    EXPECT_EQ(out_.real, 0.0);
+    Script_ClearTable();
+    Room_Free();
+    TimeLines_Free();
+    Objects_Free();
 }
 
 TEST_F(ConstantsTest, InvalidGameConstantStopsPreparationWithTheMessage)

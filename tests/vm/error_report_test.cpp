@@ -78,6 +78,23 @@ TEST_F(ErrorReportTest, StepEventErrorNamesActionEventObjectAndSourceLine)
     }
 }
 
+// The action number comes from the location name only when the code has a
+// line table; without one the heading keeps action 1 whatever the code name.
+TEST_F(ErrorReportTest, CodeWithoutLineTableKeepsActionNumberOne)
+{
+    CCode* code = h.Code("call.i boom, 0\npopz.v\nexit.i\n");
+    code->name = "zsl_Object_obj_player_Step_7";
+    CurrentEventType = 3;
+    CurrentEventObject = 0;
+    try {
+        h.Run(code);
+        FAIL() << "no error";
+    } catch (const QvZSLException& e) {
+        const std::string heading = std::string("ERROR in\naction number 1\nof ") + Event_GetName(3, 0);
+        EXPECT_EQ(Member(e, "longMessage").substr(0, heading.size()), heading);
+    }
+}
+
 TEST_F(ErrorReportTest, ErrorOutsideAnyRunReportsTheCreateEventAndUnknownScript)
 {
     try {

@@ -16,6 +16,7 @@
 #include "vm/array_access.h"
 #include "vm/builtin_registry.h"
 #include "vm/global_scope.h"
+#include "vm/global_scope.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 #include "vm/value_save.h"
@@ -335,3 +336,15 @@ TEST_F(GlobalScopeTest, LoadOfAnEmptyFlagListFreesTheFlags)
 }
 
 }  // namespace
+
+// Start-up clears the flags before the game is prepared: nothing declared
+// global survives, and the array is back to its first length.
+TEST_F(GlobalScopeTest, StartUpClearOfTheFlagsForgetsEveryDeclaration)
+{
+    GlobalVarFlag_Set(100005, true);
+    GlobalVarFlag_Set(100000 + 20000, true);
+    GlobalVarFlags_Reset();
+    EXPECT_EQ(GlobalVarFlag_Get(100005), 0);
+    EXPECT_EQ(GlobalVarFlag_Get(100000 + 20000), 0);
+    EXPECT_EQ(GlobalVarFlags_Length(), 10000);
+}

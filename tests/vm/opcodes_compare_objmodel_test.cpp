@@ -136,6 +136,10 @@ TEST_P(CompareObjectModelTest, RelationalAndEqualityKinds)
         {"push.d 1", "push.s \"1\"", "s.d", 14, 0},
         {"push.d 1", "push.s \"1\"", "s.d", 15, 1},
         {"push.i 3", "call.i mk_int32, 0", "v.i", 14, 1},  // an int32 item is a real; the variable int32
+        // Mended: == of two numbers agrees with === whatever their kinds.
+        {"push.i 3", "call.i mk_int32, 0", "v.i", 12, 1},
+        {"call.i mk_int32, 0", "call.i mk_int32, 0", "v.v", 12, 1},
+        {"push.d 3", "call.i mk_int32, 0", "v.d", 12, 1},
         {"push.b 1", "push.d 1", "d.b", 14, 1},
         {"push.s \"a\"\nconv.s.v", "push.s \"a\"", "s.v", 12, 1},
         {"call.i mk_struct, 0", "call.i mk_struct, 0", "v.v", 14, 1},

@@ -185,10 +185,14 @@ TEST_P(CompareTest, StringsCompareByBytesAndAgainstNumbersByReading)
         {"push.s \"\xC3\xA9\"", "push.s \"z\"", "s.s", "gt", 1},  // unsigned bytes
         {"push.s \"abc\"", "push.s \"abc\"\nconv.s.v", "v.s", "eq", 1},
         {"push.s \"12\"\nconv.s.v", "push.d 12", "d.v", "eq", 1},
-        // A missing text reads as the empty text.
+        // A missing text reads as the empty text, on either side: the order
+        // stays one order (never both a > b and b > a).
         {"call.i mk_nullstr, 0", "push.s \"\"", "s.v", "eq", 1},
         {"call.i mk_nullstr, 0\nconv.v.s", "push.s \"\"", "s.s", "eq", 1},
         {"call.i mk_nullstr, 0", "push.s \"a\"", "s.v", "lt", 1},
+        {"call.i mk_nullstr, 0", "push.s \"a\"", "s.v", "gt", 0},
+        {"push.s \"a\"", "call.i mk_nullstr, 0", "v.s", "gt", 1},
+        {"push.s \"a\"", "call.i mk_nullstr, 0", "v.s", "lt", 0},
         {"push.s \"a\"", "call.i mk_ptr, 0", "v.s", "eq", 0},  // a string with a pointer is unequal
     };
     for (const Case& k : cases) {

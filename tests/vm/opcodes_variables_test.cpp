@@ -10,6 +10,7 @@
 #include "core/object_table.h"
 #include "core/test_instance.h"
 #include "game/header_flags.h"
+#include "objmodel/std_array.h"
 #include "vm/array_access.h"
 #include "vm/global_scope.h"
 #include "vm/string_values.h"
@@ -260,6 +261,36 @@ TEST_P(VarOpsTest, StackTopAndKeyedTargets)
     const std::string tail = "(100003, -2147483648) cannot be resolved.";
     ASSERT_GE(text.size(), tail.size()) << text;
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+// An object-model Array keeps its elements in a store, not in members: a
+// keyed read by an index text must reach the element.
+TEST_P(VarOpsTest, KeyedReadOfAnArrayObjectReadsItsElement)
+{
+    RValue array{};
+    array.kind = VALUE_UNDEFINED;
+    NewArrayObject(&array, nullptr, nullptr, 2);
+    ASSERT_EQ(array.Kind(), VALUE_OBJECT);
+    QvObjectBase* store = ArrayElementStore(array.obj);
+    ASSERT_NE(store, nullptr);
+    ArraySetElement(store, 0, Real(10));
+    ArraySetElement(store, 1, Real(11));
+    struct Case {
+        const char* key;
+        double expected;
+    };
+    for (const Case& c : {Case{"1", 11}, Case{"0", 10}, Case{"length", 2}}) {
+        SCOPED_TRACE(c.key);
+        RValue key{};
+        key.kind = VALUE_UNDEFINED;
+        CreateStringValue(&key, c.key);
+        const RValue r = Run("push.v argument.arg1\npush.v argument.arg0\npush.v keyed.#0\nret.v", {array, key});
+        EXPECT_EQ(r.Kind(), VALUE_REAL);
+        EXPECT_EQ(r.real, c.expected);
+        ReleaseValue(&key);
+    }
+    // A number key reads the same element as its text.
+    EXPECT_EQ(Run("push.v argument.arg1\npush.v argument.arg0\npush.v keyed.#0\nret.v", {array, Real(1)}).real, 11.0);
 }
 
 // Guards against reading an arbitrary pointer as an object.

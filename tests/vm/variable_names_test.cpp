@@ -11,6 +11,7 @@
 #include "core/test_instance.h"
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
+#include "vm/interpreter.h"
 #include "vm/variable_names.h"
 
 namespace {
@@ -177,3 +178,15 @@ TEST_F(VariableNamesTest, BadCodeLocalTablesAreRefusedWithTheField) {
 }
 
 }  // namespace
+
+// Every Locals object is sized by the variable table's largest local count.
+TEST(VariableTables, LocalCountOfTheTableSizesLocalsUntilTheTablesAreFreed)
+{
+    ResetVariableTables(4, 4, 12);
+    EXPECT_EQ(VMLargestLocalCount, 12);
+    ResetVariableTables(4, 4, -3);  // a count that is no count sizes nothing
+    EXPECT_EQ(VMLargestLocalCount, 0);
+    ResetVariableTables(4, 4, 7);
+    FreeVariableTables();
+    EXPECT_EQ(VMLargestLocalCount, 0);
+}

@@ -1,0 +1,1 @@
+; Never run: the timeline is only listed.

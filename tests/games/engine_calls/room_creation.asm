@@ -1,0 +1,2 @@
+call.i game_end, 0
+popz.v
