@@ -14,6 +14,7 @@
 #include "game/char_buffer.h"
 #include "game/command_line.h"
 #include "game/run_state.h"
+#include "game/runtime_services.h"
 #include "game/startup.h"
 #include "game/startup_seams.h"
 #include "input/startup_seam.h"
@@ -125,6 +126,7 @@ bool RunOnce()
 
 int Game_Main(int argc, const char* const* argv)
 {
+    Runtime_InstallServices();
     ExitCode = 0;
     s_endProcess = false;
     s_mainThread = std::this_thread::get_id();
