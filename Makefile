@@ -60,6 +60,7 @@ fuzz-smoke: deps
 # The unit tests under the sanitizers, a bounded fuzzing run of the data-file
 # reader, then every test in the release build (its summary closes the output).
 test: deps
+	@$(MAKE) --no-print-directory check-layers
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-tsan
 	@$(MAKE) --no-print-directory fuzz-smoke
@@ -70,3 +71,7 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The include rules of the core and platform floors; the first step of test.
+check-layers:
+	@bash scripts/check-layers

@@ -10,6 +10,8 @@
 #include "vm/builtin_registry.h"
 #include "vm/script_table.h"
 
+#include "bench_wiring.h"
+
 namespace {
 
 constexpr int kBuiltinCount = 3000;

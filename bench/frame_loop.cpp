@@ -28,6 +28,8 @@
 #include "vm/code.h"
 #include "vm/vm_buffer.h"
 
+#include "bench_wiring.h"
+
 namespace {
 
 constexpr int kInstances = 10000;

@@ -24,6 +24,8 @@
 #include "core/timing.h"
 #include "vm/variable_names.h"
 
+#include "bench_wiring.h"
+
 namespace {
 
 QvObjectBase* NewStruct() { return QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false); }

@@ -31,6 +31,8 @@
 #include "vm/script_table.h"
 #include "vm/vm_buffer.h"
 
+#include "bench_wiring.h"
+
 namespace {
 
 struct Program {

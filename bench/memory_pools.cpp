@@ -17,6 +17,8 @@
 #include "core/memory_manager.h"
 #include "platform/mutex.h"
 
+#include "bench_wiring.h"
+
 namespace {
 
 void EnsurePools()

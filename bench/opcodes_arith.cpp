@@ -23,6 +23,8 @@
 #include "vm/string_handles.h"
 #include "vm/vm_buffer.h"
 
+#include "bench_wiring.h"
+
 namespace {
 
 struct Program {

@@ -10,6 +10,8 @@
 #include "core/value.h"
 #include "vm/string_values.h"
 
+#include "bench_wiring.h"
+
 namespace {
 
 RValue* Slot(int32_t n) { return reinterpret_cast<RValue*>(static_cast<uintptr_t>(n + 1) * 16); }

@@ -26,6 +26,8 @@
 #include "vm/variable_access.h"
 #include "vm/vm_buffer.h"
 
+#include "bench_wiring.h"
+
 namespace {
 
 constexpr int32_t kMember = 100003;

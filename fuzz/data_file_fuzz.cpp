@@ -11,12 +11,14 @@
 #include "core/object_container.h"
 #include "game/chunk_dispatch.h"
 #include "game/data_file.h"
+#include "game/runtime_services.h"
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool quiet = [] {
+        Runtime_InstallServices();
         CollectorThreadWanted = false;
         return true;
     }();

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "debug/debug_output.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "platform/debug_output.h"
 
 ConsoleSettings g_ConsoleSettings;
+void (*ConsoleCaptureHook)(const char* text) = nullptr;
 
 static TConsole s_debugConsole(1);
 static TConsole s_outputConsole(0);
@@ -62,7 +62,7 @@ void TConsole::OutputV(const char* format, va_list args)
     if (n < 0) return;
     size_t length = std::strlen(buffer);
 
-    if (ConsoleForwarding) Debug_CaptureOutput(buffer);
+    if (ConsoleCaptureHook) ConsoleCaptureHook(buffer);
     if (g_ConsoleSettings.debugOutputFlag) Platform_DebugOutput(buffer);
 
     const std::string* file = nullptr;

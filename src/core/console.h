@@ -48,6 +48,11 @@ struct ConsoleSettings {
 
 extern ConsoleSettings g_ConsoleSettings;
 
+// Each console text is handed here too: the debug layer installs its capture
+// at start-up and keeps the text while the debugger link asks for it. Null
+// until then.
+extern void (*ConsoleCaptureHook)(const char* text);
+
 extern tagIConsole* OutputConsole;
 extern tagIConsole* DebugConsole;
 extern tagIConsole* StartupConsole;

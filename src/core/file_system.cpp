@@ -6,9 +6,9 @@
 
 #include "core/memory_manager.h"
 #include "core/support.h"
-#include "data/file_sandbox.h"
-#include "data/file_whole.h"
 #include "platform/files.h"
+
+GameFileServices g_GameFileServices;
 
 namespace {
 
@@ -150,7 +150,9 @@ char* File_LoadSaveAreaThenBundle(const char* utf8Name, size_t* size)
     if (!utf8Name || !*utf8Name) return nullptr;
     // Before start-up names the game no game code has run: the name is the
     // runtime's own (command line, tools) and is opened as given.
-    if (!FileSandbox_IsConfigured()) return Platform_ReadWholeFile(NativePath(utf8Name).c_str(), size);
-    char* data = File_LoadFromSaveArea(utf8Name, size);
-    return data ? data : File_LoadFromBundle(utf8Name, size);
+    const GameFileServices& s = g_GameFileServices;
+    if (s.sandboxConfigured == nullptr || !s.sandboxConfigured())
+        return Platform_ReadWholeFile(NativePath(utf8Name).c_str(), size);
+    char* data = s.loadFromSaveArea(utf8Name, size);
+    return data ? data : s.loadFromBundle(utf8Name, size);
 }

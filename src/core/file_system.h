@@ -42,6 +42,18 @@ char* Platform_GetEnvironmentVariable(const char* utf8Name);
 // End hook of the file helpers; nothing to release.
 void Support_FileShutdown();
 
+// The sandbox's side of game files, which the data layer owns: it fills the
+// table at start-up (File_InstallCoreServices). Until then no game
+// folder is known.
+struct GameFileServices {
+    // True once a game folder is known.
+    bool (*sandboxConfigured)() = nullptr;
+    // Null when refused or not there.
+    char* (*loadFromSaveArea)(const char* utf8Path, size_t* size) = nullptr;
+    char* (*loadFromBundle)(const char* utf8Path, size_t* size) = nullptr;
+};
+extern GameFileServices g_GameFileServices;
+
 // The whole of a game file, looked up in the save area and then the game
 // bundle, as a tracked block with one zero byte after the data; the size
 // without that byte through `size`. Null when it is found nowhere or the

@@ -10,14 +10,15 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "core/gc_roots.h"
 #include "core/gc_settings.h"
 #include "core/gc_thread.h"
+#include "core/header_flags.h"
 #include "core/instance_services.h"
 #include "core/memory_manager.h"
 #include "core/object_table.h"
 #include "core/timing.h"
 #include "core/weak_ref.h"
-#include "game/header_flags.h"
 
 uint32_t* MarkBitmap = nullptr;
 int32_t MarkBitmapWords = 0;
@@ -96,16 +97,13 @@ void StartCollection(int32_t g) {
     }
 }
 
-// Step 3: the room's service objects are this slice's forced roots. The root
-// list holds one slice's roots, so it does not grow from frame to frame.
+// Step 3: the roots the layers above hold (the room's service objects) are
+// this slice's forced roots. The root list holds one slice's roots, so it does
+// not grow from frame to frame.
 void MarkSliceRoots(int32_t g) {
     GCGeneration& gen = GC_Generation(g);
     gen.rootCount = 0;
-    QvObjectBase* services[3] = {};
-    const int32_t n = GC_RoomServiceRoots(services);
-    for (int32_t i = 0; i < n; ++i) {
-        if (services[i] != nullptr) gen.AddRoot(services[i], true);
-    }
+    GC_AddProviderRoots(gen);
     for (int32_t i = 0; i < gen.rootCount; ++i) GCMarkObject(gen.rootItems[i].object, gen.rootItems[i].force);
 }
 

@@ -28,4 +28,12 @@ bool GC_DebugEventCommand(const char* command) {
 
 void GC_PublishFrameRate() { GCThreadFps.store(GameFrameTimer.GetFps(), std::memory_order_relaxed); }
 
-int32_t GC_RoomServiceRoots(QvObjectBase*[3]) { return 0; }
+namespace {
+
+bool (*s_gameRunning)() = nullptr;
+
+}  // namespace
+
+void GC_SetGameRunningQuery(bool (*query)()) { s_gameRunning = query; }
+
+bool GC_GameRunning() { return s_gameRunning != nullptr && s_gameRunning(); }

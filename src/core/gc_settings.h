@@ -9,9 +9,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "game/global_object.h"  // GlobalObject, a root of generation 4
-
-class QvObjectBase;
+#include "core/global_object.h"  // GlobalObject, a root of generation 4
 
 // Collect every frame; "-headless" clears it.
 extern bool AutoCollect;
@@ -33,10 +31,11 @@ extern std::atomic<double> GCThreadFps;
 // Refreshes GCThreadFps from the game's frame timer (main thread).
 void GC_PublishFrameRate();
 
-// ---- the game layer's run state ---------------------------------------------
-// "-headless" (set from the command line): GC_FullCollect does nothing.
+// ---- the game layer's run state, as the collector sees it ------------------
+// "-headless": GC_FullCollect does nothing.
 extern bool HeadlessMode;
-// The service objects that each slice marks as forced roots while a room is
-// running (camera manager, the layers' scratch instance, the debugger's watch
-// instance). Minimal: none of the three exists yet, so there are none.
-int32_t GC_RoomServiceRoots(QvObjectBase* out[3]);
+// Whether a game is running; a struct's "@@Dispose@@" member is only looked up
+// while one is. The game layer installs its query at start-up; without one no
+// game runs.
+void GC_SetGameRunningQuery(bool (*query)());
+bool GC_GameRunning();

@@ -21,17 +21,10 @@
 
 #include "core/bucket.h"
 #include "core/console.h"
-#include "debug/memory_usage.h"
+#include "core/memory_usage.h"
 #include "platform/mutex.h"
+#include "platform/sanitizer.h"
 #include "platform/thread.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KV_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_ASAN 1
-#endif
-#endif
 
 int MemoryManagerCorruptFlag = 0;
 

@@ -4,16 +4,15 @@
 
 #include "core/block_pools.h"
 #include "core/gc_generations.h"
+#include "core/gc_settings.h"
 #include "core/instance_services.h"
 #include "core/memory_manager.h"
 #include "core/object_container.h"
 #include "core/object_table.h"
 #include "core/script_ref.h"
+#include "core/script_services.h"
+#include "core/text_buffer.h"
 #include "core/weak_ref.h"
-#include "game/run_state.h"
-#include "vm/string_values.h"
-#include "vm/value_conversions.h"
-#include "vm/variable_names.h"
 
 ObjectFreePool ObjectFreePools[kObjectKindTagCount];
 ObjectModelServices g_ObjectModelServices;
@@ -190,18 +189,18 @@ RValue* SlotValue(QvObjectBase* o, int32_t id) {
 }  // namespace
 
 RValue* QvObjectBase::FindMember(const char* name) {
-    const int32_t id = LookupVariableSlotByName(name);
+    const int32_t id = Script_LookupMemberId(name);
     return id < 0 ? nullptr : SlotValue(this, id);
 }
 
 RValue* QvObjectBase::GetOrAddMember(const char* name) {
-    const int32_t id = FindOrAddInstanceVariable(this, name);
+    const int32_t id = Script_AddMemberId(this, name);
     return id < 0 ? nullptr : SlotValue(this, id);
 }
 
 bool QvObjectBase::HasMember(const char* name) {
     if (members == nullptr) return false;
-    const int32_t id = LookupVariableSlotByName(name);
+    const int32_t id = Script_LookupMemberId(name);
     if (id < 0) return false;
     PropertyMap::Entry* e = members->Find(id);
     return e != nullptr && e->value->kind != VALUE_UNSET;
@@ -218,7 +217,7 @@ RValue* QvObjectBase::PrepareAddedMember(const char* name, uint32_t propertyFlag
 }
 
 void QvObjectBase::AddStringMember(const char* name, const char* text, uint32_t propertyFlags) {
-    if (RValue* m = PrepareAddedMember(name, propertyFlags)) NewStringRecord(m, text);
+    if (RValue* m = PrepareAddedMember(name, propertyFlags)) Script_NewString(m, text);
 }
 
 void QvObjectBase::AddValueMember(const char* name, const RValue* value, uint32_t propertyFlags) {
@@ -362,7 +361,7 @@ void QvObjectBase::GetDisposeMember(RValue* out) {
     out->i64 = 0;
     out->flags = 0;
     out->kind = VALUE_UNSET;
-    if (!GameRunning || !HasMember("@@Dispose@@")) return;
+    if (!GC_GameRunning() || !HasMember("@@Dispose@@")) return;
     RValue* m = FindMember("@@Dispose@@");
     out->kind = VALUE_UNDEFINED;
     CopyValue(out, m);
@@ -399,7 +398,7 @@ void Object_FindDisposeMember(QvObjectBase* object, RValue* out) {
     out->i64 = 0;
     out->flags = 0;
     out->kind = VALUE_UNSET;
-    const int32_t id = LookupVariableSlotByName("dispose");
+    const int32_t id = Script_LookupMemberId("dispose");
     if (id < 0) return;
     for (QvObjectBase* o = object; o != nullptr; o = o->prototype) {
         if (o->members == nullptr) continue;
@@ -552,20 +551,20 @@ void Struct_ToString(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t,
                 if (first && anyBefore) TextBuffer_Append(text, ", ");  // between objects
                 if (!first) TextBuffer_Append(text, ", ");
                 first = false;
-                TextBuffer_Append(text, VariableNameFromId(nullptr, 0, id));
+                TextBuffer_Append(text, Script_MemberName(id));
                 TextBuffer_Append(text, " : ");
                 if (v->Kind() == VALUE_UNDEFINED) {
                     TextBuffer_Append(text, "undefined");
                 } else if (v->Kind() == VALUE_OBJECT && v->obj != nullptr && !(v->obj->conversionStamp < stamp)) {
                     TextBuffer_Append(text, "\"Warning: recursive struct found\"");
                 } else {
-                    AppendValueText(text, *v);
+                    Script_AppendValueText(text, *v);
                 }
             }
             if (!first) anyBefore = true;
         }
     }
     TextBuffer_Append(text, " }");
-    if (result != nullptr) CreateStringValue(result, text.base);
+    if (result != nullptr) Script_SetString(result, text.base);
     TextBuffer_Free(text);
 }

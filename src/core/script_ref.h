@@ -4,8 +4,8 @@
 // object stay alive while the function object does (the base Mark traces them).
 #pragma once
 
+#include "core/builtin_handler.h"
 #include "core/object_base.h"
-#include "vm/builtin_registry.h"
 
 class CScript;
 class CCode;

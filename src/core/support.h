@@ -1,6 +1,6 @@
-// Small support routines: the folder part of a path, the load_csv back end,
-// the legacy '#'-as-newline conversion of dialog texts, and two numeric
-// helpers. Texts are UTF-8; texts given back are new tracked blocks.
+// Small support routines: the folder part of a path, the legacy
+// '#'-as-newline conversion of dialog texts, and two numeric helpers. Texts
+// are UTF-8; texts given back are new tracked blocks.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,6 @@
 // The path up to its last '\' or '/', with that separator when keepSeparator
 // is set; a new empty text when there is none or the part would be empty.
 char* Filename_Path(const char* utf8Path, bool keepSeparator);
-
-// Reads a comma-separated file (save area first, then the bundle) into a new
-// ds_grid of strings and gives the grid's index; -1 when the file is missing,
-// empty, holds only line ends, or the grid cannot be made.
-int Csv_Load(const char* utf8Name);
 
 // In games older than major version 2 every '#' becomes a line feed and "\#"
 // becomes '#'; newer games keep the text. Changes the text in place (it never

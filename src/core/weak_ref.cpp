@@ -1,7 +1,7 @@
 #include "core/weak_ref.h"
 
 #include "core/gc_generations.h"
-#include "vm/runtime_error.h"
+#include "core/script_services.h"
 
 CWeakRef::CWeakRef(QvObjectBase* target_) : QvObjectBase(0, VALUE_UNSET) {
     kindTag = OBJECT_KIND_WEAKREF;
@@ -50,7 +50,7 @@ void CWeakRef::FreeDeferred(bool keep, GCFreeContext* context) {
 void WeakRef_GetRef(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValue** args) {
     const bool indexed = argc > 0 && args != nullptr && args[0] != nullptr && args[0]->i64 != kNoArrayIndex;
     if (indexed) {
-        RaiseRuntimeError("trying to index a property which is not an array");
+        Script_RaiseError("trying to index a property which is not an array");
         return;
     }
     auto* ref = dynamic_cast<CWeakRef*>(self);

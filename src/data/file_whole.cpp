@@ -98,3 +98,11 @@ void FilePathDir(const char* utf8Path)
 }
 
 void File_ApplyIniOptions(IniFile*) {}
+
+void File_InstallCoreServices()
+{
+    GameFileServices& s = g_GameFileServices;
+    s.sandboxConfigured = FileSandbox_IsConfigured;
+    s.loadFromSaveArea = File_LoadFromSaveArea;
+    s.loadFromBundle = File_LoadFromBundle;
+}

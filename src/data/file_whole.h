@@ -18,6 +18,9 @@ bool File_ExistsInSaveArea(const char* utf8Path);
 // Null when refused or not there.
 char* File_LoadFromBundle(const char* utf8Path, size_t* size);
 char* File_LoadFromSaveArea(const char* utf8Path, size_t* size);
+// Hands the sandbox's lookups to the core's file helpers
+// (g_GameFileServices). Again changes nothing.
+void File_InstallCoreServices();
 // The path as given, no resolution. An empty file gives a one-byte block.
 char* File_LoadWhole(const char* path, size_t* size);
 

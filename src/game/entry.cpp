@@ -17,6 +17,7 @@
 #include "game/main_loop.h"
 #include "game/main_window_seam.h"
 #include "game/run_state.h"
+#include "game/runtime_services.h"
 #include "game/startup.h"
 #include "input/startup_seam.h"
 #include "platform/crash_handler.h"
@@ -130,6 +131,7 @@ bool RunOnce()
 
 int Game_Main(int argc, const char* const* argv)
 {
+    Runtime_InstallServices();
     ExitCode = 0;
     s_endProcess = false;
     s_mainThread = std::this_thread::get_id();

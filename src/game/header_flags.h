@@ -1,7 +1,5 @@
-// Flags taken from the game data file's header when it is scanned.
+// The header flags are value-level state that the core reads too, so they
+// live in core/header_flags.h; the game layer's code names them through here.
 #pragma once
 
-// The header names major version 2 or later.
-extern bool GameVersion2Flag;
-// Bit 15 of the header's info flags: the object-model behaviours are on.
-extern bool InfoFlag15;
+#include "core/header_flags.h"

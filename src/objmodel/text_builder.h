@@ -38,42 +38,6 @@ struct TextBuilder {
     const char* Text() const { return buffer != nullptr ? buffer : ""; }
 };
 
-// One owned value, released on scope exit (unset at first); Text() and
-// Length() read it as a string ("" and 0 for any other kind).
-struct OwnedValue {
-    RValue v;
-    OwnedValue()
-    {
-        v.i64 = 0;
-        v.flags = 0;
-        v.kind = VALUE_UNSET;
-    }
-    ~OwnedValue() { ReleaseValue(&v); }
-    OwnedValue(const OwnedValue&) = delete;
-    OwnedValue& operator=(const OwnedValue&) = delete;
-    const char* Text() const
-    {
-        return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
-    }
-    int32_t Length() const
-    {
-        return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->length : 0;
-    }
-    bool Absent() const { return v.Kind() == VALUE_UNSET; }
-    // The value, undefined while unset.
-    const RValue& Value() const
-    {
-        static constexpr RValue kUndefinedValue{{0.0}, 0, VALUE_UNDEFINED};
-        return Absent() ? kUndefinedValue : v;
-    }
-};
-
-// The same starting as undefined: what a conversion or lookup that writes
-// nothing leaves reads as undefined.
-struct OwnedUndefined : OwnedValue {
-    OwnedUndefined() { v.kind = VALUE_UNDEFINED; }
-};
-
 // out (released first) = a new string of n bytes of text.
 void SetStringBytes(RValue* out, const char* text, int32_t n);
 

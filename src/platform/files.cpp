@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/memory_manager.h"
+#include "platform/hooks.h"
 
 PlatformPathKind Platform_PathKind(const char* path)
 {
@@ -112,7 +112,7 @@ char* Platform_ReadWholeFile(const char* path, size_t* size)
         return nullptr;
     }
     size_t length = static_cast<size_t>(st.st_size);
-    char* data = static_cast<char*>(KV_ALLOC(length + 1, true));
+    char* data = static_cast<char*>(PLATFORM_ALLOC(length + 1, true));
     if (!data) {
         close(fd);
         return nullptr;

@@ -33,6 +33,7 @@ int Platform_Rename(const char* from, const char* to);
 // The process's current folder; empty when it cannot be read.
 std::string Platform_CurrentDirectory();
 
-// Reads a whole regular file into a tracked block with one zero byte after
-// the data. Null when it does not open or is not a regular file.
+// Reads a whole regular file into a tracked block (the allocator hook's) with
+// one zero byte after the data. Null when it does not open or is not a
+// regular file, or when the block cannot be had.
 char* Platform_ReadWholeFile(const char* path, size_t* size);

@@ -17,11 +17,7 @@
 
 #include <cstdint>
 
-struct RValue;
-class CInstance;
-
-using BuiltinFunctionHandler = void (*)(RValue& result, CInstance* self, CInstance* other, int32_t argc,
-                                        RValue* args);
+#include "core/builtin_handler.h"
 
 struct BuiltinFunction {
     const char* name;  // owned, NUL-terminated, compared byte for byte

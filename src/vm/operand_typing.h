@@ -240,18 +240,8 @@ inline void VM_StoreRealSlot(uint8_t* slot, bool value, double d)
 uint8_t* StackItemToValue(RValue* out, uint8_t type, uint8_t* p);
 
 // A value that releases what it holds when it goes out of scope; starts unset.
-struct HeldValue {
-    RValue v;
-    HeldValue()
-    {
-        v.i64 = 0;
-        v.flags = 0;
-        v.kind = VALUE_UNSET;
-    }
-    ~HeldValue() { ReleaseValue(&v); }
-    HeldValue(const HeldValue&) = delete;
-    HeldValue& operator=(const HeldValue&) = delete;
-    bool Unset() const { return v.Kind() == VALUE_UNSET; }
+struct HeldValue : OwnedValue {
+    bool Unset() const { return Absent(); }
 };
 
 // Reads the right then the left operand of a two-operand object-model form;

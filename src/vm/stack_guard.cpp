@@ -1,24 +1,11 @@
 #include "vm/stack_guard.h"
 
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "core/console.h"
+#include "platform/stack_guard.h"
 #include "vm/interpreter.h"
 #include "vm/runtime_error.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KV_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_ASAN 1
-#endif
-#endif
 
 void StackOverflowExit(const char* codeName)
 {
@@ -29,60 +16,17 @@ void StackOverflowExit(const char* codeName)
     throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});  // errors suppressed: still cannot go deeper
 }
 
-#ifndef KV_ASAN
 namespace {
 
-uintptr_t s_stackLow = 0;  // lowest address of the main thread's stack
-bool s_installed = false;
-
-void WriteText(const char* text)
+// Runs in the signal handler: only signal-safe writes.
+void ReportOverflow()
 {
-    ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
-    (void)ignored;
-}
-
-void OnSegv(int signal, siginfo_t* info, void*)
-{
-    const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
-    // Within 64 KB of the stack's end: a guard-page hit.
-    if (s_stackLow != 0 && address + 65536 >= s_stackLow && address < s_stackLow + 65536) {
-        WriteText("Stack Overflow detected!!! exiting...\nStack overflow detected - ");
-        const VMExecContext* c = VMCurrentContext;
-        WriteText(c && c->name ? c->name : "<unknown>");
-        WriteText("\n");
-        _exit(1);
-    }
-    // Any other fault: the default action, as if no handler were installed.
-    ::signal(signal, SIG_DFL);
+    Platform_SignalSafeWrite("Stack Overflow detected!!! exiting...\nStack overflow detected - ");
+    const VMExecContext* c = VMCurrentContext;
+    Platform_SignalSafeWrite(c && c->name ? c->name : "<unknown>");
+    Platform_SignalSafeWrite("\n");
 }
 
 }  // namespace
-#endif
 
-void StackGuard_Install()
-{
-#ifndef KV_ASAN
-    if (s_installed) return;
-    s_installed = true;
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-        void* low = nullptr;
-        size_t size = 0;
-        if (pthread_attr_getstack(&attr, &low, &size) == 0) s_stackLow = reinterpret_cast<uintptr_t>(low);
-        pthread_attr_destroy(&attr);
-    }
-    static char alternate[65536];
-    stack_t ss{};
-    ss.ss_sp = alternate;
-    ss.ss_size = sizeof alternate;
-    if (sigaltstack(&ss, nullptr) != 0) return;
-    struct sigaction sa{};
-    sa.sa_sigaction = OnSegv;
-    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigemptyset(&sa.sa_mask);
-    struct sigaction previous{};
-    sigaction(SIGSEGV, nullptr, &previous);
-    // Leave a handler someone else installed alone.
-    if (previous.sa_handler == SIG_DFL) sigaction(SIGSEGV, &sa, nullptr);
-#endif
-}
+void StackGuard_Install() { Platform_InstallStackGuard(ReportOverflow); }

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/text_buffer.h"
+
 struct RValue;
 
 const char* ValueKindName(const RValue& value);
@@ -37,16 +39,6 @@ inline int64_t TruncateToInt64(double value)
     if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return INT64_MIN;
     return static_cast<int64_t>(value);
 }
-
-// A growable NUL-terminated text; the block comes from the tracked allocator
-// and belongs to whoever holds the buffer.
-struct TextBuffer {
-    char* base = nullptr;
-    size_t used = 0;      // bytes before the terminator
-    size_t capacity = 0;
-};
-void TextBuffer_Append(TextBuffer& buffer, const char* text);
-void TextBuffer_Free(TextBuffer& buffer);
 
 // How many arrays and structs the text being built is inside.
 extern int32_t ValueTextDepth;

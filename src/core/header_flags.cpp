@@ -1,4 +1,4 @@
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 
 bool GameVersion2Flag = false;
 bool InfoFlag15 = false;

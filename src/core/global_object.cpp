@@ -1,4 +1,4 @@
-#include "game/global_object.h"
+#include "core/global_object.h"
 
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"

@@ -3,30 +3,23 @@
 //
 // The heap walk is glibc's arena summary; under the address sanitizer the C
 // heap is the sanitizer's, which keeps its own figure.
-#include "debug/memory_usage.h"
+#include "core/memory_usage.h"
 
 #include <malloc.h>
 
 #include <cstddef>
 
 #include "core/memory_manager.h"
+#include "platform/sanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KV_ASAN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_ASAN_HEAP 1
-#endif
-#endif
-
-#if defined(KV_ASAN_HEAP)
+#if defined(KV_ASAN)
 // The sanitizer runtime's figure (GCC ships no header declaring it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 static int64_t HeapBytesInUse()
 {
-#if defined(KV_ASAN_HEAP)
+#if defined(KV_ASAN)
     return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
     struct mallinfo2 info = mallinfo2();

@@ -1,0 +1,23 @@
+#include "game/runtime_services.h"
+
+#include "core/gc_settings.h"
+#include "core/platform_hooks.h"
+#include "data/file_whole.h"
+#include "debug/debug_output.h"
+#include "game/run_state.h"
+#include "vm/core_services.h"
+
+namespace {
+
+bool IsGameRunning() { return GameRunning; }
+
+}  // namespace
+
+void Runtime_InstallServices()
+{
+    Core_InstallPlatformHooks();
+    VM_InstallCoreServices();
+    File_InstallCoreServices();
+    DebugOutput_InstallConsoleCapture();
+    GC_SetGameRunningQuery(IsGameRunning);
+}

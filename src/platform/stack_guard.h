@@ -1,0 +1,20 @@
+// The guard page of the main thread's stack.
+//
+// A fault within 64 KB of the stack's end is a stack overflow: a SIGSEGV
+// handler on an alternate stack calls the reporter there and ends the process
+// with code 1, since nothing can safely continue on that stack. Any other
+// fault takes the default action, as if no handler were installed.
+#pragma once
+
+// Runs on the alternate stack inside the signal handler: it may only call
+// async-signal-safe functions (Platform_SignalSafeWrite).
+using StackOverflowReporter = void (*)();
+
+// Installs the handler once, on the calling thread's stack (not under
+// AddressSanitizer, which owns the signal itself, and not over a handler
+// someone else installed).
+void Platform_InstallStackGuard(StackOverflowReporter reporter);
+
+// Writes the text to standard error with one write call; safe in a signal
+// handler.
+void Platform_SignalSafeWrite(const char* text);
