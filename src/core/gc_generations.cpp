@@ -1,5 +1,6 @@
 #include "core/gc_generations.h"
 
+#include <atomic>
 #include <new>
 
 #include "core/array_ref.h"
@@ -12,16 +13,12 @@ bool GCCollectionInProgress = false;
 int32_t GCCollectedGeneration = 0;
 int32_t GCTouchedCount = 0;
 GrayListState GrayList;
+ContextStackState ContextStack;
 
 namespace {
 
 int32_t AllocGeneration = 0;
 
-struct ContextStackState {
-    QvObjectBase** items = nullptr;
-    int32_t count = 0;
-    int32_t capacity = 0;
-} ContextStack;
 
 // Grows a tracked array by doubling from 1.
 template <class T>
@@ -91,19 +88,27 @@ void GCGeneration::Reset() {
     statisticsGeneration = number;
 }
 
-GCGeneration& GC_Generation(int g) {
+std::atomic<GCGeneration*> GCGenerations{nullptr};
+
+GCGeneration* GC_MakeGenerations() {
     // Made on first use so that static start-up order does not matter.
     static GCGeneration* generations = [] {
         auto* storage = static_cast<GCGeneration*>(::operator new(sizeof(GCGeneration) * kGCGenerationCount));
         for (int i = 0; i < kGCGenerationCount; ++i) new (&storage[i]) GCGeneration(i);
         return storage;
     }();
-    return generations[g];
+    GCGenerations.store(generations, std::memory_order_release);
+    return generations;
 }
 
 void GC_ForgetObject(QvObjectBase* object) {
     if (object == nullptr) return;
-    for (int g = 0; g <= object->generation && g < kGCGenerationCount; ++g) GC_Generation(g).RemoveRemembered(object);
+    // Most remembered sets are empty: a short-lived object (a call's Locals)
+    // then costs no hash probe.
+    for (int g = 0; g <= object->generation && g < kGCGenerationCount; ++g) {
+        GCGeneration& gen = GC_Generation(g);
+        if (gen.rememberedSet->Count() > 0) gen.RemoveRemembered(object);
+    }
 }
 
 int32_t GC_CurrentAllocGeneration() { return AllocGeneration; }
@@ -111,14 +116,7 @@ void GC_SetCurrentAllocGeneration(int32_t generation) { AllocGeneration = genera
 
 // ---- context stack -------------------------------------------------------------------
 
-void ContextStackPush(QvObjectBase* object) {
-    if (ContextStack.count == ContextStack.capacity) GrowDoubling(ContextStack.items, ContextStack.capacity);
-    ContextStack.items[ContextStack.count++] = object;
-}
-
-void ContextStackPop(int32_t n) {
-    ContextStack.count = ContextStack.count > n ? ContextStack.count - n : 0;
-}
+void ContextStack_Grow() { GrowDoubling(ContextStack.items, ContextStack.capacity); }
 
 QvObjectBase* ContextStackTop() {
     return ContextStack.count > 0 ? ContextStack.items[ContextStack.count - 1] : nullptr;

@@ -23,6 +23,7 @@
 // with GCMarkObject / GCMarkValue.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/hash_map.h"
@@ -71,8 +72,15 @@ struct GCGeneration {
     void Reset();
 };
 
-// The five records, numbered 0..4; made on first use.
-GCGeneration& GC_Generation(int g);
+// The five records, numbered 0..4; made on first use. Inline: every object
+// registration and every free reaches a record.
+extern std::atomic<GCGeneration*> GCGenerations;
+GCGeneration* GC_MakeGenerations();
+inline GCGeneration& GC_Generation(int g) {
+    GCGeneration* generations = GCGenerations.load(std::memory_order_acquire);
+    if (generations == nullptr) [[unlikely]] generations = GC_MakeGenerations();
+    return generations[g];
+}
 
 // Removes the object from the remembered sets of generations 0 up to its own.
 void GC_ForgetObject(QvObjectBase* object);
@@ -89,8 +97,21 @@ int32_t GC_CurrentAllocGeneration();
 void GC_SetCurrentAllocGeneration(int32_t generation);
 
 // ---- context stack ---------------------------------------------------------
-void ContextStackPush(QvObjectBase* object);
-void ContextStackPop(int32_t n);  // count = max(0, count - n)
+// Inline: every variable push and value store goes through the stack.
+struct ContextStackState {
+    QvObjectBase** items = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+};
+extern ContextStackState ContextStack;
+void ContextStack_Grow();
+inline void ContextStackPush(QvObjectBase* object) {
+    if (ContextStack.count == ContextStack.capacity) ContextStack_Grow();
+    ContextStack.items[ContextStack.count++] = object;
+}
+inline void ContextStackPop(int32_t n) {  // count = max(0, count - n)
+    ContextStack.count = ContextStack.count > n ? ContextStack.count - n : 0;
+}
 QvObjectBase* ContextStackTop();
 int32_t ContextStackCount();
 

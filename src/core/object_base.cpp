@@ -15,6 +15,12 @@
 #include "core/weak_ref.h"
 
 ObjectFreePool ObjectFreePools[kObjectKindTagCount];
+const char kLocalsClassName[] = "Locals";
+
+bool IsLocalsClassName(const char* className) {
+    return className == kLocalsClassName ||
+           (className != nullptr && className[0] == 'L' && std::strcmp(className, kLocalsClassName) == 0);
+}
 ObjectModelServices g_ObjectModelServices;
 
 namespace {
@@ -422,7 +428,7 @@ void QvObjectBase::FreeNow(bool keep) {
     // The dispose method runs at most once per death, and never for a Locals
     // object, whose members are a call's local variables rather than methods.
     if (kindTag == OBJECT_KIND_STRUCT && slots == nullptr && (flags & kObjectFlagDisposed) == 0 &&
-        !(className != nullptr && std::strcmp(className, "Locals") == 0)) {
+        !IsLocalsClassName(className)) {
         RValue dispose;
         Object_FindDisposeMember(this, &dispose);
         const ObjectModelServices& s = g_ObjectModelServices;

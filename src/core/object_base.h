@@ -158,6 +158,12 @@ protected:
     RValue* PrepareAddedMember(const char* name, uint32_t propertyFlags);
 };
 
+// The class name of a call's Locals object. NewLocalsObject uses this array,
+// so that the test on every free is an address compare; a name copied from
+// elsewhere still matches by text.
+extern const char kLocalsClassName[];
+bool IsLocalsClassName(const char* className);
+
 // ---- per-tag free pools -----------------------------------------------------
 struct ObjectFreePool {
     QvObjectBase* head = nullptr;

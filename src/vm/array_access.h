@@ -23,6 +23,11 @@
 
 inline constexpr int32_t kNoArrayIndex = INT32_MIN;  // 0x80000000: no index
 
+// A whole-member read of a value that holds no reference and is no pointer
+// (so no property object either) is a plain 16-byte copy: the argument reads
+// take this short way past ArrayGetElement.
+inline bool IsPlainReadValue(const RValue& v) { return !HoldsReference(v) && v.Kind() != VALUE_PTR; }
+
 // Filled when an index is negative, or beyond the end of a read; the
 // interpreter turns it into "Variable Index [%d] out of range [%d]".
 struct ArrayIndexError {

@@ -32,6 +32,10 @@ constexpr int32_t kArgumentSlots = 16;
 bool ReadArgumentSlot(int32_t slot, int32_t index, RValue* out)
 {
     if (VMCurrentArgs == nullptr || slot >= VMCurrentArgCount) return BVar_SetUndefined(out);
+    if (index == kNoArrayIndex && IsPlainReadValue(VMCurrentArgs[slot])) {
+        *out = VMCurrentArgs[slot];
+        return true;
+    }
     BVar_SetUndefined(out);
     return ArrayGetElement(out, &VMCurrentArgs[slot], nullptr, index, false, false);
 }

@@ -119,7 +119,7 @@ void VM_CopyValueReferences(RValue* dest, const RValue* src)
 QvObjectBase* NewLocalsObject(int32_t slotCount)
 {
     QvObjectBase* locals = QvObjectBase::Alloc(slotCount, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
-    locals->className = "Locals";
+    locals->className = kLocalsClassName;
     locals->prototype = nullptr;  // the enclosing-scope link
     return locals;
 }

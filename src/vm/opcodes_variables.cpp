@@ -14,8 +14,10 @@
 // global_scope.h); here are the stack layout, the scope dispatch and the
 // error texts. The common cases (self, local, global without an index) make
 // no allocation.
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
@@ -28,6 +30,7 @@
 #include "objmodel/standard_setup.h"
 #include "vm/array_access.h"
 #include "vm/builtin_variables.h"
+#include "vm/builtin_vars_families.h"
 #include "vm/calls.h"
 #include "vm/code.h"
 #include "vm/global_scope.h"
@@ -823,6 +826,37 @@ uint8_t* DoPushBuiltin(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecCont
 
 // ---- push.v -----------------------------------------------------------------------
 
+namespace {
+
+// The getters of argument0..argument15, in row order.
+template <size_t... K>
+constexpr std::array<BuiltinVarGetter, sizeof...(K)> ArgumentGetters(std::index_sequence<K...>)
+{
+    return {&GV_ArgumentN<int(K)>...};
+}
+constexpr auto kArgumentGetters = ArgumentGetters(std::make_index_sequence<16>());
+
+// push.v builtin.argumentN of a whole, number-like argument: the commonest
+// read of a script, copied straight from the argument array. A global declared
+// under the slot, an index, a reference kind or a replaced row take the full
+// read, so every result and error stays the same.
+bool ReadPlainArgument(const VarRef& r, RValue* out)
+{
+    if (r.scope != kScopeBuiltin || r.index != kNoArrayIndex || r.arrayForm()) return false;
+    const int32_t k = r.slot - (ArgumentRow() + 1);
+    if (k < 0 || k >= int32_t(kArgumentGetters.size()) || k >= VMCurrentArgCount || VMCurrentArgs == nullptr)
+        return false;
+    if (r.slot >= BuiltinVariableCount || BuiltinVariables[r.slot].getter != kArgumentGetters[size_t(k)]) return false;
+    if (GlobalVarFlag_Get(r.slot)) return false;
+    const RValue& argument = VMCurrentArgs[k];
+    if (!IsPlainReadValue(argument)) return false;
+    *out = argument;
+    return true;
+}
+
+}  // namespace
+
+
 uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     ContextStackScope noOwner(nullptr);
@@ -835,7 +869,10 @@ uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
     SetKind(&out, VALUE_UNSET);
     const int32_t targetBytes = TargetItemBytes(r.scope);
     bool ok;
-    if (targetBytes > 0) {
+    if (ReadPlainArgument(r, &out)) {
+        ok = true;
+        sp = VM_EnsureRoom(c, sp, 16) - 16;
+    } else if (targetBytes > 0) {
         ok = ReadByScope(c, r, sp, &out);
         ReleaseTargetItems(sp, targetBytes);
         sp += targetBytes - 16;  // the last target item is the result slot
