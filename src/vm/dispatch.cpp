@@ -11,6 +11,7 @@
 #include "vm/opcodes.h"
 #include "vm/runtime_error.h"
 #include "vm/script_table.h"
+#include "vm/stack_depth.h"
 #include "vm/string_handles.h"
 #include "vm/vm_buffer.h"
 
@@ -20,6 +21,7 @@ struct DispatchRecord {
     VMBuffer* owner;  // the buffer that built the tables; null once it let go
     DispatchEntry* entries;
     int32_t* index;
+    int32_t* floor;
     int32_t size;
     int32_t holders;
 };
@@ -243,11 +245,18 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     entries[count].handler = nullptr;
     index[words] = count;
     Validate(entries, index, count, code, size);
+    auto* floor = static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * size_t(count + 1), false));
+    const StackPassResult stack = ValidateStackDepth(entries, count, index, code, floor);
+    if (!stack.ok) {
+        KV_FREE(floor);
+        Refuse(entries, index, stack.what, stack.offset);
+    }
 
     ++s_buildCount;
     auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));
     record->entries = entries;
     record->index = index;
+    record->floor = floor;
     record->size = size;
     return record;
 }
@@ -264,6 +273,7 @@ void VMBuffer_PrepareDispatch(VMBuffer* buffer)
         if (!record->owner) record->owner = buffer;
         buffer->handlerTable = record->entries;
         buffer->instructionIndex = record->index;
+        buffer->stackFloor = record->floor;
         return;
     }
     DispatchRecord* record = Build(buffer->code, buffer->size);
@@ -271,6 +281,7 @@ void VMBuffer_PrepareDispatch(VMBuffer* buffer)
     record->holders = 1;
     buffer->handlerTable = record->entries;
     buffer->instructionIndex = record->index;
+    buffer->stackFloor = record->floor;
     // A buffer over the same bytes with another size keeps private tables.
     if (!cache.Find(buffer->code)) cache.Insert(buffer->code, record);
     else buffer->privateTables = record;
@@ -290,6 +301,7 @@ void VMBuffer_ReleaseDispatch(VMBuffer* buffer)
     }
     buffer->handlerTable = nullptr;
     buffer->instructionIndex = nullptr;
+    buffer->stackFloor = nullptr;
     buffer->privateTables = nullptr;
     if (!record) return;
     if (record->owner == buffer) record->owner = nullptr;
@@ -297,6 +309,7 @@ void VMBuffer_ReleaseDispatch(VMBuffer* buffer)
     if (cached) Cache().Remove(buffer->code);
     KV_FREE(record->entries);
     KV_FREE(record->index);
+    KV_FREE(record->floor);
     KV_FREE(record);
 }
 

@@ -32,10 +32,13 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/runtime_error.h"
+#include "vm/stack_depth.h"
+#include "vm/stack_effects.h"
 #include "vm/stack_guard.h"
 #include "vm/unhandled_exception.h"
 #include "vm/value_conversions.h"
 #include "vm/vm_buffer.h"
+#include "vm/vm_error.h"
 
 RValue* VMCurrentArgs = nullptr;
 int32_t VMCurrentArgCount = 0;
@@ -232,6 +235,64 @@ static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeL
     }
 }
 
+// ---- stack checks -------------------------------------------------------------
+
+// Bytes on the interpreter stack above the running frame.
+static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
+{
+    return static_cast<int32_t>(reinterpret_cast<const uint8_t*>(c->frame) - sp);
+}
+
+// Stops the run: the instruction at offset would use more stack than there is.
+static void StackFault(VMExecContext* c, int32_t offset, int32_t have, int32_t need)
+{
+    VM_Error(c, "Stack underflow at offset 0x%08x: %d bytes on the stack, the code needs %d",
+             static_cast<uint32_t>(offset), have, need);
+}
+
+// Before a kFastChecked instruction: whether what it reads lies above the
+// frame (aux: the bytes it reads at least, 0 when proven). Raises (or, with
+// errors suppressed, ends the run) when not. *post: the depth after it must
+// be checked too.
+static bool StackPrecheck(const DispatchEntry* ip, const uint8_t* sp, VMExecContext* c, bool* post)
+{
+    const int32_t depth = FrameDepth(c, sp);
+    int32_t need = ip->aux;
+    if (depth < need) {
+        StackFault(c, ip->offset, depth, need);
+        return false;
+    }
+    bool full = ip->check == kCheckFull;
+    if (ip->check == kCheckScope) {
+        // The scope item lies within the bytes just checked; -9 and -10 ask
+        // for target values below it.
+        const int32_t item = VM_Load<int32_t>(sp + ip->scopeAt);
+        full = item == -9 || item == -10 || item == -100009 || item == -100010;
+    }
+    if (!full) return true;
+    *post = true;
+    need = vm::StackNeedAt(ip->word, c->codeBytes + ip->offset + 4, sp, depth, ip->handler == DoPopLocalFast,
+                           c->callDepth > 0);
+    if (need >= 0 && need <= depth) return true;
+    StackFault(c, ip->offset, depth, need < 0 ? depth + 4 : need);  // -1: even its own items run past the frame
+    return false;
+}
+
+// The depth the code about to run (pc, ordinal) was proven to start from:
+// checked after instructions whose effect follows the stack contents, after
+// calls (a callee's entry) and where an exception handler resumes.
+static bool StackFloorHolds(VMExecContext* c, const uint8_t* sp)
+{
+    const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
+    if (!floor || c->ordinal < 0) return true;
+    const int32_t depth = FrameDepth(c, sp);
+    if (depth >= floor[c->ordinal]) return true;
+    // A try record of this frame would resume here again: it goes first.
+    VM_FreeTryRecords(c->frame);
+    StackFault(c, c->pc, depth, floor[c->ordinal]);
+    return false;
+}
+
 // ---- the pre-decoded loop ---------------------------------------------------
 
 namespace {
@@ -266,7 +327,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastAddII),      VM_LABEL_ADDR(kFastSubII),      VM_LABEL_ADDR(kFastSetII),
         VM_LABEL_ADDR(kFastBranch),     VM_LABEL_ADDR(kFastBranchTrue), VM_LABEL_ADDR(kFastBranchFalse),
         VM_LABEL_ADDR(kFastCallScript), VM_LABEL_ADDR(kFastCallBuiltin), VM_LABEL_ADDR(kFastPopzI),
-        VM_LABEL_ADDR(kFastDup4),
+        VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastChecked),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -366,7 +427,6 @@ top:
     }
     VM_CASE(kFastDup4)
     {
-        if (VM_StackDistance(c, sp) < 4) goto L_kFastGeneric;
         sp = VM_EnsureRoom(c, sp, 4);
         const uint32_t v = VM_Load<uint32_t>(sp);
         sp -= 4;
@@ -385,6 +445,24 @@ top:
         c->currentOffset = ip->offset;
         sp = VM_PopCallFrame(sp, c) - 16;
         VM_StoreReal(sp, 0.0);
+        table = c->handlerTable;
+        ip = table + c->ordinal;
+        VM_NEXT();
+    }
+    VM_CASE(kFastChecked)
+    {
+        // An instruction whose stack use the validation could not prove.
+        bool post = ip->check == kCheckCall;
+        if (!StackPrecheck(ip, sp, c, &post)) [[unlikely]]
+            return sp;
+        c->pc = ip->nextPc;
+        c->ordinal = static_cast<int32_t>(ip - table) + 1;
+        c->currentOffset = ip->offset;
+        sp = ip->handler(ip->word, sp, c->codeBytes + ip->offset + 4, c);
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
+            return sp;
+        if (post && !StackFloorHolds(c, sp)) [[unlikely]]
+            return sp;
         table = c->handlerTable;
         ip = table + c->ordinal;
         VM_NEXT();
@@ -464,7 +542,9 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
     };
     do {
         try {
-            sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
+            // The entry (depth 0) or the resume point of a caught exception.
+            if (StackFloorHolds(c, sp))
+                sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
             CatchRuntimeError(leave);
         }
@@ -527,6 +607,13 @@ static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
             continue;
         }
         c->currentOffset = c->pc;
+        // Every instruction starts from the depth the validation proved, and
+        // the ones it could not prove check what they read.
+        c->ordinal = c->instructionIndex[c->pc / 4];
+        if (!StackFloorHolds(c, sp)) return sp;
+        const DispatchEntry* entry = c->handlerTable + c->ordinal;
+        bool post = false;
+        if (entry->fast == kFastChecked && !StackPrecheck(entry, sp, c, &post)) return sp;
         uint32_t word;
         std::memcpy(&word, c->codeBytes + c->pc, 4);
         c->pc += 4;
@@ -551,7 +638,7 @@ void VMRun(VMExecContext* c, RValue* result, bool freeLocals)
     };
     do {
         try {
-            sp = RunDecoding(c, sp);
+            if (StackFloorHolds(c, sp)) sp = RunDecoding(c, sp);
         } catch (...) {
             CatchRuntimeError(leave);
         }
@@ -650,7 +737,10 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
             v.kind = VALUE_OBJECT;
             CopyValue(slot0, &v);
         }
-        if (VMLoop == VMLoopKind::Decode || VM_DebuggerLinkExists())
+        // With errors suppressed a handler may go on past an error with a
+        // stack the validation did not foresee: the decoding loop checks the
+        // depth before every instruction.
+        if (VMLoop == VMLoopKind::Decode || VM_DebuggerLinkExists() || ErrorsSuppressed)
             VMRun(&ctx, result, false);
         else
             VMRunNoDebug(&ctx, result);

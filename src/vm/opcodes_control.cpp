@@ -14,10 +14,9 @@
 #include "vm/vm_error.h"
 
 const VMHandler VMHandlerTable[32] = {
-    Push,       DoPushLocal, DoPushGlobal, DoPushBuiltin,  DoPushInt16,  Pop,       DoDup,     DoConv,
-    DoMul,      DoDiv,       DoRem,        DoMod,          DoAdd,        DoSub,     DoAnd,     DoOr,
-    DoXor,      DoNeg,       DoNot,        DoShl,          DoShr,        DoSet,     DoBranch,  DoBranchTrue,
-    DoBranchFalse, DoCall,   DoPushEnv,    DoPopEnv,       DoRet,        DoExit,    DoPopNull, DoPopNull,
+#define KORVELT_HANDLER_ROW(index, name, handler, effect) handler,
+    KORVELT_OPCODES(KORVELT_HANDLER_ROW)
+#undef KORVELT_HANDLER_ROW
 };
 
 // Minimal: the handlers of later work (dup, the remaining value opcodes, with

@@ -1,0 +1,278 @@
+#include "vm/stack_depth.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "vm/interpreter.h"
+#include "vm/opcode_handlers.h"
+#include "vm/opcodes.h"
+#include "vm/stack_effects.h"
+
+namespace {
+
+constexpr int32_t kUnreached = -1;
+constexpr int32_t kNoInfo = INT32_MAX;  // no path that is certain to be taken as modelled
+constexpr int32_t kWithNone = -1;       // no with record open
+constexpr int32_t kWithMixed = -2;      // paths disagree on the innermost record
+constexpr uint8_t kWidenAfter = 8;      // lowerings of one instruction before giving up precision
+
+// What reaches an instruction.
+//   lo     least depth over every path (what unchecked code may rely on)
+//   sure   least depth over the paths whose every step is certain (entry at
+//          offset 0, a with record counted at its largest): below what an
+//          instruction reads it surely underflows there
+//   withs  least number of open with records over those certain paths
+//   withTop the pushenv of the innermost open record
+struct Flow {
+    int32_t lo = kUnreached;
+    int32_t sure = kNoInfo;
+    int32_t withs = kNoInfo;
+    int32_t withTop = kWithNone;
+    uint8_t lowered = 0;
+    uint8_t sureLowered = 0;
+    bool unsure = false;  // certainty given up here for good
+};
+
+int32_t AddSure(int32_t sure, int32_t delta)
+{
+    return sure == kNoInfo ? kNoInfo : std::max(0, sure + delta);
+}
+
+class Pass {
+public:
+    Pass(DispatchEntry* entries, int32_t count, const uint8_t* code)
+        : entries_(entries), count_(count), code_(code), in_(static_cast<size_t>(count)),
+          effects_(static_cast<size_t>(count)), consumed_(static_cast<size_t>(count), 0),
+          dependents_(static_cast<size_t>(count)), queued_(static_cast<size_t>(count), false)
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            const DispatchEntry& e = entries[i];
+            effects_[i] = vm::StackEffectOf(e.word, code + e.offset + 4, e.handler == DoPopLocalFast);
+            if (vm::HandlerIndex(e.word) == vm::kOpPushEnv) consumed_[i] = PushEnvTarget(i);
+        }
+    }
+
+    StackPassResult Run(int32_t* floor)
+    {
+        Flow entry;
+        entry.lo = 0;
+        entry.sure = 0;
+        entry.withs = 0;
+        if (count_ > 0) Merge(0, entry);
+        if (!Drain()) return result_;
+        // Code no path from the start reaches: entered some other way.
+        for (int32_t i = 0; i < count_; ++i) {
+            if (in_[i].lo != kUnreached) continue;
+            Flow seed;
+            seed.lo = 0;
+            seed.withTop = kWithMixed;
+            Merge(i, seed);
+            if (!Drain()) return result_;
+        }
+        for (int32_t i = 0; i < count_; ++i) {
+            floor[i] = in_[i].lo;
+            Mark(i);
+        }
+        floor[count_] = 0;
+        return result_;
+    }
+
+private:
+    // Bytes pushenv takes for its target: an object value, a code, or the
+    // code -9 with a value below it (the compiler pushes the -9 just before).
+    int32_t PushEnvTarget(int32_t i) const
+    {
+        const uint32_t w = entries_[i].word;
+        if (w & 0x800000u) return 16;
+        if (i == 0) return 4;
+        const DispatchEntry& prev = entries_[i - 1];
+        const uint32_t p = prev.word;
+        const uint8_t op = vm::HandlerIndex(p);
+        int32_t value = 0;
+        if (vm::OpcodeByte(p) == vm::opbyte::kBreak) return 4;
+        if (op == vm::kOpPushInt16 || (op == vm::kOpPush && vm::FirstType(p) == vm::kTypeImmediate)) {
+            value = vm::Immediate(p);
+        } else if (op == vm::kOpPush && vm::FirstType(p) == vm::kTypeInt32 && vm::HasOperand(p)) {
+            std::memcpy(&value, code_ + prev.offset + 4, 4);
+        } else {
+            return 4;
+        }
+        return value == -9 ? 20 : 4;
+    }
+
+    bool Refuse(const char* what, int32_t i)
+    {
+        result_.ok = false;
+        result_.what = what;
+        result_.offset = entries_[i].offset;
+        return false;
+    }
+
+    // backEdge: a branch back to where it came from (or before), closing a
+    // loop. A loop whose body does not leave the depth as it found it runs
+    // a number of times the code decides: certainty ends there.
+    void Merge(int32_t at, const Flow& f, bool backEdge = false)
+    {
+        if (at >= count_) return;  // the end of the code: nothing runs there
+        Flow& s = in_[at];
+        bool changed = false;
+        if (s.lo == kUnreached) {
+            s = f;
+            s.lowered = s.sureLowered = 0;
+            s.unsure = false;
+            changed = true;
+        } else {
+            if (f.lo < s.lo) {
+                s.lo = ++s.lowered > kWidenAfter ? 0 : f.lo;
+                changed = true;
+            }
+            if (!s.unsure && ((backEdge && f.sure != s.sure) || (f.sure < s.sure && ++s.sureLowered > kWidenAfter))) {
+                s.unsure = true;
+                s.sure = kNoInfo;
+                changed = true;
+            } else if (!s.unsure && f.sure < s.sure) {
+                s.sure = f.sure;
+                changed = true;
+            }
+            if (f.withs < s.withs) {
+                s.withs = f.withs;
+                changed = true;
+            }
+            if (f.withTop != s.withTop && s.withTop != kWithMixed) {
+                s.withTop = kWithMixed;
+                changed = true;
+            }
+        }
+        if (!changed) return;
+        Queue(at);
+        // The popenvs that closed a record of this pushenv restore its depth.
+        for (int32_t closer : dependents_[at]) Queue(closer);
+    }
+
+    void Queue(int32_t at)
+    {
+        if (queued_[at]) return;
+        queued_[at] = true;
+        work_.push_back(at);
+    }
+
+    bool Drain()
+    {
+        while (!work_.empty()) {
+            const int32_t i = work_.back();
+            work_.pop_back();
+            queued_[i] = false;
+            if (!Step(i)) return false;
+        }
+        return true;
+    }
+
+    // The flow after a popenv drops the innermost record of f.
+    Flow Closed(int32_t popenv, const Flow& f)
+    {
+        Flow out;
+        if (f.withTop < 0) {
+            out.lo = std::max(0, f.lo - vm::kWithRecordMax);
+            out.withTop = kWithMixed;
+            return out;
+        }
+        const int32_t p = f.withTop;
+        auto& deps = dependents_[p];
+        if (std::find(deps.begin(), deps.end(), popenv) == deps.end()) deps.push_back(popenv);
+        const Flow& opened = in_[p];
+        out.lo = std::max(0, opened.lo - consumed_[p]);
+        out.sure = AddSure(opened.sure, -consumed_[p]);
+        out.withs = opened.withs;
+        out.withTop = opened.withTop;
+        return out;
+    }
+
+    bool Step(int32_t i)
+    {
+        const Flow s = in_[i];
+        const vm::StackEffect& e = effects_[i];
+        const bool popsRecord = e.flow == vm::kFlowPopEnv || e.flow == vm::kFlowLeaveEnv;
+        if (popsRecord && s.withs == 0) return Refuse("popenv without an open pushenv", i);
+        if (!popsRecord && s.sure != kNoInfo && s.sure < e.needMin) return Refuse("pops below its stack frame", i);
+
+        const int32_t target = entries_[i].aux;
+        Flow next = s;
+        next.lo = std::max(0, s.lo + e.delta);
+        next.sure = AddSure(s.sure, e.deltaMax);
+        switch (e.flow) {
+        case vm::kFlowNext: Merge(i + 1, next); break;
+        case vm::kFlowJump: Merge(target, next, target <= i); break;
+        case vm::kFlowBranch:
+            Merge(i + 1, next);
+            Merge(target, next, target <= i);
+            break;
+        case vm::kFlowEnd: break;
+        case vm::kFlowPushEnv: {
+            const int32_t c = consumed_[i];
+            Flow body = s;
+            body.lo = std::max(0, s.lo - c) + vm::kWithRecordMin;
+            body.sure = AddSure(s.sure, vm::kWithRecordMax - c);
+            body.withs = s.withs == kNoInfo ? kNoInfo : s.withs + 1;
+            body.withTop = i;
+            Merge(i + 1, body);
+            Merge(target, body, target <= i);
+            break;
+        }
+        case vm::kFlowPopEnv:
+            Merge(target, s, target <= i);  // the next target: the record stays
+            Merge(i + 1, Closed(i, s));
+            break;
+        case vm::kFlowLeaveEnv: Merge(i + 1, Closed(i, s)); break;
+        }
+        return true;
+    }
+
+    // The run-time check an instruction needs: none when its reads are proven.
+    void Mark(int32_t i)
+    {
+        DispatchEntry& d = entries_[i];
+        const vm::StackEffect& e = effects_[i];
+        const int32_t lo = in_[i].lo;
+        const uint8_t op = vm::HandlerIndex(d.word);
+        uint8_t check = kCheckNone;
+        int32_t need = lo >= e.need ? 0 : e.need;
+        if (e.dynamic == vm::kDynamicFull || (op == vm::kOpRet && need > 0)) {
+            check = kCheckFull;
+            need = 0;
+        } else if (e.dynamic == vm::kDynamicScope) {
+            check = kCheckScope;
+        } else if (op == vm::kOpCall && vm::OpcodeByte(d.word) != vm::opbyte::kBreak) {
+            check = kCheckCall;
+        } else if (need > 0) {
+            check = kCheckNeed;
+        }
+        if (check == kCheckNone) return;
+        d.fast = kFastChecked;
+        d.check = check;
+        d.aux = need;
+        d.scopeAt = e.scopeAt;
+    }
+
+    DispatchEntry* entries_;
+    int32_t count_;
+    const uint8_t* code_;
+    std::vector<Flow> in_;
+    std::vector<vm::StackEffect> effects_;
+    std::vector<int32_t> consumed_;
+    std::vector<std::vector<int32_t>> dependents_;
+    std::vector<bool> queued_;
+    std::vector<int32_t> work_;
+    StackPassResult result_;
+};
+
+}  // namespace
+
+StackPassResult ValidateStackDepth(DispatchEntry* entries, int32_t count, const int32_t* index, const uint8_t* code,
+                                   int32_t* floor)
+{
+    (void)index;
+    Pass pass(entries, count, code);
+    return pass.Run(floor);
+}
