@@ -4,14 +4,22 @@
 // through VMExec with two arguments, in the minimal set-up the vm tests use:
 // a few built-ins, one script, a small string table. Every input must end in
 // a refusal, a runtime error or a result — never a crash. Loops are bounded:
-// the branch counter's message pump stops a run after 8,192 branches.
+// the branch counter's message pump stops a run after 8,192 branches, and a
+// CPU-time alarm ends the runs of loops that do not branch (a popenv that
+// jumps back, an exception caught again and again) after two seconds.
+#include <sys/time.h>
+
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "../tests/vm/stack_programs.h"
 #include "assembler.h"
+#include "disassembler.h"
 #include "bytecode_fuzz.h"
 #include "core/gc_settings.h"
 #include "core/memory_manager.h"
@@ -36,6 +44,19 @@ int g_pumps = 0;
 void Pump()
 {
     if (++g_pumps >= 2) throw BranchBudgetSpent{};
+}
+
+// The alarm asks every run of the chain to end after its current instruction.
+void OnAlarm(int)
+{
+    for (VMExecContext* c = VMCurrentContext; c; c = c->previous) c->endRequested = true;
+}
+
+void ArmAlarm(int seconds)
+{
+    itimerval t{};
+    t.it_value.tv_sec = seconds;
+    setitimer(ITIMER_VIRTUAL, &t, nullptr);
 }
 
 class Input {
@@ -156,6 +177,7 @@ struct Setup {
         Script_ClearTable();
         Script_Install(0, &script);
         VMPumpMessagesHook = Pump;
+        std::signal(SIGVTALRM, OnAlarm);
     }
 };
 
@@ -166,7 +188,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Setup* setup = new Setup();  // lives for the process
     VM_SetStringTable(setup->strings.data(), static_cast<int32_t>(setup->strings.size()));
     Input in(data, size);
-    std::unique_ptr<CCode> code = MakeCode(Decode(in), 2);
+    const std::vector<uint8_t> bytes = Decode(in);
+    // BYTECODE_FUZZ_LIST=1 prints the decoded code (for reproducers).
+    static const bool list = std::getenv("BYTECODE_FUZZ_LIST") != nullptr;
+    if (list) std::fprintf(stderr, "%s", asmtool::Disassemble(bytes.data(), static_cast<int32_t>(bytes.size())).c_str());
+    std::unique_ptr<CCode> code = MakeCode(bytes, 2);
     RValue args[2]{};
     args[0].real = 3;
     args[0].kind = VALUE_REAL;
@@ -175,6 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     result.kind = VALUE_UNDEFINED;
     g_pumps = 0;
     BranchCounter = 0;
+    ArmAlarm(2);
     try {
         VMExec(code.get(), nullptr, nullptr, &result, nullptr, 2, args, 0, nullptr);
     } catch (const QvZSLException&) {
@@ -182,6 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const BranchBudgetSpent&) {
         // An endless loop stopped by the watchdog.
     }
+    ArmAlarm(0);
     ReleaseValue(&result);
     ReleaseValue(&args[0]);
     ReleaseValue(&args[1]);

@@ -174,6 +174,17 @@ bool IsValidExchange(uint32_t word)
     return size > 0 && size <= 16 && static_cast<int8_t>(word & 0xFF) >= 0;
 }
 
+// Bytes after the word that the handler reads as its operand whether or not
+// bit 30 says one is there (constant pushes and push.l, push.g, push.b).
+int32_t OperandBytesRead(uint32_t word)
+{
+    if (vm::OpcodeByte(word) == vm::opbyte::kBreak) return 0;
+    const uint8_t op = vm::HandlerIndex(word);
+    if (op == vm::kOpPush && vm::FirstType(word) != vm::kTypeVariable) return vm::OperandSize(vm::FirstType(word));
+    if (op == vm::kOpPushLocal || op == vm::kOpPushGlobal || op == vm::kOpPushBuiltin) return 4;
+    return 0;
+}
+
 void Validate(DispatchEntry* entries, int32_t* index, int32_t count, const uint8_t* code, int32_t size)
 {
     for (int32_t i = 0; i < count; ++i) {
@@ -191,9 +202,25 @@ void Validate(DispatchEntry* entries, int32_t* index, int32_t count, const uint8
                 e.aux = index[target / 4];
             }
         }
+        // The debugger trap rewinds pc by one word and runs the word there: a
+        // break with an operand, or a trap that is not one of the two trap
+        // words, would run operand bytes or itself for ever.
+        if (vm::OpcodeByte(w) == vm::opbyte::kBreak) {
+            if (vm::InstructionSize(w) != 4) Refuse(entries, index, "break with an operand", e.offset);
+            if (vm::Immediate(w) == vm::kBreakTrap && w != vm::kBreakpointWord && w != vm::kSteppingTrapWord)
+                Refuse(entries, index, "debugger trap of an unknown form", e.offset);
+        }
         if (op == vm::kOpPop && vm::FirstType(w) == vm::kTypeImmediate && vm::OpcodeByte(w) != vm::opbyte::kBreak &&
             !IsValidExchange(w))
             Refuse(entries, index, "exchange with a bad item size or distance", e.offset);
+        const int32_t read = OperandBytesRead(w);
+        if (e.offset + 4 + read > size) Refuse(entries, index, "operand runs past the end of the code", e.offset);
+        if (op == vm::kOpPush && vm::FirstType(w) == vm::kTypeString && !vm::HasOperand(w)) {
+            int32_t string = 0;
+            std::memcpy(&string, code + e.offset + 4, 4);
+            if (string < 0 || string >= VM_StringTableCount())
+                Refuse(entries, index, "string index outside the string table", e.offset);
+        }
         if (!vm::HasOperand(w) || vm::OpcodeByte(w) == vm::opbyte::kBreak) continue;
         int32_t value = 0;
         if (vm::OperandSize(vm::FirstType(w)) >= 4) std::memcpy(&value, code + e.offset + 4, 4);

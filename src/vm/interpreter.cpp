@@ -212,7 +212,8 @@ static void UnwindAllFrames(VMExecContext* c)
 
 // ---- end of a run -----------------------------------------------------------
 
-// The result (the top 16 bytes, when a whole value lies above the base frame),
+// The result (the top 16 bytes, when the code ended with a value there: typed
+// items are never read as one),
 // the final argument values back to the caller's array, the stack block back
 // to its pool, and the Locals object when the caller asked for it.
 static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeLocals, bool freeGivenLocals)
@@ -220,7 +221,8 @@ static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeL
     VMCallFrame* base = c->frame;
     // While an exception unwinds, the stack above the base frame holds
     // nothing that belongs to the caller.
-    if (result && base && !ScriptExceptionUnwinding && sp + 16 <= reinterpret_cast<uint8_t*>(base))
+    if (result && base && !ScriptExceptionUnwinding && c->endedWithValue > 0 &&
+        sp + 16 <= reinterpret_cast<uint8_t*>(base))
         *result = VM_LoadValue(sp);
     VM_FreeTryRecords(base);
     if (base && !base->buffer && !ScriptExceptionUnwinding && c->callerArgs && c->callerArgCount > 0)
@@ -244,7 +246,7 @@ static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
 }
 
 // Stops the run: the instruction at offset would use more stack than there is.
-static void StackFault(VMExecContext* c, int32_t offset, int32_t have, int32_t need)
+[[gnu::noinline, gnu::cold]] static void StackFault(VMExecContext* c, int32_t offset, int32_t have, int32_t need)
 {
     VM_Error(c, "Stack underflow at offset 0x%08x: %d bytes on the stack, the code needs %d",
              static_cast<uint32_t>(offset), have, need);
@@ -254,7 +256,7 @@ static void StackFault(VMExecContext* c, int32_t offset, int32_t have, int32_t n
 // frame (aux: the bytes it reads at least, 0 when proven). Raises (or, with
 // errors suppressed, ends the run) when not. *post: the depth after it must
 // be checked too.
-static bool StackPrecheck(const DispatchEntry* ip, const uint8_t* sp, VMExecContext* c, bool* post)
+[[gnu::noinline]] static bool StackPrecheck(const DispatchEntry* ip, const uint8_t* sp, VMExecContext* c, bool* post)
 {
     const int32_t depth = FrameDepth(c, sp);
     int32_t need = ip->aux;
@@ -281,7 +283,7 @@ static bool StackPrecheck(const DispatchEntry* ip, const uint8_t* sp, VMExecCont
 // The depth the code about to run (pc, ordinal) was proven to start from:
 // checked after instructions whose effect follows the stack contents, after
 // calls (a callee's entry) and where an exception handler resumes.
-static bool StackFloorHolds(VMExecContext* c, const uint8_t* sp)
+[[gnu::noinline]] static bool StackFloorHolds(VMExecContext* c, const uint8_t* sp)
 {
     const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
     if (!floor || c->ordinal < 0) return true;
@@ -339,6 +341,18 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
             goto* kLabels[ip->fast];   \
         else                           \
             goto top;                  \
+    } while (0)
+
+// The handler of ip with pc and the ordinal past it; leaves the loop when
+// the run ends or an exception unwinds.
+#define VM_RUN_HANDLER()                                                      \
+    do {                                                                      \
+        c->pc = ip->nextPc;                                                   \
+        c->ordinal = static_cast<int32_t>(ip - table) + 1;                    \
+        c->currentOffset = ip->offset;                                        \
+        sp = ip->handler(ip->word, sp, c->codeBytes + ip->offset + 4, c);     \
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]          \
+            return sp;                                                        \
     } while (0)
 
 top:
@@ -437,6 +451,7 @@ top:
     VM_CASE(kFastEnd)
     {
         if (c->callDepth <= 0) {
+            if (c->endedWithValue < 0) c->endedWithValue = ip->endValue;
             c->pc = c->codeSize;
             c->ordinal = static_cast<int32_t>(ip - table);
             return sp;
@@ -455,12 +470,7 @@ top:
         bool post = ip->check == kCheckCall;
         if (!StackPrecheck(ip, sp, c, &post)) [[unlikely]]
             return sp;
-        c->pc = ip->nextPc;
-        c->ordinal = static_cast<int32_t>(ip - table) + 1;
-        c->currentOffset = ip->offset;
-        sp = ip->handler(ip->word, sp, c->codeBytes + ip->offset + 4, c);
-        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
-            return sp;
+        VM_RUN_HANDLER();
         if (post && !StackFloorHolds(c, sp)) [[unlikely]]
             return sp;
         table = c->handlerTable;
@@ -468,15 +478,20 @@ top:
         VM_NEXT();
     }
     VM_CASE(kFastCallScript)
+    {
+        // A proven call to a script: the callee's entry must be a place its
+        // code may start from (depth 0).
+        VM_RUN_HANDLER();
+        if (FrameDepth(c, sp) < c->buffer->stackFloor[c->ordinal] && !StackFloorHolds(c, sp)) [[unlikely]]
+            return sp;
+        table = c->handlerTable;
+        ip = table + c->ordinal;
+        VM_NEXT();
+    }
     VM_CASE(kFastCallBuiltin)
     VM_CASE(kFastGeneric)
     {
-        c->pc = ip->nextPc;
-        c->ordinal = static_cast<int32_t>(ip - table) + 1;
-        c->currentOffset = ip->offset;
-        sp = ip->handler(ip->word, sp, c->codeBytes + ip->offset + 4, c);
-        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
-            return sp;
+        VM_RUN_HANDLER();
         table = c->handlerTable;
         ip = table + c->ordinal;
         VM_NEXT();
@@ -487,6 +502,7 @@ top:
     return sp;
 #undef VM_CASE
 #undef VM_NEXT
+#undef VM_RUN_HANDLER
 }
 
 }  // namespace
@@ -601,7 +617,10 @@ static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
     for (;;) {
         if (c->endRequested || ScriptExceptionUnwinding) return sp;
         if (c->pc >= c->codeSize) {
-            if (c->callDepth <= 0) return sp;
+            if (c->callDepth <= 0) {
+                if (c->endedWithValue < 0) c->endedWithValue = c->handlerTable[c->instructionIndex[c->codeSize / 4]].endValue;
+                return sp;
+            }
             sp = VM_PopCallFrame(sp, c) - 16;
             VM_StoreReal(sp, 0.0);
             continue;

@@ -50,7 +50,7 @@ struct DispatchEntry {
     uint8_t fast;
     uint8_t check;    // StackCheck of a kFastChecked entry
     uint8_t scopeAt;  // kCheckScope: offset of the scope item
-    uint8_t pad;
+    uint8_t endValue; // ret, exit and the end entry: ending the run here leaves a value on top
 };
 
 struct VMExecContext {
@@ -81,6 +81,9 @@ struct VMExecContext {
     const int32_t* instructionIndex = nullptr;
     // Set by VM_EndRun: the loop leaves after the current instruction.
     bool endRequested = false;
+    // How the run ended: 1 with a value on top (its result), 0 without, -1
+    // not yet. Typed items on top are never taken for a result.
+    int8_t endedWithValue = -1;
     // The caller's argument array, which receives the final argument values.
     RValue* callerArgs = nullptr;
     int32_t callerArgCount = 0;

@@ -181,6 +181,11 @@ int32_t VM_ReturnItemSize(uint32_t word, uint8_t** sp, VMExecContext* c)
 
 static void EndCode(VMExecContext* c)
 {
+    // Whether the value this instruction leaves is a result the validation vouches for.
+    if (c->handlerTable && c->instructionIndex) {
+        const int32_t ordinal = c->instructionIndex[c->currentOffset / 4];
+        if (ordinal >= 0) c->endedWithValue = c->handlerTable[ordinal].endValue ? 1 : 0;
+    }
     c->pc = c->codeSize;
     c->ordinal = c->instructionIndex ? c->instructionIndex[c->codeSize / 4] : 0;
 }

@@ -17,6 +17,57 @@ constexpr int32_t kNoInfo = INT32_MAX;  // no path that is certain to be taken a
 constexpr int32_t kWithNone = -1;       // no with record open
 constexpr int32_t kWithMixed = -2;      // paths disagree on the innermost record
 constexpr uint8_t kWidenAfter = 8;      // lowerings of one instruction before giving up precision
+constexpr int16_t kNoWiths = INT16_MAX;
+
+// The top items of the stack as far as every path agrees on them, bottom
+// first: each its size in 4-byte units, with kShadowValue for one 16-byte
+// value. Below them nothing is known. At the end of a run it says whether
+// the top 16 bytes are a value (the run's result) or typed items.
+constexpr uint8_t kShadowValue = 0x80;
+constexpr int kShadowItems = 7;
+struct Shadow {
+    uint8_t n = 0;
+    uint8_t item[kShadowItems] = {};
+
+    bool TopIsValue() const { return n > 0 && item[n - 1] == (kShadowValue | 4); }
+    void Push(int32_t bytes, bool value)
+    {
+        if (bytes <= 0) return;
+        if (bytes > 4 * 0x7F) {
+            n = 0;
+            return;
+        }
+        if (n == kShadowItems) {
+            std::memmove(item, item + 1, kShadowItems - 1);
+            --n;
+        }
+        item[n++] = static_cast<uint8_t>((bytes / 4) | (value && bytes == 16 ? kShadowValue : 0));
+    }
+    // Pops bytes; what is not known, or splits an item, leaves nothing known.
+    void Pop(int32_t bytes)
+    {
+        while (bytes > 0 && n > 0) {
+            const int32_t size = 4 * (item[n - 1] & 0x7F);
+            if (size > bytes) {
+                n = 0;
+                return;
+            }
+            bytes -= size;
+            --n;
+        }
+        if (bytes > 0) n = 0;
+    }
+    // Keeps the top items both agree on.
+    bool Meet(const Shadow& o)
+    {
+        uint8_t k = 0;
+        while (k < n && k < o.n && item[n - 1 - k] == o.item[o.n - 1 - k]) ++k;
+        if (k == n) return false;
+        std::memmove(item, item + (n - k), k);
+        n = k;
+        return true;
+    }
+};
 
 // What reaches an instruction.
 //   lo     least depth over every path (what unchecked code may rely on)
@@ -28,11 +79,12 @@ constexpr uint8_t kWidenAfter = 8;      // lowerings of one instruction before g
 struct Flow {
     int32_t lo = kUnreached;
     int32_t sure = kNoInfo;
-    int32_t withs = kNoInfo;
     int32_t withTop = kWithNone;
+    int16_t withs = kNoWiths;
     uint8_t lowered = 0;
-    uint8_t sureLowered = 0;
-    bool unsure = false;  // certainty given up here for good
+    uint8_t sureLowered : 7 = 0;
+    uint8_t unsure : 1 = 0;  // certainty given up here for good
+    Shadow shadow;           // the top items every path agrees on
 };
 
 int32_t AddSure(int32_t sure, int32_t delta)
@@ -45,7 +97,7 @@ public:
     Pass(DispatchEntry* entries, int32_t count, const uint8_t* code)
         : entries_(entries), count_(count), code_(code), in_(static_cast<size_t>(count)),
           effects_(static_cast<size_t>(count)), consumed_(static_cast<size_t>(count), 0),
-          dependents_(static_cast<size_t>(count)), queued_(static_cast<size_t>(count), false)
+          closer_(static_cast<size_t>(count), -1), queued_(static_cast<size_t>(count), false)
     {
         for (int32_t i = 0; i < count; ++i) {
             const DispatchEntry& e = entries[i];
@@ -68,14 +120,19 @@ public:
             Flow seed;
             seed.lo = 0;
             seed.withTop = kWithMixed;
+            // Entered at the start of a run (nothing on the stack) or where an
+            // exception resumes (its value on top).
+            seed.shadow.Push(16, true);
             Merge(i, seed);
             if (!Drain()) return result_;
         }
         for (int32_t i = 0; i < count_; ++i) {
             floor[i] = in_[i].lo;
             Mark(i);
+            entries_[i].endValue = EndsWithValue(i) ? 1 : 0;
         }
         floor[count_] = 0;
+        entries_[count_].endValue = endValue_ ? 1 : 0;
         return result_;
     }
 
@@ -115,13 +172,16 @@ private:
     // a number of times the code decides: certainty ends there.
     void Merge(int32_t at, const Flow& f, bool backEdge = false)
     {
-        if (at >= count_) return;  // the end of the code: nothing runs there
+        if (at >= count_) {  // the end of the code: the run ends there
+            endValue_ = endValue_ && f.shadow.TopIsValue();
+            return;
+        }
         Flow& s = in_[at];
         bool changed = false;
         if (s.lo == kUnreached) {
             s = f;
             s.lowered = s.sureLowered = 0;
-            s.unsure = false;
+            s.unsure = 0;
             changed = true;
         } else {
             if (f.lo < s.lo) {
@@ -129,13 +189,14 @@ private:
                 changed = true;
             }
             if (!s.unsure && ((backEdge && f.sure != s.sure) || (f.sure < s.sure && ++s.sureLowered > kWidenAfter))) {
-                s.unsure = true;
+                s.unsure = 1;
                 s.sure = kNoInfo;
                 changed = true;
             } else if (!s.unsure && f.sure < s.sure) {
                 s.sure = f.sure;
                 changed = true;
             }
+            if (s.shadow.Meet(f.shadow)) changed = true;
             if (f.withs < s.withs) {
                 s.withs = f.withs;
                 changed = true;
@@ -148,7 +209,9 @@ private:
         if (!changed) return;
         Queue(at);
         // The popenvs that closed a record of this pushenv restore its depth.
-        for (int32_t closer : dependents_[at]) Queue(closer);
+        // (Other closers see every change of depth through the body, which
+        // shifts with it; only the enclosing record's identity would be late.)
+        if (closer_[at] >= 0) Queue(closer_[at]);
     }
 
     void Queue(int32_t at)
@@ -179,14 +242,13 @@ private:
             return out;
         }
         const int32_t p = f.withTop;
-        auto& deps = dependents_[p];
-        if (std::find(deps.begin(), deps.end(), popenv) == deps.end()) deps.push_back(popenv);
+        if (closer_[p] < 0) closer_[p] = popenv;
         const Flow& opened = in_[p];
         out.lo = std::max(0, opened.lo - consumed_[p]);
         out.sure = AddSure(opened.sure, -consumed_[p]);
         out.withs = opened.withs;
         out.withTop = opened.withTop;
-        return out;
+        return out;  // what lay below the with target is not followed
     }
 
     bool Step(int32_t i)
@@ -199,6 +261,7 @@ private:
 
         const int32_t target = entries_[i].aux;
         Flow next = s;
+        Follow(i, e, &next.shadow);
         next.lo = std::max(0, s.lo + e.delta);
         next.sure = AddSure(s.sure, e.deltaMax);
         switch (e.flow) {
@@ -214,8 +277,11 @@ private:
             Flow body = s;
             body.lo = std::max(0, s.lo - c) + vm::kWithRecordMin;
             body.sure = AddSure(s.sure, vm::kWithRecordMax - c);
-            body.withs = s.withs == kNoInfo ? kNoInfo : s.withs + 1;
+            body.withs = s.withs >= kNoWiths - 1 ? kNoWiths : static_cast<int16_t>(s.withs + 1);
             body.withTop = i;
+            body.shadow.Pop(c);
+            body.shadow.Push(vm::kWithRecordMin, false);
+            if (e.dynamic != vm::kDynamicNone && c == 4) body.shadow.n = 0;  // a -9 code may take a value too
             Merge(i + 1, body);
             Merge(target, body, target <= i);
             break;
@@ -227,6 +293,55 @@ private:
         case vm::kFlowLeaveEnv: Merge(i + 1, Closed(i, s)); break;
         }
         return true;
+    }
+
+    // The top items after instruction i.
+    void Follow(int32_t i, const vm::StackEffect& e, Shadow* shadow) const
+    {
+        const uint32_t w = entries_[i].word;
+        const uint8_t op = vm::HandlerIndex(w);
+        if (e.top == vm::kTopKeep && e.need == 0 && e.delta == 0) return;
+        const bool byte0xFF = vm::OpcodeByte(w) == vm::opbyte::kBreak;
+        if (!byte0xFF && op == vm::kOpDup && e.delta > 0) {
+            // Copies of the top items covering the duplicated bytes, when known.
+            int32_t bytes = 0;
+            int k = shadow->n;
+            while (k > 0 && bytes < e.need) bytes += 4 * (shadow->item[--k] & 0x7F);
+            if (bytes != e.need) {
+                shadow->n = 0;
+                return;
+            }
+            uint8_t block[kShadowItems];
+            const int m = shadow->n - k;
+            std::memcpy(block, shadow->item + k, static_cast<size_t>(m));
+            for (int j = 0; j < m; ++j) shadow->Push(4 * (block[j] & 0x7F), (block[j] & kShadowValue) != 0);
+            return;
+        }
+        if (e.dynamic != vm::kDynamicNone || (!byte0xFF && op == vm::kOpPop && vm::FirstType(w) == vm::kTypeImmediate) ||
+            (!byte0xFF && op == vm::kOpDup)) {
+            // The bytes it takes follow the stack contents, or it moves them:
+            // only a value result is known.
+            shadow->n = 0;
+            if (e.top == vm::kTopValue) shadow->Push(16, true);
+            return;
+        }
+        shadow->Pop(e.need);
+        shadow->Push(e.need + e.delta, e.top == vm::kTopValue);
+    }
+
+    // Whether ending the run at this ret or exit leaves one value on top (the
+    // run's result); ret of type 15 pushes an undefined value itself.
+    bool EndsWithValue(int32_t i) const
+    {
+        const uint32_t w = entries_[i].word;
+        const uint8_t op = vm::HandlerIndex(w);
+        if (vm::OpcodeByte(w) == vm::opbyte::kBreak) return false;
+        if (op == vm::kOpRet) {
+            if (((w >> 16) & 0xFF) > 15) return false;
+            if (vm::FirstType(w) == vm::kTypeImmediate) return true;
+            return vm::FirstType(w) == vm::kTypeVariable && in_[i].shadow.TopIsValue();
+        }
+        return op == vm::kOpExit && in_[i].shadow.TopIsValue();
     }
 
     // The run-time check an instruction needs: none when its reads are proven.
@@ -243,7 +358,9 @@ private:
             need = 0;
         } else if (e.dynamic == vm::kDynamicScope) {
             check = kCheckScope;
-        } else if (op == vm::kOpCall && vm::OpcodeByte(d.word) != vm::opbyte::kBreak) {
+        } else if (op == vm::kOpCall && (need > 0 || (d.fast != kFastCallScript && d.fast != kFastCallBuiltin))) {
+            // A proven direct call checks its callee's entry in its own case;
+            // built-ins enter no code in this run.
             check = kCheckCall;
         } else if (need > 0) {
             check = kCheckNeed;
@@ -261,10 +378,11 @@ private:
     std::vector<Flow> in_;
     std::vector<vm::StackEffect> effects_;
     std::vector<int32_t> consumed_;
-    std::vector<std::vector<int32_t>> dependents_;
+    std::vector<int32_t> closer_;  // per pushenv, the first popenv that closed its record (-1 none)
     std::vector<bool> queued_;
     std::vector<int32_t> work_;
     StackPassResult result_;
+    bool endValue_ = true;  // every path off the end of the code leaves a value on top
 };
 
 }  // namespace

@@ -96,14 +96,17 @@ int32_t ConvBytes(uint8_t type)
     return type == kTypeDouble || type == kTypeInt64 ? 8 : type == kTypeVariable ? 16 : type <= kTypeString ? 4 : 0;
 }
 
-StackEffect Fixed(int32_t need, int32_t delta, StackFlow flow = kFlowNext)
+StackEffect Fixed(int32_t need, int32_t delta, StackFlow flow = kFlowNext, StackTop top = kTopOther)
 {
     StackEffect e;
     e.need = e.needMin = need;
     e.delta = e.deltaMax = delta;
     e.flow = flow;
+    e.top = top;
     return e;
 }
+
+StackEffect Nothing() { return Fixed(0, 0, kFlowNext, kTopKeep); }
 
 StackEffect Ends() { return Fixed(0, 0, kFlowEnd); }
 
@@ -120,10 +123,10 @@ StackEffect WithScope(StackEffect e, const RefLayout& l, int32_t valueBefore)
 StackEffect PushEffect(uint32_t word, const uint8_t* operand)
 {
     const uint8_t t1 = FirstType(word);
-    if (t1 != kTypeVariable) return Fixed(0, ConstantBytes(t1));
+    if (t1 != kTypeVariable) return ConstantBytes(t1) ? Fixed(0, ConstantBytes(t1)) : Nothing();
     const RefLayout l = DecodeLayout(word, operand);
     const int32_t need = l.items + l.targets;
-    return WithScope(Fixed(need, 16 - need), l, 0);
+    return WithScope(Fixed(need, 16 - need, kFlowNext, kTopValue), l, 0);
 }
 
 StackEffect PopEffect(uint32_t word, const uint8_t* operand, bool popLocalFast)
@@ -149,7 +152,8 @@ StackEffect PopEffect(uint32_t word, const uint8_t* operand, bool popLocalFast)
         if (t1 == kTypeInt32) valueBefore = value;
     }
     const int32_t need = value + l.items + l.targets;
-    return WithScope(Fixed(need, deleteForm ? 16 - need : -need), l, valueBefore);
+    return WithScope(Fixed(need, deleteForm ? 16 - need : -need, kFlowNext, deleteForm ? kTopValue : kTopOther), l,
+                     valueBefore);
 }
 
 StackEffect DupEffect(uint32_t word)
@@ -166,11 +170,11 @@ StackEffect DupEffect(uint32_t word)
         case kTypeInt64:
         case kTypeBool:
         case kTypeString: return Ends();  // raises
-        default: return Fixed(0, 0);
+        default: return Nothing();
         }
         const int32_t a = static_cast<int32_t>(imm & 0x7FF) * unit;
         const int32_t b = static_cast<int32_t>((imm >> 11) & 0xF) * unit;
-        return a == 0 || b == 0 ? Fixed(0, 0) : Fixed(a + b, 0);
+        return a == 0 || b == 0 ? Nothing() : Fixed(a + b, 0, kFlowNext, unit == 16 ? kTopValue : kTopOther);
     }
     int32_t size = 0;
     switch (type) {
@@ -181,10 +185,10 @@ StackEffect DupEffect(uint32_t word)
     case kTypeBool:
     case kTypeString: size = 4; break;
     case kTypeVariable: size = 16; break;
-    default: return Fixed(0, 0);
+    default: return Nothing();
     }
     const int32_t bytes = (static_cast<int32_t>(imm) + 1) * size;
-    return Fixed(bytes, bytes);
+    return Fixed(bytes, bytes, kFlowNext, size == 16 ? kTopValue : kTopOther);
 }
 
 StackEffect ConvEffect(uint32_t word)
@@ -192,11 +196,13 @@ StackEffect ConvEffect(uint32_t word)
     const uint8_t from = FirstType(word), to = SecondType(word);
     if (Form(word) & 3) {
         const int32_t item = StackItemSize(from);
-        return Fixed(item, ((Form(word) & 1) ? 4 : 16) - item);
+        const bool toBool = (Form(word) & 1) != 0;
+        return Fixed(item, (toBool ? 4 : 16) - item, kFlowNext, toBool ? kTopOther : kTopValue);
     }
     if (from == kTypeString && to == kTypeString) return Fixed(4, 0);
     if (from == kTypeVariable && to == kTypeVariable) return Ends();
-    return Fixed(ConvBytes(from), ConvBytes(to) - ConvBytes(from));
+    return Fixed(ConvBytes(from), ConvBytes(to) - ConvBytes(from), kFlowNext,
+                 to == kTypeVariable ? kTopValue : kTopOther);
 }
 
 bool ObjectForm(uint8_t op, uint8_t form)
@@ -253,7 +259,7 @@ StackEffect TypedBinaryEffect(uint8_t op, uint32_t word)
             most = std::max<int32_t>(most, slots[declared]);
         }
     }
-    StackEffect e = Fixed(need, least - need);
+    StackEffect e = Fixed(need, least - need, kFlowNext, least == 16 && most == 16 ? kTopValue : kTopOther);
     e.deltaMax = most - need;
     if (least != most) e.dynamic = kDynamicFull;
     return e;
@@ -263,9 +269,12 @@ StackEffect UnaryEffect(uint8_t op, uint32_t word)
 {
     const uint8_t t1 = FirstType(word), form = Form(word);
     const int32_t item = StackItemSize(t1);
-    if (form == 1 || form == 2) return Fixed(item, (op == kOpNot && form == 1 ? 4 : 16) - item);
-    if (t1 == kTypeString) return Fixed(4, 12);  // becomes a real value
-    return Fixed(item, 0);
+    if (form == 1 || form == 2) {
+        const bool toBool = op == kOpNot && form == 1;
+        return Fixed(item, (toBool ? 4 : 16) - item, kFlowNext, toBool ? kTopOther : kTopValue);
+    }
+    if (t1 == kTypeString) return Fixed(4, 12, kFlowNext, kTopValue);  // becomes a real value
+    return Fixed(item, 0, kFlowNext, t1 == kTypeVariable ? kTopValue : item ? kTopOther : kTopKeep);
 }
 
 StackEffect CallEffect(uint32_t word)
@@ -275,12 +284,12 @@ StackEffect CallEffect(uint32_t word)
     if (t1 == kTypeVariable) {
         // The callee and self values lie above the arguments; a skipped call
         // (bad references ignored) drops only the callee.
-        StackEffect e = Fixed(32 + 16 * argc, -16 - 16 * argc);
+        StackEffect e = Fixed(32 + 16 * argc, -16 - 16 * argc, kFlowNext, kTopValue);
         e.deltaMax = -16;
         return e;
     }
     if (t1 != kTypeInt32 || !HasOperand(word)) return Ends();
-    return Fixed(16 * argc, 16 - 16 * argc);
+    return Fixed(16 * argc, 16 - 16 * argc, kFlowNext, kTopValue);
 }
 
 int32_t ReturnItemBytes(uint32_t word)
@@ -295,7 +304,12 @@ StackEffect PopNullEffect(uint32_t word)
     if (OpcodeByte(word) == opbyte::kBreak) {
         const BreakForm* form = BreakFormOf(Immediate(word));
         if (!form) return Ends();  // "Unhandled break instruction"
-        return Fixed(form->need, form->delta);
+        // pushaf and pushac leave an element value (or a pointer value to it).
+        const StackTop top = form->immediate == kBreakPushAF || form->immediate == kBreakPushAC ? kTopValue
+                             : form->need == 0 && form->delta == 0 ? kTopKeep
+                             : form->immediate == kBreakChkIndex ? kTopKeep
+                                                                 : kTopOther;
+        return Fixed(form->need, form->delta, kFlowNext, top);
     }
     const int32_t size = StackItemSize(FirstType(word));
     return Fixed(size, -size);
@@ -328,7 +342,7 @@ StackEffect StackEffectOf(uint32_t word, const uint8_t* operand, bool popLocalFa
     const uint8_t op = HandlerIndex(word);
     switch (kEffectOfOp[op]) {
     case kEffectPush: return PushEffect(word, operand);
-    case kEffectPushValue: return Fixed(0, 16);
+    case kEffectPushValue: return Fixed(0, 16, kFlowNext, kTopValue);
     case kEffectPushInt16: return Fixed(0, 4);
     case kEffectPop: return PopEffect(word, operand, popLocalFast);
     case kEffectDup: return DupEffect(word);
@@ -336,7 +350,7 @@ StackEffect StackEffectOf(uint32_t word, const uint8_t* operand, bool popLocalFa
     case kEffectBinary:
         if (ObjectForm(op, Form(word))) {
             const int32_t need = StackItemSize(FirstType(word)) + StackItemSize(SecondType(word));
-            return Fixed(need, 16 - need);
+            return Fixed(need, 16 - need, kFlowNext, kTopValue);
         }
         return TypedBinaryEffect(op, word);
     case kEffectUnary: return UnaryEffect(op, word);
@@ -344,7 +358,7 @@ StackEffect StackEffectOf(uint32_t word, const uint8_t* operand, bool popLocalFa
         const int32_t need = StackItemSize(FirstType(word)) + StackItemSize(SecondType(word));
         return Fixed(need, 4 - need);
     }
-    case kEffectBranch: return Fixed(0, 0, kFlowJump);
+    case kEffectBranch: return Fixed(0, 0, kFlowJump, kTopKeep);
     case kEffectBranchIf: return Fixed(4, -4, kFlowBranch);
     case kEffectCall: return CallEffect(word);
     case kEffectPushEnv: return PushEnvEffect(word);

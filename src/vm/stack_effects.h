@@ -35,6 +35,14 @@ enum StackDynamic : uint8_t {
     kDynamicFull,   // reads and depth change follow the stack contents
 };
 
+// What is on top of the stack afterwards, as far as the validation follows
+// it: whether the run's result (the top 16 bytes when code ends) is a value.
+enum StackTop : uint8_t {
+    kTopKeep,   // as before the instruction
+    kTopValue,  // one 16-byte value
+    kTopOther,  // a typed item, a with record, or what lay below a popped item
+};
+
 struct StackEffect {
     int32_t need = 0;       // bytes read above the stack pointer (nominal)
     int32_t needMin = 0;    // fewest bytes any outcome reads
@@ -43,6 +51,7 @@ struct StackEffect {
     StackFlow flow = kFlowNext;
     StackDynamic dynamic = kDynamicNone;
     uint8_t scopeAt = 0;    // kDynamicScope: offset of the scope item from the stack pointer
+    StackTop top = kTopOther;
 };
 
 // The effect of the instruction `word` with its inline operand (the bytes

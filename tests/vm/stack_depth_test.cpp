@@ -95,12 +95,12 @@ TEST_P(StackDepthTest, BalancedCodeIsAcceptedAndRuns)
     }
 }
 
-TEST_P(StackDepthTest, ProvenPopsRunUncheckedAndTheCallWordIsChecked)
+TEST_P(StackDepthTest, ProvenPopsAndCallsRunUnchecked)
 {
     CCode* code = h.Code("push.i 1\npush.i 2\nadd.i.i\npopz.i\ncall.i arg_count, 0\npopz.v\nexit.i\n");
     EXPECT_EQ(CheckAt(code, 8), kCheckNone);    // add.i.i
     EXPECT_EQ(CheckAt(code, 12), kCheckNone);   // popz.i
-    EXPECT_EQ(CheckAt(code, 16), kCheckCall);   // a callee's entry is checked after the call
+    EXPECT_EQ(CheckAt(code, 16), kCheckNone);   // a proven direct call to a built-in
     EXPECT_EQ(CheckAt(code, 24), kCheckNone);   // popz.v
 }
 
@@ -187,6 +187,30 @@ TEST_P(StackDepthTest, AWithTargetOfMinusNineWithoutItsValueStopsWithAnError)
     CCode* code = h.Code("push.i -9\npushenv done\nbody:\ndone:\npopenv body\nexit.i\n");
     EXPECT_EQ(CheckAt(code, 4), kCheckFull);
     EXPECT_EQ(ErrorOf(code), "Stack underflow at offset 0x00000004: 4 bytes on the stack, the code needs 20");
+}
+
+TEST_P(StackDepthTest, TypedItemsLeftOnTopAreNotTakenForTheResult)
+{
+    // Four int32 items would read as a value whose kind word is 1 (a string)
+    // with a pointer made of the other three.
+    struct Case {
+        const char* source;
+        bool taken;
+    } cases[] = {
+        {"push.i 1\npush.i 2\npush.i 3\npush.i 1\nexit.i\n", false},
+        {"push.i 1\npush.i 2\npush.i 3\npush.i 1\n", false},
+        {"push.i 1\npush.i 2\npush.i 3\npush.i 1\nret.v\n", false},
+        {"push.i 7\nconv.i.v\npush.i 1\npopz.i\nret.v\n", true},
+        {"push.i 7\nconv.i.v\ndup.v 0\npopz.v\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        RValue r = h.Run(h.Code(c.source));
+        EXPECT_EQ(r.Kind(), c.taken ? uint32_t(VALUE_REAL) : uint32_t(VALUE_UNDEFINED));
+        if (c.taken) {
+            EXPECT_EQ(r.real, 7.0);
+        }
+    }
 }
 
 TEST_P(StackDepthTest, TryCatchResumesAtItsCatchBlock)

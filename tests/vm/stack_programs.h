@@ -55,7 +55,8 @@ struct RefusedProgram {
     const char* error;
 };
 
-// Each of these pops what it never pushed on some path through the code.
+// Each of these pops what it never pushed on some path through the code, or
+// holds a word the validation refuses.
 inline constexpr RefusedProgram kRefusedPrograms[] = {
     {"popz of a value with nothing pushed, in a script given one argument", "popz.v\nexit.i\n", 1,
      "Invalid bytecode at offset 0x00000000: pops below its stack frame"},
@@ -73,6 +74,12 @@ inline constexpr RefusedProgram kRefusedPrograms[] = {
      "Invalid bytecode at offset 0x00000008: popenv without an open pushenv"},
     {"the early-leave popenv with no pushenv open", "push.i 1\npopz.i\n.word 0xbbf00000\nexit.i\n", 0,
      "Invalid bytecode at offset 0x00000008: popenv without an open pushenv"},
+    {"a break word with an operand, which the debugger trap would run as an instruction",
+     ".word 0xff800000\n.word 0\n.word 0\nexit.i\n", 0, "Invalid bytecode at offset 0x00000000: break with an operand"},
+    {"a debugger trap that is neither trap word, which would run itself for ever",
+     ".word 0xff8f0000\nexit.i\n", 0, "Invalid bytecode at offset 0x00000000: debugger trap of an unknown form"},
+    {"a constant push without its operand bit at the end of the code, which would read past it",
+     "exit.i\n.word 0x00000000\n", 0, "Invalid bytecode at offset 0x00000004: operand runs past the end of the code"},
     {"a popenv after its block already closed",
      "push.i -1\npushenv done\nbody:\ndone:\npopenv body\npopenv body\nexit.i\n", 0,
      "Invalid bytecode at offset 0x0000000c: popenv without an open pushenv"},
@@ -107,7 +114,8 @@ inline constexpr AcceptedProgram kAcceptedPrograms[] = {
      "done:\npopenv body\npush.l.v local.r\nret.v\n",
      6},
     {"a with block left early by a break",
-     "push.i 1\nconv.i.v\npush.i -1\npushenv done\nbody:\n.word 0xbbf00000\nb out\ndone:\npopenv body\nout:\nret.v\n",
+     "push.i 1\nconv.i.v\npop.v.v local.r\npush.i -1\npushenv done\nbody:\n.word 0xbbf00000\nb out\ndone:\npopenv body\n"
+     "out:\npush.l.v local.r\nret.v\n",
      1},
 };
 
