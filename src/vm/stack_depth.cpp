@@ -97,7 +97,7 @@ public:
     Pass(DispatchEntry* entries, int32_t count, const uint8_t* code)
         : entries_(entries), count_(count), code_(code), in_(static_cast<size_t>(count)),
           effects_(static_cast<size_t>(count)), consumed_(static_cast<size_t>(count), 0),
-          closer_(static_cast<size_t>(count), -1), queued_(static_cast<size_t>(count), false)
+          closer_(static_cast<size_t>(count), -1), queued_(static_cast<size_t>(count), 0), cursor_(count)
     {
         for (int32_t i = 0; i < count; ++i) {
             const DispatchEntry& e = entries[i];
@@ -214,19 +214,24 @@ private:
         if (closer_[at] >= 0) Queue(closer_[at]);
     }
 
+    // The work goes in offset order (the lowest queued instruction first):
+    // straight-line code is then one forward sweep, and a loop is swept
+    // again from its head when its back edge changes something.
     void Queue(int32_t at)
     {
         if (queued_[at]) return;
-        queued_[at] = true;
-        work_.push_back(at);
+        queued_[at] = 1;
+        ++pending_;
+        if (at < cursor_) cursor_ = at;
     }
 
     bool Drain()
     {
-        while (!work_.empty()) {
-            const int32_t i = work_.back();
-            work_.pop_back();
-            queued_[i] = false;
+        while (pending_ > 0) {
+            while (!queued_[cursor_]) ++cursor_;
+            const int32_t i = cursor_;
+            queued_[i] = 0;
+            --pending_;
             if (!Step(i)) return false;
         }
         return true;
@@ -379,8 +384,9 @@ private:
     std::vector<vm::StackEffect> effects_;
     std::vector<int32_t> consumed_;
     std::vector<int32_t> closer_;  // per pushenv, the first popenv that closed its record (-1 none)
-    std::vector<bool> queued_;
-    std::vector<int32_t> work_;
+    std::vector<uint8_t> queued_;
+    int32_t cursor_;
+    int32_t pending_ = 0;
     StackPassResult result_;
     bool endValue_ = true;  // every path off the end of the code leaves a value on top
 };
