@@ -23,24 +23,24 @@ build-asan: deps
 	@cmake -S . -B $(BUILD_DIR)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKORVELT_SANITIZE=ON -DKORVELT_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD_DIR)/asan -j $(JOBS)
 
-# ThreadSanitizer: only the core tests, of which only the collector's
-# concurrency test runs.
+# ThreadSanitizer: the collector's concurrency test over the core and the
+# platform layer, the only code that build compiles.
 build-tsan: deps
 	@cmake -S . -B $(BUILD_DIR)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKORVELT_TSAN=ON -DKORVELT_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD_DIR)/tsan -j $(JOBS) --target test_core
+	@cmake --build $(BUILD_DIR)/tsan -j $(JOBS) --target test_core_tsan
 
 demo: build
 	@bash scripts/run-demo $(BUILD_DIR)/rel
 
 test-release: build
-	@cd $(BUILD_DIR)/rel && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR)/rel && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test-asan: build-asan
 	@cd $(BUILD_DIR)/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -LE slow
+		ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test-tsan: build-tsan
-	@cd $(BUILD_DIR)/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R 'core\.GCThreadConcurrency\.'
+	@cd $(BUILD_DIR)/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error -R '^core_tsan$$'
 
 # The data-file reader under libFuzzer: built with clang, seeded with files
 # from the data-file writer, run for a bounded 30 seconds.

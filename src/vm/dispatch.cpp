@@ -12,6 +12,7 @@
 #include "vm/opcodes.h"
 #include "vm/runtime_error.h"
 #include "vm/script_table.h"
+#include "vm/stack_depth.h"
 #include "vm/string_handles.h"
 #include "vm/vm_buffer.h"
 
@@ -21,6 +22,7 @@ struct DispatchRecord {
     VMBuffer* owner;  // the buffer that built the tables; null once it let go
     DispatchEntry* entries;
     int32_t* index;
+    int32_t* floor;
     int32_t size;
     int32_t holders;
 };
@@ -187,6 +189,17 @@ bool IsValidExchange(uint32_t word)
     return size > 0 && size <= 16 && static_cast<int8_t>(word & 0xFF) >= 0;
 }
 
+// Bytes after the word that the handler reads as its operand whether or not
+// bit 30 says one is there (constant pushes and push.l, push.g, push.b).
+int32_t OperandBytesRead(uint32_t word)
+{
+    if (vm::OpcodeByte(word) == vm::opbyte::kBreak) return 0;
+    const uint8_t op = vm::HandlerIndex(word);
+    if (op == vm::kOpPush && vm::FirstType(word) != vm::kTypeVariable) return vm::OperandSize(vm::FirstType(word));
+    if (op == vm::kOpPushLocal || op == vm::kOpPushGlobal || op == vm::kOpPushBuiltin) return 4;
+    return 0;
+}
+
 void Validate(DispatchEntry* entries, int32_t* index, int32_t count, const uint8_t* code, int32_t size)
 {
     for (int32_t i = 0; i < count; ++i) {
@@ -204,9 +217,25 @@ void Validate(DispatchEntry* entries, int32_t* index, int32_t count, const uint8
                 e.aux = index[target / 4];
             }
         }
+        // The debugger trap rewinds pc by one word and runs the word there: a
+        // break with an operand, or a trap that is not one of the two trap
+        // words, would run operand bytes or itself for ever.
+        if (vm::OpcodeByte(w) == vm::opbyte::kBreak) {
+            if (vm::InstructionSize(w) != 4) Refuse(entries, index, "break with an operand", e.offset);
+            if (vm::Immediate(w) == vm::kBreakTrap && w != vm::kBreakpointWord && w != vm::kSteppingTrapWord)
+                Refuse(entries, index, "debugger trap of an unknown form", e.offset);
+        }
         if (op == vm::kOpPop && vm::FirstType(w) == vm::kTypeImmediate && vm::OpcodeByte(w) != vm::opbyte::kBreak &&
             !IsValidExchange(w))
             Refuse(entries, index, "exchange with a bad item size or distance", e.offset);
+        const int32_t read = OperandBytesRead(w);
+        if (e.offset + 4 + read > size) Refuse(entries, index, "operand runs past the end of the code", e.offset);
+        if (op == vm::kOpPush && vm::FirstType(w) == vm::kTypeString && !vm::HasOperand(w)) {
+            int32_t string = 0;
+            std::memcpy(&string, code + e.offset + 4, 4);
+            if (string < 0 || string >= VM_StringTableCount())
+                Refuse(entries, index, "string index outside the string table", e.offset);
+        }
         if (!vm::HasOperand(w) || vm::OpcodeByte(w) == vm::opbyte::kBreak) continue;
         int32_t value = 0;
         if (vm::OperandSize(vm::FirstType(w)) >= 4) std::memcpy(&value, code + e.offset + 4, 4);
@@ -259,11 +288,18 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     entries[count].handler = nullptr;
     index[words] = count;
     Validate(entries, index, count, code, size);
+    auto* floor = static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * size_t(count + 1), false));
+    const StackPassResult stack = ValidateStackDepth(entries, count, index, code, floor);
+    if (!stack.ok) {
+        KV_FREE(floor);
+        Refuse(entries, index, stack.what, stack.offset);
+    }
 
     ++s_buildCount;
     auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));
     record->entries = entries;
     record->index = index;
+    record->floor = floor;
     record->size = size;
     return record;
 }
@@ -280,6 +316,7 @@ void VMBuffer_PrepareDispatch(VMBuffer* buffer)
         if (!record->owner) record->owner = buffer;
         buffer->handlerTable = record->entries;
         buffer->instructionIndex = record->index;
+        buffer->stackFloor = record->floor;
         return;
     }
     DispatchRecord* record = Build(buffer->code, buffer->size);
@@ -287,6 +324,7 @@ void VMBuffer_PrepareDispatch(VMBuffer* buffer)
     record->holders = 1;
     buffer->handlerTable = record->entries;
     buffer->instructionIndex = record->index;
+    buffer->stackFloor = record->floor;
     // A buffer over the same bytes with another size keeps private tables.
     if (!cache.Find(buffer->code)) cache.Insert(buffer->code, record);
     else buffer->privateTables = record;
@@ -306,6 +344,7 @@ void VMBuffer_ReleaseDispatch(VMBuffer* buffer)
     }
     buffer->handlerTable = nullptr;
     buffer->instructionIndex = nullptr;
+    buffer->stackFloor = nullptr;
     buffer->privateTables = nullptr;
     if (!record) return;
     if (record->owner == buffer) record->owner = nullptr;
@@ -313,6 +352,7 @@ void VMBuffer_ReleaseDispatch(VMBuffer* buffer)
     if (cached) Cache().Remove(buffer->code);
     KV_FREE(record->entries);
     KV_FREE(record->index);
+    KV_FREE(record->floor);
     KV_FREE(record);
 }
 

@@ -33,10 +33,13 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/runtime_error.h"
+#include "vm/stack_depth.h"
+#include "vm/stack_effects.h"
 #include "vm/stack_guard.h"
 #include "vm/unhandled_exception.h"
 #include "vm/value_conversions.h"
 #include "vm/vm_buffer.h"
+#include "vm/vm_error.h"
 
 RValue* VMCurrentArgs = nullptr;
 int32_t VMCurrentArgCount = 0;
@@ -210,7 +213,8 @@ static void UnwindAllFrames(VMExecContext* c)
 
 // ---- end of a run -----------------------------------------------------------
 
-// The result (the top 16 bytes, when a whole value lies above the base frame),
+// The result (the top 16 bytes, when the code ended with a value there: typed
+// items are never read as one),
 // the final argument values back to the caller's array, the stack block back
 // to its pool, and the Locals object when the caller asked for it.
 static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeLocals, bool freeGivenLocals)
@@ -218,7 +222,8 @@ static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeL
     VMCallFrame* base = c->frame;
     // While an exception unwinds, the stack above the base frame holds
     // nothing that belongs to the caller.
-    if (result && base && !ScriptExceptionUnwinding && sp + 16 <= reinterpret_cast<uint8_t*>(base))
+    if (result && base && !ScriptExceptionUnwinding && c->endedWithValue > 0 &&
+        sp + 16 <= reinterpret_cast<uint8_t*>(base))
         *result = VM_LoadValue(sp);
     VM_FreeTryRecords(base);
     if (base && !base->buffer && !ScriptExceptionUnwinding && c->callerArgs && c->callerArgCount > 0)
@@ -231,6 +236,64 @@ static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeL
         VM_FreeLocalsObject(c->locals);
         c->locals = nullptr;
     }
+}
+
+// ---- stack checks -------------------------------------------------------------
+
+// Bytes on the interpreter stack above the running frame.
+static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
+{
+    return static_cast<int32_t>(reinterpret_cast<const uint8_t*>(c->frame) - sp);
+}
+
+// Stops the run: the instruction at offset would use more stack than there is.
+[[gnu::noinline, gnu::cold]] static void StackFault(VMExecContext* c, int32_t offset, int32_t have, int32_t need)
+{
+    VM_Error(c, "Stack underflow at offset 0x%08x: %d bytes on the stack, the code needs %d",
+             static_cast<uint32_t>(offset), have, need);
+}
+
+// Before a kFastChecked instruction: whether what it reads lies above the
+// frame (aux: the bytes it reads at least, 0 when proven). Raises (or, with
+// errors suppressed, ends the run) when not. *post: the depth after it must
+// be checked too.
+[[gnu::noinline]] static bool StackPrecheck(const DispatchEntry* ip, const uint8_t* sp, VMExecContext* c, bool* post)
+{
+    const int32_t depth = FrameDepth(c, sp);
+    int32_t need = ip->aux;
+    if (depth < need) {
+        StackFault(c, ip->offset, depth, need);
+        return false;
+    }
+    bool full = ip->check == kCheckFull;
+    if (ip->check == kCheckScope) {
+        // The scope item lies within the bytes just checked; -9 and -10 ask
+        // for target values below it.
+        const int32_t item = VM_Load<int32_t>(sp + ip->scopeAt);
+        full = item == -9 || item == -10 || item == -100009 || item == -100010;
+    }
+    if (!full) return true;
+    *post = true;
+    need = vm::StackNeedAt(ip->word, c->codeBytes + ip->offset + 4, sp, depth, ip->handler == DoPopLocalFast,
+                           c->callDepth > 0);
+    if (need >= 0 && need <= depth) return true;
+    StackFault(c, ip->offset, depth, need < 0 ? depth + 4 : need);  // -1: even its own items run past the frame
+    return false;
+}
+
+// The depth the code about to run (pc, ordinal) was proven to start from:
+// checked after instructions whose effect follows the stack contents, after
+// calls (a callee's entry) and where an exception handler resumes.
+[[gnu::noinline]] static bool StackFloorHolds(VMExecContext* c, const uint8_t* sp)
+{
+    const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
+    if (!floor || c->ordinal < 0) return true;
+    const int32_t depth = FrameDepth(c, sp);
+    if (depth >= floor[c->ordinal]) return true;
+    // A try record of this frame would resume here again: it goes first.
+    VM_FreeTryRecords(c->frame);
+    StackFault(c, c->pc, depth, floor[c->ordinal]);
+    return false;
 }
 
 // ---- the pre-decoded loop ---------------------------------------------------
@@ -267,7 +330,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastAddII),      VM_LABEL_ADDR(kFastSubII),      VM_LABEL_ADDR(kFastSetII),
         VM_LABEL_ADDR(kFastBranch),     VM_LABEL_ADDR(kFastBranchTrue), VM_LABEL_ADDR(kFastBranchFalse),
         VM_LABEL_ADDR(kFastCallScript), VM_LABEL_ADDR(kFastCallBuiltin), VM_LABEL_ADDR(kFastPopzI),
-        VM_LABEL_ADDR(kFastDup4),
+        VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastChecked),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -279,6 +342,18 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
             goto* kLabels[ip->fast];   \
         else                           \
             goto top;                  \
+    } while (0)
+
+// The handler of ip with pc and the ordinal past it; leaves the loop when
+// the run ends or an exception unwinds.
+#define VM_RUN_HANDLER()                                                      \
+    do {                                                                      \
+        c->pc = ip->nextPc;                                                   \
+        c->ordinal = static_cast<int32_t>(ip - table) + 1;                    \
+        c->currentOffset = ip->offset;                                        \
+        sp = ip->handler(ip->word, sp, c->codeBytes + ip->offset + 4, c);     \
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]          \
+            return sp;                                                        \
     } while (0)
 
 top:
@@ -367,7 +442,6 @@ top:
     }
     VM_CASE(kFastDup4)
     {
-        if (VM_StackDistance(c, sp) < 4) goto L_kFastGeneric;
         sp = VM_EnsureRoom(c, sp, 4);
         const uint32_t v = VM_Load<uint32_t>(sp);
         sp -= 4;
@@ -378,6 +452,7 @@ top:
     VM_CASE(kFastEnd)
     {
         if (c->callDepth <= 0) {
+            if (c->endedWithValue < 0) c->endedWithValue = ip->endValue;
             c->pc = c->codeSize;
             c->ordinal = static_cast<int32_t>(ip - table);
             return sp;
@@ -390,16 +465,34 @@ top:
         ip = table + c->ordinal;
         VM_NEXT();
     }
+    VM_CASE(kFastChecked)
+    {
+        // An instruction whose stack use the validation could not prove.
+        bool post = ip->check == kCheckCall;
+        if (!StackPrecheck(ip, sp, c, &post)) [[unlikely]]
+            return sp;
+        VM_RUN_HANDLER();
+        if (post && !StackFloorHolds(c, sp)) [[unlikely]]
+            return sp;
+        table = c->handlerTable;
+        ip = table + c->ordinal;
+        VM_NEXT();
+    }
     VM_CASE(kFastCallScript)
+    {
+        // A proven call to a script: the callee's entry must be a place its
+        // code may start from (depth 0).
+        VM_RUN_HANDLER();
+        if (FrameDepth(c, sp) < c->buffer->stackFloor[c->ordinal] && !StackFloorHolds(c, sp)) [[unlikely]]
+            return sp;
+        table = c->handlerTable;
+        ip = table + c->ordinal;
+        VM_NEXT();
+    }
     VM_CASE(kFastCallBuiltin)
     VM_CASE(kFastGeneric)
     {
-        c->pc = ip->nextPc;
-        c->ordinal = static_cast<int32_t>(ip - table) + 1;
-        c->currentOffset = ip->offset;
-        sp = ip->handler(ip->word, sp, c->codeBytes + ip->offset + 4, c);
-        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
-            return sp;
+        VM_RUN_HANDLER();
         table = c->handlerTable;
         ip = table + c->ordinal;
         VM_NEXT();
@@ -410,6 +503,7 @@ top:
     return sp;
 #undef VM_CASE
 #undef VM_NEXT
+#undef VM_RUN_HANDLER
 }
 
 }  // namespace
@@ -465,7 +559,9 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
     };
     do {
         try {
-            sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
+            // The entry (depth 0) or the resume point of a caught exception.
+            if (StackFloorHolds(c, sp))
+                sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
             CatchRuntimeError(leave);
         }
@@ -522,12 +618,22 @@ static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
     for (;;) {
         if (c->endRequested || ScriptExceptionUnwinding) return sp;
         if (c->pc >= c->codeSize) {
-            if (c->callDepth <= 0) return sp;
+            if (c->callDepth <= 0) {
+                if (c->endedWithValue < 0) c->endedWithValue = c->handlerTable[c->instructionIndex[c->codeSize / 4]].endValue;
+                return sp;
+            }
             sp = VM_PopCallFrame(sp, c) - 16;
             VM_StoreReal(sp, 0.0);
             continue;
         }
         c->currentOffset = c->pc;
+        // Every instruction starts from the depth the validation proved, and
+        // the ones it could not prove check what they read.
+        c->ordinal = c->instructionIndex[c->pc / 4];
+        if (!StackFloorHolds(c, sp)) return sp;
+        const DispatchEntry* entry = c->handlerTable + c->ordinal;
+        bool post = false;
+        if (entry->fast == kFastChecked && !StackPrecheck(entry, sp, c, &post)) return sp;
         uint32_t word;
         std::memcpy(&word, c->codeBytes + c->pc, 4);
         c->pc += 4;
@@ -552,7 +658,7 @@ void VMRun(VMExecContext* c, RValue* result, bool freeLocals)
     };
     do {
         try {
-            sp = RunDecoding(c, sp);
+            if (StackFloorHolds(c, sp)) sp = RunDecoding(c, sp);
         } catch (...) {
             CatchRuntimeError(leave);
         }
@@ -651,7 +757,10 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
             v.kind = VALUE_OBJECT;
             CopyValue(slot0, &v);
         }
-        if (VMLoop == VMLoopKind::Decode || VM_DebuggerLinkExists())
+        // With errors suppressed a handler may go on past an error with a
+        // stack the validation did not foresee: the decoding loop checks the
+        // depth before every instruction.
+        if (VMLoop == VMLoopKind::Decode || VM_DebuggerLinkExists() || ErrorsSuppressed)
             VMRun(&ctx, result, false);
         else
             VMRunNoDebug(&ctx, result);

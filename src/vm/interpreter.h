@@ -38,14 +38,19 @@ using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operan
 
 // One pre-decoded instruction (the handler table of a code block). `fast`
 // selects an inline case of the loop; kFastGeneric calls `handler`.
+// kFastChecked entries are the instructions whose stack use the validation
+// could not prove: the loop checks them (`check`, stack_depth.h) around the
+// handler, with aux holding the bytes they read at least.
 struct DispatchEntry {
     VMHandler handler;
     uint32_t word;
     int32_t offset;   // of the instruction word
     int32_t nextPc;   // offset after the word and its operand
-    int32_t aux;      // by fast kind: branch target ordinal, immediate, slot, call index
+    int32_t aux;      // by fast kind: branch target ordinal, immediate, slot, call index, bytes read
     uint8_t fast;
-    uint8_t pad[3];
+    uint8_t check;    // StackCheck of a kFastChecked entry
+    uint8_t scopeAt;  // kCheckScope: offset of the scope item
+    uint8_t endValue; // ret, exit and the end entry: ending the run here leaves a value on top
 };
 
 struct VMExecContext {
@@ -76,6 +81,9 @@ struct VMExecContext {
     const int32_t* instructionIndex = nullptr;
     // Set by VM_EndRun: the loop leaves after the current instruction.
     bool endRequested = false;
+    // How the run ended: 1 with a value on top (its result), 0 without, -1
+    // not yet. Typed items on top are never taken for a result.
+    int8_t endedWithValue = -1;
     // The caller's argument array, which receives the final argument values.
     RValue* callerArgs = nullptr;
     int32_t callerArgCount = 0;

@@ -26,6 +26,7 @@ enum FastOp : uint8_t {
     kFastCallBuiltin,    // call.i to a built-in: aux = built-in index
     kFastPopzI,          // popz of a 4-byte item
     kFastDup4,           // dup of one 4-byte typed item
+    kFastChecked,        // stack use checked at run time (check, stack_depth.h)
     kFastCount
 };
 

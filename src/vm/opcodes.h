@@ -1,5 +1,5 @@
-// The instruction set: one table drives decoding, the listing, the assembler,
-// the dispatch table and load-time validation.
+// The instruction set: the tables of opcode_table.h drive decoding, the
+// listing, the assembler, the dispatch table and load-time validation.
 //
 // Instruction word (32-bit little-endian, 4-byte aligned):
 //   bits 24-31  opcode byte: low five bits select one of 32 handlers; 0x40
@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "vm/opcode_table.h"
 
 namespace vm {
 
@@ -31,64 +33,99 @@ enum DataType : uint8_t {
 
 // Handler indices: the low five bits of the opcode byte.
 enum Op : uint8_t {
-    kOpPush = 0,
-    kOpPushLocal = 1,
-    kOpPushGlobal = 2,
-    kOpPushBuiltin = 3,
-    kOpPushInt16 = 4,
-    kOpPop = 5,
-    kOpDup = 6,
-    kOpConv = 7,
-    kOpMul = 8,
-    kOpDiv = 9,
-    kOpRem = 10,
-    kOpMod = 11,
-    kOpAdd = 12,
-    kOpSub = 13,
-    kOpAnd = 14,
-    kOpOr = 15,
-    kOpXor = 16,
-    kOpNeg = 17,
-    kOpNot = 18,
-    kOpShl = 19,
-    kOpShr = 20,
-    kOpSet = 21,
-    kOpBranch = 22,
-    kOpBranchTrue = 23,
-    kOpBranchFalse = 24,
-    kOpCall = 25,
-    kOpPushEnv = 26,
-    kOpPopEnv = 27,
-    kOpRet = 28,
-    kOpExit = 29,
-    kOpPopNull = 30,
-    kOpBreak = 31,
+#define KORVELT_OP_ENUM(index, name, handler, effect) name = index,
+    KORVELT_OPCODES(KORVELT_OP_ENUM)
+#undef KORVELT_OP_ENUM
 };
 
 // The canonical opcode bytes the compiler emits.
 namespace opbyte {
-inline constexpr uint8_t kPush = 0xC0, kPushV = 0x80, kPushLocal = 0xC1, kPushGlobal = 0xC2,
-                         kPushBuiltin = 0xC3, kPushInt16 = 0x84, kPop = 0x45, kPopV = 0x05, kDup = 0x86,
-                         kConv = 0x07, kMul = 0x08, kDiv = 0x09, kRem = 0x0A, kMod = 0x0B, kAdd = 0x0C,
-                         kSub = 0x0D, kAnd = 0x0E, kOr = 0x0F, kXor = 0x10, kNeg = 0x11, kNot = 0x12,
-                         kShl = 0x13, kShr = 0x14, kSet = 0x15, kB = 0xB6, kBt = 0xB7, kBf = 0xB8,
-                         kCall = 0xD9, kCallV = 0x99, kPushEnv = 0xBA, kPopEnv = 0xBB, kRet = 0x9C,
-                         kExit = 0x9D, kPopz = 0x9E, kBreak = 0xFF;
-}
+#define KORVELT_OPBYTE_CONSTANT(name, byte, mnemonic, form) inline constexpr uint8_t name = byte;
+KORVELT_OPCODE_BYTES(KORVELT_OPBYTE_CONSTANT)
+#undef KORVELT_OPBYTE_CONSTANT
+}  // namespace opbyte
 
 // Extended forms of the break opcode, by immediate.
 enum BreakCode : int16_t {
-    kBreakTrap = 0,
-    kBreakChkIndex = -1,
-    kBreakPushAF = -2,
-    kBreakPopAF = -3,
-    kBreakPushAC = -4,
-    kBreakSetOwner = -5,
-    kBreakIsStaticOk = -6,
-    kBreakSetStatic = -7,
-    kBreakSaveARef = -8,
-    kBreakRestoreARef = -9,
+#define KORVELT_BREAK_ENUM(name, immediate, mnemonic, need, delta) name = immediate,
+    KORVELT_BREAK_FORMS(KORVELT_BREAK_ENUM)
+#undef KORVELT_BREAK_ENUM
 };
+
+// How the assembler writes the operands of a byte form.
+enum OperandForm : uint8_t {
+    kOperandTyped,      // push: the inline operand of its type (variable reference for .v)
+    kOperandScope,      // pushv, popv: the scope in the immediate, no operand
+    kOperandSlot,       // push.l, push.g, push.b: a slot word
+    kOperandImmediate,  // push.i, dup: the 16-bit immediate
+    kOperandVariable,   // pop: a variable reference (or a scope for the exchange form)
+    kOperandTypes,      // the value opcodes: one or two types and a form number
+    kOperandBranch,     // b, bt, bf, pushenv, popenv: a signed word offset
+    kOperandCall,       // call.i: a function index operand and the argument count
+    kOperandArgCount,   // call.v: the argument count
+    kOperandType,       // ret, exit, popz: the type only
+    kOperandBreak,      // break: the extended form in the immediate
+};
+
+// The kind of stack effect of a handler index (stack_effects.h reads it).
+enum EffectKind : uint8_t {
+    kEffectPush,
+    kEffectPushValue,
+    kEffectPushInt16,
+    kEffectPop,
+    kEffectDup,
+    kEffectConv,
+    kEffectBinary,
+    kEffectUnary,
+    kEffectCompare,
+    kEffectBranch,
+    kEffectBranchIf,
+    kEffectCall,
+    kEffectPushEnv,
+    kEffectPopEnv,
+    kEffectRet,
+    kEffectExit,
+    kEffectPopz,
+};
+
+// One canonical byte form.
+struct OpcodeForm {
+    uint8_t byte;
+    uint8_t op;
+    const char* mnemonic;
+    OperandForm operands;
+};
+inline constexpr OpcodeForm kOpcodeForms[] = {
+#define KORVELT_FORM_ROW(name, byte, mnemonic, form) {byte, static_cast<uint8_t>(byte & 0x1F), mnemonic, form},
+    KORVELT_OPCODE_BYTES(KORVELT_FORM_ROW)
+#undef KORVELT_FORM_ROW
+};
+// The row of a canonical byte; null for bytes the set does not name.
+const OpcodeForm* FormOfByte(uint8_t byte);
+
+inline constexpr EffectKind kEffectOfOp[32] = {
+#define KORVELT_EFFECT_ROW(index, name, handler, effect) effect,
+    KORVELT_OPCODES(KORVELT_EFFECT_ROW)
+#undef KORVELT_EFFECT_ROW
+};
+
+struct BreakForm {
+    int16_t immediate;
+    const char* mnemonic;
+    int8_t need;
+    int8_t delta;
+};
+inline constexpr BreakForm kBreakForms[] = {
+#define KORVELT_BREAK_ROW(name, immediate, mnemonic, need, delta) {immediate, mnemonic, need, delta},
+    KORVELT_BREAK_FORMS(KORVELT_BREAK_ROW)
+#undef KORVELT_BREAK_ROW
+};
+static_assert(kBreakForms[9].immediate == -9, "break forms are listed by immediate, 0 down to -9");
+// The row of a break immediate; null for immediates without a form.
+inline constexpr const BreakForm* BreakFormOf(int16_t immediate)
+{
+    return immediate <= 0 && immediate >= -9 ? &kBreakForms[-immediate] : nullptr;
+}
 
 inline constexpr uint32_t kBreakpointWord = 0xFFFF0000u;
 inline constexpr uint32_t kSteppingTrapWord = 0xFF0F0000u;

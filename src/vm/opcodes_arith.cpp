@@ -16,6 +16,7 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/operand_typing.h"
+#include "vm/value_slots.h"
 #include "vm/string_handles.h"
 #include "vm/string_values.h"
 #include "vm/vm_error.h"
@@ -38,9 +39,6 @@ TypedResult StringResult(StringRecord* record) { return {VALUE_STRING, {.s = rec
 
 // ---- add ---------------------------------------------------------------------
 
-constexpr SlotTable kAddSlots =
-    MakeSlotTable({0x00, 0x02, 0x03, 0x06, 0x20, 0x23, 0x30, 0x32, 0x33, 0x36}, {0x22, 0x26, 0x66},
-                  {0x05, 0x25, 0x35, 0x55, 0x65, 0x50, 0x52, 0x53, 0x56});
 constexpr TypedTexts kAddTexts{VM_SIDE_TEXTS("DoAdd", " :1: "), VM_SIDE_TEXTS("DoAdd", " :2: "), nullptr, nullptr,
                                "DoAdd :: Execution Error"};
 
@@ -119,8 +117,6 @@ constexpr ObjectTexts kAddNumericTexts{"could not find variable before '+'", "co
 
 // ---- sub ---------------------------------------------------------------------
 
-constexpr SlotTable kSubSlots = MakeSlotTable({0x00, 0x02, 0x03, 0x20, 0x23, 0x30, 0x32, 0x33}, {0x22},
-                                              {0x05, 0x25, 0x35, 0x55, 0x65, 0x50, 0x52, 0x53, 0x56});
 constexpr TypedTexts kSubTexts{VM_SIDE_TEXTS("DoSub", " :1: "), VM_SIDE_TEXTS("DoSub", " :2: "),
                                "DoSub :: Execution Engine - Cannot operate on string type",
                                "DoSub :: Execution Engine - Cannot operate on string type", "DoSub:: Execution Error"};
@@ -152,10 +148,6 @@ bool ComputeSub(const TypedOperands& o, TypedResult* r)
 
 // ---- mul ---------------------------------------------------------------------
 
-// 0x06 and 0x26 (a raw number on the left of a raw string) repeat the string
-// into a 4-byte string item, as 0x66 would size it.
-constexpr SlotTable kMulSlots = MakeSlotTable({0x00, 0x02, 0x03, 0x20, 0x23, 0x30, 0x32, 0x33}, {0x22, 0x66, 0x06, 0x26},
-                                              {0x05, 0x25, 0x35, 0x55, 0x65, 0x50, 0x52, 0x53, 0x56});
 constexpr TypedTexts kMulTexts{{"illegal array use", "illegal pointer use", "undefined value", "Variable is malformed"},
                                {"Variable is malformed", "illegal pointer use", "undefined value",
                                 "Variable is malformed"},

@@ -13,6 +13,7 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/operand_typing.h"
+#include "vm/value_slots.h"
 #include "vm/string_handles.h"
 #include "vm/vm_error.h"
 
@@ -33,13 +34,6 @@ TypedResult RealOf(int64_t v) { return RealResult(static_cast<double>(v)); }
 
 // ---- and, or, xor ------------------------------------------------------------
 
-// 0x04 and 0x40 (a raw double with a raw bool) compute a real for and and or:
-// it goes into an 8-byte slot.
-constexpr SlotTable kAndOrSlots =
-    MakeSlotTable({0x00, 0x02, 0x03, 0x20, 0x23, 0x30, 0x32, 0x33, 0x04, 0x40}, {0x22, 0x44},
-                  {0x05, 0x25, 0x35, 0x45, 0x55, 0x50, 0x52, 0x53, 0x54});
-constexpr SlotTable kXorSlots = MakeSlotTable({0x00, 0x02, 0x03, 0x20, 0x23, 0x30, 0x32, 0x33}, {0x22, 0x44},
-                                              {0x05, 0x25, 0x35, 0x55, 0x50, 0x52, 0x53});
 
 constexpr TypedTexts kAndTexts{VM_SIDE_TEXTS("DoAnd", " :1: "), VM_SIDE_TEXTS("DoAnd", " :2: "),
                                "DoAnd :: Execution Engine - Cannot operate on string type",
@@ -118,10 +112,6 @@ uint8_t* BitwiseHandler(uint32_t word, uint8_t* sp, VMExecContext* c)
 
 // ---- shl, shr ----------------------------------------------------------------
 
-// 0x35 and 0x53 (an int64 with a variable) compute like the other variable
-// pairs: a 16-byte slot.
-constexpr SlotTable kShiftSlots = MakeSlotTable({0x00, 0x02, 0x03, 0x20, 0x23, 0x30, 0x32, 0x33}, {0x22, 0x44},
-                                                {0x05, 0x25, 0x55, 0x50, 0x52, 0x35, 0x53});
 constexpr TypedTexts kShlTexts{VM_SIDE_TEXTS("DoShl", " :: "), VM_SIDE_TEXTS("DoShl", " :2: "),
                                "DoShl :: Execution Engine - Cannot operate on string type",
                                "DoShl :: Execution Engine - Cannot operate on string type", "DoShl :: Execution Error"};

@@ -15,10 +15,9 @@
 #include "vm/vm_error.h"
 
 const VMHandler VMHandlerTable[32] = {
-    Push,       DoPushLocal, DoPushGlobal, DoPushBuiltin,  DoPushInt16,  Pop,       DoDup,     DoConv,
-    DoMul,      DoDiv,       DoRem,        DoMod,          DoAdd,        DoSub,     DoAnd,     DoOr,
-    DoXor,      DoNeg,       DoNot,        DoShl,          DoShr,        DoSet,     DoBranch,  DoBranchTrue,
-    DoBranchFalse, DoCall,   DoPushEnv,    DoPopEnv,       DoRet,        DoExit,    DoPopNull, DoPopNull,
+#define KORVELT_HANDLER_ROW(index, name, handler, effect) handler,
+    KORVELT_OPCODES(KORVELT_HANDLER_ROW)
+#undef KORVELT_HANDLER_ROW
 };
 
 void VM_CountBranch()
@@ -174,6 +173,11 @@ int32_t VM_ReturnItemSize(uint32_t word, uint8_t** sp, VMExecContext* c)
 
 static void EndCode(VMExecContext* c)
 {
+    // Whether the value this instruction leaves is a result the validation vouches for.
+    if (c->handlerTable && c->instructionIndex) {
+        const int32_t ordinal = c->instructionIndex[c->currentOffset / 4];
+        if (ordinal >= 0) c->endedWithValue = c->handlerTable[ordinal].endValue ? 1 : 0;
+    }
     c->pc = c->codeSize;
     c->ordinal = c->instructionIndex ? c->instructionIndex[c->codeSize / 4] : 0;
 }

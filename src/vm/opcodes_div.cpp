@@ -13,6 +13,7 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/operand_typing.h"
+#include "vm/value_slots.h"
 #include "vm/vm_error.h"
 
 namespace {
@@ -38,8 +39,6 @@ bool DivideByZero(VMExecContext* c, const char* text, uint32_t kind, TypedResult
     return true;
 }
 
-constexpr SlotTable kDivisionSlots = MakeSlotTable({0x00, 0x02, 0x03, 0x20, 0x23, 0x30, 0x32, 0x33}, {0x22},
-                                                   {0x05, 0x25, 0x35, 0x55, 0x50, 0x52, 0x53});
 
 // ---- div ---------------------------------------------------------------------
 

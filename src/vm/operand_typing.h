@@ -28,6 +28,7 @@
 
 #include "core/value.h"
 #include "vm/interpreter.h"
+#include "vm/value_slots.h"
 #include "objmodel/exceptions.h"
 #include "vm/value_conversions.h"
 #include "vm/vm_error.h"
@@ -77,18 +78,6 @@ struct TypedTexts {
         handler side "illegal array use", handler side "illegal pointer use",          \
             handler side "undefined value", handler side "Malformed variable"          \
     }
-
-// Result slot sizes by declared byte: 0 none, 4, 8 or 16 bytes.
-using SlotTable = std::array<uint8_t, 256>;
-constexpr SlotTable MakeSlotTable(std::initializer_list<uint8_t> eight, std::initializer_list<uint8_t> four,
-                                  std::initializer_list<uint8_t> sixteen)
-{
-    SlotTable t{};
-    for (uint8_t b : eight) t[b] = 8;
-    for (uint8_t b : four) t[b] = 4;
-    for (uint8_t b : sixteen) t[b] = 16;
-    return t;
-}
 
 // Reads both operands of a two-operand typed form (top first), resolving
 // variables and, by `strings`, string operands. Errors are raised with

@@ -27,6 +27,9 @@ public:
     // until then.
     void* handlerTable = nullptr;
     int32_t* instructionIndex = nullptr;
+    // Per instruction, the least stack depth (bytes above the frame) the
+    // validation proved for it; the loops check entries into code against it.
+    const int32_t* stackFloor = nullptr;
     // Tables this buffer holds outside the shared cache (dispatch.cpp).
     void* privateTables = nullptr;
 };

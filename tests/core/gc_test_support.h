@@ -16,8 +16,7 @@
 #include "core/gc_thread.h"
 #include "core/object_container.h"
 #include "core/test_instance.h"
-#include "game/header_flags.h"
-#include "game/run_state.h"
+#include "core/header_flags.h"
 
 class RecordingConsole final : public tagIConsole {
 public:

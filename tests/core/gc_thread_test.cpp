@@ -1,6 +1,5 @@
 // The collector thread: its period, the hand-over and its completion, the full
-// collection and shutdown, and collections under load with the thread running
-// (the test that the ThreadSanitizer build runs).
+// collection and shutdown (collections under load: gc_concurrency_test.cpp).
 #include <chrono>
 #include <thread>
 
@@ -176,52 +175,6 @@ TEST_F(GCThreadTest, StartIsIdempotentAndStopJoins) {
     GC_StopThread();
     EXPECT_FALSE(GC_ThreadRunning());
     GC_StopThread();
-}
-
-// Collections every frame while the thread frees what each sweep hands over:
-// the main thread allocates, stores and drops strings, arrays and structs
-// between steps. The ThreadSanitizer build runs this test.
-using GCThreadConcurrency = CollectorTest;
-
-TEST_F(GCThreadConcurrency, CollectionsUnderLoad) {
-    CollectorThreadOn = CollectorThreadWanted = true;
-    GameFrameTimer.SetFps(1000.0);  // a short thread period: many passes
-    StartGCThread();
-
-    RValue text{};
-    CreateStringValue(&text, "shared");
-    int completed = 0;
-    for (int frame = 0; frame < 300; ++frame) {
-        for (int i = 0; i < 100; ++i) {
-            QvObjectBase* o = NewStruct();
-            o->AddValueMember("s", &text);
-            o->AddIntMember("n", i);
-            if (i % 10 == 0) global->AddObjectMember(("keep" + std::to_string((frame + i) % 20)).c_str(), o);
-        }
-        RValue items[3] = {text, text, {}};
-        items[2].kind = VALUE_REAL;
-        RefDynamicArrayOfRValue* a = NewArrayWith(items, 3);
-        if (frame % 7 == 0) {
-            RValue src{};
-            src.kind = VALUE_ARRAY;
-            src.arr = a;
-            ContextStackScope owner(global);
-            CopyValue(global->GetOrAddMember("arr"), &src);
-        }
-        GC_Collect(-1);
-        if (GCFinishedThisStep) ++completed;
-        if (frame % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    EXPECT_GT(completed, 0);
-
-    for (int k = 0; k < 20; ++k) global->AddNullMember(("keep" + std::to_string(k)).c_str());
-    global->AddNullMember("arr");
-    GC_FullCollect();
-    EXPECT_EQ(text.str->refCount, 1) << "every deferred release was completed";
-    EXPECT_EQ(g_ObjectTable.count, 1) << "only the global object is left";
-    GC_StopThread();
-    GameFrameTimer.SetFps(0.0);
-    ReleaseValue(&text);
 }
 
 }  // namespace

@@ -356,8 +356,10 @@ TEST_P(VarOpsTest, ExchangeFormSwapsTheTopTwoItems)
     ASSERT_NE(Local("top"), nullptr);
     EXPECT_EQ(Local("top")->real, 1.0);
     EXPECT_EQ(Local("below")->real, 2.0);
-    // Deeper than the stack holds: refused, not read past the frame.
-    EXPECT_EQ(ErrorOf("push.v argument.arg0\npop.e.v 8", {Real(1)}), "Pop :: Execution Error - Instruction malformed");
+    // Deeper than the stack holds: refused when the code is validated, not
+    // read past the frame.
+    EXPECT_EQ(ErrorOf("push.v argument.arg0\npop.e.v 8", {Real(1)}),
+              "Invalid bytecode at offset 0x00000008: pops below its stack frame");
 }
 
 TEST_P(VarOpsTest, ElementWriteThroughTheFastLocalPop)

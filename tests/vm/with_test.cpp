@@ -227,7 +227,13 @@ TEST_F(WithTest, PopEnvWithoutARecordIsARuntimeError)
             h.Run(h.Code(source), {}, nullptr);
             ADD_FAILURE() << "no error for" << source;
         } catch (const QvZSLException& e) {
-            EXPECT_STREQ(e.Message(), "DoPopEnv :: no with record on the stack") << source;
+            // The load-time pairing of pushenv and popenv refuses most of
+            // these before they run; the record check stands behind it for
+            // code the pairing cannot judge. Either way: a clear error.
+            const std::string message = e.Message();
+            EXPECT_TRUE(message == "DoPopEnv :: no with record on the stack" ||
+                        message.find(": popenv without an open pushenv") != std::string::npos)
+                << message << source;
         }
     }
 }

@@ -20,8 +20,6 @@ const char* const kScopeNames[16] = {"self",        "other",     "all",     "noo
                                      "local",       "localorself", "stacktop", "keyed",  "globalscope", "enclosing",
                                      "enclosingarg", "none",     "argument", "static"};
 const char* const kCompareNames[6] = {"lt", "le", "eq", "ne", "ge", "gt"};
-const char* const kBreakNames[10] = {"break",      "chkindex", "pushaf",      "popaf",   "pushac",
-                                     "setowner",   "isstaticok", "setstatic", "savearef", "restorearef"};
 
 struct Failure {
     std::string message;
@@ -131,6 +129,22 @@ struct Parsed {
     int breakCode = 1;          // a named break form (imm), 1 = none
 };
 
+// The first byte form of a mnemonic (call names both call forms: the
+// int32 one comes first); null when the set has no such mnemonic.
+const vm::OpcodeForm* FormOfMnemonic(const std::string& mnemonic)
+{
+    for (const vm::OpcodeForm& f : vm::kOpcodeForms)
+        if (mnemonic == f.mnemonic) return &f;
+    return nullptr;
+}
+
+// Whether a canonical byte writes its operands in that form.
+bool HasForm(uint8_t byte, vm::OperandForm operands)
+{
+    const vm::OpcodeForm* f = vm::FormOfByte(byte);
+    return f && f->operands == operands;
+}
+
 // Mnemonic and suffixes -> opcode byte and types.
 Parsed ParseMnemonic(const std::string& m)
 {
@@ -153,35 +167,23 @@ Parsed ParseMnemonic(const std::string& m)
             if (parts.size() != 3) throw Failure{"too many suffixes"};
             return p;
         }
-        p.byte = parts[1] == "l" ? vm::opbyte::kPushLocal
-                 : parts[1] == "g" ? vm::opbyte::kPushGlobal
-                 : parts[1] == "b" ? vm::opbyte::kPushBuiltin
-                                   : vm::opbyte::kPushInt16;
+        p.byte = FormOfMnemonic("push." + parts[1])->byte;
         next = 2;
     } else if (base == "push" && parts.size() == 2 && parts[1] == "i") {
         p.byte = vm::opbyte::kPushInt16;
         p.t1 = 15;
         p.shortPushInt = true;
         return p;
+    } else if (const vm::OpcodeForm* form = FormOfMnemonic(base); form && form->byte != vm::opbyte::kBreak) {
+        p.byte = form->byte;
     } else {
-        static const std::map<std::string, uint8_t> bytes = {
-            {"push", 0xC0}, {"pushv", 0x80}, {"pop", 0x45}, {"popv", 0x05}, {"dup", 0x86}, {"conv", 0x07},
-            {"mul", 0x08},  {"div", 0x09},   {"rem", 0x0A}, {"mod", 0x0B},  {"add", 0x0C}, {"sub", 0x0D},
-            {"and", 0x0E},  {"or", 0x0F},    {"xor", 0x10}, {"neg", 0x11},  {"not", 0x12}, {"shl", 0x13},
-            {"shr", 0x14},  {"set", 0x15},   {"b", 0xB6},   {"bt", 0xB7},   {"bf", 0xB8},  {"call", 0xD9},
-            {"pushenv", 0xBA}, {"popenv", 0xBB}, {"ret", 0x9C}, {"exit", 0x9D}, {"popz", 0x9E}};
-        auto it = bytes.find(base);
-        if (it != bytes.end()) {
-            p.byte = it->second;
-        } else {
-            for (int k = 0; k < 10; ++k)
-                if (base == kBreakNames[k]) {
-                    p.byte = vm::opbyte::kBreak;
-                    p.breakCode = -k;
-                }
-            if (p.byte == 0) throw Failure{"unknown mnemonic '" + base + "'"};
-            if (p.breakCode == 0) p.breakCode = 1;  // plain break: the immediate is an operand
-        }
+        for (const vm::BreakForm& form : vm::kBreakForms)
+            if (base == form.mnemonic) {
+                p.byte = vm::opbyte::kBreak;
+                p.breakCode = form.immediate;
+            }
+        if (p.byte == 0) throw Failure{"unknown mnemonic '" + base + "'"};
+        if (p.breakCode == 0) p.breakCode = 1;  // plain break: the immediate is an operand
     }
     for (size_t i = next; i < parts.size(); ++i) {
         const int t = ParseSuffix(parts[i]);
@@ -190,7 +192,7 @@ Parsed ParseMnemonic(const std::string& m)
         else throw Failure{"too many suffixes"};
         ++p.suffixes;
     }
-    if (p.byte == 0xD9 && p.t1 == vm::kTypeVariable) p.byte = vm::opbyte::kCallV;
+    if (p.byte == vm::opbyte::kCall && p.t1 == vm::kTypeVariable) p.byte = vm::opbyte::kCallV;
     return p;
 }
 
@@ -203,12 +205,12 @@ uint32_t Fields(uint8_t byte, int t1, int t2, int form, int32_t imm)
 
 bool IsTwoTypeValueOp(uint8_t byte)
 {
-    return byte >= 0x07 && byte <= 0x15;
+    return HasForm(byte, vm::kOperandTypes);
 }
 
 bool IsBranchByte(uint8_t byte)
 {
-    return byte == 0xB6 || byte == 0xB7 || byte == 0xB8 || byte == 0xBA || byte == 0xBB;
+    return HasForm(byte, vm::kOperandBranch);
 }
 
 struct VariableOperand {
@@ -455,7 +457,7 @@ private:
             NeedOps(ops, 1, 1);
             const int32_t offset = BranchOffset(ops[0]);
             if (offset < -(1 << 22) || offset >= (1 << 22)) throw Failure{"branch offset out of range"};
-            Emit32((static_cast<uint32_t>(b) << 24) | (static_cast<uint32_t>(offset) & 0x7FFFFFu));
+            Emit32(EncodeBranch(b, offset));
             return;
         }
         if (b == vm::opbyte::kCall) {
@@ -594,43 +596,50 @@ const char* CompareName(int32_t kind)
     return kind >= 1 && kind <= 6 ? kCompareNames[kind - 1] : nullptr;
 }
 
+uint32_t EncodeWord(uint8_t byte, int t1, int t2, int form, int32_t imm)
+{
+    return Fields(byte, t1, t2, form, imm);
+}
+
+uint32_t EncodeBranch(uint8_t byte, int32_t offset)
+{
+    return (static_cast<uint32_t>(byte) << 24) | (static_cast<uint32_t>(offset) & 0x7FFFFFu);
+}
+
 uint32_t CanonicalWord(uint32_t w)
 {
     const uint8_t b = vm::OpcodeByte(w);
     const int t1 = vm::FirstType(w), t2 = vm::SecondType(w), form = vm::Form(w);
     const int32_t imm = vm::Immediate(w);
-    switch (b) {
-    case 0xC0:
-    case 0x80:
+    const vm::OpcodeForm* f = vm::FormOfByte(b);
+    if (!f) return ~w;
+    const int32_t operandBytes = vm::OperandSize(static_cast<uint32_t>(t1));
+    switch (f->operands) {
+    case vm::kOperandTyped:
+    case vm::kOperandScope:
+        if (f->op == vm::kOpPop) return Fields(b, t1, t2, 0, imm);
         return Fields(b, t1, 0, 0, (t1 == vm::kTypeVariable || t1 == 15) ? imm : 0);
-    case 0xC1:
-    case 0xC2:
-    case 0xC3:
+    case vm::kOperandSlot:
         // The operand is a 4-byte slot word.
-        return vm::OperandSize(static_cast<uint32_t>(t1)) == 4 ? Fields(b, t1, 0, 0, 0) : ~w;
-    case 0xD9:
-        return vm::OperandSize(static_cast<uint32_t>(t1)) == 4 && t1 != vm::kTypeVariable ? Fields(b, t1, 0, 0, imm)
-                                                                                          : ~w;
-    case 0xFF:
-        return vm::OperandSize(static_cast<uint32_t>(t1)) == 0 ? Fields(b, t1, 0, 0, imm) : ~w;
-    case 0x84:
-    case 0x86:
-    case 0x99:
+        return operandBytes == 4 ? Fields(b, t1, 0, 0, 0) : ~w;
+    case vm::kOperandCall:
+        return operandBytes == 4 && t1 != vm::kTypeVariable ? Fields(b, t1, 0, 0, imm) : ~w;
+    case vm::kOperandBreak:
+        return operandBytes == 0 ? Fields(b, t1, 0, 0, imm) : ~w;
+    case vm::kOperandImmediate:
+    case vm::kOperandArgCount:
         return Fields(b, t1, 0, 0, imm);
-    case 0x45:
-        if (t1 != vm::kTypeVariable && t1 != vm::kTypeInt32 && vm::OperandSize(static_cast<uint32_t>(t1)) != 0) return ~w;
+    case vm::kOperandVariable:
+        if (t1 != vm::kTypeVariable && t1 != vm::kTypeInt32 && operandBytes != 0) return ~w;
         return Fields(b, t1, t2, 0, imm);
-    case 0x05:
-        return Fields(b, t1, t2, 0, imm);
-    case 0x9C:
-    case 0x9D:
-    case 0x9E:
+    case vm::kOperandType:
         return Fields(b, t1, 0, 0, 0);
-    default:
-        if (IsTwoTypeValueOp(b)) return Fields(b, t1, t2, form, 0);
-        if (IsBranchByte(b)) return w & 0xFF7FFFFFu;
-        return ~w;
+    case vm::kOperandTypes:
+        return Fields(b, t1, t2, form, 0);
+    case vm::kOperandBranch:
+        return w & 0xFF7FFFFFu;
     }
+    return ~w;
 }
 
 }  // namespace asmtool

@@ -83,4 +83,9 @@ const char* CompareName(int32_t kind);
 // opcode byte; the disassembler prints `.word` when a word differs from it.
 uint32_t CanonicalWord(uint32_t word);
 
+// The encoder itself: an instruction word from its fields (types, form,
+// 16-bit immediate), and a branch word from its signed word offset.
+uint32_t EncodeWord(uint8_t byte, int t1, int t2, int form, int32_t imm);
+uint32_t EncodeBranch(uint8_t byte, int32_t offset);
+
 }  // namespace asmtool

@@ -51,6 +51,14 @@ std::string Quote(const std::string& s)
     return out + "\"";
 }
 
+// The operand form of a canonical byte (CanonicalWord has already refused
+// every other byte wherever this is asked).
+vm::OperandForm OperandsOf(uint8_t byte)
+{
+    const vm::OpcodeForm* f = vm::FormOfByte(byte);
+    return f ? f->operands : vm::kOperandType;
+}
+
 std::string ScopeText(int32_t scope)
 {
     const char* name = ScopeName(scope);
@@ -96,7 +104,7 @@ std::string Disassemble(const uint8_t* code, int32_t size, const DisassemblyName
         starts.insert(pc);
         const int32_t length = vm::InstructionSize(w);
         if (pc + length > size) break;
-        if (CanonicalWord(w) == w && (w >> 24) >= 0xB6 && (w >> 24) <= 0xBB && (w >> 24) != 0xB9)
+        if (CanonicalWord(w) == w && OperandsOf(vm::OpcodeByte(w)) == vm::kOperandBranch)
             targets.insert(pc + 4 * vm::BranchOffset(w));
         pc += length;
     }
@@ -117,16 +125,18 @@ std::string Disassemble(const uint8_t* code, int32_t size, const DisassemblyName
 
         if (pc + length <= size && CanonicalWord(w) == w) {
             const std::string m = vm::OpcodeName(w);
-            if (b == 0xC0 || b == 0x80) {
+            const vm::OperandForm operands = OperandsOf(b);
+            const uint8_t op = vm::HandlerIndex(w);
+            if (op == vm::kOpPush && (operands == vm::kOperandTyped || operands == vm::kOperandScope)) {
                 if (t1 == vm::kTypeVariable) {
-                    line = b == 0xC0 ? [&] {
+                    line = operands == vm::kOperandTyped ? [&] {
                         std::string v = VariableText(static_cast<uint32_t>(value), imm, names);
                         return v.empty() ? std::string() : "push.v " + v;
                     }()
                                      : "pushv.v " + ScopeText(imm);
                 } else if (t1 == 15) {
                     line = m + ".e " + std::to_string(imm);
-                } else if (b == 0x80 || vm::OperandSize(static_cast<uint32_t>(t1)) == 0) {
+                } else if (operands == vm::kOperandScope || vm::OperandSize(static_cast<uint32_t>(t1)) == 0) {
                     line = m + Suffix(t1);
                 } else {
                     switch (t1) {
@@ -157,44 +167,44 @@ std::string Disassemble(const uint8_t* code, int32_t size, const DisassemblyName
                     default: line = m + Suffix(t1) + " " + std::to_string(value); break;
                     }
                 }
-            } else if (b == 0xC1 || b == 0xC2 || b == 0xC3) {
-                const int32_t scope = b == 0xC1 ? -7 : b == 0xC2 ? -5 : -6;
+            } else if (operands == vm::kOperandSlot) {
+                const int32_t scope = op == vm::kOpPushLocal ? -7 : op == vm::kOpPushGlobal ? -5 : -6;
                 std::string name;
                 line = m + Suffix(t1) + " ";
                 if (value >= 0 && names.variable && names.variable(scope, value, &name)) line += name;
                 else line += "#" + std::to_string(value);
-            } else if (b == 0x84 || b == 0x86) {
+            } else if (operands == vm::kOperandImmediate) {
                 line = m + Suffix(t1) + " " + std::to_string(imm);
-            } else if (b == 0x45 || b == 0x05) {
-                if (b == 0x45 && (t1 == vm::kTypeVariable || t1 == vm::kTypeInt32)) {
+            } else if (op == vm::kOpPop) {
+                if (operands == vm::kOperandVariable && (t1 == vm::kTypeVariable || t1 == vm::kTypeInt32)) {
                     std::string v = VariableText(static_cast<uint32_t>(value), imm, names);
                     if (!v.empty()) line = "pop" + Suffix(t1) + Suffix(t2) + " " + v;
                 } else {
                     line = m + Suffix(t1) + Suffix(t2) + " " + std::to_string(imm);
                 }
-            } else if (b >= 0x07 && b <= 0x15) {
+            } else if (operands == vm::kOperandTypes) {
                 line = m + Suffix(t1) + Suffix(t2);
                 const int form = vm::Form(w);
                 if (form != 0) {
-                    const char* name = b == 0x15 ? CompareName(form) : nullptr;
+                    const char* name = op == vm::kOpSet ? CompareName(form) : nullptr;
                     line += " " + (name ? std::string(name) : std::to_string(form));
                 }
-            } else if (b >= 0xB6 && b <= 0xBB && b != 0xB9) {
+            } else if (operands == vm::kOperandBranch) {
                 line = m + " " + Label(pc + 4 * vm::BranchOffset(w));
                 if (!starts.count(pc + 4 * vm::BranchOffset(w)) && pc + 4 * vm::BranchOffset(w) != size)
                     line = m + " @" + std::to_string(vm::BranchOffset(w));
                 else if (pc + 4 * vm::BranchOffset(w) == size)
                     line = m + " @" + std::to_string(vm::BranchOffset(w));
-            } else if (b == 0xD9 && t1 != vm::kTypeVariable) {
+            } else if (operands == vm::kOperandCall && t1 != vm::kTypeVariable) {
                 std::string name;
                 line = "call" + Suffix(t1) + " ";
                 line += (names.function && names.function(value, &name)) ? name : std::to_string(value);
                 line += ", " + std::to_string(static_cast<uint16_t>(imm));
-            } else if (b == 0x99 && t1 == vm::kTypeVariable) {
+            } else if (operands == vm::kOperandArgCount && t1 == vm::kTypeVariable) {
                 line = "call.v " + std::to_string(static_cast<uint16_t>(imm));
-            } else if (b == 0x9C || b == 0x9D || b == 0x9E) {
+            } else if (operands == vm::kOperandType) {
                 line = m + Suffix(t1);
-            } else if (b == 0xFF) {
+            } else if (operands == vm::kOperandBreak) {
                 if (imm < 0 && imm >= -9) line = m + Suffix(t1);
                 else line = "break" + Suffix(t1) + " " + std::to_string(imm);
             }

@@ -1,0 +1,402 @@
+#include "vm/stack_depth.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "vm/interpreter.h"
+#include "vm/opcode_handlers.h"
+#include "vm/opcodes.h"
+#include "vm/stack_effects.h"
+
+namespace {
+
+constexpr int32_t kUnreached = -1;
+constexpr int32_t kNoInfo = INT32_MAX;  // no path that is certain to be taken as modelled
+constexpr int32_t kWithNone = -1;       // no with record open
+constexpr int32_t kWithMixed = -2;      // paths disagree on the innermost record
+constexpr uint8_t kWidenAfter = 8;      // lowerings of one instruction before giving up precision
+constexpr int16_t kNoWiths = INT16_MAX;
+
+// The top items of the stack as far as every path agrees on them, bottom
+// first: each its size in 4-byte units, with kShadowValue for one 16-byte
+// value. Below them nothing is known. At the end of a run it says whether
+// the top 16 bytes are a value (the run's result) or typed items.
+constexpr uint8_t kShadowValue = 0x80;
+constexpr int kShadowItems = 7;
+struct Shadow {
+    uint8_t n = 0;
+    uint8_t item[kShadowItems] = {};
+
+    bool TopIsValue() const { return n > 0 && item[n - 1] == (kShadowValue | 4); }
+    void Push(int32_t bytes, bool value)
+    {
+        if (bytes <= 0) return;
+        if (bytes > 4 * 0x7F) {
+            n = 0;
+            return;
+        }
+        if (n == kShadowItems) {
+            std::memmove(item, item + 1, kShadowItems - 1);
+            --n;
+        }
+        item[n++] = static_cast<uint8_t>((bytes / 4) | (value && bytes == 16 ? kShadowValue : 0));
+    }
+    // Pops bytes; what is not known, or splits an item, leaves nothing known.
+    void Pop(int32_t bytes)
+    {
+        while (bytes > 0 && n > 0) {
+            const int32_t size = 4 * (item[n - 1] & 0x7F);
+            if (size > bytes) {
+                n = 0;
+                return;
+            }
+            bytes -= size;
+            --n;
+        }
+        if (bytes > 0) n = 0;
+    }
+    // Keeps the top items both agree on.
+    bool Meet(const Shadow& o)
+    {
+        uint8_t k = 0;
+        while (k < n && k < o.n && item[n - 1 - k] == o.item[o.n - 1 - k]) ++k;
+        if (k == n) return false;
+        std::memmove(item, item + (n - k), k);
+        n = k;
+        return true;
+    }
+};
+
+// What reaches an instruction.
+//   lo     least depth over every path (what unchecked code may rely on)
+//   sure   least depth over the paths whose every step is certain (entry at
+//          offset 0, a with record counted at its largest): below what an
+//          instruction reads it surely underflows there
+//   withs  least number of open with records over those certain paths
+//   withTop the pushenv of the innermost open record
+struct Flow {
+    int32_t lo = kUnreached;
+    int32_t sure = kNoInfo;
+    int32_t withTop = kWithNone;
+    int16_t withs = kNoWiths;
+    uint8_t lowered = 0;
+    uint8_t sureLowered : 7 = 0;
+    uint8_t unsure : 1 = 0;  // certainty given up here for good
+    Shadow shadow;           // the top items every path agrees on
+};
+
+int32_t AddSure(int32_t sure, int32_t delta)
+{
+    return sure == kNoInfo ? kNoInfo : std::max(0, sure + delta);
+}
+
+class Pass {
+public:
+    Pass(DispatchEntry* entries, int32_t count, const uint8_t* code)
+        : entries_(entries), count_(count), code_(code), in_(static_cast<size_t>(count)),
+          effects_(static_cast<size_t>(count)), consumed_(static_cast<size_t>(count), 0),
+          closer_(static_cast<size_t>(count), -1), queued_(static_cast<size_t>(count), 0), cursor_(count)
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            const DispatchEntry& e = entries[i];
+            effects_[i] = vm::StackEffectOf(e.word, code + e.offset + 4, e.handler == DoPopLocalFast);
+            if (vm::HandlerIndex(e.word) == vm::kOpPushEnv) consumed_[i] = PushEnvTarget(i);
+        }
+    }
+
+    StackPassResult Run(int32_t* floor)
+    {
+        Flow entry;
+        entry.lo = 0;
+        entry.sure = 0;
+        entry.withs = 0;
+        if (count_ > 0) Merge(0, entry);
+        if (!Drain()) return result_;
+        // Code no path from the start reaches: entered some other way.
+        for (int32_t i = 0; i < count_; ++i) {
+            if (in_[i].lo != kUnreached) continue;
+            Flow seed;
+            seed.lo = 0;
+            seed.withTop = kWithMixed;
+            // Entered at the start of a run (nothing on the stack) or where an
+            // exception resumes (its value on top).
+            seed.shadow.Push(16, true);
+            Merge(i, seed);
+            if (!Drain()) return result_;
+        }
+        for (int32_t i = 0; i < count_; ++i) {
+            floor[i] = in_[i].lo;
+            Mark(i);
+            entries_[i].endValue = EndsWithValue(i) ? 1 : 0;
+        }
+        floor[count_] = 0;
+        entries_[count_].endValue = endValue_ ? 1 : 0;
+        return result_;
+    }
+
+private:
+    // Bytes pushenv takes for its target: an object value, a code, or the
+    // code -9 with a value below it (the compiler pushes the -9 just before).
+    int32_t PushEnvTarget(int32_t i) const
+    {
+        const uint32_t w = entries_[i].word;
+        if (w & 0x800000u) return 16;
+        if (i == 0) return 4;
+        const DispatchEntry& prev = entries_[i - 1];
+        const uint32_t p = prev.word;
+        const uint8_t op = vm::HandlerIndex(p);
+        int32_t value = 0;
+        if (vm::OpcodeByte(p) == vm::opbyte::kBreak) return 4;
+        if (op == vm::kOpPushInt16 || (op == vm::kOpPush && vm::FirstType(p) == vm::kTypeImmediate)) {
+            value = vm::Immediate(p);
+        } else if (op == vm::kOpPush && vm::FirstType(p) == vm::kTypeInt32 && vm::HasOperand(p)) {
+            std::memcpy(&value, code_ + prev.offset + 4, 4);
+        } else {
+            return 4;
+        }
+        return value == -9 ? 20 : 4;
+    }
+
+    bool Refuse(const char* what, int32_t i)
+    {
+        result_.ok = false;
+        result_.what = what;
+        result_.offset = entries_[i].offset;
+        return false;
+    }
+
+    // backEdge: a branch back to where it came from (or before), closing a
+    // loop. A loop whose body does not leave the depth as it found it runs
+    // a number of times the code decides: certainty ends there.
+    void Merge(int32_t at, const Flow& f, bool backEdge = false)
+    {
+        if (at >= count_) {  // the end of the code: the run ends there
+            endValue_ = endValue_ && f.shadow.TopIsValue();
+            return;
+        }
+        Flow& s = in_[at];
+        bool changed = false;
+        if (s.lo == kUnreached) {
+            s = f;
+            s.lowered = s.sureLowered = 0;
+            s.unsure = 0;
+            changed = true;
+        } else {
+            if (f.lo < s.lo) {
+                s.lo = ++s.lowered > kWidenAfter ? 0 : f.lo;
+                changed = true;
+            }
+            if (!s.unsure && ((backEdge && f.sure != s.sure) || (f.sure < s.sure && ++s.sureLowered > kWidenAfter))) {
+                s.unsure = 1;
+                s.sure = kNoInfo;
+                changed = true;
+            } else if (!s.unsure && f.sure < s.sure) {
+                s.sure = f.sure;
+                changed = true;
+            }
+            if (s.shadow.Meet(f.shadow)) changed = true;
+            if (f.withs < s.withs) {
+                s.withs = f.withs;
+                changed = true;
+            }
+            if (f.withTop != s.withTop && s.withTop != kWithMixed) {
+                s.withTop = kWithMixed;
+                changed = true;
+            }
+        }
+        if (!changed) return;
+        Queue(at);
+        // The popenvs that closed a record of this pushenv restore its depth.
+        // (Other closers see every change of depth through the body, which
+        // shifts with it; only the enclosing record's identity would be late.)
+        if (closer_[at] >= 0) Queue(closer_[at]);
+    }
+
+    // The work goes in offset order (the lowest queued instruction first):
+    // straight-line code is then one forward sweep, and a loop is swept
+    // again from its head when its back edge changes something.
+    void Queue(int32_t at)
+    {
+        if (queued_[at]) return;
+        queued_[at] = 1;
+        ++pending_;
+        if (at < cursor_) cursor_ = at;
+    }
+
+    bool Drain()
+    {
+        while (pending_ > 0) {
+            while (!queued_[cursor_]) ++cursor_;
+            const int32_t i = cursor_;
+            queued_[i] = 0;
+            --pending_;
+            if (!Step(i)) return false;
+        }
+        return true;
+    }
+
+    // The flow after a popenv drops the innermost record of f.
+    Flow Closed(int32_t popenv, const Flow& f)
+    {
+        Flow out;
+        if (f.withTop < 0) {
+            out.lo = std::max(0, f.lo - vm::kWithRecordMax);
+            out.withTop = kWithMixed;
+            return out;
+        }
+        const int32_t p = f.withTop;
+        if (closer_[p] < 0) closer_[p] = popenv;
+        const Flow& opened = in_[p];
+        out.lo = std::max(0, opened.lo - consumed_[p]);
+        out.sure = AddSure(opened.sure, -consumed_[p]);
+        out.withs = opened.withs;
+        out.withTop = opened.withTop;
+        return out;  // what lay below the with target is not followed
+    }
+
+    bool Step(int32_t i)
+    {
+        const Flow s = in_[i];
+        const vm::StackEffect& e = effects_[i];
+        const bool popsRecord = e.flow == vm::kFlowPopEnv || e.flow == vm::kFlowLeaveEnv;
+        if (popsRecord && s.withs == 0) return Refuse("popenv without an open pushenv", i);
+        if (!popsRecord && s.sure != kNoInfo && s.sure < e.needMin) return Refuse("pops below its stack frame", i);
+
+        const int32_t target = entries_[i].aux;
+        Flow next = s;
+        Follow(i, e, &next.shadow);
+        next.lo = std::max(0, s.lo + e.delta);
+        next.sure = AddSure(s.sure, e.deltaMax);
+        switch (e.flow) {
+        case vm::kFlowNext: Merge(i + 1, next); break;
+        case vm::kFlowJump: Merge(target, next, target <= i); break;
+        case vm::kFlowBranch:
+            Merge(i + 1, next);
+            Merge(target, next, target <= i);
+            break;
+        case vm::kFlowEnd: break;
+        case vm::kFlowPushEnv: {
+            const int32_t c = consumed_[i];
+            Flow body = s;
+            body.lo = std::max(0, s.lo - c) + vm::kWithRecordMin;
+            body.sure = AddSure(s.sure, vm::kWithRecordMax - c);
+            body.withs = s.withs >= kNoWiths - 1 ? kNoWiths : static_cast<int16_t>(s.withs + 1);
+            body.withTop = i;
+            body.shadow.Pop(c);
+            body.shadow.Push(vm::kWithRecordMin, false);
+            if (e.dynamic != vm::kDynamicNone && c == 4) body.shadow.n = 0;  // a -9 code may take a value too
+            Merge(i + 1, body);
+            Merge(target, body, target <= i);
+            break;
+        }
+        case vm::kFlowPopEnv:
+            Merge(target, s, target <= i);  // the next target: the record stays
+            Merge(i + 1, Closed(i, s));
+            break;
+        case vm::kFlowLeaveEnv: Merge(i + 1, Closed(i, s)); break;
+        }
+        return true;
+    }
+
+    // The top items after instruction i.
+    void Follow(int32_t i, const vm::StackEffect& e, Shadow* shadow) const
+    {
+        const uint32_t w = entries_[i].word;
+        const uint8_t op = vm::HandlerIndex(w);
+        if (e.top == vm::kTopKeep && e.need == 0 && e.delta == 0) return;
+        const bool byte0xFF = vm::OpcodeByte(w) == vm::opbyte::kBreak;
+        if (!byte0xFF && op == vm::kOpDup && e.delta > 0) {
+            // Copies of the top items covering the duplicated bytes, when known.
+            int32_t bytes = 0;
+            int k = shadow->n;
+            while (k > 0 && bytes < e.need) bytes += 4 * (shadow->item[--k] & 0x7F);
+            if (bytes != e.need) {
+                shadow->n = 0;
+                return;
+            }
+            uint8_t block[kShadowItems];
+            const int m = shadow->n - k;
+            std::memcpy(block, shadow->item + k, static_cast<size_t>(m));
+            for (int j = 0; j < m; ++j) shadow->Push(4 * (block[j] & 0x7F), (block[j] & kShadowValue) != 0);
+            return;
+        }
+        if (e.dynamic != vm::kDynamicNone || (!byte0xFF && op == vm::kOpPop && vm::FirstType(w) == vm::kTypeImmediate) ||
+            (!byte0xFF && op == vm::kOpDup)) {
+            // The bytes it takes follow the stack contents, or it moves them:
+            // only a value result is known.
+            shadow->n = 0;
+            if (e.top == vm::kTopValue) shadow->Push(16, true);
+            return;
+        }
+        shadow->Pop(e.need);
+        shadow->Push(e.need + e.delta, e.top == vm::kTopValue);
+    }
+
+    // Whether ending the run at this ret or exit leaves one value on top (the
+    // run's result); ret of type 15 pushes an undefined value itself.
+    bool EndsWithValue(int32_t i) const
+    {
+        const uint32_t w = entries_[i].word;
+        const uint8_t op = vm::HandlerIndex(w);
+        if (vm::OpcodeByte(w) == vm::opbyte::kBreak) return false;
+        if (op == vm::kOpRet) {
+            if (((w >> 16) & 0xFF) > 15) return false;
+            if (vm::FirstType(w) == vm::kTypeImmediate) return true;
+            return vm::FirstType(w) == vm::kTypeVariable && in_[i].shadow.TopIsValue();
+        }
+        return op == vm::kOpExit && in_[i].shadow.TopIsValue();
+    }
+
+    // The run-time check an instruction needs: none when its reads are proven.
+    void Mark(int32_t i)
+    {
+        DispatchEntry& d = entries_[i];
+        const vm::StackEffect& e = effects_[i];
+        const int32_t lo = in_[i].lo;
+        const uint8_t op = vm::HandlerIndex(d.word);
+        uint8_t check = kCheckNone;
+        int32_t need = lo >= e.need ? 0 : e.need;
+        if (e.dynamic == vm::kDynamicFull || (op == vm::kOpRet && need > 0)) {
+            check = kCheckFull;
+            need = 0;
+        } else if (e.dynamic == vm::kDynamicScope) {
+            check = kCheckScope;
+        } else if (op == vm::kOpCall && (need > 0 || (d.fast != kFastCallScript && d.fast != kFastCallBuiltin))) {
+            // A proven direct call checks its callee's entry in its own case;
+            // built-ins enter no code in this run.
+            check = kCheckCall;
+        } else if (need > 0) {
+            check = kCheckNeed;
+        }
+        if (check == kCheckNone) return;
+        d.fast = kFastChecked;
+        d.check = check;
+        d.aux = need;
+        d.scopeAt = e.scopeAt;
+    }
+
+    DispatchEntry* entries_;
+    int32_t count_;
+    const uint8_t* code_;
+    std::vector<Flow> in_;
+    std::vector<vm::StackEffect> effects_;
+    std::vector<int32_t> consumed_;
+    std::vector<int32_t> closer_;  // per pushenv, the first popenv that closed its record (-1 none)
+    std::vector<uint8_t> queued_;
+    int32_t cursor_;
+    int32_t pending_ = 0;
+    StackPassResult result_;
+    bool endValue_ = true;  // every path off the end of the code leaves a value on top
+};
+
+}  // namespace
+
+StackPassResult ValidateStackDepth(DispatchEntry* entries, int32_t count, const int32_t* index, const uint8_t* code,
+                                   int32_t* floor)
+{
+    (void)index;
+    Pass pass(entries, count, code);
+    return pass.Run(floor);
+}

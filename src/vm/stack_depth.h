@@ -1,0 +1,43 @@
+// The stack-depth pass of bytecode validation.
+//
+// Over the control-flow graph of a code block it computes, per instruction,
+// the least depth of the interpreter stack above the running frame (in bytes)
+// that every path into it leaves, merging at branch targets and following
+// with records (pushenv/popenv pairs) and calls. Code that on some path pops
+// more than it pushed, or pops a with record no pushenv opened, is refused.
+// Instructions whose reads the pass proves covered run unchecked in the hot
+// loop; the rest are marked kFastChecked with the check to do (StackCheck),
+// so that code the pass cannot fully prove still runs and stops with a
+// runtime error instead of reading below its frame.
+//
+// Code that no path from offset 0 reaches (nested functions of a shared
+// block, catch blocks entered by an exception) is analysed from depth 0
+// without refusing anything, since how it is entered is not known here; the
+// loops check every entry into code against the proven depth of the
+// instruction entered (floor) and stop with a runtime error below it.
+#pragma once
+
+#include <cstdint>
+
+struct DispatchEntry;
+
+// What the loop checks around a kFastChecked entry.
+enum StackCheck : uint8_t {
+    kCheckNone = 0,
+    kCheckNeed,     // at least aux bytes on the stack
+    kCheckScope,    // as kCheckNeed; a scope item asking for target values is read from the stack
+    kCheckFull,     // the bytes read follow the stack contents; the depth after is checked
+    kCheckCall,     // as kCheckNeed; the depth after (a callee's entry) is checked
+};
+
+struct StackPassResult {
+    bool ok = true;
+    const char* what = nullptr;  // the refusal, for "Invalid bytecode at offset 0x...: <what>"
+    int32_t offset = 0;
+};
+
+// Runs the pass over the count decoded entries (the end entry at [count]) of
+// a code block; index is the offset-to-instruction table. On success fills
+// floor (count + 1 entries) and marks the checked entries.
+StackPassResult ValidateStackDepth(DispatchEntry* entries, int32_t count, const int32_t* index, const uint8_t* code,
+                                   int32_t* floor);

@@ -1,0 +1,256 @@
+// The stack-depth pass of validation: code that can pop below its frame is
+// refused when its tables are built, code the pass proves runs unchecked,
+// and code it cannot fully prove runs with checked pops that stop with a
+// runtime error instead of reading below the frame.
+#include <gtest/gtest.h>
+
+#include "vm/opcode_handlers.h"
+#include "vm/stack_depth.h"
+#include "stack_programs.h"
+#include "vm_harness.h"
+
+namespace {
+
+using vmtest::ErrorText;
+using vmtest::Real;
+
+class StackDepthTest : public vmtest::LoopTest {
+protected:
+    void SetUp() override
+    {
+        LoopTest::SetUp();
+        ScriptException_Reset();
+        vmtest::RegisterStackProgramBuiltins();
+    }
+    void TearDown() override
+    {
+        ScriptException_Reset();
+        LoopTest::TearDown();
+    }
+
+    // The error text of running code (empty when it runs through).
+    std::string ErrorOf(CCode* code, std::vector<RValue> args = {})
+    {
+        try {
+            RValue r = h.Run(code, std::move(args));
+            ReleaseValue(&r);
+        } catch (const QvZSLException& e) {
+            return ErrorText(e);
+        }
+        return "";
+    }
+    std::string ErrorOf(const std::string& source, std::vector<RValue> args = {}, int32_t argumentCount = 0)
+    {
+        return ErrorOf(h.Code(source, argumentCount), std::move(args));
+    }
+
+    // The check the loop does for the instruction at offset (kCheckNone when
+    // the pass proved it).
+    uint8_t CheckAt(CCode* code, int32_t offset)
+    {
+        VMBuffer* b = code->codeBuffer.get();
+        b->PrepareDispatch();
+        const auto* entries = static_cast<const DispatchEntry*>(b->handlerTable);
+        const DispatchEntry& e = entries[b->instructionIndex[offset / 4]];
+        return e.fast == kFastChecked ? e.check : static_cast<uint8_t>(kCheckNone);
+    }
+};
+
+// A loop that leaves n values of 1 on the stack (the pass cannot count them).
+std::string PushingLoop(int n)
+{
+    return "push.i " + std::to_string(n) + R"(
+        conv.i.v
+        pop.v.v local.n
+    more:
+        push.i 1
+        conv.i.v
+        push.l.v local.n
+        push.i 1
+        sub.i.v
+        pop.v.v local.n
+        push.l.v local.n
+        push.i 0
+        set.i.v gt
+        bt more
+    )";
+}
+
+TEST_P(StackDepthTest, CodeThatPopsBelowItsFrameIsRefusedWhenItsTablesAreBuilt)
+{
+    for (const vmtest::RefusedProgram& r : vmtest::kRefusedPrograms) {
+        SCOPED_TRACE(r.fault);
+        EXPECT_EQ(ErrorOf(r.source, {Real(1)}, r.arguments), r.error);
+    }
+}
+
+TEST_P(StackDepthTest, BalancedCodeIsAcceptedAndRuns)
+{
+    for (const vmtest::AcceptedProgram& a : vmtest::kAcceptedPrograms) {
+        SCOPED_TRACE(a.construct);
+        CCode* code = h.Code(a.source);
+        RValue r{};
+        EXPECT_NO_THROW(r = h.Run(code));
+        EXPECT_EQ(r.real, a.result);
+    }
+}
+
+TEST_P(StackDepthTest, ProvenPopsAndCallsRunUnchecked)
+{
+    CCode* code = h.Code("push.i 1\npush.i 2\nadd.i.i\npopz.i\ncall.i arg_count, 0\npopz.v\nexit.i\n");
+    EXPECT_EQ(CheckAt(code, 8), kCheckNone);    // add.i.i
+    EXPECT_EQ(CheckAt(code, 12), kCheckNone);   // popz.i
+    EXPECT_EQ(CheckAt(code, 16), kCheckNone);   // a proven direct call to a built-in
+    EXPECT_EQ(CheckAt(code, 24), kCheckNone);   // popz.v
+}
+
+TEST_P(StackDepthTest, ScriptCallsWithZeroToThreeArgumentsAreProven)
+{
+    h.Script(1, "count", "push.i 5\nconv.i.v\nret.v\n");
+    for (int n = 0; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        std::string source;
+        for (int i = 0; i < n; ++i) source += "push.i " + std::to_string(i) + "\nconv.i.v\n";
+        source += "call.i count, " + std::to_string(n) + "\npopz.v\npush.i 7\nconv.i.v\nret.v\n";
+        CCode* code = h.Code(source);
+        EXPECT_EQ(h.Run(code).real, 7.0);
+    }
+}
+
+TEST_P(StackDepthTest, ALoopThatBuildsItemsForASecondLoopRunsChecked)
+{
+    // The pass cannot know that the second loop pops as many items as the
+    // first pushed: the pops run checked, and the code still runs.
+    CCode* code = h.Code(PushingLoop(4) + R"(
+        push.i 0
+        conv.i.v
+    sum:
+        add.v.v
+        push.l.v local.n
+        push.i 1
+        add.i.v
+        pop.v.v local.n
+        push.l.v local.n
+        push.i 4
+        set.i.v lt
+        bt sum
+        ret.v
+    )");
+    EXPECT_EQ(CheckAt(code, 0x4c), kCheckNeed);  // add.v.v
+    EXPECT_EQ(h.Run(code).real, 4.0);
+}
+
+TEST_P(StackDepthTest, CheckedCodeThatUnderflowsAtRunTimeStopsWithAnError)
+{
+    // The same loops, the second one popping one item more than the first
+    // pushed: the check stops it at the pop.
+    CCode* code = h.Code(PushingLoop(2) + R"(
+    drop:
+        popz.v
+        b drop
+    )");
+    EXPECT_EQ(CheckAt(code, 0x44), kCheckNeed);
+    EXPECT_EQ(ErrorOf(code), "Stack underflow at offset 0x00000044: 0 bytes on the stack, the code needs 16");
+}
+
+TEST_P(StackDepthTest, CodeEnteredWhereNoPathLeadsRunsCheckedFromDepthZero)
+{
+    // A second entry of a shared block (a nested function, a catch block).
+    CCode* code = h.Code("exit.i\nlone:\npopz.v\nexit.i\n");
+    EXPECT_EQ(CheckAt(code, 4), kCheckNeed);
+    code->entryOffset = 4;
+    EXPECT_EQ(ErrorOf(code), "Stack underflow at offset 0x00000004: 0 bytes on the stack, the code needs 16");
+}
+
+TEST_P(StackDepthTest, AnEntryWhereTheCodeExpectsItemsIsRefusedAtRunTime)
+{
+    CCode* code = h.Code("push.i 1\nmiddle:\npopz.i\nexit.i\n");
+    code->entryOffset = 4;
+    EXPECT_EQ(ErrorOf(code), "Stack underflow at offset 0x00000004: 0 bytes on the stack, the code needs 4");
+    // Through a script call the callee's entry is checked the same way.
+    CScript* script = h.Script(2, "middle", "push.i 1\nmiddle:\npopz.i\nexit.i\n");
+    script->code->entryOffset = 4;
+    EXPECT_EQ(ErrorOf("call.i middle, 0\npopz.v\nexit.i\n"),
+              "Stack underflow at offset 0x00000004: 0 bytes on the stack, the code needs 4");
+}
+
+TEST_P(StackDepthTest, AScopeItemAskingForATargetBelowTheFrameStopsWithAnError)
+{
+    // A scope of -9 read from the stack takes a target value from below it.
+    CCode* code = h.Code("push.i -9\npush.v stack.x\npopz.v\nexit.i\n");
+    EXPECT_EQ(CheckAt(code, 4), kCheckScope);
+    EXPECT_EQ(ErrorOf(code), "Stack underflow at offset 0x00000004: 4 bytes on the stack, the code needs 20");
+}
+
+TEST_P(StackDepthTest, AWithTargetOfMinusNineWithoutItsValueStopsWithAnError)
+{
+    CCode* code = h.Code("push.i -9\npushenv done\nbody:\ndone:\npopenv body\nexit.i\n");
+    EXPECT_EQ(CheckAt(code, 4), kCheckFull);
+    EXPECT_EQ(ErrorOf(code), "Stack underflow at offset 0x00000004: 4 bytes on the stack, the code needs 20");
+}
+
+TEST_P(StackDepthTest, TypedItemsLeftOnTopAreNotTakenForTheResult)
+{
+    // Four int32 items would read as a value whose kind word is 1 (a string)
+    // with a pointer made of the other three.
+    struct Case {
+        const char* source;
+        bool taken;
+    } cases[] = {
+        {"push.i 1\npush.i 2\npush.i 3\npush.i 1\nexit.i\n", false},
+        {"push.i 1\npush.i 2\npush.i 3\npush.i 1\n", false},
+        {"push.i 1\npush.i 2\npush.i 3\npush.i 1\nret.v\n", false},
+        {"push.i 7\nconv.i.v\npush.i 1\npopz.i\nret.v\n", true},
+        {"push.i 7\nconv.i.v\ndup.v 0\npopz.v\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        RValue r = h.Run(h.Code(c.source));
+        EXPECT_EQ(r.Kind(), c.taken ? uint32_t(VALUE_REAL) : uint32_t(VALUE_UNDEFINED));
+        if (c.taken) {
+            EXPECT_EQ(r.real, 7.0);
+        }
+    }
+}
+
+TEST_P(StackDepthTest, TryCatchResumesAtItsCatchBlock)
+{
+    // The catch block is entered only through the exception: it runs from
+    // depth 0 with its first pop (the exception value) checked.
+    const std::string prefix = R"(
+        push.i -1
+        conv.i.v
+        push.i CATCH
+        conv.i.v
+        call.i try_hook, 2
+        popz.v
+        call.i fail, 0
+        popz.v
+        push.i 0
+        conv.i.v
+        ret.v
+    )";
+    asmtool::Assembly sized = asmtool::Assemble(
+        std::string(prefix).replace(prefix.find("CATCH"), 5, "0"), h.resolvers, &h.strings);
+    ASSERT_TRUE(sized.ok);
+    std::string source = std::string(prefix).replace(prefix.find("CATCH"), 5, std::to_string(sized.code.size()));
+    source += R"(
+    catch:
+        call.i try_unhook, 0
+        popz.v
+        call.i finish_catch, 0
+        popz.v
+        popz.v
+        push.i 1
+        conv.i.v
+        ret.v
+    )";
+    CCode* code = h.Code(source);
+    EXPECT_EQ(h.Run(code).real, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, StackDepthTest,
+                         ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch, VMLoopKind::Decode),
+                         vmtest::LoopName);
+
+}  // namespace
