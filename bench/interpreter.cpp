@@ -10,7 +10,9 @@
 //     reference of push.v &local.a[] and popaf resolving it).
 //   - script calls through a value (call.v with a script index and a self
 //     value), and calls of a method value from native code (CallMethod, two
-//     arguments), the path of sort comparators and other callbacks.
+//     arguments), the path of sort comparators and other callbacks,
+//   - a method call on a struct (call.v of a method value bound to a struct,
+//     its body a getter of one of the struct's members).
 // The "ips" counter is instructions executed per second; "calls/s" counts
 // script calls.
 #include <benchmark/benchmark.h>
@@ -311,6 +313,50 @@ void NativeMethodCalls(benchmark::State& state)
     method->FreeNow(false);
 }
 
+void StructMethodCalls(benchmark::State& state)
+{
+    VMLoop = static_cast<VMLoopKind>(state.range(0));
+    Program p;
+    p.Script(0, "push.v self.#100005\nret.v\n", 0);
+    QvObjectBase* object = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    RValue* member = object->GetOrAddSlot(100005);
+    member->real = 3;
+    member->kind = VALUE_REAL;
+    auto* method = new CScriptRef(0, VALUE_UNSET);
+    method->script = Script_Data(0);
+    method->boundSelf.obj = object;
+    method->boundSelf.kind = VALUE_OBJECT;
+    CCode* code = p.Code(R"(
+        push.i.w 100000
+    loop:
+        push.i -1
+        conv.i.v
+        push.v argument.arg0
+        call.v 0
+        popz.v
+        push.i 1
+        sub.i.i
+        dup.i 0
+        push.i 0
+        set.i.i gt
+        bt loop
+    )", 1);
+    RValue callee{};
+    callee.obj = method;
+    callee.kind = VALUE_OBJECT;
+    for (auto _ : state) {
+        RValue result{};
+        result.kind = VALUE_UNDEFINED;
+        RValue arg = callee;
+        VMExec(code, nullptr, nullptr, &result, nullptr, 1, &arg, 0, nullptr);
+        benchmark::DoNotOptimize(result);
+    }
+    Report(state, 14.0 * kCalls, kCalls);
+    method->FreeNow(false);
+    object->FreeNow(false);
+    VMLoop = VMLoopKind::Threaded;
+}
+
 }  // namespace
 
 BENCHMARK(TypedLoop)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
@@ -320,3 +366,4 @@ BENCHMARK(Fib)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond)
 BENCHMARK(NestedArrayWrite)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(ValueCalls)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(NativeMethodCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(StructMethodCalls)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);

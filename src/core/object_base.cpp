@@ -69,6 +69,12 @@ bool IsDeferredKind(const RValue& v) {
 // the main thread, and so is the slot array that holds them: the object
 // forgets it either way, so a reuse of the object never sees it.
 void ReleaseAndFreeSlots(QvObjectBase* o, GCFreeContext* context) {
+    // A member-map object (a call's Locals) has no slot array: no free call.
+    if (o->slots == nullptr) {
+        o->slotCount = 0;
+        o->slotCapacity = 0;
+        return;
+    }
     bool deferred = false;
     for (int32_t i = 0; i < o->slotCount && o->slots != nullptr; ++i) {
         RValue* v = &o->slots[i];
@@ -291,6 +297,10 @@ void QvObjectBase::AddWeakRef(CWeakRef* weakRef) {
 }
 
 void QvObjectBase::ClearWeakRefs() {
+    if (weakRefs == nullptr) {  // the usual case: no free call
+        weakRefCount = 0;
+        return;
+    }
     for (int32_t i = 0; i < weakRefCount; ++i) weakRefs[i]->target = nullptr;
     KV_FREE(weakRefs);
     weakRefs = nullptr;

@@ -315,6 +315,35 @@ TEST_F(InternalBuiltinsTest, CopyStaticCopiesUntilTheStaticsAreInitialised)
     EXPECT_FALSE(initialised->HasMember("count"));
 }
 
+// A function made inside a script call captures that call's Locals: after
+// the call returned (its Locals would otherwise be freed), the captured object
+// is still registered with the collector and still holds the call's local.
+TEST_F(InternalBuiltinsTest, LocalsCapturedInsideACallOutliveTheReturn)
+{
+    h.Script(0, "f", "push.i 0\nconv.i.v\nret.v\n", 0);
+    h.DeclareScript("maker", 1);
+    h.Script(1, "maker", R"(
+        push.i 41
+        pop.v.i local.kept
+        push.i 100000
+        conv.i.v
+        call.i @@script_ref@@, 1
+        ret.v
+    )");
+    RValue r = h.Run(h.Code("call.i maker, 0\nret.v\n"));
+    ASSERT_EQ(r.Kind(), VALUE_OBJECT);
+    CFunctionObject* f = AsFunctionObject(r.obj);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->boundValue.Kind(), VALUE_OBJECT);
+    QvObjectBase* captured = f->boundValue.obj;
+    EXPECT_STREQ(captured->className, "Locals");
+    ASSERT_GE(captured->tableIndex, 0);
+    EXPECT_EQ(ObjectTable_Get(captured->tableIndex), captured);
+    const RValue* kept = captured->FindOwnSlot(h.locals.at("kept"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->real, 41.0);
+}
+
 TEST_F(InternalBuiltinsTest, ScriptRefCapturesTheRunningLocals)
 {
     h.Script(0, "f", "push.i 0\nconv.i.v\nret.v\n", 2);
