@@ -189,6 +189,12 @@ uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
         return sp;
     }
     const int32_t size = VM_ReturnItemSize(word, &sp, c);
+    if (size == 16) [[likely]] {  // a whole value: a fixed-size copy, no library call
+        const RValue result = VM_LoadValue(sp);
+        uint8_t* slot = VM_PopCallFrame(sp, c) - 16;
+        VM_StoreValue(slot, result);
+        return slot;
+    }
     uint8_t item[16];
     std::memcpy(item, sp, static_cast<size_t>(size));
     uint8_t* slot = VM_PopCallFrame(sp, c) - 16;

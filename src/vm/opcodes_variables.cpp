@@ -849,7 +849,8 @@ bool ReadPlainArgument(const VarRef& r, RValue* out)
     if (r.slot >= BuiltinVariableCount || BuiltinVariables[r.slot].getter != kArgumentGetters[size_t(k)]) return false;
     if (GlobalVarFlag_Get(r.slot)) return false;
     const RValue& argument = VMCurrentArgs[k];
-    if (!IsPlainReadValue(argument)) return false;
+    // An unset argument takes the full read, which raises the not-set error.
+    if (!IsPlainReadValue(argument) || argument.Kind() == VALUE_UNSET) return false;
     *out = argument;
     return true;
 }
@@ -857,22 +858,17 @@ bool ReadPlainArgument(const VarRef& r, RValue* out)
 }  // namespace
 
 
-uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+namespace {
+
+// The full read of push.v, under a null layer owner.
+uint8_t* PushVariableRead(VMExecContext* c, const VarRef& r, uint8_t* sp)
 {
     ContextStackScope noOwner(nullptr);
-    VarRef r;
-    sp = DecodeRef(word, operand, sp, &r);
-    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
-    VariableNoInstanceFlag = false;
-
     RValue out;
     SetKind(&out, VALUE_UNSET);
     const int32_t targetBytes = TargetItemBytes(r.scope);
     bool ok;
-    if (ReadPlainArgument(r, &out)) {
-        ok = true;
-        sp = VM_EnsureRoom(c, sp, 16) - 16;
-    } else if (targetBytes > 0) {
+    if (targetBytes > 0) {
         ok = ReadByScope(c, r, sp, &out);
         ReleaseTargetItems(sp, targetBytes);
         sp += targetBytes - 16;  // the last target item is the result slot
@@ -887,6 +883,22 @@ uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
         VM_Error(c, "Variable %s.%s(%d, %d) not set before reading it.", ScopeText(c, r.scope),
                  VarName(r.scope, r.slot), r.slot, r.index);
     }
+    return sp;
+}
+
+}  // namespace
+
+uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    VarRef r;
+    sp = DecodeRef(word, operand, sp, &r);
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    RValue out;
+    if (!ReadPlainArgument(r, &out)) return PushVariableRead(c, r, sp);
+    // A plain copy stores no reference, so it needs no layer owner.
+    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    VM_StoreValue(sp, out);
     return sp;
 }
 
