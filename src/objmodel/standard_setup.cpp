@@ -87,6 +87,7 @@ QvObjectBase* NewBuiltinAccessorFunction(void* routine, int32_t argumentCount)
     f->flags |= kObjectFlagExtensible;
     f->hasInstance = ScriptFunctionHasInstance;
     f->constructEntry = CreateObjectValue;
+    f->builtinRoutine = routine;
     f->AddPointerMember("[[Call_Cpp_Builtin]]", routine, 0);
     f->AddRealMember("length", argumentCount, 0);
     return f;
