@@ -1,3 +1,4 @@
+#include "objmodel/for_in_iterator.h"
 #include "objmodel/services.h"
 
 #include "core/gc_thread.h"
@@ -47,6 +48,7 @@ void CallWithSelf(const RValue& callable, QvObjectBase* self)
 void ForgetObjectModelRoots()
 {
     ScriptException_Reset();
+    ForInIterators_FreeAll();
     SetUnhandledExceptionHandler(RValue{{0.0}, 0, VALUE_UNDEFINED});
     ResetObjectModelGlobals();
 }

@@ -225,6 +225,31 @@ TEST_F(InternalBuiltinsTest, ForInWalksEnumerableNamesAndChecksTheIterator)
     EXPECT_EQ(Error("@@ForInIteratorGetNext@@", {Real(1)}), imbalance);
 }
 
+// Bytecode can copy the iterator value: a copy kept past the delete, or
+// deleted a second time, is refused instead of reaching a freed iterator.
+TEST_F(InternalBuiltinsTest, ForInIteratorCopiesDieWithTheirDelete)
+{
+    QvObjectBase* object = NewPlainObject();
+    object->AddRealMember("a", 1);
+    const char* imbalance =
+        "For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point";
+    RValue iterator = Call("@@ForInIterator@@", {Obj(object)});
+    const RValue copy = iterator;
+    Call("@@ForInIteratorDelete@@", {iterator});
+    EXPECT_EQ(Error("@@ForInIteratorGetNext@@", {copy}), imbalance);
+    EXPECT_EQ(Error("@@ForInIteratorDelete@@", {copy}), imbalance);
+    // A new loop may reuse the slot; the old copy still names nothing.
+    RValue next = Call("@@ForInIterator@@", {Obj(object)});
+    EXPECT_EQ(Error("@@ForInIteratorGetNext@@", {copy}), imbalance);
+    EXPECT_EQ(Text(Call("@@ForInIteratorGetNext@@", {next})), "a");
+    Call("@@ForInIteratorDelete@@", {next});
+    // A forged value of the iterator kind is no iterator either.
+    RValue forged{};
+    forged.kind = VALUE_ITERATOR;
+    forged.i64 = 0x4141414141;
+    EXPECT_EQ(Error("@@ForInIteratorGetNext@@", {forged}), imbalance);
+}
+
 TEST_F(InternalBuiltinsTest, LiteralsHoldTheirArguments)
 {
     RValue object = Call("@@NewObject@@", {Str("k"), Real(5), Str("s"), Str("t")});
