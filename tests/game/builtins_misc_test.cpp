@@ -24,7 +24,7 @@
 #include "game/data_file.h"
 #include "game/header_flags.h"
 #include "game/steam_flag.h"
-#include "platform/clipboard_seam.h"
+#include "platform/clipboard.h"
 #include "support/value_builders.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
