@@ -18,16 +18,9 @@
 #include "core/test_instance.h"
 #include "game/header_flags.h"
 #include "game/run_state.h"
+#include "support/recording_console.h"
 
-class RecordingConsole final : public tagIConsole {
-public:
-    void OutputV(const char* format, va_list args) override {
-        char buffer[512];
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        text += buffer;
-    }
-    std::string text;
-};
+using testsupport::RecordingConsole;
 
 // Dispose methods in tests: any struct whose class name is "TestCallable".
 inline int DisposeCalls = 0;

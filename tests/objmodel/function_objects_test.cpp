@@ -5,7 +5,7 @@
 #include "objmodel/objmodel_test_support.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
-#include "vm/vm_harness.h"
+#include "support/vm_harness.h"
 
 using namespace omtest;
 
