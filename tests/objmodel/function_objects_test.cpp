@@ -6,7 +6,7 @@
 #include "objmodel/standard_setup.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
-#include "vm/vm_harness.h"
+#include "support/vm_harness.h"
 
 using namespace omtest;
 
