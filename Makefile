@@ -35,30 +35,48 @@ demo: build
 test-release: build
 	@cd $(BUILD_DIR)/rel && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# Leak detection is on: the tracked allocator keeps its blocks registered, so
+# LeakSanitizer sees only blocks of the plain C heap (third-party libraries and
+# our own malloc users); the tracked blocks are checked by the tests of the
+# memory manager's live-block count instead.
 test-asan: build-asan
-	@cd $(BUILD_DIR)/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	@cd $(BUILD_DIR)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test-tsan: build-tsan
 	@cd $(BUILD_DIR)/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error -R '^core_tsan$$'
 
-# The data-file reader under libFuzzer: built with clang, seeded with files
-# from the data-file writer, run for a bounded 30 seconds.
-FUZZ_SECONDS ?= 30
+# Every libFuzzer target fuzz/<T>.cpp, built with clang under ASan and UBSan,
+# starts from the seeds fuzz_seeds (fuzz_bytecode_seeds for the bytecode
+# target) writes to $(BUILD_DIR)/fuzz/corpus/<T>/
+# (an empty folder when it writes none) and runs for FUZZ_SECONDS; a crash, a
+# sanitizer report, a timeout or the fuzzer's memory limit fails the rule. Each
+# input lives in a runtime of its own that the program's shutdown ends, so a
+# run can go on for an hour: make fuzz-smoke FUZZ_SECONDS=3600. The fuzzer's
+# own leak check is off: it would count the tracked allocator's pooled blocks.
+FUZZ_SECONDS ?= 20
+FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard fuzz/*.cpp))))
+FUZZ_DIR = $(BUILD_DIR)/fuzz
 fuzz-smoke: deps
-	@cmake -S . -B $(BUILD_DIR)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-		-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DKORVELT_SANITIZE=ON \
+	@cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -O1" -DKORVELT_SANITIZE=ON \
 		-DKORVELT_FUZZ=ON -DKORVELT_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD_DIR)/fuzz -j $(JOBS) --target data_file_fuzz fuzz_seeds
-	@rm -rf $(BUILD_DIR)/fuzz/corpus && mkdir -p $(BUILD_DIR)/fuzz/corpus
-	@$(BUILD_DIR)/fuzz/fuzz_seeds $(BUILD_DIR)/fuzz/corpus
-	@ASAN_OPTIONS=detect_leaks=0 $(BUILD_DIR)/fuzz/data_file_fuzz -max_total_time=$(FUZZ_SECONDS) \
-		-max_len=4096 -timeout=10 $(BUILD_DIR)/fuzz/corpus >$(BUILD_DIR)/fuzz/fuzz.log 2>&1 \
-		|| { tail -n 60 $(BUILD_DIR)/fuzz/fuzz.log; exit 1; }
-	@tail -n 3 $(BUILD_DIR)/fuzz/fuzz.log
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS) fuzz_seeds fuzz_bytecode_seeds
+	@rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
+	@$(FUZZ_DIR)/fuzz_seeds $(FUZZ_DIR)/corpus
+	@$(FUZZ_DIR)/fuzz_bytecode_seeds $(FUZZ_DIR)/corpus
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+		echo "fuzz-smoke: $$t for $(FUZZ_SECONDS) s"; \
+		ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 $(FUZZ_DIR)/$$t \
+			-max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=25 -rss_limit_mb=2048 -detect_leaks=0 \
+			$(FUZZ_DIR)/corpus/$$t >$(FUZZ_DIR)/$$t.log 2>&1 \
+			|| { tail -n 60 $(FUZZ_DIR)/$$t.log; exit 1; }; \
+		grep -E '^#[0-9]+' $(FUZZ_DIR)/$$t.log | tail -n 1; \
+	done
 
-# The unit tests under the sanitizers, a bounded fuzzing run of the data-file
-# reader, then every test in the release build (its summary closes the output).
+# The unit tests under the sanitizers, a bounded run of every fuzzer, then
+# every test in the release build (its summary closes the output).
 test: deps
 	@$(MAKE) --no-print-directory check-layers
 	@$(MAKE) --no-print-directory test-asan

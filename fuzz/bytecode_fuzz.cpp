@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/runtime_services.h"
 #include "../tests/vm/stack_programs.h"
 #include "assembler.h"
 #include "disassembler.h"
@@ -159,6 +160,7 @@ struct Setup {
 
     Setup()
     {
+        Runtime_InstallServices();
         CollectorThreadWanted = false;
         ClearBuiltinFunctions();
         vmtest::RegisterStackProgramBuiltins();

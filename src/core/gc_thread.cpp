@@ -9,6 +9,7 @@
 #include "core/gc_thread.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "core/array_ref.h"
@@ -266,11 +267,27 @@ void GC_FullCollect() {
 
 void GC_PreShutdown() {}
 
+namespace {
+
+// Few owners register; a fixed table needs no allocation at start-up.
+constexpr int kMaxShutdownResets = 16;
+GCShutdownReset s_shutdownResets[kMaxShutdownResets] = {};
+int s_shutdownResetCount = 0;
+
+}  // namespace
+
+void GC_AddShutdownReset(GCShutdownReset reset) {
+    for (int i = 0; i < s_shutdownResetCount; ++i)
+        if (s_shutdownResets[i] == reset) return;
+    // More owners than the table holds is a wiring fault of this program.
+    if (s_shutdownResetCount >= kMaxShutdownResets) std::abort();
+    s_shutdownResets[s_shutdownResetCount++] = reset;
+}
+
 void GC_Shutdown() {
     CompleteIfThreadOn();
     GC_ForgetObject(GlobalObject);
-    // The object model's cached prototypes and the call code's "length" id
-    // join this list when the object model is built.
+    for (int i = 0; i < s_shutdownResetCount; ++i) s_shutdownResets[i]();
     GlobalObject = nullptr;
     RootObjectContainer = nullptr;
 }

@@ -61,8 +61,20 @@ bool GC_ThreadRunning();
 
 void GC_FullCollect();
 void GC_PreShutdown();
+// Clears the roots, so that the following full collection frees every
+// object: the global object, the root container and whatever the owners above
+// the core registered with GC_AddShutdownReset.
 void GC_Shutdown();
 void GC_ClearGenerations();
+
+// Owners above the core that keep collected objects in globals of their own
+// (the object model's prototypes, the instance prototype) register a reset
+// once at start-up. GC_Shutdown runs each, in the order registered, before it
+// clears the global object, so that no cached pointer outlives the last full
+// collection and the next start-up never builds on a freed object.
+// Registering the same function again changes nothing.
+using GCShutdownReset = void (*)();
+void GC_AddShutdownReset(GCShutdownReset reset);
 
 // ---- collector thread -----------------------------------------------------------
 uint32_t GCThreadProc(Thread* thread);

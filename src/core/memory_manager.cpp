@@ -220,6 +220,7 @@ constinit PageTable g_pageTable;
 constinit AddressSet g_headerBlocks;
 constinit AddressSet g_alignedBlocks;
 int64_t g_headerBlockCount = 0;
+int64_t g_poolPageCount = 0;  // header blocks that are pool pages
 int64_t g_headerBlockBytes = 0;
 bool g_bucketsReady = false;
 
@@ -397,6 +398,7 @@ unsigned char* MemoryManager_NewRegisteredPage(size_t bytes)
         std::free(ForgetHeaderBlockLocked(first));
         return nullptr;
     }
+    ++g_poolPageCount;
     return page;
 }
 
@@ -568,6 +570,14 @@ int64_t MemoryManager::GetHeaderBlockCount()
 {
     Lock lock(g_mutex);
     return g_headerBlockCount;
+}
+
+int64_t MemoryManager::GetLiveBlockCount()
+{
+    Lock lock(g_mutex);
+    int64_t count = g_headerBlockCount - g_poolPageCount;
+    for (const CBucketBase* pool : g_pools) count += pool->GetUsedCount();
+    return count;
 }
 
 int64_t MemoryManager::GetHeaderBlockBytes()

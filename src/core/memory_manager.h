@@ -66,6 +66,12 @@ public:
     static size_t GetPooledBlockSize(const void* block);
     // Header blocks alive and the bytes they were asked for.
     static int64_t GetHeaderBlockCount();
+    // Blocks handed out and not yet freed: header blocks and pooled blocks,
+    // not counting the pools' own pages (which are never returned). The
+    // tracked blocks are registered here, so a leak detector sees them as
+    // reachable; a count back at its earlier value after a load and a
+    // shutdown is how tests find a leak of ours.
+    static int64_t GetLiveBlockCount();
     static int64_t GetHeaderBlockBytes();
 
     // Test hook: standard-heap requests of at least this many bytes fail as

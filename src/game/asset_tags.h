@@ -31,11 +31,11 @@ struct AssetTagList {
 // Creates both tables empty and fills them from the chunk. Another version
 // logs "unknown TAGS_VERSION:%d expected:%d\n" and gives false with the
 // tables empty; a malformed chunk gives false with *error set.
-bool TagManager_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+[[nodiscard]] bool TagManager_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
 
 // Reads the TAGS chunk for the walk: false only for a malformed chunk; a
 // chunk of another version leaves the game without tags and the walk goes on.
-bool TAGS_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+[[nodiscard]] bool TAGS_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
 
 // Replaces names[0..n) by their interned pointers, compacted to the front;
 // unknown names are interned as copies when create is set (never the empty

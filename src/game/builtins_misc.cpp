@@ -18,7 +18,7 @@
 #include "game/builtins_variable.h"
 #include "game/header_flags.h"
 #include "game/steam_flag.h"
-#include "platform/clipboard_seam.h"
+#include "platform/clipboard.h"
 #include "vm/arg_getters.h"
 #include "vm/string_values.h"
 #include "vm/unhandled_exception.h"

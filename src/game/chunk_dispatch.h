@@ -15,11 +15,11 @@
 
 // Walks the chunks; false when the image is null, a tag was unknown or a
 // chunk was malformed. A FORM size mismatch reads nothing and succeeds.
-bool ProcessChunks(uint8_t* image, size_t size);
+[[nodiscard]] bool ProcessChunks(uint8_t* image, size_t size);
 
 // TXTR: creates a texture slot per entry and remaps the texture-page entries
 // of TPAG (seen earlier in the walk) and the texture groups through them.
-bool TXTR_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+[[nodiscard]] bool TXTR_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
 
 // The GLOB chunk's global-initialiser code indices, run by the script
 // preparation, and the KVEN chunk's game-end code indices.

@@ -24,17 +24,17 @@ uint32_t ConvertOldInstruction(uint32_t word);
 
 // CODE in the pre-scan: keeps the entry count and the offset table for the
 // code objects and remembers the chunk as the region the patches may write.
-bool CODE_Scan(uint8_t* image, size_t imageSize, size_t data, uint32_t size, bool format15, std::string* error);
+[[nodiscard]] bool CODE_Scan(uint8_t* image, size_t imageSize, size_t data, uint32_t size, bool format15, std::string* error);
 // CODE in the walk: converts the opcodes of old-format entries; checks the
 // entries of new-format files.
-bool CODE_Load(uint8_t* image, size_t imageSize, bool format15, std::string* error);
+[[nodiscard]] bool CODE_Load(uint8_t* image, size_t imageSize, bool format15, std::string* error);
 
 // STRG in the pre-scan: installs the string table the interpreter reads.
-bool STRG_Scan(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+[[nodiscard]] bool STRG_Scan(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
 
-bool FUNC_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, bool format15, std::string* error);
+[[nodiscard]] bool FUNC_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, bool format15, std::string* error);
 // objectModel: the header's object-model flag ("arguments" is registered first).
-bool VARI_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, bool format15, bool objectModel,
+[[nodiscard]] bool VARI_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, bool format15, bool objectModel,
                std::string* error);
 
 // The counts the VARI chunk gave (the global object's slots).

@@ -50,13 +50,13 @@ extern LoadedGameData g_GameData;
 
 // Locates and reads the file. False when no game could be read: the reason
 // has been shown, and the run ends with exit code 1.
-bool TrovikLoadGame();
+[[nodiscard]] bool TrovikLoadGame();
 // The pre-scan of the header chunks: GEN8 (registers the built-in functions),
 // CODE, STRG and VARI. False (with g_GameData.loadError set and logged) when
 // the file is malformed; a FORM size mismatch reads nothing and is no error.
-bool ScanGameHeader(uint8_t* image, size_t size);
+[[nodiscard]] bool ScanGameHeader(uint8_t* image, size_t size);
 // Logs "LoadGameData()\n" and walks the chunks.
-bool LoadGameData();
+[[nodiscard]] bool LoadGameData();
 // Frees the image, the paths, "options.ini", the header copies and the
 // debug-information file; every table read from the image is forgotten.
 void FreeGameData();

@@ -19,9 +19,9 @@ struct DebugInfoEntry {
 
 // Reads and indexes the file; false (and nothing kept) when it is missing or
 // malformed, with *error set for a malformed one.
-bool DebugInfo_Load(const char* path, std::string* error);
+[[nodiscard]] bool DebugInfo_Load(const char* path, std::string* error);
 // Indexes an image already read (ownership of the tracked block moves in).
-bool DebugInfo_LoadImage(uint8_t* image, size_t size, std::string* error);
+[[nodiscard]] bool DebugInfo_LoadImage(uint8_t* image, size_t size, std::string* error);
 // The debug entry of a code index: its source text (null without) and its
 // line table (a u32 count and that many u32 words; null without), or null.
 const DebugInfoEntry* DebugInfo_ForCode(int32_t codeIndex);

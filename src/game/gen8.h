@@ -49,7 +49,7 @@ size_t RoomOrderPosition(uint32_t version);
 // Reads the header from the chunk data at [data, data + size) of the image.
 // False with *error naming the field's offset when the chunk is too short for
 // the fields its version has, or a name offset leaves the file.
-bool GEN8_Parse(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, GEN8Header* out,
+[[nodiscard]] bool GEN8_Parse(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, GEN8Header* out,
                 std::string* error);
 
 // The header of the game being loaded (kept from the pre-scan and the walk).
@@ -58,7 +58,7 @@ bool GEN8_Present();
 // The header chunk during the walk: the run state's game id, the last ids,
 // the window fields ("-inawindow" clears full screen), the room order, the
 // object model's globals and the game speed. False on a malformed chunk.
-bool GEN8_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+[[nodiscard]] bool GEN8_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
 // The room order copied by GEN8_Load (room indices in playing order).
 const std::vector<int32_t>& GEN8_RoomOrder();
 void GEN8_Reset();

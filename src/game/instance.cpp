@@ -66,6 +66,8 @@ QvObjectBase* Instance_Prototype()
     return s_prototype;
 }
 
+void Instance_ForgetPrototype() { s_prototype = nullptr; }
+
 // ---- construction and destruction ----------------------------------------------------------
 
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link)

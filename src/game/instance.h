@@ -164,5 +164,8 @@ std::vector<CInstance*> InstanceIdHash_InBucketOrder();
 // Deletes every instance the hash still holds and empties it.
 void Instances_FreeAll();
 
-// The shared "[[Instance]]" prototype, made on first use.
+// The shared "[[Instance]]" prototype, made on first use (null while the
+// object model's root container is absent).
 QvObjectBase* Instance_Prototype();
+// Forgets it; the collector's shutdown runs this (registered at start-up).
+void Instance_ForgetPrototype();

@@ -30,10 +30,10 @@ const LanguageTable& Language_Table();
 
 // Reads the table from the chunk at `data` (size bytes) inside the image.
 // False with *error set when the chunk is malformed; the table is then empty.
-bool LoadLanguageTable(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+[[nodiscard]] bool LoadLanguageTable(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
 
 // Reads the LANG chunk (data offset and size inside the image).
-bool LANG_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+[[nodiscard]] bool LANG_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
 
 // Empties the table (the image it points into is going away).
 void Language_Reset();

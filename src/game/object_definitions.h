@@ -148,7 +148,7 @@ void ObjectTable_Retire(CObjectDef* definition);
 CObjectEvent* ObjectTable_NewEvent(CCode* code, int32_t owner);
 
 // ---- loading and preparation -----------------------------------------------
-bool OBJT_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+[[nodiscard]] bool OBJT_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
 // "Preparing %d objects:\n" on the start-up console.
 bool Object_Prepare();
 // Destroys every definition, the retired ones and every event record.

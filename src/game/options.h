@@ -52,7 +52,7 @@ void Options_Reset();
 // *error set when the chunk is malformed (nothing is applied then). A
 // new-layout chunk of another layout version is ignored: the defaults stay
 // and the result is true, so the walk goes on.
-bool OPTN_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+[[nodiscard]] bool OPTN_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
 
 // The game's constants without the two special ones, in file order; the
 // texts are copies that live until the next reset.

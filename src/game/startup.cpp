@@ -92,8 +92,10 @@ constexpr int kBuiltinSplashImage = 17;
 void RunInitRuntimeSteps()
 {
     // Our own wiring, not a step of the start-up order: the object model's
-    // operations become reachable from the collected-object layer.
+    // operations become reachable from the collected-object layer, and the
+    // collector's shutdown forgets the prototypes cached outside its roots.
     ObjectModel_InstallServices();
+    GC_AddShutdownReset(Instance_ForgetPrototype);
     KV_STEP(MemoryManager::SetFailureCallback(OnAllocFailure));
     KV_STEP(EmbeddedImages_Init(EmbeddedImages_DefaultTable()));
     KV_STEP(Timing_Init());

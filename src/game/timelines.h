@@ -43,7 +43,7 @@ private:
     std::vector<int32_t> steps_;
 };
 
-bool TMLN_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+[[nodiscard]] bool TMLN_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
 bool TimeLine_Prepare();
 CTimeLine* TimeLine_Lookup(int32_t index);
 bool TimeLine_Exists(int32_t index);

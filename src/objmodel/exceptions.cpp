@@ -206,16 +206,9 @@ void ScriptException_FinishFinally(RValue* result)
         SetUndefined(result);
         CopyValue(result, &s.exception);
     }
-    RValue again;
-    SetUndefined(&again);
-    CopyValue(&again, &s.exception);
-    try {
-        ThrowValue(again);
-    } catch (...) {
-        ReleaseValue(&again);
-        throw;
-    }
-    ReleaseValue(&again);
+    OwnedUndefined again;
+    CopyValue(&again.v, &s.exception);
+    ThrowValue(again.v);
 }
 
 void ScriptException_Reset()

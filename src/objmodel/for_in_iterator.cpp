@@ -1,5 +1,7 @@
 #include "objmodel/for_in_iterator.h"
 
+#include <vector>
+
 #include "core/value.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/internal_builtins_handlers.h"
@@ -22,7 +24,58 @@ void SetUndefined(RValue& v)
     v.kind = VALUE_UNDEFINED;
 }
 
+// The iterator value carries a handle, not the iterator's address: bytecode
+// can copy the value (and so delete it twice) or keep it past its delete, and
+// neither may reach a freed iterator. A handle is the slot's index in the low
+// 32 bits and the slot's generation above; a delete bumps the generation, so
+// every copy of the value stops naming anything.
+struct IteratorSlot {
+    PropertyNameIterator* iterator = nullptr;
+    uint32_t generation = 1;
+};
+std::vector<IteratorSlot> s_iterators;
+std::vector<uint32_t> s_freeSlots;
+
+int64_t AddIterator(PropertyNameIterator* iterator)
+{
+    uint32_t slot;
+    if (!s_freeSlots.empty()) {
+        slot = s_freeSlots.back();
+        s_freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(s_iterators.size());
+        s_iterators.emplace_back();
+    }
+    s_iterators[slot].iterator = iterator;
+    return static_cast<int64_t>(uint64_t(s_iterators[slot].generation) << 32 | slot);
+}
+
+// The live slot a handle names, or null.
+IteratorSlot* FindIterator(int64_t handle)
+{
+    const uint32_t slot = static_cast<uint32_t>(uint64_t(handle));
+    const uint32_t generation = static_cast<uint32_t>(uint64_t(handle) >> 32);
+    if (slot >= s_iterators.size()) return nullptr;
+    IteratorSlot& s = s_iterators[slot];
+    return s.iterator != nullptr && s.generation == generation ? &s : nullptr;
+}
+
+void FreeIterator(IteratorSlot* s)
+{
+    delete s->iterator;
+    s->iterator = nullptr;
+    ++s->generation;
+    s_freeSlots.push_back(static_cast<uint32_t>(s - s_iterators.data()));
+}
+
 }  // namespace
+
+void ForInIterators_FreeAll()
+{
+    // Loops left by an exception never reach their delete.
+    for (IteratorSlot& s : s_iterators)
+        if (s.iterator != nullptr) FreeIterator(&s);
+}
 
 void F_ForInIterator(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
@@ -41,7 +94,7 @@ void F_ForInIterator(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
     auto* iterator = new PropertyNameIterator(object.obj, kEnumerableMask);
     iterator->includePrototypes = true;
     ReleaseValue(&object);  // objects hold no count
-    result.ptr = iterator;
+    result.i64 = AddIterator(iterator);
     result.flags = 0;
     result.kind = VALUE_ITERATOR;
 }
@@ -55,8 +108,12 @@ void F_ForInIteratorGetNext(RValue& result, CInstance*, CInstance*, int32_t argc
     }
     ReleaseValue(&result);
     SetUndefined(result);
-    auto* iterator = static_cast<PropertyNameIterator*>(value.ptr);
-    if (iterator == nullptr) return;
+    IteratorSlot* slot = FindIterator(value.i64);
+    if (slot == nullptr) {
+        RaiseRuntimeError("%s", kImbalance);
+        return;
+    }
+    PropertyNameIterator* iterator = slot->iterator;
     RValue name;
     SetUndefined(name);
     if (iterator->Next(&name)) result = name;  // the name's reference moves to the result
@@ -76,7 +133,12 @@ void F_ForInIteratorDelete(RValue& result, CInstance*, CInstance*, int32_t argc,
         RaiseRuntimeError("%s", kImbalance);
         return;
     }
-    delete static_cast<PropertyNameIterator*>(value.ptr);
-    // The argument no longer points at anything.
+    IteratorSlot* slot = FindIterator(value.i64);
+    if (slot == nullptr) {
+        RaiseRuntimeError("%s", kImbalance);
+        return;
+    }
+    FreeIterator(slot);
+    // The argument no longer names anything.
     SetUndefined(value);
 }

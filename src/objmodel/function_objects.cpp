@@ -141,11 +141,10 @@ void CallAccessorFunction(QvObjectBase* function, QvObjectBase* self, RValue* re
         return;
     }
     if (CallNative(f, self, self, result, argc, args)) return;
-    const int32_t id = LookupMemberId("[[Call_Cpp_Builtin]]");
-    const RValue* routine = id >= 0 ? FindSlotValue(f, id) : nullptr;
-    if (routine == nullptr || routine->Kind() != VALUE_PTR || routine->ptr == nullptr) return;
+    const CFunctionObject* fo = AsFunctionObject(f);
+    if (fo == nullptr || fo->builtinRoutine == nullptr) return;
     ContextStackScope owner(self);
-    auto call = reinterpret_cast<BuiltinVarGetter>(routine->ptr);  // getter and setter share the shape
+    auto call = reinterpret_cast<BuiltinVarGetter>(fo->builtinRoutine);  // getter and setter share the shape
     call(AsInstance(self), 0, argc > 0 ? &args[0] : result);
 }
 

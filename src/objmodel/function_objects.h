@@ -31,6 +31,10 @@ public:
     ObjectNativeFunction pointerEntry = nullptr;
     HasInstanceEntry hasInstance = nullptr;
     BuiltinFunctionHandler constructEntry = nullptr;
+    // The built-in accessor routine behind "[[Call_Cpp_Builtin]]". Calls go
+    // through this field only: the member is script-visible data, and a
+    // pointer a script stored there must never be called.
+    void* builtinRoutine = nullptr;
 };
 
 // The function object behind a kind-tag-3 object, with the model's entries

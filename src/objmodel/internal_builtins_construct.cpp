@@ -189,23 +189,22 @@ void F_Internal_ScriptRef(RValue& result, CInstance*, CInstance*, int32_t argc, 
 
 void F_Internal_NewZSLArray(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    RValue array;
-    array.arr = NewArrayObject();
-    array.flags = 0;
-    array.kind = VALUE_ARRAY;
-    // A literal belongs to nobody until first written through a variable.
-    const int64_t savedOwner = CurrentArrayOwner;
-    CurrentArrayOwner = 0;
-    try {
-        for (int32_t i = argc - 1; i >= 0; --i) ArrayStoreValue(&array, &args[i], nullptr, i);
-    } catch (...) {
-        CurrentArrayOwner = savedOwner;
-        ReleaseValue(&array);
-        throw;
+    OwnedValue array;
+    array.v.arr = NewArrayObject();
+    array.v.flags = 0;
+    array.v.kind = VALUE_ARRAY;
+    {
+        // A literal belongs to nobody until first written through a variable.
+        struct RestoreOwner {
+            int64_t saved = CurrentArrayOwner;
+            ~RestoreOwner() { CurrentArrayOwner = saved; }
+        } restore;
+        CurrentArrayOwner = 0;
+        for (int32_t i = argc - 1; i >= 0; --i) ArrayStoreValue(&array.v, &args[i], nullptr, i);
     }
-    CurrentArrayOwner = savedOwner;
     ReleaseValue(&result);
-    result = array;  // the new array's one count moves to the result
+    result = array.v;  // the new array's one count moves to the result
+    array.v.kind = VALUE_UNSET;
 }
 
 void F_Internal_NewArray(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
@@ -300,19 +299,10 @@ void F_Internal_NewZSLObject(RValue& result, CInstance* self, CInstance* other, 
     const int32_t rest = argc > 1 ? argc - 1 : 0;
     std::vector<RValue*> pointers(static_cast<size_t>(rest));
     for (int32_t i = 0; i < rest; ++i) pointers[static_cast<size_t>(i)] = &args[i + 1];
-    RValue scratch;
-    scratch.i64 = 0;
-    scratch.flags = 0;
-    scratch.kind = VALUE_UNDEFINED;
+    OwnedUndefined scratch;
     RValue callee = constructor;
-    try {
-        CallMethod(reinterpret_cast<CInstance*>(made), self, scratch, rest, callee,
-                   pointers.empty() ? nullptr : pointers.data());
-    } catch (...) {
-        ReleaseValue(&scratch);
-        throw;
-    }
-    ReleaseValue(&scratch);
+    CallMethod(reinterpret_cast<CInstance*>(made), self, scratch.v, rest, callee,
+               pointers.empty() ? nullptr : pointers.data());
 }
 
 // ---- statics -----------------------------------------------------------------------

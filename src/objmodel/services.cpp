@@ -1,10 +1,15 @@
+#include "objmodel/for_in_iterator.h"
 #include "objmodel/services.h"
 
+#include "core/gc_thread.h"
 #include "core/object_base.h"
+#include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/property_access.h"
+#include "objmodel/standard_setup.h"
 #include "objmodel/std_regexp.h"
 #include "vm/array_access.h"
+#include "vm/unhandled_exception.h"
 
 namespace {
 
@@ -38,6 +43,16 @@ void CallWithSelf(const RValue& callable, QvObjectBase* self)
     ReleaseValue(&result);
 }
 
+// The shutdown's part of the object model: every object it keeps outside the
+// roots is forgotten before the last full collection frees it.
+void ForgetObjectModelRoots()
+{
+    ScriptException_Reset();
+    ForInIterators_FreeAll();
+    SetUnhandledExceptionHandler(RValue{{0.0}, 0, VALUE_UNDEFINED});
+    ResetObjectModelGlobals();
+}
+
 }  // namespace
 
 void ObjectModel_InstallServices()
@@ -53,4 +68,5 @@ void ObjectModel_InstallServices()
     s.isCallable = IsCallableValue;
     s.callWithSelf = CallWithSelf;
     s.freePattern = RegExp_FreePattern;
+    GC_AddShutdownReset(ForgetObjectModelRoots);
 }

@@ -5,10 +5,15 @@
 #include "core/gc_generations.h"
 #include "game/global_object.h"
 #include "objmodel/function_objects.h"
+#include "objmodel/object_conversions.h"
 #include "objmodel/std_array.h"
 #include "objmodel/std_boolean_error.h"
+#include "objmodel/std_date.h"
 #include "objmodel/std_global.h"
+#include "objmodel/std_number.h"
 #include "objmodel/std_object.h"
+#include "objmodel/std_regexp.h"
+#include "objmodel/std_string.h"
 #include "vm/global_scope.h"
 #include "objmodel/property_access.h"
 #include "vm/runtime_error.h"
@@ -82,6 +87,7 @@ QvObjectBase* NewBuiltinAccessorFunction(void* routine, int32_t argumentCount)
     f->flags |= kObjectFlagExtensible;
     f->hasInstance = ScriptFunctionHasInstance;
     f->constructEntry = CreateObjectValue;
+    f->builtinRoutine = routine;
     f->AddPointerMember("[[Call_Cpp_Builtin]]", routine, 0);
     f->AddRealMember("length", argumentCount, 0);
     return f;
@@ -234,5 +240,12 @@ void ResetObjectModelGlobals()
     ResetObjectObject();
     g_BuiltinObject = nullptr;
     g_FunctionPrototype = nullptr;
+    g_StringPrototype = nullptr;
+    g_NumberPrototype = nullptr;
+    g_DatePrototype = nullptr;
+    g_RegExpPrototype = nullptr;
+    g_PrimitiveWrapperMakers = PrimitiveWrapperMakers{};
+    // The only scope links are the global object's "kv" link made here.
+    GlobalScope_ClearLinks();
     if (g_GlobalAccessorServices.callGetter != nullptr) g_GlobalAccessorServices = GlobalAccessorServices{};
 }

@@ -26,8 +26,8 @@ class CInstance;
 void InitObjectModelGlobals();
 // The "resource" object naming every asset; after every asset chunk is read.
 void BuildResourceObject();
-// Forgets every standard object this set-up made (the run-state reset and
-// tests): the prototypes, the constructors' globals, the "kv" link.
+// Forgets every standard object this set-up made (shutdown and tests): the
+// prototypes, the constructors' globals, the wrapper makers, the "kv" link.
 void ResetObjectModelGlobals();
 
 // A native function object; when constructible its construct entry is

@@ -13,6 +13,7 @@
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_array.h"
 #include "objmodel/text_builder.h"
+#include "platform/stack_space.h"
 #include "vm/arg_getters.h"
 #include "vm/string_values.h"
 #include "vm/value_conversions.h"
@@ -23,6 +24,69 @@ namespace {
 
 constexpr int kPcreJavaScriptCompat = 0x2000000;
 static_assert(kPcreJavaScriptCompat == PCRE_JAVASCRIPT_COMPAT);
+
+// What a RegExp object keeps beside its compiled pattern (its patternData).
+struct RegExpProgram {
+    pcre_extra* extra = nullptr;  // the study data; also carries the limits
+    // The pattern can match from a later start where a search from an
+    // earlier one failed (see NeedsSearchEachStart).
+    bool searchEachStart = false;
+};
+
+// Matching limits. PCRE counts calls of its matcher per start position; the
+// count bounds the time one start position can take (PCRE's own default).
+// The matcher recurses on the native stack, one frame per level, so the
+// depth limit comes from the stack the calling thread has left: at most
+// kPcreStackBudget of it, always leaving kStackReserve to the caller. A
+// search that hits either limit ends as a failed match and is reported.
+constexpr unsigned long kMatchLimit = 10000000;
+constexpr size_t kPcreStackBudget = 4u << 20;
+constexpr size_t kStackReserve = 256u << 10;
+// Used when the thread's stack bounds cannot be read.
+constexpr size_t kUnknownStackBudget = 256u << 10;
+
+// Bytes of native stack one level of PCRE's matcher takes, as PCRE measures it.
+size_t PcreFrameBytes()
+{
+    static const size_t bytes = [] {
+        const int negated = pcre_exec(nullptr, nullptr, nullptr, -999, -999, 0, nullptr, 0);
+        return negated < 0 ? static_cast<size_t>(-static_cast<long>(negated)) : size_t{1024};
+    }();
+    return bytes;
+}
+
+unsigned long RecursionLimit()
+{
+    const size_t left = Thread_StackBytesLeft();
+    size_t budget = left == 0 ? kUnknownStackBudget : left > kStackReserve ? left - kStackReserve : 0;
+    if (budget > kPcreStackBudget) budget = kPcreStackBudget;
+    const unsigned long levels = budget / PcreFrameBytes();
+    return levels > 0 ? levels : 1;
+}
+
+const RegExpProgram* ProgramOf(const QvObjectBase* re)
+{
+    return re != nullptr ? static_cast<const RegExpProgram*>(re->patternData) : nullptr;
+}
+
+// One unanchored pcre_exec from start already tries every later start
+// position, so when it fails, a search from start + 1 fails too - except for
+// two PCRE extensions: \G asserts the position the search began at, and the
+// backtracking verbs ((*COMMIT), (*SKIP) and the other "(*" forms) can end a
+// search before every later position was tried. Patterns that may use either
+// keep the search from each start position in turn. A false positive (a
+// "(*" inside a character class) only costs time.
+bool NeedsSearchEachStart(const char* source)
+{
+    for (const char* p = source; *p != '\0'; ++p) {
+        if (p[0] == '(' && p[1] == '*') return true;
+        if (p[0] == '\\' && p[1] != '\0') {
+            if (p[1] == 'G') return true;
+            ++p;  // an escaped character starts nothing
+        }
+    }
+    return false;
+}
 
 // A member read through the argument getters, which raise for a kind they
 // cannot read.
@@ -61,24 +125,21 @@ bool SubjectText(OwnedValue& s, int32_t argc, RValue** args)
     return true;
 }
 
-// The search loop of exec and test: the first match at or after start, with
-// the count of pairs set, or -1. A PCRE error other than "no match" ends the
+// The search of exec and test: the first match at or after start, with the
+// count of pairs set, or -1. A PCRE error other than "no match" ends the
 // search as a failed match: the position would not change, so retrying could
 // only repeat the error.
 int SearchFrom(QvObjectBase* re, const OwnedValue& s, int32_t start, int* ovector, int vectorSize)
 {
     const int32_t length = s.Length();
-    for (int32_t i = start; i >= 0 && i <= length; ++i) {
-        const int rc = RegExpRun(re, s.Text(), length, i, ovector, vectorSize);
-        if (rc >= 0) return rc;
-        if (rc == PCRE_ERROR_NOMATCH) continue;
-        ReportPcreError(rc, false);
-        return -1;
-    }
+    const int rc = RegExpSearch(re, s.Text(), length, start, length, ovector, vectorSize);
+    if (rc >= 0 || rc == PCRE_ERROR_NOMATCH) return rc >= 0 ? rc : -1;
+    ReportPcreError(rc, false);
     return -1;
 }
 
-// Compiles and studies; raises SyntaxError on a compile failure.
+// Compiles and studies; raises SyntaxError on a compile failure. The study
+// always yields an extra block: it carries the matching limits.
 bool CompileInto(QvObjectBase* re, const char* source, int options)
 {
     const char* error = nullptr;
@@ -89,9 +150,11 @@ bool CompileInto(QvObjectBase* re, const char* source, int options)
         return false;
     }
     const char* studyError = nullptr;
-    pcre_extra* extra = pcre_study(code, 0, &studyError);
+    auto* program = new RegExpProgram;
+    program->extra = pcre_study(code, PCRE_STUDY_EXTRA_NEEDED, &studyError);
+    program->searchEachStart = NeedsSearchEachStart(source);
     re->pattern = code;
-    re->patternData = extra;
+    re->patternData = program;
     return true;
 }
 
@@ -117,10 +180,28 @@ bool IsRegExpValue(const RValue& value)
 int RegExpRun(QvObjectBase* re, const char* subject, int32_t length, int32_t start, int* ovector, int vectorSize)
 {
     const auto* code = static_cast<const pcre*>(re != nullptr ? re->pattern : nullptr);
-    const auto* extra = static_cast<const pcre_extra*>(re != nullptr ? re->patternData : nullptr);
-    const int rc = pcre_exec(code, extra, subject, length, start, 0, ovector, vectorSize);
+    const RegExpProgram* program = ProgramOf(re);
+    pcre_extra limits{};
+    if (program != nullptr && program->extra != nullptr) limits = *program->extra;
+    limits.flags |= PCRE_EXTRA_MATCH_LIMIT | PCRE_EXTRA_MATCH_LIMIT_RECURSION;
+    limits.match_limit = kMatchLimit;
+    limits.match_limit_recursion = RecursionLimit();
+    const int rc = pcre_exec(code, &limits, subject, length, start, 0, ovector, vectorSize);
     // 0: more groups matched than the vector holds; every pair it has is set.
     return rc == 0 ? vectorSize / 3 : rc;
+}
+
+int RegExpSearch(QvObjectBase* re, const char* subject, int32_t length, int32_t start, int32_t lastStart, int* ovector,
+                 int vectorSize)
+{
+    if (lastStart > length) lastStart = length;
+    const RegExpProgram* program = ProgramOf(re);
+    const bool eachStart = program != nullptr && program->searchEachStart;
+    for (int32_t i = start; i >= 0 && i <= lastStart; ++i) {
+        const int rc = RegExpRun(re, subject, length, i, ovector, vectorSize);
+        if (rc != PCRE_ERROR_NOMATCH || !eachStart) return rc;
+    }
+    return PCRE_ERROR_NOMATCH;
 }
 
 void ReportPcreError(int code, bool unknownSpelling)
@@ -132,6 +213,8 @@ void ReportPcreError(int code, bool unknownSpelling)
     case PCRE_ERROR_BADMAGIC: text = "PCRE_ERROR_BADMAGIC error\n"; break;
     case PCRE_ERROR_UNKNOWN_NODE: text = "PCRE_ERROR_UNKNOWN_NODE error\n"; break;
     case PCRE_ERROR_NOMEMORY: text = "PCRE_ERROR_NOMEMORY error\n"; break;
+    case PCRE_ERROR_MATCHLIMIT: text = "PCRE_ERROR_MATCHLIMIT error\n"; break;
+    case PCRE_ERROR_RECURSIONLIMIT: text = "PCRE_ERROR_RECURSIONLIMIT error\n"; break;
     default: text = unknownSpelling ? "unknown error\n" : "unkown error\n"; break;
     }
     if (DebugConsole != nullptr) DebugConsole->Output("%s", text);
@@ -276,7 +359,8 @@ void RegExpExec(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc,
     if (ScriptExceptionUnwinding) return;
 
     int captureCount = 0;
-    pcre_fullinfo(static_cast<const pcre*>(self->pattern), static_cast<const pcre_extra*>(self->patternData),
+    const RegExpProgram* program = ProgramOf(self);
+    pcre_fullinfo(static_cast<const pcre*>(self->pattern), program != nullptr ? program->extra : nullptr,
                   PCRE_INFO_CAPTURECOUNT, &captureCount);
     RValue arrayValue;
     arrayValue.i64 = 0;
@@ -322,8 +406,11 @@ void InitRegExpObject()
     DefineStandardConstructor("RegExp", prototype, RegExpCall, RegExpConstruct, 2);
 }
 
-void RegExp_FreePattern(void* pattern, void* study)
+void RegExp_FreePattern(void* pattern, void* data)
 {
-    if (study != nullptr) pcre_free_study(static_cast<pcre_extra*>(study));
+    if (auto* program = static_cast<RegExpProgram*>(data)) {
+        if (program->extra != nullptr) pcre_free_study(program->extra);
+        delete program;
+    }
     if (pattern != nullptr) pcre_free(pattern);
 }

@@ -40,10 +40,18 @@ void RegExpToString(QvObjectBase* self, QvObjectBase* other, RValue* result, int
 void RegExpExec(QvObjectBase* self, QvObjectBase* other, RValue* result, int32_t argc, RValue** args);
 void RegExpTest(QvObjectBase* self, QvObjectBase* other, RValue* result, int32_t argc, RValue** args);
 
-// One pcre_exec of the object's pattern over subject from start. Returns the
-// number of pairs set (a full vector counts as full, never 0), -1 for no
-// match, or another negative PCRE error.
+// One pcre_exec of the object's pattern over subject from start, under the
+// matching limits. Returns the number of pairs set (a full vector counts as
+// full, never 0), -1 for no match, or another negative PCRE error (the limit
+// errors included).
 int RegExpRun(QvObjectBase* re, const char* subject, int32_t length, int32_t start, int* ovector, int vectorSize);
+
+// The first match whose search starts at a position from start to lastStart
+// (at most length): the same answer as running RegExpRun from start, then
+// start + 1 and so on while it answers "no match". Returns as RegExpRun;
+// errors are not reported here.
+int RegExpSearch(QvObjectBase* re, const char* subject, int32_t length, int32_t start, int32_t lastStart, int* ovector,
+                 int vectorSize);
 
 // Writes a PCRE error to the debug console; unknownSpelling picks the
 // "unknown error" text over "unkown error" for codes without a name.
@@ -57,6 +65,6 @@ void RegExpSetLastIndex(QvObjectBase* re, double value, bool throwFlag);
 // Writes element index of an Array result with attributes 7.
 void ArrayPutResult(QvObjectBase* array, int32_t index, const RValue& value);
 
-// Frees a compiled pattern and its study data (the collector's free of a
-// RegExp object calls it).
-void RegExp_FreePattern(void* pattern, void* study);
+// Frees a compiled pattern and what the object keeps beside it (the
+// collector's free of a RegExp object calls it).
+void RegExp_FreePattern(void* pattern, void* data);

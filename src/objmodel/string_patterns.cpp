@@ -309,7 +309,14 @@ void SplitPattern(SplitResult& out, const OwnedValue& s, QvObjectBase* rx)
     }
     int32_t p = 0;
     for (int32_t q = 0; q < length;) {
-        const int rc = RegExpRun(rx, text, length, q, ovector, kExecVectorSize);
+        // Searches start below length, as a scan from each q < length would.
+        const int rc = RegExpSearch(rx, text, length, q, length - 1, ovector, kExecVectorSize);
+        if (rc < 0) {
+            // Nothing from q on. An error ends the split as "no match" would;
+            // the limit errors say so on the debug console.
+            if (rc == PCRE_ERROR_MATCHLIMIT || rc == PCRE_ERROR_RECURSIONLIMIT) ReportPcreError(rc, true);
+            break;
+        }
         // A match must lie after the current piece's start, so pieces never
         // have a negative length and p never moves back.
         if (rc >= 1 && ovector[1] != p && ovector[0] >= p && ovector[1] >= q) {
@@ -334,18 +341,14 @@ void SplitPattern(SplitResult& out, const OwnedValue& s, QvObjectBase* rx)
 int RegExpExecGlobal(QvObjectBase* re, const char* subject, int32_t length, int* ovector, int vectorSize,
                      int* outCount, int32_t start)
 {
-    for (; start >= 0 && start <= length; ++start) {
-        const int rc = RegExpRun(re, subject, length, start, ovector, vectorSize);
-        if (rc >= 0) {
-            const int end = ovector[1];
-            RegExpSetLastIndex(re, end, true);
-            *outCount = rc;
-            return end;
-        }
-        if (rc == PCRE_ERROR_NOMATCH) continue;
-        ReportPcreError(rc, false);
-        break;
+    const int rc = RegExpSearch(re, subject, length, start, length, ovector, vectorSize);
+    if (rc >= 0) {
+        const int end = ovector[1];
+        RegExpSetLastIndex(re, end, true);
+        *outCount = rc;
+        return end;
     }
+    if (rc != PCRE_ERROR_NOMATCH) ReportPcreError(rc, false);
     RegExpSetLastIndex(re, 0, false);
     return -1;
 }
@@ -436,16 +439,12 @@ void StringSearch(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t arg
     if (!PatternArgument(rx, argc, args)) return;
     int ovector[kTestVectorSize];
     double found = -1;
-    for (int32_t i = 0; i <= s.Length(); ++i) {
-        const int rc = RegExpRun(rx.v.obj, s.Text(), s.Length(), i, ovector, kTestVectorSize);
-        if (rc >= 0) {
-            found = ovector[0];
-            break;
-        }
-        if (rc == PCRE_ERROR_NOMATCH) continue;
+    const int rc = RegExpSearch(rx.v.obj, s.Text(), s.Length(), 0, s.Length(), ovector, kTestVectorSize);
+    if (rc >= 0) {
+        found = ovector[0];
+    } else if (rc != PCRE_ERROR_NOMATCH) {
         // The position would not change: retrying could only repeat the error.
         ReportPcreError(rc, true);
-        break;
     }
     StdSetReal(result, found);
 }

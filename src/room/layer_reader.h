@@ -25,4 +25,4 @@ struct DataImage;
 // Reads the layer records at listOffset (0: none) into the definition room.
 // False with *error set when an offset, count or text does not fit the file
 // or an effect value cannot be read.
-bool ReadRoomLayers(CRoom* room, const DataImage& file, uint32_t listOffset, std::string* error);
+[[nodiscard]] bool ReadRoomLayers(CRoom* room, const DataImage& file, uint32_t listOffset, std::string* error);

@@ -24,4 +24,4 @@ class CRoom;
 // Fills the room from the record at recordOffset. Instance records get their
 // two code indices replaced in place by code-entry positions. False with
 // *error naming the chunk and offset when the record does not fit the file.
-bool Room_LoadEntry(CRoom* room, uint8_t* image, size_t imageSize, uint32_t recordOffset, std::string* error);
+[[nodiscard]] bool Room_LoadEntry(CRoom* room, uint8_t* image, size_t imageSize, uint32_t recordOffset, std::string* error);

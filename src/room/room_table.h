@@ -16,7 +16,7 @@ class CRoom;
 // Reads the ROOM chunk (data offset and size inside the image), replacing
 // the table. False with *error naming the chunk and offset when an offset or
 // count does not fit the file; the table is then left empty.
-bool ROOM_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
+[[nodiscard]] bool ROOM_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error);
 
 // Empties the table and the names.
 void Room_Init();

@@ -10,7 +10,7 @@ class CSequenceInstance;
 struct DataImage;
 
 // False with *error naming the chunk and offset when the records are malformed.
-bool SequenceManager_LoadRoomSequences(CRoom* room, const DataImage& file, uint32_t listOffset, std::string* error);
+[[nodiscard]] bool SequenceManager_LoadRoomSequences(CRoom* room, const DataImage& file, uint32_t listOffset, std::string* error);
 
 // A new sequence instance in the first free slot of the instance table, null
 // when none can be made.

@@ -63,4 +63,4 @@ int32_t GlobalVariableCount();
 
 void SaveGlobalVariables(ValueSaveBuffer* buffer);
 // False (after raising) when the data does not fit this game.
-bool LoadGlobalVariables(ValueSaveBuffer* buffer);
+[[nodiscard]] bool LoadGlobalVariables(ValueSaveBuffer* buffer);

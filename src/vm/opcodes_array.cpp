@@ -71,27 +71,22 @@ uint8_t* DoBreakPushAF(uint32_t, uint8_t* sp, const uint8_t*, VMExecContext* c) 
     const int32_t index = VM_Load<int32_t>(sp);
     uint8_t* itemAt = sp + 4;
     const RValue item = VM_LoadValue(itemAt);
-    RValue holder;
-    SetUndefinedValue(&holder);
-    RValue* slot = ArraySlotOfItem(item, &holder);
-    if (slot == nullptr) {
-        RaiseRuntimeError("Array setup incorrect");
-        return itemAt;
-    }
-    // The item position is overwritten only once the read is done; until then
-    // it still holds the stack's reference (in holder, when it is the array).
-    VM_StoreUndefined(itemAt);
-
     RValue element;
     SetUndefinedValue(&element);
-    ArrayIndexErrorState_Clear();
-    try {
+    {
+        OwnedUndefined holder;
+        RValue* slot = ArraySlotOfItem(item, &holder.v);
+        if (slot == nullptr) {
+            RaiseRuntimeError("Array setup incorrect");
+            return itemAt;
+        }
+        // The item position is overwritten only once the read is done; until
+        // then it still holds the stack's reference (in holder, when it is the
+        // array, which lets it go at the end of this block or on a throw).
+        VM_StoreUndefined(itemAt);
+        ArrayIndexErrorState_Clear();
         ArrayGetElement(&element, slot, SelfObject(c), index, false, false);
-    } catch (...) {
-        ReleaseValue(&holder);
-        throw;
     }
-    ReleaseValue(&holder);
     VM_StoreValue(itemAt, element);
     RaiseIndexErrorIfSet();
     return itemAt;
@@ -101,34 +96,34 @@ uint8_t* DoBreakPopAF(uint32_t, uint8_t* sp, const uint8_t*, VMExecContext* c) {
     const int32_t index = VM_Load<int32_t>(sp);
     const RValue target = VM_LoadValue(sp + 4);
     uint8_t* valueAt = sp + 20;
-    RValue value = VM_LoadValue(valueAt);
     uint8_t* const after = sp + 36;
-    VM_StoreUndefined(valueAt);  // the value's reference is released below
+    {
+        // The value's reference moves off the stack; it goes at the end of
+        // this block, or on a throw.
+        OwnedUndefined value;
+        value.v = VM_LoadValue(valueAt);
+        VM_StoreUndefined(valueAt);
+        // The last pushac's reference is used up however the store ends.
+        struct ForgetArrayReference {
+            ~ForgetArrayReference() { CurrentArrayReference = nullptr; }
+        } forget;
 
-    // Resolved now, after whatever ran since pushac: the element is found in
-    // its array's current item block.
-    RefDynamicArrayOfRValue* holding = nullptr;
-    RValue* slot = ElementRef_Resolve(target, &holding);
-    if (slot == nullptr) {
-        ReleaseValue(&value);
-        CurrentArrayReference = nullptr;
-        RaiseRuntimeError("Array setup incorrect");
-        return after;
-    }
-    ArrayIndexErrorState_Clear();
-    try {
+        // Resolved now, after whatever ran since pushac: the element is found
+        // in its array's current item block.
+        RefDynamicArrayOfRValue* holding = nullptr;
+        RValue* slot = ElementRef_Resolve(target, &holding);
+        if (slot == nullptr) {
+            CurrentArrayReference = nullptr;
+            RaiseRuntimeError("Array setup incorrect");
+            return after;
+        }
+        ArrayIndexErrorState_Clear();
         // The array holding the element is the barrier owner of what the
         // store makes (CurrentArrayReference names the same array when the
         // reference came from the last pushac, but may be stale otherwise).
         OptionalContextScope barrierOwner(holding);
-        ArraySetElement(slot, &value, SelfObject(c), index);
-    } catch (...) {
-        CurrentArrayReference = nullptr;
-        ReleaseValue(&value);
-        throw;
+        ArraySetElement(slot, &value.v, SelfObject(c), index);
     }
-    CurrentArrayReference = nullptr;
-    ReleaseValue(&value);
     RaiseIndexErrorIfSet();
     return after;
 }
@@ -137,34 +132,29 @@ uint8_t* DoBreakPushAC(uint32_t, uint8_t* sp, const uint8_t*, VMExecContext* c) 
     const int32_t index = VM_Load<int32_t>(sp);
     uint8_t* itemAt = sp + 4;
     const RValue item = VM_LoadValue(itemAt);
-    RValue holder;
-    SetUndefinedValue(&holder);
-    RValue* slot = ArraySlotOfItem(item, &holder);
-    VM_StoreUndefined(itemAt);
-
-    if (slot == nullptr || slot->Kind() != VALUE_ARRAY) {
-        ReleaseValue(&holder);
-        RaiseRuntimeError("variable is not an array");
-        return itemAt;
-    }
-    if (index < 0 || slot->arr == nullptr) {
-        const int32_t length = slot->arr != nullptr ? slot->arr->length : 0;
-        ReleaseValue(&holder);
-        RaiseRuntimeError("Variable Index [%d] out of range [%d]", index, length);
-        return itemAt;
-    }
     RValue elementRef;
     SetUndefinedValue(&elementRef);
-    ArrayIndexErrorState_Clear();
-    try {
+    {
+        // The stack's own count of the item (when it is the array) goes at
+        // the end of this block, or on a throw.
+        OwnedUndefined holder;
+        RValue* slot = ArraySlotOfItem(item, &holder.v);
+        VM_StoreUndefined(itemAt);
+
+        if (slot == nullptr || slot->Kind() != VALUE_ARRAY) {
+            RaiseRuntimeError("variable is not an array");
+            return itemAt;
+        }
+        if (index < 0 || slot->arr == nullptr) {
+            const int32_t length = slot->arr != nullptr ? slot->arr->length : 0;
+            RaiseRuntimeError("Variable Index [%d] out of range [%d]", index, length);
+            return itemAt;
+        }
+        ArrayIndexErrorState_Clear();
+        // The pointer targets an element of the array, which the collector
+        // keeps (no collection runs inside script code).
         ArrayGetElement(&elementRef, slot, SelfObject(c), index, true, true);
-    } catch (...) {
-        ReleaseValue(&holder);
-        throw;
     }
-    // The pointer targets an element of the array, which the collector keeps
-    // (no collection runs inside script code); the stack's own count goes.
-    ReleaseValue(&holder);
     VM_StoreValue(itemAt, elementRef);
     RaiseIndexErrorIfSet();
     return itemAt;

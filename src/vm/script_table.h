@@ -56,7 +56,7 @@ struct ScriptArgumentsView {
 
 // The chunk (file offsets are checked against the file). False, with the
 // reason on DebugConsole, for a chunk or record that does not fit.
-bool SCPT_Load(const uint8_t* chunk, size_t chunkSize, const uint8_t* file, size_t fileSize);
+[[nodiscard]] bool SCPT_Load(const uint8_t* chunk, size_t chunkSize, const uint8_t* file, size_t fileSize);
 void Script_Init();
 void Script_Free();
 

@@ -287,16 +287,9 @@ void AppendArrayText(TextBuffer& buffer, RefDynamicArrayOfRValue* array)
     // array, so the length and item block are read again for every element.
     for (int32_t i = 0; array->items && i < array->length; ++i) {
         if (i > 0) TextBuffer_Append(buffer, ",");
-        RValue element;
-        element.kind = VALUE_UNDEFINED;
-        CopyValue(&element, Array_GetItemPtr(array, i));
-        try {
-            AppendValueText(buffer, element);
-        } catch (...) {
-            ReleaseValue(&element);
-            throw;
-        }
-        ReleaseValue(&element);
+        OwnedUndefined element;
+        CopyValue(&element.v, Array_GetItemPtr(array, i));
+        AppendValueText(buffer, element.v);
     }
     TextBuffer_Append(buffer, " ]");
 }

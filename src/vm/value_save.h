@@ -59,4 +59,4 @@ void WriteValue(const RValue* value, ValueSaveBuffer* buffer);
 
 // Reads one value into out (released first). False on malformed input: out
 // is then undefined and the buffer position is unspecified.
-bool ReadValue(RValue* out, ValueSaveBuffer* buffer);
+[[nodiscard]] bool ReadValue(RValue* out, ValueSaveBuffer* buffer);

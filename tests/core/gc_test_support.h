@@ -17,16 +17,9 @@
 #include "core/object_container.h"
 #include "core/test_instance.h"
 #include "core/header_flags.h"
+#include "support/recording_console.h"
 
-class RecordingConsole final : public tagIConsole {
-public:
-    void OutputV(const char* format, va_list args) override {
-        char buffer[512];
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        text += buffer;
-    }
-    std::string text;
-};
+using testsupport::RecordingConsole;
 
 // Dispose methods in tests: any struct whose class name is "TestCallable".
 inline int DisposeCalls = 0;

@@ -154,6 +154,28 @@ TEST_F(GCThreadTest, ShutdownOrderFreesEverythingAndStopsTheThread) {
     global = nullptr;
 }
 
+// The owners' resets run at shutdown, once each however often registered,
+// while the global object is still set (they may read it).
+int ResetCalls = 0;
+bool ResetSawGlobal = false;
+void CountReset() {
+    ++ResetCalls;
+    ResetSawGlobal = GlobalObject != nullptr;
+}
+
+TEST_F(GCThreadTest, ShutdownRunsEveryRegisteredResetOnce) {
+    GC_AddShutdownReset(CountReset);
+    GC_AddShutdownReset(CountReset);
+    ResetCalls = 0;
+    GC_Shutdown();
+    EXPECT_EQ(ResetCalls, 1);
+    EXPECT_TRUE(ResetSawGlobal);
+    EXPECT_EQ(GlobalObject, nullptr);
+    GC_FullCollect();
+    GC_ClearGenerations();
+    global = nullptr;
+}
+
 TEST_F(GCThreadTest, LastFullCollectionCallsDisposeAndFreesNothing) {
     InfoFlag15 = true;
     InstallCallable();

@@ -8,6 +8,7 @@
 #include "core/string_record.h"
 #include "core/value.h"
 #include "vm/string_values.h"
+#include "support/value_builders.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ RValue Undefined() {
     return v;
 }
 
-RValue Real(double d) {
-    RValue v{};
-    v.kind = VALUE_REAL;
-    v.real = d;
-    return v;
-}
+using testvals::Real;
 
 RValue String(const char* text) {
     RValue v = Undefined();

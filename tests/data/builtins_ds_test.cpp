@@ -13,6 +13,7 @@
 #include "data/value_compare.h"
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
+#include "support/raised_message.h"
 
 namespace {
 
@@ -81,12 +82,7 @@ TEST_F(DsBuiltinsTest, SetPrecisionStoresTheMagnitude)
 TEST_F(DsBuiltinsTest, TooFewArgumentsRaiseWithoutReading)
 {
     for (const char* name : {"ds_set_precision", "ds_exists"}) {
-        std::string message;
-        try {
-            Call(name, 0, nullptr);
-        } catch (const QvZSLException& e) {
-            message = e.Message();
-        }
+        const std::string message = testsupport::RaisedMessage([&] { Call(name, 0, nullptr); });
         EXPECT_NE(message.find(std::string(name) + " :: takes"), std::string::npos) << name << ": " << message;
     }
 }

@@ -12,18 +12,11 @@
 #include "data/ds_pools.h"
 #include "data/ds_test_values.h"
 #include "vm/runtime_error.h"
+#include "support/recording_console.h"
 
 namespace {
 
-class RecordingConsole final : public tagIConsole {
-public:
-    void OutputV(const char* format, va_list args) override {
-        char buffer[512];
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        text += buffer;
-    }
-    std::string text;
-};
+using testsupport::RecordingConsole;
 
 class DsGridTest : public ::testing::Test {
 protected:

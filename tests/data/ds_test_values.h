@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "core/value.h"
+#include "support/value_builders.h"
 #include "data/value_compare.h"
 #include "vm/string_values.h"
 
-inline RValue DsReal(double d) { RValue v{}; v.real = d; v.kind = VALUE_REAL; return v; }
-inline RValue DsInt32(int32_t i) { RValue v{}; v.i32 = i; v.kind = VALUE_INT32; return v; }
-inline RValue DsBool(bool b) { RValue v{}; v.real = b ? 1 : 0; v.kind = VALUE_BOOL; return v; }
+inline RValue DsReal(double d) { return testvals::Real(d); }
+inline RValue DsInt32(int32_t i) { return testvals::Int32(i); }
+inline RValue DsBool(bool b) { return testvals::Bool(b); }
 inline RValue DsUndefined() { RValue v{}; v.kind = VALUE_UNDEFINED; return v; }
 
 // A string value released at the end of the scope.

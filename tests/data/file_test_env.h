@@ -27,20 +27,13 @@
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "support/recording_console.h"
+#include "support/raised_message.h"
 
 // Own namespace: other suites of this test program have helpers of their own.
 namespace file_test {
 
-class CaptureConsole final : public tagIConsole {
-public:
-    void OutputV(const char* format, va_list args) override
-    {
-        char buffer[4096];
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        text += buffer;
-    }
-    std::string text;
-};
+using testsupport::RecordingConsole;
 
 // A script value built for a call; owns its string reference.
 struct Arg {
@@ -135,12 +128,10 @@ protected:
         }
         std::vector<RValue> raw;
         for (const Arg& a : args) raw.push_back(a.value);
-        try {
+        out.error = testsupport::RaisedMessage([&] {
             BuiltinFunctionAt(index)->handler(out.value, nullptr, nullptr, static_cast<int32_t>(raw.size()),
                                               raw.empty() ? nullptr : raw.data());
-        } catch (const QvZSLException& e) {
-            out.error = e.Message();
-        }
+        });
         return out;
     }
 
@@ -152,7 +143,7 @@ protected:
     }
 
     std::string root_, game_, save_, outside_;
-    CaptureConsole console_;
+    RecordingConsole console_;
 
 private:
     std::string oldCwd_;

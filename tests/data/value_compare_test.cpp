@@ -10,13 +10,14 @@
 #include "data/value_compare.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "support/value_builders.h"
 
 namespace {
 
-RValue Real(double d) { RValue v{}; v.real = d; v.kind = VALUE_REAL; return v; }
+using testvals::Real;
 RValue I32(int32_t i) { RValue v{}; v.i32 = i; v.kind = VALUE_INT32; return v; }
 RValue I64(int64_t i) { RValue v{}; v.i64 = i; v.kind = VALUE_INT64; return v; }
-RValue Bool(bool b) { RValue v{}; v.real = b ? 1 : 0; v.kind = VALUE_BOOL; return v; }
+using testvals::Bool;
 RValue Undef() { RValue v{}; v.kind = VALUE_UNDEFINED; return v; }
 RValue Unset() { RValue v{}; v.kind = VALUE_UNSET; return v; }
 RValue Ptr(void* p) { RValue v{}; v.ptr = p; v.kind = VALUE_PTR; return v; }

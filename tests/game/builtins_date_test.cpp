@@ -15,6 +15,7 @@
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 #include "vm/script_table.h"
+#include "support/builtin_call_support.h"
 
 namespace {
 
@@ -37,15 +38,9 @@ protected:
 
     static RValue Call(const char* name, std::vector<RValue> args)
     {
-        int32_t index = -1;
-        EXPECT_TRUE(FindFunctionByName(name, &index)) << name;
-        const BuiltinFunction* record = BuiltinFunctionAt(index);
         RValue result{};
         result.kind = VALUE_UNDEFINED;
-        if (record == nullptr) return result;
-        RunningBuiltinName = record->name;
-        record->handler(result, nullptr, nullptr, int32_t(args.size()), args.data());
-        RunningBuiltinName = nullptr;
+        testsupport::CallBuiltin(name, result, args);
         return result;
     }
     static double CallReal(const char* name, std::vector<double> args)

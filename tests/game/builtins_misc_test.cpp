@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "builtin_call_support.h"
+#include "support/builtin_call_support.h"
 #include "core/array_ref.h"
 #include "core/console.h"
 #include "core/gc_collect.h"
@@ -24,7 +24,7 @@
 #include "game/data_file.h"
 #include "game/header_flags.h"
 #include "game/steam_flag.h"
-#include "platform/clipboard_seam.h"
+#include "platform/clipboard.h"
 #include "support/value_builders.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
@@ -33,27 +33,14 @@
 #include "vm/runtime_error.h"
 #include "vm/script_table.h"
 #include "vm/string_values.h"
+#include "support/recording_console.h"
+#include "support/raised_message.h"
 
 namespace {
 
 using testvals::Real;
 
-class RecordingConsole final : public tagIConsole {
-public:
-    void OutputV(const char* format, va_list args) override
-    {
-        char buffer[8192];
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        calls.push_back(buffer);
-    }
-    std::string All() const
-    {
-        std::string all;
-        for (const std::string& c : calls) all += c;
-        return all;
-    }
-    std::vector<std::string> calls;
-};
+using testsupport::RecordingConsole;
 
 std::vector<std::string> s_debuggerEvents;
 
@@ -118,12 +105,7 @@ protected:
 
     std::string Raised(const char* name, std::vector<RValue> args)
     {
-        try {
-            Call(name, std::move(args));
-        } catch (const QvZSLException& e) {
-            return e.Message();
-        }
-        return "";
+        return testsupport::RaisedMessage([&] { Call(name, std::move(args)); });
     }
     static double Member(const RValue& s, const char* name)
     {

@@ -8,6 +8,7 @@
 #include "room_game_support.h"
 #include "support/value_builders.h"
 #include "vm/runtime_error.h"
+#include "support/raised_message.h"
 
 namespace {
 
@@ -29,15 +30,7 @@ protected:
         f(result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
         return result.kind == VALUE_REAL ? result.real : -999.0;
     }
-    static std::string Raised(void (*f)())
-    {
-        try {
-            f();
-        } catch (const QvZSLException& e) {
-            return e.Message();
-        }
-        return "(nothing raised)";
-    }
+    static std::string Raised(void (*f)()) { return testsupport::RaisedMessage(f, "(nothing raised)"); }
 };
 
 TEST_F(RoomBuiltinsTest, RoomGotoSetsTheRequestOnly)

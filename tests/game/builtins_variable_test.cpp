@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "builtin_call_support.h"
+#include "support/builtin_call_support.h"
 #include "core/array_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_table.h"

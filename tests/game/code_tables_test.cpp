@@ -83,7 +83,8 @@ TEST_F(DataFileTest, UnresolvedFunctionNameEndsTheLoad)
     Load(Build(w));
     ASSERT_TRUE(ScanGameHeader(g_GameData.image, g_GameData.size));
     try {
-        ProcessChunks(g_GameData.image, g_GameData.size);
+        // The load raises; a result means it went on.
+        (void)ProcessChunks(g_GameData.image, g_GameData.size);
         ADD_FAILURE() << "no error";
     } catch (const QvZSLException& e) {
         EXPECT_EQ(ExceptionText(e), "Error on load\nUnable to find function no_such_function\n");

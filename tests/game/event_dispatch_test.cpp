@@ -6,7 +6,8 @@
 #include "game/builtins_event.h"
 #include "game/event_names.h"
 #include "game_objects_support.h"
-#include "vm/vm_harness.h"
+#include "support/vm_harness.h"
+#include "support/raised_message.h"
 
 namespace {
 
@@ -100,12 +101,7 @@ TEST_F(EventDispatchTest, ThirtyTwoNestedLevelsRunAndTheThirtyThirdRaises)
     Event(Def(0, "loop"), 7, 10, recurse_);
     g_recurseObject = 0;
     CInstance* i = Make(0, 100001);
-    std::string message;
-    try {
-        PerformEvent(i, i, 0, 7, 10);
-    } catch (const QvZSLException& e) {
-        message = vmtest::ErrorText(e);
-    }
+    const std::string message = testsupport::RaisedMessage([&] { PerformEvent(i, i, 0, 7, 10); });
     EXPECT_EQ(g_seen.size(), 32u);
     EXPECT_NE(message.find("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting"),
               std::string::npos)
@@ -217,12 +213,8 @@ TEST_F(EventDispatchTest, EventBuiltinsCalledWithTooFewArgumentsRaise)
         RunningBuiltinName = c.name;
         RValue result{};
         RValue one = vmtest::Real(0);
-        std::string message;
-        try {
-            c.handler(result, i, i, c.needed - 1, &one);
-        } catch (const QvZSLException& e) {
-            message = vmtest::ErrorText(e);
-        }
+        const std::string message =
+            testsupport::RaisedMessage([&] { c.handler(result, i, i, c.needed - 1, &one); });
         EXPECT_NE(message.find(std::string(c.name) + " :: takes " + std::to_string(c.needed) + " arguments"),
                   std::string::npos)
             << c.name << ": " << message;

@@ -26,7 +26,7 @@
 #include "room/room_instances.h"
 #include "room/room_table.h"
 #include "vm/builtin_registry.h"
-#include "vm/vm_harness.h"
+#include "support/vm_harness.h"
 
 namespace frametest {
 

@@ -6,7 +6,7 @@
 #include "game/timelines.h"
 #include "game_objects_support.h"
 #include "timelines_chunk_writer.h"
-#include "vm/vm_harness.h"
+#include "support/vm_harness.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "vm/arg_getters.h"
 #include "vm/interpreter.h"
 #include "vm/unhandled_exception.h"
-#include "vm/vm_harness.h"
+#include "support/vm_harness.h"
 
 using namespace omtest;
 

@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "objmodel/objmodel_test_support.h"
+#include "objmodel/standard_setup.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
-#include "vm/vm_harness.h"
+#include "support/vm_harness.h"
 
 using namespace omtest;
 
@@ -166,8 +167,7 @@ TEST_F(FunctionObjectsTest, HasInstanceWalksThePrototypeChain)
 
 TEST_F(FunctionObjectsTest, AccessorCallsReachTheCppBuiltinForm)
 {
-    CFunctionObject* getter = NewFunctionObject(0);
-    getter->AddPointerMember("[[Call_Cpp_Builtin]]", reinterpret_cast<void*>(&CppGetter), 0);
+    QvObjectBase* getter = NewBuiltinAccessorFunction(reinterpret_cast<void*>(&CppGetter), 0);
     QvObjectBase* self = NewPlainObject();
     RValue result = Undefined();
     CallAccessorGetter(&result, self, Obj(NewAccessor(getter, nullptr)));
@@ -178,6 +178,26 @@ TEST_F(FunctionObjectsTest, AccessorCallsReachTheCppBuiltinForm)
     result = Real(3);
     CallAccessorGetter(&result, self, Obj(NewAccessor(nullptr, nullptr)));
     EXPECT_EQ(result.Kind(), VALUE_UNDEFINED);  // a missing getter gives undefined
+}
+
+// The routine's member is script-visible data: a pointer stored there (by a
+// script, through the ptr built-in) is never called; only the routine the
+// runtime attached is.
+TEST_F(FunctionObjectsTest, AStoredRoutineMemberIsNeverCalled)
+{
+    CFunctionObject* forged = NewFunctionObject(0);
+    forged->AddPointerMember("[[Call_Cpp_Builtin]]", reinterpret_cast<void*>(0x41414141), 0);
+    RValue result = Real(5);
+    CallAccessorGetter(&result, NewPlainObject(), Obj(NewAccessor(forged, nullptr)));
+    EXPECT_EQ(result.real, 5.0);  // nothing ran
+
+    QvObjectBase* real = NewBuiltinAccessorFunction(reinterpret_cast<void*>(&CppGetter), 0);
+    RValue* member = real->GetOrAddMember("[[Call_Cpp_Builtin]]");
+    ASSERT_NE(member, nullptr);
+    member->ptr = reinterpret_cast<void*>(0x41414141);  // overwritten after the fact
+    result = Undefined();
+    CallAccessorGetter(&result, NewPlainObject(), Obj(NewAccessor(real, nullptr)));
+    EXPECT_EQ(result.real, 77.0);  // the attached routine, not the member
 }
 
 TEST_F(FunctionObjectsTest, ArgumentsObjectShapeAndElementAccess)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,22 +26,15 @@
 #include "vm/code.h"
 #include "vm/opcodes_array.h"
 #include "vm/unhandled_exception.h"
-#include "vm/vm_harness.h"
+#include "support/vm_harness.h"
+#include "support/recording_console.h"
+#include "support/raised_message.h"
 
 using namespace omtest;
 
 namespace {
 
-class CapturingConsole final : public tagIConsole {
-public:
-    void OutputV(const char* format, va_list args) override
-    {
-        char buffer[256];
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        text += buffer;
-    }
-    std::string text;
-};
+using testsupport::RecordingConsole;
 
 struct Probe {
     QvObjectBase* self = nullptr;
@@ -110,20 +104,18 @@ protected:
     // "message" of an error object nobody caught.
     std::string Error(const char* name, std::vector<RValue> args = {}, CInstance* self = nullptr)
     {
-        try {
-            Call(name, std::move(args), self);
-        } catch (const QvZSLException& e) {
-            const RValue& thrown = g_ScriptException.exception;
-            std::string text = e.Message();
-            if (thrown.Kind() == VALUE_OBJECT && thrown.obj != nullptr) {
-                RValue message;
-                GetOwnProperty(thrown.obj, &message, "message");
-                text = Text(message);
-            }
-            ScriptException_Reset();
-            return text;
-        }
-        return "<no error>";
+        std::optional<std::string> objectMessage;
+        const std::string text = testsupport::RaisedMessage(
+            [&] { Call(name, std::move(args), self); }, "<no error>", [&](const QvZSLException&) {
+                const RValue& thrown = g_ScriptException.exception;
+                if (thrown.Kind() == VALUE_OBJECT && thrown.obj != nullptr) {
+                    RValue message;
+                    GetOwnProperty(thrown.obj, &message, "message");
+                    objectMessage = Text(message);
+                }
+                ScriptException_Reset();
+            });
+        return objectMessage.value_or(text);
     }
 
     std::vector<RValue> held_;
@@ -156,11 +148,11 @@ TEST_F(InternalBuiltinsTest, RegisteredInTheirFixedOrderWithTheCompilersCounts)
 // Guards the format fault: a script's "%s%n" must be printed and raised as text.
 TEST_F(InternalBuiltinsTest, ScriptTextIsNeverAFormat)
 {
-    CapturingConsole console;
-    tagIConsole* saved = DebugConsole;
-    DebugConsole = &console;
-    Call("$PRINT", {Str("%s%n%d")});
-    DebugConsole = saved;
+    RecordingConsole console;
+    {
+        testsupport::ConsoleCapture swap(DebugConsole, console);
+        Call("$PRINT", {Str("%s%n%d")});
+    }
     EXPECT_EQ(console.text, "%s%n%d");
     for (const char* name : {"$FAIL", "$ERROR", "ERROR", "testFailed"})
         EXPECT_EQ(Error(name, {Str("bad %s%n")}), "bad %s%n") << name;
@@ -223,6 +215,31 @@ TEST_F(InternalBuiltinsTest, ForInWalksEnumerableNamesAndChecksTheIterator)
         "For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point";
     EXPECT_EQ(Error("@@ForInIteratorDelete@@", {Real(1)}), imbalance);
     EXPECT_EQ(Error("@@ForInIteratorGetNext@@", {Real(1)}), imbalance);
+}
+
+// Bytecode can copy the iterator value: a copy kept past the delete, or
+// deleted a second time, is refused instead of reaching a freed iterator.
+TEST_F(InternalBuiltinsTest, ForInIteratorCopiesDieWithTheirDelete)
+{
+    QvObjectBase* object = NewPlainObject();
+    object->AddRealMember("a", 1);
+    const char* imbalance =
+        "For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point";
+    RValue iterator = Call("@@ForInIterator@@", {Obj(object)});
+    const RValue copy = iterator;
+    Call("@@ForInIteratorDelete@@", {iterator});
+    EXPECT_EQ(Error("@@ForInIteratorGetNext@@", {copy}), imbalance);
+    EXPECT_EQ(Error("@@ForInIteratorDelete@@", {copy}), imbalance);
+    // A new loop may reuse the slot; the old copy still names nothing.
+    RValue next = Call("@@ForInIterator@@", {Obj(object)});
+    EXPECT_EQ(Error("@@ForInIteratorGetNext@@", {copy}), imbalance);
+    EXPECT_EQ(Text(Call("@@ForInIteratorGetNext@@", {next})), "a");
+    Call("@@ForInIteratorDelete@@", {next});
+    // A forged value of the iterator kind is no iterator either.
+    RValue forged{};
+    forged.kind = VALUE_ITERATOR;
+    forged.i64 = 0x4141414141;
+    EXPECT_EQ(Error("@@ForInIteratorGetNext@@", {forged}), imbalance);
 }
 
 TEST_F(InternalBuiltinsTest, LiteralsHoldTheirArguments)

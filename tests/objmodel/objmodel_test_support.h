@@ -15,16 +15,11 @@
 #include "objmodel/services.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "support/value_builders.h"
 
 namespace omtest {
 
-inline RValue Real(double d)
-{
-    RValue v{};
-    v.real = d;
-    v.kind = VALUE_REAL;
-    return v;
-}
+using testvals::Real;
 
 inline RValue Undefined()
 {

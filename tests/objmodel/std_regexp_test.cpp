@@ -7,6 +7,7 @@
 #include "core/console.h"
 
 #include "objmodel/string_test_support.h"
+#include "support/recording_console.h"
 
 using namespace strtest;
 
@@ -131,20 +132,12 @@ TEST_F(StdRegExpTest, TestNeverMovesLastIndex)
 // the class name but no compiled pattern.
 TEST_F(StdRegExpTest, PcreErrorsEndTheSearchAsAFailedMatch)
 {
-    struct Capture : tagIConsole {
-        std::string text;
-        void OutputV(const char* format, va_list args) override
-        {
-            char line[256];
-            std::vsnprintf(line, sizeof(line), format, args);
-            text += line;
-        }
-    } capture;
-    tagIConsole* saved = DebugConsole;
-    DebugConsole = &capture;
-    EXPECT_FALSE(Test(g_RegExpPrototype, "abc"));
-    EXPECT_EQ(Exec(g_RegExpPrototype, "abc")->Kind(), VALUE_NULL);
-    DebugConsole = saved;
+    testsupport::RecordingConsole capture;
+    {
+        testsupport::ConsoleCapture swap(DebugConsole, capture);
+        EXPECT_FALSE(Test(g_RegExpPrototype, "abc"));
+        EXPECT_EQ(Exec(g_RegExpPrototype, "abc")->Kind(), VALUE_NULL);
+    }
     EXPECT_EQ(capture.text, "PCRE_ERROR_NULL error\nPCRE_ERROR_NULL error\n");  // once per call
     EXPECT_EQ(Number(g_RegExpPrototype, "lastIndex"), 0);
 }

@@ -27,6 +27,7 @@
 #include "vm/global_scope.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "support/raised_message.h"
 
 namespace stdtest {
 
@@ -75,13 +76,7 @@ private:
 // The runtime error's message raised by f, or "" when nothing was raised.
 inline std::string ErrorText(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const QvZSLException& e) {
-        ScriptException_Reset();
-        return e.Message();
-    }
-    return "";
+    return testsupport::RaisedMessage(f, "", [](const QvZSLException&) { ScriptException_Reset(); });
 }
 
 inline bool Mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -24,7 +24,7 @@
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
 #include "vm/code.h"
-#include "vm/vm_harness.h"
+#include "support/vm_harness.h"
 
 namespace {
 

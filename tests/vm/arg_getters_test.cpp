@@ -16,6 +16,7 @@
 #include "vm/string_values.h"
 #include "vm/value_conversions.h"
 #include "support/value_builders.h"
+#include "support/raised_message.h"
 
 namespace {
 
@@ -55,16 +56,7 @@ protected:
     }
 };
 
-// The message a call raises, or "" when it returns normally.
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const QvZSLException& e) {
-        return e.Message();
-    }
-    return "";
-}
+using testsupport::RaisedMessage;
 
 TEST_F(ArgGettersTest, Int32FromRealsTakesLow32BitsOfTheTruncation)
 {
@@ -93,11 +85,11 @@ TEST_F(ArgGettersTest, StringArgumentsForNumbers)
     EXPECT_EQ(GetArgInt64(&twelve.value, 0), 12);
     EXPECT_EQ(GetArgUInt32(&twelve.value, 0), 12u);
 
-    EXPECT_EQ(Raised([&] { GetArgInt32(&minus.value, 0); }),
+    EXPECT_EQ(RaisedMessage([&] { GetArgInt32(&minus.value, 0); }),
               "test_builtin argument 1 incorrect type (string) expecting a Number (QvGI32)");
-    EXPECT_EQ(Raised([&] { GetArgReal(&minus.value, 0); }),
+    EXPECT_EQ(RaisedMessage([&] { GetArgReal(&minus.value, 0); }),
               "test_builtin argument 1 incorrect type (string) expecting a Number (QvGR)");
-    EXPECT_EQ(Raised([&] { GetArgInt32(&bad.value, 0); }),
+    EXPECT_EQ(RaisedMessage([&] { GetArgInt32(&bad.value, 0); }),
               "test_builtin argument 1 unable to convert to integer from provided string (1x), result is nan");
 }
 
@@ -120,7 +112,7 @@ TEST_F(ArgGettersTest, WrongKindMessagesNameBuiltinPositionAndKind)
         {[&] { GetArgPtr(args, 1); }, "test_builtin argument 2 incorrect type (bool) expecting a Pointer"},
         {[&] { GetArgString(args, 2); }, "test_builtin argument 3 incorrect type (undefined) expecting a String (QvGS)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Raised(c.call), c.message);
+    for (const Case& c : cases) EXPECT_EQ(RaisedMessage(c.call), c.message);
 }
 
 TEST_F(ArgGettersTest, SuppressedErrorsGiveFallbacks)
@@ -200,7 +192,7 @@ TEST_F(ArgGettersTest, StringTextOfNumbersAndBools)
     RValue nullRecord = OfKind(VALUE_STRING);
     EXPECT_STREQ(GetArgString(&nullRecord, 0), "");
     RValue arr = OfKind(VALUE_ARRAY);
-    EXPECT_NE(Raised([&] { GetArgString(&arr, 0); }), "");
+    EXPECT_NE(RaisedMessage([&] { GetArgString(&arr, 0); }), "");
 }
 
 // Guards scratch text moving under a handler that reads several arguments.

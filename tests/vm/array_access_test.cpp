@@ -13,15 +13,12 @@
 #include "vm/array_ops.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "support/value_builders.h"
+#include "support/raised_message.h"
 
 namespace {
 
-RValue Real(double d) {
-    RValue v{};
-    v.real = d;
-    v.kind = VALUE_REAL;
-    return v;
-}
+using testvals::Real;
 
 RValue Undefined() {
     RValue v{};
@@ -29,14 +26,7 @@ RValue Undefined() {
     return v;
 }
 
-std::string Raised(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const QvZSLException& e) {
-        return e.Message();
-    }
-    return "";
-}
+using testsupport::RaisedMessage;
 
 double ElementReal(RValue* member, int32_t i) {
     RValue* e = ArrayElementPtr(member, i);
@@ -261,7 +251,7 @@ TEST_F(ArrayAccessTest, NestedWriteOnAnUndefinedMemberMakesNestedArrays) {
 TEST_F(ArrayAccessTest, IndexingANonArrayRaisesOrStandsInWhenSuppressed) {
     RValue* m = Hold(Real(3));
     RValue out = Undefined();
-    EXPECT_EQ(Raised([&] { ArrayGetElement(&out, m, nullptr, 0, false, false); }),
+    EXPECT_EQ(RaisedMessage([&] { ArrayGetElement(&out, m, nullptr, 0, false, false); }),
               "trying to index a variable which is not an array");
     ErrorsSuppressed = true;
     EXPECT_TRUE(ArrayGetElement(&out, m, nullptr, 0, false, false));
@@ -272,7 +262,7 @@ TEST_F(ArrayAccessTest, ImmutableArrayRefusesWrites) {
     RValue* a = NewArrayMember({1});
     a->arr->arrayFlags |= kArrayImmutableFlag;
     RValue v = Real(2);
-    EXPECT_EQ(Raised([&] { ArraySetElement(a, &v, nullptr, 0); }), "Unable to write to immutable array");
+    EXPECT_EQ(RaisedMessage([&] { ArraySetElement(a, &v, nullptr, 0); }), "Unable to write to immutable array");
     EXPECT_EQ(ElementReal(a, 0), 1);
 }
 
@@ -292,7 +282,7 @@ TEST_F(ArrayAccessTest, ElementPtrChecksKindAndRange) {
     EXPECT_EQ(ArrayElementPtr(&n, 0), nullptr);
     RValue unset{};
     unset.kind = VALUE_UNSET;
-    EXPECT_EQ(Raised([&] { ArrayElementPtr(&unset, 0); }), "ARRAY argument is unset");
+    EXPECT_EQ(RaisedMessage([&] { ArrayElementPtr(&unset, 0); }), "ARRAY argument is unset");
 }
 
 // ---- property objects --------------------------------------------------------------------
@@ -342,11 +332,11 @@ TEST_F(ArrayAccessTest, PropertyObjectErrors) {
     slot->kind = VALUE_OBJECT;
     RValue out = Undefined();
     RValue v = Real(1);
-    EXPECT_EQ(Raised([&] { ArrayGetElement(&out, slot, nullptr, 0, false, false); }), "Unable to get property");
-    EXPECT_EQ(Raised([&] { Property_Set(slot, &v, nullptr, 0); }), "Unable to set property");
+    EXPECT_EQ(RaisedMessage([&] { ArrayGetElement(&out, slot, nullptr, 0, false, false); }), "Unable to get property");
+    EXPECT_EQ(RaisedMessage([&] { Property_Set(slot, &v, nullptr, 0); }), "Unable to set property");
 
     slot->obj = NewPropertyObject(nullptr, TestGetter, TestSetter);
-    EXPECT_EQ(Raised([&] { ArrayGetElement(&out, slot, nullptr, 0, false, false); }),
+    EXPECT_EQ(RaisedMessage([&] { ArrayGetElement(&out, slot, nullptr, 0, false, false); }),
               "Dynamically bound property called with NULL self");
     QvObjectBase* owner = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
     ASSERT_TRUE(ArrayGetElement(&out, slot, owner, 0, false, false));

@@ -12,7 +12,7 @@
 #include "game/header_flags.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 namespace {
 

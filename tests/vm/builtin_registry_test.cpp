@@ -8,6 +8,7 @@
 #include "vm/extension_seam.h"
 #include "vm/init_functions.h"
 #include "vm/script_table.h"
+#include "support/recording_console.h"
 
 namespace {
 
@@ -132,24 +133,15 @@ TEST_F(BuiltinRegistryTest, GrowthKeepsPositionsAndClearEmpties)
     EXPECT_EQ(Find("f5"), 0);
 }
 
-class CapturingConsole final : public tagIConsole {
-public:
-    void OutputV(const char* format, va_list args) override
-    {
-        char buffer[256];
-        std::vsnprintf(buffer, sizeof(buffer), format, args);
-        text += buffer;
-    }
-    std::string text;
-};
+using testsupport::RecordingConsole;
 
 TEST_F(BuiltinRegistryTest, InitFunctionsWritesFamilyLabelsInOrder)
 {
-    CapturingConsole console;
-    tagIConsole* saved = StartupConsole;
-    StartupConsole = &console;
-    InitFunctions();
-    StartupConsole = saved;
+    RecordingConsole console;
+    {
+        testsupport::ConsoleCapture swap(StartupConsole, console);
+        InitFunctions();
+    }
     EXPECT_EQ(console.text,
               "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
               "Physics..Gamepad..Buffers..Networking..Shaders..Pellix..Fini\n");

@@ -9,6 +9,7 @@
 #include "core/memory_manager.h"
 #include "game/data_file.h"
 #include "game/date_time.h"
+#include "game/frame_stats.h"
 #include "game/run_state.h"
 #include "input/input_state_seam.h"
 #include "sprite/sprite_info_seam.h"
@@ -139,6 +140,9 @@ TEST_F(EnvVarsTest, IdentityAndDisplayRows)
     EXPECT_EQ(GetReal("webgl_enabled"), 1);
     EXPECT_EQ(GetReal("display_aa"), 0);
     EXPECT_EQ(GetReal("delta_time"), 0);
+    DeltaTimeMicroseconds = 16667;  // the frame step's measure, read as is
+    EXPECT_EQ(GetReal("delta_time"), 16667);
+    DeltaTimeMicroseconds = 0;
     EXPECT_EQ(GetReal("application_surface"), static_cast<int32_t>(0xFEEEDEAD));
     SetReal("cursor_sprite", 2.5);
     EXPECT_EQ(GetReal("cursor_sprite"), 2);

@@ -8,7 +8,7 @@
 #include "room/layers.h"
 #include "room/room.h"
 #include "vm/interpreter.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 using namespace bvartest;
 

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "builtin_vars_support.h"
 #include "core/timing.h"
 #include "game/game_loop_state.h"
 #include "game/header_flags.h"
 #include "game/run_state.h"
+#include "game/object_def_support.h"
+#include "game/object_definitions.h"
 #include "gfx/view_bounds_seam.h"
 #include "room/room.h"
+#include "room/room_instances.h"
+#include "room/room_table.h"
 
 using namespace bvartest;
 
@@ -27,6 +32,11 @@ protected:
     void TearDown() override
     {
         SetCurrentRoom(nullptr);
+        room_.reset();  // deletes the instances a test made in it
+        Objects_Free();
+        TestInstanceQueues_Free();
+        SetLastInstanceId(0);
+        Room_Free();
         GameVersion2Flag = false;
         g_RunState.transitionKind = 0;
         RoomChangeRequest = 0;
@@ -159,10 +169,37 @@ TEST_F(RoomVarsTest, InstanceIdOutsideTheListIsNoone)
     for (int32_t index : {-1, 0, kBuiltinNoIndex}) EXPECT_EQ(GetReal("instance_id", index), -4) << index;
 }
 
+// The rows read the current room's own active list, in its (depth) order.
+TEST_F(RoomVarsTest, InstanceRowsFollowTheRoomsActiveList)
+{
+    RoomInstances_Install();
+    SetLastInstanceId(100000);
+    TestObjects_Define(0, "obj_a");
+    CInstance* deep = room_->CreateInstanceAtDepth(0, 0, 5, 0);
+    CInstance* shallow = room_->CreateInstanceAtDepth(0, 0, -5, 0);
+    ASSERT_NE(deep, nullptr);
+    ASSERT_NE(shallow, nullptr);
+    EXPECT_EQ(GetReal("instance_count"), 2);
+    std::vector<double> listed;
+    for (const CInstance* i = room_->active.head; i != nullptr; i = i->roomNext) listed.push_back(i->i_id);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(GetReal("instance_id", 0), listed[0]);
+    EXPECT_EQ(GetReal("instance_id", 1), listed[1]);
+    EXPECT_NE(listed[0], listed[1]);
+    for (double id : listed) EXPECT_TRUE(id == deep->i_id || id == shallow->i_id) << id;
+    for (int32_t index : {-1, 2, kBuiltinNoIndex}) EXPECT_EQ(GetReal("instance_id", index), -4) << index;
+}
+
 TEST_F(RoomVarsTest, WritingRoomRequestsAChange)
 {
+    Room_Init();
+    ASSERT_EQ(Room_Add(), 0);
+    ASSERT_EQ(Room_Add(), 1);
     g_RunState.currentRoomIndex = 0;
     RoomChangeRequest = -1;
+    EXPECT_TRUE(SetReal("room", 1));
+    EXPECT_EQ(RoomChangeRequest, 1);
+    EXPECT_EQ(GetReal("room"), 0);
     // No room 5 exists: the request is reported and becomes -400.
     EXPECT_TRUE(RaisesSuppressed([] { SetReal("room", 5); }));
     EXPECT_EQ(RoomChangeRequest, -400);

@@ -23,15 +23,13 @@
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 #include "vm/value_conversions.h"
+#include "support/value_builders.h"
+#include "support/raised_message.h"
+#include "support/builtin_call_support.h"
 
 namespace {
 
-RValue Real(double d) {
-    RValue v{};
-    v.real = d;
-    v.kind = VALUE_REAL;
-    return v;
-}
+using testvals::Real;
 
 RValue Undefined() {
     RValue v{};
@@ -123,17 +121,8 @@ protected:
     Outcome Call(const char* name, std::vector<RValue> given) {
         std::vector<RValue> args(given.size(), Undefined());
         for (size_t i = 0; i < given.size(); ++i) CopyValue(&args[i], &given[i]);
-        int32_t index = -1;
-        EXPECT_TRUE(FindFunctionByName(name, &index)) << name;
-        const BuiltinFunction* f = BuiltinFunctionAt(index);
         Outcome out{Hold(Undefined()), ""};
-        RunningBuiltinName = f->name;
-        try {
-            f->handler(*out.result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
-        } catch (const QvZSLException& e) {
-            out.error = e.Message();
-        }
-        RunningBuiltinName = nullptr;
+        out.error = testsupport::RaisedMessage([&] { testsupport::CallBuiltin(name, *out.result, args); });
         for (RValue& a : args) ReleaseValue(&a);
         return out;
     }

@@ -18,6 +18,8 @@
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 #include "support/value_builders.h"
+#include "support/raised_message.h"
+#include "support/builtin_call_support.h"
 
 namespace {
 
@@ -55,14 +57,9 @@ protected:
     // the running name set for the getters' messages.
     static RValue Call(const char* name, std::vector<RValue> args)
     {
-        const BuiltinFunction* record = Record(name);
-        EXPECT_NE(record, nullptr) << name;
         RValue result{};
         result.kind = VALUE_UNDEFINED;
-        if (!record) return result;
-        RunningBuiltinName = record->name;
-        record->handler(result, nullptr, nullptr, int32_t(args.size()), args.data());
-        RunningBuiltinName = nullptr;
+        testsupport::CallBuiltin(name, result, args);
         return result;
     }
 
@@ -77,13 +74,10 @@ protected:
 
     static std::string Raised(const char* name, std::vector<RValue> args)
     {
-        try {
+        return testsupport::RaisedMessage([&] {
             RValue r = Call(name, std::move(args));
             ReleaseValue(&r);
-        } catch (const QvZSLException& e) {
-            return e.Message();
-        }
-        return "";
+        });
     }
 };
 

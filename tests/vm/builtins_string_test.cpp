@@ -15,6 +15,8 @@
 #include "vm/string_values.h"
 #include "vm/utf8_text.h"
 #include "vm/value_conversions.h"
+#include "support/raised_message.h"
+#include "support/builtin_call_support.h"
 
 namespace {
 
@@ -37,19 +39,10 @@ Outcome Call(const char* name, const std::vector<Arg>& given) {
         else
             args[i].real = std::get<double>(given[i]), args[i].kind = VALUE_REAL;
     }
-    int32_t index = -1;
-    EXPECT_TRUE(FindFunctionByName(name, &index)) << name;
-    const BuiltinFunction* f = BuiltinFunctionAt(index);
     Outcome out;
     RValue result{};
     result.kind = VALUE_UNDEFINED;
-    RunningBuiltinName = f->name;
-    try {
-        f->handler(result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
-    } catch (const QvZSLException& e) {
-        out.error = e.Message();
-    }
-    RunningBuiltinName = nullptr;
+    out.error = testsupport::RaisedMessage([&] { testsupport::CallBuiltin(name, result, args); });
     out.kind = result.Kind();
     if (out.kind == VALUE_STRING) out.text = result.str && result.str->text ? result.str->text : "";
     if (out.kind == VALUE_REAL) out.real = result.real;
@@ -236,12 +229,8 @@ TEST_F(StringBuiltinsTest, NonTextArgumentRaisesTheGetterError) {
     int32_t index = -1;
     ASSERT_TRUE(FindFunctionByName("string_upper", &index));
     RunningBuiltinName = "string_upper";
-    std::string error;
-    try {
-        BuiltinFunctionAt(index)->handler(result, nullptr, nullptr, 1, &arg);
-    } catch (const QvZSLException& e) {
-        error = e.Message();
-    }
+    const std::string error =
+        testsupport::RaisedMessage([&] { BuiltinFunctionAt(index)->handler(result, nullptr, nullptr, 1, &arg); });
     RunningBuiltinName = nullptr;
     EXPECT_EQ(error, "string_upper argument 1 incorrect type (undefined) expecting a String (QvGS)");
 }

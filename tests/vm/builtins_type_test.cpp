@@ -25,16 +25,13 @@
 #include "vm/runtime_error.h"
 #include "vm/script_table.h"
 #include "vm/string_values.h"
+#include "support/value_builders.h"
+#include "support/raised_message.h"
+#include "support/builtin_call_support.h"
 
 namespace {
 
-RValue Real(double v)
-{
-    RValue r{};
-    r.real = v;
-    r.kind = VALUE_REAL;
-    return r;
-}
+using testvals::Real;
 
 RValue OfKind(uint32_t kind, double payload = 0)
 {
@@ -102,25 +99,15 @@ protected:
     // The result is held and released at the end of the test.
     const RValue& Call(const char* name, std::vector<RValue> args)
     {
-        const BuiltinFunction* record = Record(name);
-        EXPECT_NE(record, nullptr) << name;
         RValue& result = held_.emplace_back();
         result.kind = VALUE_UNDEFINED;
-        if (!record) return result;
-        RunningBuiltinName = record->name;
-        record->handler(result, nullptr, nullptr, int32_t(args.size()), args.data());
-        RunningBuiltinName = nullptr;
+        testsupport::CallBuiltin(name, result, args);
         return result;
     }
 
     std::string Raised(const char* name, std::vector<RValue> args)
     {
-        try {
-            Call(name, std::move(args));
-        } catch (const QvZSLException& e) {
-            return e.Message();
-        }
-        return "";
+        return testsupport::RaisedMessage([&] { Call(name, std::move(args)); });
     }
 
     static std::string Text(const RValue& v)

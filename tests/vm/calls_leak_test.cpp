@@ -11,7 +11,7 @@
 #include "objmodel/objmodel_test_support.h"
 #include "vm/arg_getters.h"
 #include "vm/interpreter.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 namespace {
 

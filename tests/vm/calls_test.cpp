@@ -3,7 +3,7 @@
 #include "core/object_base.h"
 #include "core/script_ref.h"
 #include "vm/calls.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 using vmtest::ErrorText;
 using vmtest::Real;

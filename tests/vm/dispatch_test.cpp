@@ -3,7 +3,7 @@
 #include "vm/dispatch.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 using vmtest::ErrorText;
 

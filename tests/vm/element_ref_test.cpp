@@ -12,7 +12,7 @@
 #include "core/test_instance.h"
 #include "vm/array_access.h"
 #include "vm/array_ops.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 namespace {
 

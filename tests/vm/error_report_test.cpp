@@ -14,7 +14,8 @@
 #include "vm/error_report.h"
 #include "vm/string_values.h"
 #include "vm/unhandled_exception.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
+#include "support/recording_console.h"
 
 namespace {
 
@@ -150,21 +151,12 @@ TEST(ErrorDisplay, FramingFoldsBreaksAndWidensTabsWithoutOverflow)
     EXPECT_EQ(FrameErrorText(tabs.c_str()).size(), rule.size() + 7000);
 }
 
-struct CaptureConsole final : tagIConsole {
-    std::string text;
-    void OutputV(const char* format, va_list args) override
-    {
-        char buffer[4096];
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        text += buffer;
-    }
-};
+using testsupport::RecordingConsole;
 
 TEST(ErrorDisplay, NoErrorsPrintsKeepsTheTextAndAbortEndsTheGame)
 {
-    CaptureConsole capture;
-    tagIConsole* saved = OutputConsole;
-    OutputConsole = &capture;
+    RecordingConsole capture;
+    testsupport::ConsoleCapture swap(OutputConsole, capture);
     ErrorBoxesEnabled = false;
     GameAborting = false;
     ShowError("bad thing", false);
@@ -186,7 +178,6 @@ TEST(ErrorDisplay, NoErrorsPrintsKeepsTheTextAndAbortEndsTheGame)
     GameAborting = false;
     RoomChangeRequest = 0;
     ErrorBoxesEnabled = true;
-    OutputConsole = saved;
 }
 
 TEST(UnhandledException, ReportIsFramedByNumberSignsThenTheStackLines)

@@ -22,16 +22,11 @@
 #include "vm/value_save.h"
 #include "vm/variable_access.h"
 #include "vm/variable_names.h"
+#include "support/value_builders.h"
 
 namespace {
 
-RValue Real(double d)
-{
-    RValue v{};
-    v.real = d;
-    v.kind = VALUE_REAL;
-    return v;
-}
+using testvals::Real;
 
 // The error text: a string value, or the "message" member of an error struct.
 std::string ErrorOf(const QvZSLException& e)
@@ -270,7 +265,8 @@ TEST_F(GlobalScopeTest, LoadWithAnotherGlobalCountRaisesBeforeTouchingAnything)
     SetGlobalVariable(0, kNoArrayIndex, &a);
     MemoryValueBuffer in(Int(kGlobals + 1));
     try {
-        LoadGlobalVariables(&in);
+        // The load raises; a result means it went on.
+        (void)LoadGlobalVariables(&in);
         FAIL();
     } catch (const QvZSLException& e) {
         EXPECT_EQ(ErrorOf(e), "Save game format has changed");

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "vm/listing.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 namespace {
 

@@ -16,15 +16,12 @@
 #include "vm/opcodes.h"
 #include "vm/opcodes_array.h"
 #include "vm/runtime_error.h"
+#include "support/value_builders.h"
+#include "support/raised_message.h"
 
 namespace {
 
-RValue Real(double d) {
-    RValue v{};
-    v.real = d;
-    v.kind = VALUE_REAL;
-    return v;
-}
+using testvals::Real;
 
 RValue PtrTo(RValue* slot) {
     RValue v{};
@@ -35,14 +32,7 @@ RValue PtrTo(RValue* slot) {
 
 uint32_t BreakWord(int16_t immediate) { return 0xFF000000u | uint16_t(immediate); }
 
-std::string Raised(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const QvZSLException& e) {
-        return e.Message();
-    }
-    return "";
-}
+using testsupport::RaisedMessage;
 
 class OpcodesArrayTest : public ::testing::Test {
 protected:
@@ -128,7 +118,7 @@ TEST_F(OpcodesArrayTest, ChkIndexBounds) {
     for (const auto& c : cases) {
         uint8_t* sp = PushInt(top_, c.index);
         uint8_t* after = nullptr;
-        EXPECT_EQ(Raised([&] { after = Run(vm::kBreakChkIndex, sp); }), c.error) << c.index;
+        EXPECT_EQ(RaisedMessage([&] { after = Run(vm::kBreakChkIndex, sp); }), c.error) << c.index;
         if (c.error[0] == '\0') {
             EXPECT_EQ(after, sp);  // the index stays
             EXPECT_EQ(VM_Load<int32_t>(sp), c.index);
@@ -153,7 +143,7 @@ TEST_F(OpcodesArrayTest, PushAFReadsTheElementThroughAPointerOrAValue) {
     EXPECT_EQ(Member().arr->refCount, 1);  // the consumed item's count went
 
     sp = PushInt(PushValue(top_, MemberRef()), 5);
-    EXPECT_EQ(Raised([&] { Run(vm::kBreakPushAF, sp); }), "Variable Index [5] out of range [2]");
+    EXPECT_EQ(RaisedMessage([&] { Run(vm::kBreakPushAF, sp); }), "Variable Index [5] out of range [2]");
 }
 
 TEST_F(OpcodesArrayTest, PushACGrowsAndPopAFStoresIntoTheNestedArray) {
@@ -181,17 +171,17 @@ TEST_F(OpcodesArrayTest, PushACGrowsAndPopAFStoresIntoTheNestedArray) {
 
 TEST_F(OpcodesArrayTest, PushACAndPopAFErrors) {
     uint8_t* sp = PushInt(PushValue(top_, MemberRef(1)), 0);  // element 1 holds a number
-    EXPECT_EQ(Raised([&] { Run(vm::kBreakPushAC, sp); }), "variable is not an array");
+    EXPECT_EQ(RaisedMessage([&] { Run(vm::kBreakPushAC, sp); }), "variable is not an array");
 
     MakeMember({1});
     sp = PushInt(PushValue(top_, MemberRef()), -1);
-    EXPECT_EQ(Raised([&] { Run(vm::kBreakPushAC, sp); }), "Variable Index [-1] out of range [1]");
+    EXPECT_EQ(RaisedMessage([&] { Run(vm::kBreakPushAC, sp); }), "Variable Index [-1] out of range [1]");
 
     sp = PushInt(PushValue(PushValue(top_, Real(1)), Real(0)), 0);
-    EXPECT_EQ(Raised([&] { Run(vm::kBreakPopAF, sp); }), "Array setup incorrect");
+    EXPECT_EQ(RaisedMessage([&] { Run(vm::kBreakPopAF, sp); }), "Array setup incorrect");
 
     sp = PushInt(PushValue(PushValue(top_, Real(1)), MemberRef()), -3);
-    EXPECT_EQ(Raised([&] { Run(vm::kBreakPopAF, sp); }), "Variable Index [-3] out of range [1]");
+    EXPECT_EQ(RaisedMessage([&] { Run(vm::kBreakPopAF, sp); }), "Variable Index [-3] out of range [1]");
 }
 
 // Only references the runtime made are followed: any other ptr item (an
@@ -216,11 +206,11 @@ TEST_F(OpcodesArrayTest, PtrItemsThatAreNotReferencesAreRefused) {
     const RValue items[] = {PtrTo(&Member()), PtrTo(reinterpret_cast<RValue*>(1)), invalid, stale};
     for (const RValue& item : items) {
         uint8_t* sp = PushInt(PushValue(top_, item), 0);
-        EXPECT_EQ(Raised([&] { Run(vm::kBreakPushAF, sp); }), "Array setup incorrect");
+        EXPECT_EQ(RaisedMessage([&] { Run(vm::kBreakPushAF, sp); }), "Array setup incorrect");
         sp = PushInt(PushValue(top_, item), 0);
-        EXPECT_EQ(Raised([&] { Run(vm::kBreakPushAC, sp); }), "variable is not an array");
+        EXPECT_EQ(RaisedMessage([&] { Run(vm::kBreakPushAC, sp); }), "variable is not an array");
         sp = PushInt(PushValue(PushValue(top_, Real(9)), item), 0);
-        EXPECT_EQ(Raised([&] { Run(vm::kBreakPopAF, sp); }), "Array setup incorrect");
+        EXPECT_EQ(RaisedMessage([&] { Run(vm::kBreakPopAF, sp); }), "Array setup incorrect");
     }
     EXPECT_EQ(Member().arr->length, 2);
     EXPECT_EQ(Member().arr->items[0].real, 1);

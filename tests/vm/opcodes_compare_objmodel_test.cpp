@@ -15,7 +15,7 @@
 #include "core/test_instance.h"
 #include "objmodel/internal_builtins.h"
 #include "objmodel/objmodel_test_support.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 using namespace omtest;
 

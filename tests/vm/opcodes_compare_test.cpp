@@ -13,7 +13,8 @@
 #include "core/test_instance.h"
 #include "vm/array_access.h"
 #include "vm/builtins_math.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
+#include "support/raised_message.h"
 
 using vmtest::ErrorText;
 
@@ -97,12 +98,7 @@ protected:
     std::string CompareError(const std::string& left, const std::string& right, const std::string& types,
                              const std::string& kind)
     {
-        try {
-            Compare(left, right, types, kind);
-        } catch (const QvZSLException& e) {
-            return ErrorText(e);
-        }
-        return "<no error>";
+        return testsupport::RaisedMessage([&] { Compare(left, right, types, kind); }, "<no error>");
     }
 
     int32_t liveHandles_ = 0;

@@ -18,7 +18,8 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/value_conversions.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
+#include "support/raised_message.h"
 
 using vmtest::ErrorText;
 
@@ -82,13 +83,12 @@ protected:
 
     std::string RunError(const std::string& source)
     {
-        try {
-            RValue r = Run(source);
-            ReleaseValue(&r);
-        } catch (const QvZSLException& e) {
-            return ErrorText(e);
-        }
-        return "<no error>";
+        return testsupport::RaisedMessage(
+            [&] {
+                RValue r = Run(source);
+                ReleaseValue(&r);
+            },
+            "<no error>");
     }
 
     int32_t liveHandles_ = 0;

@@ -10,7 +10,7 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/string_values.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 using vmtest::ErrorText;
 

@@ -16,7 +16,8 @@
 #include "vm/string_values.h"
 #include "vm/variable_access.h"
 #include "vm/variable_names.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
+#include "support/raised_message.h"
 
 using vmtest::ErrorText;
 using vmtest::Real;
@@ -66,12 +67,7 @@ protected:
     std::string ErrorOf(const std::string& source, std::vector<RValue> args = {}, QvObjectBase* self = nullptr,
                         int32_t argumentCount = 0)
     {
-        try {
-            Run(source, std::move(args), self, argumentCount);
-        } catch (const QvZSLException& e) {
-            return ErrorText(e);
-        }
-        return "<no error>";
+        return testsupport::RaisedMessage([&] { Run(source, std::move(args), self, argumentCount); }, "<no error>");
     }
     const RValue* Local(const char* name) { return Variable_FindOwnMember(locals_, h.locals.at(name)); }
     RValue Object(QvObjectBase* o)

@@ -8,7 +8,7 @@
 
 #include "vm/script_table.h"
 #include "vm/string_values.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 namespace {
 

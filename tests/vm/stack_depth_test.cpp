@@ -7,7 +7,7 @@
 #include "vm/opcode_handlers.h"
 #include "vm/stack_depth.h"
 #include "stack_programs.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 namespace {
 

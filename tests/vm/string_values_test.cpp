@@ -7,6 +7,7 @@
 
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "support/raised_message.h"
 
 namespace {
 
@@ -19,13 +20,9 @@ RValue Undefined() {
 // The message of the runtime error raised by `raise`, or "" when none.
 template <class F>
 std::string RaisedMessage(F raise) {
-    try {
-        raise();
-    } catch (const QvZSLException& e) {
+    return testsupport::RaisedMessage(raise, "", [](const QvZSLException& e) {
         EXPECT_EQ(e.Value().Kind(), VALUE_OBJECT);  // the exception struct
-        return e.Message();
-    }
-    return "";
+    });
 }
 
 }  // namespace

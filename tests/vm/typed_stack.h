@@ -18,7 +18,7 @@
 #include "vm/runtime_error.h"
 #include "vm/string_handles.h"
 #include "vm/string_values.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 namespace optest {
 

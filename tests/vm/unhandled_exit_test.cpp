@@ -9,7 +9,7 @@
 #include "core/script_ref.h"
 #include "vm/error_report.h"
 #include "vm/unhandled_exception.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 namespace {
 

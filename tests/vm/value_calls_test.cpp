@@ -17,7 +17,7 @@
 #include "vm/builtins_array.h"
 #include "vm/calls.h"
 #include "vm/interpreter.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 using vmtest::ErrorText;
 using vmtest::Real;

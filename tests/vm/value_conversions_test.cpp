@@ -16,6 +16,7 @@
 #include "vm/value_conversions.h"
 #include "vm/vm_error.h"
 #include "support/value_builders.h"
+#include "support/raised_message.h"
 
 namespace {
 
@@ -73,15 +74,7 @@ std::string TextOf(const RValue& value)
     return guard.buffer.base ? guard.buffer.base : "";
 }
 
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const QvZSLException& e) {
-        return e.Message();
-    }
-    return "";
-}
+using testsupport::RaisedMessage;
 
 class ValueConversionsTest : public ::testing::Test {
 protected:
@@ -131,10 +124,10 @@ TEST_F(ValueConversionsTest, ConversionsOfStrings)
     EXPECT_EQ(ValueToInt64(twelve.value), 12);
     EXPECT_EQ(ValueToReal(twelve.value), 12.0);
     EXPECT_TRUE(ValueToBool(truth.value));
-    EXPECT_EQ(Raised([&] { ValueToInt32(word.value); }), "unable to convert string \"abc\" to integer");
-    EXPECT_EQ(Raised([&] { ValueToInt64(word.value); }), "unable to convert string \"abc\" to int64");
-    EXPECT_EQ(Raised([&] { ValueToReal(word.value); }), "unable to convert string \"abc\" to number");
-    EXPECT_EQ(Raised([&] { ValueToBool(word.value); }), "unable to convert string \"abc\" to bool");
+    EXPECT_EQ(RaisedMessage([&] { ValueToInt32(word.value); }), "unable to convert string \"abc\" to integer");
+    EXPECT_EQ(RaisedMessage([&] { ValueToInt64(word.value); }), "unable to convert string \"abc\" to int64");
+    EXPECT_EQ(RaisedMessage([&] { ValueToReal(word.value); }), "unable to convert string \"abc\" to number");
+    EXPECT_EQ(RaisedMessage([&] { ValueToBool(word.value); }), "unable to convert string \"abc\" to bool");
     Text hex("1f");
     EXPECT_EQ(ValueToPtr(hex.value), reinterpret_cast<void*>(0x1f));
     RValue nullRecord = OfKind(VALUE_STRING);
@@ -170,7 +163,7 @@ TEST_F(ValueConversionsTest, RefusedKindsRaiseShortMessages)
         {[&] { ValueToPtr(unset); }, "PTR argument is unset"},
         {[&] { ValueToHashKey(unset); }, "HASH argument is unset"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Raised(c.call), c.message);
+    for (const Case& c : cases) EXPECT_EQ(RaisedMessage(c.call), c.message);
 }
 
 TEST_F(ValueConversionsTest, PointersKeepAll64Bits)
@@ -212,7 +205,7 @@ TEST_F(ValueConversionsTest, TextOfScalars)
         {OfKind(VALUE_OBJECT), "null"}, {OfKind(VALUE_VEC4), ""}, {OfKind(VALUE_STRING), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(TextOf(c.value), c.text) << c.text;
-    EXPECT_EQ(Raised([] { TextOf(OfKind(VALUE_UNSET)); }), "STRING argument is unset");
+    EXPECT_EQ(RaisedMessage([] { TextOf(OfKind(VALUE_UNSET)); }), "STRING argument is unset");
 }
 
 TEST_F(ValueConversionsTest, ArrayTextQuotesStrings)
@@ -256,7 +249,7 @@ TEST_F(ValueConversionsTest, CyclesPrintTheRecursionWarning)
 TEST_F(ValueConversionsTest, ErrorInsideAnArrayLeavesNoBookkeepingBehind)
 {
     Array array({Real(1), OfKind(VALUE_UNSET)});
-    EXPECT_EQ(Raised([&] { TextOf(array.Value()); }), "STRING argument is unset");
+    EXPECT_EQ(RaisedMessage([&] { TextOf(array.Value()); }), "STRING argument is unset");
     EXPECT_EQ(ValueTextDepth, 0);
     array.items[1] = Real(2);
     EXPECT_EQ(TextOf(array.Value()), "[ 1,2 ]");
@@ -307,10 +300,10 @@ TEST_F(ValueConversionsTest, SuppressedRaisesReturnAndRecord)
 TEST_F(ValueConversionsTest, VmErrorThrowsAndCutsAt1023)
 {
     const std::string longText(3000, 'x');
-    const std::string message = Raised([&] { VM_Error(nullptr, "%s", longText.c_str()); });
+    const std::string message = RaisedMessage([&] { VM_Error(nullptr, "%s", longText.c_str()); });
     EXPECT_EQ(message.size(), 1023u);
     EXPECT_TRUE(SuppressedErrorRaised);  // VM_Error records every raise
-    EXPECT_EQ(Raised([] { RaiseRuntimeErrorText("100% literal %s"); }), "100% literal %s");
+    EXPECT_EQ(RaisedMessage([] { RaiseRuntimeErrorText("100% literal %s"); }), "100% literal %s");
 }
 
 TEST_F(ValueConversionsTest, AllocationWrappers)

@@ -22,16 +22,11 @@
 #include "vm/builtin_variables.h"
 #include "vm/runtime_error.h"
 #include "vm/variable_access.h"
+#include "support/value_builders.h"
 
 namespace {
 
-RValue Real(double d)
-{
-    RValue v{};
-    v.real = d;
-    v.kind = VALUE_REAL;
-    return v;
-}
+using testvals::Real;
 
 // The error text: a string value, or the "message" member of an error struct.
 std::string ErrorOf(const QvZSLException& e)

@@ -10,7 +10,7 @@
 #include "core/memory_manager.h"
 #include "game/instance_access.h"
 #include "game/run_state.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 #include "vm/with_list.h"
 
 namespace {

@@ -1,7 +1,7 @@
-// Minimal: the system clipboard, until the window layer is built. Without a
-// window the clipboard cannot be opened: no text is offered, a read gives
-// nothing and a write is dropped. The window layer installs its calls in
-// g_ClipboardServices; texts cross this interface as UTF-8.
+// The system clipboard as the window layer offers it: the layer installs its
+// calls in g_ClipboardServices. With none installed (no window) the clipboard
+// cannot be opened: no text is offered, a read gives nothing and a write is
+// dropped. Texts cross this interface as UTF-8.
 #pragma once
 
 #include <string>

@@ -14,6 +14,7 @@
 #include "assembler.h"
 #include "core/memory_manager.h"
 #include "core/value.h"
+#include "support/value_builders.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
@@ -30,13 +31,7 @@ inline std::string ErrorText(const QvZSLException& e)
     return e.Message();
 }
 
-inline RValue Real(double d)
-{
-    RValue v{};
-    v.real = d;
-    v.kind = VALUE_REAL;
-    return v;
-}
+using testvals::Real;
 
 class Harness {
 public:

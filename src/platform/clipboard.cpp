@@ -1,4 +1,4 @@
-#include "platform/clipboard_seam.h"
+#include "platform/clipboard.h"
 
 ClipboardServices g_ClipboardServices;
 

@@ -1,0 +1,55 @@
+// Calling registered built-ins by name as the interpreter does (naming the
+// running built-in for the argument getters' messages), and a fixture base
+// that keeps what the calls return.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/value.h"
+#include "vm/builtin_registry.h"
+#include "vm/string_values.h"
+
+namespace testsupport {
+
+// Runs the built-in registered as `name` on `args` into `result` (a test
+// failure, result untouched, when there is none). The running name is
+// cleared again however the call ends.
+inline void CallBuiltin(const char* name, RValue& result, std::vector<RValue>& args, CInstance* self = nullptr)
+{
+    int32_t index = -1;
+    EXPECT_TRUE(FindFunctionByName(name, &index)) << name;
+    const BuiltinFunction* record = BuiltinFunctionAt(index);
+    if (record == nullptr) return;
+    struct ClearRunningName {
+        ~ClearRunningName() { RunningBuiltinName = nullptr; }
+    } clear;
+    RunningBuiltinName = record->name;
+    record->handler(result, self, nullptr, static_cast<int32_t>(args.size()), args.data());
+}
+
+}  // namespace testsupport
+
+// A fixture base for the tests that call built-ins by name. Results and made
+// strings are kept in held_, so tests may pass them on freely; the derived
+// fixture releases held_ in its TearDown, before it destroys the objects.
+class HeldBuiltinCallTest : public ::testing::Test {
+protected:
+    RValue Call(const char* name, std::vector<RValue> args, CInstance* self = nullptr)
+    {
+        held_.push_back(RValue{});
+        RValue& result = held_.back();
+        result.kind = VALUE_UNDEFINED;
+        testsupport::CallBuiltin(name, result, args, self);
+        return result;
+    }
+    RValue Str(const char* text)
+    {
+        held_.push_back(RValue{});
+        NewStringRecord(&held_.back(), text);
+        return held_.back();
+    }
+
+    std::vector<RValue> held_;
+};
