@@ -10,7 +10,7 @@
 #include "vm/call_frame.h"
 #include "vm/call_stack_walk.h"
 #include "vm/builtin_registry.h"
-#include "vm_harness.h"
+#include "support/vm_harness.h"
 
 using vmtest::Real;
 
