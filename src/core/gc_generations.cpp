@@ -19,7 +19,6 @@ namespace {
 
 int32_t AllocGeneration = 0;
 
-
 // Grows a tracked array by doubling from 1.
 template <class T>
 void GrowDoubling(T*& items, int32_t& capacity) {

@@ -15,13 +15,13 @@
 #include "core/weak_ref.h"
 
 ObjectFreePool ObjectFreePools[kObjectKindTagCount];
+ObjectModelServices g_ObjectModelServices;
 const char kLocalsClassName[] = "Locals";
 
 bool IsLocalsClassName(const char* className) {
     return className == kLocalsClassName ||
            (className != nullptr && className[0] == 'L' && std::strcmp(className, kLocalsClassName) == 0);
 }
-ObjectModelServices g_ObjectModelServices;
 
 namespace {
 
