@@ -62,18 +62,6 @@ void InstallCoreOnlyServices()
     }
 }
 
-RefDynamicArrayOfRValue* NewArrayWith(const RValue* values, int32_t n)
-{
-    auto* a = new RefDynamicArrayOfRValue();
-    a->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(n), true));
-    a->length = n;
-    for (int32_t i = 0; i < n; ++i) {
-        a->items[i].kind = VALUE_UNDEFINED;
-        CopyValue(&a->items[i], &values[i]);
-    }
-    return a;
-}
-
 // Collections every frame while the thread frees what each sweep hands over:
 // the main thread allocates, stores and drops strings, arrays and structs
 // between steps. The ThreadSanitizer build runs this test.

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/array_ref.h"
 #include "core/console.h"
+#include "core/memory_manager.h"
 #include "core/gc_collect.h"
 #include "core/gc_settings.h"
 #include "core/gc_thread.h"
@@ -20,6 +22,18 @@
 #include "support/recording_console.h"
 
 using testsupport::RecordingConsole;
+
+// An array holding copies of the values (references taken), owned by nobody.
+inline RefDynamicArrayOfRValue* NewArrayWith(const RValue* values, int32_t n) {
+    auto* a = new RefDynamicArrayOfRValue();
+    a->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(n), true));
+    a->length = n;
+    for (int32_t i = 0; i < n; ++i) {
+        a->items[i].kind = VALUE_UNDEFINED;
+        CopyValue(&a->items[i], &values[i]);
+    }
+    return a;
+}
 
 // Dispose methods in tests: any struct whose class name is "TestCallable".
 inline int DisposeCalls = 0;
