@@ -111,6 +111,21 @@ bool Fail(PngDecodeRecord* record)
     return false;
 }
 
+// A record for the source after `read` has run on it; null, with sizes -1,
+// when it failed.
+PngDecodeRecord* DecodeNew(const uint8_t* source, size_t size, bool (*read)(PngDecodeRecord*), int32_t* width,
+                           int32_t* height)
+{
+    auto* record = new PngDecodeRecord;
+    record->source = source;
+    record->size = source ? size : 0;
+    if (read(record)) return record;
+    FreeRecord(record);
+    *width = -1;
+    *height = -1;
+    return nullptr;
+}
+
 }  // namespace
 
 bool ReadPNGInfo(PngDecodeRecord* record)
@@ -152,15 +167,8 @@ uint8_t* Png_ReadTexture(const uint8_t* source, size_t size, int32_t* width, int
         *height = s_held->height;
         return s_held->pixels;
     }
-    auto* record = new PngDecodeRecord;
-    record->source = source;
-    record->size = source ? size : 0;
-    if (!ReadPNG(record)) {
-        FreeRecord(record);
-        *width = -1;
-        *height = -1;
-        return nullptr;
-    }
+    PngDecodeRecord* record = DecodeNew(source, size, ReadPNG, width, height);
+    if (!record) return nullptr;
     s_held = record;
     if (halve) {
         for (int32_t factor = TextureGlobalScale; factor >= 2 && record->width >= 2 && record->height >= 2;
@@ -180,16 +188,8 @@ uint8_t* Png_ReadTexture(const uint8_t* source, size_t size, int32_t* width, int
 bool Png_GetSize(const uint8_t* source, size_t size, int32_t* width, int32_t* height)
 {
     if (!s_held) {
-        auto* record = new PngDecodeRecord;
-        record->source = source;
-        record->size = source ? size : 0;
-        if (!ReadPNGInfo(record)) {
-            FreeRecord(record);
-            *width = -1;
-            *height = -1;
-            return false;
-        }
-        s_held = record;
+        s_held = DecodeNew(source, size, ReadPNGInfo, width, height);
+        if (!s_held) return false;
     }
     *width = s_held->width;
     *height = s_held->height;
