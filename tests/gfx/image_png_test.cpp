@@ -218,6 +218,15 @@ TEST_F(PngDecodeTest, HeldRecordAnswersUntilFreedAndGetSizeReleasesIt)
     EXPECT_EQ(w, 2);
     EXPECT_EQ(h, 3);
     EXPECT_EQ(PixelAt(c, w, 1, 2), (Rgba{1, 2, 3, 4}));
+    Png_Free();
+    // A held image was scaled once, when it was decoded: asking again with
+    // halving answers it as it stands.
+    TextureGlobalScale = 2;
+    EXPECT_NE(Png_ReadTexture(first.data(), first.size(), &w, &h, true), nullptr);
+    EXPECT_EQ(w, 8);
+    EXPECT_NE(Png_ReadTexture(first.data(), first.size(), &w, &h, true), nullptr);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 8);
 }
 
 TEST_F(PngDecodeTest, GlobalScaleHalvesWhileBothSidesAllowIt)

@@ -89,6 +89,15 @@ TEST_F(PngWriterTest, MissingPixelsOrSizeAnswerFalseAndWriteNothing)
     for (const char* name : {"a.png", "b.png", "c.png"}) EXPECT_TRUE(ReadBytes(save_ + "/" + name).empty()) << name;
 }
 
+TEST_F(PngWriterTest, LibpngStageFailureWritesItsMessageAndNoFile)
+{
+    // Wider than libpng writes: the header stage fails before any row is read.
+    const uint8_t pixel[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(write_png_file("wide.png", pixel, 2000000, 1));
+    EXPECT_EQ(TakeConsole(), "[write_png_file] Error during writing header\n");
+    EXPECT_TRUE(ReadBytes(save_ + "/wide.png").empty());
+}
+
 TEST_F(PngWriterTest, FailedSaveAnswersFalse)
 {
     // A folder stands where the file would go: the bytes cannot be saved.
