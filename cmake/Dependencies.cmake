@@ -18,6 +18,9 @@ set(KORVELT_USED_DEPENDENCIES
   utf8proc
   jsonc
   pcre
+  png
+  jpeg
+  gif
 )
 
 # name -> pkg-config module
