@@ -204,16 +204,30 @@ CBitmap32::OpaqueBounds CBitmap32::GetOpaqueBounds() const
     return bounds;
 }
 
+namespace {
+
+// A new TBitmap of the format and size with its block made; null when the
+// block cannot be made.
+std::unique_ptr<TBitmap> NewLockedBitmap(int32_t format, int32_t width, int32_t height, uint8_t** rows,
+                                         int32_t* pitch)
+{
+    auto bitmap = TBitmap_Create();
+    bitmap->SetPixelFormat(format);
+    bitmap->SetWidth(width);
+    bitmap->SetHeight(height);
+    *rows = bitmap->Lock(0, nullptr, pitch);
+    return *rows ? std::move(bitmap) : nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<TBitmap> CBitmap32::ToTBitmap24() const
 {
     if (!valid_) return nullptr;
-    auto bitmap = TBitmap_Create();
-    bitmap->SetPixelFormat(kPixelFormat24Bit);
-    bitmap->SetWidth(width_);
-    bitmap->SetHeight(height_);
+    uint8_t* rows = nullptr;
     int32_t pitch = 0;
-    uint8_t* rows = bitmap->Lock(0, nullptr, &pitch);
-    if (!rows) return nullptr;
+    auto bitmap = NewLockedBitmap(kPixelFormat24Bit, width_, height_, &rows, &pitch);
+    if (!bitmap) return nullptr;
     const uint32_t* in = data_.pixels.get();
     for (int32_t y = 0; y < height_; ++y) {
         uint8_t* p = rows + int64_t(y) * pitch;
@@ -231,13 +245,10 @@ std::unique_ptr<TBitmap> CBitmap32::ToTBitmap24() const
 std::unique_ptr<TBitmap> CBitmap32::ToTBitmap32() const
 {
     if (!valid_) return nullptr;
-    auto bitmap = TBitmap_Create();
-    bitmap->SetPixelFormat(kPixelFormat32Bit);
-    bitmap->SetWidth(width_);
-    bitmap->SetHeight(height_);
+    uint8_t* rows = nullptr;
     int32_t pitch = 0;
-    uint8_t* rows = bitmap->Lock(0, nullptr, &pitch);
-    if (!rows) return nullptr;
+    auto bitmap = NewLockedBitmap(kPixelFormat32Bit, width_, height_, &rows, &pitch);
+    if (!bitmap) return nullptr;
     for (int32_t y = 0; y < height_; ++y) {
         std::memcpy(rows + int64_t(y) * pitch, data_.pixels.get() + int64_t(y) * width_, size_t(width_) * 4);
     }

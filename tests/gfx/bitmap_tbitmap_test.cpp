@@ -220,9 +220,8 @@ TEST(TBitmapReadTest, A32BitFileStoredBottomUpReadsIntoTopDownRows)
     std::vector<uint8_t> rows;
     for (uint32_t w : {0x40302010u, 0x80706050u, 0x04030201u, 0x08070605u}) Put32(rows, w);
     auto file = MakeBmp(2, 2, 32, rows);
-    auto s = StreamOver(file);
     TBitmap b;
-    b.LoadFromStream(s.get());
+    LoadBytes(b, file);
     ASSERT_NE(b.GetBlock(), nullptr);
     EXPECT_EQ(b.GetPixelFormat(), 7);
     EXPECT_EQ(b.GetWidth(), 2);
@@ -243,9 +242,8 @@ TEST(TBitmapReadTest, A24BitFileWithUnpaddedRowsKeepsItsThreeRows)
     std::vector<uint8_t> rows;
     for (int i = 0; i < 36; ++i) rows.push_back(uint8_t(i));
     auto file = MakeBmp(4, 3, 24, rows);
-    auto s = StreamOver(file);
     TBitmap b;
-    b.LoadFromStream(s.get());
+    LoadBytes(b, file);
     ASSERT_NE(b.GetBlock(), nullptr);
     EXPECT_EQ(b.GetPixelFormat(), 6);
     EXPECT_EQ(b.GetPitch(), 12);
@@ -262,9 +260,8 @@ TEST(TBitmapReadTest, An8BitFileIsWidenedThroughItsColourTable)
     // Width 4, height 2; bottom row first.
     const std::vector<uint8_t> rows = {1, 1, 1, 1, 0, 1, 7, 0};
     auto file = MakeBmp(4, 2, 8, rows, table);
-    auto s = StreamOver(file);
     TBitmap b;
-    b.LoadFromStream(s.get());
+    LoadBytes(b, file);
     ASSERT_NE(b.GetBlock(), nullptr);
     EXPECT_EQ(b.GetPixelFormat(), 7);
     EXPECT_EQ(b.GetPitch(), 16);
@@ -338,9 +335,8 @@ TEST(TBitmapReadTest, HeadersThatDoNotMatchTheDataLeaveAnEmptyBitmap)
     for (const auto& c : cases) {
         std::vector<uint8_t> file = good;
         c.edit(file);
-        auto s = StreamOver(file);
         TBitmap b;
-        b.LoadFromStream(s.get());
+        LoadBytes(b, file);
         EXPECT_EQ(b.GetBlock(), nullptr) << c.what;
         EXPECT_EQ(b.GetWidth(), 0) << c.what;
         EXPECT_EQ(b.GetHeight(), 0) << c.what;
@@ -352,9 +348,8 @@ TEST(TBitmapReadTest, AStreamReadBitmapCopiesWithItsPixelsInPlace)
     std::vector<uint8_t> rows;
     for (uint32_t w : {0x44332211u, 0x88776655u}) Put32(rows, w);
     auto file = MakeBmp(1, 2, 32, rows);
-    auto s = StreamOver(file);
     TBitmap a;
-    a.LoadFromStream(s.get());
+    LoadBytes(a, file);
     TBitmap b;
     b.Assign(&a);
     ASSERT_NE(b.GetBlock(), nullptr);

@@ -58,4 +58,12 @@ inline std::unique_ptr<CStream> StreamOver(std::vector<uint8_t>& bytes)
     return s;
 }
 
+// Reads the bytes as a BMP stream into the bitmap.
+template <class Bitmap>
+void LoadBytes(Bitmap& bitmap, std::vector<uint8_t>& bytes)
+{
+    auto s = StreamOver(bytes);
+    bitmap.LoadFromStream(s.get());
+}
+
 }  // namespace bitmap_test
