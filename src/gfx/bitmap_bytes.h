@@ -46,9 +46,4 @@ inline void WriteLE16(uint8_t* p, uint16_t v)
     p[1] = uint8_t(v >> 8);
 }
 
-// A pixel word 0xAARRGGBB from its bytes as stored (blue, green, red, alpha).
-inline uint32_t WordFromBGRA(const uint8_t* p) { return ReadLE32(p); }
-// The word's bytes in storage order: blue, green, red, alpha.
-inline void BGRAFromWord(uint8_t* p, uint32_t word) { WriteLE32(p, word); }
-
 }  // namespace bitmap_bytes
