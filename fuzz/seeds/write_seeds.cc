@@ -8,6 +8,8 @@
 //                       the object model's tests, in the target's input layout
 //   image_decode_fuzz/  small PNG, JPEG and GIF images of each kind the
 //                       decoders convert, made by the image encoders
+//   bitmap_stream_fuzz/ small BMP files (8, 24 and 32 bits) and 32-bit image
+//                       records of versions 540 and 800
 // `make fuzz-smoke` makes the folder of a target that has no writer here, so
 // it starts from an empty corpus. To seed a new target, add its writer to
 // kWriters.
@@ -18,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/stream.h"
 #include "data_file_writer.h"
 #include "image_encoders.h"
 
@@ -175,6 +178,62 @@ bool WriteImageSeeds(const std::filesystem::path& folder)
     return true;
 }
 
+// BMP files of each bit depth the reader keeps, then image records; byte 0 is
+// the target's mode byte.
+bool WriteBitmapSeeds(const std::filesystem::path& folder)
+{
+    auto put32 = [](std::string& v, uint32_t x) {
+        for (int i = 0; i < 4; ++i) v += char(x >> (8 * i));
+    };
+    int n = 0;
+    const struct {
+        uint16_t bits;
+        int32_t width, height;
+        uint32_t tableEntries;
+    } files[] = {{32, 2, 2, 0}, {24, 4, 2, 0}, {8, 4, 3, 2}, {16, 2, 2, 0}, {1, 32, 1, 0}};
+    for (const auto& f : files) {
+        const uint32_t rowBytes = uint32_t(f.width) * f.bits / 8;
+        const uint32_t offset = 54 + 4 * f.tableEntries;
+        std::string b(1, char(n % 2 ? 0x06 : 0x0E));
+        b += "BM";
+        put32(b, offset + rowBytes * uint32_t(f.height));
+        put32(b, 0);
+        put32(b, offset);
+        put32(b, 40);
+        put32(b, uint32_t(f.width));
+        put32(b, uint32_t(f.height));
+        b += char(1);
+        b += char(0);
+        b += char(f.bits);
+        b += char(0);
+        b.resize(1 + 54, '\0');
+        for (uint32_t i = 0; i < 4 * f.tableEntries; ++i) b += char(0x30 + i);
+        for (uint32_t i = 0; i < rowBytes * uint32_t(f.height); ++i) b += char(i * 29 + 1);
+        if (!WriteFile(folder / ("bmp" + std::to_string(n++)), b.data(), b.size())) return false;
+    }
+    for (int version : {540, 800}) {
+        uint8_t bytes[3 * 2 * 4];
+        for (int i = 0; i < 3 * 2 * 4; ++i) bytes[i] = uint8_t(i * 11);
+        CStream pixels;
+        pixels.WriteBytes(bytes, sizeof bytes);
+        CStream record;
+        record.WriteInteger(version);
+        if (version == 540) record.WriteBoolean(true);
+        record.WriteInteger(3);
+        record.WriteInteger(2);
+        if (version == 540) {
+            record.WriteInteger(pixels.GetPosition());
+            record.WriteBytes(pixels.GetBuffer(), int64_t(pixels.GetPosition()));
+        } else {
+            record.WriteStream(&pixels);
+        }
+        std::string b(1, '\x01');
+        b.append(reinterpret_cast<const char*>(record.GetBuffer()), size_t(record.GetPosition()));
+        if (!WriteFile(folder / ("record" + std::to_string(version)), b.data(), b.size())) return false;
+    }
+    return true;
+}
+
 struct Writer {
     const char* target;
     bool (*write)(const std::filesystem::path& folder);
@@ -183,6 +242,7 @@ const Writer kWriters[] = {
     {"data_file_fuzz", WriteDataFileSeeds},
     {"pattern_json_fuzz", WritePatternJsonSeeds},
     {"image_decode_fuzz", WriteImageSeeds},
+    {"bitmap_stream_fuzz", WriteBitmapSeeds},
 };
 
 }  // namespace
