@@ -20,6 +20,7 @@
 #include "core/stream.h"
 #include "gfx/bitmap32.h"
 #include "gfx/bitmap_tbitmap.h"
+#include "gfx/image_limits.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0) return 0;
     static DummyConsole quiet;
     DebugConsole = &quiet;  // the inflater reports every nested stream
+    Image_SetMaxPixels(1 << 20);  // a claimed size never costs more than 4 MiB
 
     const uint8_t mode = data[0];
     std::vector<uint8_t> bytes(data + 1, data + size);

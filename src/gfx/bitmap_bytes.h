@@ -4,26 +4,21 @@
 // never through a struct laid over the block, so the code does not depend on
 // the host's layout or alignment.
 //
-// Every image this family makes is held to the same limits, whether its size
-// came from a data file, a stream record or a script: a side of at most
-// kMaxBitmapSide pixels and at most kMaxBitmapPixels pixels in all (256 MiB
-// at 4 bytes a pixel). Sizes are multiplied in 64 bits before they are
-// compared, so no product can wrap.
+// Every image this family makes is held to the decoders' image limit
+// (image_limits.h), whether its size came from a data file, a stream record
+// or a script, so one rule sizes every pixel block.
 #pragma once
 
 #include <cstdint>
 
+#include "gfx/image_limits.h"
+
 namespace bitmap_bytes {
 
-constexpr int64_t kMaxBitmapSide = 32768;
-constexpr int64_t kMaxBitmapPixels = int64_t(1) << 26;
+constexpr int64_t kMaxBitmapSide = kImageMaxSide;
 
 // Whether width x height is a size an image may have (both at least 1).
-inline bool SizeAllowed(int64_t width, int64_t height)
-{
-    return width >= 1 && height >= 1 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
-           width * height <= kMaxBitmapPixels;
-}
+inline bool SizeAllowed(int64_t width, int64_t height) { return Image_SizeAllowed(width, height); }
 
 inline uint32_t ReadLE32(const uint8_t* p)
 {
