@@ -9,6 +9,8 @@
 #include "bitmap_test_support.h"
 #include "gfx/bitmap32.h"
 #include "gfx/bitmap_loader.h"
+#include "gfx/image_png.h"
+#include "image_test_support.h"
 
 using namespace bitmap_test;
 
@@ -316,6 +318,38 @@ TEST(CBitmap32Test, RoundTripThroughLoaderKeepsEveryByteInPlace)
     CBitmap32 empty;
     EXPECT_EQ(empty.ToTBitmap24(), nullptr);
     EXPECT_EQ(empty.ToTBitmap32(), nullptr);
+}
+
+TEST(CBitmap32Test, DecodedPngThroughLoaderAndBackKeepsEveryByte)
+{
+    // The decoder's bytes go through the loader and the 32-bit image
+    // untouched, whatever order the channels are named in.
+    const auto png = imagetest::RgbaPng(5, 3, [](int x, int y) {
+        return imagetest::Rgba{x * 50, y * 80, (x + y) * 20, 255 - x * y * 10};
+    });
+    int32_t width = 0, height = 0;
+    const uint8_t* decoded = Png_ReadTexture(png.data(), png.size(), &width, &height, false);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(width, 5);
+    ASSERT_EQ(height, 3);
+    const std::vector<uint8_t> bytes(decoded, decoded + 5 * 3 * 4);
+    std::vector<uint32_t> words(15);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    Png_Free();
+
+    auto bitmap = BitmapLoader_CreateFromPixels(words.data(), 5, 3)->GetBitmap(0);
+    ASSERT_NE(bitmap, nullptr);
+    CBitmap32 kept;
+    ASSERT_TRUE(kept.InitFromTBitmap(bitmap.get(), false, false, true));
+    auto back = kept.ToTBitmap32();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(back->GetPixels(), back->GetPixels() + bytes.size()), bytes);
+
+    CBitmap32 opaque;
+    ASSERT_TRUE(opaque.InitFromTBitmap(bitmap.get(), false, false, false));
+    back = opaque.ToTBitmap32();
+    ASSERT_NE(back, nullptr);
+    for (size_t i = 0; i < bytes.size(); ++i) EXPECT_EQ(back->GetPixels()[i], i % 4 == 3 ? 0xFF : bytes[i]) << i;
 }
 
 // ---- stream records ----------------------------------------------------
