@@ -18,6 +18,8 @@ set(KORVELT_USED_DEPENDENCIES
   utf8proc
   jsonc
   pcre
+  sdl2
+  gl
 )
 
 # name -> pkg-config module
