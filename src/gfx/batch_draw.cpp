@@ -9,7 +9,6 @@
 
 #include "core/console.h"
 #include "gfx/gpu_device.h"
-#include "gfx/gpu_state.h"
 #include "gfx/state_manager.h"
 #include "gfx/vertex_batch.h"
 #include "gfx/vertex_format_seam.h"
@@ -61,7 +60,9 @@ int BuiltinIndex(uint32_t format)
     }
 }
 
-BatchProgram ThreeD() { return GPUState_GetRenderState(kRS_Lighting) ? BatchProgram::Lit3D : BatchProgram::Unlit3D; }
+// Lighting as the back end has it: the state the vertices were collected
+// under (a change that forced this draw is applied after it).
+BatchProgram ThreeD() { return g_StateManager.values.lighting ? BatchProgram::Lit3D : BatchProgram::Unlit3D; }
 
 // The layout for `format` against `program`; 0 when the format has none.
 gpu::Handle LayoutFor(gpu::Device* device, uint32_t format, BatchProgram* program)

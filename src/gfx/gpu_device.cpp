@@ -13,22 +13,32 @@ uint32_t DrawCallCount = 0;
 uint32_t TextureBindCount = 0;
 
 namespace {
-std::unique_ptr<gpu::Device> s_device;
-}
+std::unique_ptr<gpu::Device> s_owned;
+gpu::Device* s_device = nullptr;
 
-gpu::Device* Device() { return s_device.get(); }
-
-void SetDevice(std::unique_ptr<gpu::Device> device)
+void Replace(std::unique_ptr<gpu::Device> owned, gpu::Device* device)
 {
     if (s_device) {
         FreeVertexBufferRing();
         ReleaseStateObjects();
         ForgetBoundTextures();
     }
-    s_device = std::move(device);
+    s_owned = std::move(owned);
+    s_device = device;
     // Everything is sent again to a new device.
     g_StateManager.dirty = kSMDirtyAll;
 }
+}  // namespace
+
+gpu::Device* Device() { return s_device; }
+
+void SetDevice(std::unique_ptr<gpu::Device> device)
+{
+    gpu::Device* raw = device.get();
+    Replace(std::move(device), raw);
+}
+
+void SetBorrowedDevice(gpu::Device* device) { Replace(nullptr, device); }
 
 bool StartDevice(void* window, GLDeviceFactory factory)
 {

@@ -21,6 +21,9 @@ gpu::Device* Device();
 // Installs `device` (null drops the current one, releasing the batch's and
 // the state manager's device objects first).
 void SetDevice(std::unique_ptr<gpu::Device> device);
+// The same for a device its caller keeps (a test process keeps one GL device
+// across its tests).
+void SetBorrowedDevice(gpu::Device* device);
 
 using GLDeviceFactory = std::unique_ptr<gpu::Device> (*)(void* window, std::string* error);
 // Starts the GL back end on `window` (an SDL window, or null for a hidden one)

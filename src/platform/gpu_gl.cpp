@@ -213,9 +213,9 @@ bool GLDevice::Start(void* window, std::string* error)
                   SDL_GL_ExtensionSupported("GL_ARB_texture_filter_anisotropic");
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
-    // Screen-clockwise triangles have positive area in memory-row
-    // coordinates, which the upper-left origin reports as counter-clockwise.
-    gl_.FrontFace(GL_CCW);
+    // The upper-left origin keeps GL's winding as seen on the screen, so the
+    // front faces (clockwise on the screen) are GL's clockwise ones.
+    gl_.FrontFace(GL_CW);
     gl_.GenVertexArrays(1, &vao_);
     gl_.BindVertexArray(vao_);
     gl_.GenFramebuffers(1, &fbo_);
