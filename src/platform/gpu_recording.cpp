@@ -65,37 +65,10 @@ bool RecordingDevice::ReadPixels(int32_t, int32_t, int32_t width, int32_t height
     return true;
 }
 
-Handle RecordingDevice::CreateBlendState(const BlendDesc& desc)
-{
-    const Handle h = ++next_;
-    live_[h] = 1;
-    blends_[h] = desc;
-    return h;
-}
-
-Handle RecordingDevice::CreateDepthStencilState(const DepthStencilDesc& desc)
-{
-    const Handle h = ++next_;
-    live_[h] = 1;
-    depthStencils_[h] = desc;
-    return h;
-}
-
-Handle RecordingDevice::CreateRasterizerState(const RasterizerDesc& desc)
-{
-    const Handle h = ++next_;
-    live_[h] = 1;
-    rasterizers_[h] = desc;
-    return h;
-}
-
-Handle RecordingDevice::CreateSamplerState(const SamplerDesc& desc)
-{
-    const Handle h = ++next_;
-    live_[h] = 1;
-    samplerDescs_[h] = desc;
-    return h;
-}
+Handle RecordingDevice::CreateBlendState(const BlendDesc& desc) { return Keep(blends_, desc); }
+Handle RecordingDevice::CreateDepthStencilState(const DepthStencilDesc& desc) { return Keep(depthStencils_, desc); }
+Handle RecordingDevice::CreateRasterizerState(const RasterizerDesc& desc) { return Keep(rasterizers_, desc); }
+Handle RecordingDevice::CreateSamplerState(const SamplerDesc& desc) { return Keep(samplerDescs_, desc); }
 
 void RecordingDevice::SetBlendState(Handle state, const float blendFactor[4])
 {
@@ -119,13 +92,7 @@ void RecordingDevice::SetSamplers(int firstStage, int count, const Handle* sampl
     }
 }
 
-Handle RecordingDevice::CreateInputLayout(const InputLayoutDesc& desc, Handle)
-{
-    const Handle h = ++next_;
-    live_[h] = 1;
-    layouts[h] = desc;
-    return h;
-}
+Handle RecordingDevice::CreateInputLayout(const InputLayoutDesc& desc, Handle) { return Keep(layouts, desc); }
 
 void RecordingDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset)
 {

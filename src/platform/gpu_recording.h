@@ -101,6 +101,16 @@ public:
     bool anisotropy = true;
 
 private:
+    // A new live handle naming `desc` in `table`.
+    template <class Desc>
+    Handle Keep(std::map<Handle, Desc>& table, const Desc& desc)
+    {
+        const Handle h = ++next_;
+        live_[h] = 1;
+        table[h] = desc;
+        return h;
+    }
+
     Handle next_ = 0;
     std::map<Handle, int> live_;
     std::map<Handle, std::vector<uint8_t>> bufferData_;

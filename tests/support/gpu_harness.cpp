@@ -14,24 +14,12 @@ namespace testsupport {
 
 namespace {
 
-std::unique_ptr<gpu::Device> s_gl;
+// The GL device lives as long as the test process: ending it unloads Mesa's
+// driver, after which LeakSanitizer sees the driver's own never-freed blocks
+// with no module to name, so they could not be told apart from ours.
+gpu::Device* s_gl = nullptr;
 std::string s_glError;
 bool s_glTried = false;
-
-// Drops the GL device before the process's static objects go.
-class GLTeardown : public testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (s_gl && Graphics::Device() == s_gl.get()) Graphics::SetDevice(nullptr);
-        s_gl.reset();
-    }
-};
-
-const bool s_teardownInstalled = [] {
-    testing::AddGlobalTestEnvironment(new GLTeardown);
-    return true;
-}();
 
 }  // namespace
 
@@ -62,15 +50,15 @@ gpu::Device* UseGLDevice(std::string* error)
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        s_gl = gpu::CreateGLDevice(nullptr, &s_glError);
+        s_gl = gpu::CreateGLDevice(nullptr, &s_glError).release();
     }
     if (!s_gl) {
         *error = "OpenGL could not start: " + s_glError;
         return nullptr;
     }
-    if (Graphics::Device() != s_gl.get()) Graphics::SetBorrowedDevice(s_gl.get());
+    if (Graphics::Device() != s_gl) Graphics::SetBorrowedDevice(s_gl);
     ResetDrawingState();
-    return s_gl.get();
+    return s_gl;
 }
 
 void GLRenderTest::SetUp()
