@@ -395,6 +395,9 @@ bool GLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, v
     const Object* o = Find(colourTargets_[0], Kind::Texture);
     if (o == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > o->width || y + height > o->height)
         return false;
+    // Only this read's own errors decide the answer.
+    while (gl_.GetError() != GL_NO_ERROR) {
+    }
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
     gl_.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
