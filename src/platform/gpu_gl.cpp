@@ -144,6 +144,13 @@ private:
         objects_.emplace(h, std::move(object));
         return h;
     }
+    template <class Desc>
+    Handle AddDescribed(Kind kind, Desc Object::*field, const Desc& desc)
+    {
+        Object o(kind);
+        o.*field = desc;
+        return Add(o);
+    }
     GLuint Compile(GLenum stage, const char* source);
     void DeleteObject(Object& o);
 
@@ -404,25 +411,16 @@ bool GLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, v
     return gl_.GetError() == GL_NO_ERROR;
 }
 
-Handle GLDevice::CreateBlendState(const BlendDesc& desc)
-{
-    Object o(Kind::Blend);
-    o.blend = desc;
-    return Add(o);
-}
-
+// Blend, depth-stencil and rasterizer states are their descriptions, applied
+// when bound.
+Handle GLDevice::CreateBlendState(const BlendDesc& desc) { return AddDescribed(Kind::Blend, &Object::blend, desc); }
 Handle GLDevice::CreateDepthStencilState(const DepthStencilDesc& desc)
 {
-    Object o(Kind::DepthStencil);
-    o.depthStencil = desc;
-    return Add(o);
+    return AddDescribed(Kind::DepthStencil, &Object::depthStencil, desc);
 }
-
 Handle GLDevice::CreateRasterizerState(const RasterizerDesc& desc)
 {
-    Object o(Kind::Rasterizer);
-    o.rasterizer = desc;
-    return Add(o);
+    return AddDescribed(Kind::Rasterizer, &Object::rasterizer, desc);
 }
 
 Handle GLDevice::CreateSamplerState(const SamplerDesc& desc)
