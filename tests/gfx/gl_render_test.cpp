@@ -49,6 +49,34 @@ TEST_F(GLRender, CullModeOneRemovesClockwiseTrianglesAndTwoKeepsThem)
     }
 }
 
+void QuadAt(float left, float top, float right, float bottom, float z, uint32_t colour)
+{
+    Triangles({{left, top, z, colour}, {right, top, z, colour}, {right, bottom, z, colour},
+               {left, top, z, colour}, {right, bottom, z, colour}, {left, bottom, z, colour}});
+}
+
+TEST_F(GLRender, DepthRunsFromZeroToOneAndTheDepthTestHidesFartherQuads)
+{
+    const gpu::Handle depth = device_->CreateTexture(kSize, kSize, gpu::TextureFormat::Depth24Stencil8, true, nullptr, 0);
+    ASSERT_NE(depth, 0u);
+    const gpu::Handle colour[gpu::kColourTargets] = {target_, 0, 0, 0};
+    device_->SetRenderTargets(colour, depth);
+    device_->ClearDepthStencil(true, 1.0f, true, 0);
+    GPUState_SetRenderState(kRS_ZTestEnable, 1);
+    GPUState_SetRenderState(kRS_ZWriteEnable, 1);
+    QuadAt(-1, 1, 0.5f, -0.5f, 0.5f, 0xFF0000FF);    // red, middle depth
+    QuadAt(-0.5f, 0.5f, 1, -1, 0.8f, 0xFF00FF00);    // green, farther: hidden under red
+    QuadAt(0.25f, 1, 1, 0.25f, -0.5f, 0xFFFF0000);   // blue, in front of the near plane: clipped
+    const testsupport::Image image = ReadTarget();
+    EXPECT_EQ(image.Pixel(4, 4), 0xFF0000FFu);
+    EXPECT_EQ(image.Pixel(14, 14), 0xFF0000FFu) << "the farther green quad fails the depth test";
+    EXPECT_EQ(image.Pixel(28, 28), 0xFF00FF00u);
+    EXPECT_EQ(image.Pixel(29, 2), 0xFF000000u) << "z below 0 is outside the 0..1 depth range";
+    const gpu::Handle none[gpu::kColourTargets] = {target_, 0, 0, 0};
+    device_->SetRenderTargets(none, 0);
+    device_->Release(depth);
+}
+
 TEST_F(GLRender, FilledTriangleListInOneColour)
 {
     const uint32_t c = 0xFF2080E0;
