@@ -21,6 +21,8 @@ set(KORVELT_USED_DEPENDENCIES
   png
   jpeg
   gif
+  sdl2
+  gl
 )
 
 # name -> pkg-config module

@@ -19,6 +19,7 @@
 #include "game/run_state.h"
 #include "game/sprite_animation.h"
 #include "gfx/frame_draw_seam.h"
+#include "gfx/gpu_state.h"
 #include "input/frame_input_seam.h"
 #include "net/frame_net_seam.h"
 #include "physics/frame_physics_seam.h"

@@ -4,8 +4,6 @@
 
 uint8_t DebuggerStepFlag = 0;
 
-void GPUState_Pop() {}
-void GPUState_SetDefaults() {}
 bool Extension_RunInitFunctions() { return true; }
 bool Extension_RunFinalFunctions() { return true; }
 void Effects_Clear() {}

@@ -6,9 +6,6 @@
 
 class CInstance;
 
-// The render-state stack (GPU states): pop the pushed set; write the defaults.
-void GPUState_Pop();
-void GPUState_SetDefaults();
 // The extensions' init and final functions; false when one failed.
 bool Extension_RunInitFunctions();
 bool Extension_RunFinalFunctions();

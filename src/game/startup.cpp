@@ -28,6 +28,8 @@
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
 #include "debug/startup_seam.h"
+#include "gfx/gpu_state.h"
+#include "gfx/vertex_batch.h"
 #include "game/async_queue.h"
 #include "game/command_line.h"
 #include "game/data_file.h"
@@ -129,7 +131,7 @@ void ShowSplash()
         Splash_Draw(i);
         Graphics_EndFrame(true);
         ProcessMessages();
-        Graphics_FlushBatch();
+        Graphics::Flush();
     }
     GPUState_SetTexFilter(filter);
     Splash_Draw(-1);

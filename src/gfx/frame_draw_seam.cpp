@@ -6,5 +6,4 @@ int32_t WindowSizeCountdown = 0;
 
 void Graphics_UpdateWindowSize() {}
 void Graphics_ResetDisplay() {}
-void GPUState_Flush() {}
 void EffectsManager_StepLayerEffects() {}

@@ -12,7 +12,5 @@ extern int32_t WindowSizeCountdown;
 
 void Graphics_UpdateWindowSize();
 void Graphics_ResetDisplay();
-// Sends the dirty render and sampler states.
-void GPUState_Flush();
 // The step callbacks of layer effects.
 void EffectsManager_StepLayerEffects();

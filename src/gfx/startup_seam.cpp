@@ -13,11 +13,6 @@ bool Graphics_InitDisplay(int32_t, int32_t, uint32_t) { return true; }
 void Graphics_StartFrame() {}
 void Graphics_Clear(uint32_t) {}
 void Graphics_EndFrame(bool) {}
-void Graphics_FlushBatch() {}
-static bool s_texFilter = false;
-bool GPUState_GetTexFilter() { return s_texFilter; }
-void GPUState_SetTexFilter(bool linear) { s_texFilter = linear; }
-void GPUState_Push() {}
 bool Graphics_DrawSplash(const void*, size_t, int, const float*) { return false; }
 void Graphics_WindowSize(int32_t* width, int32_t* height)
 {

@@ -27,10 +27,6 @@ bool Graphics_InitDisplay(int32_t windowWidth, int32_t windowHeight, uint32_t in
 void Graphics_StartFrame();
 void Graphics_Clear(uint32_t colour);
 void Graphics_EndFrame(bool present);
-void Graphics_FlushBatch();
-bool GPUState_GetTexFilter();
-void GPUState_SetTexFilter(bool linear);
-void GPUState_Push();
 // Draws encoded image bytes (or built-in image `builtinIndex` when bytes is
 // null) over the rectangle of the window in 0..1 units; false, nothing is
 // drawn without a device.

@@ -1,0 +1,3 @@
+#include "gfx/vertex_format_seam.h"
+
+VertexFormat* FindVertexFormat(uint32_t) { return nullptr; }

@@ -1,0 +1,201 @@
+// The GPU device layer: the operations the drawing back end calls, in its own
+// terms (vertex buffers mapped with discard / no-overwrite, textures and
+// render-target views, depth-stencil, blend / depth-stencil / rasterizer /
+// sampler state objects, programs and input layouts, draws by primitive type,
+// viewport, scissor, read-back).
+//
+// Three back ends: GL (OpenGL 3.3 core through SDL), null (chosen when GL
+// cannot start: every call succeeds, nothing is drawn) and recording (keeps
+// every draw with its state and vertex bytes, for exact headless tests).
+//
+// Conventions every back end keeps, so callers never flip anything:
+//   - texture row 0 is the top row; NDC y = +1 is the top of a target;
+//   - viewports, scissors and read-back rectangles are top-left based;
+//   - depth runs 0..1 in NDC; front faces are clockwise on the screen;
+//   - colour words are 0xAABBGGRR (bytes R, G, B, A in memory);
+//   - primitive types, blend factors, comparisons and stencil operations use
+//     the numbering of the render-state tables (1 point list .. 6 fan;
+//     1 zero .. 15 inverse blend factor; 1 never .. 8 always; 1 keep ..
+//     8 decrement).
+// The GL back end gets there with GL_ARB_clip_control (upper-left origin,
+// 0..1 depth); a context without it is a creation failure.
+//
+// Objects are named by handles; 0 is "none". Releasing 0 or a released handle
+// does nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace gpu {
+
+using Handle = uint32_t;
+
+// The feature level every back end reports (11_0): the size and mip rules of
+// the back end are written for it.
+constexpr uint32_t kFeatureLevel11_0 = 0xB000;
+constexpr int kTextureStages = 8;
+constexpr int kColourTargets = 4;
+
+enum class MapMode { Discard, NoOverwrite };
+
+enum class TextureFormat : uint32_t {
+    RGBA8 = 0,   // colour words, red in the low byte
+    Depth24Stencil8,
+};
+
+struct BlendDesc {
+    bool enable = false;
+    uint32_t srcColour = 2, destColour = 1;  // one, zero
+    uint32_t srcAlpha = 2, destAlpha = 1;
+    uint32_t writeMask = 15;  // bit 0 red .. bit 3 alpha
+    bool operator==(const BlendDesc&) const = default;
+};
+
+struct StencilFaceDesc {
+    uint32_t fail = 1, depthFail = 1, pass = 1;  // keep
+    uint32_t func = 8;                           // always
+    bool operator==(const StencilFaceDesc&) const = default;
+};
+
+struct DepthStencilDesc {
+    bool depthEnable = false;
+    bool depthWrite = false;
+    uint32_t depthFunc = 8;  // always
+    bool stencilEnable = false;
+    uint8_t readMask = 0xFF, writeMask = 0xFF;
+    StencilFaceDesc front, back;
+    bool operator==(const DepthStencilDesc&) const = default;
+};
+
+enum class FillMode : uint32_t { Solid = 0, Wireframe = 1 };
+enum class CullMode : uint32_t { None = 0, Front = 1, Back = 2 };
+
+struct RasterizerDesc {
+    FillMode fill = FillMode::Solid;
+    CullMode cull = CullMode::None;  // front faces are the clockwise ones
+    bool scissorEnable = true;
+    bool operator==(const RasterizerDesc&) const = default;
+};
+
+enum class SamplerFilter : uint32_t {
+    // Bit 0x1 linear mip, 0x4 linear magnification, 0x10 linear minification;
+    // Anisotropic stands alone.
+    Point = 0,
+    Anisotropic = 0x55,
+};
+enum class AddressMode : uint32_t { Wrap = 0, Clamp = 1 };
+
+struct SamplerDesc {
+    uint32_t filter = 0;  // the bits above, or SamplerFilter::Anisotropic
+    AddressMode addressU = AddressMode::Clamp, addressV = AddressMode::Clamp;
+    float lodBias = 0.0f;
+    uint32_t maxAnisotropy = 16;
+    float minLod = 0.0f, maxLod = 16.0f;
+    bool operator==(const SamplerDesc&) const = default;
+};
+
+// Vertex attributes, by the usage a program reads them as.
+enum class VertexUsage : uint32_t { Position = 0, Colour = 1, Normal = 2, TexCoord = 3 };
+enum class VertexType : uint32_t { Float1 = 1, Float2 = 2, Float3 = 3, Float4 = 4, UByte4Norm = 5 };
+
+struct VertexElement {
+    VertexUsage usage;
+    VertexType type;
+    uint32_t offset;
+};
+
+struct InputLayoutDesc {
+    static constexpr int kMaxElements = 16;
+    VertexElement elements[kMaxElements];
+    int count = 0;
+    uint32_t stride = 0;
+    uint32_t formatCode = 0;  // the vertex format the layout was made for (records)
+};
+
+// The layer's own programs until game and built-in shaders are compiled by
+// their owner: one that draws the vertex colour (positions are clip space).
+enum class BuiltinProgram : uint32_t { Colour = 1 };
+
+// Topology by primitive-type code: 2 line list, 3 line strip, 4 triangle
+// list, 5 triangle strip, anything else a point list.
+struct Viewport {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    float minDepth = 0.0f, maxDepth = 1.0f;
+    bool operator==(const Viewport&) const = default;
+};
+struct Rect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual const char* Name() const = 0;
+    virtual uint32_t FeatureLevel() const { return kFeatureLevel11_0; }
+    virtual bool SupportsAnisotropy() const { return true; }
+    virtual int32_t MaxTextureSize() const { return 16384; }
+
+    // Vertex buffers. A dynamic buffer is written with Map/Unmap, a static one
+    // with Update. Map gives the whole range [offset, offset + bytes).
+    virtual Handle CreateVertexBuffer(size_t bytes, bool dynamic) = 0;
+    virtual void* Map(Handle buffer, size_t offset, size_t bytes, MapMode mode) = 0;
+    virtual void Unmap(Handle buffer) = 0;
+    virtual void UpdateBuffer(Handle buffer, const void* data, size_t bytes) = 0;
+
+    // Textures: `pixels` (rows top first, `pitch` bytes apart) may be null.
+    // A render-target texture can be bound as a colour target.
+    virtual Handle CreateTexture(int32_t width, int32_t height, TextureFormat format, bool renderTarget,
+                                 const void* pixels, size_t pitch) = 0;
+    virtual void UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                               const void* pixels, size_t pitch) = 0;
+    virtual void SetTexture(int stage, Handle texture) = 0;
+
+    // Render targets: up to four colour textures and one depth-stencil texture
+    // (0 for none). Clears apply to what is bound.
+    virtual void SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil) = 0;
+    virtual void ClearColour(int target, const float rgba[4]) = 0;
+    virtual void ClearDepthStencil(bool depth, float depthValue, bool stencil, uint8_t stencilValue) = 0;
+    // Copies a rectangle of colour target 0 into `out` (RGBA8, rows top first,
+    // width * 4 bytes each); false when nothing is bound or it is out of range.
+    virtual bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out) = 0;
+
+    // State objects, created once per description and bound by handle.
+    virtual Handle CreateBlendState(const BlendDesc& desc) = 0;
+    virtual Handle CreateDepthStencilState(const DepthStencilDesc& desc) = 0;
+    virtual Handle CreateRasterizerState(const RasterizerDesc& desc) = 0;
+    virtual Handle CreateSamplerState(const SamplerDesc& desc) = 0;
+    virtual void SetBlendState(Handle state, const float blendFactor[4]) = 0;
+    virtual void SetDepthStencilState(Handle state, uint32_t stencilRef) = 0;
+    virtual void SetRasterizerState(Handle state) = 0;
+    virtual void SetSamplers(int firstStage, int count, const Handle* samplers) = 0;
+
+    // Programs and input layouts.
+    virtual Handle CreateBuiltinProgram(BuiltinProgram which) = 0;
+    virtual Handle CreateInputLayout(const InputLayoutDesc& desc, Handle program) = 0;
+    virtual void SetProgram(Handle program) = 0;
+    virtual void SetInputLayout(Handle layout) = 0;
+
+    virtual void SetViewport(const Viewport& viewport) = 0;
+    virtual void SetScissor(const Rect& rect) = 0;
+
+    // One draw of `count` vertices from `buffer` starting at byte `offset`.
+    virtual void Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset) = 0;
+
+    // Any object made by the Create calls.
+    virtual void Release(Handle object) = 0;
+    // Shows colour texture `texture` in the window (rows flipped for the
+    // window's bottom-up framebuffer); the null and recording devices ignore it.
+    virtual void Present(Handle texture) = 0;
+};
+
+// The GL back end on `window` (an SDL_Window*, or null for a hidden window
+// of its own). Null with `*error` set when it cannot start: no video, no
+// 3.3 core context, or a context without GL_ARB_clip_control.
+std::unique_ptr<Device> CreateGLDevice(void* window, std::string* error);
+std::unique_ptr<Device> CreateNullDevice();
+
+}  // namespace gpu

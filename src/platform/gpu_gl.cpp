@@ -1,0 +1,656 @@
+// The GL back end: OpenGL 3.3 core through SDL. The context lives on the
+// window it is given, or on a hidden window of its own (tests, and runs
+// before a main window exists).
+//
+// The device keeps the top-left conventions of gpu.h with
+// glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE): NDC y = +1 lands on memory row
+// 0, which is texture row 0 and read-back row 0, and viewport and scissor y
+// count memory rows. Only Present, blitting into the window's bottom-up
+// default framebuffer, flips rows. Everything else draws into textures
+// through one framebuffer object.
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/gpu.h"
+#include "platform/gpu_gl_functions.h"
+
+namespace gpu {
+namespace {
+
+constexpr GLenum kMaxAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
+
+enum class Kind { Buffer, Texture, Blend, DepthStencil, Rasterizer, Sampler, Program, Layout };
+
+struct Object {
+    explicit Object(Kind k) : kind(k) {}
+    Kind kind;
+    GLuint name = 0;
+    size_t size = 0;
+    int32_t width = 0, height = 0;
+    TextureFormat format = TextureFormat::RGBA8;
+    BlendDesc blend;
+    DepthStencilDesc depthStencil;
+    RasterizerDesc rasterizer;
+    InputLayoutDesc layout;
+};
+
+GLenum BlendFactor(uint32_t f)
+{
+    switch (f) {
+    case 2: return GL_ONE;
+    case 3: return GL_SRC_COLOR;
+    case 4: return GL_ONE_MINUS_SRC_COLOR;
+    case 5: return GL_SRC_ALPHA;
+    case 6: return GL_ONE_MINUS_SRC_ALPHA;
+    case 7: return GL_DST_ALPHA;
+    case 8: return GL_ONE_MINUS_DST_ALPHA;
+    case 9: return GL_DST_COLOR;
+    case 10: return GL_ONE_MINUS_DST_COLOR;
+    case 11: return GL_SRC_ALPHA_SATURATE;
+    case 14: return GL_CONSTANT_COLOR;
+    case 15: return GL_ONE_MINUS_CONSTANT_COLOR;
+    default: return GL_ZERO;
+    }
+}
+
+GLenum Comparison(uint32_t f)
+{
+    static constexpr GLenum kFuncs[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return f >= 1 && f <= 8 ? kFuncs[f - 1] : GL_ALWAYS;
+}
+
+// Saturating increment and decrement are GL's plain ones; the wrapping ones
+// are GL's _WRAP forms.
+GLenum StencilOp(uint32_t op)
+{
+    static constexpr GLenum kOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return op >= 1 && op <= 8 ? kOps[op - 1] : GL_KEEP;
+}
+
+GLenum Topology(uint32_t type)
+{
+    switch (type) {
+    case 2: return GL_LINES;
+    case 3: return GL_LINE_STRIP;
+    case 4: return GL_TRIANGLES;
+    case 5: return GL_TRIANGLE_STRIP;
+    default: return GL_POINTS;
+    }
+}
+
+const char* const kColourVertex =
+    "#version 330 core\n"
+    "in vec3 a_position;\n"
+    "in vec4 a_colour;\n"
+    "out vec4 v_colour;\n"
+    "void main() { gl_Position = vec4(a_position, 1.0); v_colour = a_colour; }\n";
+const char* const kColourPixel =
+    "#version 330 core\n"
+    "in vec4 v_colour;\n"
+    "out vec4 o_colour;\n"
+    "void main() { o_colour = v_colour; }\n";
+
+class GLDevice final : public Device {
+public:
+    ~GLDevice() override;
+    bool Start(void* window, std::string* error);
+
+    const char* Name() const override { return "gl"; }
+    bool SupportsAnisotropy() const override { return anisotropy_; }
+    int32_t MaxTextureSize() const override { return maxTextureSize_; }
+
+    Handle CreateVertexBuffer(size_t bytes, bool dynamic) override;
+    void* Map(Handle buffer, size_t offset, size_t bytes, MapMode mode) override;
+    void Unmap(Handle buffer) override;
+    void UpdateBuffer(Handle buffer, const void* data, size_t bytes) override;
+    Handle CreateTexture(int32_t width, int32_t height, TextureFormat format, bool renderTarget, const void* pixels,
+                         size_t pitch) override;
+    void UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
+                       size_t pitch) override;
+    void SetTexture(int stage, Handle texture) override;
+    void SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil) override;
+    void ClearColour(int target, const float rgba[4]) override;
+    void ClearDepthStencil(bool depth, float depthValue, bool stencil, uint8_t stencilValue) override;
+    bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out) override;
+    Handle CreateBlendState(const BlendDesc& desc) override;
+    Handle CreateDepthStencilState(const DepthStencilDesc& desc) override;
+    Handle CreateRasterizerState(const RasterizerDesc& desc) override;
+    Handle CreateSamplerState(const SamplerDesc& desc) override;
+    void SetBlendState(Handle state, const float blendFactor[4]) override;
+    void SetDepthStencilState(Handle state, uint32_t stencilRef) override;
+    void SetRasterizerState(Handle state) override;
+    void SetSamplers(int firstStage, int count, const Handle* samplers) override;
+    Handle CreateBuiltinProgram(BuiltinProgram which) override;
+    Handle CreateInputLayout(const InputLayoutDesc& desc, Handle program) override;
+    void SetProgram(Handle program) override;
+    void SetInputLayout(Handle layout) override { layout_ = layout; }
+    void SetViewport(const Viewport& viewport) override;
+    void SetScissor(const Rect& rect) override;
+    void Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset) override;
+    void Release(Handle object) override;
+    void Present(Handle texture) override;
+
+private:
+    Object* Find(Handle h, Kind kind)
+    {
+        auto it = objects_.find(h);
+        return it != objects_.end() && it->second.kind == kind ? &it->second : nullptr;
+    }
+    Handle Add(Object object)
+    {
+        const Handle h = ++next_;
+        objects_.emplace(h, std::move(object));
+        return h;
+    }
+    template <class Desc>
+    Handle AddDescribed(Kind kind, Desc Object::*field, const Desc& desc)
+    {
+        Object o(kind);
+        o.*field = desc;
+        return Add(o);
+    }
+    GLuint Compile(GLenum stage, const char* source);
+    void DeleteObject(Object& o);
+
+    GLFunctions gl_;
+    SDL_Window* window_ = nullptr;
+    bool ownsWindow_ = false;
+    bool videoStarted_ = false;
+    SDL_GLContext context_ = nullptr;
+    GLuint vao_ = 0, fbo_ = 0, readFbo_ = 0;
+    bool anisotropy_ = false;
+    int32_t maxTextureSize_ = 0;
+    Handle next_ = 0;
+    std::unordered_map<Handle, Object> objects_;
+    Handle layout_ = 0;
+    Handle colourTargets_[kColourTargets] = {};
+    Handle depthTarget_ = 0;
+    Handle blendBound_ = 0, depthStencilBound_ = 0;
+};
+
+bool GLDevice::Start(void* window, std::string* error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    window_ = static_cast<SDL_Window*>(window);
+    if (window_ == nullptr) {
+        window_ = SDL_CreateWindow("korvelt", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window_ == nullptr) {
+            *error = std::string("no window for a GL context: ") + SDL_GetError();
+            return false;
+        }
+        ownsWindow_ = true;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+#define KV_GL_LOAD(type, name)                                                        \
+    gl_.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));             \
+    if (gl_.name == nullptr) {                                                        \
+        *error = "the OpenGL context has no gl" #name;                                \
+        return false;                                                                 \
+    }
+    KV_GL_FUNCTIONS(KV_GL_LOAD)
+#undef KV_GL_LOAD
+    GLint major = 0, minor = 0;
+    gl_.GetIntegerv(GL_MAJOR_VERSION, &major);
+    gl_.GetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major < 3 || (major == 3 && minor < 3)) {
+        *error = "the OpenGL context is below version 3.3";
+        return false;
+    }
+    // Clip control is core from 4.5.
+    if (!SDL_GL_ExtensionSupported("GL_ARB_clip_control") && major * 10 + minor < 45) {
+        *error = "the OpenGL context lacks GL_ARB_clip_control";
+        return false;
+    }
+    anisotropy_ = SDL_GL_ExtensionSupported("GL_EXT_texture_filter_anisotropic") ||
+                  SDL_GL_ExtensionSupported("GL_ARB_texture_filter_anisotropic");
+    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    // The upper-left origin keeps GL's winding as seen on the screen, so the
+    // front faces (clockwise on the screen) are GL's clockwise ones.
+    gl_.FrontFace(GL_CW);
+    gl_.GenVertexArrays(1, &vao_);
+    gl_.BindVertexArray(vao_);
+    gl_.GenFramebuffers(1, &fbo_);
+    gl_.GenFramebuffers(1, &readFbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.BlendEquation(GL_FUNC_ADD);
+    return true;
+}
+
+GLDevice::~GLDevice()
+{
+    if (context_) {
+        for (auto& [h, o] : objects_) DeleteObject(o);
+        objects_.clear();
+        if (vao_) gl_.DeleteVertexArrays(1, &vao_);
+        if (fbo_) gl_.DeleteFramebuffers(1, &fbo_);
+        if (readFbo_) gl_.DeleteFramebuffers(1, &readFbo_);
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+    }
+    if (ownsWindow_ && window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GLDevice::DeleteObject(Object& o)
+{
+    switch (o.kind) {
+    case Kind::Buffer: gl_.DeleteBuffers(1, &o.name); break;
+    case Kind::Texture: gl_.DeleteTextures(1, &o.name); break;
+    case Kind::Sampler: gl_.DeleteSamplers(1, &o.name); break;
+    case Kind::Program: gl_.DeleteProgram(o.name); break;
+    default: break;
+    }
+}
+
+Handle GLDevice::CreateVertexBuffer(size_t bytes, bool dynamic)
+{
+    Object o(Kind::Buffer);
+    gl_.GenBuffers(1, &o.name);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, o.name);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    o.size = bytes;
+    return Add(o);
+}
+
+void* GLDevice::Map(Handle buffer, size_t offset, size_t bytes, MapMode mode)
+{
+    Object* o = Find(buffer, Kind::Buffer);
+    if (o == nullptr || bytes == 0 || offset + bytes > o->size) return nullptr;
+    gl_.BindBuffer(GL_ARRAY_BUFFER, o->name);
+    // Discard hands back a fresh store; no-overwrite promises not to touch
+    // what earlier draws read, so no wait is needed.
+    const GLbitfield access =
+        GL_MAP_WRITE_BIT | (mode == MapMode::Discard ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT);
+    return gl_.MapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), access);
+}
+
+void GLDevice::Unmap(Handle buffer)
+{
+    if (Object* o = Find(buffer, Kind::Buffer)) {
+        gl_.BindBuffer(GL_ARRAY_BUFFER, o->name);
+        gl_.UnmapBuffer(GL_ARRAY_BUFFER);
+    }
+}
+
+void GLDevice::UpdateBuffer(Handle buffer, const void* data, size_t bytes)
+{
+    Object* o = Find(buffer, Kind::Buffer);
+    if (o == nullptr) return;
+    gl_.BindBuffer(GL_ARRAY_BUFFER, o->name);
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes < o->size ? bytes : o->size), data);
+}
+
+Handle GLDevice::CreateTexture(int32_t width, int32_t height, TextureFormat format, bool, const void* pixels,
+                               size_t pitch)
+{
+    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return 0;
+    Object o(Kind::Texture);
+    o.width = width;
+    o.height = height;
+    o.format = format;
+    gl_.GenTextures(1, &o.name);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, o.name);
+    // One level until textures carry mips: any mip filter then samples it.
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (format == TextureFormat::Depth24Stencil8) {
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
+                       GL_UNSIGNED_INT_24_8, nullptr);
+    } else {
+        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, pixels ? static_cast<GLint>(pitch / 4) : 0);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
+    return Add(o);
+}
+
+void GLDevice::UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
+                             size_t pitch)
+{
+    Object* o = Find(texture, Kind::Texture);
+    if (o == nullptr || o->format != TextureFormat::RGBA8 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > o->width || y + height > o->height)
+        return;
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, o->name);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / 4));
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void GLDevice::SetTexture(int stage, Handle texture)
+{
+    if (stage < 0 || stage >= kTextureStages) return;
+    const Object* o = Find(texture, Kind::Texture);
+    gl_.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+    gl_.BindTexture(GL_TEXTURE_2D, o ? o->name : 0);
+}
+
+void GLDevice::SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil)
+{
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    GLenum drawBuffers[kColourTargets];
+    for (int i = 0; i < kColourTargets; ++i) {
+        const Object* o = Find(colour[i], Kind::Texture);
+        colourTargets_[i] = o ? colour[i] : 0;
+        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_TEXTURE_2D,
+                                 o ? o->name : 0, 0);
+        drawBuffers[i] = o ? GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i) : GL_NONE;
+    }
+    gl_.DrawBuffers(kColourTargets, drawBuffers);
+    const Object* d = Find(depthStencil, Kind::Texture);
+    depthTarget_ = d ? depthStencil : 0;
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, d ? d->name : 0, 0);
+}
+
+// Clears ignore the scissor and the write masks, as clears of a view do.
+void GLDevice::ClearColour(int target, const float rgba[4])
+{
+    if (target < 0 || target >= kColourTargets || colourTargets_[target] == 0) return;
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.ClearBufferfv(GL_COLOR, target, rgba);
+    gl_.Enable(GL_SCISSOR_TEST);
+    if (const Object* b = Find(blendBound_, Kind::Blend)) {
+        const uint32_t m = b->blend.writeMask;
+        gl_.ColorMask(m & 1, (m >> 1) & 1, (m >> 2) & 1, (m >> 3) & 1);
+    }
+}
+
+void GLDevice::ClearDepthStencil(bool depth, float depthValue, bool stencil, uint8_t stencilValue)
+{
+    if (depthTarget_ == 0) return;
+    gl_.Disable(GL_SCISSOR_TEST);
+    if (depth) {
+        gl_.DepthMask(GL_TRUE);
+        gl_.ClearBufferfv(GL_DEPTH, 0, &depthValue);
+    }
+    if (stencil) {
+        gl_.StencilMask(0xFF);
+        const GLint value = stencilValue;
+        gl_.ClearBufferiv(GL_STENCIL, 0, &value);
+    }
+    gl_.Enable(GL_SCISSOR_TEST);
+    if (const Object* ds = Find(depthStencilBound_, Kind::DepthStencil)) {
+        gl_.DepthMask(ds->depthStencil.depthWrite ? GL_TRUE : GL_FALSE);
+        gl_.StencilMask(ds->depthStencil.writeMask);
+    }
+}
+
+bool GLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out)
+{
+    const Object* o = Find(colourTargets_[0], Kind::Texture);
+    if (o == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > o->width || y + height > o->height)
+        return false;
+    // Only this read's own errors decide the answer.
+    while (gl_.GetError() != GL_NO_ERROR) {
+    }
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl_.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    return gl_.GetError() == GL_NO_ERROR;
+}
+
+// Blend, depth-stencil and rasterizer states are their descriptions, applied
+// when bound.
+Handle GLDevice::CreateBlendState(const BlendDesc& desc) { return AddDescribed(Kind::Blend, &Object::blend, desc); }
+Handle GLDevice::CreateDepthStencilState(const DepthStencilDesc& desc)
+{
+    return AddDescribed(Kind::DepthStencil, &Object::depthStencil, desc);
+}
+Handle GLDevice::CreateRasterizerState(const RasterizerDesc& desc)
+{
+    return AddDescribed(Kind::Rasterizer, &Object::rasterizer, desc);
+}
+
+Handle GLDevice::CreateSamplerState(const SamplerDesc& desc)
+{
+    Object o(Kind::Sampler);
+    gl_.GenSamplers(1, &o.name);
+    const GLuint s = o.name;
+    const bool aniso = desc.filter == static_cast<uint32_t>(SamplerFilter::Anisotropic);
+    const bool mag = aniso || (desc.filter & 0x4), min = aniso || (desc.filter & 0x10), mip = aniso || (desc.filter & 0x1);
+    gl_.SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, mag ? GL_LINEAR : GL_NEAREST);
+    gl_.SamplerParameteri(s, GL_TEXTURE_MIN_FILTER,
+                          min ? (mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                              : (mip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST));
+    // Without the anisotropic extension an anisotropic sampler is linear.
+    if (aniso && anisotropy_)
+        gl_.SamplerParameterf(s, kMaxAnisotropy, static_cast<float>(desc.maxAnisotropy < 1 ? 1 : desc.maxAnisotropy));
+    gl_.SamplerParameteri(s, GL_TEXTURE_WRAP_S, desc.addressU == AddressMode::Wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    gl_.SamplerParameteri(s, GL_TEXTURE_WRAP_T, desc.addressV == AddressMode::Wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    gl_.SamplerParameteri(s, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    gl_.SamplerParameterf(s, GL_TEXTURE_LOD_BIAS, desc.lodBias);
+    gl_.SamplerParameterf(s, GL_TEXTURE_MIN_LOD, desc.minLod);
+    gl_.SamplerParameterf(s, GL_TEXTURE_MAX_LOD, desc.maxLod);
+    return Add(o);
+}
+
+void GLDevice::SetBlendState(Handle state, const float blendFactor[4])
+{
+    const Object* o = Find(state, Kind::Blend);
+    if (o == nullptr) return;
+    blendBound_ = state;
+    const BlendDesc& d = o->blend;
+    if (d.enable)
+        gl_.Enable(GL_BLEND);
+    else
+        gl_.Disable(GL_BLEND);
+    gl_.BlendFuncSeparate(BlendFactor(d.srcColour), BlendFactor(d.destColour), BlendFactor(d.srcAlpha),
+                          BlendFactor(d.destAlpha));
+    gl_.BlendColor(blendFactor[0], blendFactor[1], blendFactor[2], blendFactor[3]);
+    gl_.ColorMask(d.writeMask & 1, (d.writeMask >> 1) & 1, (d.writeMask >> 2) & 1, (d.writeMask >> 3) & 1);
+}
+
+void GLDevice::SetDepthStencilState(Handle state, uint32_t stencilRef)
+{
+    const Object* o = Find(state, Kind::DepthStencil);
+    if (o == nullptr) return;
+    depthStencilBound_ = state;
+    const DepthStencilDesc& d = o->depthStencil;
+    if (d.depthEnable)
+        gl_.Enable(GL_DEPTH_TEST);
+    else
+        gl_.Disable(GL_DEPTH_TEST);
+    gl_.DepthFunc(Comparison(d.depthFunc));
+    gl_.DepthMask(d.depthWrite ? GL_TRUE : GL_FALSE);
+    if (d.stencilEnable)
+        gl_.Enable(GL_STENCIL_TEST);
+    else
+        gl_.Disable(GL_STENCIL_TEST);
+    const GLint ref = static_cast<GLint>(stencilRef & 0xFF);
+    gl_.StencilFuncSeparate(GL_FRONT, Comparison(d.front.func), ref, d.readMask);
+    gl_.StencilFuncSeparate(GL_BACK, Comparison(d.back.func), ref, d.readMask);
+    gl_.StencilOpSeparate(GL_FRONT, StencilOp(d.front.fail), StencilOp(d.front.depthFail), StencilOp(d.front.pass));
+    gl_.StencilOpSeparate(GL_BACK, StencilOp(d.back.fail), StencilOp(d.back.depthFail), StencilOp(d.back.pass));
+    gl_.StencilMask(d.writeMask);
+}
+
+void GLDevice::SetRasterizerState(Handle state)
+{
+    const Object* o = Find(state, Kind::Rasterizer);
+    if (o == nullptr) return;
+    const RasterizerDesc& d = o->rasterizer;
+    gl_.PolygonMode(GL_FRONT_AND_BACK, d.fill == FillMode::Wireframe ? GL_LINE : GL_FILL);
+    if (d.cull == CullMode::None) {
+        gl_.Disable(GL_CULL_FACE);
+    } else {
+        gl_.Enable(GL_CULL_FACE);
+        gl_.CullFace(d.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+    }
+    if (d.scissorEnable)
+        gl_.Enable(GL_SCISSOR_TEST);
+    else
+        gl_.Disable(GL_SCISSOR_TEST);
+}
+
+void GLDevice::SetSamplers(int firstStage, int count, const Handle* samplers)
+{
+    for (int i = 0; i < count; ++i) {
+        const int stage = firstStage + i;
+        if (stage < 0 || stage >= kTextureStages) continue;
+        const Object* o = Find(samplers[i], Kind::Sampler);
+        gl_.BindSampler(static_cast<GLuint>(stage), o ? o->name : 0);
+    }
+}
+
+GLuint GLDevice::Compile(GLenum stage, const char* source)
+{
+    const GLuint shader = gl_.CreateShader(stage);
+    gl_.ShaderSource(shader, 1, &source, nullptr);
+    gl_.CompileShader(shader);
+    GLint ok = 0;
+    gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        gl_.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+Handle GLDevice::CreateBuiltinProgram(BuiltinProgram)
+{
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kColourVertex);
+    const GLuint ps = Compile(GL_FRAGMENT_SHADER, kColourPixel);
+    if (vs == 0 || ps == 0) {
+        if (vs) gl_.DeleteShader(vs);
+        if (ps) gl_.DeleteShader(ps);
+        return 0;
+    }
+    Object o(Kind::Program);
+    o.name = gl_.CreateProgram();
+    gl_.AttachShader(o.name, vs);
+    gl_.AttachShader(o.name, ps);
+    // Attribute locations follow VertexUsage.
+    gl_.BindAttribLocation(o.name, static_cast<GLuint>(VertexUsage::Position), "a_position");
+    gl_.BindAttribLocation(o.name, static_cast<GLuint>(VertexUsage::Colour), "a_colour");
+    gl_.LinkProgram(o.name);
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(ps);
+    GLint ok = 0;
+    gl_.GetProgramiv(o.name, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        gl_.DeleteProgram(o.name);
+        return 0;
+    }
+    return Add(o);
+}
+
+Handle GLDevice::CreateInputLayout(const InputLayoutDesc& desc, Handle)
+{
+    if (desc.count < 0 || desc.count > InputLayoutDesc::kMaxElements) return 0;
+    Object o(Kind::Layout);
+    o.layout = desc;
+    return Add(o);
+}
+
+void GLDevice::SetProgram(Handle program)
+{
+    const Object* o = Find(program, Kind::Program);
+    gl_.UseProgram(o ? o->name : 0);
+}
+
+void GLDevice::SetViewport(const Viewport& v)
+{
+    gl_.Viewport(v.x, v.y, v.width, v.height);
+    gl_.DepthRange(v.minDepth, v.maxDepth);
+}
+
+void GLDevice::SetScissor(const Rect& r) { gl_.Scissor(r.x, r.y, r.width, r.height); }
+
+void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset)
+{
+    const Object* b = Find(buffer, Kind::Buffer);
+    const Object* l = Find(layout_, Kind::Layout);
+    if (b == nullptr || l == nullptr || count == 0) return;
+    gl_.BindVertexArray(vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, b->name);
+    bool used[4] = {};
+    for (int i = 0; i < l->layout.count; ++i) {
+        const VertexElement& e = l->layout.elements[i];
+        const GLuint location = static_cast<GLuint>(e.usage);
+        if (location >= 4) continue;
+        used[location] = true;
+        const auto at = reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) + e.offset);
+        gl_.EnableVertexAttribArray(location);
+        if (e.type == VertexType::UByte4Norm)
+            gl_.VertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(stride), at);
+        else
+            gl_.VertexAttribPointer(location, static_cast<GLint>(e.type), GL_FLOAT, GL_FALSE,
+                                    static_cast<GLsizei>(stride), at);
+    }
+    for (GLuint location = 0; location < 4; ++location) {
+        if (used[location]) continue;
+        gl_.DisableVertexAttribArray(location);
+        // A missing colour reads as opaque white.
+        gl_.VertexAttrib4f(location, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl_.DrawArrays(Topology(primitiveType), 0, static_cast<GLsizei>(count));
+}
+
+void GLDevice::Release(Handle object)
+{
+    auto it = objects_.find(object);
+    if (it == objects_.end()) return;
+    DeleteObject(it->second);
+    objects_.erase(it);
+    for (Handle& t : colourTargets_)
+        if (t == object) t = 0;
+    if (depthTarget_ == object) depthTarget_ = 0;
+    if (blendBound_ == object) blendBound_ = 0;
+    if (depthStencilBound_ == object) depthStencilBound_ = 0;
+    if (layout_ == object) layout_ = 0;
+}
+
+void GLDevice::Present(Handle texture)
+{
+    const Object* o = Find(texture, Kind::Texture);
+    if (o == nullptr || window_ == nullptr) return;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o->name, 0);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.Disable(GL_SCISSOR_TEST);
+    // Texture row 0 is the top; the window's row 0 is the bottom.
+    gl_.BlitFramebuffer(0, 0, o->width, o->height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl_.Enable(GL_SCISSOR_TEST);
+    SDL_GL_SwapWindow(window_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+}  // namespace
+
+std::unique_ptr<Device> CreateGLDevice(void* window, std::string* error)
+{
+    auto device = std::make_unique<GLDevice>();
+    std::string reason;
+    if (!device->Start(window, &reason)) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    return device;
+}
+
+}  // namespace gpu

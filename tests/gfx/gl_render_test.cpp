@@ -1,0 +1,123 @@
+// What reaches pixels on the GL back end (software GL, 32 x 32 target):
+// the top-left conventions, culling of clockwise faces, and the goldens.
+#include <gtest/gtest.h>
+
+#include "batch_helpers.h"
+#include "gfx/gpu_state.h"
+#include "support/gpu_harness.h"
+
+namespace {
+
+using gfxtest::V16;
+
+class GLRender : public testsupport::GLRenderTest {};
+
+// Clip-space vertices; colour words are 0xAABBGGRR.
+void Triangles(const std::vector<V16>& vertices)
+{
+    auto* v = static_cast<V16*>(Graphics::AllocVerts(kPrimTriangleList, nullptr, kFormatColour,
+                                                     static_cast<int32_t>(vertices.size())));
+    ASSERT_NE(v, nullptr);
+    std::copy(vertices.begin(), vertices.end(), v);
+}
+
+void Quad(float left, float top, float right, float bottom, uint32_t colour)
+{
+    // Clockwise on the screen: top-left, top-right, bottom-right, then
+    // top-left, bottom-right, bottom-left.
+    Triangles({{left, top, 0, colour}, {right, top, 0, colour}, {right, bottom, 0, colour},
+               {left, top, 0, colour}, {right, bottom, 0, colour}, {left, bottom, 0, colour}});
+}
+
+TEST_F(GLRender, TheTopOfClipSpaceIsRowZero)
+{
+    Quad(-1, 1, 1, 0, 0xFF0000FF);  // the upper half, red
+    const testsupport::Image image = ReadTarget();
+    EXPECT_EQ(image.Pixel(16, 2), 0xFF0000FFu);
+    EXPECT_EQ(image.Pixel(16, 29), 0xFF000000u);
+}
+
+TEST_F(GLRender, CullModeOneRemovesClockwiseTrianglesAndTwoKeepsThem)
+{
+    const struct { uint32_t cull; uint32_t centre; } rows[] = {{0, 0xFF00FF00u}, {1, 0xFF000000u}, {2, 0xFF00FF00u}};
+    for (const auto& r : rows) {
+        static constexpr float kBlack[4] = {0, 0, 0, 1};
+        device_->ClearColour(0, kBlack);
+        GPUState_SetRenderState(kRS_CullMode, r.cull);
+        Quad(-0.5f, 0.5f, 0.5f, -0.5f, 0xFF00FF00);
+        EXPECT_EQ(ReadTarget().Pixel(16, 16), r.centre) << "cull mode " << r.cull;
+    }
+}
+
+void QuadAt(float left, float top, float right, float bottom, float z, uint32_t colour)
+{
+    Triangles({{left, top, z, colour}, {right, top, z, colour}, {right, bottom, z, colour},
+               {left, top, z, colour}, {right, bottom, z, colour}, {left, bottom, z, colour}});
+}
+
+TEST_F(GLRender, DepthRunsFromZeroToOneAndTheDepthTestHidesFartherQuads)
+{
+    const gpu::Handle depth = device_->CreateTexture(kSize, kSize, gpu::TextureFormat::Depth24Stencil8, true, nullptr, 0);
+    ASSERT_NE(depth, 0u);
+    const gpu::Handle colour[gpu::kColourTargets] = {target_, 0, 0, 0};
+    device_->SetRenderTargets(colour, depth);
+    device_->ClearDepthStencil(true, 1.0f, true, 0);
+    GPUState_SetRenderState(kRS_ZTestEnable, 1);
+    GPUState_SetRenderState(kRS_ZWriteEnable, 1);
+    QuadAt(-1, 1, 0.5f, -0.5f, 0.5f, 0xFF0000FF);    // red, middle depth
+    QuadAt(-0.5f, 0.5f, 1, -1, 0.8f, 0xFF00FF00);    // green, farther: hidden under red
+    QuadAt(0.25f, 1, 1, 0.25f, -0.5f, 0xFFFF0000);   // blue, in front of the near plane: clipped
+    const testsupport::Image image = ReadTarget();
+    EXPECT_EQ(image.Pixel(4, 4), 0xFF0000FFu);
+    EXPECT_EQ(image.Pixel(14, 14), 0xFF0000FFu) << "the farther green quad fails the depth test";
+    EXPECT_EQ(image.Pixel(28, 28), 0xFF00FF00u);
+    EXPECT_EQ(image.Pixel(29, 2), 0xFF000000u) << "z below 0 is outside the 0..1 depth range";
+    const gpu::Handle none[gpu::kColourTargets] = {target_, 0, 0, 0};
+    device_->SetRenderTargets(none, 0);
+    device_->Release(depth);
+}
+
+TEST_F(GLRender, FilledTriangleListInOneColour)
+{
+    const uint32_t c = 0xFF2080E0;
+    Triangles({{-0.75f, 0.75f, 0, c}, {0.75f, 0.75f, 0, c}, {-0.75f, -0.75f, 0, c},
+               {0.75f, 0.75f, 0, c}, {0.75f, -0.25f, 0, c}, {-0.75f, -0.75f, 0, c}});
+    const testsupport::Image image = ReadTarget();
+    // Interior pixels are exact whatever the edge rules.
+    EXPECT_EQ(image.Pixel(8, 8), c);
+    EXPECT_EQ(image.Pixel(24, 12), c);
+    EXPECT_EQ(image.Pixel(6, 22), c);
+    EXPECT_EQ(image.Pixel(28, 28), 0xFF000000u);
+    EXPECT_TRUE(testsupport::MatchesGolden(image, "gfx", "triangle_list.png", {2, 4}));
+}
+
+TEST_F(GLRender, OverlappingQuadsUnderBlendModesOneAndThree)
+{
+    static constexpr float kGrey[4] = {0.25f, 0.25f, 0.25f, 1.0f};
+    device_->ClearColour(0, kGrey);
+    // Mode 1 (source alpha, one): half-transparent red added.
+    GPUState_SetBlendMode(1);
+    Quad(-0.75f, 0.75f, 0.25f, -0.25f, 0x800000FF);
+    // Mode 3 (zero, inverse source colour): green takes green away.
+    GPUState_SetBlendMode(3);
+    Quad(-0.25f, 0.25f, 0.75f, -0.75f, 0xFF00FF00);
+    const testsupport::Image image = ReadTarget();
+    auto near = [](uint32_t actual, uint32_t expected) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
+            if (std::abs(a - e) > 2) return false;
+        }
+        return true;
+    };
+    // Red only: grey + red × 0.5 (64 + 128 = 192); alpha 255 + 128 clamps.
+    EXPECT_PRED2(near, image.Pixel(8, 8), 0xFF4040C0u);
+    // Both: the red quad, then green removed (and alpha, by 1 - 1).
+    EXPECT_PRED2(near, image.Pixel(14, 14), 0x004000C0u);
+    // Green only: grey with green removed; alpha × (1 - 1) = 0.
+    EXPECT_PRED2(near, image.Pixel(24, 24), 0x00400040u);
+    // Neither.
+    EXPECT_PRED2(near, image.Pixel(28, 2), 0xFF404040u);
+    EXPECT_TRUE(testsupport::MatchesGolden(image, "gfx", "blend_modes.png", {2, 4}));
+}
+
+}  // namespace

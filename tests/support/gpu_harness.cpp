@@ -1,0 +1,101 @@
+#include "support/gpu_harness.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/header_flags.h"
+#include "gfx/gpu_device.h"
+#include "gfx/gpu_state.h"
+#include "gfx/gpu_texture_seam.h"
+#include "gfx/state_manager.h"
+#include "gfx/vertex_batch.h"
+
+namespace testsupport {
+
+namespace {
+
+// The GL device lives as long as the test process: ending it unloads Mesa's
+// driver, after which LeakSanitizer sees the driver's own never-freed blocks
+// with no module to name, so they could not be told apart from ours.
+gpu::Device* s_gl = nullptr;
+std::string s_glError;
+bool s_glTried = false;
+
+}  // namespace
+
+void ResetDrawingState()
+{
+    g_VertexBatch = VertexBatch{};
+    g_GPUState = GPUState{};
+    g_StateManager = StateManager{};
+    g_BatchFrameNumber = 0;
+    Graphics::ResetFrameCounters();
+    Graphics::ForgetBoundTextures();
+    GPUState_SetDefaults();
+}
+
+gpu::RecordingDevice& UseRecordingDevice()
+{
+    auto device = std::make_unique<gpu::RecordingDevice>();
+    gpu::RecordingDevice& ref = *device;
+    Graphics::SetDevice(std::move(device));
+    ResetDrawingState();
+    return ref;
+}
+
+gpu::Device* UseGLDevice(std::string* error)
+{
+    if (!s_glTried) {
+        s_glTried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        s_gl = gpu::CreateGLDevice(nullptr, &s_glError).release();
+    }
+    if (!s_gl) {
+        *error = "OpenGL could not start: " + s_glError;
+        return nullptr;
+    }
+    if (Graphics::Device() != s_gl) Graphics::SetBorrowedDevice(s_gl);
+    ResetDrawingState();
+    return s_gl;
+}
+
+void GLRenderTest::SetUp()
+{
+    std::string error;
+    device_ = UseGLDevice(&error);
+    ASSERT_NE(device_, nullptr) << error;
+    target_ = device_->CreateTexture(kSize, kSize, gpu::TextureFormat::RGBA8, true, nullptr, 0);
+    ASSERT_NE(target_, 0u);
+    const gpu::Handle colour[gpu::kColourTargets] = {target_, 0, 0, 0};
+    device_->SetRenderTargets(colour, 0);
+    device_->SetViewport({0, 0, kSize, kSize, 0.0f, 1.0f});
+    device_->SetScissor({0, 0, kSize, kSize});
+    static constexpr float kBlack[4] = {0, 0, 0, 1};
+    device_->ClearColour(0, kBlack);
+    // The defaults reach the state manager before the first draw.
+    Graphics::Flush();
+}
+
+void GLRenderTest::TearDown()
+{
+    if (device_ && target_) {
+        const gpu::Handle none[gpu::kColourTargets] = {};
+        device_->SetRenderTargets(none, 0);
+        device_->Release(target_);
+    }
+}
+
+Image GLRenderTest::ReadTarget()
+{
+    Graphics::Flush();
+    Image image;
+    image.width = kSize;
+    image.height = kSize;
+    image.rgba.assign(static_cast<size_t>(kSize) * kSize * 4, 0);
+    EXPECT_TRUE(device_->ReadPixels(0, 0, kSize, kSize, image.rgba.data()));
+    return image;
+}
+
+}  // namespace testsupport
