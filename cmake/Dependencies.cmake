@@ -18,6 +18,7 @@ set(KORVELT_USED_DEPENDENCIES
   utf8proc
   jsonc
   pcre
+  sdl2
 )
 
 # name -> pkg-config module

@@ -15,7 +15,7 @@
 #include "game/command_line.h"
 #include "game/game_start.h"
 #include "game/main_loop.h"
-#include "game/main_window_seam.h"
+#include "game/main_window.h"
 #include "game/run_state.h"
 #include "game/runtime_services.h"
 #include "game/startup.h"
