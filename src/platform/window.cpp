@@ -35,20 +35,6 @@ constexpr int kCursorShapes[kWindowCursorCount] = {
     SDL_SYSTEM_CURSOR_SIZEALL,  -1,
 };
 
-bool ClipboardHasText() { return SDL_HasClipboardText() == SDL_TRUE; }
-
-bool ClipboardGetText(std::string* utf8)
-{
-    if (!SDL_HasClipboardText()) return false;
-    char* text = SDL_GetClipboardText();
-    if (!text) return false;
-    *utf8 = text;
-    SDL_free(text);
-    return true;
-}
-
-bool ClipboardSetText(const char* utf8) { return SDL_SetClipboardText(utf8 ? utf8 : "") == 0; }
-
 void LoadCursors()
 {
     WindowLayer& layer = Layer();
@@ -77,7 +63,7 @@ bool PlatformWindow_Start(bool noVideo)
     if (!noVideo && !layer.videoUp) {
         layer.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (layer.videoUp) {
-            g_ClipboardServices = ClipboardServices{ClipboardHasText, ClipboardGetText, ClipboardSetText};
+            Clipboard_UseSdl(true);
             LoadCursors();
         }
     }
@@ -120,7 +106,7 @@ void PlatformWindow_Stop()
     PlatformWindow_Destroy();
     FreeCursors();
     if (layer.videoUp) {
-        g_ClipboardServices = ClipboardServices{};
+        Clipboard_UseSdl(false);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (layer.eventsUp) SDL_QuitSubSystem(SDL_INIT_EVENTS);
