@@ -63,8 +63,17 @@ void OnSizeLoopEnd(const WindowEvent& event)
     StartSizeCountdown(event.x < 1 ? 1 : event.x, event.y < 1 ? 1 : event.y);
 }
 
+// Keys and buttons held across a focus change would stay down for good: the
+// window sees no release for them.
+void ClearHeldInput()
+{
+    IO_ClearKeyboard();
+    IO_ResetMouseDevice(0);
+}
+
 void OnFocusGained()
 {
+    ClearHeldInput();
     g_MainWindow.focused = true;
     if (g_MainWindow.fullScreenRequested && !PlatformWindow_IsFullScreen()) {
         DebugConsole->Output("Trying to reset display as we're not in fullscreen\n");
@@ -74,8 +83,7 @@ void OnFocusGained()
 
 void OnFocusLost()
 {
-    IO_ClearKeyboard();
-    IO_ResetMouseDevice(0);
+    ClearHeldInput();
     g_MainWindow.focused = false;
 }
 

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "core/builtin_images.h"
+#include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/main_window.h"
 #include "game/options.h"
 #include "gfx/frame_draw_seam.h"
 #include "input/window_input_seam.h"
+#include "support/recording_console.h"
 
 namespace {
 
@@ -148,7 +150,12 @@ TEST_F(MainWindowTest, CreateMakesTheCaptionedWindowFromTheHeader)
     EmbeddedImages_Init(EmbeddedImages_DefaultTable());
     g_GameData.infoFlags = 0x10 | 0x20;
     g_GameData.displayName = "Plonko";
-    MainWindow_Create(1600, 900);
+    testsupport::RecordingConsole startup;
+    {
+        testsupport::ConsoleCapture capture(StartupConsole, startup);
+        MainWindow_Create(1600, 900);
+    }
+    EXPECT_EQ(startup.text, "AdjustWindowRectEx\nRegisterClassEx\nCreateWindowEx\n");
     auto* window = static_cast<SDL_Window*>(MainWindow_Handle());
     ASSERT_NE(window, nullptr);
     int w = 0, h = 0;
@@ -167,6 +174,23 @@ TEST_F(MainWindowTest, HiddenCursorWithoutTheShowCursorFlag)
     g_GameData.infoFlags = 0;
     MainWindow_Create(64, 64);
     EXPECT_EQ(PlatformWindow_CurrentCursor(), 1);
+}
+
+// Video that cannot start: no window, the failure logged, frames still pump.
+TEST_F(MainWindowTest, WithoutVideoCreationFailsQuietly)
+{
+    PlatformWindow_Stop();
+    const bool headless = g_CommandLine.headless;
+    g_CommandLine.headless = true;
+    testsupport::RecordingConsole startup;
+    {
+        testsupport::ConsoleCapture capture(StartupConsole, startup);
+        MainWindow_Create(320, 240);
+    }
+    g_CommandLine.headless = headless;
+    EXPECT_EQ(MainWindow_Handle(), nullptr);
+    EXPECT_EQ(startup.text, "AdjustWindowRectEx\nRegisterClassEx\nCreateWindowEx\nFailed to create mainwindow\n");
+    EXPECT_TRUE(MainWindow_PumpMessages());
 }
 
 // Right Alt reports the generic Alt then the right one; left Control the
@@ -299,17 +323,34 @@ TEST_F(MainWindowTest, SizeLoopDefersTheSizeToItsEnd)
     EXPECT_EQ(g_MainWindow.pendingClientHeight, 1);
 }
 
-TEST_F(MainWindowTest, FocusLossClearsTheKeyboardAndTheMouse)
+TEST_F(MainWindowTest, FocusChangesClearTheKeyboardAndTheMouse)
 {
+    const std::vector<Input> cleared = {{"clearkeys", 0, 0}, {"resetmouse", 0, 0}};
     WindowEvent lost;
     lost.kind = WindowEventKind::FocusLost;
     MainWindow_Proc(lost);
     EXPECT_FALSE(MainWindow_HasFocus());
-    EXPECT_EQ(g_input, (std::vector<Input>{{"clearkeys", 0, 0}, {"resetmouse", 0, 0}}));
+    EXPECT_EQ(g_input, cleared);
+    g_input.clear();
     WindowEvent gained;
     gained.kind = WindowEventKind::FocusGained;
     MainWindow_Proc(gained);
     EXPECT_TRUE(MainWindow_HasFocus());
+    EXPECT_EQ(g_input, cleared);
+}
+
+// A window that should be full screen and is not, when the focus comes back:
+// the display is reset through the size countdown.
+TEST_F(MainWindowTest, RefocusedWindowOutOfFullScreenResetsTheDisplay)
+{
+    testsupport::RecordingConsole debug;
+    testsupport::ConsoleCapture capture(DebugConsole, debug);
+    g_MainWindow.fullScreenRequested = true;
+    WindowEvent gained;
+    gained.kind = WindowEventKind::FocusGained;
+    MainWindow_Proc(gained);
+    EXPECT_EQ(WindowSizeCountdown, 10);
+    EXPECT_EQ(debug.text, "Trying to reset display as we're not in fullscreen\n");
 }
 
 TEST_F(MainWindowTest, DeviceChangesPollEveryKindOfPad)
