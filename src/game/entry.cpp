@@ -109,6 +109,7 @@ bool RunOnce()
     }
     SetSchedulerResolution(Scheduler_GetCaps().minimumPeriod);
     StartUp();
+    MainWindow_SetFocus();
 
     if (!g_CommandLine.headless && !s_endProcess) {
         while (GameRunning) {

@@ -219,6 +219,8 @@ void MainWindow_Destroy()
 
 void MainWindow_BringToFront() { PlatformWindow_Raise(); }
 
+void MainWindow_SetFocus() { PlatformWindow_Focus(); }
+
 void MainWindow_Proc(const WindowEvent& event)
 {
     switch (event.kind) {

@@ -48,6 +48,8 @@ void MainWindow_FitToScreen(int32_t* width, int32_t* height, uint32_t infoFlags,
 void MainWindow_Create(int32_t width, int32_t height);
 void MainWindow_Destroy();
 void MainWindow_BringToFront();
+// Gives the window the keyboard focus (after start-up).
+void MainWindow_SetFocus();
 // Handles one event of the window.
 void MainWindow_Proc(const WindowEvent& event);
 // Handles the window's queued events; false when the program is asked to end.

@@ -168,6 +168,12 @@ void PlatformWindow_Raise()
     SDL_RaiseWindow(Layer().window);
 }
 
+void PlatformWindow_Focus()
+{
+    // Window managers may refuse; the focus events then tell the truth.
+    if (Layer().window) SDL_SetWindowInputFocus(Layer().window);
+}
+
 bool PlatformWindow_IsFullScreen()
 {
     return Layer().window && (SDL_GetWindowFlags(Layer().window) & SDL_WINDOW_FULLSCREEN) != 0;

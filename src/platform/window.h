@@ -94,7 +94,10 @@ void PlatformWindow_SetMetricsOverride(const WindowMetrics* metrics);
 void PlatformWindow_SetTitle(const char* utf8);
 // 32-bit RGBA pixels, row by row.
 void PlatformWindow_SetIcon(const uint8_t* rgba, int32_t width, int32_t height);
+// Shows the window and brings it to the top with the focus.
 void PlatformWindow_Raise();
+// Gives the window the keyboard focus.
+void PlatformWindow_Focus();
 bool PlatformWindow_IsFullScreen();
 void PlatformWindow_SetFullScreen(bool on);
 void PlatformWindow_CaptureMouse(bool on);
