@@ -353,12 +353,25 @@ TEST_F(MainWindowTest, RefocusedWindowOutOfFullScreenResetsTheDisplay)
     EXPECT_EQ(debug.text, "Trying to reset display as we're not in fullscreen\n");
 }
 
+// A pad that comes or goes (SDL's device events through the pump): every kind
+// of pad is polled again; "-nodirectinput" leaves the DirectInput refresh out.
 TEST_F(MainWindowTest, DeviceChangesPollEveryKindOfPad)
 {
-    WindowEvent added;
-    added.kind = WindowEventKind::DeviceAdded;
-    MainWindow_Proc(added);
-    EXPECT_EQ(g_input, (std::vector<Input>{{"joystick", 0, 0}, {"xinput", 0, 0}, {"refresh", 0, 0}}));
+    for (Uint32 type : {Uint32{SDL_JOYDEVICEADDED}, Uint32{SDL_CONTROLLERDEVICEREMOVED}}) {
+        g_input.clear();
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+        EXPECT_TRUE(MainWindow_PumpMessages());
+        EXPECT_EQ(g_input, (std::vector<Input>{{"joystick", 0, 0}, {"xinput", 0, 0}, {"refresh", 0, 0}})) << type;
+    }
+    g_input.clear();
+    g_CommandLine.noDirectInput = true;
+    WindowEvent removed;
+    removed.kind = WindowEventKind::DeviceRemoved;
+    MainWindow_Proc(removed);
+    g_CommandLine.noDirectInput = false;
+    EXPECT_EQ(g_input, (std::vector<Input>{{"joystick", 0, 0}, {"xinput", 0, 0}}));
 }
 
 // SDL's close and quit events (the latter also raised by SIGINT and SIGTERM)
