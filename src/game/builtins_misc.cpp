@@ -17,6 +17,7 @@
 #include "game/builtins_gc.h"
 #include "game/builtins_variable.h"
 #include "game/header_flags.h"
+#include "game/main_window.h"
 #include "game/steam_flag.h"
 #include "platform/clipboard.h"
 #include "vm/arg_getters.h"
@@ -38,9 +39,9 @@ void SetPointer(RValue& result, void* pointer)
     result.kind = VALUE_PTR;
 }
 
-// Until the main window and the graphics device are built neither handle
-// exists, and both read as null pointers.
-void F_WindowHandle(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetPointer(result, nullptr); }
+// Null while there is no window; the device reads as null until the graphics
+// device exists.
+void F_WindowHandle(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetPointer(result, MainWindow_Handle()); }
 void F_WindowDevice(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetPointer(result, nullptr); }
 
 // ---- clipboard -------------------------------------------------------------------------

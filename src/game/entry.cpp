@@ -15,7 +15,7 @@
 #include "game/command_line.h"
 #include "game/game_start.h"
 #include "game/main_loop.h"
-#include "game/main_window_seam.h"
+#include "game/main_window.h"
 #include "game/run_state.h"
 #include "game/runtime_services.h"
 #include "game/startup.h"
@@ -109,6 +109,7 @@ bool RunOnce()
     }
     SetSchedulerResolution(Scheduler_GetCaps().minimumPeriod);
     StartUp();
+    MainWindow_SetFocus();
 
     if (!g_CommandLine.headless && !s_endProcess) {
         while (GameRunning) {

@@ -15,7 +15,9 @@
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/main_loop.h"
+#include "game/main_window.h"
 #include "game/object_definitions.h"
+#include "game/options.h"
 #include "game/run_state.h"
 #include "game/sprite_animation.h"
 #include "gfx/frame_draw_seam.h"
@@ -148,8 +150,7 @@ void MainLoop_Step()
     ApplyQueuedGameLoad();
     IO_Update();
     Platform_Update();
-    // No window can lose the focus here, so the pause-when-unfocused option
-    // never stops the step.
+    if (g_Options.pauseWhenUnfocused && !MainWindow_HasFocus()) return;
 
     CRoom* room = g_RunState.currentRoom;
     if (room) {

@@ -1,5 +1,7 @@
 #include "platform/clipboard.h"
 
+#include <SDL.h>
+
 ClipboardServices g_ClipboardServices;
 
 bool Clipboard_HasText()
@@ -17,4 +19,27 @@ std::string Clipboard_GetText()
 void Clipboard_SetText(const char* utf8)
 {
     if (g_ClipboardServices.setText != nullptr && utf8 != nullptr) g_ClipboardServices.setText(utf8);
+}
+
+namespace {
+
+bool SdlHasText() { return SDL_HasClipboardText() == SDL_TRUE; }
+
+bool SdlGetText(std::string* utf8)
+{
+    if (!SDL_HasClipboardText()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    *utf8 = text;
+    SDL_free(text);
+    return true;
+}
+
+bool SdlSetText(const char* utf8) { return SDL_SetClipboardText(utf8 ? utf8 : "") == 0; }
+
+}  // namespace
+
+void Clipboard_UseSdl(bool on)
+{
+    g_ClipboardServices = on ? ClipboardServices{SdlHasText, SdlGetText, SdlSetText} : ClipboardServices{};
 }

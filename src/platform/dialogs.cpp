@@ -1,14 +1,117 @@
 #include "platform/dialogs.h"
 
-#include <cstdio>
+#include <SDL.h>
 
-// Minimal: the window layer adds the real dialog; until then there is never a
-// display to show one on.
-int Platform_ShowMessage(const char* utf8Text)
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+namespace {
+
+struct Script {
+    bool active = false;
+    std::deque<int32_t> answers;
+    std::vector<ShownDialog> shown;
+};
+
+Script& TheScript()
 {
-    if (!utf8Text) return 1;
+    static Script script;
+    return script;
+}
+
+// A driver that draws nowhere a player can see.
+bool HasWindowSystem()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
+}
+
+void ToStandardError(const char* utf8Text)
+{
     std::fputs(utf8Text, stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+int32_t Scripted(const char* caption, const char* utf8Text, const DialogButton* buttons, int32_t count)
+{
+    Script& script = TheScript();
+    ShownDialog shown{caption ? caption : "", utf8Text ? utf8Text : "", {}};
+    for (int32_t i = 0; i < count; ++i) shown.buttons.emplace_back(buttons[i].label);
+    script.shown.push_back(std::move(shown));
+    if (script.answers.empty()) return kDialogFailed;
+    const int32_t answer = script.answers.front();
+    script.answers.pop_front();
+    return answer;
+}
+
+}  // namespace
+
+bool Dialogs_CanShow() { return TheScript().active || HasWindowSystem(); }
+
+int32_t Platform_AskButtons(const char* caption, const char* utf8Text, const DialogButton* buttons, int32_t count,
+                            int32_t closeId)
+{
+    if (TheScript().active) return Scripted(caption, utf8Text, buttons, count);
+    if (!HasWindowSystem() || count <= 0) return kDialogFailed;
+    std::vector<SDL_MessageBoxButtonData> data(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) data[static_cast<size_t>(i)] = SDL_MessageBoxButtonData{0, buttons[i].id, buttons[i].label};
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.title = caption ? caption : "";
+    box.message = utf8Text ? utf8Text : "";
+    box.numbuttons = count;
+    box.buttons = data.data();
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) return kDialogFailed;
+    return pressed < 0 ? closeId : pressed;
+}
+
+int Platform_ShowMessage(const char* utf8Text)
+{
+    if (!utf8Text) return 1;
+    static constexpr DialogButton kOk[] = {{1, "OK"}};
+    if (TheScript().active) {
+        Scripted("", utf8Text, kOk, 1);
+        return 1;
+    }
+    if (!HasWindowSystem() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "", utf8Text, nullptr) != 0)
+        ToStandardError(utf8Text);
     return 1;
 }
+
+void Dialogs_ScriptAnswers(std::vector<int32_t> answers)
+{
+    Script& script = TheScript();
+    script.active = true;
+    script.answers.assign(answers.begin(), answers.end());
+    script.shown.clear();
+}
+
+void Dialogs_StopScript() { TheScript() = Script{}; }
+
+const std::vector<ShownDialog>& Dialogs_ScriptedShown() { return TheScript().shown; }
+
+bool Platform_DebuggerAttached()
+{
+    // The kernel names the tracing process in the status file; 0 for none.
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return false;
+    char line[256];
+    bool traced = false;
+    while (std::fgets(line, sizeof(line), status)) {
+        if (std::strncmp(line, "TracerPid:", 10) == 0) {
+            long pid = 0;
+            traced = std::sscanf(line + 10, "%ld", &pid) == 1 && pid != 0;
+            break;
+        }
+    }
+    std::fclose(status);
+    return traced;
+}
+
+void Platform_DebugBreak() { std::raise(SIGTRAP); }

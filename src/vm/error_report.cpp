@@ -19,7 +19,7 @@
 #include "game/event_names.h"
 #include "game/game_loop_state.h"
 #include "game/instance_access.h"
-#include "game/main_window_seam.h"
+#include "game/error_dialog.h"
 #include "game/run_state.h"
 #include "game/timelines.h"
 #include "gfx/dialog_seam.h"

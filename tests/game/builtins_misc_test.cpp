@@ -25,6 +25,7 @@
 #include "game/header_flags.h"
 #include "game/steam_flag.h"
 #include "platform/clipboard.h"
+#include "platform/window.h"
 #include "support/value_builders.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
@@ -369,13 +370,27 @@ TEST_F(MiscBuiltinsTest, GameSpeed)
 
 // ---- window handles and clipboard ---------------------------------------------------------
 
-TEST_F(MiscBuiltinsTest, WindowHandlesArePointersThatDoNotExistYet)
+TEST_F(MiscBuiltinsTest, WindowHandlesAreNullPointersWithoutAWindow)
 {
     for (const char* name : {"window_handle", "window_device"}) {
         const RValue r = Call(name, {});
         EXPECT_EQ(r.Kind(), uint32_t(VALUE_PTR));
         EXPECT_EQ(r.ptr, nullptr);
     }
+}
+
+TEST_F(MiscBuiltinsTest, WindowHandleIsTheWindow)
+{
+    ASSERT_TRUE(PlatformWindow_Start(false));
+    WindowSpec spec;
+    spec.width = 32;
+    spec.height = 32;
+    ASSERT_TRUE(PlatformWindow_Create(spec));
+    const RValue r = Call("window_handle", {});
+    EXPECT_EQ(r.Kind(), uint32_t(VALUE_PTR));
+    EXPECT_NE(r.ptr, nullptr);
+    EXPECT_EQ(r.ptr, PlatformWindow_Handle());
+    PlatformWindow_Stop();
 }
 
 std::string s_clipboard;

@@ -1,9 +1,12 @@
 // The frame step: a room change stops the step after the pass that asked for
 // it; depth changes re-sort after the existing instances of equal depth; the
 // pending queues drop a forgotten instance and keep the others' order;
-// delta_time measures the time between step starts.
+// delta_time measures the time between step starts; an unfocused window
+// pauses the step when the game asks for it.
 #include "frame_test_support.h"
 #include "game/frame_stats.h"
+#include "game/main_window.h"
+#include "game/options.h"
 
 namespace {
 
@@ -40,6 +43,28 @@ TEST_F(FrameTest, RoomChangeInBeginStepSkipsTheRestOfTheStep)
     EXPECT_EQ(Count(kStep, 0), 1u);
     EXPECT_EQ(Count(kStep, 2), 1u);
     EXPECT_EQ(FrameStepCounter, 1);
+}
+
+// With pause-when-unfocused on, a window without the focus stops the step
+// before any event runs; with it off, or with the focus back, steps run.
+TEST_F(FrameTest, UnfocusedWindowPausesTheStepWhenTheOptionIsOn)
+{
+    CObjectDef* d = Def(0, "obj");
+    On(d, kStep, 0);
+    Make(0);
+    g_Options.pauseWhenUnfocused = true;
+    g_MainWindow.focused = false;
+    MainLoop_Step();
+    EXPECT_EQ(Count(kStep, 0), 0u);
+    EXPECT_EQ(FrameStepCounter, 0);
+    g_Options.pauseWhenUnfocused = false;
+    MainLoop_Step();
+    EXPECT_EQ(Count(kStep, 0), 1u);
+    g_Options.pauseWhenUnfocused = true;
+    g_MainWindow.focused = true;
+    MainLoop_Step();
+    EXPECT_EQ(Count(kStep, 0), 2u);
+    g_Options = GameOptions{};
 }
 
 TEST_F(FrameTest, DepthChangeToAnExistingDepthPlacesTheInstanceAfterThoseThere)

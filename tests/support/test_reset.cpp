@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
@@ -26,6 +27,10 @@ class SharedStateReset : public testing::EmptyTestEventListener {
 };
 
 const bool s_installed = [] {
+    // CTest sets these; a test program started by hand must not open a
+    // window or a box on the desktop either.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     testing::UnitTest::GetInstance()->listeners().Append(new SharedStateReset);
     return true;
 }();
