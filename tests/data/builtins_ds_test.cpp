@@ -63,7 +63,7 @@ TEST_F(DsBuiltinsTest, TheFamiliesRegisterInOrderAfterThePoolWideTwo)
                          Row{75, "ds_map_read", -1}, Row{76, "ds_map_secure_save", 2},
                          Row{79, "ds_map_secure_load_buffer", 1}, Row{80, "ds_priority_create", 0},
                          Row{96, "ds_grid_create", 2}, Row{135, "ds_grid_read", -1},
-                         Row{32, "ds_list_add", -1}, Row{8, "ds_stack_push", -1}}) {
+                         Row{31, "ds_list_add", -1}, Row{8, "ds_stack_push", -1}}) {
         const BuiltinFunction* f = BuiltinFunctionAt(r.position);
         ASSERT_NE(f, nullptr);
         EXPECT_STREQ(f->name, r.name) << r.position;
