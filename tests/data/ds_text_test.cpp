@@ -359,7 +359,7 @@ TEST_F(DsTextTest, TruncationInsideTheLastValueReadsZeros) {
     ASSERT_TRUE(list.ReadText(Record().I32(303).I32(1).I32(VALUE_STRING).I32(1000).Raw("ab", 2).Text(), false));
     EXPECT_EQ(DsTextOf(*list.GetEntry(0)), "ab");
     // The hex stops at the first pair that is not hexadecimal.
-    ASSERT_TRUE(list.ReadText("2F01000001000000000000zz", false));
+    ASSERT_TRUE(list.ReadText("2F0100000100000000000000zz", false));
     EXPECT_EQ(list.GetEntry(0)->real, 0);
 }
 
