@@ -38,9 +38,10 @@ void ReadStringPayload(RValue* value, CStream* stream, bool nullWhenEmpty) {
     value->kind = VALUE_STRING;
 }
 
-// A new array of `count` values read in this generation, stored into *value.
-// The caller has checked the count against the bytes left.
-bool ReadArrayElements(RValue* value, CStream* stream, int32_t count, int32_t generation, int32_t depth) {
+// A new array of `count` elements, each read by readElement(slot), stored
+// into *value. The caller has checked the count against the bytes left.
+template <class ReadElement>
+bool FillNewArray(RValue* value, int32_t count, ReadElement&& readElement) {
     RefDynamicArrayOfRValue* array = NewArrayObject();
     value->arr = array;
     value->flags = 0;
@@ -51,10 +52,15 @@ bool ReadArrayElements(RValue* value, CStream* stream, int32_t count, int32_t ge
     for (int32_t i = 0; i < count; ++i) {
         SetUndefined(&array->items[i]);
         array->length = i + 1;
-        if (!DsReadValue(&array->items[i], stream, generation, depth + 1)) return false;
+        if (!readElement(&array->items[i])) return false;
         if (array->items[i].Kind() == VALUE_ARRAY) GC_RecordReference(array, array->items[i].arr);
     }
     return true;
+}
+
+bool ReadArrayElements(RValue* value, CStream* stream, int32_t count, int32_t generation, int32_t depth) {
+    return FillNewArray(value, count,
+                        [&](RValue* slot) { return DsReadValue(slot, stream, generation, depth + 1); });
 }
 
 // An int32 count that must leave room for that many records of minBytes.
@@ -65,22 +71,11 @@ bool ReadCount(CStream* stream, int32_t minBytes, int32_t* count) {
 
 // An array of arrays: `rows` entries, each an int32 count and its values.
 bool ReadRows(RValue* value, CStream* stream, int32_t rows, int32_t generation, int32_t depth) {
-    RefDynamicArrayOfRValue* outer = NewArrayObject();
-    value->arr = outer;
-    value->flags = 0;
-    value->kind = VALUE_ARRAY;
-    if (rows <= 0) return true;
-    outer->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(rows), true));
-    ContextStackScope barrierOwner(outer);
-    for (int32_t r = 0; r < rows; ++r) {
-        SetUndefined(&outer->items[r]);
-        outer->length = r + 1;
+    return FillNewArray(value, rows, [&](RValue* row) {
         int32_t count = 0;
         if (depth + 1 >= kDsTextMaxDepth || !ReadCount(stream, 4, &count)) return false;
-        if (!ReadArrayElements(&outer->items[r], stream, count, generation, depth + 1)) return false;
-        GC_RecordReference(outer, outer->items[r].arr);
-    }
-    return true;
+        return ReadArrayElements(row, stream, count, generation, depth + 1);
+    });
 }
 
 // Kinds that the older generations may store bare with a zero payload: the

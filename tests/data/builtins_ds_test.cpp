@@ -9,6 +9,7 @@
 #include "data/builtins_ds.h"
 #include "data/ds_grid.h"
 #include "data/ds_pools.h"
+#include "data/ds_builtin_fixture.h"
 #include "data/ds_test_values.h"
 #include "data/value_compare.h"
 #include "vm/builtin_registry.h"
@@ -17,21 +18,8 @@
 
 namespace {
 
-class DsBuiltinsTest : public ::testing::Test {
+class DsBuiltinsTest : public DsBuiltinFixture {
 protected:
-    void SetUp() override
-    {
-        Ds_FreeAll();
-        ClearBuiltinFunctions();
-        InitDsFunctions();
-    }
-    void TearDown() override
-    {
-        Ds_FreeAll();
-        ClearBuiltinFunctions();
-        DsSetPrecision(kDefaultDsPrecision);
-        DsGridCheckedMode = true;
-    }
     static RValue Call(const char* name, int32_t argc, RValue* args)
     {
         int32_t index = -1;

@@ -12,6 +12,7 @@
 #include "data/ds_grid.h"
 #include "data/ds_pools.h"
 #include "data/ds_test_values.h"
+#include "data/value_compare.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
 #include "support/recording_console.h"
@@ -32,6 +33,7 @@ protected:
         Ds_FreeAll();
         ClearBuiltinFunctions();
         DsGridCheckedMode = true;
+        DsSetPrecision(kDefaultDsPrecision);
     }
     static RValue R(double d) { return DsReal(d); }
     double Real(const char* name, std::vector<RValue> args) { return Call(name, std::move(args)).real; }
