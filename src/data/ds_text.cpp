@@ -207,8 +207,11 @@ bool LegacyTokenValue(const std::string& bytes, bool isString, RValue* out) {
 
 }  // namespace
 
-void DsWriteValue(CStream* stream, const RValue& value) {
-    const uint32_t kind = value.Kind();
+void DsWriteValue(CStream* stream, const RValue& value, int32_t depth) {
+    uint32_t kind = value.Kind();
+    // An array deeper than the readers take (an array that holds itself
+    // among them) is written as undefined.
+    if (kind == VALUE_ARRAY && depth >= kDsTextMaxDepth) kind = VALUE_UNDEFINED;
     stream->WriteInteger(int32_t(kind));
     switch (kind) {
     case VALUE_REAL:
@@ -226,7 +229,7 @@ void DsWriteValue(CStream* stream, const RValue& value) {
         const RefDynamicArrayOfRValue* array = value.arr;
         const int32_t count = array != nullptr ? array->length : 0;
         stream->WriteInteger(count);
-        for (int32_t i = 0; i < count; ++i) DsWriteValue(stream, array->items[i]);
+        for (int32_t i = 0; i < count; ++i) DsWriteValue(stream, array->items[i], depth + 1);
         break;
     }
     case VALUE_PTR:

@@ -33,8 +33,10 @@ enum DsTextGeneration : int32_t {
 inline constexpr int32_t kDsTextMaxDepth = 64;
 
 // Writes the kind (low 24 bits) and the payload. A kind with no encoding is
-// written bare and reported on the debug console.
-void DsWriteValue(CStream* stream, const RValue& value);
+// written bare and reported on the debug console. An array nested deeper
+// than the readers take (kDsTextMaxDepth) is written as undefined, so an
+// array that holds itself ends.
+void DsWriteValue(CStream* stream, const RValue& value, int32_t depth = 0);
 // Releases *value, then reads one value. False when the text asks for more
 // than it holds (an array count beyond the bytes left) or nests too deep: the
 // value is then undefined and the caller stops reading.

@@ -351,6 +351,23 @@ TEST_F(DsTextTest, NestingBeyondTheLimitEndsTheRead) {
     EXPECT_TRUE(list.ReadText(fits.Text(), false));
 }
 
+TEST_F(DsTextTest, ArraysDeeperThanTheReadersTakeAreWrittenAsUndefined) {
+    DsHeld nested;
+    for (int i = 0; i < kDsTextMaxDepth + 6; ++i) {
+        RValue outer = DsUndefined();
+        ArraySetElement(&outer, &*nested, nullptr, 0);
+        ReleaseValue(&nested);
+        *&nested = outer;
+    }
+    CDS_List list;
+    list.Add(*nested);
+    CDS_List back;
+    ASSERT_TRUE(back.ReadText(Take(list.WriteText()).c_str(), false));
+    int depth = 0;
+    for (const RValue* v = back.GetEntry(0); v->Kind() == VALUE_ARRAY; v = &v->arr->items[0]) ++depth;
+    EXPECT_EQ(depth, kDsTextMaxDepth);
+}
+
 TEST_F(DsTextTest, TruncationInsideTheLastValueReadsZeros) {
     CDS_List list;
     // A real cut after two of its bytes, and a string longer than the text.
