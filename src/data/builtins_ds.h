@@ -1,6 +1,7 @@
-// The data-structure family of built-ins: the pool-wide ds_set_precision and
-// ds_exists (the container families register beside them as they land), and
-// the switch of the grid accessors between their checked and fast forms.
+// The data-structure family of built-ins: ds_set_precision, ds_exists and the
+// stack, queue, list, map, priority and grid families, registered in that
+// order, and the switch of the grid accessors between their checked and fast
+// forms.
 #pragma once
 
 #include <cstdint>

@@ -87,6 +87,12 @@ public:
     // nothing. Safe for any comparison result.
     void SortByColumn(int32_t column, int32_t direction);
 
+    // The text form (ds_text.h): a new tracked text the caller frees; the
+    // reader gives false and leaves the container unchanged for a text that
+    // is not this container's record.
+    char* WriteText() const;
+    bool ReadText(const char* text, bool legacy);
+
     void MarkForGC(uint32_t* bitmap, int32_t bitCount) const;
 
     template <class F>

@@ -53,6 +53,12 @@ public:
     // entry with its marks; the destination's nested containers are not destroyed.
     void Copy(const CDS_List* source);
 
+    // The text form (ds_text.h): a new tracked text the caller frees; the
+    // reader gives false and leaves the container unchanged for a text that
+    // is not this container's record.
+    char* WriteText() const;
+    bool ReadText(const char* text, bool legacy);
+
     void MarkForGC(uint32_t* bitmap, int32_t bitCount) const;
 
     template <class F>

@@ -88,6 +88,11 @@ public:
     // the destination's nested containers are not destroyed).
     void Copy(const CDS_Map& source);
 
+    // The text form (ds_text.h). The map is cleared first whatever the text;
+    // false for a text that is not a map record.
+    char* WriteText() const;
+    bool ReadText(const char* text);
+
     // The root pass: MarkSelf on every key's and value's object.
     void MarkForGC(uint32_t* bitmap, int32_t bitCount) const;
 

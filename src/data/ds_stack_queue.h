@@ -31,6 +31,12 @@ public:
     bool Empty() const { return count_ == 0; }
     void Clear();
     void Copy(const CDS_Stack* source);
+    // The text form (ds_text.h): a new tracked text the caller frees; the
+    // reader gives false and leaves the container unchanged for a text that
+    // is not this container's record.
+    char* WriteText() const;
+    bool ReadText(const char* text, bool legacy);
+
     void MarkForGC(uint32_t* bitmap, int32_t bitCount) const;
 
     template <class F>
@@ -65,6 +71,12 @@ public:
     int32_t Capacity() const { return capacity_; }
     void Clear();
     void Copy(const CDS_Queue* source);
+    // The text form (ds_text.h): a new tracked text the caller frees; the
+    // reader gives false and leaves the container unchanged for a text that
+    // is not this container's record.
+    char* WriteText() const;
+    bool ReadText(const char* text, bool legacy);
+
     void MarkForGC(uint32_t* bitmap, int32_t bitCount) const;
 
     // Every slot of the array: dequeued slots still hold their values.
@@ -104,6 +116,12 @@ public:
     bool Empty() const { return count_ == 0; }
     void Clear();
     void Copy(const CDS_Priority* source);
+    // The text form (ds_text.h): a new tracked text the caller frees; the
+    // reader gives false and leaves the container unchanged for a text that
+    // is not this container's record.
+    char* WriteText() const;
+    bool ReadText(const char* text, bool legacy);
+
     void MarkForGC(uint32_t* bitmap, int32_t bitCount) const;
 
     template <class F>

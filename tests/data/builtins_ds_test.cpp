@@ -9,6 +9,7 @@
 #include "data/builtins_ds.h"
 #include "data/ds_grid.h"
 #include "data/ds_pools.h"
+#include "data/ds_builtin_fixture.h"
 #include "data/ds_test_values.h"
 #include "data/value_compare.h"
 #include "vm/builtin_registry.h"
@@ -17,21 +18,8 @@
 
 namespace {
 
-class DsBuiltinsTest : public ::testing::Test {
+class DsBuiltinsTest : public DsBuiltinFixture {
 protected:
-    void SetUp() override
-    {
-        Ds_FreeAll();
-        ClearBuiltinFunctions();
-        InitDsFunctions();
-    }
-    void TearDown() override
-    {
-        Ds_FreeAll();
-        ClearBuiltinFunctions();
-        DsSetPrecision(kDefaultDsPrecision);
-        DsGridCheckedMode = true;
-    }
     static RValue Call(const char* name, int32_t argc, RValue* args)
     {
         int32_t index = -1;
@@ -46,13 +34,29 @@ protected:
     }
 };
 
-TEST_F(DsBuiltinsTest, BothAreRegisteredFirstWithTheirCounts)
+TEST_F(DsBuiltinsTest, TheFamiliesRegisterInOrderAfterThePoolWideTwo)
 {
-    ASSERT_EQ(BuiltinFunctionCount(), 2);
+    ASSERT_EQ(BuiltinFunctionCount(), 136);
     EXPECT_STREQ(BuiltinFunctionAt(0)->name, "ds_set_precision");
     EXPECT_EQ(BuiltinFunctionAt(0)->argumentCount, 1);
     EXPECT_STREQ(BuiltinFunctionAt(1)->name, "ds_exists");
     EXPECT_EQ(BuiltinFunctionAt(1)->argumentCount, 2);
+    struct Row {
+        int32_t position;
+        const char* name;
+        int32_t argumentCount;
+    };
+    for (const Row& r : {Row{2, "ds_stack_create", 0}, Row{13, "ds_queue_create", 0},
+                         Row{25, "ds_list_create", 0}, Row{48, "ds_map_create", -1},
+                         Row{75, "ds_map_read", -1}, Row{76, "ds_map_secure_save", 2},
+                         Row{79, "ds_map_secure_load_buffer", 1}, Row{80, "ds_priority_create", 0},
+                         Row{96, "ds_grid_create", 2}, Row{135, "ds_grid_read", -1},
+                         Row{31, "ds_list_add", -1}, Row{8, "ds_stack_push", -1}}) {
+        const BuiltinFunction* f = BuiltinFunctionAt(r.position);
+        ASSERT_NE(f, nullptr);
+        EXPECT_STREQ(f->name, r.name) << r.position;
+        EXPECT_EQ(f->argumentCount, r.argumentCount) << r.name;
+    }
 }
 
 TEST_F(DsBuiltinsTest, ExistsAnswersPerKindAndNeverRaises)
