@@ -54,6 +54,16 @@ static void TimerWait(int64_t microseconds)
     }
 }
 
+// Naps shorter than the remaining time by this much never end late.
+constexpr int64_t kSpinNapMargin = 2000;
+
+static void NapBriefly()
+{
+    ++s_stats.spinNaps;
+    timespec ts{0, 250 * 1000L};
+    nanosleep(&ts, nullptr);
+}
+
 void Timing_Sleep(int64_t d, bool precise)
 {
     if (d <= 0) return;
@@ -72,6 +82,11 @@ void Timing_Sleep(int64_t d, bool precise)
         int64_t now = Timing_Microseconds();
         ++s_stats.spinReads;
         if (now >= end || now < start) break;
+        // The margin exists for coarse system timers; Linux sleeps overshoot
+        // by tens of microseconds, so naps while far from the end keep the
+        // precision and spare a core that a pure spin would burn for most of
+        // every idle frame.
+        if (end - now > kSpinNapMargin) NapBriefly();
     }
 }
 

@@ -29,6 +29,7 @@ void Timing_SetMessagePump(MessagePumpHook hook);
 struct TimingStats {
     uint64_t timerWaits = 0;  // waits on the system timer
     uint64_t spinReads = 0;   // clock reads while spinning
+    uint64_t spinNaps = 0;    // short sleeps between spins while far from the end
 };
 TimingStats& Timing_Stats();
 

@@ -1,5 +1,6 @@
 #include <cstddef>
 
+#include "game/main_loop.h"
 #include "gfx/startup_seam.h"
 
 AppSurfaceWords g_AppSurface;
@@ -9,7 +10,14 @@ void Draw_InitCircleTable() {}
 void ViewPorts_Reset() {}
 void InitCameraFunctions() {}
 void Graphics_SetDisplayMode(int32_t, int32_t, int32_t, int32_t) {}
-bool Graphics_InitDisplay(int32_t, int32_t, uint32_t) { return true; }
+// No device presents frames yet, so nothing waits for a vertical blank: the
+// frame loop must pace by sleeping, as it does when that wait has failed.
+// Without this every frame whose speed matches the refresh rate ran unpaced.
+bool Graphics_InitDisplay(int32_t, int32_t, uint32_t)
+{
+    VsyncTimingFailed = 1;
+    return true;
+}
 void Graphics_StartFrame() {}
 void Graphics_Clear(uint32_t) {}
 void Graphics_EndFrame(bool) {}

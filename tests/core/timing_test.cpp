@@ -35,6 +35,19 @@ TEST(Timing, PreciseSleepLongerThanMarginUsesTheTimerOnce)
     SleepMargin = 10;
 }
 
+TEST(Timing, PreciseSpinNapsWhileFarFromTheEndAndStillEndsOnTime)
+{
+    // A 10 ms margin used to be 10 ms of spinning every frame; the spin now
+    // naps while more than 2 ms remain and spins only the last stretch.
+    Timing_Init();
+    SleepMargin = 10;
+    const uint64_t naps = Timing_Stats().spinNaps;
+    const int64_t start = Timing_Microseconds();
+    Timing_Sleep(8000, true);
+    EXPECT_GE(Timing_Microseconds() - start, 8000);
+    EXPECT_GT(Timing_Stats().spinNaps, naps);
+}
+
 TEST(Timing, NonPositiveSleepReturnsAtOnce)
 {
     uint64_t waits = Timing_Stats().timerWaits;

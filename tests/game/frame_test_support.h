@@ -77,6 +77,7 @@ protected:
         g_sleeps.clear();
         g_tickPerRead = 0;
         MainLoop_SetClock(&kFakeClock);
+        VsyncTimingFailed = 0;  // start-up tests set it with the display stand-in
         // Dead objects other tests left in the free pools would take part in
         // the idle deletion's clock checks.
         DrainDeadObjects(1000000);

@@ -4,6 +4,7 @@
 // -100 request.
 #include "core/object_base.h"
 #include "frame_test_support.h"
+#include "gfx/startup_seam.h"
 #include "game/frame_stats.h"
 #include "gfx/frame_draw_seam.h"
 
@@ -73,6 +74,21 @@ TEST_F(FrameTest, FrameAtSpeedThirtyOnSixtyHertzVsyncIsPacedByPresentation)
     ASSERT_EQ(frametest::g_sleeps.size(), 1u);
     EXPECT_EQ(frametest::g_sleeps[0], 0);
     EXPECT_EQ(PresentInterval, 2);
+}
+
+TEST_F(FrameTest, WithoutAPresentingDisplayAFrameSleepsItsBudgetEvenWithVsync)
+{
+    // Nothing presents frames yet: pacing by a vertical blank would leave a
+    // speed-60 room on a 60 Hz display running as fast as the processor goes.
+    ASSERT_TRUE(Graphics_InitDisplay(640, 480, 0));
+    room->speed = 60;
+    GameRunning = true;
+    LastFrameTime = frametest::g_now;
+    VsyncEnabled = true;
+    MainLoop_Frame();
+    VsyncEnabled = false;
+    ASSERT_EQ(frametest::g_sleeps.size(), 1u);
+    EXPECT_EQ(frametest::g_sleeps[0], 16666);
 }
 
 TEST_F(FrameTest, RoomSpeedBelowOneIsRepairedInTheRoom)
