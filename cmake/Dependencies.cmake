@@ -18,6 +18,8 @@ set(KORVELT_USED_DEPENDENCIES
   utf8proc
   jsonc
   pcre
+  zip
+  ffi
 )
 
 # name -> pkg-config module
