@@ -303,11 +303,12 @@ void ExtCall_Dispatch(CInstance* self, CInstance* other, int32_t index, int32_t 
     SetReal(result, 0.0);
     const DllFunction* f = DLL_GetFunction(index);
     if (f == nullptr || f->library == nullptr || f->address == nullptr) return;
+    // "-ext" means no native code runs at all, the native form included.
+    if (g_CommandLine.extensionsOff) return;
     if (f->convention == DLL_CONVENTION_NATIVE) {
         CallNative(*f, self, other, argc, args, result);
         return;
     }
-    if (g_CommandLine.extensionsOff) return;
     if (argc != f->argumentCount || !f->call.Prepared()) return;
     ExtensionValue values[kDllMaxArguments];
     for (int32_t i = 0; i < argc; ++i) {

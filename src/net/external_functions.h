@@ -69,7 +69,7 @@ int32_t DLL_Define(const char* libraryName, const char* symbol, int32_t callType
 
 // Calls function index with script values; result is the real 0 unless the
 // call is made. Unknown index, freed library or (for the C forms) a count
-// other than the defined one: no call. "-ext" turns the C forms off.
+// other than the defined one: no call. "-ext" turns every call off.
 void ExtCall_Dispatch(CInstance* self, CInstance* other, int32_t index, int32_t argc, RValue* args, RValue* result);
 
 // Unloads the library of every function defined with exactly this path (as
