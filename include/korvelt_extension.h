@@ -11,7 +11,9 @@
  *
  * Plain C functions take 0 to 16 arguments. Each argument is a double or a
  * text (const char*, UTF-8, zero-terminated, valid only during the call), as
- * defined; a function of more than 4 arguments takes doubles only. The
+ * defined; a function of more than 4 arguments takes doubles only. A number
+ * given where a text is defined arrives as NULL (a pointer value as its
+ * address), a text given where a number is defined as 0.0. The
  * result is a double or a text; korvelt copies a text result at once (the
  * library keeps its own), and a null text becomes the empty text.
  *
@@ -19,7 +21,8 @@
  * korvelt calls it when it is defined, with the four callbacks of
  * korvelt_register_callbacks_fn. They may be called from any thread.
  *
- * Libraries are never loaded from the game's save area.
+ * Libraries are never loaded from the game's save area. "-ext" on korvelt's
+ * command line turns every call off (each gives 0).
  */
 #ifndef KORVELT_EXTENSION_H
 #define KORVELT_EXTENSION_H
