@@ -294,7 +294,9 @@ int32_t DLL_Define(const char* libraryName, const char* symbol, int32_t /*callTy
         index = int32_t(functions.size()) - 1;
     }
     if (!SetShape(record, argumentCount, argumentKinds, resultIsString)) return -1;
-    if (std::strstr(symbol, "RegisterCallbacks") != nullptr) RegisterCallbacks(*record);
+    // A native-form function has another signature: it is not handed the callbacks.
+    if (std::strstr(symbol, "RegisterCallbacks") != nullptr && record->convention != DLL_CONVENTION_NATIVE)
+        RegisterCallbacks(*record);
     return index;
 }
 

@@ -234,18 +234,19 @@ TEST_F(ExternalBuiltinsTest, EventPostedThroughTheCallbacksReachesTheGame)
     frametest::g_onEvent = [](CInstance*) {
         CDS_Map* map = DsMap_Get(AsyncLoadMapId);
         ASSERT_NE(map, nullptr);
-        auto text = [&](const char* key) {
+        auto find = [&](const char* key) {
             RValue k = testvals::OfKind(VALUE_UNDEFINED);
             CreateStringValue(&k, key);
             const DsMapEntry* e = map->Find(k);
             ReleaseValue(&k);
+            return e;
+        };
+        auto text = [&](const char* key) {
+            const DsMapEntry* e = find(key);
             return e != nullptr && e->value.Kind() == VALUE_STRING ? std::string(e->value.str->text) : "<none>";
         };
         auto real = [&](const char* key) {
-            RValue k = testvals::OfKind(VALUE_UNDEFINED);
-            CreateStringValue(&k, key);
-            const DsMapEntry* e = map->Find(k);
-            ReleaseValue(&k);
+            const DsMapEntry* e = find(key);
             return e != nullptr && e->value.Kind() == VALUE_REAL ? e->value.real : -12345.0;
         };
         seen.push_back({CurrentEventSubtype, text("source"), text("note"), real("value"), real("extra")});
