@@ -72,10 +72,11 @@ typedef struct korvelt_value {
 
 /*
  * "<name>_native": result arrives as the real 0. A function may set it to a
- * real, bool, int32, int64, undefined, null or ptr value; any other kind it
- * sets (a string, array or object korvelt did not make) is taken as the real
- * 0. The arguments are copies, valid only during the call; self and other
- * are opaque.
+ * real, bool, int32, int64, undefined, null or ptr value, or to a string
+ * pointing at a korvelt_string of its own, whose text korvelt copies at once
+ * (the library keeps the record; korvelt never changes its count). An array,
+ * an object or an unknown kind is taken as the real 0. The arguments are
+ * copies, valid only during the call; self and other are opaque.
  */
 typedef void (*korvelt_native_fn)(korvelt_value* result, void* self, void* other, int32_t argument_count,
                                   const korvelt_value* arguments);

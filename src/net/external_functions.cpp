@@ -161,12 +161,17 @@ void SetReal(RValue* result, double value)
     result->real = value;
 }
 
-// The native form's result: what it may hand back; a string, array or object
-// we did not make (or a kind we do not know) becomes the real 0.
+// The native form's result: numbers, pointers (never owning), undefined and
+// null as they are; a string's text is copied (the library keeps its own
+// record, which we never take a count of); an array, an object or a kind we
+// do not know becomes the real 0.
 void TakeNativeResult(const korvelt_value& out, RValue* result)
 {
     const uint32_t kind = out.kind & KORVELT_KIND_MASK;
     switch (kind) {
+    case KORVELT_KIND_STRING:
+        CreateStringValue(result, out.u.str != nullptr && out.u.str->text != nullptr ? out.u.str->text : "");
+        return;
     case KORVELT_KIND_REAL:
     case KORVELT_KIND_BOOL:
     case KORVELT_KIND_INT32:

@@ -243,7 +243,7 @@ TEST_F(ExternalFunctionsTest, CallTypeHasNoEffect)
     EXPECT_EQ(out.Real(), 11.0);
 }
 
-TEST_F(ExternalFunctionsTest, NativeFormTakesScriptValuesAndCannotForgeReferences)
+TEST_F(ExternalFunctionsTest, NativeFormTakesScriptValuesAndCannotHandOverReferences)
 {
     const int32_t values = Define("testext.so", "fx_values", {-1});
     ASSERT_GE(values, 0);
@@ -254,10 +254,16 @@ TEST_F(ExternalFunctionsTest, NativeFormTakesScriptValuesAndCannotForgeReference
     Call(values, args, out);  // any count: the native form takes what it is given
     EXPECT_EQ(out.Real(), 300 + 1.5 + 4 + 2);
 
-    const int32_t forged = Define("testext.so", "fx_forged", {-1});
-    Result refused;
+    const int32_t ownText = Define("testext.so", "fx_own_text", {-1});
+    Result copied;
     Values none;
-    Call(forged, none, refused);
+    Call(ownText, none, copied);
+    EXPECT_EQ(copied.Text(), "own text");
+    EXPECT_EQ(copied.v.str->refCount, 1);  // a record of ours, not the library's
+
+    const int32_t array = Define("testext.so", "fx_array", {-1});
+    Result refused;
+    Call(array, none, refused);
     EXPECT_EQ(refused.v.Kind(), uint32_t(VALUE_REAL));
     EXPECT_EQ(refused.Real(), 0.0);
 }
