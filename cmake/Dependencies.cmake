@@ -23,6 +23,8 @@ set(KORVELT_USED_DEPENDENCIES
   gif
   sdl2
   gl
+  zip
+  ffi
 )
 
 # name -> pkg-config module

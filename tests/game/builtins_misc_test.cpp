@@ -182,11 +182,10 @@ TEST_F(MiscBuiltinsTest, ConditionalGroups)
     }
 }
 
-TEST_F(MiscBuiltinsTest, ExternalAndGifRaiseUntilTheyAreBuilt)
+TEST_F(MiscBuiltinsTest, GifRaisesUntilItIsBuilt)
 {
     Register(true, false);
-    for (const char* name : {"external_define", "external_call", "external_free", "gif_open", "gif_add_surface",
-                             "gif_save", "gif_save_buffer"}) {
+    for (const char* name : {"gif_open", "gif_add_surface", "gif_save", "gif_save_buffer"}) {
         const std::string message = Raised(name, {Real(0)});
         EXPECT_NE(message.find(name), std::string::npos) << message;
         EXPECT_NE(message.find("not available"), std::string::npos) << message;

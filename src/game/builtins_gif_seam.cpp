@@ -1,4 +1,4 @@
-#include "game/builtins_external_seam.h"
+#include "game/builtins_gif_seam.h"
 
 #include "vm/runtime_error.h"
 
@@ -7,14 +7,10 @@ namespace {
 // What a built-in whose subsystem is not built yet does.
 void NotAvailable(const char* name)
 {
-    RaiseRuntimeError("%s() - not available: native extensions and the GIF writer are not supported yet", name);
+    RaiseRuntimeError("%s() - not available: the GIF writer is not supported yet", name);
 }
 
 }  // namespace
-
-void F_ExternalDefine(RValue&, CInstance*, CInstance*, int32_t, RValue*) { NotAvailable("external_define"); }
-void F_ExternalCall(RValue&, CInstance*, CInstance*, int32_t, RValue*) { NotAvailable("external_call"); }
-void F_ExternalFree(RValue&, CInstance*, CInstance*, int32_t, RValue*) { NotAvailable("external_free"); }
 
 void F_GifOpen(RValue&, CInstance*, CInstance*, int32_t, RValue*) { NotAvailable("gif_open"); }
 void F_GifAddSurface(RValue&, CInstance*, CInstance*, int32_t, RValue*) { NotAvailable("gif_add_surface"); }
