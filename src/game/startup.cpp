@@ -49,6 +49,7 @@
 #include "game/timelines.h"
 #include "gfx/startup_seam.h"
 #include "input/startup_seam.h"
+#include "net/external_functions.h"
 #include "net/startup_seam.h"
 #include "physics/startup_seam.h"
 #include "platform/dialogs.h"
@@ -295,6 +296,9 @@ void RunShutdownSteps()
     KV_STEP(Ds_FreeAll());
     KV_STEP(GC_FullCollect());
     KV_STEP(GC_ClearGenerations());
+    // Extension libraries close last, once nothing can call into them; a
+    // relaunch defines its external functions afresh.
+    KV_STEP(DLL_FreeAll());
 }
 
 }  // namespace

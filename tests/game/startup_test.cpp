@@ -150,6 +150,7 @@ TEST_F(StartupTest, StartUpProgressLinesAndShutdown)
     EXPECT_LT(at("GC_Shutdown()"), at("Ds_FreeAll()"));
     EXPECT_LT(at("Ds_FreeAll()"), at("GC_FullCollect()"));
     EXPECT_LT(at("GC_FullCollect()"), at("GC_ClearGenerations()"));
+    EXPECT_LT(at("GC_ClearGenerations()"), at("DLL_FreeAll()"));
     EXPECT_EQ(g_GameData.image, nullptr);
     RunState_Free();
 }
