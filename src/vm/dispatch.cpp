@@ -82,7 +82,10 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
     if (vm::OpcodeByte(w) == vm::opbyte::kBreak) return;
     switch (op) {
     case vm::kOpPush:
-        if (!hasOperand && t1 == vm::kTypeImmediate) {
+        if (const int32_t slot = VM_PlainArgumentSlot(w, operand); slot >= 0) {
+            e.fast = kFastPushArgument;
+            e.aux = slot;
+        } else if (!hasOperand && t1 == vm::kTypeImmediate) {
             e.fast = kFastPushInt16;
             e.aux = vm::Immediate(w);
         } else if (hasOperand && t1 == vm::kTypeInt32) {

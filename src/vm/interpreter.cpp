@@ -121,17 +121,16 @@ void VM_CopyValueReferences(RValue* dest, const RValue* src)
 
 QvObjectBase* NewLocalsObject(int32_t slotCount)
 {
-    QvObjectBase* locals = QvObjectBase::Alloc(slotCount, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
-    locals->className = kLocalsClassName;
-    locals->prototype = nullptr;  // the enclosing-scope link
-    return locals;
+    return QvObjectBase::AllocLocals(slotCount);
 }
 
+// A Locals object nothing captured: back to the Locals free list (an escaped
+// one was handed to the collector by whoever captured it and never gets here).
 void VM_FreeLocalsObject(QvObjectBase* locals)
 {
     if (!locals) return;
     GC_ForgetObject(locals);
-    locals->FreeNow(false);
+    locals->FreeLocals();
 }
 
 void VM_EndRun(VMExecContext* context)
@@ -330,7 +329,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastAddII),      VM_LABEL_ADDR(kFastSubII),      VM_LABEL_ADDR(kFastSetII),
         VM_LABEL_ADDR(kFastBranch),     VM_LABEL_ADDR(kFastBranchTrue), VM_LABEL_ADDR(kFastBranchFalse),
         VM_LABEL_ADDR(kFastCallScript), VM_LABEL_ADDR(kFastCallBuiltin), VM_LABEL_ADDR(kFastPopzI),
-        VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastChecked),
+        VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastPushArgument), VM_LABEL_ADDR(kFastChecked),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -446,6 +445,16 @@ top:
         const uint32_t v = VM_Load<uint32_t>(sp);
         sp -= 4;
         VM_Store<uint32_t>(sp, v);
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushArgument)
+    {
+        // A number-like argument is copied as it is; anything else (or a
+        // slot taken over by a global or another row) takes the full read.
+        uint8_t* pushed = VM_PushPlainArgument(ip->aux, sp, c);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
         ++ip;
         VM_NEXT();
     }

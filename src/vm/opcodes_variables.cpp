@@ -888,6 +888,30 @@ uint8_t* PushVariableRead(VMExecContext* c, const VarRef& r, uint8_t* sp)
 
 }  // namespace
 
+int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand)
+{
+    if (vm::FirstType(word) != vm::kTypeVariable || !vm::HasOperand(word)) return -1;
+    const uint32_t ref = VM_Load<uint32_t>(operand);
+    if ((ref & (kRefNoIndex | kRefScopeImmediate)) != (kRefNoIndex | kRefScopeImmediate)) return -1;
+    VarRef r;
+    DecodeRef(word, operand, nullptr, &r);
+    if (r.scope != kScopeBuiltin || r.arrayForm()) return -1;
+    const int32_t k = r.slot - (ArgumentRow() + 1);
+    return k >= 0 && k < int32_t(kArgumentGetters.size()) ? r.slot : -1;
+}
+
+uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
+{
+    const VarRef r{kRefNoIndex | kRefScopeImmediate, slot, kNoArrayIndex, kScopeBuiltin};
+    RValue out;
+    if (!ReadPlainArgument(r, &out)) return nullptr;
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    VM_StoreValue(sp, out);
+    return sp;
+}
+
 uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     VarRef r;
