@@ -563,7 +563,7 @@ void QvObjectBase::FreeLocals() {
         return;
     }
     Unregister();
-    ClearWeakRefs();
+    QvObjectBase::ClearWeakRefs();  // AllocLocals makes only base objects
     if (members != nullptr) {
         // Only the members the call made are released; the emptied map of
         // the first capacity is kept for the next call.

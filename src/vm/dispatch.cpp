@@ -349,6 +349,8 @@ void VMBuffer_ReleaseDispatch(VMBuffer* buffer)
     buffer->instructionIndex = nullptr;
     buffer->stackFloor = nullptr;
     buffer->privateTables = nullptr;
+    buffer->checkedEntry = -1;
+    buffer->checkedEntryOrdinal = -1;
     if (!record) return;
     if (record->owner == buffer) record->owner = nullptr;
     if (--record->holders > 0) return;

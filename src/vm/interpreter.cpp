@@ -129,7 +129,7 @@ QvObjectBase* NewLocalsObject(int32_t slotCount)
 void VM_FreeLocalsObject(QvObjectBase* locals)
 {
     if (!locals) return;
-    GC_ForgetObject(locals);
+    if (locals->flags & kObjectFlagRemembered) GC_ForgetObject(locals);
     locals->FreeLocals();
 }
 
@@ -170,7 +170,7 @@ uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
     if (f->magic != kCallFrameMagic) CorruptStack();
     if (!f->buffer) return reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
 
-    VM_FreeTryRecords(f);
+    if (f->tryRecords) VM_FreeTryRecords(f);
     --c->callDepth;
     const CCode* callee = c->code;
     if (callee && (callee->flags & kCodeFlagHasStatics) && c->self)
@@ -199,6 +199,20 @@ uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
     VMCurrentArgs = c->args;
     VMCurrentArgCount = c->argCount;
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(c->self));
+    // The caller's tables are normally still there and its return point an
+    // instruction start: the state is read back without the full reload,
+    // which handles (and reports) everything else.
+    const VMBuffer* buffer = c->buffer;
+    const int32_t pc = c->pc;
+    if (buffer->handlerTable && pc >= 0 && pc <= buffer->size && (pc & 3) == 0 &&
+        buffer->instructionIndex[pc / 4] >= 0) [[likely]] {
+        c->codeBytes = buffer->code;
+        c->codeSize = buffer->size;
+        c->handlerTable = static_cast<const DispatchEntry*>(buffer->handlerTable);
+        c->instructionIndex = buffer->instructionIndex;
+        c->ordinal = buffer->instructionIndex[pc / 4];
+        return resultEnd;
+    }
     VM_LoadCodeState(c);
     return resultEnd;
 }

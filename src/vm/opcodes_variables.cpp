@@ -902,9 +902,17 @@ int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand)
 
 uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
 {
-    const VarRef r{kRefNoIndex | kRefScopeImmediate, slot, kNoArrayIndex, kScopeBuiltin};
-    RValue out;
-    if (!ReadPlainArgument(r, &out)) return nullptr;
+    // ReadPlainArgument's tests for a reference known to be builtin
+    // argumentN without an index, cheapest first.
+    const int32_t k = slot - (ArgumentRow() + 1);
+    if (static_cast<uint32_t>(k) >= static_cast<uint32_t>(VMCurrentArgCount) || VMCurrentArgs == nullptr ||
+        k >= int32_t(kArgumentGetters.size()))
+        return nullptr;
+    const RValue out = VMCurrentArgs[k];
+    if (!IsPlainReadValue(out) || out.Kind() == VALUE_UNSET) return nullptr;
+    if (slot >= BuiltinVariableCount || BuiltinVariables[slot].getter != kArgumentGetters[size_t(k)] ||
+        GlobalVarFlag_Get(slot))
+        return nullptr;
     if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
     VariableNoInstanceFlag = false;
     sp = VM_EnsureRoom(c, sp, 16) - 16;
