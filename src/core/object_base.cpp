@@ -98,6 +98,18 @@ void ReleaseAndFreeSlots(QvObjectBase* o, GCFreeContext* context) {
 
 int32_t StructTextStamp = 0;
 
+// Releases every member value of the map and returns its block (main thread).
+void ReleaseMemberBlocks(PropertyMap* members) {
+    int32_t cursor = -1;
+    int32_t id;
+    RValue* v;
+    while (members->Iterate(&cursor, &id, &v)) {
+        ReleaseValue(v);
+        SetUndefined(v);
+        RValueBlock_Free(v, nullptr);
+    }
+}
+
 // Locals objects of returned calls, waiting for the next call. Bounded: the
 // list never holds more than the deepest run of live calls needs, up to this.
 constexpr int32_t kLocalsFreeLimit = 256;
@@ -124,14 +136,7 @@ QvObjectBase::~QvObjectBase() {
     Unregister();
     ClearWeakRefs();
     if (members != nullptr) {
-        int32_t cursor = -1;
-        int32_t id;
-        RValue* v;
-        while (members->Iterate(&cursor, &id, &v)) {
-            ReleaseValue(v);
-            SetUndefined(v);
-            RValueBlock_Free(v, nullptr);
-        }
+        ReleaseMemberBlocks(members);
         delete members;
         members = nullptr;
     }
@@ -567,14 +572,7 @@ void QvObjectBase::FreeLocals() {
     if (members != nullptr) {
         // Only the members the call made are released; the emptied map of
         // the first capacity is kept for the next call.
-        int32_t cursor = -1;
-        int32_t id;
-        RValue* v;
-        while (members->Iterate(&cursor, &id, &v)) {
-            ReleaseValue(v);
-            SetUndefined(v);
-            RValueBlock_Free(v, nullptr);
-        }
+        ReleaseMemberBlocks(members);
         if (members->Capacity() == PropertyMapPolicy::kInitialCapacity) {
             members->Clear();
         } else {

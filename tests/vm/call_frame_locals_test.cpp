@@ -3,6 +3,7 @@
 // variables, under every loop.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/object_base.h"
@@ -144,22 +145,13 @@ TEST_P(CallFrameLocalsTest, ReturnedLocalsAreReleasedAndReusedEmpty)
 
     // Between the calls the setter's Locals waited on the free list: the
     // reader ran in the same object, registered again.
-    h.Run(h.Code(R"(
-        call.i setter, 0
-        popz.v
-        push.i 1
-        conv.i.v
-        ret.v
-    )"));
+    auto runCalling = [&](const std::string& script) {
+        h.Run(h.Code("call.i " + script + ", 0\npopz.v\npush.i 1\nconv.i.v\nret.v\n"));
+    };
+    runCalling("setter");
     QvObjectBase* const setterLocals = g_probedLocals;
     ReleaseValue(&g_kept);
-    h.Run(h.Code(R"(
-        call.i reader, 0
-        popz.v
-        push.i 1
-        conv.i.v
-        ret.v
-    )"));
+    runCalling("reader");
     EXPECT_EQ(g_probedLocals, setterLocals);
     EXPECT_TRUE(g_probedRegistered);
 }
