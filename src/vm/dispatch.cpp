@@ -121,8 +121,15 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         break;
     case vm::kOpAdd:
     case vm::kOpSub:
-        if (t1 == vm::kTypeInt32 && t2 == vm::kTypeInt32 && vm::Form(w) != 1 && !(op == vm::kOpAdd && vm::Form(w) == 2))
-            e.fast = op == vm::kOpAdd ? kFastAddII : kFastSubII;
+    case vm::kOpMul:
+        // The forms whose handler starts with the real-pair path.
+        if (vm::Form(w) == 1 || (op == vm::kOpAdd && vm::Form(w) == 2)) break;
+        if (t1 == vm::kTypeInt32 && t2 == vm::kTypeInt32) {
+            if (op != vm::kOpMul) e.fast = op == vm::kOpAdd ? kFastAddII : kFastSubII;
+        } else {
+            e.fast = kFastRealArith;
+            e.aux = op == vm::kOpAdd ? 0 : op == vm::kOpSub ? 1 : 2;
+        }
         break;
     case vm::kOpSet:
         if (t1 == vm::kTypeInt32 && t2 == vm::kTypeInt32 && vm::Form(w) >= 1 && vm::Form(w) <= 6) {

@@ -32,6 +32,7 @@
 #include "vm/listing.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/operand_typing.h"
 #include "vm/runtime_error.h"
 #include "vm/stack_depth.h"
 #include "vm/stack_effects.h"
@@ -343,7 +344,8 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastAddII),      VM_LABEL_ADDR(kFastSubII),      VM_LABEL_ADDR(kFastSetII),
         VM_LABEL_ADDR(kFastBranch),     VM_LABEL_ADDR(kFastBranchTrue), VM_LABEL_ADDR(kFastBranchFalse),
         VM_LABEL_ADDR(kFastCallScript), VM_LABEL_ADDR(kFastCallBuiltin), VM_LABEL_ADDR(kFastPopzI),
-        VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastPushArgument), VM_LABEL_ADDR(kFastChecked),
+        VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastPushArgument), VM_LABEL_ADDR(kFastRealArith),
+        VM_LABEL_ADDR(kFastChecked),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -469,6 +471,19 @@ top:
         uint8_t* pushed = VM_PushPlainArgument(ip->aux, sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastRealArith)
+    {
+        // The handler's first path: two reals (typed items or real values);
+        // every other pair takes the handler.
+        double l, r;
+        uint8_t* slot;
+        bool value;
+        if (!VM_RealPair(ip->word, sp, &l, &r, &slot, &value)) goto L_kFastGeneric;
+        VM_StoreRealSlot(slot, value, ip->aux == 0 ? l + r : ip->aux == 1 ? l - r : l * r);
+        sp = slot;
         ++ip;
         VM_NEXT();
     }
