@@ -3,10 +3,9 @@
 // object-model forms; a few programs run under every loop.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <bit>
 #include <cmath>
+#include <string>
 
 #include "objmodel/primitive_conversions.h"
 #include "typed_stack.h"
