@@ -137,6 +137,9 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
             e.aux = vm::Form(w);
         }
         break;
+    case vm::kOpRet:
+        if (t1 == vm::kTypeVariable && ((w >> 16) & 0xFF) <= 15) e.fast = kFastRetValue;
+        break;
     case vm::kOpBranch:
         e.fast = kFastBranch;
         break;

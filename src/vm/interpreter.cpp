@@ -345,7 +345,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastBranch),     VM_LABEL_ADDR(kFastBranchTrue), VM_LABEL_ADDR(kFastBranchFalse),
         VM_LABEL_ADDR(kFastCallScript), VM_LABEL_ADDR(kFastCallBuiltin), VM_LABEL_ADDR(kFastPopzI),
         VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastPushArgument), VM_LABEL_ADDR(kFastRealArith),
-        VM_LABEL_ADDR(kFastChecked),
+        VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastChecked),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -485,6 +485,23 @@ top:
         VM_StoreRealSlot(slot, value, ip->aux == 0 ? l + r : ip->aux == 1 ? l - r : l * r);
         sp = slot;
         ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastRetValue)
+    {
+        // ret.v from a script call, as DoRet does it: the whole value moves
+        // to the caller's result slot. The end of the run takes the handler.
+        if (c->callDepth <= 0) goto L_kFastGeneric;
+        c->pc = ip->nextPc;
+        c->ordinal = static_cast<int32_t>(ip - table) + 1;
+        c->currentOffset = ip->offset;
+        const RValue result = VM_LoadValue(sp);
+        sp = VM_PopCallFrame(sp, c) - 16;
+        VM_StoreValue(sp, result);
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
+            return sp;
+        table = c->handlerTable;
+        ip = table + c->ordinal;
         VM_NEXT();
     }
     VM_CASE(kFastEnd)

@@ -28,6 +28,7 @@ enum FastOp : uint8_t {
     kFastDup4,           // dup of one 4-byte typed item
     kFastPushArgument,   // push.v builtin.argumentN, no index: aux = variable slot
     kFastRealArith,      // add, sub, mul of a real pair (VM_RealPair): aux = 0 add, 1 sub, 2 mul
+    kFastRetValue,       // ret.v
     kFastChecked,        // stack use checked at run time (check, stack_depth.h)
     kFastCount
 };
