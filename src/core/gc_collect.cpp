@@ -210,7 +210,7 @@ void Sweep(int32_t g, int32_t countAtStart) {
                 // The slot that holds the object is the one to release.
                 o->tableIndex = i;
             }
-            for (int32_t k = 0; k <= g; ++k) {
+            for (int32_t k = 0; k <= g && (o->flags & kObjectFlagRemembered) != 0; ++k) {
                 if (GC_Generation(k).rememberedSet->Count() > 0) GC_Generation(k).RemoveRemembered(o);
             }
             if (o->kindTag == OBJECT_KIND_SCRIPTREF || !CollectorThreadOn) {

@@ -101,9 +101,10 @@ GCGeneration* GC_MakeGenerations() {
 }
 
 void GC_ForgetObject(QvObjectBase* object) {
-    if (object == nullptr) return;
-    // Most remembered sets are empty: a short-lived object (a call's Locals)
-    // then costs no hash probe.
+    // An object never remembered (a call's Locals, most short-lived
+    // structs) is in no set: no probe.
+    if (object == nullptr || (object->flags & kObjectFlagRemembered) == 0) return;
+    // Most remembered sets are empty: no hash probe into those.
     for (int g = 0; g <= object->generation && g < kGCGenerationCount; ++g) {
         GCGeneration& gen = GC_Generation(g);
         if (gen.rememberedSet->Count() > 0) gen.RemoveRemembered(object);

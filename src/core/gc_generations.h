@@ -62,7 +62,10 @@ struct GCGeneration {
     GCGeneration(const GCGeneration&) = delete;
     GCGeneration& operator=(const GCGeneration&) = delete;
 
-    void AddObject(QvObjectBase* object) { rememberedSet->Insert(object, object); }
+    void AddObject(QvObjectBase* object) {
+        object->flags |= kObjectFlagRemembered;
+        rememberedSet->Insert(object, object);
+    }
     void RemoveRemembered(QvObjectBase* object) {
         if (object != nullptr) rememberedSet->Remove(object);
     }

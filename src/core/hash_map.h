@@ -95,6 +95,13 @@ public:
         return true;
     }
 
+    // Empties the map in place, keeping its capacity: a map filled again the
+    // same way lays out its entries as a new one would.
+    void Clear() {
+        for (int32_t i = 0; i < capacity_; ++i) entries_[i] = Entry{};
+        count_ = 0;
+    }
+
     // Index-order walk: start with *cursor = -1; false once past the end.
     // Removing during a walk may move a later entry behind the cursor.
     bool Iterate(int32_t* cursor, K* key, V* value) const {

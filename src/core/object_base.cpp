@@ -98,6 +98,27 @@ void ReleaseAndFreeSlots(QvObjectBase* o, GCFreeContext* context) {
 
 int32_t StructTextStamp = 0;
 
+// Releases every member value of the map and returns its block (main thread).
+void ReleaseMemberBlocks(PropertyMap* members) {
+    int32_t cursor = -1;
+    int32_t id;
+    RValue* v;
+    while (members->Iterate(&cursor, &id, &v)) {
+        ReleaseValue(v);
+        SetUndefined(v);
+        RValueBlock_Free(v, nullptr);
+    }
+}
+
+// Locals objects of returned calls, waiting for the next call. Bounded: the
+// list never holds more than the deepest run of live calls needs, up to this.
+constexpr int32_t kLocalsFreeLimit = 256;
+struct LocalsFreeList {
+    QvObjectBase* head = nullptr;
+    int32_t count = 0;
+};
+LocalsFreeList LocalsFree;
+
 }  // namespace
 
 // ---- construction and destruction ------------------------------------------
@@ -115,14 +136,7 @@ QvObjectBase::~QvObjectBase() {
     Unregister();
     ClearWeakRefs();
     if (members != nullptr) {
-        int32_t cursor = -1;
-        int32_t id;
-        RValue* v;
-        while (members->Iterate(&cursor, &id, &v)) {
-            ReleaseValue(v);
-            SetUndefined(v);
-            RValueBlock_Free(v, nullptr);
-        }
+        ReleaseMemberBlocks(members);
         delete members;
         members = nullptr;
     }
@@ -451,7 +465,7 @@ void QvObjectBase::FreeNow(bool keep) {
 
     className = nullptr;
     prototype = nullptr;
-    flags = kObjectFlagExtensible;
+    flags = kObjectFlagExtensible | (flags & kObjectFlagRemembered);
 
     const int32_t tag = kindTag;
     if (tag == OBJECT_KIND_STRUCT || tag == OBJECT_KIND_ACCESSOR || tag == OBJECT_KIND_PROPERTY) {
@@ -500,7 +514,7 @@ QvObjectBase* QvObjectBase::Alloc(int32_t n, int32_t k, int32_t t, bool withSlot
         InitSlots(o->slots, n, k);
     }
     o->Register();
-    o->flags = kObjectFlagExtensible;
+    o->flags = kObjectFlagExtensible | (o->flags & kObjectFlagRemembered);
     return o;
 }
 
@@ -512,7 +526,71 @@ void QvObjectBase::PurgeFreePools() {
             delete o;
         }
     }
+    while (LocalsFree.head != nullptr) {
+        QvObjectBase* o = LocalsFree.head;
+        LocalsFree.head = o->poolNext;
+        delete o;
+    }
+    LocalsFree.count = 0;
 }
+
+// ---- call Locals -----------------------------------------------------------------
+
+QvObjectBase* QvObjectBase::AllocLocals(int32_t n) {
+    QvObjectBase* o = LocalsFree.head;
+    if (o == nullptr) {
+        // Never from the struct pool: a Locals object that comes back here is
+        // always a plain base object.
+        o = new QvObjectBase(n, VALUE_UNSET);
+    } else {
+        LocalsFree.head = o->poolNext;
+        LocalsFree.count -= 1;
+        o->poolNext = nullptr;
+        if (o->slotCapacity < n) o->slotCapacity = n;
+        o->slotCount = n;
+    }
+    o->kindTag = OBJECT_KIND_STRUCT;
+    o->defaultMemberKind = VALUE_UNSET;
+    o->className = kLocalsClassName;
+    o->prototype = nullptr;  // the enclosing-scope link
+    o->Register();
+    o->flags = kObjectFlagExtensible | kObjectFlagCallLocals | (o->flags & kObjectFlagRemembered);
+    return o;
+}
+
+void QvObjectBase::FreeLocals() {
+    // Only an untouched-looking Locals object of AllocLocals is kept: a class
+    // name, a slot array, a pattern or a changed tag means something else
+    // used it, and FreeNow decides as it always did.
+    if ((flags & kObjectFlagCallLocals) == 0 || kindTag != OBJECT_KIND_STRUCT || className != kLocalsClassName ||
+        slots != nullptr || pattern != nullptr || LocalsFree.count >= kLocalsFreeLimit) {
+        FreeNow(false);
+        return;
+    }
+    Unregister();
+    QvObjectBase::ClearWeakRefs();  // AllocLocals makes only base objects
+    if (members != nullptr) {
+        // Only the members the call made are released; the emptied map of
+        // the first capacity is kept for the next call.
+        ReleaseMemberBlocks(members);
+        if (members->Capacity() == PropertyMapPolicy::kInitialCapacity) {
+            members->Clear();
+        } else {
+            delete members;
+            members = nullptr;
+        }
+    }
+    slotCount = 0;
+    slotCapacity = 0;
+    prototype = nullptr;
+    flags = kObjectFlagExtensible | (flags & kObjectFlagRemembered);
+    poolPrev = nullptr;
+    poolNext = LocalsFree.head;
+    LocalsFree.head = this;
+    LocalsFree.count += 1;
+}
+
+int32_t QvObjectBase::LocalsFreeCount() { return LocalsFree.count; }
 
 // ---- native classes --------------------------------------------------------------
 

@@ -42,6 +42,12 @@ constexpr int kObjectKindTagCount = 23;
 constexpr uint32_t kObjectFlagExtensible = 1u << 0;
 constexpr uint32_t kObjectFlagDisposed = 1u << 1;
 constexpr uint32_t kObjectFlagGrayQueued = 1u << 4;
+// Set when the object enters a remembered set and kept for the life of its
+// memory (reuse from a free pool keeps it): an object without it is in no
+// remembered set, so forgetting it costs no probe.
+constexpr uint32_t kObjectFlagRemembered = 1u << 5;
+// A call's Locals made by AllocLocals: FreeLocals may keep it for the next call.
+constexpr uint32_t kObjectFlagCallLocals = 1u << 6;
 
 // Property hooks of the object model (own-property read, delete, define).
 using GetOwnPropertyHook = void (*)(QvObjectBase* object, RValue* out, const char* name);
@@ -116,6 +122,17 @@ public:
     void FreeMembers(bool keep, GCFreeContext* context);
     void FreeNow(bool keep);
     static void PurgeFreePools();
+
+    // A call's Locals object (class name kLocalsClassName, member map, no
+    // enclosing scope), registered like any object. Taken from a free list of
+    // earlier calls' Locals when one waits there.
+    static QvObjectBase* AllocLocals(int32_t slotCount);
+    // The end of a Locals object the call still owns (nothing captured it):
+    // the same releases as FreeNow, but the object and its empty member map
+    // wait on the Locals free list for the next call. Anything else, or a
+    // full list, takes FreeNow.
+    void FreeLocals();
+    static int32_t LocalsFreeCount();
 
     // Registration shared by Alloc and the subclass constructors: table index,
     // generation, creation frame, the generation's index range.

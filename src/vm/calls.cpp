@@ -175,12 +175,17 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
         return ReplaceArguments(sp, argc, argsEnd, undefined);
     }
     VMBuffer* buffer = code->codeBuffer.get();
-    VMBuffer_PrepareDispatch(buffer);
     const int32_t entry = code->entryOffset;
-    if (entry < 0 || entry > buffer->size || (entry & 3) || buffer->instructionIndex[entry / 4] < 0) {
-        VM_Error(c, "Invalid bytecode: entry offset 0x%08x of %s is not an instruction start",
-                 static_cast<uint32_t>(entry), code->name ? code->name : "<unknown>");
-        return sp;
+    // The tables and the entry check are done once per entry offset.
+    if (!buffer->handlerTable || buffer->checkedEntry != entry) [[unlikely]] {
+        VMBuffer_PrepareDispatch(buffer);
+        if (entry < 0 || entry > buffer->size || (entry & 3) || buffer->instructionIndex[entry / 4] < 0) {
+            VM_Error(c, "Invalid bytecode: entry offset 0x%08x of %s is not an instruction start",
+                     static_cast<uint32_t>(entry), code->name ? code->name : "<unknown>");
+            return sp;
+        }
+        buffer->checkedEntry = entry;
+        buffer->checkedEntryOrdinal = buffer->instructionIndex[entry / 4];
     }
 
     // Room for the padding, the alignment and the frame.
@@ -231,7 +236,7 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
     if ((code->flags & kCodeFlagHasStatics) && self) AsObject(self)->prototype = code->GetStatics();
     c->handlerTable = static_cast<const DispatchEntry*>(buffer->handlerTable);
     c->instructionIndex = buffer->instructionIndex;
-    c->ordinal = c->instructionIndex[entry / 4];
+    c->ordinal = buffer->checkedEntryOrdinal;
     VMCurrentArgs = c->args;
     VMCurrentArgCount = n;
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));

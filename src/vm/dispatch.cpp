@@ -82,7 +82,10 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
     if (vm::OpcodeByte(w) == vm::opbyte::kBreak) return;
     switch (op) {
     case vm::kOpPush:
-        if (!hasOperand && t1 == vm::kTypeImmediate) {
+        if (const int32_t slot = VM_PlainArgumentSlot(w, operand); slot >= 0) {
+            e.fast = kFastPushArgument;
+            e.aux = slot;
+        } else if (!hasOperand && t1 == vm::kTypeImmediate) {
             e.fast = kFastPushInt16;
             e.aux = vm::Immediate(w);
         } else if (hasOperand && t1 == vm::kTypeInt32) {
@@ -118,14 +121,24 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         break;
     case vm::kOpAdd:
     case vm::kOpSub:
-        if (t1 == vm::kTypeInt32 && t2 == vm::kTypeInt32 && vm::Form(w) != 1 && !(op == vm::kOpAdd && vm::Form(w) == 2))
-            e.fast = op == vm::kOpAdd ? kFastAddII : kFastSubII;
+    case vm::kOpMul:
+        // The forms whose handler starts with the real-pair path.
+        if (vm::Form(w) == 1 || (op == vm::kOpAdd && vm::Form(w) == 2)) break;
+        if (t1 == vm::kTypeInt32 && t2 == vm::kTypeInt32) {
+            if (op != vm::kOpMul) e.fast = op == vm::kOpAdd ? kFastAddII : kFastSubII;
+        } else {
+            e.fast = kFastRealArith;
+            e.aux = op == vm::kOpAdd ? 0 : op == vm::kOpSub ? 1 : 2;
+        }
         break;
     case vm::kOpSet:
         if (t1 == vm::kTypeInt32 && t2 == vm::kTypeInt32 && vm::Form(w) >= 1 && vm::Form(w) <= 6) {
             e.fast = kFastSetII;
             e.aux = vm::Form(w);
         }
+        break;
+    case vm::kOpRet:
+        if (t1 == vm::kTypeVariable && ((w >> 16) & 0xFF) <= 15) e.fast = kFastRetValue;
         break;
     case vm::kOpBranch:
         e.fast = kFastBranch;
@@ -346,6 +359,8 @@ void VMBuffer_ReleaseDispatch(VMBuffer* buffer)
     buffer->instructionIndex = nullptr;
     buffer->stackFloor = nullptr;
     buffer->privateTables = nullptr;
+    buffer->checkedEntry = -1;
+    buffer->checkedEntryOrdinal = -1;
     if (!record) return;
     if (record->owner == buffer) record->owner = nullptr;
     if (--record->holders > 0) return;

@@ -32,6 +32,7 @@
 #include "vm/listing.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/operand_typing.h"
 #include "vm/runtime_error.h"
 #include "vm/stack_depth.h"
 #include "vm/stack_effects.h"
@@ -121,17 +122,16 @@ void VM_CopyValueReferences(RValue* dest, const RValue* src)
 
 QvObjectBase* NewLocalsObject(int32_t slotCount)
 {
-    QvObjectBase* locals = QvObjectBase::Alloc(slotCount, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
-    locals->className = kLocalsClassName;
-    locals->prototype = nullptr;  // the enclosing-scope link
-    return locals;
+    return QvObjectBase::AllocLocals(slotCount);
 }
 
+// A Locals object nothing captured: back to the Locals free list (an escaped
+// one was handed to the collector by whoever captured it and never gets here).
 void VM_FreeLocalsObject(QvObjectBase* locals)
 {
     if (!locals) return;
-    GC_ForgetObject(locals);
-    locals->FreeNow(false);
+    if (locals->flags & kObjectFlagRemembered) GC_ForgetObject(locals);
+    locals->FreeLocals();
 }
 
 void VM_EndRun(VMExecContext* context)
@@ -171,7 +171,7 @@ uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
     if (f->magic != kCallFrameMagic) CorruptStack();
     if (!f->buffer) return reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
 
-    VM_FreeTryRecords(f);
+    if (f->tryRecords) VM_FreeTryRecords(f);
     --c->callDepth;
     const CCode* callee = c->code;
     if (callee && (callee->flags & kCodeFlagHasStatics) && c->self)
@@ -200,6 +200,20 @@ uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
     VMCurrentArgs = c->args;
     VMCurrentArgCount = c->argCount;
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(c->self));
+    // The caller's tables are normally still there and its return point an
+    // instruction start: the state is read back without the full reload,
+    // which handles (and reports) everything else.
+    const VMBuffer* buffer = c->buffer;
+    const int32_t pc = c->pc;
+    if (buffer->handlerTable && pc >= 0 && pc <= buffer->size && (pc & 3) == 0 &&
+        buffer->instructionIndex[pc / 4] >= 0) [[likely]] {
+        c->codeBytes = buffer->code;
+        c->codeSize = buffer->size;
+        c->handlerTable = static_cast<const DispatchEntry*>(buffer->handlerTable);
+        c->instructionIndex = buffer->instructionIndex;
+        c->ordinal = buffer->instructionIndex[pc / 4];
+        return resultEnd;
+    }
     VM_LoadCodeState(c);
     return resultEnd;
 }
@@ -330,7 +344,8 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastAddII),      VM_LABEL_ADDR(kFastSubII),      VM_LABEL_ADDR(kFastSetII),
         VM_LABEL_ADDR(kFastBranch),     VM_LABEL_ADDR(kFastBranchTrue), VM_LABEL_ADDR(kFastBranchFalse),
         VM_LABEL_ADDR(kFastCallScript), VM_LABEL_ADDR(kFastCallBuiltin), VM_LABEL_ADDR(kFastPopzI),
-        VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastChecked),
+        VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastPushArgument), VM_LABEL_ADDR(kFastRealArith),
+        VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastChecked),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -447,6 +462,46 @@ top:
         sp -= 4;
         VM_Store<uint32_t>(sp, v);
         ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushArgument)
+    {
+        // A number-like argument is copied as it is; anything else (or a
+        // slot taken over by a global or another row) takes the full read.
+        uint8_t* pushed = VM_PushPlainArgument(ip->aux, sp, c);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastRealArith)
+    {
+        // The handler's first path: two reals (typed items or real values);
+        // every other pair takes the handler.
+        double l, r;
+        uint8_t* slot;
+        bool value;
+        if (!VM_RealPair(ip->word, sp, &l, &r, &slot, &value)) goto L_kFastGeneric;
+        VM_StoreRealSlot(slot, value, ip->aux == 0 ? l + r : ip->aux == 1 ? l - r : l * r);
+        sp = slot;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastRetValue)
+    {
+        // ret.v from a script call, as DoRet does it: the whole value moves
+        // to the caller's result slot. The end of the run takes the handler.
+        if (c->callDepth <= 0) goto L_kFastGeneric;
+        c->pc = ip->nextPc;
+        c->ordinal = static_cast<int32_t>(ip - table) + 1;
+        c->currentOffset = ip->offset;
+        const RValue result = VM_LoadValue(sp);
+        sp = VM_PopCallFrame(sp, c) - 16;
+        VM_StoreValue(sp, result);
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
+            return sp;
+        table = c->handlerTable;
+        ip = table + c->ordinal;
         VM_NEXT();
     }
     VM_CASE(kFastEnd)

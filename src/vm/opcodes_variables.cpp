@@ -888,6 +888,38 @@ uint8_t* PushVariableRead(VMExecContext* c, const VarRef& r, uint8_t* sp)
 
 }  // namespace
 
+int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand)
+{
+    if (vm::FirstType(word) != vm::kTypeVariable || !vm::HasOperand(word)) return -1;
+    const uint32_t ref = VM_Load<uint32_t>(operand);
+    if ((ref & (kRefNoIndex | kRefScopeImmediate)) != (kRefNoIndex | kRefScopeImmediate)) return -1;
+    VarRef r;
+    DecodeRef(word, operand, nullptr, &r);
+    if (r.scope != kScopeBuiltin || r.arrayForm()) return -1;
+    const int32_t k = r.slot - (ArgumentRow() + 1);
+    return k >= 0 && k < int32_t(kArgumentGetters.size()) ? r.slot : -1;
+}
+
+uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
+{
+    // ReadPlainArgument's tests for a reference known to be builtin
+    // argumentN without an index, cheapest first.
+    const int32_t k = slot - (ArgumentRow() + 1);
+    if (static_cast<uint32_t>(k) >= static_cast<uint32_t>(VMCurrentArgCount) || VMCurrentArgs == nullptr ||
+        k >= int32_t(kArgumentGetters.size()))
+        return nullptr;
+    const RValue out = VMCurrentArgs[k];
+    if (!IsPlainReadValue(out) || out.Kind() == VALUE_UNSET) return nullptr;
+    if (slot >= BuiltinVariableCount || BuiltinVariables[slot].getter != kArgumentGetters[size_t(k)] ||
+        GlobalVarFlag_Get(slot))
+        return nullptr;
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    VM_StoreValue(sp, out);
+    return sp;
+}
+
 uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     VarRef r;

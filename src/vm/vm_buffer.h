@@ -32,4 +32,8 @@ public:
     const int32_t* stackFloor = nullptr;
     // Tables this buffer holds outside the shared cache (dispatch.cpp).
     void* privateTables = nullptr;
+    // A script entry offset already found to be an instruction start of the
+    // tables held now, with its ordinal; -1 when none (reset with the tables).
+    int32_t checkedEntry = -1;
+    int32_t checkedEntryOrdinal = -1;
 };

@@ -183,6 +183,64 @@ TEST_F(ObjectBaseTest, PooledObjectComesBackWithOldHooksAndNullPrototype) {
     EXPECT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, nullptr);
 }
 
+// A call's Locals comes back from a list of its own, registered again and
+// empty, with the member map it had; one that something renamed takes the
+// ordinary free into the struct pool.
+TEST_F(ObjectBaseTest, CallLocalsWaitOnTheirOwnListAndComeBackEmpty) {
+    QvObjectBase* l = QvObjectBase::AllocLocals(3);
+    EXPECT_EQ(l->className, kLocalsClassName);
+    EXPECT_EQ(l->slotCount, 3);
+    const int32_t index = l->tableIndex;
+    ASSERT_GE(index, 0);
+    l->AddRealMember("x1", 2.0);
+    PropertyMap* map = l->members;
+    ASSERT_NE(map, nullptr);
+
+    const int32_t waiting = QvObjectBase::LocalsFreeCount();
+    l->FreeLocals();
+    EXPECT_EQ(QvObjectBase::LocalsFreeCount(), waiting + 1);
+    EXPECT_EQ(l->tableIndex, -1);
+    EXPECT_EQ(ObjectTable_Get(index), nullptr);
+    EXPECT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, nullptr);
+
+    QvObjectBase* again = QvObjectBase::AllocLocals(5);
+    EXPECT_EQ(again, l);
+    EXPECT_EQ(QvObjectBase::LocalsFreeCount(), waiting);
+    EXPECT_GE(again->tableIndex, 0);
+    EXPECT_EQ(again->slotCount, 5);
+    EXPECT_EQ(again->members, map);
+    EXPECT_EQ(again->members->Count(), 0);
+    EXPECT_FALSE(again->HasMember("x1"));
+
+    again->className = "Renamed";
+    again->FreeLocals();
+    EXPECT_EQ(QvObjectBase::LocalsFreeCount(), waiting);
+    EXPECT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, again);
+}
+
+// Forgetting probes the remembered sets only for an object that was put in
+// one; the mark stays with the object's memory through a pooled reuse.
+TEST_F(ObjectBaseTest, ForgettingProbesOnlyARememberedObject) {
+    QvObjectBase* plain = NewStruct();
+    QvObjectBase* kept = NewStruct();
+    EXPECT_EQ(kept->flags & kObjectFlagRemembered, 0u);
+    GC_Generation(0).AddObject(kept);
+    EXPECT_NE(kept->flags & kObjectFlagRemembered, 0u);
+    EXPECT_TRUE(GC_Generation(0).rememberedSet->Contains(kept));
+
+    GC_ForgetObject(plain);
+    EXPECT_EQ(GC_Generation(0).rememberedSet->Count(), 1);
+    GC_ForgetObject(kept);
+    EXPECT_FALSE(GC_Generation(0).rememberedSet->Contains(kept));
+
+    kept->FreeNow(false);
+    QvObjectBase* again = NewStruct();
+    ASSERT_EQ(again, kept);
+    EXPECT_NE(again->flags & kObjectFlagRemembered, 0u);
+    EXPECT_TRUE(again->IsExtensible());
+    plain->FreeNow(false);
+}
+
 TEST_F(ObjectBaseTest, AllocWithSlotsGivesSlotsOfTheDefaultKind) {
     QvObjectBase* o = QvObjectBase::Alloc(3, VALUE_UNDEFINED, OBJECT_KIND_ACCESSOR, true);
     ASSERT_NE(o->slots, nullptr);

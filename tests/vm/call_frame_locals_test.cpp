@@ -3,10 +3,12 @@
 // variables, under every loop.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/object_base.h"
 #include "core/object_table.h"
+#include "core/hash_map.h"
 #include "vm/call_frame.h"
 #include "vm/call_stack_walk.h"
 #include "vm/builtin_registry.h"
@@ -78,6 +80,80 @@ TEST_P(CallFrameLocalsTest, WalkFromTheInnermostCallSeesEveryFramesLocals)
     EXPECT_EQ(r.real, 1.0);  // the outer run's own local, untouched by the calls
     EXPECT_EQ(g_seen, (std::vector<double>{3, 2, 1}));
     EXPECT_EQ(g_positions, 3);  // inner's instruction, then middle's and outer's call sites
+}
+
+QvObjectBase* g_probedLocals = nullptr;
+bool g_probedHadX = false;
+bool g_probedRegistered = false;
+RValue g_kept{};
+
+// Records the running call's Locals, whether it holds "x", and a reference
+// of its own to the value of "x" when it does.
+void ProbeBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    QvObjectBase* locals = VMCurrentContext->locals;
+    g_probedLocals = locals;
+    g_probedRegistered = locals && locals->tableIndex >= 0 && ObjectTable_Get(locals->tableIndex) == locals;
+    PropertyMap::Entry* e = locals && locals->members ? locals->members->Find(g_slot) : nullptr;
+    g_probedHadX = e != nullptr;
+    if (e) CopyValue(&g_kept, e->value);
+    result = Real(0);
+}
+
+// A call's Locals that nothing captured is reused by the next call: the
+// values the first call left in it are released at its return, and the next
+// call starts without them, as with a new object.
+TEST_P(CallFrameLocalsTest, ReturnedLocalsAreReleasedAndReusedEmpty)
+{
+    RegisterBuiltinFunction("probe", ProbeBuiltin, 0, 0);
+    h.DeclareScript("setter", 0);
+    h.DeclareScript("reader", 1);
+    h.Script(0, "setter", R"(
+        push.s "local text"
+        pop.v.s local.x
+        call.i probe, 0
+        popz.v
+        push.i 0
+        conv.i.v
+        ret.v
+    )");
+    h.Script(1, "reader", R"(
+        call.i probe, 0
+        popz.v
+        push.i 0
+        conv.i.v
+        ret.v
+    )");
+    CCode* outer = h.Code(R"(
+        call.i setter, 0
+        popz.v
+        call.i reader, 0
+        popz.v
+        push.i 1
+        conv.i.v
+        ret.v
+    )");
+    g_slot = h.locals.at("x");
+    g_kept = RValue{};
+    g_kept.kind = VALUE_UNDEFINED;
+
+    h.Run(outer);
+    ASSERT_EQ(g_kept.Kind(), uint32_t(VALUE_STRING));
+    EXPECT_EQ(g_kept.str->refCount, 1);  // the setter's Locals gave its reference back
+    EXPECT_FALSE(g_probedHadX);          // the reader's Locals starts empty
+    ReleaseValue(&g_kept);
+
+    // Between the calls the setter's Locals waited on the free list: the
+    // reader ran in the same object, registered again.
+    auto runCalling = [&](const std::string& script) {
+        h.Run(h.Code("call.i " + script + ", 0\npopz.v\npush.i 1\nconv.i.v\nret.v\n"));
+    };
+    runCalling("setter");
+    QvObjectBase* const setterLocals = g_probedLocals;
+    ReleaseValue(&g_kept);
+    runCalling("reader");
+    EXPECT_EQ(g_probedLocals, setterLocals);
+    EXPECT_TRUE(g_probedRegistered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, CallFrameLocalsTest,

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <string>
 
 #include "objmodel/primitive_conversions.h"
 #include "typed_stack.h"
@@ -321,6 +322,45 @@ TEST_P(ArithProgram, ConcatenationAndErrorsReleaseTheirStrings)
         EXPECT_EQ(vmtest::ErrorText(e), "DoAdd :: Execution Error");
     }
     EXPECT_EQ(StringHandle_LiveCount(), 0);
+}
+
+// Every typed pair the loops compute in place (two reals: typed doubles and
+// int32 items, or real values), for add, sub and mul: the same result and
+// kind as the handler's.
+TEST_P(ArithProgram, RealPairsOfEveryTypeCombination)
+{
+    struct Case {
+        const char* pushes;  // the left operand, then the right
+        const char* types;   // the instruction's types, top first
+        double left, right;
+        bool valueResult;    // the result is a value (else a double item)
+    };
+    const Case cases[] = {
+        {"push.d 7.5\npush.d 2\n", "d.d", 7.5, 2, false},
+        {"push.d 7.5\npush.i 2\n", "i.d", 7.5, 2, false},
+        {"push.i 7\npush.d 2.5\n", "d.i", 7, 2.5, false},
+        {"push.d 7.5\nconv.d.v\npush.d 2\nconv.d.v\n", "v.v", 7.5, 2, true},
+        {"push.d 7.5\nconv.d.v\npush.i 2\n", "i.v", 7.5, 2, true},
+        {"push.i 7\npush.d 2.5\nconv.d.v\n", "v.i", 7, 2.5, true},
+        {"push.d 7.5\nconv.d.v\npush.d 2\n", "d.v", 7.5, 2, true},
+        {"push.d 7.5\npush.d 2\nconv.d.v\n", "v.d", 7.5, 2, true},
+    };
+    struct Op {
+        const char* name;
+        double (*apply)(double, double);
+    };
+    const Op ops[] = {{"add", [](double l, double r) { return l + r; }},
+                      {"sub", [](double l, double r) { return l - r; }},
+                      {"mul", [](double l, double r) { return l * r; }}};
+    for (const Case& k : cases) {
+        for (const Op& op : ops) {
+            std::string source = std::string(k.pushes) + op.name + "." + k.types + "\n";
+            source += k.valueResult ? "ret.v\n" : "conv.d.v\nret.v\n";
+            const RValue r = h.Run(h.Code(source));
+            EXPECT_EQ(r.Kind(), VALUE_REAL) << source;
+            EXPECT_EQ(r.real, op.apply(k.left, k.right)) << source;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, ArithProgram,
