@@ -42,13 +42,6 @@ bool BufferInUse(const ALCcontext* context, const MixerBuffer* buffer)
     return false;
 }
 
-void FreeBuffer(MixerBuffer* buffer)
-{
-    if (buffer->flags & kBufferOwnsData) MemoryManager::Free(const_cast<void*>(buffer->data));
-    if (buffer->name != MixerBuffer::kDefaultName) FreeBlockVM(const_cast<char*>(buffer->name));
-    delete buffer;
-}
-
 void UnlinkBuffer(ALCcontext* context, MixerBuffer* buffer)
 {
     (buffer->prev ? buffer->prev->next : context->bufferHead) = buffer->next;
@@ -57,15 +50,18 @@ void UnlinkBuffer(ALCcontext* context, MixerBuffer* buffer)
 
 }  // namespace
 
+void mixer_detail::FreeBuffer(MixerBuffer* buffer)
+{
+    if (buffer->flags & kBufferOwnsData) MemoryManager::Free(const_cast<void*>(buffer->data));
+    if (buffer->name != MixerBuffer::kDefaultName) FreeBlockVM(const_cast<char*>(buffer->name));
+    delete buffer;
+}
+
 void alGenBuffers(int32_t n, uint32_t* ids)
 {
     ContextLock lock;
     ALCcontext* context = lock.context;
-    if (!context || n == 0) return;
-    if (n < 0 || !ids) {
-        SetError(context, AL_INVALID_VALUE);
-        return;
-    }
+    if (!context || !CountAndArrayValid(context, n, ids)) return;
     for (int32_t i = 0; i < n; ++i) {
         auto* buffer = new MixerBuffer;
         buffer->id = context->nextBufferId++;
@@ -80,11 +76,7 @@ void alDeleteBuffers(int32_t n, const uint32_t* ids)
 {
     ContextLock lock;
     ALCcontext* context = lock.context;
-    if (!context || n == 0) return;
-    if (n < 0 || !ids) {
-        SetError(context, AL_INVALID_VALUE);
-        return;
-    }
+    if (!context || !CountAndArrayValid(context, n, ids)) return;
     for (int32_t i = 0; i < n; ++i) {
         MixerBuffer* buffer = FindBuffer(context, ids[i]);
         if (!buffer) continue;  // unknown ids are ignored

@@ -4,8 +4,6 @@
 #include "audio/capture_devices_seam.h"
 #include "audio/mixer_interface.h"
 #include "core/console.h"
-#include "core/memory_manager.h"
-#include "vm/string_values.h"
 
 std::atomic<uint64_t> AudioTickTime{0};
 
@@ -38,6 +36,13 @@ MixerSource* FindSource(const ALCcontext* context, uint32_t id)
     return nullptr;
 }
 
+bool CountAndArrayValid(ALCcontext* context, int32_t n, const void* ids)
+{
+    if (n >= 0 && (n == 0 || ids)) return true;
+    SetError(context, AL_INVALID_VALUE);
+    return false;
+}
+
 ContextLock::ContextLock() : context(g_CurrentContext.load())
 {
     if (context) context->mutex.Lock();
@@ -68,9 +73,7 @@ ALCcontext::~ALCcontext()
     }
     for (MixerBuffer* b = bufferHead; b;) {
         MixerBuffer* next = b->next;
-        if (b->flags & kBufferOwnsData) MemoryManager::Free(const_cast<void*>(b->data));
-        if (b->name != MixerBuffer::kDefaultName) FreeBlockVM(const_cast<char*>(b->name));
-        delete b;
+        FreeBuffer(b);
         b = next;
     }
 }

@@ -136,6 +136,11 @@ void SetError(ALCcontext* context, int32_t code);
 // The first match from the list head, or null (also for id 0).
 MixerBuffer* FindBuffer(const ALCcontext* context, uint32_t id);
 MixerSource* FindSource(const ALCcontext* context, uint32_t id);
+// Frees the buffer record with its data when it owns it, and its name.
+void FreeBuffer(MixerBuffer* buffer);
+// Counts of ids may not be negative, nor name ids without an array to hold
+// them; false (AL_INVALID_VALUE recorded) when they do.
+bool CountAndArrayValid(ALCcontext* context, int32_t n, const void* ids);
 
 // The current context locked for the scope; `context` is null (and nothing is
 // locked) when none is current.

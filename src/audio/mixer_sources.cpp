@@ -28,14 +28,6 @@ MixerSource* NamedSource(ALCcontext* context, uint32_t id)
     return source;
 }
 
-// Creation and deletion share their count checks.
-bool CountAndArrayValid(ALCcontext* context, int32_t n, const uint32_t* ids)
-{
-    if (n >= 0 && (n == 0 || ids)) return true;
-    SetError(context, AL_INVALID_VALUE);
-    return false;
-}
-
 }  // namespace
 
 void alGenSources(int32_t n, uint32_t* ids)
