@@ -138,7 +138,10 @@ TEST_F(MixerTest, BufferDataRefusalsLeaveTheBufferAlone)
 
 TEST_F(MixerTest, BufferDataResetsTheLoopStartButNotTheOwnsDataFlag)
 {
-    const uint32_t id = NewMonoBuffer();
+    const int64_t liveBefore = MemoryManager::GetLiveBlockCount();
+    uint32_t id = 0;
+    alGenBuffers(1, &id);
+    alBufferName(id, "owned");
     Buffer(id)->loopStart = 2;
     auto* owned = static_cast<int16_t*>(KV_ALLOC(8, true));
     alBufferData(id, AL_FORMAT_MONO16, owned, 8, 48000);
@@ -150,8 +153,9 @@ TEST_F(MixerTest, BufferDataResetsTheLoopStartButNotTheOwnsDataFlag)
     EXPECT_EQ(Buffer(id)->flags & kBufferOwnsData, kBufferOwnsData);
     // The buffer owns what it holds now; the earlier block is the caller's.
     MemoryManager::Free(owned);
-    alDeleteBuffers(1, &id);  // frees `second`; the leak check would catch it
+    alDeleteBuffers(1, &id);  // frees `second`, the name and the record
     EXPECT_FALSE(alIsBuffer(id));
+    EXPECT_EQ(MemoryManager::GetLiveBlockCount(), liveBefore);
     alBufferOwnData(0);
     alBufferOwnData(77);
     EXPECT_EQ(alGetError(), AL_NO_ERROR);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/mixer_interface.h"
+#include "core/memory_manager.h"
 #include "support/recording_console.h"
 
 namespace {
@@ -36,6 +37,7 @@ TEST(MixerContextTest, ContextStartsWithItsDefaults)
 
 TEST(MixerContextTest, DestroyingTheCurrentContextFreesEverythingAndUnsetsIt)
 {
+    const int64_t liveBefore = MemoryManager::GetLiveBlockCount();
     auto* device = new ALCdevice_struct;
     ALCcontext* context = alcCreateContext(device, nullptr);
     EXPECT_TRUE(alcMakeContextCurrent(context));
@@ -47,9 +49,13 @@ TEST(MixerContextTest, DestroyingTheCurrentContextFreesEverythingAndUnsetsIt)
     alGenBuffers(1, &buffer);
     alBufferName(buffer, "named");
     alSourceQueueBuffers(sources[1], 1, &buffer);
-    alcDestroyContext(context);  // the leak check of the sanitizer build watches this
+    auto* owned = KV_ALLOC(16, true);
+    alBufferData(buffer, AL_FORMAT_STEREO16, owned, 16, 44100);
+    alBufferOwnData(buffer);
+    alcDestroyContext(context);
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
     alcCloseDevice(device);
+    EXPECT_EQ(MemoryManager::GetLiveBlockCount(), liveBefore);
 }
 
 TEST(MixerContextTest, WithoutACurrentContextCallsDoNothing)
