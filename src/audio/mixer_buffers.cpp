@@ -48,6 +48,14 @@ void UnlinkBuffer(ALCcontext* context, MixerBuffer* buffer)
     (buffer->next ? buffer->next->prev : context->bufferTail) = buffer->prev;
 }
 
+// The buffer an id names, or null with AL_INVALID_NAME.
+MixerBuffer* NamedBuffer(ALCcontext* context, uint32_t id)
+{
+    MixerBuffer* buffer = FindBuffer(context, id);
+    if (!buffer) SetError(context, AL_INVALID_NAME);
+    return buffer;
+}
+
 }  // namespace
 
 void mixer_detail::FreeBuffer(MixerBuffer* buffer)
@@ -100,11 +108,8 @@ void alBufferData(uint32_t id, int32_t format, const void* data, int64_t size, i
     ContextLock lock;
     ALCcontext* context = lock.context;
     if (!context) return;
-    MixerBuffer* buffer = FindBuffer(context, id);
-    if (!buffer) {
-        SetError(context, AL_INVALID_NAME);
-        return;
-    }
+    MixerBuffer* buffer = NamedBuffer(context, id);
+    if (!buffer) return;
     // The size field is 32-bit, and a null pointer with a size would be read
     // by the mixer.
     if (size < 1 || size > INT32_MAX || !data) {
@@ -151,11 +156,8 @@ void alGetBufferi(uint32_t id, int32_t parameter, int32_t* output)
     ContextLock lock;
     ALCcontext* context = lock.context;
     if (!context) return;
-    MixerBuffer* buffer = FindBuffer(context, id);
-    if (!buffer) {
-        SetError(context, AL_INVALID_NAME);
-        return;
-    }
+    MixerBuffer* buffer = NamedBuffer(context, id);
+    if (!buffer) return;
     if (!output) {
         SetError(context, AL_INVALID_VALUE);
         return;

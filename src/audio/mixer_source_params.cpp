@@ -87,7 +87,8 @@ int32_t SetFloatParameter(MixerSource* source, int32_t parameter, float value)
         if (!AtLeastZero(value)) return AL_INVALID_VALUE;
         // Without a current buffer there is no rate to count seconds in.
         if (source->currentBuffer) {
-            source->playPosition = FramePositionOf(static_cast<double>(value * static_cast<float>(source->currentBuffer->frequency)));
+            const float frames = value * static_cast<float>(source->currentBuffer->frequency);
+            source->playPosition = FramePositionOf(frames);
         }
         return AL_NO_ERROR;
     case AL_SAMPLE_OFFSET:
@@ -139,20 +140,61 @@ int32_t SetIntParameter(ALCcontext* context, MixerSource* source, int32_t parame
     }
 }
 
-// Reads share their checks: an unknown id names nothing, a null output is
-// refused. Returns the source or null (the error set).
-MixerSource* SourceForRead(ALCcontext* context, uint32_t id, const void* output)
+// The reads of one type alone; false for a parameter they do not know.
+bool ReadFloatOnly(const MixerSource* source, int32_t parameter, float* output)
 {
-    MixerSource* source = FindSource(context, id);
+    switch (parameter) {
+    case AL_PITCH: *output = source->pitch; return true;
+    case AL_MIN_GAIN: *output = source->minGain; return true;
+    case AL_MAX_GAIN: *output = source->maxGain; return true;
+    case AL_CONE_OUTER_GAIN: *output = source->coneOuterGain; return true;
+    case AL_GAIN: *output = source->gainInUse; return true;
+    case AL_SAMPLE_OFFSET: *output = static_cast<float>(SampleOffset(source)); return true;
+    default: return false;
+    }
+}
+
+bool ReadIntegerOnly(const MixerSource* source, int32_t parameter, int32_t* output)
+{
+    switch (parameter) {
+    case AL_SOURCE_RELATIVE: *output = source->relative ? 1 : 0; return true;
+    case AL_LOOPING: *output = source->looping ? 1 : 0; return true;
+    case AL_BUFFER: *output = source->currentBuffer ? 1 : 0; return true;
+    case AL_SOURCE_STATE: *output = source->state; return true;
+    case AL_BUFFERS_QUEUED: *output = source->buffersQueued; return true;
+    case AL_BUFFERS_PROCESSED: *output = source->buffersProcessed; return true;
+    case AL_SAMPLE_OFFSET:
+        *output = static_cast<int32_t>(std::min<uint32_t>(SampleOffset(source), INT32_MAX));
+        return true;
+    case AL_SOURCE_TYPE: *output = source->sourceType; return true;
+    case kSourceDistanceModelParam: *output = source->distanceModel; return true;
+    default: return false;
+    }
+}
+
+// Both reads: an unknown id names nothing, a null output is refused, the
+// shared float parameters are converted to the output's type.
+template <class T, class Convert, class ReadOwn>
+void ReadParameter(uint32_t id, int32_t parameter, T* output, Convert convert, ReadOwn readOwn)
+{
+    ContextLock lock;
+    ALCcontext* context = lock.context;
+    if (!context) return;
+    const MixerSource* source = FindSource(context, id);
     if (!source) {
         SetError(context, AL_INVALID_NAME);
-        return nullptr;
+        return;
     }
     if (!output) {
         SetError(context, AL_INVALID_VALUE);
-        return nullptr;
+        return;
     }
-    return source;
+    float value = 0.0f;
+    if (ReadSharedFloat(source, parameter, &value)) {
+        *output = convert(value);
+    } else if (!readOwn(source, parameter, output)) {
+        SetError(context, AL_INVALID_ENUM);
+    }
 }
 
 }  // namespace
@@ -214,47 +256,10 @@ void alSourceSetMask(uint32_t id, uint32_t mask)
 
 void alGetSourcef(uint32_t id, int32_t parameter, float* output)
 {
-    ContextLock lock;
-    if (!lock.context) return;
-    const MixerSource* source = SourceForRead(lock.context, id, output);
-    if (!source) return;
-    float value = 0.0f;
-    if (ReadSharedFloat(source, parameter, &value)) {
-        *output = value;
-        return;
-    }
-    switch (parameter) {
-    case AL_PITCH: *output = source->pitch; break;
-    case AL_MIN_GAIN: *output = source->minGain; break;
-    case AL_MAX_GAIN: *output = source->maxGain; break;
-    case AL_CONE_OUTER_GAIN: *output = source->coneOuterGain; break;
-    case AL_GAIN: *output = source->gainInUse; break;
-    case AL_SAMPLE_OFFSET: *output = static_cast<float>(SampleOffset(source)); break;
-    default: SetError(lock.context, AL_INVALID_ENUM); break;
-    }
+    ReadParameter(id, parameter, output, [](float value) { return value; }, ReadFloatOnly);
 }
 
 void alGetSourcei(uint32_t id, int32_t parameter, int32_t* output)
 {
-    ContextLock lock;
-    if (!lock.context) return;
-    const MixerSource* source = SourceForRead(lock.context, id, output);
-    if (!source) return;
-    float value = 0.0f;
-    if (ReadSharedFloat(source, parameter, &value)) {
-        *output = TruncateToInt32(value);
-        return;
-    }
-    switch (parameter) {
-    case AL_SOURCE_RELATIVE: *output = source->relative ? 1 : 0; break;
-    case AL_LOOPING: *output = source->looping ? 1 : 0; break;
-    case AL_BUFFER: *output = source->currentBuffer ? 1 : 0; break;
-    case AL_SOURCE_STATE: *output = source->state; break;
-    case AL_BUFFERS_QUEUED: *output = source->buffersQueued; break;
-    case AL_BUFFERS_PROCESSED: *output = source->buffersProcessed; break;
-    case AL_SAMPLE_OFFSET: *output = static_cast<int32_t>(std::min<uint32_t>(SampleOffset(source), INT32_MAX)); break;
-    case AL_SOURCE_TYPE: *output = source->sourceType; break;
-    case kSourceDistanceModelParam: *output = source->distanceModel; break;
-    default: SetError(lock.context, AL_INVALID_ENUM); break;
-    }
+    ReadParameter(id, parameter, output, TruncateToInt32, ReadIntegerOnly);
 }

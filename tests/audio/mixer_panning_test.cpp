@@ -113,8 +113,9 @@ TEST(MixerPanningTest, TableGainsAtChosenBuckets)
     };
     for (const Case& c : cases) {
         DeviceOf d(c.format);
-        EXPECT_NEAR(d.Gain(c.bucket, c.speakerA), c.gainA, 1e-6f) << std::hex << c.format << std::dec << " " << c.bucket;
-        EXPECT_NEAR(d.Gain(c.bucket, c.speakerB), c.gainB, 1e-6f) << std::hex << c.format << std::dec << " " << c.bucket;
+        const auto where = testing::Message() << std::hex << c.format << std::dec << " bucket " << c.bucket;
+        EXPECT_NEAR(d.Gain(c.bucket, c.speakerA), c.gainA, 1e-6f) << where;
+        EXPECT_NEAR(d.Gain(c.bucket, c.speakerB), c.gainB, 1e-6f) << where;
     }
 }
 
