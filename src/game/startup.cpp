@@ -50,6 +50,7 @@
 #include "gfx/startup_seam.h"
 #include "input/startup_seam.h"
 #include "net/startup_seam.h"
+#include "physics/particle_systems.h"
 #include "physics/startup_seam.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -272,7 +273,7 @@ void RunShutdownSteps()
     KV_STEP(Instances_FreeAll());
     KV_STEP(FreePersistentInstances());
     KV_STEP(Objects_Free());
-    KV_STEP(Particles_Shutdown());
+    KV_STEP(Particles_FreeAll());
     KV_STEP(Sprites_Shutdown());
     KV_STEP(VertexFormats_Shutdown());
     KV_STEP(Backgrounds_Shutdown());
