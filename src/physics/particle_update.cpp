@@ -1,6 +1,7 @@
 #include "physics/particle_update.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/random.h"
 #include "physics/particle_creation.h"
@@ -27,6 +28,20 @@ int32_t SpawnCount(int32_t number)
     const auto draw = static_cast<int64_t>(Random_Real(1.0) * -static_cast<double>(number));
     return draw == 0 ? 1 : 0;
 }
+
+// The type of the particle before, looked up again only when the index
+// changes (the table does not change during a pass that spawns nothing).
+struct TypeCache {
+    int32_t index = INT32_MIN;
+    const CParticleType* type = nullptr;
+    bool Changes(int32_t next)
+    {
+        if (next == index && index != INT32_MIN) return false;
+        index = next;
+        type = ParticleType_Get(next);
+        return true;
+    }
+};
 
 // Moves the living particles down over the dead ones, keeping their order;
 // also when the pass ends in a runtime error, so that particles that died
@@ -95,10 +110,19 @@ void Particles_Move(int32_t system)
 {
     CParticleSystem* s = ParticleSystem_Get(system);
     if (s == nullptr) return;
+    // Neighbouring particles mostly share a type: its lookup and its gravity
+    // vector are kept from one particle to the next.
+    TypeCache cache;
+    float gravityX = 0.0f, gravityY = 0.0f;
     for (int32_t k = 0; k < s->count; ++k) {
         CParticle& p = s->particles[static_cast<size_t>(k)];
-        const CParticleType* t = ParticleType_Get(p.type);
+        const bool changed = cache.Changes(p.type);
+        const CParticleType* t = cache.type;
         if (t == nullptr) continue;
+        if (changed) {
+            gravityX = Cos(t->gravityDirection) * t->gravityAmount;
+            gravityY = Sin(t->gravityDirection) * t->gravityAmount;
+        }
         p.xPrevious = p.x;
         p.yPrevious = p.y;
         p.speed += t->speedIncrement;
@@ -106,8 +130,8 @@ void Particles_Move(int32_t system)
         p.direction += t->directionIncrement;
         p.angle += t->orientationIncrement;
         if (t->gravityAmount != 0.0f) {
-            const float vx = Cos(p.direction) * p.speed + Cos(t->gravityDirection) * t->gravityAmount;
-            const float vy = -Sin(p.direction) * p.speed - Sin(t->gravityDirection) * t->gravityAmount;
+            const float vx = Cos(p.direction) * p.speed + gravityX;
+            const float vy = -Sin(p.direction) * p.speed - gravityY;
             if (vx != 0.0f) {
                 const float a = static_cast<float>(std::atan2(vy, vx)) * kRadiansToDegrees;
                 p.direction = a <= 0.0f ? -a : 360.0f - a;
@@ -116,17 +140,23 @@ void Particles_Move(int32_t system)
             } else if (vy < 0.0f) {
                 p.direction = 90.0f;
             }
-            // A velocity of exactly (0, 0) keeps the previous direction.
-            const float turns = std::floor(p.direction / 360.0f);
-            if (turns >= -2147483648.0f && turns < 2147483648.0f)
-                p.direction -= static_cast<float>(static_cast<int64_t>(turns) * 360);
+            // A velocity of exactly (0, 0) keeps the previous direction. The
+            // wrap changes nothing inside [0, 360) (d / 360 stays below 1 in
+            // float there), which is where atan2 leaves the direction.
+            if (!(p.direction >= 0.0f && p.direction < 360.0f)) {
+                const float turns = std::floor(p.direction / 360.0f);
+                if (turns >= -2147483648.0f && turns < 2147483648.0f)
+                    p.direction -= static_cast<float>(static_cast<int64_t>(turns) * 360);
+            }
             p.speed = std::sqrt(vx * vx + vy * vy);
         }
         // Triangle waves between 0 and 2, periods 24 and 20 steps.
-        const int64_t age = p.age, phase = p.wigglePhase;
-        float a = static_cast<float>((age + 3 * phase) % 24) / 6.0f;
+        // Age (0 .. 2^31 - 1) and phase (0 .. 99,999) keep these sums inside
+        // 32 unsigned bits, where the remainders are cheap.
+        const auto age = static_cast<uint32_t>(p.age), phase = static_cast<uint32_t>(p.wigglePhase);
+        float a = static_cast<float>((age + 3u * phase) % 24u) / 6.0f;
         if (a > 2.0f) a = 4.0f - a;
-        float b = static_cast<float>((age + 4 * phase) % 20) / 5.0f;
+        float b = static_cast<float>((age + 4u * phase) % 20u) / 5.0f;
         if (b > 2.0f) b = 4.0f - b;
         const float direction = p.direction + (a - 1.0f) * t->directionWiggle;
         const float speed = p.speed + (b - 1.0f) * t->speedWiggle;
@@ -139,13 +169,17 @@ void Particles_UpdateLooks(int32_t system)
 {
     CParticleSystem* s = ParticleSystem_Get(system);
     if (s == nullptr) return;
+    TypeCache cache;
     for (int32_t k = 0; k < s->count; ++k) {
         CParticle& p = s->particles[static_cast<size_t>(k)];
-        const CParticleType* t = ParticleType_Get(p.type);
+        cache.Changes(p.type);
+        const CParticleType* t = cache.type;
         if (t == nullptr) continue;
         p.size += t->sizeIncrement;
         if (p.size < 0.0f) p.size = 0.0f;
-        p.colour = Particle_ComputeColour(p);
+        // Living particles have age and life above 0 here, where only the two-
+        // and three-colour modes change the colour.
+        if (t->colourMode == 1 || t->colourMode == 2) p.colour = Particle_ComputeColour(p);
         const float m = p.life < 1 ? 1.0f : 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
         p.alpha = m < 1.0f ? (1.0f - m) * t->alpha1 + m * t->alpha2 : (m - 1.0f) * t->alpha3 + (2.0f - m) * t->alpha2;
     }
