@@ -108,14 +108,14 @@ void Particle_Init(float x, float y, int32_t type, CParticle& p)
     p.type = type;
     p.x = p.xPrevious = x;
     p.y = p.yPrevious = y;
-    p.speed = Particle_RandomInRange(t.speedMin, t.speedMax, 0);
-    p.direction = Particle_RandomInRange(t.directionMin, t.directionMax, 0);
-    p.angle = Particle_RandomInRange(t.orientationMin, t.orientationMax, 0);
+    p.speed = Particle_RandomInRange(t.speed.min, t.speed.max, 0);
+    p.direction = Particle_RandomInRange(t.direction.min, t.direction.max, 0);
+    p.angle = Particle_RandomInRange(t.orientation.min, t.orientation.max, 0);
     p.life = TruncatedSample(t.lifeMin, t.lifeMax);
     p.age = 0;
     p.colour = Particle_ComputeColour(p);
     p.alpha = t.alpha1;
-    p.size = Particle_RandomInRange(t.sizeMin, t.sizeMax, 0);
+    p.size = Particle_RandomInRange(t.size.min, t.size.max, 0);
     p.frameOffset = t.spriteRandom ? Random_Int(10000) : 0;
     p.wigglePhase = Random_Int(100000);
 }

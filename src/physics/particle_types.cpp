@@ -20,17 +20,16 @@ void ApplyDefaults(CParticleType& t)
     t.spriteStretch = 0;
     t.spriteRandom = 0;
     t.shape = 0;
-    t.sizeMin = t.sizeMax = 1.0f;
-    t.sizeIncrement = t.sizeWiggle = 0.0f;
+    t.size = {1.0f, 1.0f, 0.0f, 0.0f};
     t.xScale = t.yScale = 1.0f;
     t.lifeMin = t.lifeMax = 100;
     t.deathType = t.deathNumber = 0;
     t.stepType = t.stepNumber = 0;
-    t.speedMin = t.speedMax = t.speedIncrement = t.speedWiggle = 0.0f;
-    t.directionMin = t.directionMax = t.directionIncrement = t.directionWiggle = 0.0f;
+    t.speed = {};
+    t.direction = {};
     t.gravityAmount = 0.0f;
     t.gravityDirection = 270.0f;
-    t.orientationMin = t.orientationMax = t.orientationIncrement = t.orientationWiggle = 0.0f;
+    t.orientation = {};
     t.orientationRelative = 0;
     t.colourMode = 0;
     t.colours[0] = t.colours[1] = t.colours[2] = kWhite;
@@ -103,12 +102,7 @@ void ParticleType_SetSprite(int32_t index, int32_t sprite, bool animate, bool st
 
 void ParticleType_SetSize(int32_t index, float min, float max, float increment, float wiggle)
 {
-    if (CParticleType* t = ParticleType_Get(index)) {
-        t->sizeMin = min;
-        t->sizeMax = max;
-        t->sizeIncrement = increment;
-        t->sizeWiggle = wiggle;
-    }
+    if (CParticleType* t = ParticleType_Get(index)) t->size = {min, max, increment, wiggle};
 }
 
 void ParticleType_SetScale(int32_t index, float xScale, float yScale)
@@ -145,32 +139,19 @@ void ParticleType_SetDeath(int32_t index, int32_t number, int32_t type)
 
 void ParticleType_SetSpeed(int32_t index, float min, float max, float increment, float wiggle)
 {
-    if (CParticleType* t = ParticleType_Get(index)) {
-        t->speedMin = min;
-        t->speedMax = max;
-        t->speedIncrement = increment;
-        t->speedWiggle = wiggle;
-    }
+    if (CParticleType* t = ParticleType_Get(index)) t->speed = {min, max, increment, wiggle};
 }
 
 void ParticleType_SetDirection(int32_t index, float min, float max, float increment, float wiggle)
 {
-    if (CParticleType* t = ParticleType_Get(index)) {
-        t->directionMin = min;
-        t->directionMax = max;
-        t->directionIncrement = increment;
-        t->directionWiggle = wiggle;
-    }
+    if (CParticleType* t = ParticleType_Get(index)) t->direction = {min, max, increment, wiggle};
 }
 
 void ParticleType_SetOrientation(int32_t index, float min, float max, float increment, float wiggle,
                                  bool relative)
 {
     if (CParticleType* t = ParticleType_Get(index)) {
-        t->orientationMin = min;
-        t->orientationMax = max;
-        t->orientationIncrement = increment;
-        t->orientationWiggle = wiggle;
+        t->orientation = {min, max, increment, wiggle};
         t->orientationRelative = relative ? 1 : 0;
     }
 }

@@ -13,24 +13,30 @@
 
 #include <cstdint>
 
+// A value sampled once per particle from [min, max), changed by `increment`
+// every step and oscillated by `wiggle` (motion or drawing only).
+struct ParticleRange {
+    float min, max, increment, wiggle;
+};
+
 struct CParticleType {
     int32_t sprite;  // -1 or an invalid sprite: the shape is drawn
     uint8_t spriteAnimate;
     uint8_t spriteStretch;
     uint8_t spriteRandom;
     int32_t shape;  // pt_shape_pixel 0 .. pt_shape_snow 13
-    float sizeMin, sizeMax, sizeIncrement, sizeWiggle;
+    ParticleRange size;  // scale factor
     float xScale, yScale;
     int32_t lifeMin, lifeMax;  // steps
     int32_t deathType;
     int32_t deathNumber;  // negative -k: one particle with a chance of one in k
     int32_t stepType;
     int32_t stepNumber;  // per step; negative as for deathNumber
-    float speedMin, speedMax, speedIncrement, speedWiggle;  // pixels per step
-    float directionMin, directionMax, directionIncrement, directionWiggle;  // degrees
+    ParticleRange speed;  // pixels per step
+    ParticleRange direction;  // degrees, counter-clockwise, 0 pointing right
     float gravityAmount;
     float gravityDirection;  // degrees, 270 points down the screen
-    float orientationMin, orientationMax, orientationIncrement, orientationWiggle;
+    ParticleRange orientation;  // drawing angle, degrees
     uint8_t orientationRelative;
     // 0 one colour, 1 two over life, 2 three over life, 3 red/green/blue
     // ranges, 4 hue/saturation/value ranges, 5 random mix of two colours.

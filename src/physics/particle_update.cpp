@@ -125,10 +125,10 @@ void Particles_Move(int32_t system)
         }
         p.xPrevious = p.x;
         p.yPrevious = p.y;
-        p.speed += t->speedIncrement;
+        p.speed += t->speed.increment;
         if (p.speed < 0.0f) p.speed = 0.0f;
-        p.direction += t->directionIncrement;
-        p.angle += t->orientationIncrement;
+        p.direction += t->direction.increment;
+        p.angle += t->orientation.increment;
         if (t->gravityAmount != 0.0f) {
             const float vx = Cos(p.direction) * p.speed + gravityX;
             const float vy = -Sin(p.direction) * p.speed - gravityY;
@@ -158,8 +158,8 @@ void Particles_Move(int32_t system)
         if (a > 2.0f) a = 4.0f - a;
         float b = static_cast<float>((age + 4u * phase) % 20u) / 5.0f;
         if (b > 2.0f) b = 4.0f - b;
-        const float direction = p.direction + (a - 1.0f) * t->directionWiggle;
-        const float speed = p.speed + (b - 1.0f) * t->speedWiggle;
+        const float direction = p.direction + (a - 1.0f) * t->direction.wiggle;
+        const float speed = p.speed + (b - 1.0f) * t->speed.wiggle;
         p.x += Cos(direction) * speed;
         p.y -= Sin(direction) * speed;
     }
@@ -175,7 +175,7 @@ void Particles_UpdateLooks(int32_t system)
         cache.Changes(p.type);
         const CParticleType* t = cache.type;
         if (t == nullptr) continue;
-        p.size += t->sizeIncrement;
+        p.size += t->size.increment;
         if (p.size < 0.0f) p.size = 0.0f;
         // Living particles have age and life above 0 here, where only the two-
         // and three-colour modes change the colour.

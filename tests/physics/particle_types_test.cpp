@@ -20,8 +20,8 @@ TEST_F(ParticleTypesTest, NewTypeHoldsTheDefaults)
     EXPECT_EQ(p.spriteStretch, 0);
     EXPECT_EQ(p.spriteRandom, 0);
     EXPECT_EQ(p.shape, 0);
-    EXPECT_EQ(p.sizeMin, 1.0f);
-    EXPECT_EQ(p.sizeMax, 1.0f);
+    EXPECT_EQ(p.size.min, 1.0f);
+    EXPECT_EQ(p.size.max, 1.0f);
     EXPECT_EQ(p.xScale, 1.0f);
     EXPECT_EQ(p.yScale, 1.0f);
     EXPECT_EQ(p.lifeMin, 100);
@@ -80,7 +80,7 @@ TEST_F(ParticleTypesTest, ClearKeepsAdditiveAndTheLastThreeColourValues)
     EXPECT_EQ(p.colours[3], 40);
     EXPECT_EQ(p.colours[4], 50);
     EXPECT_EQ(p.colours[5], 60);
-    EXPECT_EQ(p.speedMax, 0.0f);
+    EXPECT_EQ(p.speed.max, 0.0f);
 }
 
 TEST_F(ParticleTypesTest, AlphaSettersFillTheThreeAlphas)
@@ -113,16 +113,16 @@ TEST_F(ParticleTypesTest, SettersStoreTheirValuesUnchecked)
     ParticleType_SetOrientation(t, 1.0f, 2.0f, 3.0f, 4.0f, true);
     ParticleType_SetGravity(t, -0.5f, 1000.0f);
     ParticleType_SetColourHSV(t, -1, 300, 2, 3, 4, 5);
-    EXPECT_EQ(p.sizeMin, -1.0f);
-    EXPECT_EQ(p.sizeIncrement, -0.5f);
+    EXPECT_EQ(p.size.min, -1.0f);
+    EXPECT_EQ(p.size.increment, -0.5f);
     EXPECT_EQ(p.xScale, -2.0f);
     EXPECT_EQ(p.lifeMin, -5);
     EXPECT_EQ(p.stepNumber, -3);
     EXPECT_EQ(p.stepType, 9);
     EXPECT_EQ(p.deathNumber, 4);
     EXPECT_EQ(p.deathType, -1);
-    EXPECT_EQ(p.directionMin, 400.0f);
-    EXPECT_EQ(p.directionWiggle, 7.0f);
+    EXPECT_EQ(p.direction.min, 400.0f);
+    EXPECT_EQ(p.direction.wiggle, 7.0f);
     EXPECT_EQ(p.orientationRelative, 1);
     EXPECT_EQ(p.gravityDirection, 1000.0f);
     EXPECT_EQ(p.colourMode, 4);
