@@ -24,6 +24,9 @@
 #include "room/room.h"
 #include "room/room_table.h"
 #include "objmodel/property_access.h"
+#include "physics/particle_emitters.h"
+#include "physics/particle_systems.h"
+#include "physics/particle_types.h"
 #include "vm/arg_getters.h"
 #include "vm/calls.h"
 #include "vm/interpreter.h"
@@ -97,9 +100,9 @@ constexpr PlainCount kAssetCountsAfterBuffers[] = {
     {"Rooms: %d\n", Room_CountUsed},
     {"Timelines: %d\n", TimeLines_CountUsed},
     {"Audio Emitters: %d\n", NoResources},
-    {"Particle Systems: %d\n", NoResources},
-    {"Particle Types: %d\n", NoResources},
-    {"Particle Emitters: %d\n", NoResources},
+    {"Particle Systems: %d\n", ParticleSystems_CountUsed},
+    {"Particle Types: %d\n", ParticleTypes_CountUsed},
+    {"Particle Emitters: %d\n", Emitters_CountLive},
 };
 
 int32_t RoomActiveInstanceCount()

@@ -25,6 +25,7 @@
 #include "input/frame_input_seam.h"
 #include "net/frame_net_seam.h"
 #include "physics/frame_physics_seam.h"
+#include "physics/particle_update.h"
 #include "room/frame_room_seam.h"
 #include "room/layer_operations.h"
 #include "room/room.h"

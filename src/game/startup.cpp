@@ -51,6 +51,7 @@
 #include "input/startup_seam.h"
 #include "net/external_functions.h"
 #include "net/startup_seam.h"
+#include "physics/particle_systems.h"
 #include "physics/startup_seam.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -273,7 +274,7 @@ void RunShutdownSteps()
     KV_STEP(Instances_FreeAll());
     KV_STEP(FreePersistentInstances());
     KV_STEP(Objects_Free());
-    KV_STEP(Particles_Shutdown());
+    KV_STEP(Particles_FreeAll());
     KV_STEP(Sprites_Shutdown());
     KV_STEP(VertexFormats_Shutdown());
     KV_STEP(Backgrounds_Shutdown());

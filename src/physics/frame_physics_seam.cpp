@@ -1,5 +1,4 @@
 #include "physics/frame_physics_seam.h"
 
 void StepPhysicsWorld(CRoom*, int32_t, bool) {}
-void Particles_UpdateAll() {}
 void ParticleSystem_RebuildLayerElement(int32_t) {}

@@ -1,5 +1,5 @@
-// Stand-in until physics and particles are built: no world or particle system to
-// step, update or rebuild each frame.
+// Stand-in until the physics world and particle layers are built: no world to
+// step and no particle-system layer element to rebuild each frame.
 #pragma once
 
 #include <cstdint>
@@ -8,5 +8,4 @@ class CRoom;
 
 // One step of the room's physics world at the frame rate.
 void StepPhysicsWorld(CRoom* room, int32_t frameRate, bool anyInstanceOnPath);
-void Particles_UpdateAll();
 void ParticleSystem_RebuildLayerElement(int32_t systemId);

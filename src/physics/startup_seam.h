@@ -1,9 +1,7 @@
-// Stand-in until particles, paths and motion planning are built: their tables
-// are empty and stay empty.
+// Stand-in until particle drawing, paths and motion planning are built: no
+// shape textures, and the path and grid tables are empty and stay empty.
 #pragma once
 
-void Particles_Init();
 void Path_InitTable();
 void Particles_CreateShapeTextures();
 void MotionGrids_Shutdown();
-void Particles_Shutdown();
