@@ -142,6 +142,7 @@ void Particles_Create(int32_t system, float x, float y, int32_t type, int32_t nu
 {
     CParticleSystem* s = CheckedSystem(system, type);
     if (s == nullptr) return;
+    number = ParticleSystem_Room(*s, number);
     for (int32_t k = 0; k < number; ++k) Particle_Init(x, y, type, ParticleSystem_Append(*s));
 }
 
@@ -149,6 +150,7 @@ void Particles_CreateColour(int32_t system, float x, float y, int32_t type, int3
 {
     CParticleSystem* s = CheckedSystem(system, type);
     if (s == nullptr) return;
+    number = ParticleSystem_Room(*s, number);
     for (int32_t k = 0; k < number; ++k) {
         CParticle& p = ParticleSystem_Append(*s);
         Particle_Init(x, y, type, p);

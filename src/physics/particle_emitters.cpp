@@ -135,6 +135,7 @@ void Emitter_Burst(int32_t system, int32_t emitter, int32_t type, int32_t number
         number = 1;
     }
     CParticleSystem& s = *ParticleSystem_Get(system);
+    number = ParticleSystem_Room(s, number);
     ParticleSystem_ReserveBurst(s, number);
     // The record stays put while particles are appended: emitters are held by
     // pointer, and creating particles never touches the emitter array.

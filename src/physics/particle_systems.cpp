@@ -128,6 +128,12 @@ void ParticleSystem_SetAutomaticDraw(int32_t index, bool on)
     if (CParticleSystem* s = ParticleSystem_Get(index)) s->automaticDraw = on ? 1 : 0;
 }
 
+int32_t ParticleSystem_Room(const CParticleSystem& system, int32_t wanted)
+{
+    const int32_t room = kMaxParticlesPerSystem - system.count;
+    return wanted < room ? wanted : room;
+}
+
 CParticle& ParticleSystem_Append(CParticleSystem& system)
 {
     // The vector's own allocation grows geometrically underneath, so steady
@@ -140,6 +146,7 @@ CParticle& ParticleSystem_Append(CParticleSystem& system)
 
 void ParticleSystem_ReserveBurst(CParticleSystem& system, int32_t number)
 {
+    number = ParticleSystem_Room(system, number);
     if (number <= 0) return;
     const int64_t wanted = static_cast<int64_t>(system.count) + number;
     if (wanted >= system.Capacity()) system.particles.resize(static_cast<size_t>(wanted));

@@ -83,6 +83,14 @@ void ParticleSystem_SetPosition(int32_t index, float x, float y);
 void ParticleSystem_SetAutomaticUpdate(int32_t index, bool on);
 void ParticleSystem_SetAutomaticDraw(int32_t index, bool on);
 
+// The most particles one system holds. A script may ask for any number (a
+// burst of 2^31 would want some hundred gigabytes); creation past this many
+// creates nothing more.
+inline constexpr int32_t kMaxParticlesPerSystem = 1 << 22;
+
+// How many of `wanted` new particles the system still has room for.
+int32_t ParticleSystem_Room(const CParticleSystem& system, int32_t wanted);
+
 // A new zero-filled particle at the end, growing the storage by 100 slots
 // when it is full. The pointer lasts until the next append.
 CParticle& ParticleSystem_Append(CParticleSystem& system);

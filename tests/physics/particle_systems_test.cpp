@@ -90,3 +90,27 @@ TEST_F(ParticleSystemsTest, VersionTwoGameGetsNoSystemWithoutALayerElement)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParticleSystemsTest, CreationStopsAtTheSystemLimit)
+{
+    // A script can ask for any number; a burst of 2^31 once tried to reserve
+    // some hundred gigabytes.
+    const int32_t ps = NewSystem();
+    const int32_t t = ParticleType_Create();
+    // Filled directly: creating four million particles one by one is slow.
+    CParticleSystem& filled = *ParticleSystem_Get(ps);
+    filled.particles.resize(kMaxParticlesPerSystem - 2);
+    filled.count = kMaxParticlesPerSystem - 2;
+    for (CParticle& p : filled.particles) p.type = t;
+    Particles_CreateColour(ps, 0, 0, t, 0xFF, 5);
+    EXPECT_EQ(ParticleSystem_Get(ps)->count, kMaxParticlesPerSystem);
+    Particles_Create(ps, 0, 0, t, INT32_MAX);
+    const int32_t e = Emitter_Create(ps);
+    Emitter_Burst(ps, e, t, INT32_MAX);
+    EXPECT_EQ(ParticleSystem_Get(ps)->count, kMaxParticlesPerSystem);
+    EXPECT_LT(ParticleSystem_Get(ps)->Capacity(), kMaxParticlesPerSystem + 100);
+}
+
+}  // namespace
