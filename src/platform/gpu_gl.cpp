@@ -10,18 +10,35 @@
 // through one framebuffer object.
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gpu.h"
 #include "platform/gpu_gl_functions.h"
+#include "platform/gpu_gl_programs.h"
 
 namespace gpu {
 namespace {
 
 constexpr GLenum kMaxAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
 
-enum class Kind { Buffer, Texture, Blend, DepthStencil, Rasterizer, Sampler, Program, Layout };
+enum class Kind { Buffer, Texture, Blend, DepthStencil, Rasterizer, Sampler, Program, Layout, ConstantBuffer };
+
+// An attribute of a linked program: its semantic, index and location.
+struct ProgramAttribute {
+    uint32_t usage = 0;
+    uint32_t index = 0;
+    GLuint location = 0;
+};
+
+// A layout element bound to the attribute location it feeds.
+struct BoundElement {
+    VertexElement element;
+    GLuint location = 0;
+};
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}
@@ -34,7 +51,27 @@ struct Object {
     DepthStencilDesc depthStencil;
     RasterizerDesc rasterizer;
     InputLayoutDesc layout;
+    std::vector<ProgramAttribute> attributes;  // programs
+    std::vector<BoundElement> bound;           // layouts
 };
+
+// "a_TEXCOORD1" -> semantic TEXCOORD, index 1 (an unknown semantic is TEXCOORD).
+uint32_t SemanticOfAttribute(const char* name)
+{
+    std::string semantic = std::strncmp(name, "a_", 2) == 0 ? name + 2 : name;
+    while (!semantic.empty() && std::isdigit(static_cast<unsigned char>(semantic.back()))) semantic.pop_back();
+    return SemanticCode(semantic.c_str());
+}
+
+uint32_t IndexOfAttribute(const char* name)
+{
+    const size_t length = std::strlen(name);
+    size_t digits = length;
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
+    uint32_t index = 0;
+    for (size_t i = digits; i < length && index < 1000; ++i) index = index * 10 + static_cast<uint32_t>(name[i] - '0');
+    return index;
+}
 
 GLenum BlendFactor(uint32_t f)
 {
@@ -80,18 +117,6 @@ GLenum Topology(uint32_t type)
     }
 }
 
-const char* const kColourVertex =
-    "#version 330 core\n"
-    "in vec3 a_position;\n"
-    "in vec4 a_colour;\n"
-    "out vec4 v_colour;\n"
-    "void main() { gl_Position = vec4(a_position, 1.0); v_colour = a_colour; }\n";
-const char* const kColourPixel =
-    "#version 330 core\n"
-    "in vec4 v_colour;\n"
-    "out vec4 o_colour;\n"
-    "void main() { o_colour = v_colour; }\n";
-
 class GLDevice final : public Device {
 public:
     ~GLDevice() override;
@@ -126,6 +151,9 @@ public:
     Handle CreateInputLayout(const InputLayoutDesc& desc, Handle program) override;
     void SetProgram(Handle program) override;
     void SetInputLayout(Handle layout) override { layout_ = layout; }
+    Handle CreateConstantBuffer(size_t bytes) override;
+    void UpdateConstantBuffer(Handle buffer, const void* data, size_t bytes) override;
+    void SetConstantBuffer(ShaderStage stage, int slot, Handle buffer) override;
     void SetViewport(const Viewport& viewport) override;
     void SetScissor(const Rect& rect) override;
     void Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset) override;
@@ -151,7 +179,9 @@ private:
         o.*field = desc;
         return Add(o);
     }
-    GLuint Compile(GLenum stage, const char* source);
+    GLuint Compile(GLenum stage, const char* const* sources, int count);
+    // Links vs and ps with every attribute bound to a location by its name.
+    bool Link(Object& program, GLuint vs, GLuint ps);
     void DeleteObject(Object& o);
 
     GLFunctions gl_;
@@ -253,7 +283,8 @@ GLDevice::~GLDevice()
 void GLDevice::DeleteObject(Object& o)
 {
     switch (o.kind) {
-    case Kind::Buffer: gl_.DeleteBuffers(1, &o.name); break;
+    case Kind::Buffer:
+    case Kind::ConstantBuffer: gl_.DeleteBuffers(1, &o.name); break;
     case Kind::Texture: gl_.DeleteTextures(1, &o.name); break;
     case Kind::Sampler: gl_.DeleteSamplers(1, &o.name); break;
     case Kind::Program: gl_.DeleteProgram(o.name); break;
@@ -514,54 +545,143 @@ void GLDevice::SetSamplers(int firstStage, int count, const Handle* samplers)
     }
 }
 
-GLuint GLDevice::Compile(GLenum stage, const char* source)
+GLuint GLDevice::Compile(GLenum stage, const char* const* sources, int count)
 {
     const GLuint shader = gl_.CreateShader(stage);
-    gl_.ShaderSource(shader, 1, &source, nullptr);
+    gl_.ShaderSource(shader, count, sources, nullptr);
     gl_.CompileShader(shader);
     GLint ok = 0;
     gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
+        char log[2048] = {};
+        gl_.GetShaderInfoLog(shader, sizeof(log), nullptr, log);
         gl_.DeleteShader(shader);
         return 0;
     }
     return shader;
 }
 
-Handle GLDevice::CreateBuiltinProgram(BuiltinProgram)
+bool GLDevice::Link(Object& o, GLuint vs, GLuint ps)
 {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kColourVertex);
-    const GLuint ps = Compile(GL_FRAGMENT_SHADER, kColourPixel);
+    o.name = gl_.CreateProgram();
+    gl_.AttachShader(o.name, vs);
+    gl_.AttachShader(o.name, ps);
+    gl_.LinkProgram(o.name);
+    GLint ok = 0;
+    gl_.GetProgramiv(o.name, GL_LINK_STATUS, &ok);
+    if (ok) {
+        // The attributes the program reads, named a_<SEMANTIC><index>, get
+        // locations 0, 1, ... in the order GL lists them; then link again.
+        GLint count = 0;
+        gl_.GetProgramiv(o.name, GL_ACTIVE_ATTRIBUTES, &count);
+        for (GLint i = 0; i < count && i < InputLayoutDesc::kMaxElements; ++i) {
+            char name[64] = {};
+            GLsizei length = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            gl_.GetActiveAttrib(o.name, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
+            if (std::strncmp(name, "gl_", 3) == 0) continue;
+            const ProgramAttribute a{SemanticOfAttribute(name), IndexOfAttribute(name),
+                                     static_cast<GLuint>(o.attributes.size())};
+            gl_.BindAttribLocation(o.name, a.location, name);
+            o.attributes.push_back(a);
+        }
+        gl_.LinkProgram(o.name);
+        gl_.GetProgramiv(o.name, GL_LINK_STATUS, &ok);
+    }
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(ps);
+    if (!ok) {
+        char log[2048] = {};
+        gl_.GetProgramInfoLog(o.name, sizeof(log), nullptr, log);
+        gl_.DeleteProgram(o.name);
+        o.name = 0;
+        return false;
+    }
+    // The built-in blocks at their binding points, the texture at unit 0.
+    static constexpr struct {
+        const char* name;
+        GLuint binding;
+    } kBlocks[] = {{"ModelViewProjectionConstantBuffer", 0}, {"VertexMaterialConstantBuffer", 1},
+                   {"LightingConstantBuffer", 2}, {"MaterialConstantBuffer", kConstantSlotsPerStage}};
+    for (const auto& b : kBlocks) {
+        const GLuint index = gl_.GetUniformBlockIndex(o.name, b.name);
+        if (index != GL_INVALID_INDEX) gl_.UniformBlockBinding(o.name, index, b.binding);
+    }
+    const GLint sampler = gl_.GetUniformLocation(o.name, "simpleTexture");
+    if (sampler >= 0) {
+        gl_.UseProgram(o.name);
+        gl_.Uniform1i(sampler, 0);
+    }
+    return true;
+}
+
+Handle GLDevice::CreateBuiltinProgram(BuiltinProgram which)
+{
+    const char* vertexMain = glsl::kColourVertexMain;
+    const char* pixelMain = glsl::kTexturedPixelMain;
+    switch (which) {
+    case BuiltinProgram::Colour: pixelMain = glsl::kColourPixelMain; break;
+    case BuiltinProgram::Textured: vertexMain = glsl::kTexturedVertexMain; break;
+    case BuiltinProgram::Unlit3D: vertexMain = glsl::kUnlit3DVertexMain; break;
+    case BuiltinProgram::Lit3D: vertexMain = glsl::kLit3DVertexMain; break;
+    default: return 0;
+    }
+    const char* vertex[] = {glsl::kVertexCommon, vertexMain};
+    const char* pixel[] = {glsl::kPixelCommon, pixelMain};
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, 2);
+    const GLuint ps = Compile(GL_FRAGMENT_SHADER, pixel, 2);
     if (vs == 0 || ps == 0) {
         if (vs) gl_.DeleteShader(vs);
         if (ps) gl_.DeleteShader(ps);
         return 0;
     }
     Object o(Kind::Program);
-    o.name = gl_.CreateProgram();
-    gl_.AttachShader(o.name, vs);
-    gl_.AttachShader(o.name, ps);
-    // Attribute locations follow VertexUsage.
-    gl_.BindAttribLocation(o.name, static_cast<GLuint>(VertexUsage::Position), "a_position");
-    gl_.BindAttribLocation(o.name, static_cast<GLuint>(VertexUsage::Colour), "a_colour");
-    gl_.LinkProgram(o.name);
-    gl_.DeleteShader(vs);
-    gl_.DeleteShader(ps);
-    GLint ok = 0;
-    gl_.GetProgramiv(o.name, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        gl_.DeleteProgram(o.name);
-        return 0;
-    }
-    return Add(o);
+    if (!Link(o, vs, ps)) return 0;
+    return Add(std::move(o));
 }
 
-Handle GLDevice::CreateInputLayout(const InputLayoutDesc& desc, Handle)
+Handle GLDevice::CreateInputLayout(const InputLayoutDesc& desc, Handle program)
 {
-    if (desc.count < 0 || desc.count > InputLayoutDesc::kMaxElements) return 0;
+    if (desc.count <= 0 || desc.count > InputLayoutDesc::kMaxElements) return 0;
+    const Object* p = Find(program, Kind::Program);
+    if (p == nullptr) return 0;
     Object o(Kind::Layout);
     o.layout = desc;
-    return Add(o);
+    // Each element feeds the program's attribute of its semantic and index;
+    // elements the program does not read are left out.
+    for (int i = 0; i < desc.count; ++i) {
+        const VertexElement& e = desc.elements[i];
+        for (const ProgramAttribute& a : p->attributes)
+            if (a.usage == static_cast<uint32_t>(e.usage) && a.index == e.semanticIndex) o.bound.push_back({e, a.location});
+    }
+    return Add(std::move(o));
+}
+
+Handle GLDevice::CreateConstantBuffer(size_t bytes)
+{
+    Object o(Kind::ConstantBuffer);
+    gl_.GenBuffers(1, &o.name);
+    gl_.BindBuffer(GL_UNIFORM_BUFFER, o.name);
+    std::vector<uint8_t> zeros(bytes);
+    gl_.BufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(bytes), zeros.data(), GL_DYNAMIC_DRAW);
+    o.size = bytes;
+    return Add(std::move(o));
+}
+
+void GLDevice::UpdateConstantBuffer(Handle buffer, const void* data, size_t bytes)
+{
+    const Object* o = Find(buffer, Kind::ConstantBuffer);
+    if (o == nullptr || data == nullptr) return;
+    gl_.BindBuffer(GL_UNIFORM_BUFFER, o->name);
+    gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes < o->size ? bytes : o->size), data);
+}
+
+void GLDevice::SetConstantBuffer(ShaderStage stage, int slot, Handle buffer)
+{
+    if (slot < 0 || slot >= kConstantSlotsPerStage) return;
+    const Object* o = Find(buffer, Kind::ConstantBuffer);
+    gl_.BindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(ConstantBindingPoint(stage, slot)), o ? o->name : 0);
 }
 
 void GLDevice::SetProgram(Handle program)
@@ -585,24 +705,24 @@ void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint3
     if (b == nullptr || l == nullptr || count == 0) return;
     gl_.BindVertexArray(vao_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, b->name);
-    bool used[4] = {};
-    for (int i = 0; i < l->layout.count; ++i) {
-        const VertexElement& e = l->layout.elements[i];
-        const GLuint location = static_cast<GLuint>(e.usage);
-        if (location >= 4) continue;
-        used[location] = true;
+    bool used[InputLayoutDesc::kMaxElements] = {};
+    for (const BoundElement& b : l->bound) {
+        const VertexElement& e = b.element;
+        used[b.location] = true;
         const auto at = reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) + e.offset);
-        gl_.EnableVertexAttribArray(location);
+        const auto s = static_cast<GLsizei>(stride);
+        gl_.EnableVertexAttribArray(b.location);
         if (e.type == VertexType::UByte4Norm)
-            gl_.VertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(stride), at);
+            gl_.VertexAttribPointer(b.location, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, at);
+        else if (e.type == VertexType::UByte4)
+            gl_.VertexAttribIPointer(b.location, 4, GL_UNSIGNED_BYTE, s, at);
         else
-            gl_.VertexAttribPointer(location, static_cast<GLint>(e.type), GL_FLOAT, GL_FALSE,
-                                    static_cast<GLsizei>(stride), at);
+            gl_.VertexAttribPointer(b.location, static_cast<GLint>(e.type), GL_FLOAT, GL_FALSE, s, at);
     }
-    for (GLuint location = 0; location < 4; ++location) {
+    for (GLuint location = 0; location < InputLayoutDesc::kMaxElements; ++location) {
         if (used[location]) continue;
         gl_.DisableVertexAttribArray(location);
-        // A missing colour reads as opaque white.
+        // An attribute the layout does not feed reads as opaque white.
         gl_.VertexAttrib4f(location, 1.0f, 1.0f, 1.0f, 1.0f);
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);

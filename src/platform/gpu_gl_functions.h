@@ -79,6 +79,13 @@
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)             \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                       \
     X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                                 \
+    X(PFNGLVERTEXATTRIBIPOINTERPROC, VertexAttribIPointer)                     \
+    X(PFNGLGETACTIVEATTRIBPROC, GetActiveAttrib)                               \
+    X(PFNGLGETUNIFORMBLOCKINDEXPROC, GetUniformBlockIndex)                     \
+    X(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)                       \
+    X(PFNGLBINDBUFFERBASEPROC, BindBufferBase)                                 \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                         \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                           \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                         \
     X(PFNGLFINISHPROC, Finish)
 

@@ -45,6 +45,10 @@ struct DrawRecord {
     Viewport viewport;
     Rect scissor;
     std::vector<uint8_t> vertices;  // count * stride bytes from the offset
+    BuiltinProgram builtin{};       // of the bound program (0: not a built-in)
+    // The bytes of the constant buffer at each binding point (vertex slot s
+    // at s, pixel slot s at 14 + s); empty where none is bound.
+    std::vector<uint8_t> constants[kConstantBindingPoints];
 };
 
 class RecordingDevice final : public Device {
@@ -76,12 +80,15 @@ public:
     void SetRasterizerState(Handle state) override;
     void SetSamplers(int firstStage, int count, const Handle* samplers) override;
 
-    Handle CreateBuiltinProgram(BuiltinProgram) override { return ++next_; }
+    Handle CreateBuiltinProgram(BuiltinProgram which) override { return Keep(programs, which); }
     Handle CreateInputLayout(const InputLayoutDesc& desc, Handle program) override;
     void SetProgram(Handle program) override { program_ = program; }
     void SetInputLayout(Handle layout) override { layout_ = layout; }
     void SetViewport(const Viewport& viewport) override { viewport_ = viewport; }
     void SetScissor(const Rect& rect) override { scissor_ = rect; }
+    Handle CreateConstantBuffer(size_t bytes) override;
+    void UpdateConstantBuffer(Handle buffer, const void* data, size_t bytes) override;
+    void SetConstantBuffer(ShaderStage stage, int slot, Handle buffer) override;
 
     void Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset) override;
     void Release(Handle object) override;
@@ -96,6 +103,10 @@ public:
     std::vector<BufferRecord> buffers;
     std::vector<MapRecord> maps;
     std::map<Handle, InputLayoutDesc> layouts;
+    std::map<Handle, BuiltinProgram> programs;
+    // Contents of every live constant buffer, and the count of updates.
+    std::map<Handle, std::vector<uint8_t>> constantBuffers;
+    int constantUpdates = 0;
     int clears = 0;
     int presents = 0;
     bool anisotropy = true;
@@ -124,6 +135,7 @@ private:
     float blendFactor_[4] = {};
     uint32_t stencilRef_ = 0;
     Handle program_ = 0, layout_ = 0;
+    Handle constantBound_[kConstantBindingPoints] = {};
     Viewport viewport_;
     Rect scissor_;
     Handle target_ = 0;
