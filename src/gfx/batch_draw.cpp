@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "gfx/gpu_device.h"
 #include "gfx/input_layout.h"
+#include "gfx/shader_uniforms.h"
 #include "gfx/state_manager.h"
 #include "gfx/vertex_batch.h"
 #include "gfx/vertex_format.h"
@@ -75,15 +76,25 @@ void DrawBatchVertices(int32_t type, uint32_t count, uint32_t offset, uint32_t f
     gpu::Device* device = Device();
     if (device == nullptr) return;
     const uint32_t stride = VertexFormatStride(format);
+    // A usable current game shader draws with its own program and buffers.
+    DeviceShader* shader = g_CurrentGameShader;
+    if (shader != nullptr && shader->program == 0) shader = nullptr;
     BatchProgram program = BatchProgram::Colour;
-    const gpu::Handle layout = stride ? LayoutFor(format, &program) : 0;
+    gpu::Handle layout = 0;
+    if (stride) layout = shader ? shader->GetInputLayout(format) : LayoutFor(format, &program);
     if (layout == 0) {
         DebugConsole->Output("Draw failed due to invalid input layout\n");
         return;
     }
     device->SetInputLayout(layout);
-    device->SetProgram(BatchProgramHandle(program));
-    UpdateConstantBuffers(true);
+    if (shader) {
+        device->SetProgram(shader->program);
+        BindShaderConstantBuffers(*shader);
+        UpdateConstantBuffers(false);
+    } else {
+        device->SetProgram(BatchProgramHandle(program));
+        UpdateConstantBuffers(true);
+    }
     device->Draw(static_cast<uint32_t>(type), count, buffer, stride, offset);
 }
 

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gpu {
 
@@ -146,6 +147,41 @@ inline int ConstantBindingPoint(ShaderStage stage, int slot)
     return (stage == ShaderStage::Pixel ? kConstantSlotsPerStage : 0) + slot;
 }
 
+// What a linked game program reads, as GL reflects it. Uniform blocks get
+// binding points by stage and order (the vertex stage's first, at slots 0,
+// 1, ...; blocks only the pixel stage reads at pixel slots 0, 1, ...);
+// samplers get texture units in order, a "kv_BaseTexture" one first.
+struct ProgramReflection {
+    struct Block {
+        std::string name;
+        ShaderStage stage = ShaderStage::Vertex;
+        int slot = 0;
+        uint32_t size = 0;
+    };
+    struct Uniform {
+        std::string name;   // without a trailing "[0]"
+        int block = -1;     // index into blocks; -1: outside every block
+        uint32_t offset = 0;
+        uint32_t size = 0;  // bytes it spans in its block
+        uint32_t classCode = 0;  // 0 scalar, 1 vector, 5 matrix
+        uint32_t columns = 0, rows = 0;
+        uint32_t elements = 0;  // array length; 0 when not an array
+    };
+    struct Sampler {
+        std::string name;
+        int unit = 0;
+        ShaderStage stage = ShaderStage::Pixel;
+    };
+    struct Attribute {
+        uint32_t usage = 0;
+        uint32_t index = 0;
+    };
+    std::vector<Block> blocks;
+    std::vector<Uniform> uniforms;
+    std::vector<Sampler> samplers;
+    std::vector<Attribute> attributes;
+};
+
 // Topology by primitive-type code: 2 line list, 3 line strip, 4 triangle
 // list, 5 triangle strip, anything else a point list.
 struct Viewport {
@@ -203,6 +239,11 @@ public:
     // Programs and input layouts.
     virtual Handle CreateBuiltinProgram(BuiltinProgram which) = 0;
     virtual Handle CreateInputLayout(const InputLayoutDesc& desc, Handle program) = 0;
+    // A game program from its two GLSL texts. 0 on failure, with *failedStage
+    // 0 when the vertex text does not compile, 1 when the pixel text does not
+    // compile or the two do not link, and the compiler's log in *log.
+    virtual Handle CreateProgram(const char* vertexText, const char* pixelText, ProgramReflection* reflection,
+                                 int* failedStage, std::string* log) = 0;
     virtual void SetProgram(Handle program) = 0;
     virtual void SetInputLayout(Handle layout) = 0;
 

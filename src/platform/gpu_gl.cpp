@@ -10,6 +10,7 @@
 // through one framebuffer object.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -149,6 +150,8 @@ public:
     void SetSamplers(int firstStage, int count, const Handle* samplers) override;
     Handle CreateBuiltinProgram(BuiltinProgram which) override;
     Handle CreateInputLayout(const InputLayoutDesc& desc, Handle program) override;
+    Handle CreateProgram(const char* vertexText, const char* pixelText, ProgramReflection* reflection,
+                         int* failedStage, std::string* log) override;
     void SetProgram(Handle program) override;
     void SetInputLayout(Handle layout) override { layout_ = layout; }
     Handle CreateConstantBuffer(size_t bytes) override;
@@ -179,9 +182,10 @@ private:
         o.*field = desc;
         return Add(o);
     }
-    GLuint Compile(GLenum stage, const char* const* sources, int count);
+    GLuint Compile(GLenum stage, const char* const* sources, int count, std::string* log = nullptr);
+    void Reflect(GLuint program, ProgramReflection* out);
     // Links vs and ps with every attribute bound to a location by its name.
-    bool Link(Object& program, GLuint vs, GLuint ps);
+    bool Link(Object& program, GLuint vs, GLuint ps, std::string* log = nullptr);
     void DeleteObject(Object& o);
 
     GLFunctions gl_;
@@ -545,7 +549,7 @@ void GLDevice::SetSamplers(int firstStage, int count, const Handle* samplers)
     }
 }
 
-GLuint GLDevice::Compile(GLenum stage, const char* const* sources, int count)
+GLuint GLDevice::Compile(GLenum stage, const char* const* sources, int count, std::string* log)
 {
     const GLuint shader = gl_.CreateShader(stage);
     gl_.ShaderSource(shader, count, sources, nullptr);
@@ -553,15 +557,18 @@ GLuint GLDevice::Compile(GLenum stage, const char* const* sources, int count)
     GLint ok = 0;
     gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[2048] = {};
-        gl_.GetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        if (log) {
+            char text[4096] = {};
+            gl_.GetShaderInfoLog(shader, sizeof(text), nullptr, text);
+            *log = text;
+        }
         gl_.DeleteShader(shader);
         return 0;
     }
     return shader;
 }
 
-bool GLDevice::Link(Object& o, GLuint vs, GLuint ps)
+bool GLDevice::Link(Object& o, GLuint vs, GLuint ps, std::string* log)
 {
     o.name = gl_.CreateProgram();
     gl_.AttachShader(o.name, vs);
@@ -592,8 +599,11 @@ bool GLDevice::Link(Object& o, GLuint vs, GLuint ps)
     gl_.DeleteShader(vs);
     gl_.DeleteShader(ps);
     if (!ok) {
-        char log[2048] = {};
-        gl_.GetProgramInfoLog(o.name, sizeof(log), nullptr, log);
+        if (log) {
+            char text[4096] = {};
+            gl_.GetProgramInfoLog(o.name, sizeof(text), nullptr, text);
+            *log = text;
+        }
         gl_.DeleteProgram(o.name);
         o.name = 0;
         return false;
@@ -639,6 +649,108 @@ Handle GLDevice::CreateBuiltinProgram(BuiltinProgram which)
     Object o(Kind::Program);
     if (!Link(o, vs, ps)) return 0;
     return Add(std::move(o));
+}
+
+Handle GLDevice::CreateProgram(const char* vertexText, const char* pixelText, ProgramReflection* reflection,
+                               int* failedStage, std::string* log)
+{
+    std::string ignored;
+    if (log == nullptr) log = &ignored;
+    int stage = 0;
+    const GLuint vs = vertexText ? Compile(GL_VERTEX_SHADER, &vertexText, 1, log) : 0;
+    GLuint ps = 0;
+    if (vs != 0) {
+        stage = 1;
+        ps = pixelText ? Compile(GL_FRAGMENT_SHADER, &pixelText, 1, log) : 0;
+    }
+    Object o(Kind::Program);
+    if (vs == 0 || ps == 0) {
+        if (vs) gl_.DeleteShader(vs);
+    } else if (Link(o, vs, ps, log)) {
+        if (reflection) {
+            Reflect(o.name, reflection);
+            for (const ProgramAttribute& a : o.attributes) reflection->attributes.push_back({a.usage, a.index});
+        }
+        return Add(std::move(o));
+    }
+    if (failedStage) *failedStage = stage;
+    return 0;
+}
+
+void GLDevice::Reflect(GLuint program, ProgramReflection* out)
+{
+    *out = ProgramReflection{};
+    GLint count = 0;
+    gl_.GetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &count);
+    int slots[2] = {0, 0};
+    for (GLint b = 0; b < count; ++b) {
+        ProgramReflection::Block block;
+        char name[256] = {};
+        gl_.GetActiveUniformBlockName(program, static_cast<GLuint>(b), sizeof(name), nullptr, name);
+        block.name = name;
+        GLint size = 0, byVertex = 0;
+        gl_.GetActiveUniformBlockiv(program, static_cast<GLuint>(b), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+        gl_.GetActiveUniformBlockiv(program, static_cast<GLuint>(b), GL_UNIFORM_BLOCK_REFERENCED_BY_VERTEX_SHADER,
+                                    &byVertex);
+        block.stage = byVertex ? ShaderStage::Vertex : ShaderStage::Pixel;
+        block.size = static_cast<uint32_t>(size > 0 ? size : 0);
+        block.slot = slots[static_cast<int>(block.stage)]++;
+        if (block.slot < kConstantSlotsPerStage)
+            gl_.UniformBlockBinding(program, static_cast<GLuint>(b),
+                                    static_cast<GLuint>(ConstantBindingPoint(block.stage, block.slot)));
+        out->blocks.push_back(block);
+    }
+    gl_.GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    std::vector<ProgramReflection::Sampler> samplers;
+    gl_.UseProgram(program);
+    for (GLint u = 0; u < count; ++u) {
+        const GLuint index = static_cast<GLuint>(u);
+        char name[256] = {};
+        GLint arraySize = 0;
+        GLenum type = 0;
+        gl_.GetActiveUniform(program, index, sizeof(name), nullptr, &arraySize, &type, name);
+        std::string text = name;
+        const bool array = text.size() > 3 && text.compare(text.size() - 3, 3, "[0]") == 0;
+        if (array) text.resize(text.size() - 3);
+        GLint block = -1, offset = 0, arrayStride = 0, matrixStride = 0;
+        gl_.GetActiveUniformsiv(program, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
+        gl_.GetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &offset);
+        gl_.GetActiveUniformsiv(program, 1, &index, GL_UNIFORM_ARRAY_STRIDE, &arrayStride);
+        gl_.GetActiveUniformsiv(program, 1, &index, GL_UNIFORM_MATRIX_STRIDE, &matrixStride);
+        if (type == GL_SAMPLER_2D && block < 0) {
+            samplers.push_back({text, 0, ShaderStage::Pixel});
+            continue;
+        }
+        ProgramReflection::Uniform r;
+        r.name = text;
+        r.block = block;
+        r.offset = static_cast<uint32_t>(offset > 0 ? offset : 0);
+        r.elements = array ? static_cast<uint32_t>(arraySize) : 0;
+        switch (type) {
+        case GL_FLOAT: case GL_INT: case GL_BOOL: case GL_UNSIGNED_INT: r.columns = 1; r.rows = 1; break;
+        case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_BOOL_VEC2: r.columns = 2; r.rows = 1; r.classCode = 1; break;
+        case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_BOOL_VEC3: r.columns = 3; r.rows = 1; r.classCode = 1; break;
+        case GL_FLOAT_VEC4: case GL_INT_VEC4: case GL_BOOL_VEC4: r.columns = 4; r.rows = 1; r.classCode = 1; break;
+        case GL_FLOAT_MAT2: r.columns = 2; r.rows = 2; r.classCode = 5; break;
+        case GL_FLOAT_MAT3: r.columns = 3; r.rows = 3; r.classCode = 5; break;
+        case GL_FLOAT_MAT4: r.columns = 4; r.rows = 4; r.classCode = 5; break;
+        default: r.columns = 1; r.rows = 1; break;
+        }
+        // The bytes one element spans, then the whole array with its stride.
+        const uint32_t element = r.rows > 1 ? static_cast<uint32_t>(matrixStride) * r.columns : r.columns * 4;
+        const uint32_t n = array && arraySize > 0 ? static_cast<uint32_t>(arraySize) : 1;
+        r.size = (n - 1) * static_cast<uint32_t>(arrayStride > 0 ? arrayStride : 0) + element;
+        out->uniforms.push_back(r);
+    }
+    // Texture units in order, the base texture's first.
+    std::stable_partition(samplers.begin(), samplers.end(), [](const ProgramReflection::Sampler& s) {
+        return s.name == "kv_BaseTexture" || s.name == "sampler__kv_BaseTexture";
+    });
+    for (size_t i = 0; i < samplers.size(); ++i) {
+        samplers[i].unit = static_cast<int>(i);
+        gl_.Uniform1i(gl_.GetUniformLocation(program, samplers[i].name.c_str()), static_cast<GLint>(i));
+    }
+    out->samplers = std::move(samplers);
 }
 
 Handle GLDevice::CreateInputLayout(const InputLayoutDesc& desc, Handle program)

@@ -86,6 +86,10 @@
     X(PFNGLBINDBUFFERBASEPROC, BindBufferBase)                                 \
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                         \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                           \
+    X(PFNGLGETACTIVEUNIFORMBLOCKIVPROC, GetActiveUniformBlockiv)               \
+    X(PFNGLGETACTIVEUNIFORMBLOCKNAMEPROC, GetActiveUniformBlockName)           \
+    X(PFNGLGETACTIVEUNIFORMSIVPROC, GetActiveUniformsiv)                       \
+    X(PFNGLGETACTIVEUNIFORMPROC, GetActiveUniform)                             \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                         \
     X(PFNGLFINISHPROC, Finish)
 

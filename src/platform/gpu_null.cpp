@@ -50,6 +50,7 @@ public:
     Handle CreateInputLayout(const InputLayoutDesc&, Handle) override { return ++next_; }
     void SetProgram(Handle) override {}
     void SetInputLayout(Handle) override {}
+    Handle CreateProgram(const char*, const char*, ProgramReflection*, int*, std::string*) override { return ++next_; }
     Handle CreateConstantBuffer(size_t) override { return ++next_; }
     void UpdateConstantBuffer(Handle, const void*, size_t) override {}
     void SetConstantBuffer(ShaderStage, int, Handle) override {}

@@ -94,6 +94,20 @@ void RecordingDevice::SetSamplers(int firstStage, int count, const Handle* sampl
 
 Handle RecordingDevice::CreateInputLayout(const InputLayoutDesc& desc, Handle) { return Keep(layouts, desc); }
 
+Handle RecordingDevice::CreateProgram(const char*, const char*, ProgramReflection* out, int* failedStage,
+                                      std::string* log)
+{
+    if (failStage >= 0) {
+        if (failedStage) *failedStage = failStage;
+        if (log) *log = failLog;
+        return 0;
+    }
+    if (out) *out = reflection;
+    const Handle h = ++next_;
+    live_[h] = 1;
+    return h;
+}
+
 Handle RecordingDevice::CreateConstantBuffer(size_t bytes)
 {
     return Keep(constantBuffers, std::vector<uint8_t>(bytes));

@@ -82,6 +82,10 @@ public:
 
     Handle CreateBuiltinProgram(BuiltinProgram which) override { return Keep(programs, which); }
     Handle CreateInputLayout(const InputLayoutDesc& desc, Handle program) override;
+    // Answers with `reflection` below, or fails at `failStage` (>= 0) with
+    // `failLog`.
+    Handle CreateProgram(const char* vertexText, const char* pixelText, ProgramReflection* out, int* failedStage,
+                         std::string* log) override;
     void SetProgram(Handle program) override { program_ = program; }
     void SetInputLayout(Handle layout) override { layout_ = layout; }
     void SetViewport(const Viewport& viewport) override { viewport_ = viewport; }
@@ -107,6 +111,9 @@ public:
     // Contents of every live constant buffer, and the count of updates.
     std::map<Handle, std::vector<uint8_t>> constantBuffers;
     int constantUpdates = 0;
+    ProgramReflection reflection;
+    int failStage = -1;
+    std::string failLog;
     int clears = 0;
     int presents = 0;
     bool anisotropy = true;
