@@ -24,6 +24,20 @@ void ColourFloats(uint32_t colour, float out[4])
 
 void MarkLighting() { g_StateManager.dirty |= kSMDirtyLighting; }
 
+// A directional light keeps the range it had; a point light sets its own.
+void SetLight(int slot, uint32_t type, float x, float y, float z, const float* range, uint32_t colour)
+{
+    if (slot < 0 || slot >= kLightSlots) return;
+    LightSlot& l = g_Lights.slots[slot];
+    l.type = type;
+    l.posdir[0] = x;
+    l.posdir[1] = y;
+    l.posdir[2] = z;
+    if (range) l.range = *range;
+    ColourFloats(colour, l.colour);
+    MarkLighting();
+}
+
 // A light entry: posdir, range, diffuse colour.
 void PutLight(uint8_t* out, size_t offset, const float posdir[3], float range, const float colour[4])
 {
@@ -38,27 +52,12 @@ namespace Graphics {
 
 void SetDirectionalLight(int slot, float dx, float dy, float dz, uint32_t colour)
 {
-    if (slot < 0 || slot >= kLightSlots) return;
-    LightSlot& l = g_Lights.slots[slot];
-    l.type = 0;
-    l.posdir[0] = dx;
-    l.posdir[1] = dy;
-    l.posdir[2] = dz;
-    ColourFloats(colour, l.colour);
-    MarkLighting();
+    SetLight(slot, 0, dx, dy, dz, nullptr, colour);
 }
 
 void SetPointLight(int slot, float x, float y, float z, float range, uint32_t colour)
 {
-    if (slot < 0 || slot >= kLightSlots) return;
-    LightSlot& l = g_Lights.slots[slot];
-    l.type = 1;
-    l.posdir[0] = x;
-    l.posdir[1] = y;
-    l.posdir[2] = z;
-    l.range = range;
-    ColourFloats(colour, l.colour);
-    MarkLighting();
+    SetLight(slot, 1, x, y, z, &range, colour);
 }
 
 void EnableLight(int slot, bool on)

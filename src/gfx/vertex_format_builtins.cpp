@@ -3,23 +3,16 @@
 
 #include "core/value.h"
 #include "gfx/vertex_format.h"
+#include "objmodel/standard_setup.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 
 namespace {
 
-void SetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.real = value;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
-
 void F_VertexFormatBegin(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*)
 {
-    SetReal(result, -1.0);
+    StdSetReal(&result, -1.0);
     if (argc != 0) {
         RaiseRuntimeError("vertex_format_begin(): Illegal argument count");
         return;
@@ -35,7 +28,7 @@ void F_VertexFormatBegin(RValue& result, CInstance*, CInstance*, int32_t argc, R
 
 void F_VertexFormatEnd(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    SetReal(result, -1.0);
+    StdSetReal(&result, -1.0);
     VertexFormatBuilder& b = g_VertexFormatBuilder;
     if (b.format == nullptr) {
         RaiseRuntimeError("vertex_format_end(): Can't end format, you haven't started one yet.");
@@ -44,7 +37,7 @@ void F_VertexFormatEnd(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
     VertexFormat* format = b.format;
     b = {};
     VertexFormat_Prepare(format);
-    SetReal(result, VertexFormat_Register(format));
+    StdSetReal(&result, VertexFormat_Register(format));
 }
 
 // A named adder: its element with the current bit, then the bit doubles.

@@ -628,18 +628,22 @@ bool GLDevice::Link(Object& o, GLuint vs, GLuint ps, std::string* log)
 
 Handle GLDevice::CreateBuiltinProgram(BuiltinProgram which)
 {
+    const char* vertexInput = "";
     const char* vertexMain = glsl::kColourVertexMain;
     const char* pixelMain = glsl::kTexturedPixelMain;
     switch (which) {
     case BuiltinProgram::Colour: pixelMain = glsl::kColourPixelMain; break;
     case BuiltinProgram::Textured: vertexMain = glsl::kTexturedVertexMain; break;
-    case BuiltinProgram::Unlit3D: vertexMain = glsl::kUnlit3DVertexMain; break;
+    case BuiltinProgram::Unlit3D:
+        vertexInput = glsl::kNormalInput;
+        vertexMain = glsl::kTexturedVertexMain;
+        break;
     case BuiltinProgram::Lit3D: vertexMain = glsl::kLit3DVertexMain; break;
     default: return 0;
     }
-    const char* vertex[] = {glsl::kVertexCommon, vertexMain};
+    const char* vertex[] = {glsl::kVertexCommon, vertexInput, vertexMain};
     const char* pixel[] = {glsl::kPixelCommon, pixelMain};
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, 2);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, 3);
     const GLuint ps = Compile(GL_FRAGMENT_SHADER, pixel, 2);
     if (vs == 0 || ps == 0) {
         if (vs) gl_.DeleteShader(vs);

@@ -59,20 +59,8 @@ void main()
 }
 )";
 
-// The 3-D program reads a normal it does not use.
-inline constexpr const char* kUnlit3DVertexMain = R"(
-in vec3 a_NORMAL0;
-in vec2 a_TEXCOORD0;
-out vec2 v_uv;
-void main()
-{
-    vec4 p = vec4(a_POSITION0, 1.0);
-    gl_Position = p * worldviewprojmat;
-    v_colour = a_COLOR0;
-    v_uv = a_TEXCOORD0;
-    v_fog = FogFactor(p);
-}
-)";
+// The 3-D program is the textured one reading a normal it does not use.
+inline constexpr const char* kNormalInput = "in vec3 a_NORMAL0;\n";
 
 // Eight directional and eight point lights; point lights have a hard range
 // and no attenuation.
