@@ -12,6 +12,7 @@
 //                       records of versions 540 and 800
 //   ds_text_fuzz/       container records of every kind and generation, and an
 //                       older map text, in the target's input layout
+//   shader_blob_fuzz/   shader program blobs with every list, and an empty one
 // `make fuzz-smoke` makes the folder of a target that has no writer here, so
 // it starts from an empty corpus. To seed a new target, add its writer to
 // kWriters.
@@ -25,6 +26,7 @@
 #include "core/stream.h"
 #include "data_file_writer.h"
 #include "image_encoders.h"
+#include "shader_blob_writer.h"
 
 namespace {
 
@@ -279,6 +281,21 @@ bool WriteDsTextSeeds(const std::filesystem::path& folder)
     return true;
 }
 
+bool WriteShaderBlobSeeds(const std::filesystem::path& folder)
+{
+    kvtool::ShaderBlobSpec full;
+    full.buffers = {{"Globals", 0, 320}, {"Tint", 1, 32}};
+    full.variables = {{"kv_Matrices", 0, 0, 320, 5, 4, 4, 5}, {"weights", 1, 16, 52, 0, 1, 1, 4}};
+    full.samplers = {{"sampler__kv_BaseTexture", 0}};
+    full.inputs = {{"POSITION", 0}, {"COLOR", 0}, {"TEXCOORD", 1}};
+    full.bytecode = {'D', 'X', 'B', 'C', 0, 0, 0, 0};
+    const std::vector<uint8_t> seeds[] = {kvtool::WriteShaderBlob(full), kvtool::WriteShaderBlob({})};
+    int n = 0;
+    for (const std::vector<uint8_t>& bytes : seeds)
+        if (!WriteFile(folder / ("blob" + std::to_string(n++)), bytes.data(), bytes.size())) return false;
+    return true;
+}
+
 struct Writer {
     const char* target;
     bool (*write)(const std::filesystem::path& folder);
@@ -289,6 +306,7 @@ const Writer kWriters[] = {
     {"image_decode_fuzz", WriteImageSeeds},
     {"bitmap_stream_fuzz", WriteBitmapSeeds},
     {"ds_text_fuzz", WriteDsTextSeeds},
+    {"shader_blob_fuzz", WriteShaderBlobSeeds},
 };
 
 }  // namespace

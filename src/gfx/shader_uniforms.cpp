@@ -1,6 +1,8 @@
 #include "gfx/shader_uniforms.h"
 
 #include <algorithm>
+#include <climits>
+#include <type_traits>
 #include <cstring>
 
 #include "core/console.h"
@@ -18,6 +20,34 @@ DeviceShader* CurrentWithUniform(int32_t index)
     if (index < 0 || s == nullptr || s->program == 0) return nullptr;
     if (static_cast<size_t>(index) >= s->uniforms.size()) return nullptr;
     return s;
+}
+
+// A real as a 32-bit integer: truncated, NaN as 0, the ends of the range
+// where it runs past them.
+int32_t TruncatedInt(double d)
+{
+    if (!(d == d)) return 0;
+    if (d <= -2147483648.0) return INT32_MIN;
+    if (d >= 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(d);
+}
+
+// 1-4 components of the current game shader's uniform `index` (missing ones 0).
+template <class T>
+bool SetComponents(int32_t index, int32_t count, const double values[4])
+{
+    DeviceShader* s = CurrentWithUniform(index);
+    if (s == nullptr) return false;
+    count = std::clamp(count, 1, 4);
+    T v[4] = {};
+    for (int i = 0; i < count; ++i) {
+        if constexpr (std::is_same_v<T, float>)
+            v[i] = static_cast<float>(values[i]);
+        else
+            v[i] = TruncatedInt(values[i]);
+    }
+    Graphics::WriteShaderUniform(s, index, v, static_cast<size_t>(count) * 4);
+    return true;
 }
 
 }  // namespace
@@ -91,24 +121,12 @@ void WriteShaderUniform(DeviceShader* shader, int32_t index, const void* data, s
 
 bool SetShaderUniformF(int32_t index, int32_t count, const double values[4])
 {
-    DeviceShader* s = CurrentWithUniform(index);
-    if (s == nullptr) return false;
-    count = std::clamp(count, 1, 4);
-    float f[4] = {};
-    for (int i = 0; i < count; ++i) f[i] = static_cast<float>(values[i]);
-    WriteShaderUniform(s, index, f, static_cast<size_t>(count) * 4);
-    return true;
+    return SetComponents<float>(index, count, values);
 }
 
 bool SetShaderUniformI(int32_t index, int32_t count, const double values[4])
 {
-    DeviceShader* s = CurrentWithUniform(index);
-    if (s == nullptr) return false;
-    count = std::clamp(count, 1, 4);
-    int32_t v[4] = {};
-    for (int i = 0; i < count; ++i) v[i] = static_cast<int32_t>(values[i]);
-    WriteShaderUniform(s, index, v, static_cast<size_t>(count) * 4);
-    return true;
+    return SetComponents<int32_t>(index, count, values);
 }
 
 bool SetEffectUniformI(int32_t index, int32_t count, const double values[4])

@@ -109,6 +109,12 @@ TEST_F(ShaderUniformTest, IntegerAndFloatUniformsAndOutOfRangeReflection)
     std::memcpy(&second, shader_.buffers[0].cpu.data() + 16, 4);
     EXPECT_EQ(first, 7);
     EXPECT_EQ(second, -2);
+    const double huge[4] = {1e20, -1e20, 0, 0};
+    ASSERT_TRUE(Graphics::SetShaderUniformI(0, 2, huge));
+    std::memcpy(&first, shader_.buffers[0].cpu.data(), 4);
+    std::memcpy(&second, shader_.buffers[0].cpu.data() + 16, 4);
+    EXPECT_EQ(first, INT32_MAX);
+    EXPECT_EQ(second, INT32_MIN);
     // A uniform that reflection placed past its buffer's end is cut to it.
     shader_.uniforms.push_back({"wild", 0, 120, 64, 0, 4, 1, 0});
     const float many[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};

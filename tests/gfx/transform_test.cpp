@@ -119,7 +119,7 @@ TEST_F(TransformTest, AProjectionAloneKeepsWorldTimesView)
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(g_Matrices[kMatrixWorldViewProjection].m[i], expected.m[i]);
 }
 
-TEST_F(TransformTest, InvalidateBoundsRunsWithoutADeviceToo)
+TEST_F(TransformTest, SetMatrixAndInvalidateMarksTheBounds)
 {
     const uint32_t before = ViewBoundsInvalidations;
     g_ViewState.boundsDirty = false;
