@@ -43,13 +43,13 @@ int32_t MakeDeviceObjects(GameShader& s, bool keepBuffers)
                 d.buffers.push_back(std::move(cb));
             }
             ShaderConstantBuffer& cb = d.buffers[made];
-            cb.buffer = device->CreateConstantBuffer(cb.cpu.size());
+            // The loose uniforms (slot -1) go to the program itself.
+            cb.buffer = cb.slot < 0 ? 0 : device->CreateConstantBuffer(cb.cpu.size());
             cb.dirty = true;
             bufferOf[b] = static_cast<int>(made++);
         }
     d.uniforms.clear();
     for (const gpu::ProgramReflection::Uniform& u : r.uniforms) {
-        // Uniforms outside every block have no buffer here: dropped.
         if (u.block < 0 || static_cast<size_t>(u.block) >= bufferOf.size() || bufferOf[u.block] < 0) continue;
         d.uniforms.push_back({u.name, static_cast<uint32_t>(bufferOf[u.block]), u.offset, u.size, u.classCode,
                               u.columns, u.rows, u.elements});

@@ -168,6 +168,11 @@ void BindShaderConstantBuffers(DeviceShader& shader)
     gpu::Device* device = Device();
     if (device == nullptr) return;
     for (ShaderConstantBuffer& cb : shader.buffers) {
+        if (cb.slot < 0) {
+            if (cb.dirty) device->SetProgramUniforms(shader.program, cb.cpu.data(), cb.cpu.size());
+            cb.dirty = false;
+            continue;
+        }
         if (cb.dirty) {
             device->UpdateConstantBuffer(cb.buffer, cb.cpu.data(), cb.cpu.size());
             cb.dirty = false;

@@ -12,7 +12,7 @@
 #include "platform/gpu.h"
 
 struct ShaderConstantBuffer {
-    int32_t slot = 0;
+    int32_t slot = 0;  // -1: the program's loose uniforms (no device buffer)
     uint32_t size = 0;
     uint32_t stage = 0;  // 0 vertex, 1 pixel
     std::vector<uint8_t> cpu;  // size bytes, zero-filled

@@ -151,6 +151,10 @@ inline int ConstantBindingPoint(ShaderStage stage, int slot)
 // binding points by stage and order (the vertex stage's first, at slots 0,
 // 1, ...; blocks only the pixel stage reads at pixel slots 0, 1, ...);
 // samplers get texture units in order, a "kv_BaseTexture" one first.
+// Uniforms outside every block form one more block, last, with slot -1: its
+// bytes go to the program with SetProgramUniforms. In it each uniform starts
+// on a 16-byte boundary and array elements are 16 bytes apart (a 4 x 4
+// matrix 64, rows as stored); matrices are row by row.
 struct ProgramReflection {
     struct Block {
         std::string name;
@@ -245,6 +249,8 @@ public:
     virtual Handle CreateProgram(const char* vertexText, const char* pixelText, ProgramReflection* reflection,
                                  int* failedStage, std::string* log) = 0;
     virtual void SetProgram(Handle program) = 0;
+    // The bytes of the program's block of loose uniforms (see ProgramReflection).
+    virtual void SetProgramUniforms(Handle program, const void* data, size_t bytes) = 0;
     virtual void SetInputLayout(Handle layout) = 0;
 
     // Constant buffers: `bytes` of zeros, replaced whole by Update, bound at a

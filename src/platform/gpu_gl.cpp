@@ -35,6 +35,18 @@ struct ProgramAttribute {
     GLuint location = 0;
 };
 
+// A uniform outside every block: where it lives in the program's loose
+// block and how GL takes it.
+struct LooseUniform {
+    GLint location = -1;
+    uint32_t offset = 0;
+    uint32_t count = 1;       // array elements
+    uint32_t stride = 16;     // bytes between elements
+    uint32_t components = 1;  // values per element (a matrix's n x n)
+    uint32_t matrix = 0;      // n of an n x n matrix, else 0
+    bool integer = false;
+};
+
 // A layout element bound to the attribute location it feeds.
 struct BoundElement {
     VertexElement element;
@@ -54,6 +66,8 @@ struct Object {
     InputLayoutDesc layout;
     std::vector<ProgramAttribute> attributes;  // programs
     std::vector<BoundElement> bound;           // layouts
+    std::vector<LooseUniform> loose;           // game programs
+    uint32_t looseSize = 0;
 };
 
 // "a_TEXCOORD1" -> semantic TEXCOORD, index 1 (an unknown semantic is TEXCOORD).
@@ -153,6 +167,7 @@ public:
     Handle CreateProgram(const char* vertexText, const char* pixelText, ProgramReflection* reflection,
                          int* failedStage, std::string* log) override;
     void SetProgram(Handle program) override;
+    void SetProgramUniforms(Handle program, const void* data, size_t bytes) override;
     void SetInputLayout(Handle layout) override { layout_ = layout; }
     Handle CreateConstantBuffer(size_t bytes) override;
     void UpdateConstantBuffer(Handle buffer, const void* data, size_t bytes) override;
@@ -183,7 +198,7 @@ private:
         return Add(o);
     }
     GLuint Compile(GLenum stage, const char* const* sources, int count, std::string* log = nullptr);
-    void Reflect(GLuint program, ProgramReflection* out);
+    void Reflect(Object& program, ProgramReflection* out);
     // Links vs and ps with every attribute bound to a location by its name.
     bool Link(Object& program, GLuint vs, GLuint ps, std::string* log = nullptr);
     void DeleteObject(Object& o);
@@ -672,7 +687,7 @@ Handle GLDevice::CreateProgram(const char* vertexText, const char* pixelText, Pr
         if (vs) gl_.DeleteShader(vs);
     } else if (Link(o, vs, ps, log)) {
         if (reflection) {
-            Reflect(o.name, reflection);
+            Reflect(o, reflection);
             for (const ProgramAttribute& a : o.attributes) reflection->attributes.push_back({a.usage, a.index});
         }
         return Add(std::move(o));
@@ -681,8 +696,9 @@ Handle GLDevice::CreateProgram(const char* vertexText, const char* pixelText, Pr
     return 0;
 }
 
-void GLDevice::Reflect(GLuint program, ProgramReflection* out)
+void GLDevice::Reflect(Object& o, ProgramReflection* out)
 {
+    const GLuint program = o.name;
     *out = ProgramReflection{};
     GLint count = 0;
     gl_.GetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &count);
@@ -728,6 +744,8 @@ void GLDevice::Reflect(GLuint program, ProgramReflection* out)
         ProgramReflection::Uniform r;
         r.name = text;
         r.block = block;
+        const bool integer = type == GL_INT || type == GL_BOOL || type == GL_UNSIGNED_INT ||
+                             (type >= GL_INT_VEC2 && type <= GL_BOOL_VEC4);
         r.offset = static_cast<uint32_t>(offset > 0 ? offset : 0);
         r.elements = array ? static_cast<uint32_t>(arraySize) : 0;
         switch (type) {
@@ -744,8 +762,27 @@ void GLDevice::Reflect(GLuint program, ProgramReflection* out)
         const uint32_t element = r.rows > 1 ? static_cast<uint32_t>(matrixStride) * r.columns : r.columns * 4;
         const uint32_t n = array && arraySize > 0 ? static_cast<uint32_t>(arraySize) : 1;
         r.size = (n - 1) * static_cast<uint32_t>(arrayStride > 0 ? arrayStride : 0) + element;
+        if (block < 0) {
+            // Into the loose block: 16-byte aligned, 16-byte elements (whole
+            // rows of floats for a matrix).
+            LooseUniform l;
+            l.location = gl_.GetUniformLocation(program, name);
+            l.offset = (o.looseSize + 15) & ~15u;
+            l.count = n;
+            l.matrix = r.rows > 1 ? r.rows : 0;
+            l.components = l.matrix ? l.matrix * l.matrix : r.columns;
+            l.integer = integer;
+            const uint32_t elementBytes = l.components * 4;
+            l.stride = (elementBytes + 15) & ~15u;
+            r.offset = l.offset;
+            r.size = (n - 1) * l.stride + elementBytes;
+            r.block = static_cast<int>(out->blocks.size());  // the loose block, added below
+            o.looseSize = r.offset + r.size;
+            o.loose.push_back(l);
+        }
         out->uniforms.push_back(r);
     }
+    if (!o.loose.empty()) out->blocks.push_back({"", ShaderStage::Vertex, -1, o.looseSize});
     // Texture units in order, the base texture's first.
     std::stable_partition(samplers.begin(), samplers.end(), [](const ProgramReflection::Sampler& s) {
         return s.name == "kv_BaseTexture" || s.name == "sampler__kv_BaseTexture";
@@ -755,6 +792,44 @@ void GLDevice::Reflect(GLuint program, ProgramReflection* out)
         gl_.Uniform1i(gl_.GetUniformLocation(program, samplers[i].name.c_str()), static_cast<GLint>(i));
     }
     out->samplers = std::move(samplers);
+}
+
+void GLDevice::SetProgramUniforms(Handle program, const void* data, size_t bytes)
+{
+    const Object* o = Find(program, Kind::Program);
+    if (o == nullptr || data == nullptr) return;
+    const auto* in = static_cast<const uint8_t*>(data);
+    gl_.UseProgram(o->name);
+    std::vector<uint32_t> values;
+    for (const LooseUniform& l : o->loose) {
+        values.assign(static_cast<size_t>(l.count) * l.components, 0);
+        for (uint32_t k = 0; k < l.count; ++k) {
+            const size_t at = l.offset + static_cast<size_t>(k) * l.stride;
+            const size_t want = l.components * 4;
+            if (at >= bytes) break;
+            std::memcpy(&values[static_cast<size_t>(k) * l.components], in + at, std::min(want, bytes - at));
+        }
+        const auto count = static_cast<GLsizei>(l.count);
+        const auto* f = reinterpret_cast<const GLfloat*>(values.data());
+        const auto* i = reinterpret_cast<const GLint*>(values.data());
+        // Matrices are stored row by row: GL transposes them into its columns.
+        switch (l.matrix) {
+        case 2: gl_.UniformMatrix2fv(l.location, count, GL_TRUE, f); continue;
+        case 3: gl_.UniformMatrix3fv(l.location, count, GL_TRUE, f); continue;
+        case 4: gl_.UniformMatrix4fv(l.location, count, GL_TRUE, f); continue;
+        default: break;
+        }
+        switch (l.components * 2 + (l.integer ? 1 : 0)) {
+        case 2: gl_.Uniform1fv(l.location, count, f); break;
+        case 3: gl_.Uniform1iv(l.location, count, i); break;
+        case 4: gl_.Uniform2fv(l.location, count, f); break;
+        case 5: gl_.Uniform2iv(l.location, count, i); break;
+        case 6: gl_.Uniform3fv(l.location, count, f); break;
+        case 7: gl_.Uniform3iv(l.location, count, i); break;
+        case 8: gl_.Uniform4fv(l.location, count, f); break;
+        default: gl_.Uniform4iv(l.location, count, i); break;
+        }
+    }
 }
 
 Handle GLDevice::CreateInputLayout(const InputLayoutDesc& desc, Handle program)

@@ -51,6 +51,7 @@ public:
     void SetProgram(Handle) override {}
     void SetInputLayout(Handle) override {}
     Handle CreateProgram(const char*, const char*, ProgramReflection*, int*, std::string*) override { return ++next_; }
+    void SetProgramUniforms(Handle, const void*, size_t) override {}
     Handle CreateConstantBuffer(size_t) override { return ++next_; }
     void UpdateConstantBuffer(Handle, const void*, size_t) override {}
     void SetConstantBuffer(ShaderStage, int, Handle) override {}

@@ -87,6 +87,11 @@ public:
     Handle CreateProgram(const char* vertexText, const char* pixelText, ProgramReflection* out, int* failedStage,
                          std::string* log) override;
     void SetProgram(Handle program) override { program_ = program; }
+    void SetProgramUniforms(Handle program, const void* data, size_t bytes) override
+    {
+        const auto* b = static_cast<const uint8_t*>(data);
+        programUniforms[program].assign(b, b + bytes);
+    }
     void SetInputLayout(Handle layout) override { layout_ = layout; }
     void SetViewport(const Viewport& viewport) override { viewport_ = viewport; }
     void SetScissor(const Rect& rect) override { scissor_ = rect; }
@@ -112,6 +117,7 @@ public:
     std::map<Handle, std::vector<uint8_t>> constantBuffers;
     int constantUpdates = 0;
     ProgramReflection reflection;
+    std::map<Handle, std::vector<uint8_t>> programUniforms;  // last loose-uniform bytes
     int failStage = -1;
     std::string failLog;
     int clears = 0;

@@ -224,4 +224,56 @@ TEST_F(GLGameShader, ReflectionFillsTheUniformsAndTheShaderDraws)
     EXPECT_EQ(image.Pixel(30, 30), 0xFF000000u);
 }
 
+// Uniforms outside any block live in the program's loose block: each on a
+// 16-byte boundary, arrays one register an element, matrices row by row.
+TEST_F(GLGameShader, LooseUniformsReachTheProgram)
+{
+    const char* pixel = R"(#version 330 core
+uniform vec4 u_tint;
+uniform float u_add[3];
+uniform mat4 u_pick;
+in vec4 v_colour;
+out vec4 o_colour;
+void main()
+{
+    o_colour = v_colour * u_tint + vec4(u_add[2], 0.0, (vec4(0.0, 0.0, 0.0, 1.0) * u_pick).z, 0.0);
+}
+)";
+    ASSERT_EQ(Graphics::CreateShader(kVertex, pixel, nullptr, nullptr), 0);
+    DeviceShader& d = g_GameShaders[0]->device;
+    const int32_t tint = Graphics::GetUniformIndex(&d, "u_tint");
+    const int32_t add = Graphics::GetUniformIndex(&d, "u_add");
+    const int32_t pick = Graphics::GetUniformIndex(&d, "u_pick");
+    ASSERT_GE(tint, 0);
+    ASSERT_GE(add, 0);
+    ASSERT_GE(pick, 0);
+    EXPECT_EQ(d.uniforms[add].size, 36u);
+    EXPECT_EQ(d.uniforms[add].elements, 3u);
+    EXPECT_EQ(d.buffers[d.uniforms[tint].buffer].slot, -1);
+
+    g_CurrentGameShader = &d;
+    Graphics_SetViewArea(0, 0, 32, 32, 0);
+    const double t[4] = {0.25, 1, 0.25, 1};
+    ASSERT_TRUE(Graphics::SetShaderUniformF(tint, 4, t));
+    const float a[3] = {0, 0, 0.25f};
+    ASSERT_TRUE(Graphics::SetShaderConstantsF(add, 3, a));
+    Matrix m;
+    Matrix_Identity(m);
+    m.SetTranslation(0, 0, 0.5f);
+    ASSERT_TRUE(Graphics::SetShaderConstantsMatrix(pick, 1, &m));
+    struct V16 {
+        float x, y, z;
+        uint32_t colour;
+    };
+    auto* v = static_cast<V16*>(Graphics::AllocVerts(kPrimTriangleList, nullptr, kFormatColour, 3));
+    ASSERT_NE(v, nullptr);
+    v[0] = {0, 0, 0, 0xFFFFFFFF};
+    v[1] = {32, 0, 0, 0xFFFFFFFF};
+    v[2] = {0, 32, 0, 0xFFFFFFFF};
+    const uint32_t p = ReadTarget().Pixel(4, 4);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 128, 2);
+    EXPECT_EQ((p >> 8) & 0xFF, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 191, 2);
+}
+
 }  // namespace
