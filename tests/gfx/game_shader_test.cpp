@@ -158,6 +158,19 @@ void main() { o_colour = v_colour * tint + vec4(weights[2], 0.0, 0.0, 0.0); }
 
 class GLGameShader : public testsupport::GLRenderTest {
 protected:
+    // The upper-left half of the 32 x 32 view, in white.
+    static void WhiteTriangle()
+    {
+        struct V16 {
+            float x, y, z;
+            uint32_t colour;
+        };
+        auto* v = static_cast<V16*>(Graphics::AllocVerts(kPrimTriangleList, nullptr, kFormatColour, 3));
+        ASSERT_NE(v, nullptr);
+        v[0] = {0, 0, 0, 0xFFFFFFFF};
+        v[1] = {32, 0, 0, 0xFFFFFFFF};
+        v[2] = {0, 32, 0, 0xFFFFFFFF};
+    }
     void TearDown() override
     {
         g_CurrentGameShader = nullptr;
@@ -208,15 +221,7 @@ TEST_F(GLGameShader, ReflectionFillsTheUniformsAndTheShaderDraws)
     ASSERT_TRUE(Graphics::SetShaderUniformF(tint, 4, t));
     const float w[4] = {0, 0, 0.25f, 0};
     ASSERT_TRUE(Graphics::SetShaderConstantsF(weights, 4, w));
-    struct V16 {
-        float x, y, z;
-        uint32_t colour;
-    };
-    auto* v = static_cast<V16*>(Graphics::AllocVerts(kPrimTriangleList, nullptr, kFormatColour, 3));
-    ASSERT_NE(v, nullptr);
-    v[0] = {0, 0, 0, 0xFFFFFFFF};
-    v[1] = {32, 0, 0, 0xFFFFFFFF};
-    v[2] = {0, 32, 0, 0xFFFFFFFF};
+    WhiteTriangle();
     const testsupport::Image image = ReadTarget();
     const uint32_t p = image.Pixel(4, 4);
     EXPECT_NEAR(static_cast<int>(p & 0xFF), 191, 2);
@@ -261,15 +266,7 @@ void main()
     Matrix_Identity(m);
     m.SetTranslation(0, 0, 0.5f);
     ASSERT_TRUE(Graphics::SetShaderConstantsMatrix(pick, 1, &m));
-    struct V16 {
-        float x, y, z;
-        uint32_t colour;
-    };
-    auto* v = static_cast<V16*>(Graphics::AllocVerts(kPrimTriangleList, nullptr, kFormatColour, 3));
-    ASSERT_NE(v, nullptr);
-    v[0] = {0, 0, 0, 0xFFFFFFFF};
-    v[1] = {32, 0, 0, 0xFFFFFFFF};
-    v[2] = {0, 32, 0, 0xFFFFFFFF};
+    WhiteTriangle();
     const uint32_t p = ReadTarget().Pixel(4, 4);
     EXPECT_NEAR(static_cast<int>(p & 0xFF), 128, 2);
     EXPECT_EQ((p >> 8) & 0xFF, 0xFFu);
