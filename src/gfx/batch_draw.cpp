@@ -45,20 +45,26 @@ bool ProgramFor(uint32_t format, BatchProgram* program)
     }
 }
 
-gpu::Handle LayoutFor(uint32_t format, BatchProgram* program)
+// The layout of `format` against built-in program `program`, through its cache.
+gpu::Handle BuiltinLayout(uint32_t format, BatchProgram program)
 {
-    if (!ProgramFor(format, program)) return 0;
     const ShaderAttribute* attributes = k3DAttributes;
     int count = 4;
-    if (*program == BatchProgram::Colour) {
+    if (program == BatchProgram::Colour) {
         attributes = kColourAttributes;
         count = 2;
-    } else if (*program == BatchProgram::Textured) {
+    } else if (program == BatchProgram::Textured) {
         attributes = kTexturedAttributes;
         count = 3;
     }
-    return GetInputLayout(format, s_layoutCaches[static_cast<int>(*program)], attributes, count,
-                          BatchProgramHandle(*program));
+    return GetInputLayout(format, s_layoutCaches[static_cast<int>(program)], attributes, count,
+                          BatchProgramHandle(program));
+}
+
+gpu::Handle LayoutFor(uint32_t format, BatchProgram* program)
+{
+    if (!ProgramFor(format, program)) return 0;
+    return BuiltinLayout(format, *program);
 }
 
 }  // namespace
@@ -96,6 +102,21 @@ void DrawBatchVertices(int32_t type, uint32_t count, uint32_t offset, uint32_t f
         UpdateConstantBuffers(true);
     }
     device->Draw(static_cast<uint32_t>(type), count, buffer, stride, offset);
+}
+
+void CreateBuiltinShaders()
+{
+    FreeVertexBufferRing();
+    if (Device() == nullptr) return;
+    // The four programs, and the built-in formats' layouts against them.
+    static constexpr struct {
+        BatchProgram program;
+        uint32_t format;
+    } kFixed[] = {{BatchProgram::Colour, kFormatColour},
+                  {BatchProgram::Textured, kFormatTextured},
+                  {BatchProgram::Unlit3D, kFormat3D},
+                  {BatchProgram::Lit3D, kFormat3D}};
+    for (const auto& f : kFixed) BuiltinLayout(f.format, f.program);
 }
 
 void FreeVertexBufferRing()

@@ -244,3 +244,23 @@ TEST_F(TransformTest, BuiltinBuffersAreUploadedOnlyWhenDirty)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuiltinShaders, CreatedUpFrontWithTheBuiltinFormatsLayouts)
+{
+    gpu::RecordingDevice& device = testsupport::UseRecordingDevice();
+    Graphics::CreateBuiltinShaders();
+    ASSERT_EQ(device.programs.size(), 4u);
+    ASSERT_EQ(device.layouts.size(), 4u);
+    const gpu::InputLayoutDesc& textured = std::next(device.layouts.begin())->second;
+    EXPECT_EQ(textured.formatCode, kFormatTextured);
+    EXPECT_EQ(textured.count, 3);
+    // Drawing afterwards makes nothing new.
+    gfxtest::Put16(kPrimTriangleList, nullptr, 3);
+    Graphics::Flush();
+    EXPECT_EQ(device.programs.size(), 4u);
+    EXPECT_EQ(device.layouts.size(), 4u);
+}
+
+}  // namespace
