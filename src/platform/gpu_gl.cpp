@@ -88,6 +88,16 @@ uint32_t IndexOfAttribute(const char* name)
     return index;
 }
 
+bool IsSamplerType(GLenum type)
+{
+    switch (type) {
+    case GL_SAMPLER_1D: case GL_SAMPLER_2D: case GL_SAMPLER_3D: case GL_SAMPLER_CUBE: case GL_SAMPLER_2D_SHADOW:
+    case GL_SAMPLER_2D_ARRAY: case GL_SAMPLER_2D_RECT: case GL_INT_SAMPLER_2D: case GL_UNSIGNED_INT_SAMPLER_2D:
+        return true;
+    default: return false;
+    }
+}
+
 GLenum BlendFactor(uint32_t f)
 {
     switch (f) {
@@ -737,7 +747,7 @@ void GLDevice::Reflect(Object& o, ProgramReflection* out)
         gl_.GetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &offset);
         gl_.GetActiveUniformsiv(program, 1, &index, GL_UNIFORM_ARRAY_STRIDE, &arrayStride);
         gl_.GetActiveUniformsiv(program, 1, &index, GL_UNIFORM_MATRIX_STRIDE, &matrixStride);
-        if (type == GL_SAMPLER_2D && block < 0) {
+        if (IsSamplerType(type) && block < 0) {
             samplers.push_back({text, 0, ShaderStage::Pixel});
             continue;
         }

@@ -229,6 +229,25 @@ TEST_F(GLGameShader, ReflectionFillsTheUniformsAndTheShaderDraws)
     EXPECT_EQ(image.Pixel(30, 30), 0xFF000000u);
 }
 
+TEST_F(GLGameShader, TheBaseTextureSamplerTakesUnitZero)
+{
+    const char* pixel = R"(#version 330 core
+uniform sampler2D a_first;
+uniform sampler2D kv_BaseTexture;
+in vec4 v_colour;
+out vec4 o_colour;
+void main() { o_colour = v_colour * texture(kv_BaseTexture, vec2(0.5)) * texture(a_first, vec2(0.5)); }
+)";
+    ShaderRecord record;
+    record.vertexProgram = kVertex;
+    record.pixelProgram = pixel;
+    ASSERT_TRUE(Graphics::PrepareShaderRecord(record));
+    EXPECT_EQ(record.baseTextureSampler, 0);
+    EXPECT_EQ(Graphics::GetSamplerIndex(&record, "a_first"), 1);
+    EXPECT_EQ(record.uniformIndices[0], Graphics::GetUniformIndex(&record, "kv_Matrices"));
+    EXPECT_GE(record.uniformIndices[0], 0);
+}
+
 // Uniforms outside any block live in the program's loose block: each on a
 // 16-byte boundary, arrays one register an element, matrices row by row.
 TEST_F(GLGameShader, LooseUniformsReachTheProgram)
