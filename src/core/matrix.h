@@ -17,6 +17,9 @@ struct Matrix {
     float& At(int row, int col) { return m[row * 4 + col]; }
     float At(int row, int col) const { return m[row * 4 + col]; }
 
+    // Writes the translation row (elements 12-14); the rest is kept.
+    void SetTranslation(float x, float y, float z);
+
     // out = a * b. Any of the three may be the same matrix.
     static void Multiply(Matrix& out, const Matrix& a, const Matrix& b);
     static void MultiplyInPlace(Matrix& out, const Matrix& a, const Matrix& b);
@@ -43,3 +46,6 @@ struct Matrix {
 };
 
 void Matrix_Identity(Matrix& m);
+// Inverts m in place by cofactors. False, and m unchanged, when the
+// determinant is 0 (or not finite, which no inverse could come from).
+bool Matrix_Invert(Matrix& m);

@@ -1,97 +1,70 @@
-// The draw of a batch or a prebuilt vertex buffer: choosing the program and
-// input layout for the vertex format, then one device draw.
-//
-// The batch's built-in programs are made by the shaders' owner; until then
-// every choice is backed by the device layer's own colour program, and the
-// choice (colour, textured, unlit or lit 3-D) is still made and kept apart,
-// so each gets its own program handle and layouts.
-#include <unordered_map>
-
+// The draw of a batch or a prebuilt vertex buffer: choosing the built-in
+// program and input layout for the vertex format, then one device draw.
 #include "core/console.h"
 #include "gfx/gpu_device.h"
+#include "gfx/input_layout.h"
+#include "gfx/shader_uniforms.h"
 #include "gfx/state_manager.h"
 #include "gfx/vertex_batch.h"
-#include "gfx/vertex_format_seam.h"
+#include "gfx/vertex_format.h"
 
 namespace Graphics {
 
 namespace {
 
-using gpu::VertexType;
-using gpu::VertexUsage;
-
 gpu::Handle s_programs[kBatchPrograms] = {};
-gpu::Handle s_builtinLayouts[3][kBatchPrograms] = {};
-std::unordered_map<uint64_t, gpu::Handle> s_userLayouts;
+// One input-layout cache per built-in vertex program.
+InputLayoutCache s_layoutCaches[kBatchPrograms];
 
-gpu::InputLayoutDesc BuiltinLayout(uint32_t format)
-{
-    gpu::InputLayoutDesc d;
-    auto add = [&d](VertexUsage usage, VertexType type, uint32_t offset) { d.elements[d.count++] = {usage, type, offset}; };
-    switch (format) {
-    case kFormatColour:
-        add(VertexUsage::Position, VertexType::Float3, 0);
-        add(VertexUsage::Colour, VertexType::UByte4Norm, 12);
-        break;
-    case kFormatTextured:
-        add(VertexUsage::TexCoord, VertexType::Float2, 0);
-        add(VertexUsage::Colour, VertexType::UByte4Norm, 8);
-        add(VertexUsage::Position, VertexType::Float3, 12);
-        break;
-    default:  // kFormat3D
-        add(VertexUsage::Position, VertexType::Float3, 0);
-        add(VertexUsage::Normal, VertexType::Float3, 12);
-        add(VertexUsage::Colour, VertexType::UByte4Norm, 24);
-        add(VertexUsage::TexCoord, VertexType::Float2, 28);
-        break;
-    }
-    d.stride = format;
-    d.formatCode = format;
-    return d;
-}
-
-int BuiltinIndex(uint32_t format)
-{
-    switch (format) {
-    case kFormatColour: return 0;
-    case kFormatTextured: return 1;
-    case kFormat3D: return 2;
-    default: return -1;
-    }
-}
+constexpr ShaderAttribute kColourAttributes[] = {{1, 0}, {2, 0}};
+constexpr ShaderAttribute kTexturedAttributes[] = {{1, 0}, {2, 0}, {4, 0}};
+constexpr ShaderAttribute k3DAttributes[] = {{1, 0}, {3, 0}, {2, 0}, {4, 0}};
 
 // Lighting as the back end has it: the state the vertices were collected
 // under (a change that forced this draw is applied after it).
 BatchProgram ThreeD() { return g_StateManager.values.lighting ? BatchProgram::Lit3D : BatchProgram::Unlit3D; }
 
-// The layout for `format` against `program`; 0 when the format has none.
-gpu::Handle LayoutFor(gpu::Device* device, uint32_t format, BatchProgram* program)
+// The built-in program for `format`; false when it has none.
+bool ProgramFor(uint32_t format, BatchProgram* program)
 {
     if (format & kUserFormatBit) {
         const VertexFormat* f = FindVertexFormat(format);
-        if (f == nullptr) return 0;
+        if (f == nullptr) return false;
         switch (f->usageMask) {
-        case 6: *program = BatchProgram::Colour; break;
-        case 22: *program = BatchProgram::Textured; break;
-        case 30: *program = ThreeD(); break;
-        default: return 0;
+        case 6: *program = BatchProgram::Colour; return true;
+        case 22: *program = BatchProgram::Textured; return true;
+        case 30: *program = ThreeD(); return true;
+        default: return false;
         }
-        const uint64_t key = (static_cast<uint64_t>(format) << 8) | static_cast<uint64_t>(*program);
-        gpu::Handle& slot = s_userLayouts[key];
-        if (slot == 0) {
-            gpu::InputLayoutDesc desc = f->layout;
-            desc.stride = f->stride;
-            desc.formatCode = format;
-            slot = device->CreateInputLayout(desc, BatchProgramHandle(*program));
-        }
-        return slot;
     }
-    const int index = BuiltinIndex(format);
-    if (index < 0) return 0;
-    *program = index == 0 ? BatchProgram::Colour : index == 1 ? BatchProgram::Textured : ThreeD();
-    gpu::Handle& slot = s_builtinLayouts[index][static_cast<int>(*program)];
-    if (slot == 0) slot = device->CreateInputLayout(BuiltinLayout(format), BatchProgramHandle(*program));
-    return slot;
+    switch (format) {
+    case kFormatColour: *program = BatchProgram::Colour; return true;
+    case kFormatTextured: *program = BatchProgram::Textured; return true;
+    case kFormat3D: *program = ThreeD(); return true;
+    default: return false;
+    }
+}
+
+// The layout of `format` against built-in program `program`, through its cache.
+gpu::Handle BuiltinLayout(uint32_t format, BatchProgram program)
+{
+    const ShaderAttribute* attributes = k3DAttributes;
+    int count = 4;
+    if (program == BatchProgram::Colour) {
+        attributes = kColourAttributes;
+        count = 2;
+    } else if (program == BatchProgram::Textured) {
+        attributes = kTexturedAttributes;
+        count = 3;
+    }
+    return GetInputLayout(format, s_layoutCaches[static_cast<int>(program)], attributes, count,
+                          BatchProgramHandle(program));
+}
+
+gpu::Handle LayoutFor(uint32_t format, BatchProgram* program)
+{
+    if (!ProgramFor(format, program)) return 0;
+    return BuiltinLayout(format, *program);
 }
 
 }  // namespace
@@ -100,7 +73,7 @@ gpu::Handle BatchProgramHandle(BatchProgram which)
 {
     gpu::Device* device = Device();
     gpu::Handle& slot = s_programs[static_cast<int>(which)];
-    if (slot == 0 && device) slot = device->CreateBuiltinProgram(gpu::BuiltinProgram::Colour);
+    if (slot == 0 && device) slot = device->CreateBuiltinProgram(static_cast<gpu::BuiltinProgram>(static_cast<int>(which) + 1));
     return slot;
 }
 
@@ -109,16 +82,41 @@ void DrawBatchVertices(int32_t type, uint32_t count, uint32_t offset, uint32_t f
     gpu::Device* device = Device();
     if (device == nullptr) return;
     const uint32_t stride = VertexFormatStride(format);
+    // A usable current game shader draws with its own program and buffers.
+    DeviceShader* shader = g_CurrentGameShader;
+    if (shader != nullptr && shader->program == 0) shader = nullptr;
     BatchProgram program = BatchProgram::Colour;
-    const gpu::Handle layout = stride ? LayoutFor(device, format, &program) : 0;
+    gpu::Handle layout = 0;
+    if (stride) layout = shader ? shader->GetInputLayout(format) : LayoutFor(format, &program);
     if (layout == 0) {
         DebugConsole->Output("Draw failed due to invalid input layout\n");
         return;
     }
     device->SetInputLayout(layout);
-    device->SetProgram(BatchProgramHandle(program));
-    UpdateConstantBuffers(true);
+    if (shader) {
+        device->SetProgram(shader->program);
+        BindShaderConstantBuffers(*shader);
+        UpdateConstantBuffers(false);
+    } else {
+        device->SetProgram(BatchProgramHandle(program));
+        UpdateConstantBuffers(true);
+    }
     device->Draw(static_cast<uint32_t>(type), count, buffer, stride, offset);
+}
+
+void CreateBuiltinShaders()
+{
+    FreeVertexBufferRing();
+    if (Device() == nullptr) return;
+    // The four programs, and the built-in formats' layouts against them.
+    static constexpr struct {
+        BatchProgram program;
+        uint32_t format;
+    } kFixed[] = {{BatchProgram::Colour, kFormatColour},
+                  {BatchProgram::Textured, kFormatTextured},
+                  {BatchProgram::Unlit3D, kFormat3D},
+                  {BatchProgram::Lit3D, kFormat3D}};
+    for (const auto& f : kFixed) BuiltinLayout(f.format, f.program);
 }
 
 void FreeVertexBufferRing()
@@ -127,14 +125,7 @@ void FreeVertexBufferRing()
     for (auto& record : g_VertexBufferRing.records) record->Release();
     g_VertexBufferRing.records.clear();
     g_VertexBufferRing.current = -1;
-    for (auto& row : s_builtinLayouts)
-        for (gpu::Handle& h : row) {
-            if (device && h) device->Release(h);
-            h = 0;
-        }
-    for (auto& [key, h] : s_userLayouts)
-        if (device && h) device->Release(h);
-    s_userLayouts.clear();
+    for (InputLayoutCache& cache : s_layoutCaches) ReleaseInputLayoutCache(cache);
     for (gpu::Handle& h : s_programs) {
         if (device && h) device->Release(h);
         h = 0;

@@ -2,6 +2,7 @@
 #include "gfx/gpu_texture_seam.h"
 
 #include "core/console.h"
+#include "gfx/game_shaders.h"
 #include "gfx/state_manager.h"
 #include "gfx/vertex_batch.h"
 
@@ -21,6 +22,8 @@ void Replace(std::unique_ptr<gpu::Device> owned, gpu::Device* device)
     if (s_device) {
         FreeVertexBufferRing();
         ReleaseStateObjects();
+        // Game shaders keep their CPU copies; their device objects go with the device.
+        ReleaseAllShaders();
         ForgetBoundTextures();
     }
     s_owned = std::move(owned);
@@ -46,6 +49,7 @@ bool StartDevice(void* window, GLDeviceFactory factory)
     std::unique_ptr<gpu::Device> gl = (factory ? factory : gpu::CreateGLDevice)(window, &error);
     if (gl) {
         SetDevice(std::move(gl));
+        CreateBuiltinShaders();
         return true;
     }
     DebugConsole->Output("GPU: OpenGL could not start (%s); nothing will be drawn\n", error.c_str());

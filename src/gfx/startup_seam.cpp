@@ -3,6 +3,8 @@
 #include "game/main_loop.h"
 #include "gfx/startup_seam.h"
 
+#include "gfx/vertex_format.h"
+
 AppSurfaceWords g_AppSurface;
 
 void AppSurface_ResetWords() { g_AppSurface = AppSurfaceWords{}; }
@@ -31,6 +33,6 @@ void Window_SetCursor(int32_t) {}
 void Draw_SetColour(uint32_t) {}
 void EffectsManager_Init() {}
 void EffectsManager_Shutdown() {}
-void VertexFormats_Shutdown() {}
+void VertexFormats_Shutdown() { VertexFormat_FreeAll(); }
 void Textures_Shutdown() {}
 void Graphics_ShutdownDisplay() {}

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "core/header_flags.h"
+#include "gfx/builtin_constants.h"
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_texture_seam.h"
 
@@ -183,8 +184,7 @@ void UpdateConstantBuffers(bool builtin)
     if (sm.dirty == 0) return;
     gpu::Device* device = Device();
     if (device == nullptr) return;
-    // The built-in constant buffers (matrices, materials, lighting) are filled
-    // by the built-in programs' owner; their bits stay as the rule below says.
+    if (builtin) UploadBuiltinConstants(sm.dirty);
     const StateValues& v = sm.values;
     if (sm.dirty & kSMDirtyBlend) {
         Replace(sm.blendState, device->CreateBlendState(DescribeBlend(v)));
@@ -220,6 +220,7 @@ void ReleaseStateObjects()
     Replace(sm.rasterizerState, 0);
     Replace(sm.depthStencilState, 0);
     for (gpu::Handle& s : sm.samplerStates) Replace(s, 0);
+    ReleaseBuiltinConstants();
 }
 
 }  // namespace Graphics

@@ -7,7 +7,7 @@
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
 #include "gfx/gpu_texture_seam.h"
-#include "gfx/vertex_format_seam.h"
+#include "gfx/vertex_format.h"
 
 VertexBatch g_VertexBatch;
 VertexBufferRing g_VertexBufferRing;

@@ -83,6 +83,9 @@ void DrawBatchVertices(int32_t type, uint32_t count, uint32_t offset, uint32_t f
 bool FormatHasPositionAndColour(uint32_t usageMask);
 bool CanDrawFrozen(int32_t type);
 void FreeVertexBufferRing();
+// Frees the ring and makes the four built-in programs and the built-in
+// formats' layouts on the current device (otherwise made on first use).
+void CreateBuiltinShaders();
 // Advances the frame number and empties the batch without drawing it.
 void ResetBatchForFrame();
 inline constexpr uint32_t GetMaxBatchVertices() { return 0x4000; }

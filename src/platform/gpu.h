@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gpu {
 
@@ -97,14 +98,29 @@ struct SamplerDesc {
     bool operator==(const SamplerDesc&) const = default;
 };
 
-// Vertex attributes, by the usage a program reads them as.
-enum class VertexUsage : uint32_t { Position = 0, Colour = 1, Normal = 2, TexCoord = 3 };
-enum class VertexType : uint32_t { Float1 = 1, Float2 = 2, Float3 = 3, Float4 = 4, UByte4Norm = 5 };
+// Vertex attributes by semantic (usage code) and semantic index. A program
+// of the GL back end names its attributes a_<SEMANTIC><index> (a_POSITION0,
+// a_COLOR0, a_TEXCOORD1, ...), and a layout element feeds the attribute of
+// its semantic and index.
+enum class VertexUsage : uint32_t {
+    Position = 1, Colour = 2, Normal = 3, TexCoord = 4, BlendWeight = 5, BlendIndices = 6, PointSize = 7,
+    Tangent = 8, Binormal = 9, TessFactor = 10, PositionT = 11, Fog = 12, Depth = 13, Sample = 14,
+};
+// The semantic name of a usage code ("INVALID" outside 1-14).
+const char* SemanticName(uint32_t usage);
+// The usage code of a semantic name, compared without case: POSITION 1 ..
+// FOG 12; any other name counts as TEXCOORD (4).
+uint32_t SemanticCode(const char* name);
+
+// UByte4Norm: four bytes read as 0..1 floats (colours); UByte4: four bytes
+// read as unsigned integers.
+enum class VertexType : uint32_t { Float1 = 1, Float2 = 2, Float3 = 3, Float4 = 4, UByte4Norm = 5, UByte4 = 6 };
 
 struct VertexElement {
     VertexUsage usage;
     VertexType type;
     uint32_t offset;
+    uint32_t semanticIndex = 0;
 };
 
 struct InputLayoutDesc {
@@ -115,9 +131,60 @@ struct InputLayoutDesc {
     uint32_t formatCode = 0;  // the vertex format the layout was made for (records)
 };
 
-// The layer's own programs until game and built-in shaders are compiled by
-// their owner: one that draws the vertex colour (positions are clip space).
-enum class BuiltinProgram : uint32_t { Colour = 1 };
+// The built-in programs: colour (position, colour), textured (and a texture
+// coordinate, sampled from stage 0), and the 3-D pair reading position,
+// normal, colour and texture coordinate, the lit one lighting the colour.
+// All read the built-in constant buffers below.
+enum class BuiltinProgram : uint32_t { Colour = 1, Textured = 2, Unlit3D = 3, Lit3D = 4 };
+
+// Constant buffers are bound per stage and slot; a binding point joins both
+// (vertex slot s is point s, pixel slot s is point 14 + s).
+enum class ShaderStage : uint32_t { Vertex = 0, Pixel = 1 };
+constexpr int kConstantSlotsPerStage = 14;
+constexpr int kConstantBindingPoints = 2 * kConstantSlotsPerStage;
+inline int ConstantBindingPoint(ShaderStage stage, int slot)
+{
+    return (stage == ShaderStage::Pixel ? kConstantSlotsPerStage : 0) + slot;
+}
+
+// What a linked game program reads, as GL reflects it. Uniform blocks get
+// binding points by stage and order (the vertex stage's first, at slots 0,
+// 1, ...; blocks only the pixel stage reads at pixel slots 0, 1, ...);
+// samplers get texture units in order, a "kv_BaseTexture" one first.
+// Uniforms outside every block form one more block, last, with slot -1: its
+// bytes go to the program with SetProgramUniforms. In it each uniform starts
+// on a 16-byte boundary and array elements are 16 bytes apart (a 4 x 4
+// matrix 64, rows as stored); matrices are row by row.
+struct ProgramReflection {
+    struct Block {
+        std::string name;
+        ShaderStage stage = ShaderStage::Vertex;
+        int slot = 0;
+        uint32_t size = 0;
+    };
+    struct Uniform {
+        std::string name;   // without a trailing "[0]"
+        int block = -1;     // index into blocks; -1: outside every block
+        uint32_t offset = 0;
+        uint32_t size = 0;  // bytes it spans in its block
+        uint32_t classCode = 0;  // 0 scalar, 1 vector, 5 matrix
+        uint32_t columns = 0, rows = 0;
+        uint32_t elements = 0;  // array length; 0 when not an array
+    };
+    struct Sampler {
+        std::string name;
+        int unit = 0;
+        ShaderStage stage = ShaderStage::Pixel;
+    };
+    struct Attribute {
+        uint32_t usage = 0;
+        uint32_t index = 0;
+    };
+    std::vector<Block> blocks;
+    std::vector<Uniform> uniforms;
+    std::vector<Sampler> samplers;
+    std::vector<Attribute> attributes;
+};
 
 // Topology by primitive-type code: 2 line list, 3 line strip, 4 triangle
 // list, 5 triangle strip, anything else a point list.
@@ -176,8 +243,21 @@ public:
     // Programs and input layouts.
     virtual Handle CreateBuiltinProgram(BuiltinProgram which) = 0;
     virtual Handle CreateInputLayout(const InputLayoutDesc& desc, Handle program) = 0;
+    // A game program from its two GLSL texts. 0 on failure, with *failedStage
+    // 0 when the vertex text does not compile, 1 when the pixel text does not
+    // compile or the two do not link, and the compiler's log in *log.
+    virtual Handle CreateProgram(const char* vertexText, const char* pixelText, ProgramReflection* reflection,
+                                 int* failedStage, std::string* log) = 0;
     virtual void SetProgram(Handle program) = 0;
+    // The bytes of the program's block of loose uniforms (see ProgramReflection).
+    virtual void SetProgramUniforms(Handle program, const void* data, size_t bytes) = 0;
     virtual void SetInputLayout(Handle layout) = 0;
+
+    // Constant buffers: `bytes` of zeros, replaced whole by Update, bound at a
+    // stage's slot (0-13); handle 0 unbinds the slot.
+    virtual Handle CreateConstantBuffer(size_t bytes) = 0;
+    virtual void UpdateConstantBuffer(Handle buffer, const void* data, size_t bytes) = 0;
+    virtual void SetConstantBuffer(ShaderStage stage, int slot, Handle buffer) = 0;
 
     virtual void SetViewport(const Viewport& viewport) = 0;
     virtual void SetScissor(const Rect& rect) = 0;

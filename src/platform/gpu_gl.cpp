@@ -10,18 +10,48 @@
 // through one framebuffer object.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gpu.h"
 #include "platform/gpu_gl_functions.h"
+#include "platform/gpu_gl_programs.h"
 
 namespace gpu {
 namespace {
 
 constexpr GLenum kMaxAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
 
-enum class Kind { Buffer, Texture, Blend, DepthStencil, Rasterizer, Sampler, Program, Layout };
+enum class Kind { Buffer, Texture, Blend, DepthStencil, Rasterizer, Sampler, Program, Layout, ConstantBuffer };
+
+// An attribute of a linked program: its semantic, index and location.
+struct ProgramAttribute {
+    uint32_t usage = 0;
+    uint32_t index = 0;
+    GLuint location = 0;
+};
+
+// A uniform outside every block: where it lives in the program's loose
+// block and how GL takes it.
+struct LooseUniform {
+    GLint location = -1;
+    uint32_t offset = 0;
+    uint32_t count = 1;       // array elements
+    uint32_t stride = 16;     // bytes between elements
+    uint32_t components = 1;  // values per element (a matrix's n x n)
+    uint32_t matrix = 0;      // n of an n x n matrix, else 0
+    bool integer = false;
+};
+
+// A layout element bound to the attribute location it feeds.
+struct BoundElement {
+    VertexElement element;
+    GLuint location = 0;
+};
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}
@@ -34,7 +64,39 @@ struct Object {
     DepthStencilDesc depthStencil;
     RasterizerDesc rasterizer;
     InputLayoutDesc layout;
+    std::vector<ProgramAttribute> attributes;  // programs
+    std::vector<BoundElement> bound;           // layouts
+    std::vector<LooseUniform> loose;           // game programs
+    uint32_t looseSize = 0;
 };
+
+// "a_TEXCOORD1" -> semantic TEXCOORD, index 1 (an unknown semantic is TEXCOORD).
+uint32_t SemanticOfAttribute(const char* name)
+{
+    std::string semantic = std::strncmp(name, "a_", 2) == 0 ? name + 2 : name;
+    while (!semantic.empty() && std::isdigit(static_cast<unsigned char>(semantic.back()))) semantic.pop_back();
+    return SemanticCode(semantic.c_str());
+}
+
+uint32_t IndexOfAttribute(const char* name)
+{
+    const size_t length = std::strlen(name);
+    size_t digits = length;
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
+    uint32_t index = 0;
+    for (size_t i = digits; i < length && index < 1000; ++i) index = index * 10 + static_cast<uint32_t>(name[i] - '0');
+    return index;
+}
+
+bool IsSamplerType(GLenum type)
+{
+    switch (type) {
+    case GL_SAMPLER_1D: case GL_SAMPLER_2D: case GL_SAMPLER_3D: case GL_SAMPLER_CUBE: case GL_SAMPLER_2D_SHADOW:
+    case GL_SAMPLER_2D_ARRAY: case GL_SAMPLER_2D_RECT: case GL_INT_SAMPLER_2D: case GL_UNSIGNED_INT_SAMPLER_2D:
+        return true;
+    default: return false;
+    }
+}
 
 GLenum BlendFactor(uint32_t f)
 {
@@ -80,18 +142,6 @@ GLenum Topology(uint32_t type)
     }
 }
 
-const char* const kColourVertex =
-    "#version 330 core\n"
-    "in vec3 a_position;\n"
-    "in vec4 a_colour;\n"
-    "out vec4 v_colour;\n"
-    "void main() { gl_Position = vec4(a_position, 1.0); v_colour = a_colour; }\n";
-const char* const kColourPixel =
-    "#version 330 core\n"
-    "in vec4 v_colour;\n"
-    "out vec4 o_colour;\n"
-    "void main() { o_colour = v_colour; }\n";
-
 class GLDevice final : public Device {
 public:
     ~GLDevice() override;
@@ -124,8 +174,14 @@ public:
     void SetSamplers(int firstStage, int count, const Handle* samplers) override;
     Handle CreateBuiltinProgram(BuiltinProgram which) override;
     Handle CreateInputLayout(const InputLayoutDesc& desc, Handle program) override;
+    Handle CreateProgram(const char* vertexText, const char* pixelText, ProgramReflection* reflection,
+                         int* failedStage, std::string* log) override;
     void SetProgram(Handle program) override;
+    void SetProgramUniforms(Handle program, const void* data, size_t bytes) override;
     void SetInputLayout(Handle layout) override { layout_ = layout; }
+    Handle CreateConstantBuffer(size_t bytes) override;
+    void UpdateConstantBuffer(Handle buffer, const void* data, size_t bytes) override;
+    void SetConstantBuffer(ShaderStage stage, int slot, Handle buffer) override;
     void SetViewport(const Viewport& viewport) override;
     void SetScissor(const Rect& rect) override;
     void Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset) override;
@@ -151,7 +207,10 @@ private:
         o.*field = desc;
         return Add(o);
     }
-    GLuint Compile(GLenum stage, const char* source);
+    GLuint Compile(GLenum stage, const char* const* sources, int count, std::string* log = nullptr);
+    void Reflect(Object& program, ProgramReflection* out);
+    // Links vs and ps with every attribute bound to a location by its name.
+    bool Link(Object& program, GLuint vs, GLuint ps, std::string* log = nullptr);
     void DeleteObject(Object& o);
 
     GLFunctions gl_;
@@ -253,7 +312,8 @@ GLDevice::~GLDevice()
 void GLDevice::DeleteObject(Object& o)
 {
     switch (o.kind) {
-    case Kind::Buffer: gl_.DeleteBuffers(1, &o.name); break;
+    case Kind::Buffer:
+    case Kind::ConstantBuffer: gl_.DeleteBuffers(1, &o.name); break;
     case Kind::Texture: gl_.DeleteTextures(1, &o.name); break;
     case Kind::Sampler: gl_.DeleteSamplers(1, &o.name); break;
     case Kind::Program: gl_.DeleteProgram(o.name); break;
@@ -514,54 +574,315 @@ void GLDevice::SetSamplers(int firstStage, int count, const Handle* samplers)
     }
 }
 
-GLuint GLDevice::Compile(GLenum stage, const char* source)
+GLuint GLDevice::Compile(GLenum stage, const char* const* sources, int count, std::string* log)
 {
     const GLuint shader = gl_.CreateShader(stage);
-    gl_.ShaderSource(shader, 1, &source, nullptr);
+    gl_.ShaderSource(shader, count, sources, nullptr);
     gl_.CompileShader(shader);
     GLint ok = 0;
     gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
+        if (log) {
+            char text[4096] = {};
+            gl_.GetShaderInfoLog(shader, sizeof(text), nullptr, text);
+            *log = text;
+        }
         gl_.DeleteShader(shader);
         return 0;
     }
     return shader;
 }
 
-Handle GLDevice::CreateBuiltinProgram(BuiltinProgram)
+bool GLDevice::Link(Object& o, GLuint vs, GLuint ps, std::string* log)
 {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kColourVertex);
-    const GLuint ps = Compile(GL_FRAGMENT_SHADER, kColourPixel);
+    o.name = gl_.CreateProgram();
+    gl_.AttachShader(o.name, vs);
+    gl_.AttachShader(o.name, ps);
+    gl_.LinkProgram(o.name);
+    GLint ok = 0;
+    gl_.GetProgramiv(o.name, GL_LINK_STATUS, &ok);
+    if (ok) {
+        // The attributes the program reads, named a_<SEMANTIC><index>, get
+        // locations 0, 1, ... in the order GL lists them; then link again.
+        GLint count = 0;
+        gl_.GetProgramiv(o.name, GL_ACTIVE_ATTRIBUTES, &count);
+        for (GLint i = 0; i < count && i < InputLayoutDesc::kMaxElements; ++i) {
+            char name[64] = {};
+            GLsizei length = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            gl_.GetActiveAttrib(o.name, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
+            if (std::strncmp(name, "gl_", 3) == 0) continue;
+            const ProgramAttribute a{SemanticOfAttribute(name), IndexOfAttribute(name),
+                                     static_cast<GLuint>(o.attributes.size())};
+            gl_.BindAttribLocation(o.name, a.location, name);
+            o.attributes.push_back(a);
+        }
+        gl_.LinkProgram(o.name);
+        gl_.GetProgramiv(o.name, GL_LINK_STATUS, &ok);
+    }
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(ps);
+    if (!ok) {
+        if (log) {
+            char text[4096] = {};
+            gl_.GetProgramInfoLog(o.name, sizeof(text), nullptr, text);
+            *log = text;
+        }
+        gl_.DeleteProgram(o.name);
+        o.name = 0;
+        return false;
+    }
+    // The built-in blocks at their binding points, the texture at unit 0.
+    static constexpr struct {
+        const char* name;
+        GLuint binding;
+    } kBlocks[] = {{"ModelViewProjectionConstantBuffer", 0}, {"VertexMaterialConstantBuffer", 1},
+                   {"LightingConstantBuffer", 2}, {"MaterialConstantBuffer", kConstantSlotsPerStage}};
+    for (const auto& b : kBlocks) {
+        const GLuint index = gl_.GetUniformBlockIndex(o.name, b.name);
+        if (index != GL_INVALID_INDEX) gl_.UniformBlockBinding(o.name, index, b.binding);
+    }
+    const GLint sampler = gl_.GetUniformLocation(o.name, "simpleTexture");
+    if (sampler >= 0) {
+        gl_.UseProgram(o.name);
+        gl_.Uniform1i(sampler, 0);
+    }
+    return true;
+}
+
+Handle GLDevice::CreateBuiltinProgram(BuiltinProgram which)
+{
+    const char* vertexInput = "";
+    const char* vertexMain = glsl::kColourVertexMain;
+    const char* pixelMain = glsl::kTexturedPixelMain;
+    switch (which) {
+    case BuiltinProgram::Colour: pixelMain = glsl::kColourPixelMain; break;
+    case BuiltinProgram::Textured: vertexMain = glsl::kTexturedVertexMain; break;
+    case BuiltinProgram::Unlit3D:
+        vertexInput = glsl::kNormalInput;
+        vertexMain = glsl::kTexturedVertexMain;
+        break;
+    case BuiltinProgram::Lit3D: vertexMain = glsl::kLit3DVertexMain; break;
+    default: return 0;
+    }
+    const char* vertex[] = {glsl::kVertexCommon, vertexInput, vertexMain};
+    const char* pixel[] = {glsl::kPixelCommon, pixelMain};
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, 3);
+    const GLuint ps = Compile(GL_FRAGMENT_SHADER, pixel, 2);
     if (vs == 0 || ps == 0) {
         if (vs) gl_.DeleteShader(vs);
         if (ps) gl_.DeleteShader(ps);
         return 0;
     }
     Object o(Kind::Program);
-    o.name = gl_.CreateProgram();
-    gl_.AttachShader(o.name, vs);
-    gl_.AttachShader(o.name, ps);
-    // Attribute locations follow VertexUsage.
-    gl_.BindAttribLocation(o.name, static_cast<GLuint>(VertexUsage::Position), "a_position");
-    gl_.BindAttribLocation(o.name, static_cast<GLuint>(VertexUsage::Colour), "a_colour");
-    gl_.LinkProgram(o.name);
-    gl_.DeleteShader(vs);
-    gl_.DeleteShader(ps);
-    GLint ok = 0;
-    gl_.GetProgramiv(o.name, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        gl_.DeleteProgram(o.name);
-        return 0;
-    }
-    return Add(o);
+    if (!Link(o, vs, ps)) return 0;
+    return Add(std::move(o));
 }
 
-Handle GLDevice::CreateInputLayout(const InputLayoutDesc& desc, Handle)
+Handle GLDevice::CreateProgram(const char* vertexText, const char* pixelText, ProgramReflection* reflection,
+                               int* failedStage, std::string* log)
 {
-    if (desc.count < 0 || desc.count > InputLayoutDesc::kMaxElements) return 0;
+    std::string ignored;
+    if (log == nullptr) log = &ignored;
+    int stage = 0;
+    const GLuint vs = vertexText ? Compile(GL_VERTEX_SHADER, &vertexText, 1, log) : 0;
+    GLuint ps = 0;
+    if (vs != 0) {
+        stage = 1;
+        ps = pixelText ? Compile(GL_FRAGMENT_SHADER, &pixelText, 1, log) : 0;
+    }
+    Object o(Kind::Program);
+    if (vs == 0 || ps == 0) {
+        if (vs) gl_.DeleteShader(vs);
+    } else if (Link(o, vs, ps, log)) {
+        if (reflection) {
+            Reflect(o, reflection);
+            for (const ProgramAttribute& a : o.attributes) reflection->attributes.push_back({a.usage, a.index});
+        }
+        return Add(std::move(o));
+    }
+    if (failedStage) *failedStage = stage;
+    return 0;
+}
+
+void GLDevice::Reflect(Object& o, ProgramReflection* out)
+{
+    const GLuint program = o.name;
+    *out = ProgramReflection{};
+    GLint count = 0;
+    gl_.GetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &count);
+    int slots[2] = {0, 0};
+    for (GLint b = 0; b < count; ++b) {
+        ProgramReflection::Block block;
+        char name[256] = {};
+        gl_.GetActiveUniformBlockName(program, static_cast<GLuint>(b), sizeof(name), nullptr, name);
+        block.name = name;
+        GLint size = 0, byVertex = 0;
+        gl_.GetActiveUniformBlockiv(program, static_cast<GLuint>(b), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+        gl_.GetActiveUniformBlockiv(program, static_cast<GLuint>(b), GL_UNIFORM_BLOCK_REFERENCED_BY_VERTEX_SHADER,
+                                    &byVertex);
+        block.stage = byVertex ? ShaderStage::Vertex : ShaderStage::Pixel;
+        block.size = static_cast<uint32_t>(size > 0 ? size : 0);
+        block.slot = slots[static_cast<int>(block.stage)]++;
+        if (block.slot < kConstantSlotsPerStage)
+            gl_.UniformBlockBinding(program, static_cast<GLuint>(b),
+                                    static_cast<GLuint>(ConstantBindingPoint(block.stage, block.slot)));
+        out->blocks.push_back(block);
+    }
+    gl_.GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    std::vector<ProgramReflection::Sampler> samplers;
+    gl_.UseProgram(program);
+    for (GLint u = 0; u < count; ++u) {
+        const GLuint index = static_cast<GLuint>(u);
+        char name[256] = {};
+        GLint arraySize = 0;
+        GLenum type = 0;
+        gl_.GetActiveUniform(program, index, sizeof(name), nullptr, &arraySize, &type, name);
+        std::string text = name;
+        const bool array = text.size() > 3 && text.compare(text.size() - 3, 3, "[0]") == 0;
+        if (array) text.resize(text.size() - 3);
+        GLint block = -1, offset = 0, arrayStride = 0, matrixStride = 0;
+        gl_.GetActiveUniformsiv(program, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
+        gl_.GetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &offset);
+        gl_.GetActiveUniformsiv(program, 1, &index, GL_UNIFORM_ARRAY_STRIDE, &arrayStride);
+        gl_.GetActiveUniformsiv(program, 1, &index, GL_UNIFORM_MATRIX_STRIDE, &matrixStride);
+        if (IsSamplerType(type) && block < 0) {
+            samplers.push_back({text, 0, ShaderStage::Pixel});
+            continue;
+        }
+        ProgramReflection::Uniform r;
+        r.name = text;
+        r.block = block;
+        const bool integer = type == GL_INT || type == GL_BOOL || type == GL_UNSIGNED_INT ||
+                             (type >= GL_INT_VEC2 && type <= GL_BOOL_VEC4);
+        r.offset = static_cast<uint32_t>(offset > 0 ? offset : 0);
+        r.elements = array ? static_cast<uint32_t>(arraySize) : 0;
+        switch (type) {
+        case GL_FLOAT: case GL_INT: case GL_BOOL: case GL_UNSIGNED_INT: r.columns = 1; r.rows = 1; break;
+        case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_BOOL_VEC2: r.columns = 2; r.rows = 1; r.classCode = 1; break;
+        case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_BOOL_VEC3: r.columns = 3; r.rows = 1; r.classCode = 1; break;
+        case GL_FLOAT_VEC4: case GL_INT_VEC4: case GL_BOOL_VEC4: r.columns = 4; r.rows = 1; r.classCode = 1; break;
+        case GL_FLOAT_MAT2: r.columns = 2; r.rows = 2; r.classCode = 5; break;
+        case GL_FLOAT_MAT3: r.columns = 3; r.rows = 3; r.classCode = 5; break;
+        case GL_FLOAT_MAT4: r.columns = 4; r.rows = 4; r.classCode = 5; break;
+        default: r.columns = 1; r.rows = 1; break;
+        }
+        // The bytes one element spans, then the whole array with its stride.
+        const uint32_t element = r.rows > 1 ? static_cast<uint32_t>(matrixStride) * r.columns : r.columns * 4;
+        const uint32_t n = array && arraySize > 0 ? static_cast<uint32_t>(arraySize) : 1;
+        r.size = (n - 1) * static_cast<uint32_t>(arrayStride > 0 ? arrayStride : 0) + element;
+        if (block < 0) {
+            // Into the loose block: 16-byte aligned, 16-byte elements (whole
+            // rows of floats for a matrix).
+            LooseUniform l;
+            l.location = gl_.GetUniformLocation(program, name);
+            l.offset = (o.looseSize + 15) & ~15u;
+            l.count = n;
+            l.matrix = r.rows > 1 ? r.rows : 0;
+            l.components = l.matrix ? l.matrix * l.matrix : r.columns;
+            l.integer = integer;
+            const uint32_t elementBytes = l.components * 4;
+            l.stride = (elementBytes + 15) & ~15u;
+            r.offset = l.offset;
+            r.size = (n - 1) * l.stride + elementBytes;
+            r.block = static_cast<int>(out->blocks.size());  // the loose block, added below
+            o.looseSize = r.offset + r.size;
+            o.loose.push_back(l);
+        }
+        out->uniforms.push_back(r);
+    }
+    if (!o.loose.empty()) out->blocks.push_back({"", ShaderStage::Vertex, -1, o.looseSize});
+    // Texture units in order, the base texture's first.
+    std::stable_partition(samplers.begin(), samplers.end(), [](const ProgramReflection::Sampler& s) {
+        return s.name == "kv_BaseTexture" || s.name == "sampler__kv_BaseTexture";
+    });
+    for (size_t i = 0; i < samplers.size(); ++i) {
+        samplers[i].unit = static_cast<int>(i);
+        gl_.Uniform1i(gl_.GetUniformLocation(program, samplers[i].name.c_str()), static_cast<GLint>(i));
+    }
+    out->samplers = std::move(samplers);
+}
+
+void GLDevice::SetProgramUniforms(Handle program, const void* data, size_t bytes)
+{
+    const Object* o = Find(program, Kind::Program);
+    if (o == nullptr || data == nullptr) return;
+    const auto* in = static_cast<const uint8_t*>(data);
+    gl_.UseProgram(o->name);
+    std::vector<uint32_t> values;
+    for (const LooseUniform& l : o->loose) {
+        values.assign(static_cast<size_t>(l.count) * l.components, 0);
+        for (uint32_t k = 0; k < l.count; ++k) {
+            const size_t at = l.offset + static_cast<size_t>(k) * l.stride;
+            const size_t want = l.components * 4;
+            if (at >= bytes) break;
+            std::memcpy(&values[static_cast<size_t>(k) * l.components], in + at, std::min(want, bytes - at));
+        }
+        const auto count = static_cast<GLsizei>(l.count);
+        const auto* f = reinterpret_cast<const GLfloat*>(values.data());
+        const auto* i = reinterpret_cast<const GLint*>(values.data());
+        // Matrices are stored row by row: GL transposes them into its columns.
+        switch (l.matrix) {
+        case 2: gl_.UniformMatrix2fv(l.location, count, GL_TRUE, f); continue;
+        case 3: gl_.UniformMatrix3fv(l.location, count, GL_TRUE, f); continue;
+        case 4: gl_.UniformMatrix4fv(l.location, count, GL_TRUE, f); continue;
+        default: break;
+        }
+        switch (l.components * 2 + (l.integer ? 1 : 0)) {
+        case 2: gl_.Uniform1fv(l.location, count, f); break;
+        case 3: gl_.Uniform1iv(l.location, count, i); break;
+        case 4: gl_.Uniform2fv(l.location, count, f); break;
+        case 5: gl_.Uniform2iv(l.location, count, i); break;
+        case 6: gl_.Uniform3fv(l.location, count, f); break;
+        case 7: gl_.Uniform3iv(l.location, count, i); break;
+        case 8: gl_.Uniform4fv(l.location, count, f); break;
+        default: gl_.Uniform4iv(l.location, count, i); break;
+        }
+    }
+}
+
+Handle GLDevice::CreateInputLayout(const InputLayoutDesc& desc, Handle program)
+{
+    if (desc.count <= 0 || desc.count > InputLayoutDesc::kMaxElements) return 0;
+    const Object* p = Find(program, Kind::Program);
+    if (p == nullptr) return 0;
     Object o(Kind::Layout);
     o.layout = desc;
-    return Add(o);
+    // Each element feeds the program's attribute of its semantic and index;
+    // elements the program does not read are left out.
+    for (int i = 0; i < desc.count; ++i) {
+        const VertexElement& e = desc.elements[i];
+        for (const ProgramAttribute& a : p->attributes)
+            if (a.usage == static_cast<uint32_t>(e.usage) && a.index == e.semanticIndex) o.bound.push_back({e, a.location});
+    }
+    return Add(std::move(o));
+}
+
+Handle GLDevice::CreateConstantBuffer(size_t bytes)
+{
+    Object o(Kind::ConstantBuffer);
+    gl_.GenBuffers(1, &o.name);
+    gl_.BindBuffer(GL_UNIFORM_BUFFER, o.name);
+    std::vector<uint8_t> zeros(bytes);
+    gl_.BufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(bytes), zeros.data(), GL_DYNAMIC_DRAW);
+    o.size = bytes;
+    return Add(std::move(o));
+}
+
+void GLDevice::UpdateConstantBuffer(Handle buffer, const void* data, size_t bytes)
+{
+    const Object* o = Find(buffer, Kind::ConstantBuffer);
+    if (o == nullptr || data == nullptr) return;
+    gl_.BindBuffer(GL_UNIFORM_BUFFER, o->name);
+    gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes < o->size ? bytes : o->size), data);
+}
+
+void GLDevice::SetConstantBuffer(ShaderStage stage, int slot, Handle buffer)
+{
+    if (slot < 0 || slot >= kConstantSlotsPerStage) return;
+    const Object* o = Find(buffer, Kind::ConstantBuffer);
+    gl_.BindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(ConstantBindingPoint(stage, slot)), o ? o->name : 0);
 }
 
 void GLDevice::SetProgram(Handle program)
@@ -585,24 +906,24 @@ void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint3
     if (b == nullptr || l == nullptr || count == 0) return;
     gl_.BindVertexArray(vao_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, b->name);
-    bool used[4] = {};
-    for (int i = 0; i < l->layout.count; ++i) {
-        const VertexElement& e = l->layout.elements[i];
-        const GLuint location = static_cast<GLuint>(e.usage);
-        if (location >= 4) continue;
-        used[location] = true;
+    bool used[InputLayoutDesc::kMaxElements] = {};
+    for (const BoundElement& b : l->bound) {
+        const VertexElement& e = b.element;
+        used[b.location] = true;
         const auto at = reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) + e.offset);
-        gl_.EnableVertexAttribArray(location);
+        const auto s = static_cast<GLsizei>(stride);
+        gl_.EnableVertexAttribArray(b.location);
         if (e.type == VertexType::UByte4Norm)
-            gl_.VertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(stride), at);
+            gl_.VertexAttribPointer(b.location, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, at);
+        else if (e.type == VertexType::UByte4)
+            gl_.VertexAttribIPointer(b.location, 4, GL_UNSIGNED_BYTE, s, at);
         else
-            gl_.VertexAttribPointer(location, static_cast<GLint>(e.type), GL_FLOAT, GL_FALSE,
-                                    static_cast<GLsizei>(stride), at);
+            gl_.VertexAttribPointer(b.location, static_cast<GLint>(e.type), GL_FLOAT, GL_FALSE, s, at);
     }
-    for (GLuint location = 0; location < 4; ++location) {
+    for (GLuint location = 0; location < InputLayoutDesc::kMaxElements; ++location) {
         if (used[location]) continue;
         gl_.DisableVertexAttribArray(location);
-        // A missing colour reads as opaque white.
+        // An attribute the layout does not feed reads as opaque white.
         gl_.VertexAttrib4f(location, 1.0f, 1.0f, 1.0f, 1.0f);
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);

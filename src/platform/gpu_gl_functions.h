@@ -79,6 +79,28 @@
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)             \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                       \
     X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                                 \
+    X(PFNGLVERTEXATTRIBIPOINTERPROC, VertexAttribIPointer)                     \
+    X(PFNGLGETACTIVEATTRIBPROC, GetActiveAttrib)                               \
+    X(PFNGLGETUNIFORMBLOCKINDEXPROC, GetUniformBlockIndex)                     \
+    X(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)                       \
+    X(PFNGLBINDBUFFERBASEPROC, BindBufferBase)                                 \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                         \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                           \
+    X(PFNGLUNIFORM1FVPROC, Uniform1fv)                                         \
+    X(PFNGLUNIFORM2FVPROC, Uniform2fv)                                         \
+    X(PFNGLUNIFORM3FVPROC, Uniform3fv)                                         \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                         \
+    X(PFNGLUNIFORM1IVPROC, Uniform1iv)                                         \
+    X(PFNGLUNIFORM2IVPROC, Uniform2iv)                                         \
+    X(PFNGLUNIFORM3IVPROC, Uniform3iv)                                         \
+    X(PFNGLUNIFORM4IVPROC, Uniform4iv)                                         \
+    X(PFNGLUNIFORMMATRIX2FVPROC, UniformMatrix2fv)                             \
+    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                             \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                             \
+    X(PFNGLGETACTIVEUNIFORMBLOCKIVPROC, GetActiveUniformBlockiv)               \
+    X(PFNGLGETACTIVEUNIFORMBLOCKNAMEPROC, GetActiveUniformBlockName)           \
+    X(PFNGLGETACTIVEUNIFORMSIVPROC, GetActiveUniformsiv)                       \
+    X(PFNGLGETACTIVEUNIFORMPROC, GetActiveUniform)                             \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                         \
     X(PFNGLFINISHPROC, Finish)
 

@@ -50,6 +50,11 @@ public:
     Handle CreateInputLayout(const InputLayoutDesc&, Handle) override { return ++next_; }
     void SetProgram(Handle) override {}
     void SetInputLayout(Handle) override {}
+    Handle CreateProgram(const char*, const char*, ProgramReflection*, int*, std::string*) override { return ++next_; }
+    void SetProgramUniforms(Handle, const void*, size_t) override {}
+    Handle CreateConstantBuffer(size_t) override { return ++next_; }
+    void UpdateConstantBuffer(Handle, const void*, size_t) override {}
+    void SetConstantBuffer(ShaderStage, int, Handle) override {}
     void SetViewport(const Viewport&) override {}
     void SetScissor(const Rect&) override {}
     void Draw(uint32_t, uint32_t, Handle, uint32_t, uint32_t) override {}

@@ -94,6 +94,39 @@ void RecordingDevice::SetSamplers(int firstStage, int count, const Handle* sampl
 
 Handle RecordingDevice::CreateInputLayout(const InputLayoutDesc& desc, Handle) { return Keep(layouts, desc); }
 
+Handle RecordingDevice::CreateProgram(const char*, const char*, ProgramReflection* out, int* failedStage,
+                                      std::string* log)
+{
+    if (failStage >= 0) {
+        if (failedStage) *failedStage = failStage;
+        if (log) *log = failLog;
+        return 0;
+    }
+    if (out) *out = reflection;
+    const Handle h = ++next_;
+    live_[h] = 1;
+    return h;
+}
+
+Handle RecordingDevice::CreateConstantBuffer(size_t bytes)
+{
+    return Keep(constantBuffers, std::vector<uint8_t>(bytes));
+}
+
+void RecordingDevice::UpdateConstantBuffer(Handle buffer, const void* data, size_t bytes)
+{
+    auto it = constantBuffers.find(buffer);
+    if (it == constantBuffers.end() || data == nullptr) return;
+    ++constantUpdates;
+    std::memcpy(it->second.data(), data, std::min(bytes, it->second.size()));
+}
+
+void RecordingDevice::SetConstantBuffer(ShaderStage stage, int slot, Handle buffer)
+{
+    if (slot < 0 || slot >= kConstantSlotsPerStage) return;
+    constantBound_[ConstantBindingPoint(stage, slot)] = buffer;
+}
+
 void RecordingDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset)
 {
     DrawRecord d;
@@ -119,6 +152,9 @@ void RecordingDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer
     }
     d.viewport = viewport_;
     d.scissor = scissor_;
+    if (auto it = programs.find(program_); it != programs.end()) d.builtin = it->second;
+    for (int p = 0; p < kConstantBindingPoints; ++p)
+        if (auto it = constantBuffers.find(constantBound_[p]); it != constantBuffers.end()) d.constants[p] = it->second;
     if (auto it = bufferData_.find(buffer); it != bufferData_.end()) {
         const size_t begin = std::min<size_t>(offset, it->second.size());
         const size_t end = std::min<size_t>(begin + static_cast<size_t>(count) * stride, it->second.size());
@@ -132,6 +168,9 @@ void RecordingDevice::Release(Handle object)
 {
     live_.erase(object);
     bufferData_.erase(object);
+    constantBuffers.erase(object);
+    for (Handle& h : constantBound_)
+        if (h == object) h = 0;
 }
 
 void RecordingDevice::ClearRecords()

@@ -45,6 +45,10 @@ struct DrawRecord {
     Viewport viewport;
     Rect scissor;
     std::vector<uint8_t> vertices;  // count * stride bytes from the offset
+    BuiltinProgram builtin{};       // of the bound program (0: not a built-in)
+    // The bytes of the constant buffer at each binding point (vertex slot s
+    // at s, pixel slot s at 14 + s); empty where none is bound.
+    std::vector<uint8_t> constants[kConstantBindingPoints];
 };
 
 class RecordingDevice final : public Device {
@@ -76,12 +80,24 @@ public:
     void SetRasterizerState(Handle state) override;
     void SetSamplers(int firstStage, int count, const Handle* samplers) override;
 
-    Handle CreateBuiltinProgram(BuiltinProgram) override { return ++next_; }
+    Handle CreateBuiltinProgram(BuiltinProgram which) override { return Keep(programs, which); }
     Handle CreateInputLayout(const InputLayoutDesc& desc, Handle program) override;
+    // Answers with `reflection` below, or fails at `failStage` (>= 0) with
+    // `failLog`.
+    Handle CreateProgram(const char* vertexText, const char* pixelText, ProgramReflection* out, int* failedStage,
+                         std::string* log) override;
     void SetProgram(Handle program) override { program_ = program; }
+    void SetProgramUniforms(Handle program, const void* data, size_t bytes) override
+    {
+        const auto* b = static_cast<const uint8_t*>(data);
+        programUniforms[program].assign(b, b + bytes);
+    }
     void SetInputLayout(Handle layout) override { layout_ = layout; }
     void SetViewport(const Viewport& viewport) override { viewport_ = viewport; }
     void SetScissor(const Rect& rect) override { scissor_ = rect; }
+    Handle CreateConstantBuffer(size_t bytes) override;
+    void UpdateConstantBuffer(Handle buffer, const void* data, size_t bytes) override;
+    void SetConstantBuffer(ShaderStage stage, int slot, Handle buffer) override;
 
     void Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset) override;
     void Release(Handle object) override;
@@ -96,6 +112,14 @@ public:
     std::vector<BufferRecord> buffers;
     std::vector<MapRecord> maps;
     std::map<Handle, InputLayoutDesc> layouts;
+    std::map<Handle, BuiltinProgram> programs;
+    // Contents of every live constant buffer, and the count of updates.
+    std::map<Handle, std::vector<uint8_t>> constantBuffers;
+    int constantUpdates = 0;
+    ProgramReflection reflection;
+    std::map<Handle, std::vector<uint8_t>> programUniforms;  // last loose-uniform bytes
+    int failStage = -1;
+    std::string failLog;
     int clears = 0;
     int presents = 0;
     bool anisotropy = true;
@@ -124,6 +148,7 @@ private:
     float blendFactor_[4] = {};
     uint32_t stencilRef_ = 0;
     Handle program_ = 0, layout_ = 0;
+    Handle constantBound_[kConstantBindingPoints] = {};
     Viewport viewport_;
     Rect scissor_;
     Handle target_ = 0;

@@ -5,6 +5,7 @@
 #include "data/builtins_file.h"
 #include "game/builtins_misc.h"
 #include "game/builtins_room_game.h"
+#include "gfx/vertex_format.h"
 #include "objmodel/internal_builtins.h"
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
@@ -41,7 +42,7 @@ const FunctionFamily kFamilies[] = {
     {"Gamepad..", {}},
     {"Buffers..", {}},       // buffers, then the vertex builder
     {"Networking..", {}},
-    {"Shaders..", {}},       // shaders, vertex formats, Steam, push notifications
+    {"Shaders..", {nullptr, InitVertexFormatFunctions}},  // shaders, vertex formats, Steam, push notifications
     {"Pellix..", {RegisterInternalBuiltins}},       // platform services, ending with the object model's internal built-ins
     {nullptr, {}},           // Windows 8 stubs
     {nullptr, {}},           // layers, tiles and tilemaps

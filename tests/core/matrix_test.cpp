@@ -168,3 +168,45 @@ TEST(Matrix, MultiplyIsRowByColumnAndSafeInPlace)
     Matrix::Transpose(t, t);
     ExpectBitEqual(t, a);
 }
+
+TEST(Matrix, SetTranslationWritesOnlyTheFourthRow)
+{
+    Matrix m;
+    Matrix::BuildRotationZ(m, 30.0f);
+    const Matrix before = m;
+    m.SetTranslation(5.0f, -6.0f, 7.0f);
+    for (int i = 0; i < 16; ++i) {
+        if (i >= 12 && i <= 14) continue;
+        EXPECT_EQ(m.m[i], before.m[i]) << i;
+    }
+    ExpectVector(Transform({1.0f, 0.0f, 0.0f}, m), Transform({1.0f, 0.0f, 0.0f}, before).x + 5.0f,
+                 Transform({1.0f, 0.0f, 0.0f}, before).y - 6.0f, 7.0f);
+}
+
+TEST(Matrix, InvertTimesOriginalIsTheIdentity)
+{
+    Matrix rotation, scale, m;
+    Matrix::BuildRotationZ(rotation, 37.0f);
+    scale = Identity();
+    scale.m[0] = 2.0f;
+    scale.m[5] = -0.5f;
+    scale.m[10] = 4.0f;
+    scale.m[4] = 0.25f;  // a shear too
+    Matrix::Multiply(m, rotation, scale);
+    m.SetTranslation(12.0f, -3.5f, 0.25f);
+    Matrix inverse = m;
+    ASSERT_TRUE(Matrix_Invert(inverse));
+    Matrix product;
+    Matrix::Multiply(product, m, inverse);
+    const Matrix identity = Identity();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(product.m[i], identity.m[i], 1e-5f) << i;
+}
+
+TEST(Matrix, InvertOfASingularMatrixFailsAndLeavesItUnchanged)
+{
+    Matrix m = Identity();
+    m.m[10] = 0.0f;  // flattens z
+    const Matrix before = m;
+    EXPECT_FALSE(Matrix_Invert(m));
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(m.m[i], before.m[i]);
+}

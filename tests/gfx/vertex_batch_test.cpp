@@ -256,10 +256,15 @@ TEST_F(VertexBatchTest, TheFormatPicksTheLayoutAndProgram)
     EXPECT_EQ(device_->draws[2].program, Graphics::BatchProgramHandle(BatchProgram::Unlit3D));
     EXPECT_EQ(device_->draws[3].program, Graphics::BatchProgramHandle(BatchProgram::Lit3D));
     const gpu::InputLayoutDesc& textured = device_->layouts.at(device_->draws[1].layout);
+    // In the order the textured program reads them: position, colour, uv.
     ASSERT_EQ(textured.count, 3);
-    EXPECT_EQ(textured.elements[2].usage, gpu::VertexUsage::Position);
-    EXPECT_EQ(textured.elements[2].offset, 12u);
+    EXPECT_EQ(textured.elements[0].usage, gpu::VertexUsage::Position);
+    EXPECT_EQ(textured.elements[0].offset, 12u);
     EXPECT_EQ(textured.elements[1].type, gpu::VertexType::UByte4Norm);
+    EXPECT_EQ(textured.elements[1].offset, 8u);
+    EXPECT_EQ(textured.elements[2].usage, gpu::VertexUsage::TexCoord);
+    EXPECT_EQ(textured.elements[2].offset, 0u);
+    EXPECT_EQ(device_->programs.at(device_->draws[3].program), gpu::BuiltinProgram::Lit3D);
 }
 
 TEST_F(VertexBatchTest, SmallRulesOfTheBatch)

@@ -7,7 +7,10 @@
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
 #include "gfx/gpu_texture_seam.h"
+#include "gfx/builtin_constants.h"
+#include "gfx/shader_uniforms.h"
 #include "gfx/state_manager.h"
+#include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
 
 namespace testsupport {
@@ -32,6 +35,10 @@ void ResetDrawingState()
     Graphics::ResetFrameCounters();
     Graphics::ForgetBoundTextures();
     GPUState_SetDefaults();
+    Graphics::ResetTransforms();
+    Graphics::ResetLights();
+    g_CurrentGameShader = nullptr;
+    g_StateManager.dirty = kSMDirtyAll;
 }
 
 gpu::RecordingDevice& UseRecordingDevice()
