@@ -1,5 +1,6 @@
-// Stand-in until shaders and the drawing back end are built: no shader has
-// failed, and there is nothing to prepare before a dialog.
+// Stand-in until the display side of the drawing back end is built: there is
+// nothing to prepare before a dialog. The shader name the error report shows
+// lives here too; the game-shader layer sets it.
 #pragma once
 
 // Set by the shader layer (with CurrentEventType -1) before it reports a
