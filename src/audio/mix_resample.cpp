@@ -106,34 +106,20 @@ int32_t Resample(float* block, int32_t n, const MixerBuffer* buffer, const Mixer
 
 }  // namespace
 
-int32_t ALu_ResampleMono8(float* k, int32_t n, const MixerBuffer* b, const MixerSource* s, const ALCdevice_struct* d)
-{
-    return Resample<1, uint8_t>(k, n, b, s, d);
-}
-int32_t ALu_ResampleMono16(float* k, int32_t n, const MixerBuffer* b, const MixerSource* s, const ALCdevice_struct* d)
-{
-    return Resample<1, int16_t>(k, n, b, s, d);
-}
-int32_t ALu_ResampleMonoFloat(float* k, int32_t n, const MixerBuffer* b, const MixerSource* s,
-                              const ALCdevice_struct* d)
-{
-    return Resample<1, float>(k, n, b, s, d);
-}
-int32_t ALu_ResampleStereo8(float* k, int32_t n, const MixerBuffer* b, const MixerSource* s,
-                            const ALCdevice_struct* d)
-{
-    return Resample<2, uint8_t>(k, n, b, s, d);
-}
-int32_t ALu_ResampleStereo16(float* k, int32_t n, const MixerBuffer* b, const MixerSource* s,
-                             const ALCdevice_struct* d)
-{
-    return Resample<2, int16_t>(k, n, b, s, d);
-}
-int32_t ALu_ResampleStereoFloat(float* k, int32_t n, const MixerBuffer* b, const MixerSource* s,
-                                const ALCdevice_struct* d)
-{
-    return Resample<2, float>(k, n, b, s, d);
-}
+// The six table entries, one per channel count and sample kind.
+#define KV_DEFINE_RESAMPLER(name, channels, type)                                                      \
+    int32_t name(float* block, int32_t n, const MixerBuffer* buffer, const MixerSource* source,        \
+                 const ALCdevice_struct* device)                                                       \
+    {                                                                                                  \
+        return Resample<channels, type>(block, n, buffer, source, device);                             \
+    }
+KV_DEFINE_RESAMPLER(ALu_ResampleMono8, 1, uint8_t)
+KV_DEFINE_RESAMPLER(ALu_ResampleMono16, 1, int16_t)
+KV_DEFINE_RESAMPLER(ALu_ResampleMonoFloat, 1, float)
+KV_DEFINE_RESAMPLER(ALu_ResampleStereo8, 2, uint8_t)
+KV_DEFINE_RESAMPLER(ALu_ResampleStereo16, 2, int16_t)
+KV_DEFINE_RESAMPLER(ALu_ResampleStereoFloat, 2, float)
+#undef KV_DEFINE_RESAMPLER
 
 ALu_Resampler ALu_FindResampler(int32_t channels, int32_t bytesPerSample)
 {
