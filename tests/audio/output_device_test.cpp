@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "audio/mix_loop.h"
 #include "audio/mixer_interface.h"
 #include "audio/output_devices.h"
@@ -113,7 +115,7 @@ TEST(OutputDevice, MissingDriverFallsBackToTheSilentDevice)
 
 TEST(OutputDevice, DiskDriverRecordsACentredSine)
 {
-    const std::string file = ::testing::TempDir() + "korvelt_disk_audio.raw";
+    const std::string file = ::testing::TempDir() + "korvelt_disk_audio_" + std::to_string(getpid()) + ".raw";
     std::remove(file.c_str());
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv path("SDL_DISKAUDIOFILE", file);
