@@ -12,6 +12,9 @@
 #include "audio/mixer_objects.h"
 
 // ---- devices and contexts (no context mutex) --------------------------------
+// Opens the default output, or the silent device when that fails (one line
+// on OutputConsole); started, with its panning set up. The name is ignored.
+ALCdevice_struct* alcOpenDevice(const char* name);
 // Stops and closes the device, then deletes it.
 bool alcCloseDevice(ALCdevice_struct* device);
 int32_t alcGetError(ALCdevice_struct* device);

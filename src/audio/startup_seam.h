@@ -1,7 +1,9 @@
-// Stand-in until audio is built: start-up opens no device, has no sounds to
-// prepare and posts no "audio available" event.
+// Start-up of audio: Audio_Init opens the sound hardware. Stand-in for the
+// rest until the audio layer is built: there are no sounds to prepare and no
+// "audio available" event is posted.
 #pragma once
 
+// Opens the output device and its context unless "-noaudio" was given.
 void Audio_Init();
 // True: there is nothing to prepare.
 bool Audio_Prepare();
