@@ -61,6 +61,10 @@ protected:
     void SetUp() override
     {
         CommandLine_Reset();
+        // The audio device's thread allocates its mixing blocks on its first
+        // block, whenever that comes: the block count would move under the
+        // test. The device stays open across runs by design anyway.
+        g_CommandLine.audioOn = false;
         dir_ = std::filesystem::temp_directory_path() / ("kv_relaunch_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         path_ = WriteGame();
