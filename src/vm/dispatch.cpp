@@ -10,6 +10,7 @@
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/plain_argument.h"
 #include "vm/runtime_error.h"
 #include "vm/script_table.h"
 #include "vm/stack_depth.h"
@@ -135,6 +136,8 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         if (t1 == vm::kTypeInt32 && t2 == vm::kTypeInt32 && vm::Form(w) >= 1 && vm::Form(w) <= 6) {
             e.fast = kFastSetII;
             e.aux = vm::Form(w);
+        } else if (vm::Form(w) >= 1 && vm::Form(w) <= 6) {
+            e.fast = kFastSetNum;
         }
         break;
     case vm::kOpRet:

@@ -37,6 +37,7 @@
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/plain_argument.h"
 #include "vm/runtime_error.h"
 #include "vm/string_handles.h"
 #include "vm/value_conversions.h"
@@ -888,6 +889,14 @@ uint8_t* PushVariableRead(VMExecContext* c, const VarRef& r, uint8_t* sp)
 
 }  // namespace
 
+const BuiltinVarGetter VMArgumentGetters[kPlainArgumentCount] = {
+    kArgumentGetters[0],  kArgumentGetters[1],  kArgumentGetters[2],  kArgumentGetters[3],
+    kArgumentGetters[4],  kArgumentGetters[5],  kArgumentGetters[6],  kArgumentGetters[7],
+    kArgumentGetters[8],  kArgumentGetters[9],  kArgumentGetters[10], kArgumentGetters[11],
+    kArgumentGetters[12], kArgumentGetters[13], kArgumentGetters[14], kArgumentGetters[15],
+};
+static_assert(kArgumentGetters.size() == kPlainArgumentCount);
+
 int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand)
 {
     if (vm::FirstType(word) != vm::kTypeVariable || !vm::HasOperand(word)) return -1;
@@ -898,26 +907,6 @@ int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand)
     if (r.scope != kScopeBuiltin || r.arrayForm()) return -1;
     const int32_t k = r.slot - (ArgumentRow() + 1);
     return k >= 0 && k < int32_t(kArgumentGetters.size()) ? r.slot : -1;
-}
-
-uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
-{
-    // ReadPlainArgument's tests for a reference known to be builtin
-    // argumentN without an index, cheapest first.
-    const int32_t k = slot - (ArgumentRow() + 1);
-    if (static_cast<uint32_t>(k) >= static_cast<uint32_t>(VMCurrentArgCount) || VMCurrentArgs == nullptr ||
-        k >= int32_t(kArgumentGetters.size()))
-        return nullptr;
-    const RValue out = VMCurrentArgs[k];
-    if (!IsPlainReadValue(out) || out.Kind() == VALUE_UNSET) return nullptr;
-    if (slot >= BuiltinVariableCount || BuiltinVariables[slot].getter != kArgumentGetters[size_t(k)] ||
-        GlobalVarFlag_Get(slot))
-        return nullptr;
-    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
-    VariableNoInstanceFlag = false;
-    sp = VM_EnsureRoom(c, sp, 16) - 16;
-    VM_StoreValue(sp, out);
-    return sp;
 }
 
 uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
