@@ -86,6 +86,10 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         if (const int32_t slot = VM_PlainArgumentSlot(w, operand); slot >= 0) {
             e.fast = kFastPushArgument;
             e.aux = slot;
+        } else if (const int32_t own = VM_ArgumentScopeSlot(w, operand); own >= 0) {
+            e.handler = DoPushArgumentScope;
+            e.fast = kFastPushArgScope;
+            e.aux = own;
         } else if (!hasOperand && t1 == vm::kTypeImmediate) {
             e.fast = kFastPushInt16;
             e.aux = vm::Immediate(w);

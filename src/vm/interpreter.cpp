@@ -347,7 +347,8 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastBranch),     VM_LABEL_ADDR(kFastBranchTrue), VM_LABEL_ADDR(kFastBranchFalse),
         VM_LABEL_ADDR(kFastCallScript), VM_LABEL_ADDR(kFastCallBuiltin), VM_LABEL_ADDR(kFastPopzI),
         VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastPushArgument), VM_LABEL_ADDR(kFastRealArith),
-        VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastSetNum),     VM_LABEL_ADDR(kFastChecked),
+        VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastSetNum),     VM_LABEL_ADDR(kFastPushArgScope),
+        VM_LABEL_ADDR(kFastChecked),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -481,6 +482,14 @@ top:
         // A number-like argument is copied as it is; anything else (or a
         // slot taken over by a global or another row) takes the full read.
         uint8_t* pushed = VM_PushPlainArgument(ip->aux, sp, c);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushArgScope)
+    {
+        uint8_t* pushed = VM_PushArgumentScope(ip->aux, sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
         ++ip;

@@ -30,6 +30,7 @@ enum FastOp : uint8_t {
     kFastRealArith,      // add, sub, mul of a real pair (VM_RealPair): aux = 0 add, 1 sub, 2 mul
     kFastRetValue,       // ret.v
     kFastSetNum,         // set kinds 1-6 of other typed pairs (VM_SetPlainNumbers)
+    kFastPushArgScope,   // push.v argument.argN, no index: aux = variable slot
     kFastChecked,        // stack use checked at run time (check, stack_depth.h)
     kFastCount
 };
@@ -59,6 +60,8 @@ uint8_t* Pop(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoPopLocalFast(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoConvIntToVar(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* VM_PushVariable(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// push.v of argument.argN without an index (VM_ArgumentScopeSlot holds).
+uint8_t* DoPushArgumentScope(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 // Stores a value into slot of the Locals object (takes over the value's reference).
 void VM_StoreLocal(VMExecContext* context, int32_t slot, const RValue& value);
 // Copies slot of the Locals object (reference taken) into out; false when unset.

@@ -116,7 +116,7 @@ struct VarRef {
 
 // Reads the reference of a word: index item first, then scope item, each
 // only when the word says it is there. Returns the position after them.
-uint8_t* DecodeRef(uint32_t word, const uint8_t* operand, uint8_t* p, VarRef* r)
+[[gnu::always_inline]] inline uint8_t* DecodeRef(uint32_t word, const uint8_t* operand, uint8_t* p, VarRef* r)
 {
     if (!vm::HasOperand(word)) {
         *r = VarRef{kRefNoIndex | kRefScopeImmediate, -1, kNoArrayIndex, vm::Immediate(word)};
@@ -862,7 +862,7 @@ bool ReadPlainArgument(const VarRef& r, RValue* out)
 namespace {
 
 // The full read of push.v, under a null layer owner.
-uint8_t* PushVariableRead(VMExecContext* c, const VarRef& r, uint8_t* sp)
+[[gnu::always_inline]] inline uint8_t* PushVariableRead(VMExecContext* c, const VarRef& r, uint8_t* sp)
 {
     ContextStackScope noOwner(nullptr);
     RValue out;
@@ -907,6 +907,32 @@ int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand)
     if (r.scope != kScopeBuiltin || r.arrayForm()) return -1;
     const int32_t k = r.slot - (ArgumentRow() + 1);
     return k >= 0 && k < int32_t(kArgumentGetters.size()) ? r.slot : -1;
+}
+
+int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand)
+{
+    if (vm::FirstType(word) != vm::kTypeVariable || !vm::HasOperand(word)) return -1;
+    const uint32_t ref = VM_Load<uint32_t>(operand);
+    if ((ref & (kRefNoIndex | kRefScopeImmediate)) != (kRefNoIndex | kRefScopeImmediate)) return -1;
+    VarRef r;
+    DecodeRef(word, operand, nullptr, &r);
+    if (r.scope != kScopeArgument || r.arrayForm()) return -1;
+    return r.slot > ArgumentRow() ? r.slot : -1;
+}
+
+uint8_t* DoPushArgumentScope(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    // VM_PushVariable of a reference the dispatch build proved to be
+    // argument.argN without an index: no decoding, and no plain-argument
+    // test (that one is for the builtin scope).
+    VarRef r;
+    r.ref = VM_Load<uint32_t>(operand);
+    r.slot = static_cast<int32_t>(r.ref & kSlotMask);
+    r.index = kNoArrayIndex;
+    r.scope = kScopeArgument;
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    return PushVariableRead(c, r, sp);
 }
 
 uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)

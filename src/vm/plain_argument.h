@@ -1,5 +1,5 @@
-// push.v builtin.argumentN without an index, as an inline case of the
-// pre-decoded loops: a whole number-like argument is copied straight from the
+// push.v builtin.argumentN and push.v argument.argN without an index, as
+// inline cases of the pre-decoded loops: a whole number-like argument is copied straight from the
 // argument array. A global declared under the slot, a replaced row, an unset,
 // string, array or pointer argument take the full read (null returned), so
 // every result and error stays the same.
@@ -21,7 +21,11 @@ extern const BuiltinVarGetter VMArgumentGetters[kPlainArgumentCount];
 // without an index, else -1.
 int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand);
 
-// push.v of that slot as VM_PushVariable would do it; null (nothing done)
+// The variable slot of a push.v operand that names argN of the argument
+// scope without an index, else -1.
+int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand);
+
+// push.v of a builtin argumentN slot as VM_PushVariable would do it; null (nothing done)
 // when the full read is needed.
 inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
 {
@@ -36,6 +40,24 @@ inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c
         return nullptr;
     if (slot >= BuiltinVariableCount || BuiltinVariables[slot].getter != VMArgumentGetters[k] ||
         (slot >= kGlobalVarFlagBase && GlobalVarFlag_Get(slot))) [[unlikely]]
+        return nullptr;
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    VM_StoreValue(sp, out);
+    return sp;
+}
+
+// push.v argument.argN (the argument scope reads the running call's own
+// array): a whole number-like argument copied as VM_PushVariable would;
+// null (nothing done) when the full read is needed.
+inline uint8_t* VM_PushArgumentScope(int32_t slot, uint8_t* sp, VMExecContext* c)
+{
+    const int32_t k = slot - (BuiltinInstanceVarCount + 2);
+    if (k < 0 || k >= c->argCount) [[unlikely]]
+        return nullptr;
+    const RValue out = VM_LoadValue(reinterpret_cast<const uint8_t*>(c->args + k));
+    if (!IsPlainReadValue(out) || out.Kind() == VALUE_UNSET) [[unlikely]]
         return nullptr;
     if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
     VariableNoInstanceFlag = false;
