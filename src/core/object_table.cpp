@@ -41,7 +41,7 @@ int32_t ScanForFreeSlot(const ObjectTable& t) {
 
 }  // namespace
 
-int32_t AllocObjectSlot(QvObjectBase* object) {
+int32_t AllocObjectSlotSlow(QvObjectBase* object) {
     ObjectTable& t = g_ObjectTable;
     EnsureMade(t);
     const int32_t w = SweepWindow.Size();

@@ -37,8 +37,26 @@ extern SweepWindowRange SweepWindow;
 
 constexpr int32_t kObjectTableInitialCapacity = 128;
 
-// Registers the object and returns its index. Never fails.
-int32_t AllocObjectSlot(QvObjectBase* object);
+// The general registration: growth, the sweep window, stale stack entries.
+int32_t AllocObjectSlotSlow(QvObjectBase* object);
+
+// Registers the object and returns its index. Never fails. The common case
+// (no sweep under way, room left, a free index on top of the stack) is
+// inline; it takes what the general path would take.
+inline int32_t AllocObjectSlot(QvObjectBase* object) {
+    ObjectTable& t = g_ObjectTable;
+    if (t.freeCount > 0 && SweepWindow.high <= SweepWindow.low && t.count < t.capacity) [[likely]] {
+        const int32_t i = t.freeStack[t.freeCount - 1];
+        if (t.slots[i] == nullptr) [[likely]] {
+            t.freeCount -= 1;
+            t.slots[i] = object;
+            t.count += 1;
+            t.hint = i;
+            return i;
+        }
+    }
+    return AllocObjectSlotSlow(object);
+}
 
 // Frees an index: slot null, index pushed on the free stack, hint lowered.
 // The caller sets the object's table index to -1.
