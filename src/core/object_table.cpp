@@ -63,17 +63,6 @@ int32_t AllocObjectSlotSlow(QvObjectBase* object) {
     return index;
 }
 
-void ObjectTable_ReleaseSlot(int32_t index) {
-    ObjectTable& t = g_ObjectTable;
-    if (index < 0 || index >= t.capacity || t.slots[index] == nullptr) return;
-    t.slots[index] = nullptr;
-    // Each index is on the stack at most once: it leaves the stack when taken,
-    // and a compaction empties the stack. The bound guards the invariant anyway.
-    if (t.freeCount < t.capacity) t.freeStack[t.freeCount++] = index;
-    t.hint = std::min(t.hint, index);
-    t.count -= 1;
-}
-
 void ObjectTable_Reset() {
     ObjectTable& t = g_ObjectTable;
     KV_FREE(t.slots);

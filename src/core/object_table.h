@@ -60,7 +60,16 @@ inline int32_t AllocObjectSlot(QvObjectBase* object) {
 
 // Frees an index: slot null, index pushed on the free stack, hint lowered.
 // The caller sets the object's table index to -1.
-void ObjectTable_ReleaseSlot(int32_t index);
+inline void ObjectTable_ReleaseSlot(int32_t index) {
+    ObjectTable& t = g_ObjectTable;
+    if (index < 0 || index >= t.capacity || t.slots[index] == nullptr) return;
+    t.slots[index] = nullptr;
+    // Each index is on the stack at most once: it leaves the stack when taken,
+    // and a compaction empties the stack. The bound guards the invariant anyway.
+    if (t.freeCount < t.capacity) t.freeStack[t.freeCount++] = index;
+    if (index < t.hint) t.hint = index;
+    t.count -= 1;
+}
 
 inline QvObjectBase* ObjectTable_Get(int32_t index) {
     return (index >= 0 && index < g_ObjectTable.capacity) ? g_ObjectTable.slots[index] : nullptr;
