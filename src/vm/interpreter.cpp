@@ -316,18 +316,6 @@ static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
 
 namespace {
 
-inline bool CompareKind(int32_t kind, double d, double e)
-{
-    switch (kind) {
-    case 1: return d < -e;
-    case 2: return d <= e;
-    case 3: return d >= -e && d <= e;
-    case 4: return d < -e || d > e;
-    case 5: return d >= -e;
-    default: return d > e;
-    }
-}
-
 inline bool IsPlain(uint32_t kind)
 {
     return ((kSlowPathKindBits >> (kind & 31)) & 1) == 0 && (kind & kValueKindMask) != VALUE_UNSET;
@@ -426,7 +414,7 @@ top:
     {
         const int64_t r = VM_Load<int32_t>(sp), l = VM_Load<int32_t>(sp + 4);
         sp += 4;
-        VM_Store<int32_t>(sp, CompareKind(ip->aux, static_cast<double>(l - r), MathEpsilon) ? 1 : 0);
+        VM_Store<int32_t>(sp, VM_ApplyDifference(ip->aux, static_cast<double>(l - r), MathEpsilon) ? 1 : 0);
         ++ip;
         VM_NEXT();
     }

@@ -897,26 +897,33 @@ const BuiltinVarGetter VMArgumentGetters[kPlainArgumentCount] = {
 };
 static_assert(kArgumentGetters.size() == kPlainArgumentCount);
 
+namespace {
+
+// The reference of a push.v operand without an index and with its scope in
+// the word (false for any other form).
+bool DecodeUnindexedRef(uint32_t word, const uint8_t* operand, VarRef* r)
+{
+    if (vm::FirstType(word) != vm::kTypeVariable || !vm::HasOperand(word)) return false;
+    const uint32_t ref = VM_Load<uint32_t>(operand);
+    if ((ref & (kRefNoIndex | kRefScopeImmediate)) != (kRefNoIndex | kRefScopeImmediate)) return false;
+    DecodeRef(word, operand, nullptr, r);
+    return !r->arrayForm();
+}
+
+}  // namespace
+
 int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand)
 {
-    if (vm::FirstType(word) != vm::kTypeVariable || !vm::HasOperand(word)) return -1;
-    const uint32_t ref = VM_Load<uint32_t>(operand);
-    if ((ref & (kRefNoIndex | kRefScopeImmediate)) != (kRefNoIndex | kRefScopeImmediate)) return -1;
     VarRef r;
-    DecodeRef(word, operand, nullptr, &r);
-    if (r.scope != kScopeBuiltin || r.arrayForm()) return -1;
+    if (!DecodeUnindexedRef(word, operand, &r) || r.scope != kScopeBuiltin) return -1;
     const int32_t k = r.slot - (ArgumentRow() + 1);
     return k >= 0 && k < int32_t(kArgumentGetters.size()) ? r.slot : -1;
 }
 
 int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand)
 {
-    if (vm::FirstType(word) != vm::kTypeVariable || !vm::HasOperand(word)) return -1;
-    const uint32_t ref = VM_Load<uint32_t>(operand);
-    if ((ref & (kRefNoIndex | kRefScopeImmediate)) != (kRefNoIndex | kRefScopeImmediate)) return -1;
     VarRef r;
-    DecodeRef(word, operand, nullptr, &r);
-    if (r.scope != kScopeArgument || r.arrayForm()) return -1;
+    if (!DecodeUnindexedRef(word, operand, &r) || r.scope != kScopeArgument) return -1;
     return r.slot > ArgumentRow() ? r.slot : -1;
 }
 

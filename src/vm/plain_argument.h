@@ -25,6 +25,17 @@ int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand);
 // scope without an index, else -1.
 int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand);
 
+// The end of both reads: the copy pushed, with the flags VM_PushVariable
+// clears.
+inline uint8_t* VM_PushArgumentCopy(const RValue& out, uint8_t* sp, VMExecContext* c)
+{
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    VM_StoreValue(sp, out);
+    return sp;
+}
+
 // push.v of a builtin argumentN slot as VM_PushVariable would do it; null (nothing done)
 // when the full read is needed.
 inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
@@ -41,11 +52,7 @@ inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c
     if (slot >= BuiltinVariableCount || BuiltinVariables[slot].getter != VMArgumentGetters[k] ||
         (slot >= kGlobalVarFlagBase && GlobalVarFlag_Get(slot))) [[unlikely]]
         return nullptr;
-    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
-    VariableNoInstanceFlag = false;
-    sp = VM_EnsureRoom(c, sp, 16) - 16;
-    VM_StoreValue(sp, out);
-    return sp;
+    return VM_PushArgumentCopy(out, sp, c);
 }
 
 // push.v argument.argN (the argument scope reads the running call's own
@@ -59,9 +66,5 @@ inline uint8_t* VM_PushArgumentScope(int32_t slot, uint8_t* sp, VMExecContext* c
     const RValue out = VM_LoadValue(reinterpret_cast<const uint8_t*>(c->args + k));
     if (!IsPlainReadValue(out) || out.Kind() == VALUE_UNSET) [[unlikely]]
         return nullptr;
-    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
-    VariableNoInstanceFlag = false;
-    sp = VM_EnsureRoom(c, sp, 16) - 16;
-    VM_StoreValue(sp, out);
-    return sp;
+    return VM_PushArgumentCopy(out, sp, c);
 }
