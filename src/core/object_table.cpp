@@ -41,7 +41,7 @@ int32_t ScanForFreeSlot(const ObjectTable& t) {
 
 }  // namespace
 
-int32_t AllocObjectSlot(QvObjectBase* object) {
+int32_t AllocObjectSlotSlow(QvObjectBase* object) {
     ObjectTable& t = g_ObjectTable;
     EnsureMade(t);
     const int32_t w = SweepWindow.Size();
@@ -61,17 +61,6 @@ int32_t AllocObjectSlot(QvObjectBase* object) {
     t.count += 1;
     t.hint = index;
     return index;
-}
-
-void ObjectTable_ReleaseSlot(int32_t index) {
-    ObjectTable& t = g_ObjectTable;
-    if (index < 0 || index >= t.capacity || t.slots[index] == nullptr) return;
-    t.slots[index] = nullptr;
-    // Each index is on the stack at most once: it leaves the stack when taken,
-    // and a compaction empties the stack. The bound guards the invariant anyway.
-    if (t.freeCount < t.capacity) t.freeStack[t.freeCount++] = index;
-    t.hint = std::min(t.hint, index);
-    t.count -= 1;
 }
 
 void ObjectTable_Reset() {

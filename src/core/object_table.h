@@ -37,12 +37,39 @@ extern SweepWindowRange SweepWindow;
 
 constexpr int32_t kObjectTableInitialCapacity = 128;
 
-// Registers the object and returns its index. Never fails.
-int32_t AllocObjectSlot(QvObjectBase* object);
+// The general registration: growth, the sweep window, stale stack entries.
+int32_t AllocObjectSlotSlow(QvObjectBase* object);
+
+// Registers the object and returns its index. Never fails. The common case
+// (no sweep under way, room left, a free index on top of the stack) is
+// inline; it takes what the general path would take.
+inline int32_t AllocObjectSlot(QvObjectBase* object) {
+    ObjectTable& t = g_ObjectTable;
+    if (t.freeCount > 0 && SweepWindow.high <= SweepWindow.low && t.count < t.capacity) [[likely]] {
+        const int32_t i = t.freeStack[t.freeCount - 1];
+        if (t.slots[i] == nullptr) [[likely]] {
+            t.freeCount -= 1;
+            t.slots[i] = object;
+            t.count += 1;
+            t.hint = i;
+            return i;
+        }
+    }
+    return AllocObjectSlotSlow(object);
+}
 
 // Frees an index: slot null, index pushed on the free stack, hint lowered.
 // The caller sets the object's table index to -1.
-void ObjectTable_ReleaseSlot(int32_t index);
+inline void ObjectTable_ReleaseSlot(int32_t index) {
+    ObjectTable& t = g_ObjectTable;
+    if (index < 0 || index >= t.capacity || t.slots[index] == nullptr) return;
+    t.slots[index] = nullptr;
+    // Each index is on the stack at most once: it leaves the stack when taken,
+    // and a compaction empties the stack. The bound guards the invariant anyway.
+    if (t.freeCount < t.capacity) t.freeStack[t.freeCount++] = index;
+    if (index < t.hint) t.hint = index;
+    t.count -= 1;
+}
 
 inline QvObjectBase* ObjectTable_Get(int32_t index) {
     return (index >= 0 && index < g_ObjectTable.capacity) ? g_ObjectTable.slots[index] : nullptr;

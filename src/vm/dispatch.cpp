@@ -10,6 +10,7 @@
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/plain_argument.h"
 #include "vm/runtime_error.h"
 #include "vm/script_table.h"
 #include "vm/stack_depth.h"
@@ -85,6 +86,10 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         if (const int32_t slot = VM_PlainArgumentSlot(w, operand); slot >= 0) {
             e.fast = kFastPushArgument;
             e.aux = slot;
+        } else if (const int32_t own = VM_ArgumentScopeSlot(w, operand); own >= 0) {
+            e.handler = DoPushArgumentScope;
+            e.fast = kFastPushArgScope;
+            e.aux = own;
         } else if (!hasOperand && t1 == vm::kTypeImmediate) {
             e.fast = kFastPushInt16;
             e.aux = vm::Immediate(w);
@@ -135,6 +140,8 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         if (t1 == vm::kTypeInt32 && t2 == vm::kTypeInt32 && vm::Form(w) >= 1 && vm::Form(w) <= 6) {
             e.fast = kFastSetII;
             e.aux = vm::Form(w);
+        } else if (vm::Form(w) >= 1 && vm::Form(w) <= 6) {
+            e.fast = kFastSetNum;
         }
         break;
     case vm::kOpRet:

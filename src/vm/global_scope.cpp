@@ -21,7 +21,7 @@ GlobalAccessorServices g_GlobalAccessorServices;
 namespace {
 
 constexpr int32_t kScopeGlobal = -5;
-constexpr int32_t kFlagBase = 100000;
+constexpr int32_t kFlagBase = kGlobalVarFlagBase;
 constexpr int32_t kInitialFlagLength = 10000;
 constexpr uint32_t kConfigurable = 2;
 

@@ -50,6 +50,8 @@ struct GlobalAccessorServices {
 };
 extern GlobalAccessorServices g_GlobalAccessorServices;
 
+// Ids below this are never marked (built-in rows, argument slots).
+inline constexpr int32_t kGlobalVarFlagBase = 100000;
 uint8_t GlobalVarFlag_Get(int32_t id);
 // Marks or clears id as declared global (the loader's and the tests' entry);
 // grows the array when id lies beyond it.

@@ -27,11 +27,13 @@
 #include "game/run_state.h"
 #include "vm/breakpoints.h"
 #include "vm/code.h"
+#include "vm/compare_numbers.h"
 #include "vm/dispatch.h"
 #include "vm/line_tables.h"
 #include "vm/listing.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/plain_argument.h"
 #include "vm/operand_typing.h"
 #include "vm/runtime_error.h"
 #include "vm/stack_depth.h"
@@ -314,18 +316,6 @@ static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
 
 namespace {
 
-inline bool CompareKind(int32_t kind, double d, double e)
-{
-    switch (kind) {
-    case 1: return d < -e;
-    case 2: return d <= e;
-    case 3: return d >= -e && d <= e;
-    case 4: return d < -e || d > e;
-    case 5: return d >= -e;
-    default: return d > e;
-    }
-}
-
 inline bool IsPlain(uint32_t kind)
 {
     return ((kSlowPathKindBits >> (kind & 31)) & 1) == 0 && (kind & kValueKindMask) != VALUE_UNSET;
@@ -345,7 +335,8 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastBranch),     VM_LABEL_ADDR(kFastBranchTrue), VM_LABEL_ADDR(kFastBranchFalse),
         VM_LABEL_ADDR(kFastCallScript), VM_LABEL_ADDR(kFastCallBuiltin), VM_LABEL_ADDR(kFastPopzI),
         VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastPushArgument), VM_LABEL_ADDR(kFastRealArith),
-        VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastChecked),
+        VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastSetNum),     VM_LABEL_ADDR(kFastPushArgScope),
+        VM_LABEL_ADDR(kFastChecked),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -423,7 +414,17 @@ top:
     {
         const int64_t r = VM_Load<int32_t>(sp), l = VM_Load<int32_t>(sp + 4);
         sp += 4;
-        VM_Store<int32_t>(sp, CompareKind(ip->aux, static_cast<double>(l - r), MathEpsilon) ? 1 : 0);
+        VM_Store<int32_t>(sp, VM_ApplyDifference(ip->aux, static_cast<double>(l - r), MathEpsilon) ? 1 : 0);
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastSetNum)
+    {
+        // The handler's first path: two plain numbers; anything else
+        // (strings, references, undefined...) takes the handler.
+        uint8_t* out = VM_SetPlainNumbers(ip->word, sp);
+        if (!out) goto L_kFastGeneric;
+        sp = out;
         ++ip;
         VM_NEXT();
     }
@@ -469,6 +470,14 @@ top:
         // A number-like argument is copied as it is; anything else (or a
         // slot taken over by a global or another row) takes the full read.
         uint8_t* pushed = VM_PushPlainArgument(ip->aux, sp, c);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushArgScope)
+    {
+        uint8_t* pushed = VM_PushArgumentScope(ip->aux, sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
         ++ip;

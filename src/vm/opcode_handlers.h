@@ -29,6 +29,8 @@ enum FastOp : uint8_t {
     kFastPushArgument,   // push.v builtin.argumentN, no index: aux = variable slot
     kFastRealArith,      // add, sub, mul of a real pair (VM_RealPair): aux = 0 add, 1 sub, 2 mul
     kFastRetValue,       // ret.v
+    kFastSetNum,         // set kinds 1-6 of other typed pairs (VM_SetPlainNumbers)
+    kFastPushArgScope,   // push.v argument.argN, no index: aux = variable slot
     kFastChecked,        // stack use checked at run time (check, stack_depth.h)
     kFastCount
 };
@@ -58,12 +60,8 @@ uint8_t* Pop(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoPopLocalFast(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoConvIntToVar(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* VM_PushVariable(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
-// The variable slot of a push.v operand that names a builtin argumentN
-// without an index (the pre-decoded loop's inline case), else -1.
-int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand);
-// push.v of that slot as VM_PushVariable would do it when the argument is a
-// whole number-like value; null (nothing done) when the full read is needed.
-uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* context);
+// push.v of argument.argN without an index (VM_ArgumentScopeSlot holds).
+uint8_t* DoPushArgumentScope(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 // Stores a value into slot of the Locals object (takes over the value's reference).
 void VM_StoreLocal(VMExecContext* context, int32_t slot, const RValue& value);
 // Copies slot of the Locals object (reference taken) into out; false when unset.

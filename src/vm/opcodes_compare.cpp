@@ -25,6 +25,7 @@
 #include "objmodel/exceptions.h"
 #include "objmodel/primitive_conversions.h"
 #include "objmodel/property_access.h"
+#include "vm/compare_numbers.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
@@ -34,19 +35,6 @@
 #include "vm/vm_error.h"
 
 namespace {
-
-inline bool ApplyDifference(uint32_t kind, double d, double e)
-{
-    switch (kind) {  // NaN fails every test below
-    case 1: return d < -e;
-    case 2: return d <= e;
-    case 3: return d >= -e && d <= e;
-    case 4: return d < -e || d > e;
-    case 5: return d >= -e;
-    case 6: return d > e;
-    default: return false;
-    }
-}
 
 inline bool ApplyOrder(uint32_t kind, int order)
 {
@@ -58,41 +46,6 @@ inline bool ApplyOrder(uint32_t kind, int order)
     case 5: return order >= 0;
     case 6: return order > 0;
     default: return false;
-    }
-}
-
-// Two reals: inf - inf counts as equal; NaN against NaN compares as greater
-// and unequal (2e); any other NaN stays NaN.
-inline double RealDifference(double l, double r, double e)
-{
-    const double d = l - r;
-    if (!std::isnan(d)) [[likely]]
-        return d;
-    if (std::isinf(l) && std::isinf(r)) return 0.0;
-    if (std::isnan(l) && std::isnan(r)) return 2 * e;
-    return d;
-}
-
-// Reads a double, int32 or plain numeric variable item; its size, or 0 when
-// the item needs the slow path.
-inline int32_t PlainNumber(uint8_t type, const uint8_t* p, double* out)
-{
-    switch (type) {
-    case vm::kTypeDouble: *out = VM_Load<double>(p); return 8;
-    case vm::kTypeInt32: *out = VM_Load<int32_t>(p); return 4;
-    case vm::kTypeVariable: {
-        const uint32_t kind = VM_Load<uint32_t>(p + 12);
-        if (kind == VALUE_REAL || kind == VALUE_BOOL) {
-            *out = VM_Load<double>(p);
-            return 16;
-        }
-        if (kind == VALUE_INT32) {
-            *out = VM_Load<int32_t>(p);
-            return 16;
-        }
-        return 0;
-    }
-    default: return 0;
     }
 }
 
@@ -222,7 +175,7 @@ bool CompareStringWithNumber(uint32_t kind, const Operand& l, const Operand& r, 
         return kind == 4;  // pointers, objects, arrays
     }
     if (failed && !raise) return kind == 4;
-    return ApplyDifference(kind, d, e);
+    return VM_ApplyDifference(kind, d, e);
 }
 
 bool Compare(uint32_t kind, const Operand& l, const Operand& r, double e)
@@ -232,11 +185,11 @@ bool Compare(uint32_t kind, const Operand& l, const Operand& r, double e)
     if (a == Cls::String && b == Cls::String) return ApplyOrder(kind, CompareTexts(l.str, r.str));
     if (a == Cls::Undefined || b == Cls::Undefined) {
         if (a != b) return kind == 4;
-        return ApplyDifference(kind, static_cast<double>(l.i - r.i), e);
+        return VM_ApplyDifference(kind, static_cast<double>(l.i - r.i), e);
     }
     if (a == Cls::String || b == Cls::String) return CompareStringWithNumber(kind, l, r, e);
     if (a == Cls::Float || b == Cls::Float) return kind == 4;
-    if (a == Cls::Double && b == Cls::Double) return ApplyDifference(kind, RealDifference(l.d, r.d, e), e);
+    if (a == Cls::Double && b == Cls::Double) return VM_ApplyDifference(kind, VM_RealDifference(l.d, r.d, e), e);
     if (a == Cls::Double || b == Cls::Double) {
         const bool realLeft = a == Cls::Double;
         const Operand& o = realLeft ? r : l;
@@ -245,10 +198,10 @@ bool Compare(uint32_t kind, const Operand& l, const Operand& r, double e)
         // Against a bool only whole differences count (0.4 equals false);
         // NaN stays NaN.
         if (o.cls == Cls::Bool) d = std::trunc(d);
-        return ApplyDifference(kind, d, e);
+        return VM_ApplyDifference(kind, d, e);
     }
     if ((a == Cls::Bool && b == Cls::Int64) || (a == Cls::Int64 && b == Cls::Bool)) return kind == 4;
-    return ApplyDifference(kind, IntegerDifference(l.i, r.i), e);
+    return VM_ApplyDifference(kind, IntegerDifference(l.i, r.i), e);
 }
 
 [[gnu::noinline]] uint8_t* SetSlow(uint32_t word, uint8_t* sp, VMExecContext* c)
@@ -368,14 +321,8 @@ bool InOperator(const RValue& key, const RValue& object, bool* found)
 
 uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
 {
-    const uint32_t kind = vm::Form(word);
-    if (kind > 6) return SetObjectModel(word, sp, c);
-    double r = 0, l = 0;
-    const int32_t rs = PlainNumber(vm::FirstType(word), sp, &r);
-    const int32_t ls = rs ? PlainNumber(vm::SecondType(word), sp + rs, &l) : 0;
-    if (ls == 0) [[unlikely]]
-        return SetSlow(word, sp, c);
-    uint8_t* out = sp + rs + ls - 4;
-    VM_Store<int32_t>(out, ApplyDifference(kind, RealDifference(l, r, MathEpsilon), MathEpsilon) ? 1 : 0);
-    return out;
+    if (vm::Form(word) > 6) return SetObjectModel(word, sp, c);
+    if (uint8_t* out = VM_SetPlainNumbers(word, sp)) [[likely]]
+        return out;
+    return SetSlow(word, sp, c);
 }

@@ -37,6 +37,7 @@
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/plain_argument.h"
 #include "vm/runtime_error.h"
 #include "vm/string_handles.h"
 #include "vm/value_conversions.h"
@@ -115,7 +116,7 @@ struct VarRef {
 
 // Reads the reference of a word: index item first, then scope item, each
 // only when the word says it is there. Returns the position after them.
-uint8_t* DecodeRef(uint32_t word, const uint8_t* operand, uint8_t* p, VarRef* r)
+[[gnu::always_inline]] inline uint8_t* DecodeRef(uint32_t word, const uint8_t* operand, uint8_t* p, VarRef* r)
 {
     if (!vm::HasOperand(word)) {
         *r = VarRef{kRefNoIndex | kRefScopeImmediate, -1, kNoArrayIndex, vm::Immediate(word)};
@@ -861,7 +862,7 @@ bool ReadPlainArgument(const VarRef& r, RValue* out)
 namespace {
 
 // The full read of push.v, under a null layer owner.
-uint8_t* PushVariableRead(VMExecContext* c, const VarRef& r, uint8_t* sp)
+[[gnu::always_inline]] inline uint8_t* PushVariableRead(VMExecContext* c, const VarRef& r, uint8_t* sp)
 {
     ContextStackScope noOwner(nullptr);
     RValue out;
@@ -888,36 +889,57 @@ uint8_t* PushVariableRead(VMExecContext* c, const VarRef& r, uint8_t* sp)
 
 }  // namespace
 
+const BuiltinVarGetter VMArgumentGetters[kPlainArgumentCount] = {
+    kArgumentGetters[0],  kArgumentGetters[1],  kArgumentGetters[2],  kArgumentGetters[3],
+    kArgumentGetters[4],  kArgumentGetters[5],  kArgumentGetters[6],  kArgumentGetters[7],
+    kArgumentGetters[8],  kArgumentGetters[9],  kArgumentGetters[10], kArgumentGetters[11],
+    kArgumentGetters[12], kArgumentGetters[13], kArgumentGetters[14], kArgumentGetters[15],
+};
+static_assert(kArgumentGetters.size() == kPlainArgumentCount);
+
+namespace {
+
+// The reference of a push.v operand without an index and with its scope in
+// the word (false for any other form).
+bool DecodeUnindexedRef(uint32_t word, const uint8_t* operand, VarRef* r)
+{
+    if (vm::FirstType(word) != vm::kTypeVariable || !vm::HasOperand(word)) return false;
+    const uint32_t ref = VM_Load<uint32_t>(operand);
+    if ((ref & (kRefNoIndex | kRefScopeImmediate)) != (kRefNoIndex | kRefScopeImmediate)) return false;
+    DecodeRef(word, operand, nullptr, r);
+    return !r->arrayForm();
+}
+
+}  // namespace
+
 int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand)
 {
-    if (vm::FirstType(word) != vm::kTypeVariable || !vm::HasOperand(word)) return -1;
-    const uint32_t ref = VM_Load<uint32_t>(operand);
-    if ((ref & (kRefNoIndex | kRefScopeImmediate)) != (kRefNoIndex | kRefScopeImmediate)) return -1;
     VarRef r;
-    DecodeRef(word, operand, nullptr, &r);
-    if (r.scope != kScopeBuiltin || r.arrayForm()) return -1;
+    if (!DecodeUnindexedRef(word, operand, &r) || r.scope != kScopeBuiltin) return -1;
     const int32_t k = r.slot - (ArgumentRow() + 1);
     return k >= 0 && k < int32_t(kArgumentGetters.size()) ? r.slot : -1;
 }
 
-uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
+int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand)
 {
-    // ReadPlainArgument's tests for a reference known to be builtin
-    // argumentN without an index, cheapest first.
-    const int32_t k = slot - (ArgumentRow() + 1);
-    if (static_cast<uint32_t>(k) >= static_cast<uint32_t>(VMCurrentArgCount) || VMCurrentArgs == nullptr ||
-        k >= int32_t(kArgumentGetters.size()))
-        return nullptr;
-    const RValue out = VMCurrentArgs[k];
-    if (!IsPlainReadValue(out) || out.Kind() == VALUE_UNSET) return nullptr;
-    if (slot >= BuiltinVariableCount || BuiltinVariables[slot].getter != kArgumentGetters[size_t(k)] ||
-        GlobalVarFlag_Get(slot))
-        return nullptr;
+    VarRef r;
+    if (!DecodeUnindexedRef(word, operand, &r) || r.scope != kScopeArgument) return -1;
+    return r.slot > ArgumentRow() ? r.slot : -1;
+}
+
+uint8_t* DoPushArgumentScope(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    // VM_PushVariable of a reference the dispatch build proved to be
+    // argument.argN without an index: no decoding, and no plain-argument
+    // test (that one is for the builtin scope).
+    VarRef r;
+    r.ref = VM_Load<uint32_t>(operand);
+    r.slot = static_cast<int32_t>(r.ref & kSlotMask);
+    r.index = kNoArrayIndex;
+    r.scope = kScopeArgument;
     if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
     VariableNoInstanceFlag = false;
-    sp = VM_EnsureRoom(c, sp, 16) - 16;
-    VM_StoreValue(sp, out);
-    return sp;
+    return PushVariableRead(c, r, sp);
 }
 
 uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)

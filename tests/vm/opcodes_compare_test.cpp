@@ -139,6 +139,12 @@ TEST_P(CompareTest, TypedKindsFollowTheDifferenceRules)
         {"push.i 3", "push.i 4", "i.i", "lt", 1},
         {"push.i 4", "push.i 4", "i.i", "eq", 1},
         {"push.i 5", "push.d 5.000001", "d.i", "eq", 1},
+        {"push.i 1\nconv.i.v", "push.i 2", "i.v", "lt", 1},
+        {"push.i 2\nconv.i.v", "push.i 2", "i.v", "le", 1},
+        {"push.d 2.5\nconv.d.v", "push.d 2.5\nconv.d.v", "v.v", "eq", 1},
+        {"push.i 3", "push.d 2\nconv.d.v", "v.i", "gt", 1},
+        {"push.d 3\nconv.d.v", "push.d 2", "d.v", "ge", 1},
+        {"push.d 3\nconv.d.v", "call.i mk_nan, 0", "v.v", "ne", 0},
         // Bool items: differences of less than 1 count as 0.
         {"push.d 0.4", "push.b 0", "b.d", "eq", 1},
         {"push.d 1.5", "push.b 1", "b.d", "eq", 1},

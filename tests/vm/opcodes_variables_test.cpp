@@ -373,57 +373,63 @@ TEST_P(VarOpsTest, ElementWriteThroughTheFastLocalPop)
     EXPECT_EQ(Local("a")->arr->length, 4);
 }
 
-// push.v builtin.argumentN reads a whole number-like argument by a short
-// way; every other case takes the row's getter. Both give what the row gives:
-// the value with its kind and flags, a string with its own reference,
-// undefined past the count and the not-set error.
+// push.v builtin.argumentN and push.v argument.argN read a whole
+// number-like argument by a short way; every other case takes the full read.
+// Both give what the full read gives: the value with its kind and flags, a
+// string with its own reference, undefined past the count (builtin form) and
+// the not-set error.
 TEST_P(VarOpsTest, PushBuiltinArgumentReadsWhatTheArgumentRowGives)
 {
     const int32_t row1 = BuiltinVar_Find("argument1");
     ASSERT_GE(row1, BuiltinInstanceVarCount);
-    const std::string push1 = "push.v builtin.#" + std::to_string(row1) + "\nret.v";
+    const std::string builtin1 = "push.v builtin.#" + std::to_string(row1) + "\nret.v";
+    for (const std::string& push1 : {builtin1, std::string("push.v argument.arg1\nret.v")}) {
+        SCOPED_TRACE(push1);
 
-    RValue i64{};
-    i64.i64 = int64_t(1) << 40;
-    i64.kind = VALUE_INT64;
-    RValue boolean = Real(1);
-    boolean.kind = VALUE_BOOL;
-    RValue flagged = Real(2.5);
-    flagged.flags = 6;
-    struct Case {
-        RValue argument;
-        uint32_t kind;
-        int64_t payload;
-        uint32_t flags;
-    } cases[] = {
-        {Real(7), VALUE_REAL, Real(7).i64, 0},
-        {i64, VALUE_INT64, i64.i64, 0},
-        {boolean, VALUE_BOOL, boolean.i64, 0},
-        {flagged, VALUE_REAL, flagged.i64, 6},
-    };
-    for (const Case& c : cases) {
-        const RValue r = Run(push1, {Real(0), c.argument});
-        EXPECT_EQ(r.Kind(), c.kind);
-        EXPECT_EQ(r.i64, c.payload);
-        EXPECT_EQ(r.flags, c.flags);
+        RValue i64{};
+        i64.i64 = int64_t(1) << 40;
+        i64.kind = VALUE_INT64;
+        RValue boolean = Real(1);
+        boolean.kind = VALUE_BOOL;
+        RValue flagged = Real(2.5);
+        flagged.flags = 6;
+        struct Case {
+            RValue argument;
+            uint32_t kind;
+            int64_t payload;
+            uint32_t flags;
+        } cases[] = {
+            {Real(7), VALUE_REAL, Real(7).i64, 0},
+            {i64, VALUE_INT64, i64.i64, 0},
+            {boolean, VALUE_BOOL, boolean.i64, 0},
+            {flagged, VALUE_REAL, flagged.i64, 6},
+        };
+        for (const Case& c : cases) {
+            const RValue r = Run(push1, {Real(0), c.argument});
+            EXPECT_EQ(r.Kind(), c.kind);
+            EXPECT_EQ(r.i64, c.payload);
+            EXPECT_EQ(r.flags, c.flags);
+        }
+
+        RValue text{};
+        text.kind = VALUE_UNDEFINED;
+        CreateStringValue(&text, "words");
+        const RValue s = Run(push1, {Real(0), text});
+        ASSERT_EQ(s.Kind(), uint32_t(VALUE_STRING));
+        EXPECT_STREQ(s.str->text, "words");
+        EXPECT_NE(s.str, nullptr);
+        ReleaseValue(&text);  // the result holds its own reference
+        EXPECT_STREQ(s.str->text, "words");
+
+        if (push1 == builtin1) {  // past the count
+            EXPECT_EQ(Run(push1, {Real(0)}).Kind(), uint32_t(VALUE_UNDEFINED));
+        }
+
+        RValue unset{};
+        unset.kind = VALUE_UNSET;
+        const std::string unsetError = ErrorOf(push1, {Real(0), unset});
+        EXPECT_NE(unsetError.find("not set before reading it."), std::string::npos) << unsetError;
     }
-
-    RValue text{};
-    text.kind = VALUE_UNDEFINED;
-    CreateStringValue(&text, "words");
-    const RValue s = Run(push1, {Real(0), text});
-    ASSERT_EQ(s.Kind(), uint32_t(VALUE_STRING));
-    EXPECT_STREQ(s.str->text, "words");
-    EXPECT_NE(s.str, nullptr);
-    ReleaseValue(&text);  // the result holds its own reference
-    EXPECT_STREQ(s.str->text, "words");
-
-    EXPECT_EQ(Run(push1, {Real(0)}).Kind(), uint32_t(VALUE_UNDEFINED));  // past the count
-
-    RValue unset{};
-    unset.kind = VALUE_UNSET;
-    const std::string unsetError = ErrorOf(push1, {Real(0), unset});
-    EXPECT_NE(unsetError.find("not set before reading it."), std::string::npos) << unsetError;
 }
 
 // Bad references are refused when the dispatch table is built, before any

@@ -1,0 +1,70 @@
+// push.v builtin.argumentN and push.v argument.argN without an index, as
+// inline cases of the pre-decoded loops: a whole number-like argument is copied straight from the
+// argument array. A global declared under the slot, a replaced row, an unset,
+// string, array or pointer argument take the full read (null returned), so
+// every result and error stays the same.
+#pragma once
+
+#include <cstdint>
+
+#include "vm/array_access.h"
+#include "vm/builtin_variables.h"
+#include "vm/global_scope.h"
+#include "vm/interpreter.h"
+#include "vm/variable_access.h"
+
+// The getters of argument0..argument15, in row order.
+inline constexpr int32_t kPlainArgumentCount = 16;
+extern const BuiltinVarGetter VMArgumentGetters[kPlainArgumentCount];
+
+// The variable slot of a push.v operand that names a builtin argumentN
+// without an index, else -1.
+int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand);
+
+// The variable slot of a push.v operand that names argN of the argument
+// scope without an index, else -1.
+int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand);
+
+// The end of both reads: the copy pushed, with the flags VM_PushVariable
+// clears.
+inline uint8_t* VM_PushArgumentCopy(const RValue& out, uint8_t* sp, VMExecContext* c)
+{
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    VM_StoreValue(sp, out);
+    return sp;
+}
+
+// push.v of a builtin argumentN slot as VM_PushVariable would do it; null (nothing done)
+// when the full read is needed.
+inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
+{
+    // Cheapest tests first. A slot below the flag base is never declared
+    // global, which spares the flag lookup.
+    const int32_t k = slot - (BuiltinInstanceVarCount + 2);
+    const int32_t count = VMCurrentArgCount < kPlainArgumentCount ? VMCurrentArgCount : kPlainArgumentCount;
+    if (static_cast<uint32_t>(k) >= static_cast<uint32_t>(count) || VMCurrentArgs == nullptr) [[unlikely]]
+        return nullptr;
+    const RValue out = VMCurrentArgs[k];
+    if (!IsPlainReadValue(out) || out.Kind() == VALUE_UNSET) [[unlikely]]
+        return nullptr;
+    if (slot >= BuiltinVariableCount || BuiltinVariables[slot].getter != VMArgumentGetters[k] ||
+        (slot >= kGlobalVarFlagBase && GlobalVarFlag_Get(slot))) [[unlikely]]
+        return nullptr;
+    return VM_PushArgumentCopy(out, sp, c);
+}
+
+// push.v argument.argN (the argument scope reads the running call's own
+// array): a whole number-like argument copied as VM_PushVariable would;
+// null (nothing done) when the full read is needed.
+inline uint8_t* VM_PushArgumentScope(int32_t slot, uint8_t* sp, VMExecContext* c)
+{
+    const int32_t k = slot - (BuiltinInstanceVarCount + 2);
+    if (k < 0 || k >= c->argCount) [[unlikely]]
+        return nullptr;
+    const RValue out = VM_LoadValue(reinterpret_cast<const uint8_t*>(c->args + k));
+    if (!IsPlainReadValue(out) || out.Kind() == VALUE_UNSET) [[unlikely]]
+        return nullptr;
+    return VM_PushArgumentCopy(out, sp, c);
+}
