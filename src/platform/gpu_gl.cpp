@@ -160,6 +160,9 @@ public:
     void UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
                        size_t pitch) override;
     void SetTexture(int stage, Handle texture) override;
+    void UploadTextureLevel(Handle texture, int level, int32_t width, int32_t height, const void* pixels,
+                            size_t pitch) override;
+    bool ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out) override;
     void SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil) override;
     void ClearColour(int target, const float rgba[4]) override;
     void ClearDepthStencil(bool depth, float depthValue, bool stencil, uint8_t stencilValue) override;
@@ -359,6 +362,22 @@ void GLDevice::UpdateBuffer(Handle buffer, const void* data, size_t bytes)
     gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes < o->size ? bytes : o->size), data);
 }
 
+namespace {
+// Internal format, pixel format and type of an uploadable format.
+struct GLTextureFormat {
+    GLenum internal, format, type;
+};
+GLTextureFormat GLFormatOf(TextureFormat format)
+{
+    switch (format) {
+    case TextureFormat::RGB565: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case TextureFormat::R16F: return {GL_R16F, GL_RED, GL_HALF_FLOAT};
+    case TextureFormat::R32F: return {GL_R32F, GL_RED, GL_FLOAT};
+    default: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+    }
+}
+}  // namespace
+
 Handle GLDevice::CreateTexture(int32_t width, int32_t height, TextureFormat format, bool, const void* pixels,
                                size_t pitch)
 {
@@ -370,14 +389,16 @@ Handle GLDevice::CreateTexture(int32_t width, int32_t height, TextureFormat form
     gl_.GenTextures(1, &o.name);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, o.name);
-    // One level until textures carry mips: any mip filter then samples it.
+    // One level until mip levels are uploaded: any mip filter then samples it.
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     if (format == TextureFormat::Depth24Stencil8) {
         gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
                        GL_UNSIGNED_INT_24_8, nullptr);
     } else {
-        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, pixels ? static_cast<GLint>(pitch / 4) : 0);
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        const GLTextureFormat f = GLFormatOf(format);
+        const size_t bpp = static_cast<size_t>(TextureBytesPerPixel(format));
+        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, pixels ? static_cast<GLint>(pitch / bpp) : 0);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.internal), width, height, 0, f.format, f.type, pixels);
         gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
     gl_.BindTexture(GL_TEXTURE_2D, 0);
@@ -388,14 +409,47 @@ void GLDevice::UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width
                              size_t pitch)
 {
     Object* o = Find(texture, Kind::Texture);
-    if (o == nullptr || o->format != TextureFormat::RGBA8 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
-        x + width > o->width || y + height > o->height)
+    if (o == nullptr || o->format == TextureFormat::Depth24Stencil8 || x < 0 || y < 0 || width <= 0 ||
+        height <= 0 || x + width > o->width || y + height > o->height)
         return;
+    const GLTextureFormat f = GLFormatOf(o->format);
+    const size_t bpp = static_cast<size_t>(TextureBytesPerPixel(o->format));
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, o->name);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / bpp));
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, f.format, f.type, pixels);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void GLDevice::UploadTextureLevel(Handle texture, int level, int32_t width, int32_t height, const void* pixels,
+                                  size_t pitch)
+{
+    Object* o = Find(texture, Kind::Texture);
+    if (o == nullptr || o->format != TextureFormat::RGBA8 || level < 1 || width <= 0 || height <= 0) return;
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, o->name);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / 4));
-    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gl_.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool GLDevice::ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out)
+{
+    const Object* o = Find(texture, Kind::Texture);
+    if (o == nullptr || o->format != TextureFormat::RGBA8 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > o->width || y + height > o->height)
+        return false;
+    while (gl_.GetError() != GL_NO_ERROR) {
+    }
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o->name, 0);
+    gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl_.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return gl_.GetError() == GL_NO_ERROR;
 }
 
 void GLDevice::SetTexture(int stage, Handle texture)
