@@ -25,6 +25,9 @@ namespace gpu {
 namespace {
 
 constexpr GLenum kMaxAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
+// Textures are made and written on a unit no stage samples, so the stages'
+// bindings stay as SetTexture left them.
+constexpr GLenum kScratchUnit = GL_TEXTURE0 + kTextureStages;
 
 enum class Kind { Buffer, Texture, Blend, DepthStencil, Rasterizer, Sampler, Program, Layout, ConstantBuffer };
 
@@ -387,7 +390,7 @@ Handle GLDevice::CreateTexture(int32_t width, int32_t height, TextureFormat form
     o.height = height;
     o.format = format;
     gl_.GenTextures(1, &o.name);
-    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.ActiveTexture(kScratchUnit);
     gl_.BindTexture(GL_TEXTURE_2D, o.name);
     // One level until mip levels are uploaded: any mip filter then samples it.
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -414,7 +417,7 @@ void GLDevice::UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width
         return;
     const GLTextureFormat f = GLFormatOf(o->format);
     const size_t bpp = static_cast<size_t>(TextureBytesPerPixel(o->format));
-    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.ActiveTexture(kScratchUnit);
     gl_.BindTexture(GL_TEXTURE_2D, o->name);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / bpp));
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, f.format, f.type, pixels);
@@ -426,7 +429,7 @@ void GLDevice::UploadTextureLevel(Handle texture, int level, int32_t width, int3
 {
     Object* o = Find(texture, Kind::Texture);
     if (o == nullptr || o->format != TextureFormat::RGBA8 || level < 1 || width <= 0 || height <= 0) return;
-    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.ActiveTexture(kScratchUnit);
     gl_.BindTexture(GL_TEXTURE_2D, o->name);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / 4));
     gl_.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);

@@ -251,6 +251,19 @@ TEST_F(GLRenderTargetTest, CopySurfacePartDrawsTheSourceRectangle)
     EXPECT_EQ(At(10, 25), 0xFF000000u);
 }
 
+TEST_F(GLRenderTargetTest, MakingATextureKeepsTheStagesBindings)
+{
+    const uint32_t red = 0xFF0000FF;
+    GPUTexture* t = testsupport::MakeTexture(1, 1, &red);
+    Graphics::SetTexture(0, t);
+    testsupport::MakeTexture(2, 2);  // made and uploaded while t is bound
+    const float corners[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    const uint32_t white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    Graphics_EmitQuad(t, corners, 0, 0, 1, 1, white);
+    Graphics::Flush();
+    EXPECT_EQ(At(16, 16), red);
+}
+
 TEST_F(GLRenderTargetTest, MipLevelsAreUploadedOnGL)
 {
     // 2 x 2 of red, green, blue, white: the 1 x 1 level is their average.
