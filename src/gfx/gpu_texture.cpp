@@ -263,13 +263,16 @@ bool SetupD3DTexture(GPUTexture* t, int mipMode)
     d->height = h;
     d->dxgiFormat = dxgi;
     d->renderTarget = renderTarget;
-    // Only 32-bit colour pixels are averaged on the CPU into a chain.
-    if (FormatTakesMips(dxgi) && !renderTarget) d->flags |= kDevTakesMips;
+    // Only 8-bit channels average correctly on the CPU, so only RGBA8 takes a
+    // chain here.
+    if (FormatTakesMips(dxgi) && format == gpu::TextureFormat::RGBA8 && !renderTarget) d->flags |= kDevTakesMips;
     int32_t levels = 1;
-    if (format == gpu::TextureFormat::RGBA8 && (d->flags & kDevTakesMips) &&
-        (mipMode == 1 || (mipMode == 2 && (t->flags & kTexMipmap)))) {
+    if ((d->flags & kDevTakesMips) && (mipMode == 1 || (mipMode == 2 && (t->flags & kTexMipmap)))) {
         for (int32_t m = std::max(w, h); m > 1; m >>= 1) ++levels;
         if (t->levelParameter > 0) levels = std::min(levels, t->levelParameter + 1);
+        // Marked even when the chain is one level (a 1 x 1 image), so the
+        // policy does not rebuild it on every bind.
+        d->flags |= kDevMipChain;
     }
     const size_t bpp = static_cast<size_t>(gpu::TextureBytesPerPixel(format));
     d->texture = device->CreateTexture(w, h, format, renderTarget, src.pixels, static_cast<size_t>(w) * bpp);
@@ -292,7 +295,6 @@ bool SetupD3DTexture(GPUTexture* t, int mipMode)
             ++made;
         }
         d->mipLevels = made;
-        d->flags |= kDevMipChain;
     }
     if (renderTarget && (t->flags & kTexDepthBuffer)) {
         d->depth = device->CreateTexture(w, h, gpu::TextureFormat::Depth24Stencil8, true, nullptr, 0);

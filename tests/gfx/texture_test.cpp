@@ -165,6 +165,22 @@ TEST_F(TextureTest, LevelParameterCapsTheChain)
     EXPECT_EQ(Record(target).levels, 1) << "render targets take no mips";
 }
 
+TEST_F(TextureTest, ATextureIsNotRebuiltOnEveryBind)
+{
+    GPUState_SetSamplerState(0, kSS_MipEnable, 1);
+    GPUState_ApplyDirty();
+    const uint32_t px = 0xFF00FF00;
+    for (int32_t size : {1, 8}) {
+        GPUTexture* t = Graphics::CreateTextureFromPixels(&px, 1, 1, nullptr);
+        if (size == 8) t = Graphics::CreateTexture(8, 8, 0, 0, 6);
+        Graphics::SetTexture(0, t);
+        const gpu::Handle first = testsupport::HandleOf(t);
+        Graphics::SetTexture(0, nullptr);
+        Graphics::SetTexture(0, t);
+        EXPECT_EQ(testsupport::HandleOf(t), first) << size;
+    }
+}
+
 TEST_F(TextureTest, NullBindsTheWhiteTexture)
 {
     Graphics::CreateScreenTextures();
