@@ -308,6 +308,7 @@ TEST_F(VertexBatchTest, WithoutGLTheNullDeviceIsChosenOnceAndFramesStillRun)
     EXPECT_STREQ(Graphics::Device()->Name(), "null");
     EXPECT_EQ(console.text, "GPU: OpenGL could not start (forced to fail); nothing will be drawn\n");
     testsupport::ResetDrawingState();
+    textureA_ = testsupport::MakeTexture(4, 4);  // the reset freed the fixture's
     for (int frame = 0; frame < 3; ++frame) {
         auto* v = Put16(kPrimTriangleList, textureA_, 6);
         ASSERT_NE(v, nullptr);
