@@ -63,10 +63,20 @@ void RecordingDevice::UpdateTexture(Handle texture, int32_t x, int32_t y, int32_
                     static_cast<size_t>(width) * 4);
 }
 
-void RecordingDevice::UploadTextureLevel(Handle texture, int level, int32_t, int32_t, const void*, size_t)
+void RecordingDevice::UploadTextureLevel(Handle texture, int level, int32_t width, int32_t height, const void* pixels,
+                                         size_t pitch)
 {
     auto it = textures.find(texture);
-    if (it != textures.end() && level >= 1) it->second.levels = std::max(it->second.levels, level + 1);
+    if (it == textures.end() || level < 1 || width <= 0 || height <= 0 || pixels == nullptr) return;
+    TextureRecord& t = it->second;
+    t.levels = std::max(t.levels, level + 1);
+    if (t.mipPixels.size() < static_cast<size_t>(level)) t.mipPixels.resize(static_cast<size_t>(level));
+    std::vector<uint32_t>& out = t.mipPixels[static_cast<size_t>(level - 1)];
+    out.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    for (int32_t row = 0; row < height; ++row)
+        std::memcpy(&out[static_cast<size_t>(row) * static_cast<size_t>(width)],
+                    static_cast<const uint8_t*>(pixels) + static_cast<size_t>(row) * pitch,
+                    static_cast<size_t>(width) * 4);
 }
 
 bool RecordingDevice::ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out)

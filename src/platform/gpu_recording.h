@@ -66,7 +66,8 @@ public:
     void UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
                        size_t pitch) override;
     void SetTexture(int stage, Handle texture) override;
-    void UploadTextureLevel(Handle texture, int level, int32_t, int32_t, const void*, size_t) override;
+    void UploadTextureLevel(Handle texture, int level, int32_t width, int32_t height, const void* pixels,
+                            size_t pitch) override;
     bool ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out) override;
 
     void SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil) override;
@@ -119,6 +120,7 @@ public:
         bool renderTarget = false;
         int levels = 1;
         std::vector<uint32_t> pixels;
+        std::vector<std::vector<uint32_t>> mipPixels;  // levels 1 and up, as uploaded
     };
     std::map<Handle, TextureRecord> textures;
     // The targets of the last SetRenderTargets.

@@ -181,6 +181,23 @@ TEST_F(TextureTest, ATextureIsNotRebuiltOnEveryBind)
     }
 }
 
+TEST_F(TextureTest, MipLevelsAreBoxAveragesThenPairs)
+{
+    // 4 x 2: level 1 is 2 x 1 of 2 x 2 averages, level 2 the pair average of those.
+    const uint32_t px[8] = {0xFF0000FF, 0xFF00FF00, 0x00000000, 0x04040404,
+                            0xFFFF0000, 0xFFFFFFFF, 0x08080808, 0x0C0C0C0D};
+    GPUTexture* t = Graphics::CreateTextureFromPixels(px, 4, 2, nullptr);
+    Graphics::EnsureTexture(t, false, 1);
+    const auto& rec = Record(t);
+    ASSERT_EQ(rec.levels, 3);
+    ASSERT_EQ(rec.mipPixels.size(), 2u);
+    ASSERT_EQ(rec.mipPixels[0].size(), 2u);
+    EXPECT_EQ(rec.mipPixels[0][0], 0xFF7F7F7Fu) << "(255 + 0 + 0 + 255) / 4 in each channel";
+    EXPECT_EQ(rec.mipPixels[0][1], 0x06060606u) << "(0 + 4 + 8 + 13) / 4 = 6, truncated";
+    ASSERT_EQ(rec.mipPixels[1].size(), 1u);
+    EXPECT_EQ(rec.mipPixels[1][0], 0x82424242u) << "pairs once the height is 1";
+}
+
 TEST_F(TextureTest, NullBindsTheWhiteTexture)
 {
     Graphics::CreateScreenTextures();
