@@ -13,6 +13,7 @@
 // after the decoder has cleaned up, the same either way).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "core/console.h"
@@ -63,10 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The texture reader: a block the header describes wrongly is refused, a
     // good one is uploaded whole.
     if (Graphics::Device() == nullptr) Graphics::SetDevice(std::make_unique<gpu::RecordingDevice>());
+    // The texture takes the block over (freeing it frees the block), so it gets
+    // a copy of its own.
+    auto* block = static_cast<uint8_t*>(MemoryManager::Alloc(size ? size : 1, __FILE__, __LINE__, false));
+    if (size) std::memcpy(block, data, size);
     TextureInfo info;
-    if (GPUTexture* texture = Graphics::CreateTextureFromMemory(data, size, &info, false)) {
+    if (GPUTexture* texture = Graphics::CreateTextureFromMemory(block, size, &info, false)) {
         Graphics::EnsureTexture(texture, false, 1);
         Graphics::FreeTexture(texture);
+    } else {
+        MemoryManager::Free(block);
     }
     return 0;
 }

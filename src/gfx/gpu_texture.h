@@ -82,7 +82,9 @@ GPUTexture* CreateTexture(int32_t width, int32_t height, int32_t levelParameter,
 GPUTexture* CreateTextureFromPixels(const uint32_t* pixels, int32_t width, int32_t height, TextureInfo* info);
 // A "RAW " block or a PNG; null for anything else, for a block that does not
 // hold what its header claims, and for sizes outside 1..maximum. The record
-// points at the block, which must outlive it.
+// points at the block and, when the memory manager made it, takes it over:
+// FreeTexture frees it (blocks of the game data file and the built-in images
+// are never freed). On null the caller keeps the block.
 GPUTexture* CreateTextureFromMemory(const void* block, size_t size, TextureInfo* info, bool scalable);
 void UpdateTextureRegion(GPUTexture* texture, int32_t width, int32_t height, const uint32_t* pixels);
 GPUTexture* CreateWhiteTexture();

@@ -27,6 +27,15 @@ std::vector<uint8_t> RawBlock(uint32_t width, uint32_t height, uint32_t format, 
     return b;
 }
 
+// A copy in a block of the memory manager, which a texture made from it takes
+// over (freeing the texture frees it).
+uint8_t* Handed(const std::vector<uint8_t>& bytes)
+{
+    auto* block = static_cast<uint8_t*>(MemoryManager::Alloc(bytes.size(), __FILE__, __LINE__, false));
+    std::memcpy(block, bytes.data(), bytes.size());
+    return block;
+}
+
 class TextureTest : public testing::Test {
 protected:
     void SetUp() override { device_ = &testsupport::UseRecordingDevice(); }
@@ -71,7 +80,7 @@ TEST_F(TextureTest, RawBlocksGiveTheirSizeAndFormat)
 {
     auto b16 = RawBlock(8, 4, 1, 8 * 4 * 2);
     TextureInfo info;
-    GPUTexture* t16 = Graphics::CreateTextureFromMemory(b16.data(), b16.size(), &info, true);
+    GPUTexture* t16 = Graphics::CreateTextureFromMemory(Handed(b16), b16.size(), &info, true);
     ASSERT_NE(t16, nullptr);
     EXPECT_EQ(t16->format, 11);
     EXPECT_EQ(info.bitsPerPixel, 16);
@@ -81,7 +90,7 @@ TEST_F(TextureTest, RawBlocksGiveTheirSizeAndFormat)
     EXPECT_EQ(Record(t16).width, 8);
 
     auto b32 = RawBlock(3, 5, 0, 3 * 5 * 4);
-    GPUTexture* t32 = Graphics::CreateTextureFromMemory(b32.data(), b32.size(), &info, true);
+    GPUTexture* t32 = Graphics::CreateTextureFromMemory(Handed(b32), b32.size(), &info, true);
     ASSERT_NE(t32, nullptr);
     EXPECT_EQ(info.width, 3);
     EXPECT_EQ(info.height, 5);
