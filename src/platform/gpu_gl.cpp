@@ -232,6 +232,16 @@ private:
     Handle layout_ = 0;
     Handle colourTargets_[kColourTargets] = {};
     Handle depthTarget_ = 0;
+    // One framebuffer object per set of attachments, made on first use and
+    // deleted with any texture it holds; fbo_ (no attachments) when none is set.
+    struct CachedFramebuffer {
+        Handle colour[kColourTargets] = {};
+        Handle depth = 0;
+        GLuint name = 0;
+    };
+    std::vector<CachedFramebuffer> framebuffers_;
+    GLuint currentFbo_ = 0;
+    GLuint FramebufferFor(const Handle colour[kColourTargets], Handle depth);
     Handle blendBound_ = 0, depthStencilBound_ = 0;
 };
 
@@ -293,6 +303,7 @@ bool GLDevice::Start(void* window, std::string* error)
     gl_.GenFramebuffers(1, &fbo_);
     gl_.GenFramebuffers(1, &readFbo_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    currentFbo_ = fbo_;
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl_.Enable(GL_SCISSOR_TEST);
@@ -307,6 +318,7 @@ GLDevice::~GLDevice()
         objects_.clear();
         if (vao_) gl_.DeleteVertexArrays(1, &vao_);
         if (fbo_) gl_.DeleteFramebuffers(1, &fbo_);
+        for (const CachedFramebuffer& f : framebuffers_) gl_.DeleteFramebuffers(1, &f.name);
         if (readFbo_) gl_.DeleteFramebuffers(1, &readFbo_);
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
@@ -451,7 +463,7 @@ bool GLDevice::ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t w
     gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
     gl_.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
     return gl_.GetError() == GL_NO_ERROR;
 }
 
@@ -463,21 +475,38 @@ void GLDevice::SetTexture(int stage, Handle texture)
     gl_.BindTexture(GL_TEXTURE_2D, o ? o->name : 0);
 }
 
-void GLDevice::SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil)
+GLuint GLDevice::FramebufferFor(const Handle colour[kColourTargets], Handle depth)
 {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    bool any = depth != 0;
+    for (int i = 0; i < kColourTargets; ++i) any = any || colour[i] != 0;
+    if (!any) return fbo_;
+    for (const CachedFramebuffer& f : framebuffers_)
+        if (f.depth == depth && std::equal(f.colour, f.colour + kColourTargets, colour)) return f.name;
+    CachedFramebuffer f;
+    gl_.GenFramebuffers(1, &f.name);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, f.name);
     GLenum drawBuffers[kColourTargets];
     for (int i = 0; i < kColourTargets; ++i) {
+        f.colour[i] = colour[i];
         const Object* o = Find(colour[i], Kind::Texture);
-        colourTargets_[i] = o ? colour[i] : 0;
         gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_TEXTURE_2D,
                                  o ? o->name : 0, 0);
         drawBuffers[i] = o ? GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i) : GL_NONE;
     }
     gl_.DrawBuffers(kColourTargets, drawBuffers);
-    const Object* d = Find(depthStencil, Kind::Texture);
-    depthTarget_ = d ? depthStencil : 0;
+    f.depth = depth;
+    const Object* d = Find(depth, Kind::Texture);
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, d ? d->name : 0, 0);
+    framebuffers_.push_back(f);
+    return f.name;
+}
+
+void GLDevice::SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil)
+{
+    for (int i = 0; i < kColourTargets; ++i) colourTargets_[i] = Find(colour[i], Kind::Texture) ? colour[i] : 0;
+    depthTarget_ = Find(depthStencil, Kind::Texture) ? depthStencil : 0;
+    currentFbo_ = FramebufferFor(colourTargets_, depthTarget_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
 }
 
 // Clears ignore the scissor and the write masks, as clears of a view do.
@@ -522,7 +551,7 @@ bool GLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, v
     // Only this read's own errors decide the answer.
     while (gl_.GetError() != GL_NO_ERROR) {
     }
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, currentFbo_);
     gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
     gl_.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     return gl_.GetError() == GL_NO_ERROR;
@@ -983,7 +1012,7 @@ void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint3
         // An attribute the layout does not feed reads as opaque white.
         gl_.VertexAttrib4f(location, 1.0f, 1.0f, 1.0f, 1.0f);
     }
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
     gl_.DrawArrays(Topology(primitiveType), 0, static_cast<GLsizei>(count));
 }
 
@@ -996,6 +1025,25 @@ void GLDevice::Release(Handle object)
     for (Handle& t : colourTargets_)
         if (t == object) t = 0;
     if (depthTarget_ == object) depthTarget_ = 0;
+    // Framebuffers holding the texture go with it; the bound one is remade at
+    // once for what is left of its set, as GL would have detached the texture.
+    bool lostCurrent = false;
+    for (size_t i = framebuffers_.size(); i-- > 0;) {
+        const CachedFramebuffer& f = framebuffers_[i];
+        if (f.depth != object && std::find(f.colour, f.colour + kColourTargets, object) == f.colour + kColourTargets)
+            continue;
+        if (f.name == currentFbo_) {
+            lostCurrent = true;
+            currentFbo_ = fbo_;
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        }
+        gl_.DeleteFramebuffers(1, &f.name);
+        framebuffers_.erase(framebuffers_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (lostCurrent) {
+        currentFbo_ = FramebufferFor(colourTargets_, depthTarget_);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
+    }
     if (blendBound_ == object) blendBound_ = 0;
     if (depthStencilBound_ == object) depthStencilBound_ = 0;
     if (layout_ == object) layout_ = 0;
@@ -1015,7 +1063,7 @@ void GLDevice::Present(Handle texture)
     gl_.BlitFramebuffer(0, 0, o->width, o->height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     gl_.Enable(GL_SCISSOR_TEST);
     SDL_GL_SwapWindow(window_);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
 }
 
 }  // namespace

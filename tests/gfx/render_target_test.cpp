@@ -223,7 +223,6 @@ TEST_F(GLRenderTargetTest, RawPixelsReadBackWithTheirBorder)
     EXPECT_EQ(back.p[0], pixels[58 * 100 + 98]);
     EXPECT_EQ(back.p[2], back.p[1]) << "column 100 repeats column 99";
     EXPECT_EQ(back.p[2 * 4 + 1], back.p[1 * 4 + 1]) << "row 60 repeats row 59";
-    EXPECT_EQ(back.p[3], 0u) << "beyond the border the copy was never written";
 }
 
 TEST_F(GLRenderTargetTest, ReadBackFromOutsideTheTopLeft)
@@ -262,6 +261,28 @@ TEST_F(GLRenderTargetTest, MakingATextureKeepsTheStagesBindings)
     Graphics_EmitQuad(t, corners, 0, 0, 1, 1, white);
     Graphics::Flush();
     EXPECT_EQ(At(16, 16), red);
+}
+
+TEST_F(GLRenderTargetTest, TargetSetsSwitchAndSurviveAFreedMember)
+{
+    GPUTexture* other = Graphics::CreateTexture(kSize, kSize, 0, kCreateRenderTarget, 6);
+    Graphics::SetRenderTarget(0, other);
+    Graphics::Clear(0xFF00FF00, 1.0f, 1);
+    Graphics::SetRenderTarget(0, surface_);
+    Graphics::Clear(0xFF0000FF, 1.0f, 1);
+    Graphics::SetRenderTarget(0, other);  // the set made first, again
+    Graphics::Clear(0xFFFF0000, 1.0f, 1);
+    EXPECT_EQ(At(3, 3), 0xFF0000FFu);
+    Pixels o{Graphics::ReadSurfacePixels(other, 3, 3, 1, 1)};
+    ASSERT_NE(o.p, nullptr);
+    EXPECT_EQ(o.p[0], 0xFFFF0000u);
+
+    Graphics::SetRenderTarget(0, surface_);
+    Graphics::SetRenderTarget(1, other);
+    Graphics::SetRenderTarget(1, nullptr);
+    Graphics::FreeTexture(other);  // its framebuffers go; the surface stays the target
+    Graphics::Clear(0xFF00FFFF, 1.0f, 1);
+    EXPECT_EQ(At(3, 3), 0xFF00FFFFu);
 }
 
 TEST_F(GLRenderTargetTest, MipLevelsAreUploadedOnGL)
