@@ -11,7 +11,7 @@
 
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
-#include "gfx/gpu_texture_seam.h"
+#include "gfx/gpu_texture.h"
 #include "gfx/vertex_batch.h"
 
 namespace {
@@ -31,11 +31,13 @@ void RunQuads(benchmark::State& state, Pattern pattern)
     Graphics::SetDevice(gpu::CreateNullDevice());
     GPUState_SetDefaults();
     Graphics::Flush();
-    GPUTexture textures[2] = {{1}, {2}};
+    const uint32_t white = 0xFFFFFFFF;
+    GPUTexture* textures[2] = {Graphics::CreateTextureFromPixels(&white, 1, 1, nullptr),
+                               Graphics::CreateTextureFromPixels(&white, 1, 1, nullptr)};
     for (auto _ : state) {
         Graphics::ResetFrameCounters();
         for (int q = 0; q < kQuads; ++q) {
-            GPUTexture* texture = &textures[pattern == Pattern::AlternatingTextures ? (q & 1) : 0];
+            GPUTexture* texture = textures[pattern == Pattern::AlternatingTextures ? (q & 1) : 0];
             if (pattern == Pattern::BlendToggle && q % 16 == 0) GPUState_SetBlendMode((q / 16) & 1);
             auto* v = static_cast<V24*>(Graphics::AllocVerts(kPrimTriangleList, texture, kFormatTextured, 6));
             const float x = static_cast<float>(q & 1023);
@@ -47,6 +49,8 @@ void RunQuads(benchmark::State& state, Pattern pattern)
     }
     state.counters["quads/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQuads,
                                                    benchmark::Counter::kIsRate);
+    Graphics::FreeTexture(textures[0]);
+    Graphics::FreeTexture(textures[1]);
     Graphics::SetDevice(nullptr);
 }
 

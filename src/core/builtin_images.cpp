@@ -329,3 +329,16 @@ int EmbeddedImages_Count()
 {
     return static_cast<int>(s_installed.count);
 }
+
+namespace {
+EmbeddedTextureMaker s_textureMaker = nullptr;
+}
+
+void EmbeddedImages_SetTextureMaker(EmbeddedTextureMaker maker) { s_textureMaker = maker; }
+
+GPUTexture* EmbeddedImages_CreateTexture(int index)
+{
+    if (s_textureMaker == nullptr || index < 0) return nullptr;
+    if (index >= EmbeddedImages_Count()) return s_textureMaker(nullptr, 0);
+    return s_textureMaker(EmbeddedImages_GetData(index), EmbeddedImages_GetSize(index));
+}

@@ -35,3 +35,13 @@ const void* EmbeddedImages_GetData(int index);
 uint32_t EmbeddedImages_GetSize(int index);
 // Images in the installed table (0 before installation).
 int EmbeddedImages_Count();
+
+// Textures of the table's images are made by the renderer, which registers
+// its maker here when its device starts (this layer sits below it): the maker
+// gets an image's data and size, or null and 0 for the empty result.
+struct GPUTexture;
+using EmbeddedTextureMaker = GPUTexture* (*)(const void* data, uint32_t size);
+void EmbeddedImages_SetTextureMaker(EmbeddedTextureMaker maker);
+// A texture of image `index` (0..count-1); at or past the count the maker's
+// empty result; null without a maker or for a negative index.
+GPUTexture* EmbeddedImages_CreateTexture(int index);

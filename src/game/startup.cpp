@@ -29,6 +29,7 @@
 #include "debug/debug_output.h"
 #include "debug/startup_seam.h"
 #include "gfx/gpu_state.h"
+#include "gfx/render_targets.h"
 #include "gfx/vertex_batch.h"
 #include "game/async_queue.h"
 #include "game/command_line.h"
@@ -130,7 +131,7 @@ void ShowSplash()
     GPUState_SetTexFilter(true);
     for (int i = 0; i < 5; ++i) {
         Graphics_StartFrame();
-        Graphics_Clear(0xFF000000);
+        Graphics::Clear(0xFF000000, 1.0f, 1);
         Splash_Draw(i);
         Graphics_EndFrame(true);
         ProcessMessages();

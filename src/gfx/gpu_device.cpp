@@ -1,6 +1,7 @@
 #include "gfx/gpu_device.h"
-#include "gfx/gpu_texture_seam.h"
+#include "gfx/gpu_texture.h"
 
+#include "core/builtin_images.h"
 #include "core/console.h"
 #include "gfx/game_shaders.h"
 #include "gfx/state_manager.h"
@@ -15,6 +16,11 @@ uint32_t TextureBindCount = 0;
 
 namespace {
 std::unique_ptr<gpu::Device> s_owned;
+
+GPUTexture* MakeEmbeddedTexture(const void* data, uint32_t size)
+{
+    return CreateTextureFromMemory(data, size, nullptr, true);
+}
 gpu::Device* s_device = nullptr;
 
 void Replace(std::unique_ptr<gpu::Device> owned, gpu::Device* device)
@@ -24,10 +30,14 @@ void Replace(std::unique_ptr<gpu::Device> owned, gpu::Device* device)
         ReleaseStateObjects();
         // Game shaders keep their CPU copies; their device objects go with the device.
         ReleaseAllShaders();
+        // Textures keep their CPU copies and source blocks and come back on next use.
+        ReleaseAllTextureObjects();
         ForgetBoundTextures();
     }
     s_owned = std::move(owned);
     s_device = device;
+    InitMaxTextureSize();
+    EmbeddedImages_SetTextureMaker(MakeEmbeddedTexture);
     // Everything is sent again to a new device.
     g_StateManager.dirty = kSMDirtyAll;
 }

@@ -5,7 +5,7 @@
 
 #include "core/console.h"
 #include "gfx/gpu_device.h"
-#include "gfx/gpu_texture_seam.h"
+#include "gfx/gpu_texture.h"
 #include "gfx/state_manager.h"
 #include "gfx/vertex_batch.h"
 

@@ -21,7 +21,6 @@ bool Graphics_InitDisplay(int32_t, int32_t, uint32_t)
     return true;
 }
 void Graphics_StartFrame() {}
-void Graphics_Clear(uint32_t) {}
 void Graphics_EndFrame(bool) {}
 bool Graphics_DrawSplash(const void*, size_t, int, const float*) { return false; }
 void Graphics_WindowSize(int32_t* width, int32_t* height)

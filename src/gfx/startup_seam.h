@@ -25,7 +25,6 @@ void Graphics_SetDisplayMode(int32_t width, int32_t height, int32_t refreshRate,
 // True: there is no device to fail.
 bool Graphics_InitDisplay(int32_t windowWidth, int32_t windowHeight, uint32_t infoFlags);
 void Graphics_StartFrame();
-void Graphics_Clear(uint32_t colour);
 void Graphics_EndFrame(bool present);
 // Draws encoded image bytes (or built-in image `builtinIndex` when bytes is
 // null) over the rectangle of the window in 0..1 units; false, nothing is

@@ -5,7 +5,7 @@
 #include "core/header_flags.h"
 #include "gfx/builtin_constants.h"
 #include "gfx/gpu_device.h"
-#include "gfx/gpu_texture_seam.h"
+#include "gfx/gpu_texture.h"
 
 StateManager g_StateManager;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gfx/gpu_device.h"
+#include "gfx/render_targets.h"
 #include "gfx/shader_uniforms.h"
 #include "gfx/startup_seam.h"
 #include "gfx/state_manager.h"
@@ -142,16 +143,14 @@ void Graphics_SetViewBounds(float x, float y, float width, float height, float a
 
 void Graphics_SetPort(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    gpu::Device* device = Graphics::Device();
-    if (device == nullptr) return;
+    if (Graphics::Device() == nullptr) return;
     Graphics::Flush();
     ViewState& v = g_ViewState;
     v.portX = x;
     v.portY = y;
     v.portWidth = width;
     v.portHeight = height;
-    device->SetViewport({x, y, width, height, 0.0f, 1.0f});
-    device->SetScissor({x, y, width, height});
+    Graphics::SetViewport(x, y, width, height);
 }
 
 void Graphics_SetRenderSize(int32_t width, int32_t height)

@@ -6,7 +6,7 @@
 #include "core/console.h"
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
-#include "gfx/gpu_texture_seam.h"
+#include "gfx/gpu_texture.h"
 #include "gfx/vertex_format.h"
 
 VertexBatch g_VertexBatch;

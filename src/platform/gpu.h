@@ -45,7 +45,12 @@ enum class MapMode { Discard, NoOverwrite };
 enum class TextureFormat : uint32_t {
     RGBA8 = 0,   // colour words, red in the low byte
     Depth24Stencil8,
+    RGB565,      // 16-bit words: blue in bits 0-4, green 5-10, red 11-15
+    R16F,        // one half float
+    R32F,        // one float
 };
+// Bytes per pixel of an upload in `format` (0 for the depth format).
+int32_t TextureBytesPerPixel(TextureFormat format);
 
 struct BlendDesc {
     bool enable = false;
@@ -220,6 +225,14 @@ public:
     virtual void UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height,
                                const void* pixels, size_t pitch) = 0;
     virtual void SetTexture(int stage, Handle texture) = 0;
+    // Mip level `level` (1 and up) of an RGBA8 texture, `width` x `height`;
+    // the texture then samples levels 0 to `level`.
+    virtual void UploadTextureLevel(Handle, int /*level*/, int32_t /*width*/, int32_t /*height*/,
+                                    const void* /*pixels*/, size_t /*pitch*/) {}
+    // Copies a rectangle of an RGBA8 texture (level 0) into `out` (rows top
+    // first, width * 4 bytes each); false when it is out of range.
+    virtual bool ReadTexturePixels(Handle, int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/,
+                                   void* /*out*/) { return false; }
 
     // Render targets: up to four colour textures and one depth-stencil texture
     // (0 for none). Clears apply to what is bound.

@@ -25,6 +25,9 @@ namespace gpu {
 namespace {
 
 constexpr GLenum kMaxAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
+// Textures are made and written on a unit no stage samples, so the stages'
+// bindings stay as SetTexture left them.
+constexpr GLenum kScratchUnit = GL_TEXTURE0 + kTextureStages;
 
 enum class Kind { Buffer, Texture, Blend, DepthStencil, Rasterizer, Sampler, Program, Layout, ConstantBuffer };
 
@@ -160,6 +163,9 @@ public:
     void UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
                        size_t pitch) override;
     void SetTexture(int stage, Handle texture) override;
+    void UploadTextureLevel(Handle texture, int level, int32_t width, int32_t height, const void* pixels,
+                            size_t pitch) override;
+    bool ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out) override;
     void SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil) override;
     void ClearColour(int target, const float rgba[4]) override;
     void ClearDepthStencil(bool depth, float depthValue, bool stencil, uint8_t stencilValue) override;
@@ -226,6 +232,16 @@ private:
     Handle layout_ = 0;
     Handle colourTargets_[kColourTargets] = {};
     Handle depthTarget_ = 0;
+    // One framebuffer object per set of attachments, made on first use and
+    // deleted with any texture it holds; fbo_ (no attachments) when none is set.
+    struct CachedFramebuffer {
+        Handle colour[kColourTargets] = {};
+        Handle depth = 0;
+        GLuint name = 0;
+    };
+    std::vector<CachedFramebuffer> framebuffers_;
+    GLuint currentFbo_ = 0;
+    GLuint FramebufferFor(const Handle colour[kColourTargets], Handle depth);
     Handle blendBound_ = 0, depthStencilBound_ = 0;
 };
 
@@ -287,6 +303,7 @@ bool GLDevice::Start(void* window, std::string* error)
     gl_.GenFramebuffers(1, &fbo_);
     gl_.GenFramebuffers(1, &readFbo_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    currentFbo_ = fbo_;
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl_.Enable(GL_SCISSOR_TEST);
@@ -301,6 +318,7 @@ GLDevice::~GLDevice()
         objects_.clear();
         if (vao_) gl_.DeleteVertexArrays(1, &vao_);
         if (fbo_) gl_.DeleteFramebuffers(1, &fbo_);
+        for (const CachedFramebuffer& f : framebuffers_) gl_.DeleteFramebuffers(1, &f.name);
         if (readFbo_) gl_.DeleteFramebuffers(1, &readFbo_);
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
@@ -359,6 +377,22 @@ void GLDevice::UpdateBuffer(Handle buffer, const void* data, size_t bytes)
     gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes < o->size ? bytes : o->size), data);
 }
 
+namespace {
+// Internal format, pixel format and type of an uploadable format.
+struct GLTextureFormat {
+    GLenum internal, format, type;
+};
+GLTextureFormat GLFormatOf(TextureFormat format)
+{
+    switch (format) {
+    case TextureFormat::RGB565: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case TextureFormat::R16F: return {GL_R16F, GL_RED, GL_HALF_FLOAT};
+    case TextureFormat::R32F: return {GL_R32F, GL_RED, GL_FLOAT};
+    default: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+    }
+}
+}  // namespace
+
 Handle GLDevice::CreateTexture(int32_t width, int32_t height, TextureFormat format, bool, const void* pixels,
                                size_t pitch)
 {
@@ -368,16 +402,18 @@ Handle GLDevice::CreateTexture(int32_t width, int32_t height, TextureFormat form
     o.height = height;
     o.format = format;
     gl_.GenTextures(1, &o.name);
-    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.ActiveTexture(kScratchUnit);
     gl_.BindTexture(GL_TEXTURE_2D, o.name);
-    // One level until textures carry mips: any mip filter then samples it.
+    // One level until mip levels are uploaded: any mip filter then samples it.
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     if (format == TextureFormat::Depth24Stencil8) {
         gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
                        GL_UNSIGNED_INT_24_8, nullptr);
     } else {
-        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, pixels ? static_cast<GLint>(pitch / 4) : 0);
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        const GLTextureFormat f = GLFormatOf(format);
+        const size_t bpp = static_cast<size_t>(TextureBytesPerPixel(format));
+        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, pixels ? static_cast<GLint>(pitch / bpp) : 0);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.internal), width, height, 0, f.format, f.type, pixels);
         gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
     gl_.BindTexture(GL_TEXTURE_2D, 0);
@@ -388,14 +424,47 @@ void GLDevice::UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width
                              size_t pitch)
 {
     Object* o = Find(texture, Kind::Texture);
-    if (o == nullptr || o->format != TextureFormat::RGBA8 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
-        x + width > o->width || y + height > o->height)
+    if (o == nullptr || o->format == TextureFormat::Depth24Stencil8 || x < 0 || y < 0 || width <= 0 ||
+        height <= 0 || x + width > o->width || y + height > o->height)
         return;
-    gl_.ActiveTexture(GL_TEXTURE0);
+    const GLTextureFormat f = GLFormatOf(o->format);
+    const size_t bpp = static_cast<size_t>(TextureBytesPerPixel(o->format));
+    gl_.ActiveTexture(kScratchUnit);
+    gl_.BindTexture(GL_TEXTURE_2D, o->name);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / bpp));
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, f.format, f.type, pixels);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void GLDevice::UploadTextureLevel(Handle texture, int level, int32_t width, int32_t height, const void* pixels,
+                                  size_t pitch)
+{
+    Object* o = Find(texture, Kind::Texture);
+    if (o == nullptr || o->format != TextureFormat::RGBA8 || level < 1 || width <= 0 || height <= 0) return;
+    gl_.ActiveTexture(kScratchUnit);
     gl_.BindTexture(GL_TEXTURE_2D, o->name);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / 4));
-    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gl_.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool GLDevice::ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out)
+{
+    const Object* o = Find(texture, Kind::Texture);
+    if (o == nullptr || o->format != TextureFormat::RGBA8 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > o->width || y + height > o->height)
+        return false;
+    while (gl_.GetError() != GL_NO_ERROR) {
+    }
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o->name, 0);
+    gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl_.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
+    return gl_.GetError() == GL_NO_ERROR;
 }
 
 void GLDevice::SetTexture(int stage, Handle texture)
@@ -406,21 +475,38 @@ void GLDevice::SetTexture(int stage, Handle texture)
     gl_.BindTexture(GL_TEXTURE_2D, o ? o->name : 0);
 }
 
-void GLDevice::SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil)
+GLuint GLDevice::FramebufferFor(const Handle colour[kColourTargets], Handle depth)
 {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    bool any = depth != 0;
+    for (int i = 0; i < kColourTargets; ++i) any = any || colour[i] != 0;
+    if (!any) return fbo_;
+    for (const CachedFramebuffer& f : framebuffers_)
+        if (f.depth == depth && std::equal(f.colour, f.colour + kColourTargets, colour)) return f.name;
+    CachedFramebuffer f;
+    gl_.GenFramebuffers(1, &f.name);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, f.name);
     GLenum drawBuffers[kColourTargets];
     for (int i = 0; i < kColourTargets; ++i) {
+        f.colour[i] = colour[i];
         const Object* o = Find(colour[i], Kind::Texture);
-        colourTargets_[i] = o ? colour[i] : 0;
         gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_TEXTURE_2D,
                                  o ? o->name : 0, 0);
         drawBuffers[i] = o ? GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i) : GL_NONE;
     }
     gl_.DrawBuffers(kColourTargets, drawBuffers);
-    const Object* d = Find(depthStencil, Kind::Texture);
-    depthTarget_ = d ? depthStencil : 0;
+    f.depth = depth;
+    const Object* d = Find(depth, Kind::Texture);
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, d ? d->name : 0, 0);
+    framebuffers_.push_back(f);
+    return f.name;
+}
+
+void GLDevice::SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil)
+{
+    for (int i = 0; i < kColourTargets; ++i) colourTargets_[i] = Find(colour[i], Kind::Texture) ? colour[i] : 0;
+    depthTarget_ = Find(depthStencil, Kind::Texture) ? depthStencil : 0;
+    currentFbo_ = FramebufferFor(colourTargets_, depthTarget_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
 }
 
 // Clears ignore the scissor and the write masks, as clears of a view do.
@@ -465,7 +551,7 @@ bool GLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, v
     // Only this read's own errors decide the answer.
     while (gl_.GetError() != GL_NO_ERROR) {
     }
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, currentFbo_);
     gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
     gl_.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     return gl_.GetError() == GL_NO_ERROR;
@@ -926,7 +1012,7 @@ void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint3
         // An attribute the layout does not feed reads as opaque white.
         gl_.VertexAttrib4f(location, 1.0f, 1.0f, 1.0f, 1.0f);
     }
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
     gl_.DrawArrays(Topology(primitiveType), 0, static_cast<GLsizei>(count));
 }
 
@@ -939,6 +1025,25 @@ void GLDevice::Release(Handle object)
     for (Handle& t : colourTargets_)
         if (t == object) t = 0;
     if (depthTarget_ == object) depthTarget_ = 0;
+    // Framebuffers holding the texture go with it; the bound one is remade at
+    // once for what is left of its set, as GL would have detached the texture.
+    bool lostCurrent = false;
+    for (size_t i = framebuffers_.size(); i-- > 0;) {
+        const CachedFramebuffer& f = framebuffers_[i];
+        if (f.depth != object && std::find(f.colour, f.colour + kColourTargets, object) == f.colour + kColourTargets)
+            continue;
+        if (f.name == currentFbo_) {
+            lostCurrent = true;
+            currentFbo_ = fbo_;
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        }
+        gl_.DeleteFramebuffers(1, &f.name);
+        framebuffers_.erase(framebuffers_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (lostCurrent) {
+        currentFbo_ = FramebufferFor(colourTargets_, depthTarget_);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
+    }
     if (blendBound_ == object) blendBound_ = 0;
     if (depthStencilBound_ == object) depthStencilBound_ = 0;
     if (layout_ == object) layout_ = 0;
@@ -958,7 +1063,7 @@ void GLDevice::Present(Handle texture)
     gl_.BlitFramebuffer(0, 0, o->width, o->height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     gl_.Enable(GL_SCISSOR_TEST);
     SDL_GL_SwapWindow(window_);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
 }
 
 }  // namespace

@@ -31,11 +31,66 @@ void RecordingDevice::UpdateBuffer(Handle buffer, const void* data, size_t bytes
     std::memcpy(it->second.data(), data, std::min(bytes, it->second.size()));
 }
 
-Handle RecordingDevice::CreateTexture(int32_t, int32_t, TextureFormat, bool, const void*, size_t)
+Handle RecordingDevice::CreateTexture(int32_t width, int32_t height, TextureFormat format, bool renderTarget,
+                                      const void* pixels, size_t pitch)
 {
+    if (width <= 0 || height <= 0) return 0;
     const Handle h = ++next_;
     live_[h] = 1;
+    TextureRecord& t = textures[h];
+    t.width = width;
+    t.height = height;
+    t.format = format;
+    t.renderTarget = renderTarget;
+    if (format == TextureFormat::RGBA8) {
+        t.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        if (pixels) UpdateTexture(h, 0, 0, width, height, pixels, pitch);
+    }
     return h;
+}
+
+void RecordingDevice::UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                                    const void* pixels, size_t pitch)
+{
+    auto it = textures.find(texture);
+    if (it == textures.end() || it->second.pixels.empty() || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > it->second.width || y + height > it->second.height)
+        return;
+    TextureRecord& t = it->second;
+    for (int32_t row = 0; row < height; ++row)
+        std::memcpy(&t.pixels[static_cast<size_t>(y + row) * static_cast<size_t>(t.width) + static_cast<size_t>(x)],
+                    static_cast<const uint8_t*>(pixels) + static_cast<size_t>(row) * pitch,
+                    static_cast<size_t>(width) * 4);
+}
+
+void RecordingDevice::UploadTextureLevel(Handle texture, int level, int32_t width, int32_t height, const void* pixels,
+                                         size_t pitch)
+{
+    auto it = textures.find(texture);
+    if (it == textures.end() || level < 1 || width <= 0 || height <= 0 || pixels == nullptr) return;
+    TextureRecord& t = it->second;
+    t.levels = std::max(t.levels, level + 1);
+    if (t.mipPixels.size() < static_cast<size_t>(level)) t.mipPixels.resize(static_cast<size_t>(level));
+    std::vector<uint32_t>& out = t.mipPixels[static_cast<size_t>(level - 1)];
+    out.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    for (int32_t row = 0; row < height; ++row)
+        std::memcpy(&out[static_cast<size_t>(row) * static_cast<size_t>(width)],
+                    static_cast<const uint8_t*>(pixels) + static_cast<size_t>(row) * pitch,
+                    static_cast<size_t>(width) * 4);
+}
+
+bool RecordingDevice::ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out)
+{
+    auto it = textures.find(texture);
+    if (it == textures.end() || it->second.pixels.empty() || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > it->second.width || y + height > it->second.height)
+        return false;
+    const TextureRecord& t = it->second;
+    for (int32_t row = 0; row < height; ++row)
+        std::memcpy(static_cast<uint8_t*>(out) + static_cast<size_t>(row) * static_cast<size_t>(width) * 4,
+                    &t.pixels[static_cast<size_t>(y + row) * static_cast<size_t>(t.width) + static_cast<size_t>(x)],
+                    static_cast<size_t>(width) * 4);
+    return true;
 }
 
 void RecordingDevice::SetTexture(int stage, Handle texture)
@@ -43,9 +98,12 @@ void RecordingDevice::SetTexture(int stage, Handle texture)
     if (stage >= 0 && stage < kTextureStages) textures_[stage] = texture;
 }
 
-void RecordingDevice::SetRenderTargets(const Handle colour[kColourTargets], Handle)
+void RecordingDevice::SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil)
 {
     target_ = colour[0];
+    for (int i = 0; i < kColourTargets; ++i) colourTargets[i] = colour[i];
+    depthTarget = depthStencil;
+    ++targetBinds;
 }
 
 void RecordingDevice::ClearColour(int, const float rgba[4])
@@ -168,6 +226,7 @@ void RecordingDevice::Release(Handle object)
 {
     live_.erase(object);
     bufferData_.erase(object);
+    textures.erase(object);
     constantBuffers.erase(object);
     for (Handle& h : constantBound_)
         if (h == object) h = 0;

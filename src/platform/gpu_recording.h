@@ -63,8 +63,12 @@ public:
 
     Handle CreateTexture(int32_t width, int32_t height, TextureFormat format, bool renderTarget, const void* pixels,
                          size_t pitch) override;
-    void UpdateTexture(Handle, int32_t, int32_t, int32_t, int32_t, const void*, size_t) override {}
+    void UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
+                       size_t pitch) override;
     void SetTexture(int stage, Handle texture) override;
+    void UploadTextureLevel(Handle texture, int level, int32_t width, int32_t height, const void* pixels,
+                            size_t pitch) override;
+    bool ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out) override;
 
     void SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil) override;
     void ClearColour(int target, const float rgba[4]) override;
@@ -107,6 +111,24 @@ public:
     void ClearRecords();
     // Objects alive now (made and not released).
     size_t LiveObjects() const { return live_.size(); }
+
+    // Every live texture: its creation, the levels it samples and, for RGBA8,
+    // its level-0 pixels as uploaded (zeros where nothing was).
+    struct TextureRecord {
+        int32_t width = 0, height = 0;
+        TextureFormat format = TextureFormat::RGBA8;
+        bool renderTarget = false;
+        int levels = 1;
+        std::vector<uint32_t> pixels;
+        std::vector<std::vector<uint32_t>> mipPixels;  // levels 1 and up, as uploaded
+    };
+    std::map<Handle, TextureRecord> textures;
+    // The targets of the last SetRenderTargets.
+    Handle colourTargets[kColourTargets] = {};
+    Handle depthTarget = 0;
+    int targetBinds = 0;
+    // Stage bindings now.
+    Handle BoundTexture(int stage) const { return stage >= 0 && stage < kTextureStages ? textures_[stage] : 0; }
 
     std::vector<DrawRecord> draws;
     std::vector<BufferRecord> buffers;

@@ -19,4 +19,15 @@ uint32_t SemanticCode(const char* name)
     return static_cast<uint32_t>(VertexUsage::TexCoord);
 }
 
+int32_t TextureBytesPerPixel(TextureFormat format)
+{
+    switch (format) {
+    case TextureFormat::RGBA8:
+    case TextureFormat::R32F: return 4;
+    case TextureFormat::RGB565:
+    case TextureFormat::R16F: return 2;
+    default: return 0;
+    }
+}
+
 }  // namespace gpu

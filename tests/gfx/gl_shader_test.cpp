@@ -8,7 +8,7 @@
 
 #include "gfx/builtin_constants.h"
 #include "gfx/gpu_state.h"
-#include "gfx/gpu_texture_seam.h"
+#include "gfx/gpu_texture.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
 #include "support/gpu_harness.h"
@@ -38,17 +38,9 @@ protected:
         GLRenderTest::SetUp();
         Graphics_SetViewArea(0, 0, 32, 32, 0);
     }
-    void TearDown() override
+    static GPUTexture* MakeTexture(int32_t width, int32_t height, const std::vector<uint32_t>& pixels)
     {
-        for (gpu::Handle t : textures_) device_->Release(t);
-        GLRenderTest::TearDown();
-    }
-    GPUTexture MakeTexture(int32_t width, int32_t height, const std::vector<uint32_t>& pixels)
-    {
-        GPUTexture t{device_->CreateTexture(width, height, gpu::TextureFormat::RGBA8, false, pixels.data(),
-                                            static_cast<size_t>(width) * 4)};
-        textures_.push_back(t.texture);
-        return t;
+        return testsupport::MakeTexture(width, height, pixels.data());
     }
     // A room-space rectangle of colour vertices (clockwise on the screen).
     static void Rect16(float l, float t, float r, float b, float z, uint32_t c)
@@ -65,7 +57,6 @@ protected:
         GPUState_SetRenderState(index, word);
     }
 
-    std::vector<gpu::Handle> textures_;
 };
 
 bool Near(uint32_t actual, uint32_t expected)
@@ -93,8 +84,8 @@ TEST_F(GLShaders, ViewAreaMapsTheRoomRectangleOntoThePort)
 
 TEST_F(GLShaders, TexturedProgramMultipliesTheSampleByTheVertexColour)
 {
-    GPUTexture texture = MakeTexture(2, 2, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF});
-    auto* v = static_cast<V24*>(Graphics::AllocVerts(kPrimTriangleList, &texture, kFormatTextured, 6));
+    GPUTexture* texture = MakeTexture(2, 2, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF});
+    auto* v = static_cast<V24*>(Graphics::AllocVerts(kPrimTriangleList, texture, kFormatTextured, 6));
     ASSERT_NE(v, nullptr);
     const uint32_t c = 0xFF80FFFF;  // blue halved
     const V24 q[6] = {{0, 0, c, 0, 0, 0}, {1, 0, c, 32, 0, 0},  {1, 1, c, 32, 32, 0},
@@ -140,7 +131,7 @@ TEST_F(GLShaders, AlphaTestDiscardsAtTheReferenceAndKeepsAbove)
 
 TEST_F(GLShaders, LitProgramWithADirectionalAndAPointLight)
 {
-    GPUTexture white = MakeTexture(1, 1, {0xFFFFFFFF});
+    GPUTexture* white = MakeTexture(1, 1, {0xFFFFFFFF});
     GPUState_SetRenderState(kRS_Lighting, 1);
     Graphics::SetAmbientColour(0x00400000);                 // blue 64
     Graphics::SetDirectionalLight(0, 0, 0, 1, 0x000000FF);  // red, shining along +z onto the quads
@@ -148,7 +139,7 @@ TEST_F(GLShaders, LitProgramWithADirectionalAndAPointLight)
     Graphics::EnableLight(0, true);
     Graphics::EnableLight(1, true);
     auto quad = [&](float l, float r) {
-        auto* v = static_cast<V36*>(Graphics::AllocVerts(kPrimTriangleList, &white, kFormat3D, 6));
+        auto* v = static_cast<V36*>(Graphics::AllocVerts(kPrimTriangleList, white, kFormat3D, 6));
         ASSERT_NE(v, nullptr);
         const uint32_t c = 0xFFFFFFFF;
         const V36 q[6] = {{l, 0, 0, 0, 0, -1, c, 0, 0},  {r, 0, 0, 0, 0, -1, c, 0, 0},

@@ -5,7 +5,7 @@
 #include "batch_helpers.h"
 #include "core/header_flags.h"
 #include "gfx/gpu_state.h"
-#include "gfx/gpu_texture_seam.h"
+#include "gfx/gpu_texture.h"
 #include "gfx/state_manager.h"
 #include "support/gpu_harness.h"
 
@@ -108,15 +108,13 @@ TEST_F(StateManagerTest, SamplerOfAnEmptyStageWaitsForATexture)
     GPUState_SetSamplerState(2, kSS_MagFilter, 0);
     Graphics::Flush();
     EXPECT_EQ(DrawOnce().samplers[2].filter, 0x15u) << "unchanged on the device";
-    GPUTexture texture{device_->CreateTexture(4, 4, gpu::TextureFormat::RGBA8, false, nullptr, 0)};
-    Graphics::SetTexture(2, &texture);
+    Graphics::SetTexture(2, testsupport::MakeTexture(4, 4));
     EXPECT_EQ(DrawOnce().samplers[2].filter, 0x10u | 0x1u) << "point magnification now";
 }
 
 TEST_F(StateManagerTest, AnisotropicMipFilterGivesAnAnisotropicSamplerWithMaxAniso)
 {
-    GPUTexture texture{device_->CreateTexture(4, 4, gpu::TextureFormat::RGBA8, false, nullptr, 0)};
-    Graphics::SetTexture(0, &texture);
+    Graphics::SetTexture(0, testsupport::MakeTexture(4, 4));
     GPUState_SetSamplerState(0, kSS_MipFilter, 2);
     GPUState_SetSamplerState(0, kSS_MaxAniso, 8);
     GPUState_SetSamplerState(0, kSS_AddressU, 0);

@@ -4,7 +4,7 @@
 #include "batch_helpers.h"
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
-#include "gfx/gpu_texture_seam.h"
+#include "gfx/gpu_texture.h"
 #include "gfx/state_manager.h"
 #include "support/gpu_harness.h"
 #include "support/recording_console.h"
@@ -16,10 +16,15 @@ using gfxtest::Xs;
 
 class VertexBatchTest : public testing::Test {
 protected:
-    void SetUp() override { device_ = &testsupport::UseRecordingDevice(); }
+    void SetUp() override
+    {
+        device_ = &testsupport::UseRecordingDevice();
+        textureA_ = testsupport::MakeTexture(4, 4);
+        textureB_ = testsupport::MakeTexture(4, 4);
+    }
     gpu::RecordingDevice* device_ = nullptr;
-    GPUTexture textureA_{101};
-    GPUTexture textureB_{102};
+    GPUTexture* textureA_ = nullptr;
+    GPUTexture* textureB_ = nullptr;
 };
 
 TEST_F(VertexBatchTest, MergeableRequestsAppendIntoOneDraw)
@@ -29,8 +34,8 @@ TEST_F(VertexBatchTest, MergeableRequestsAppendIntoOneDraw)
     Graphics::Flush();
     for (int32_t type : {kPrimPointList, kPrimLineList, kPrimTriangleList}) {
         device_->ClearRecords();
-        Put16(type, &textureA_, 3, 0.0f);
-        Put16(type, &textureA_, 3, 3.0f);
+        Put16(type, textureA_, 3, 0.0f);
+        Put16(type, textureA_, 3, 3.0f);
         Graphics::Flush();
         ASSERT_EQ(device_->draws.size(), 1u) << type;
         const gpu::DrawRecord& d = device_->draws[0];
@@ -38,21 +43,21 @@ TEST_F(VertexBatchTest, MergeableRequestsAppendIntoOneDraw)
         EXPECT_EQ(d.count, 6u);
         EXPECT_EQ(d.stride, 16u);
         EXPECT_EQ(d.formatCode, kFormatColour);
-        EXPECT_EQ(d.textures[0], textureA_.texture);
+        EXPECT_EQ(d.textures[0], testsupport::HandleOf(textureA_));
         EXPECT_EQ(Xs(d.vertices), (std::vector<float>{0, 1, 2, 3, 4, 5}));
     }
 }
 
 TEST_F(VertexBatchTest, ADifferenceOfTypeTextureOrFormatStartsANewDraw)
 {
-    Put16(kPrimTriangleList, &textureA_, 3);
-    Put16(kPrimTriangleList, &textureB_, 3);
-    Put16(kPrimLineList, &textureB_, 2);
-    Graphics::AllocVerts(kPrimLineList, &textureB_, kFormatTextured, 2);
+    Put16(kPrimTriangleList, textureA_, 3);
+    Put16(kPrimTriangleList, textureB_, 3);
+    Put16(kPrimLineList, textureB_, 2);
+    Graphics::AllocVerts(kPrimLineList, textureB_, kFormatTextured, 2);
     Graphics::Flush();
     ASSERT_EQ(device_->draws.size(), 4u);
-    EXPECT_EQ(device_->draws[0].textures[0], textureA_.texture);
-    EXPECT_EQ(device_->draws[1].textures[0], textureB_.texture);
+    EXPECT_EQ(device_->draws[0].textures[0], testsupport::HandleOf(textureA_));
+    EXPECT_EQ(device_->draws[1].textures[0], testsupport::HandleOf(textureB_));
     EXPECT_EQ(device_->draws[2].primitive, 2u);
     EXPECT_EQ(device_->draws[3].formatCode, kFormatTextured);
     EXPECT_EQ(device_->draws[3].stride, 24u);
@@ -232,11 +237,11 @@ TEST_F(VertexBatchTest, DrawVertexBufferFlushesThenDrawsTheBufferWithItsTexture)
     const gfxtest::V16 v[3] = {{7, 0, 0, 1}, {8, 0, 0, 1}, {9, 0, 0, 1}};
     frozen.Upload(v, sizeof v);
     Put16(kPrimTriangleList, nullptr, 3);
-    Graphics::DrawVertexBuffer(kPrimTriangleList, 3, 0, kFormatColour, &textureB_, &frozen);
-    Graphics::DrawVertexBuffer(kPrimTriangleList, 3, 0, kFormatColour, &textureB_, nullptr);
+    Graphics::DrawVertexBuffer(kPrimTriangleList, 3, 0, kFormatColour, textureB_, &frozen);
+    Graphics::DrawVertexBuffer(kPrimTriangleList, 3, 0, kFormatColour, textureB_, nullptr);
     ASSERT_EQ(device_->draws.size(), 2u);
     EXPECT_EQ(device_->draws[1].buffer, frozen.buffer);
-    EXPECT_EQ(device_->draws[1].textures[0], textureB_.texture);
+    EXPECT_EQ(device_->draws[1].textures[0], testsupport::HandleOf(textureB_));
     EXPECT_EQ(Xs(device_->draws[1].vertices), (std::vector<float>{7, 8, 9}));
     EXPECT_FALSE(device_->buffers[0].dynamic);
     frozen.Release();
@@ -280,10 +285,10 @@ TEST_F(VertexBatchTest, SmallRulesOfTheBatch)
 
 TEST_F(VertexBatchTest, TextureBindsAreCountedWhenTheStageChanges)
 {
-    Put16(kPrimTriangleList, &textureA_, 3);
-    Put16(kPrimTriangleList, &textureA_, 3);
+    Put16(kPrimTriangleList, textureA_, 3);
+    Put16(kPrimTriangleList, textureA_, 3);
     Graphics::Flush();
-    Put16(kPrimTriangleList, &textureB_, 3);
+    Put16(kPrimTriangleList, textureB_, 3);
     Graphics::Flush();
     EXPECT_EQ(Graphics::TextureBindCount, 2u);
     Graphics::ResetFrameCounters();
@@ -303,8 +308,9 @@ TEST_F(VertexBatchTest, WithoutGLTheNullDeviceIsChosenOnceAndFramesStillRun)
     EXPECT_STREQ(Graphics::Device()->Name(), "null");
     EXPECT_EQ(console.text, "GPU: OpenGL could not start (forced to fail); nothing will be drawn\n");
     testsupport::ResetDrawingState();
+    textureA_ = testsupport::MakeTexture(4, 4);  // the reset freed the fixture's
     for (int frame = 0; frame < 3; ++frame) {
-        auto* v = Put16(kPrimTriangleList, &textureA_, 6);
+        auto* v = Put16(kPrimTriangleList, textureA_, 6);
         ASSERT_NE(v, nullptr);
         GPUState_SetBlendMode(frame);
         Put16(kPrimTriangleFan, nullptr, 5);

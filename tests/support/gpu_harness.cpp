@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "core/header_flags.h"
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
-#include "gfx/gpu_texture_seam.h"
+#include "gfx/gpu_texture.h"
+#include "gfx/render_targets.h"
 #include "gfx/builtin_constants.h"
 #include "gfx/shader_uniforms.h"
 #include "gfx/state_manager.h"
@@ -33,6 +35,9 @@ void ResetDrawingState()
     g_StateManager = StateManager{};
     g_BatchFrameNumber = 0;
     Graphics::ResetFrameCounters();
+    Graphics::ResetRenderTargets();
+    Graphics::FreeScreenTextures();
+    while (g_TextureList) Graphics::FreeTexture(g_TextureList);
     Graphics::ForgetBoundTextures();
     GPUState_SetDefaults();
     Graphics::ResetTransforms();
@@ -40,6 +45,20 @@ void ResetDrawingState()
     g_CurrentGameShader = nullptr;
     g_StateManager.dirty = kSMDirtyAll;
 }
+
+GPUTexture* MakeTexture(int32_t width, int32_t height, const uint32_t* pixels)
+{
+    std::vector<uint32_t> zeros;
+    if (pixels == nullptr) {
+        zeros.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        pixels = zeros.data();
+    }
+    GPUTexture* t = Graphics::CreateTextureFromPixels(pixels, width, height, nullptr);
+    Graphics::EnsureTexture(t, false, 0);
+    return t;
+}
+
+gpu::Handle HandleOf(const GPUTexture* texture) { return texture && texture->device ? texture->device->texture : 0; }
 
 gpu::RecordingDevice& UseRecordingDevice()
 {

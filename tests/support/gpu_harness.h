@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "gfx/gpu_texture.h"
 #include "platform/gpu.h"
 #include "platform/gpu_recording.h"
 #include "support/golden_image.h"
@@ -21,8 +22,15 @@
 namespace testsupport {
 
 // Back to start: empty batch and ring, frame number 0, counters 0, GPU state
-// at its defaults (all dirty), a fresh state manager, no bound textures.
+// at its defaults (all dirty), a fresh state manager, no bound textures, no
+// textures at all, the render-target stack empty at level 0.
 void ResetDrawingState();
+
+// A 32-bit texture of the back end from `pixels` (zeros when null), made
+// resident on the current device; freed by the next ResetDrawingState.
+GPUTexture* MakeTexture(int32_t width, int32_t height, const uint32_t* pixels = nullptr);
+// Its device texture (0 while it has no device side).
+gpu::Handle HandleOf(const GPUTexture* texture);
 
 // Installs a new recording device for Graphics and resets the drawing state;
 // the device lives until the next one is installed.

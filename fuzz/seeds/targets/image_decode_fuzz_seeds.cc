@@ -69,6 +69,18 @@ bool WriteImageSeeds(const std::filesystem::path& folder)
         for (int i = 0; i < spec.width * spec.height; ++i) spec.indices.push_back(static_cast<uint8_t>(i % 8));
         if (!add(interlaced ? "interlaced.gif" : "offset.gif", kvtool::EncodeGif(spec, &bytes), bytes)) return false;
     }
+    // "RAW " texture blocks: 32-bit and 16-bit pixels, and one that claims
+    // more pixels than it holds.
+    auto raw = [](uint32_t width, uint32_t height, uint32_t format, size_t pixelBytes) {
+        std::vector<uint8_t> b;
+        for (uint32_t word : {0x20574152u, width, height, format})
+            for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(word >> (8 * i)));
+        for (size_t i = 0; i < pixelBytes; ++i) b.push_back(static_cast<uint8_t>(i * 7));
+        return b;
+    };
+    images.emplace_back("rgba.raw", raw(5, 3, 0, 5 * 3 * 4));
+    images.emplace_back("rgb565.raw", raw(4, 4, 1, 4 * 4 * 2));
+    images.emplace_back("short.raw", raw(4, 4, 0, 20));
     for (const auto& [name, image] : images) {
         if (!WriteSeedFile(folder / name, image.data(), image.size())) return false;
     }
