@@ -77,6 +77,11 @@ void DsMarkValueSelf(const RValue& value, uint32_t* bitmap, int32_t bitCount) {
 
 void DsDestroyNested(const RValue& entry) {
     if ((entry.kind & kDsNestedMarks) == 0) return;
+    // Only a number names a container. A marked value of another kind can
+    // come from a container text; converting it would raise, and this runs
+    // while containers are cleared, destructors included.
+    const uint32_t kind = entry.Kind();
+    if (kind != VALUE_REAL && kind != VALUE_INT32 && kind != VALUE_INT64 && kind != VALUE_BOOL) return;
     const int32_t index = ValueToInt32(entry);
     if ((entry.kind & kDsNestedMapMark) != 0) {
         CDS_Map* map = DsMapPool.At(index);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/ds_collect.h"
 #include "data/ds_list.h"
 #include "data/ds_pools.h"
 #include "data/ds_test_values.h"
@@ -170,6 +171,26 @@ TEST_F(DsListTest, CopyTakesEntriesWithMarks) {
     source.GetEntry(1)->kind = VALUE_REAL;
     dest.Copy(nullptr);
     EXPECT_TRUE(dest.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DsListTest, ClearingMarkedValuesThatAreNoNumberDestroysNothing) {
+    // A container text can mark any kind of value as a nested list or map;
+    // only a number names one. Converting the others raised, and clearing
+    // runs in destructors (the process ended at shutdown).
+    for (uint32_t mark : {kDsNestedListMark, kDsNestedMapMark}) {
+        CDS_List list;
+        for (uint32_t kind : {uint32_t(VALUE_UNDEFINED), uint32_t(VALUE_PTR), uint32_t(VALUE_NULL)}) {
+            RValue marked{};
+            marked.kind = kind | mark;
+            list.Add(marked);
+        }
+        EXPECT_NO_THROW(list.Clear());
+        EXPECT_EQ(list.Size(), 0);
+    }
 }
 
 }  // namespace
