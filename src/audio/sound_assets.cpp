@@ -65,6 +65,14 @@ SoundAsset* Slot(const Table& table, int32_t i)
 
 void Audio_ClearSounds()
 {
+    // The buffers of the assets refer to the image's samples in place.
+    for (auto& asset : g_SoundTables.assets) {
+        if (asset && asset->alBuffer > 0) {
+            const uint32_t buffer = uint32_t(asset->alBuffer);
+            alDeleteBuffers(1, &buffer);
+            alGetError();  // one still attached to a source stays with it
+        }
+    }
     g_SoundTables = SoundTables{};
 }
 

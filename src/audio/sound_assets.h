@@ -60,7 +60,8 @@ extern bool g_NewAudioSystem;
 extern bool g_AudioOff;
 inline bool Audio_IsActive() { return g_NewAudioSystem && !g_AudioOff; }
 
-// Frees every record and empties the five tables.
+// Deletes the assets' mixer buffers, frees every record and empties the five
+// tables.
 void Audio_ClearSounds();
 
 // The SOND reader. `data`/`size` locate the chunk body inside the image;

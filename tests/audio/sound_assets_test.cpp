@@ -1,4 +1,5 @@
 #include "audio/mixer_interface.h"
+#include "game_chunks_writer.h"
 #include "sound_file_fixture.h"
 
 namespace {
@@ -83,6 +84,17 @@ TEST_F(SoundFileTest, PrepareMakesABufferOfEveryWaveSound)
     EXPECT_GT(Audio_GetSound(1)->alBuffer, 0);
     EXPECT_EQ(Audio_GetSound(2)->alBuffer, 0);  // not a WAVE file: no buffer, no failure
     EXPECT_NEAR(Audio_SoundLength(1), 0.1f, 1e-6);
+}
+
+TEST_F(SoundFileTest, ClearingTheSoundsDeletesTheirBuffers)
+{
+    ASSERT_TRUE(LoadSounds({Sound("a")}, {{true, Wave(4)}}));
+    Audio_Prepare();
+    const uint32_t buffer = uint32_t(Audio_GetSound(0)->alBuffer);
+    EXPECT_TRUE(alIsBuffer(buffer));
+    Audio_ClearSounds();
+    EXPECT_FALSE(alIsBuffer(buffer));
+    EXPECT_EQ(Audio_GetSoundCount(), 0);
 }
 
 TEST_F(SoundFileTest, CompressedSoundsKeepTheirBytesAndDecodedOnesGetNoBufferYet)
@@ -218,11 +230,7 @@ TEST_F(SoundFileTest, EntryTextsAndEntryLengthsOutsideTheFileAreRefused)
 {
     for (int field : {0, 12, -1}) {
         kvtool::DataFileWriter w;
-        kvtool::OptionsSpec options;
-        options.loadAudioGroups = true;
-        kvtool::SetOptionsChunk(w, options);
-        kvtool::SetSoundsChunk(w, {Sound("a")});
-        kvtool::SetAudioChunk(w, {{true, Wave(4)}});
+        kvtool::SetGameSounds(w, {Sound("a")}, {{true, Wave(4)}});
         std::vector<uint8_t> bytes = Build(w);
         ChunkWalker walker(bytes.data(), bytes.size());
         ChunkRef c;

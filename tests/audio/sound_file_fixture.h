@@ -8,7 +8,6 @@
 #include "audio/voices.h"
 #include "game/data_file_support.h"
 #include "game/options.h"
-#include "game_chunks_writer.h"
 #include "mixer_fixture.h"
 #include "sounds_chunk_writer.h"
 #include "wave_bytes.h"
@@ -50,11 +49,7 @@ protected:
                     bool newAudio = true, std::string* output = nullptr)
     {
         kvtool::DataFileWriter w;
-        kvtool::OptionsSpec options;
-        options.loadAudioGroups = newAudio;
-        kvtool::SetOptionsChunk(w, options);
-        kvtool::SetSoundsChunk(w, std::move(sounds));
-        kvtool::SetAudioChunk(w, std::move(entries));
+        kvtool::SetGameSounds(w, std::move(sounds), std::move(entries), newAudio);
         Load(Build(w));
         std::string out, err;
         const bool ok = ScanAndWalk(&out, &err);

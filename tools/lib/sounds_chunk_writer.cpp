@@ -1,5 +1,7 @@
 #include "sounds_chunk_writer.h"
 
+#include "game_chunks_writer.h"
+
 namespace kvtool {
 
 void SetSoundsChunk(DataFileWriter& writer, std::vector<SoundSpec> sounds)
@@ -42,6 +44,16 @@ void SetAudioChunk(DataFileWriter& writer, std::vector<AudioEntrySpec> entries)
         }
         return true;
     });
+}
+
+void SetGameSounds(DataFileWriter& writer, std::vector<SoundSpec> sounds, std::vector<AudioEntrySpec> entries,
+                   bool newAudio)
+{
+    OptionsSpec options;
+    options.loadAudioGroups = newAudio;
+    SetOptionsChunk(writer, options);
+    SetSoundsChunk(writer, std::move(sounds));
+    SetAudioChunk(writer, std::move(entries));
 }
 
 }  // namespace kvtool

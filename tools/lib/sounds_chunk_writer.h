@@ -28,5 +28,8 @@ struct AudioEntrySpec {
 
 void SetSoundsChunk(DataFileWriter& writer, std::vector<SoundSpec> sounds);
 void SetAudioChunk(DataFileWriter& writer, std::vector<AudioEntrySpec> entries);
+// Both chunks and a default OPTN chunk with the new-audio option as given.
+void SetGameSounds(DataFileWriter& writer, std::vector<SoundSpec> sounds, std::vector<AudioEntrySpec> entries,
+                   bool newAudio = true);
 
 }  // namespace kvtool
