@@ -1,5 +1,6 @@
 #include "audio/voices.h"
 
+#include "audio/audio_groups_seam.h"
 #include "audio/mixer_interface.h"
 #include "audio/ogg_audio_seam.h"
 #include "audio/sound_assets.h"
@@ -155,8 +156,7 @@ SoundAsset* PlayableRecord(int32_t soundId, int32_t unloadedResult, int32_t* res
         *result = 0;
         return nullptr;
     }
-    if (soundId < kBufferSoundIdBase && r->audioGroup != 0) {
-        // Only group 0 is loaded until audio groups are built.
+    if (soundId < kBufferSoundIdBase && !AudioGroup_IsLoaded(r->audioGroup)) {
         DebugConsole->Output("%s: Audio Group %d is not loaded\n", Audio_GetName(soundId), r->audioGroup);
         *result = unloadedResult;
         return nullptr;
