@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/sound_assets.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "game/asset_tags.h"
@@ -110,6 +111,20 @@ bool ReadTags(Walk& w, const ChunkRef& c, std::string* error) { return TAGS_Load
 
 bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
 
+// Sounds are read only when the game uses the new audio system.
+bool ReadSounds(Walk& w, const ChunkRef& c, std::string* error)
+{
+    if (!g_Options.loadAudioGroups) return true;
+    return Audio_Load(w.image, w.size, c.data, c.size, error);
+}
+
+bool ReadEmbeddedAudio(Walk& w, const ChunkRef& c, std::string* error)
+{
+    if (!g_Options.loadAudioGroups) return true;
+    if (!DataImage{w.image, w.size}.Has(c.data, c.size)) return Fail(error, "AUDO", c.data, "chunk outside the file");
+    return Audio_WAVs(w.image + c.data, c.size, w.image, w.size, 0, error);
+}
+
 bool ReportNineSlice(Walk&, const ChunkRef&, std::string*)
 {
     DebugConsole->Output("Nine-slice resource type not handled yet\n");
@@ -135,7 +150,7 @@ const ChunkRow kChunkTable[] = {
     {"OPTN", ReadOptions},
     {"LANG", ReadLanguages},
     {"EXTN", NotYetRead},      // extension packages
-    {"SOND", NotYetRead},      // sounds
+    {"SOND", ReadSounds},
     {"AGRP", NotYetRead},      // audio groups (when the options ask for them)
     {"SPRT", NotYetRead},      // sprites
     {"BGND", NotYetRead},      // backgrounds
@@ -157,7 +172,7 @@ const ChunkRow kChunkTable[] = {
     {"FUNC", ReadFunctions},
     {"FEDS", NotYetRead},      // effect descriptions
     {"TXTR", ReadTextures},
-    {"AUDO", NotYetRead},      // embedded audio
+    {"AUDO", ReadEmbeddedAudio},
     {"KVEN", ReadGameEndCode},
     {"NINE", ReportNineSlice},
     {"STRG", Nothing},         {"VARI", Nothing},      {"DAFL", Nothing},
@@ -231,6 +246,7 @@ bool ProcessChunks(uint8_t* image, size_t size)
     // Asset tables of subsystems not built yet have nothing to empty.
     s_kept = KeptTables{};
     Options_Reset();
+    Audio_ClearSounds();  // the records point into the image being replaced
     Room_Init();
     Script_Init();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));

@@ -1,5 +1,6 @@
 #include "game/game_start.h"
 
+#include "audio/voices.h"
 #include "core/gc_collect.h"
 #include "game/game_end_code.h"
 #include "game/game_loop_state.h"
@@ -69,7 +70,7 @@ void EndGame()
         SetCurrentRoom(nullptr);
         if (!Extension_RunFinalFunctions()) return;
         Window_SetCursor(0);
-        Audio_StopAll();
+        Audio_StopAll(true);
         Text_ResetState();
         GPUState_SetDefaults();
         InstanceTree_Reset();

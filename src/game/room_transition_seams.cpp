@@ -18,7 +18,6 @@ void Instance_DestroyPhysicsBody(CInstance* instance)
 {
     if (instance) instance->physicsObject = nullptr;
 }
-void Audio_StopAll() {}
 void Text_ResetState() {}
 void MemoryManager_ReportUsage() {}
 

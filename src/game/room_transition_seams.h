@@ -26,8 +26,7 @@ void CameraManager_SetKept(int32_t cameraId, bool kept);
 void Room_UpdateRenderSize();
 // Destroys the instance's body in the room's physics world.
 void Instance_DestroyPhysicsBody(CInstance* instance);
-// Stops every voice; resets font, alignment and colour of text drawing.
-void Audio_StopAll();
+// Resets font, alignment and colour of text drawing.
 void Text_ResetState();
 // Set by the debugger link while it restarts or single-steps the game;
 // GameEnd does nothing while it is set.

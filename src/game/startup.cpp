@@ -11,7 +11,7 @@
 #include <ctime>
 #include <iterator>
 
-#include "audio/startup_seam.h"
+#include "audio/audio_startup.h"
 #include "core/builtin_images.h"
 #include "core/console.h"
 #include "core/digest.h"
@@ -214,7 +214,7 @@ void RunStartUpSteps()
     KV_STEP(EffectsManager_Init());
     StartupConsole->Output("Run_Start\n");
     KV_STEP(MainLoop_Enter());
-    KV_STEP(Audio_PostAvailableEvent());
+    KV_STEP(Audio_PostSystemStatus());
 }
 
 bool PrepareAudioAndRunState()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -139,6 +140,9 @@ TEST_F(StartupTest, StartUpProgressLinesAndShutdown)
     EXPECT_LT(at("StartUp_InitGraphics()"), at("LoadGameData()"));
     EXPECT_LT(at("LoadGameData()"), at("PrepareGame()"));
     EXPECT_LT(at("PrepareGame()"), at("MainLoop_Enter()"));
+    // The audio status goes out once, after the game has been entered.
+    EXPECT_LT(at("MainLoop_Enter()"), at("Audio_PostSystemStatus()"));
+    EXPECT_EQ(std::count(g_steps.begin(), g_steps.end(), std::string("Audio_PostSystemStatus()")), 1);
     // Splash frames are skipped without "splash.png".
     EXPECT_EQ(at("ShowSplash()"), -1);
 

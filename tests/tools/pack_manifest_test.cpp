@@ -14,6 +14,7 @@
 #include "objects_chunk_writer.h"
 #include "pack_manifest.h"
 #include "rooms_chunk_writer.h"
+#include "sounds_chunk_writer.h"
 #include "timelines_chunk_writer.h"
 
 namespace {
@@ -146,6 +147,31 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
 
 // Rooms without an explicit order play in the order they are listed; the
 // version-2 flag can be switched off; global initialisers take listings.
+// Sounds become SOND entries with one AUDO entry each; "newAudio" sets the option bit.
+TEST(PackManifestSections, SoundsAndTheNewAudioSwitchMatchTheChunkWriters)
+{
+    PackFolder folder;
+    folder.Write("boom.wav", "RIFF-wave");
+    folder.Write("music.ogg", "OggS");
+    kvtool::DataFileWriter packed;
+    std::string error;
+    ASSERT_TRUE(kvtool::LoadPackManifest(R"({"options": {"newAudio": true},
+        "sounds": [{"name": "boom", "file": "boom.wav", "volume": 0.5},
+                   {"name": "music", "file": "music.ogg", "group": 2}]})",
+                                         folder.Path(), &packed, &error))
+        << error;
+    kvtool::DataFileWriter byHand;
+    kvtool::OptionsSpec options;
+    options.loadAudioGroups = true;
+    kvtool::SetOptionsChunk(byHand, options);
+    kvtool::SoundSpec boom{true, "boom", 101, "boom.wav", 0.5f, 0, 0};
+    kvtool::SoundSpec music{true, "music", 102, "music.ogg", 1.0f, 2, 1};
+    kvtool::SetSoundsChunk(byHand, {boom, music});
+    const std::string wave = "RIFF-wave", ogg = "OggS";
+    kvtool::SetAudioChunk(byHand, {{true, {wave.begin(), wave.end()}}, {true, {ogg.begin(), ogg.end()}}});
+    EXPECT_EQ(Bytes(packed), Bytes(byHand));
+}
+
 TEST(PackManifestSections, DefaultsRoomOrderAndTakesListingsAsGlobalInitialisers)
 {
     PackFolder folder;
@@ -240,6 +266,11 @@ const BadManifest kBadManifests[] = {
     {"timeline order", R"({"timelines": [{"name": "t", "moments": [{"step": 4, "file": "print.asm"}, {"step": 2, "file": "print.asm"}]}]})",
      "timelines[0].moments[1].step: steps must increase"},
     {"bool", R"({"objects": [{"name": "a", "visible": "yes"}]})", "objects[0].visible: expected true or false"},
+    {"sound file", R"({"sounds": [{"name": "a", "file": "none.wav"}]})", "sounds[0].file: cannot read none.wav"},
+    {"sound without file", R"({"sounds": [{"name": "a"}]})", "sounds[0].file: missing"},
+    {"sound twice", R"({"sounds": [{"name": "a", "file": "print.asm"}, {"name": "a", "file": "print.asm"}]})",
+     "sounds[1].name: \"a\" is listed twice"},
+    {"sound kind", R"({"sounds": [{"name": "a", "file": "print.asm", "kind": -1}]})", "sounds[0].kind: value out of range"},
 };
 
 class PackManifestErrors : public testing::TestWithParam<BadManifest> {};

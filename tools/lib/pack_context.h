@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "data_file_writer.h"
@@ -55,5 +56,6 @@ bool PackTimelines(PackContext& ctx, json_object* list);
 bool PackRooms(PackContext& ctx, json_object* list);
 bool PackRoomOrder(PackContext& ctx, json_object* list);
 bool PackOptions(PackContext& ctx, json_object* options);
+bool PackSounds(PackContext& ctx, json_object* list);
 
 }  // namespace kvtool

@@ -247,6 +247,7 @@ bool PackOptions(PackContext& ctx, json_object* options)
     f.Bool("newLayout", &s.newLayout);
     f.Bool("fullScreen", &s.fullScreen);
     f.Bool("loadAudioGroups", &s.loadAudioGroups);
+    f.Bool("newAudio", &s.loadAudioGroups);  // the same option bit: the new audio system
     f.Bool("showCursor", &s.showCursor);
     f.Bool("changeDisplayMode", &s.changeDisplayMode);
     f.Bool("allowFullScreenSwitch", &s.allowFullScreenSwitch);
@@ -300,6 +301,7 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, DataFi
     json_object* code = top.Array("code");
     json_object* scripts = top.Array("scripts");
     json_object* order = top.Array("roomOrder");
+    json_object* sounds = top.Array("sounds");
     json_object* header = top.Raw("header");
     json_object* options = top.Raw("options");
     if (ctx.error.Failed()) return fail();
@@ -314,6 +316,7 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, DataFi
     if (objects && !PackObjects(ctx, objects)) return fail();
     if (timelines && !PackTimelines(ctx, timelines)) return fail();
     if (rooms && !PackRooms(ctx, rooms)) return fail();
+    if (sounds && !PackSounds(ctx, sounds)) return fail();
     if (order && !writer->header.roomOrder.empty() && header && json_object_object_get_ex(header, "rooms", nullptr))
         return top.Fail("roomOrder", "give the room order once, here or in header.rooms"), fail();
     if (order ? !PackRoomOrder(ctx, order) : false) return fail();

@@ -1,0 +1,58 @@
+// The manifest's "sounds" section: each sound names a WAV or Ogg file beside
+// the manifest, which becomes its own AUDO entry; the SOND entry carries the
+// name, kind, volume and group.
+#include <fstream>
+#include <iterator>
+
+#include "pack_context.h"
+#include "sounds_chunk_writer.h"
+
+namespace kvtool {
+
+namespace {
+
+bool ReadBytes(const std::string& path, std::vector<uint8_t>* out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool IsOgg(const std::string& file) { return file.size() >= 4 && file.compare(file.size() - 4, 4, ".ogg") == 0; }
+
+}  // namespace
+
+bool PackSounds(PackContext& ctx, json_object* list)
+{
+    std::vector<SoundSpec> sounds;
+    std::vector<AudioEntrySpec> entries;
+    std::set<std::string> names;
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+        PackFields f(json_object_array_get_idx(list, i), IndexPath("sounds", i), &ctx.error);
+        SoundSpec s;
+        std::string file;
+        f.Text("name", &s.name, false);
+        f.Text("file", &file, false);
+        // Ogg files are kept compressed unless a kind says otherwise.
+        s.kind = IsOgg(file) ? 102 : 101;
+        f.Int("kind", &s.kind);
+        f.Float("volume", &s.volume);
+        f.Int("group", &s.group);
+        if (!f.Done()) return false;
+        if (s.name.empty()) return f.Fail("name", "missing");
+        if (file.empty()) return f.Fail("file", "missing");
+        if (!names.insert(s.name).second) return f.Fail("name", "\"" + s.name + "\" is listed twice");
+        AudioEntrySpec entry;
+        if (!ReadBytes(ctx.folder + "/" + file, &entry.bytes)) return f.Fail("file", "cannot read " + file);
+        s.fileName = file;
+        s.audioIndex = uint32_t(entries.size());
+        entries.push_back(std::move(entry));
+        sounds.push_back(std::move(s));
+    }
+    SetSoundsChunk(*ctx.writer, std::move(sounds));
+    SetAudioChunk(*ctx.writer, std::move(entries));
+    return true;
+}
+
+}  // namespace kvtool
