@@ -55,6 +55,9 @@ test-tsan: build-tsan
 # run can go on for an hour: make fuzz-smoke FUZZ_SECONDS=3600. The fuzzer's
 # own leak check is off: it would count the tracked allocator's pooled blocks.
 FUZZ_SECONDS ?= 20
+# A fixed seed makes the bounded run repeat itself: CI must not pass or fail by
+# luck. Long runs pick their own: make fuzz-smoke FUZZ_SEED=0 (0 = random).
+FUZZ_SEED ?= 1
 FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard fuzz/*.cpp))))
 FUZZ_DIR = $(BUILD_DIR)/fuzz
 fuzz-smoke: deps
@@ -69,7 +72,7 @@ fuzz-smoke: deps
 		mkdir -p $(FUZZ_DIR)/corpus/$$t; \
 		echo "fuzz-smoke: $$t for $(FUZZ_SECONDS) s"; \
 		ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 $(FUZZ_DIR)/$$t \
-			-max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=25 -rss_limit_mb=2048 -detect_leaks=0 \
+			-max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -max_len=4096 -timeout=25 -rss_limit_mb=2048 -detect_leaks=0 \
 			$(FUZZ_DIR)/corpus/$$t >$(FUZZ_DIR)/$$t.log 2>&1 \
 			|| { tail -n 60 $(FUZZ_DIR)/$$t.log; exit 1; }; \
 		grep -E '^#[0-9]+' $(FUZZ_DIR)/$$t.log | tail -n 1; \

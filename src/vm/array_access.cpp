@@ -57,6 +57,7 @@ RefDynamicArrayOfRValue* CloneMemberArray(RValue* member, QvObjectBase* barrierO
 
 // Grows to newLength items; new items are the real 0.
 void GrowItems(RefDynamicArrayOfRValue* array, int32_t newLength) {
+    Array_CheckGrowth(newLength);
     array->items = static_cast<RValue*>(KV_REALLOC(array->items, sizeof(RValue) * size_t(newLength)));
     for (int32_t i = array->length; i < newLength; ++i) SetReal(&array->items[i], 0.0);
     array->length = newLength;
@@ -207,6 +208,12 @@ void ArraySetElement(RValue* member, const RValue* value, QvObjectBase* owner, i
         if (array->owner != CurrentArrayOwner && array->refCount != 1) CloneMemberArray(member, ContextStackTop());
     }
     ArrayStoreValue(member, value, owner, index);
+}
+
+void Array_CheckGrowth(int64_t newLength) {
+    if (newLength > kMaxArrayLength)
+        RaiseRuntimeError("Array length %lld is past the largest an array can have (%d)",
+                          static_cast<long long>(newLength), kMaxArrayLength);
 }
 
 void ArrayStoreValue(RValue* arraySlot, const RValue* value, QvObjectBase* owner, int32_t index) {

@@ -47,6 +47,14 @@ extern QvObjectBase* ArrayLayerOwner;
 extern RefDynamicArrayOfRValue* CurrentArrayReference;
 
 // Count 1, owner stamp 0, length 0, no items.
+// The most items a script array holds (1 GiB of values). An index or length
+// from a script can be any int32; growing past this raises instead of asking
+// for up to 32 GiB.
+inline constexpr int32_t kMaxArrayLength = int32_t{1} << 26;
+
+// Raises when an array may not grow to newLength items.
+void Array_CheckGrowth(int64_t newLength);
+
 RefDynamicArrayOfRValue* NewArrayObject();
 // A copy with count 1 and the given stamp; items copied with references taken
 // (the copy is the barrier owner). The source's count drops by 1.

@@ -6,6 +6,7 @@
 #include "core/element_ref.h"
 #include "core/memory_manager.h"
 #include "data/value_compare.h"
+#include "vm/array_access.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void ArrayOps_Resize(RefDynamicArrayOfRValue* array, int32_t newLength) {
         FitItems(array);
         return;
     }
+    Array_CheckGrowth(newLength);
     array->items = static_cast<RValue*>(KV_REALLOC(array->items, sizeof(RValue) * size_t(newLength)));
     for (int32_t i = oldLength; i < newLength; ++i) SetRealZero(&array->items[i]);
     array->length = newLength;
@@ -57,6 +59,7 @@ void ArrayOps_Resize(RefDynamicArrayOfRValue* array, int32_t newLength) {
 void ArrayOps_OpenGap(RefDynamicArrayOfRValue* array, int32_t index, int32_t count) {
     if (count <= 0) return;
     const int32_t oldLength = array->length;
+    Array_CheckGrowth(int64_t{oldLength} + count);
     const int32_t newLength = oldLength + count;
     array->items = static_cast<RValue*>(KV_REALLOC(array->items, sizeof(RValue) * size_t(newLength)));
     int32_t gapStart = oldLength;

@@ -2,6 +2,7 @@
 // collected object.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "core/array_ref.h"
@@ -271,6 +272,18 @@ TEST_F(ArrayAccessTest, GrowingWriteOfAnElementOfTheSameArrayReadsItFromItsNewPl
     RValue* a = NewArrayMember({42});
     ArrayStoreValue(a, &a->arr->items[0], nullptr, 1000);
     EXPECT_EQ(ElementReal(a, 1000), 42);
+}
+
+// A script index can be any int32: growing to it once asked for up to 32 GiB.
+TEST_F(ArrayAccessTest, GrowingPastTheLargestLengthRaisesAndLeavesTheArray) {
+    RValue* a = NewArrayMember({1});
+    RValue v = Real(2);
+    for (int32_t index : {kMaxArrayLength, INT32_MAX - 1}) {
+        EXPECT_EQ(RaisedMessage([&] { ArraySetElement(a, &v, nullptr, index); }),
+                  "Array length " + std::to_string(int64_t{index} + 1) +
+                      " is past the largest an array can have (67108864)");
+        EXPECT_EQ(a->arr->length, 1);
+    }
 }
 
 TEST_F(ArrayAccessTest, ElementPtrChecksKindAndRange) {
