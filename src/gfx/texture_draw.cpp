@@ -104,6 +104,16 @@ void PartUVs(const TPageEntry* e, const TextureSlot* slot, const ClippedPart& p,
     uv[3] = (sy + ry * (p.top + p.height)) * slot->texelHeight;
 }
 
+// The clipped part's corners and texture coordinates; false when nothing is left.
+bool PlacePart(const TPageEntry* e, const TextureSlot* slot, ClippedPart part, float xScale, float yScale,
+               float angle, float threshold, Corners* corners, float uv[4])
+{
+    if (!ClipPart(e, &part, xScale, yScale, angle)) return false;
+    *corners = Place(part.x, part.y, 0, 0, part.width * xScale, part.height * yScale, angle, threshold);
+    PartUVs(e, slot, part, uv);
+    return true;
+}
+
 void SourceUVs(const TPageEntry* e, const TextureSlot* slot, float uv[4])
 {
     const float sx = Field(e, kTPageSourceX), sy = Field(e, kTPageSourceY);
@@ -181,12 +191,10 @@ bool TPageEntry_DrawPart(const TPageEntry* e, float left, float top, float width
 {
     const TextureSlot* slot = EntrySlot(e);
     if (slot == nullptr) return false;
-    ClippedPart part{left, top, width, height, x, y};
-    if (!ClipPart(e, &part, xScale, yScale, angle)) return true;
-    const Corners c = Place(part.x, part.y, 0, 0, part.width * xScale, part.height * yScale, angle,
-                            kRotationThreshold);
+    Corners c;
     float uv[4];
-    PartUVs(e, slot, part, uv);
+    if (!PlacePart(e, slot, {left, top, width, height, x, y}, xScale, yScale, angle, kRotationThreshold, &c, uv))
+        return true;
     uint32_t words[4];
     Draw_GetQuadColours(colour, alpha, words);
     auto* v = static_cast<Vertex24*>(Graphics::AllocVerts(kPrimTriangleList, slot->texture, kFormatTextured, 6));
@@ -218,12 +226,10 @@ bool TPageEntry_DrawGeneral(const TPageEntry* e, float left, float top, float wi
 {
     const TextureSlot* slot = EntrySlot(e);
     if (slot == nullptr) return false;
-    ClippedPart part{left, top, width, height, x, y};
-    if (!ClipPart(e, &part, xScale, yScale, angle)) return true;
-    const Corners c = Place(part.x, part.y, 0, 0, part.width * xScale, part.height * yScale, angle,
-                            kGeneralRotationThreshold);
+    Corners c;
     float uv[4];
-    PartUVs(e, slot, part, uv);
+    if (!PlacePart(e, slot, {left, top, width, height, x, y}, xScale, yScale, angle, kGeneralRotationThreshold, &c, uv))
+        return true;
     uint32_t words[4];
     for (int k = 0; k < 4; ++k) {
         words[k] = RoundedWord(colours[k], alpha);
