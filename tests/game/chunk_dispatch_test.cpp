@@ -21,6 +21,20 @@ int16_t PageTexture(int page)
     return -100;
 }
 
+const TPageEntry* PageEntryAt(int page)
+{
+    ChunkWalker walker(g_GameData.image, g_GameData.size);
+    ChunkRef c;
+    std::string error;
+    while (walker.Next(&c, &error)) {
+        if (std::memcmp(c.tag, "TPAG", 4) != 0) continue;
+        uint32_t entry;
+        std::memcpy(&entry, g_GameData.image + c.data + 4 + 4 * size_t(page), 4);
+        return reinterpret_cast<const TPageEntry*>(g_GameData.image + entry);
+    }
+    return nullptr;
+}
+
 size_t Count(const std::string& text, const std::string& what)
 {
     size_t n = 0;
@@ -77,7 +91,14 @@ TEST_F(DataFileTest, FreeingTheGameDataFreesItsPages)
     std::string out, err;
     ASSERT_TRUE(ScanAndWalk(&out, &err)) << err;
     ASSERT_TRUE(Texture_Exists(1));
+    // The file's entry is handed out: a texture value naming it resolves.
+    const TPageEntry* entry = PageEntryAt(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(TPageEntry_FromValue(reinterpret_cast<uintptr_t>(entry)), entry);
+    EXPECT_TRUE(TPageEntry_IsValid(entry));
+    EXPECT_EQ(TPageEntry_Get(entry, kTPageTexture), 1);
     FreeGameData();
+    EXPECT_EQ(TPageEntry_FromValue(reinterpret_cast<uintptr_t>(entry)), nullptr);
     EXPECT_TRUE(Texture_Exists(0));
     EXPECT_FALSE(Texture_Exists(1));
 }
