@@ -17,7 +17,7 @@
 #include "game/object_definitions.h"
 #include "game/options.h"
 #include "game/timelines.h"
-#include "gfx/texture_seam.h"
+#include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
 #include "room/room_table.h"
 #include "vm/script_table.h"
@@ -213,6 +213,10 @@ bool TXTR_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
         // The block is bounded by the end of the file, never read beyond it.
         const int32_t id = blockAt ? Texture_CreateFromImageFlags(image + blockAt, imageSize - blockAt, flags & 1)
                                    : Texture_CreateFromImageFlags(nullptr, 0, flags & 1);
+        if (id < 0 && blockAt != 0) {
+            // The slot stays free; drawing with the page finds no texture.
+            DebugConsole->Output("Texture %u could not be made from its page block\n", i);
+        }
         s_kept.remap[i] = id;
         if (v2 && extra != 0) Texture_SetMipLevels(id, extra);
     }
@@ -226,6 +230,7 @@ bool TXTR_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
             const size_t slot = s_kept.tpag + 4 + 4 * size_t(i);
             const uint32_t entry = ReadLE32(image + slot);
             if (!file.Has(entry, 22)) return Fail(error, "TPAG", slot, "texture-page entry outside the file");
+            TPageEntry_Register(reinterpret_cast<const TPageEntry*>(image + entry));
             int16_t index;
             std::memcpy(&index, image + entry + 20, 2);
             if (index < 0 || uint32_t(index) >= count) {

@@ -19,7 +19,7 @@
 #include "game/options_ini.h"
 #include "game/run_state.h"
 #include "game/steam_flag.h"
-#include "gfx/texture_seam.h"
+#include "gfx/texture_table.h"
 #include "input/startup_seam.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -216,7 +216,11 @@ void FreeGameData()
     ChunkDispatch_Reset();
     GEN8_Reset();
     DebugInfo_Free();
-    Texture_ResetMinimal();
+    // The pages and entries of the file point into its image.
+    if (g_GameData.image) {
+        Texture_FreeFromBlocksIn(g_GameData.image, g_GameData.size);
+        TPageEntry_UnregisterRange(g_GameData.image, g_GameData.size);
+    }
     Language_Reset();    // both point into the image
     TagManager_Reset();
     if (g_GameData.image) MemoryManager::Free(g_GameData.image);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/memory_manager.h"
-#include "gfx/draw_depth_seam.h"
+#include "gfx/draw_state.h"
 #include "gfx/gpu_device.h"
 #include "gfx/render_targets.h"
 #include "gfx/transform.h"

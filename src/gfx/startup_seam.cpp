@@ -2,13 +2,13 @@
 
 #include "game/main_loop.h"
 #include "gfx/startup_seam.h"
+#include "gfx/texture_table.h"
 
 #include "gfx/vertex_format.h"
 
 AppSurfaceWords g_AppSurface;
 
 void AppSurface_ResetWords() { g_AppSurface = AppSurfaceWords{}; }
-void Draw_InitCircleTable() {}
 void ViewPorts_Reset() {}
 void InitCameraFunctions() {}
 void Graphics_SetDisplayMode(int32_t, int32_t, int32_t, int32_t) {}
@@ -29,9 +29,8 @@ void Graphics_WindowSize(int32_t* width, int32_t* height)
     *height = 0;
 }
 void Window_SetCursor(int32_t) {}
-void Draw_SetColour(uint32_t) {}
 void EffectsManager_Init() {}
 void EffectsManager_Shutdown() {}
 void VertexFormats_Shutdown() { VertexFormat_FreeAll(); }
-void Textures_Shutdown() {}
+void Textures_Shutdown() { Texture_FreeAll(); }
 void Graphics_ShutdownDisplay() {}

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "gfx/draw_state.h"
+
 // Application-surface words (surface id, size, automatic draw, resize).
 struct AppSurfaceWords {
     uint32_t surfaceId = 0xFEEEDEAD;  // not made yet
@@ -17,7 +19,6 @@ struct AppSurfaceWords {
 extern AppSurfaceWords g_AppSurface;
 void AppSurface_ResetWords();
 
-void Draw_InitCircleTable();
 void ViewPorts_Reset();
 void InitCameraFunctions();
 // Values of -1 stay unchanged.
@@ -32,7 +33,6 @@ void Graphics_EndFrame(bool present);
 bool Graphics_DrawSplash(const void* bytes, size_t size, int builtinIndex, const float rect[4]);
 void Graphics_WindowSize(int32_t* width, int32_t* height);
 void Window_SetCursor(int32_t cursor);
-void Draw_SetColour(uint32_t colour);
 void EffectsManager_Init();
 void EffectsManager_Shutdown();
 void VertexFormats_Shutdown();

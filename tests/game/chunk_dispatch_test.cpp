@@ -1,6 +1,7 @@
 #include "data_file_support.h"
 #include "game/debug_info.h"
-#include "gfx/texture_seam.h"
+#include "gfx/gpu_texture.h"
+#include "gfx/texture_table.h"
 
 namespace {
 
@@ -20,20 +21,49 @@ int16_t PageTexture(int page)
     return -100;
 }
 
+const TPageEntry* PageEntryAt(int page)
+{
+    ChunkWalker walker(g_GameData.image, g_GameData.size);
+    ChunkRef c;
+    std::string error;
+    while (walker.Next(&c, &error)) {
+        if (std::memcmp(c.tag, "TPAG", 4) != 0) continue;
+        uint32_t entry;
+        std::memcpy(&entry, g_GameData.image + c.data + 4 + 4 * size_t(page), 4);
+        return reinterpret_cast<const TPageEntry*>(g_GameData.image + entry);
+    }
+    return nullptr;
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+const std::vector<uint32_t> kFourPixels{0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
+
+void TakeSlots(int n)
+{
+    const uint32_t white = 0xFFFFFFFF;
+    for (int i = 0; i < n; ++i) Texture_CreateFromData(1, 1, &white, 4);
+}
+
 // Texture-page entries are remapped to the new slots; an index equal to the
-// TXTR count is reported with "what!!!!" and left alone.
+// TXTR count, or negative, is reported with "what!!!!" and left alone.
 TEST_F(DataFileTest, TexturePagesAreRemappedAndBadIndicesKept)
 {
     kvtool::DataFileWriter w;
-    w.AddTexture(1, 0, {1, 2, 3});
-    w.AddTexture(0, 4, {});
+    w.AddTexture(1, 0, kvtool::MakeRawTextureBlock(2, 2, kFourPixels));
+    w.AddTexture(0, 4, kvtool::MakePngTextureBlock(2, 2, kFourPixels));
     for (int16_t index : {int16_t(1), int16_t(0), int16_t(2), int16_t(-1)}) {
         kvtool::TexturePageSpec page;
         page.fields[10] = index;
         w.AddTexturePage(page);
     }
     Load(Build(w));
-    for (int i = 0; i < 3; ++i) Texture_CreateFromImageFlags(nullptr, 0, false);  // slots 0..2 already taken
+    TakeSlots(3);  // slots 0..2 already taken
     std::string out, err;
     ASSERT_TRUE(ScanAndWalk(&out, &err)) << err;
     EXPECT_EQ(TXTR_Remap(), std::vector<int32_t>({3, 4}));
@@ -41,10 +71,96 @@ TEST_F(DataFileTest, TexturePagesAreRemappedAndBadIndicesKept)
     EXPECT_EQ(PageTexture(1), 3);
     EXPECT_EQ(PageTexture(2), 2);
     EXPECT_EQ(PageTexture(3), -1);
-    size_t what = 0;
-    for (size_t at = (out + err).find("what!!!!\n"); at != std::string::npos; at = (out + err).find("what!!!!\n", at + 1))
-        ++what;
-    EXPECT_EQ(what, 2u);
+    EXPECT_EQ(Count(out + err, "what!!!!\n"), 2u);
+    EXPECT_EQ(Texture_Count(), 5);
+    EXPECT_EQ(Texture_GetSlot(3)->width, 2);
+    // The PNG page is decoded at full size: its flag bit 0 is clear.
+    EXPECT_NE(Texture_GetGPUTexture(4)->flags & kTexDecodeFullSize, 0u);
+    EXPECT_EQ(Texture_GetGPUTexture(3)->flags & kTexDecodeFullSize, 0u);
+}
+
+// Freeing the game data frees the pages made from its blocks and forgets
+// its entries; slots made from other memory stay.
+TEST_F(DataFileTest, FreeingTheGameDataFreesItsPages)
+{
+    kvtool::DataFileWriter w;
+    w.AddTexture(0, 0, kvtool::MakeRawTextureBlock(2, 2, kFourPixels));
+    w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 2, 2, 0, 0, 2, 2, 2, 2, 0));
+    Load(Build(w));
+    TakeSlots(1);
+    std::string out, err;
+    ASSERT_TRUE(ScanAndWalk(&out, &err)) << err;
+    ASSERT_TRUE(Texture_Exists(1));
+    // The file's entry is handed out: a texture value naming it resolves.
+    const TPageEntry* entry = PageEntryAt(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(TPageEntry_FromValue(reinterpret_cast<uintptr_t>(entry)), entry);
+    EXPECT_TRUE(TPageEntry_IsValid(entry));
+    EXPECT_EQ(TPageEntry_Get(entry, kTPageTexture), 1);
+    FreeGameData();
+    EXPECT_EQ(TPageEntry_FromValue(reinterpret_cast<uintptr_t>(entry)), nullptr);
+    EXPECT_TRUE(Texture_Exists(0));
+    EXPECT_FALSE(Texture_Exists(1));
+}
+
+// In a version-2 game the second word of a TXTR entry is the level
+// parameter and marks the texture for mipmapping; 0 leaves it alone.
+TEST_F(DataFileTest, VersionTwoLevelWordMarksTheTextureForMipmapping)
+{
+    kvtool::DataFileWriter w;
+    w.header.majorVersion = 2;
+    w.AddTexture(0, 3, kvtool::MakeRawTextureBlock(2, 2, kFourPixels));
+    w.AddTexture(0, 0, kvtool::MakeRawTextureBlock(2, 2, kFourPixels));
+    Load(Build(w));
+    std::string out, err;
+    ASSERT_TRUE(ScanAndWalk(&out, &err)) << err;
+    ASSERT_EQ(TXTR_Remap().size(), 2u);
+    const GPUTexture* a = Texture_GetGPUTexture(TXTR_Remap()[0]);
+    const GPUTexture* b = Texture_GetGPUTexture(TXTR_Remap()[1]);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->levelParameter, 3);
+    EXPECT_NE(a->flags & kTexMipmap, 0u);
+    EXPECT_EQ(b->flags & kTexMipmap, 0u);
+}
+
+// Page blocks that are not pixels, a "RAW " block or a PNG, or that are cut
+// short, leave their slot free with a message naming the texture; the pages
+// pointing at them get -1 and the load goes on.
+TEST_F(DataFileTest, BadPageBlocksLeaveTheSlotFree)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> block;
+    };
+    std::vector<uint8_t> shortRaw = kvtool::MakeRawTextureBlock(2, 2, kFourPixels);
+    shortRaw.resize(20);
+    std::vector<uint8_t> hugeRaw = kvtool::MakeRawTextureBlock(2, 2, kFourPixels);
+    hugeRaw[5] = 0x7F;  // width 0x7F02
+    std::vector<uint8_t> shortPng = kvtool::MakePngTextureBlock(2, 2, kFourPixels);
+    shortPng.resize(12);
+    const Case cases[] = {
+        {"garbage", {1, 2, 3, 4, 5, 6}},
+        {"short RAW", shortRaw},
+        {"oversized RAW", hugeRaw},
+        {"short PNG", shortPng},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtool::DataFileWriter w;
+        w.AddTexture(0, 0, kvtool::MakeRawTextureBlock(2, 2, kFourPixels));
+        w.AddTexture(0, 0, c.block);
+        w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 2, 2, 0, 0, 2, 2, 2, 2, 1));
+        Load(Build(w));
+        std::string out, err;
+        ASSERT_TRUE(ScanAndWalk(&out, &err)) << err;
+        ASSERT_EQ(TXTR_Remap().size(), 2u);
+        EXPECT_EQ(TXTR_Remap()[1], -1);
+        EXPECT_EQ(PageTexture(0), -1);
+        EXPECT_EQ(Texture_Count(), 1);
+        EXPECT_EQ(Count(out + err, "Texture 1 could not be made from its page block\n"), 1u);
+        FreeGameData();
+        Texture_FreeAll();
+    }
 }
 
 TEST_F(DataFileTest, NineSliceChunkIsReportedAndAccepted)

@@ -18,6 +18,7 @@
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/header_flags.h"
+#include "gfx/texture_table.h"
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 #include "vm/variable_names.h"
@@ -30,10 +31,12 @@ protected:
         CommandLine_Reset();
         ClearBuiltinFunctions();
         Console_EnableStartupOutput();
+        Texture_FreeAll();
     }
     void TearDown() override
     {
         FreeGameData();
+        Texture_FreeAll();
         ClearBuiltinFunctions();
         GlobalObject = nullptr;
         RootObjectContainer = nullptr;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/header_flags.h"
+#include "gfx/draw_state.h"
+#include "gfx/texture_table.h"
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
 #include "gfx/gpu_texture.h"
@@ -38,6 +40,8 @@ void ResetDrawingState()
     Graphics::ResetRenderTargets();
     Graphics::FreeScreenTextures();
     while (g_TextureList) Graphics::FreeTexture(g_TextureList);
+    Texture_ClearTable();  // its textures are gone
+    DrawState_Reset();
     Graphics::ForgetBoundTextures();
     GPUState_SetDefaults();
     Graphics::ResetTransforms();

@@ -87,6 +87,18 @@ struct TexturePageSpec {
     int16_t fields[11] = {};  // source x .. texture index
 };
 
+// A page entry for an image of bounding size (bw, bh) cropped to the
+// rectangle (cropX, cropY, w, h) of its frame and stored on texture `texture`
+// at (sx, sy) with size (sw, sh): sw != w for a page held at another scale.
+TexturePageSpec MakeTexturePage(int16_t sx, int16_t sy, int16_t sw, int16_t sh, int16_t cropX, int16_t cropY,
+                                int16_t w, int16_t h, int16_t bw, int16_t bh, int16_t texture);
+// Texture blocks from pixel words 0xAABBGGRR, rows from the top: a "RAW "
+// block of 32-bit pixels, a "RAW " block of 16-bit 5-6-5 pixels (each word's
+// red, green and blue cut down), and an RGBA PNG.
+std::vector<uint8_t> MakeRawTextureBlock(int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
+std::vector<uint8_t> MakeRaw565TextureBlock(int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
+std::vector<uint8_t> MakePngTextureBlock(int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
+
 using ChunkEmitter = std::function<bool(ChunkBuilder& chunk, std::string* error)>;
 
 class DataFileWriter {
