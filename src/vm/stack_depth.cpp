@@ -263,6 +263,7 @@ private:
         const bool popsRecord = e.flow == vm::kFlowPopEnv || e.flow == vm::kFlowLeaveEnv;
         if (popsRecord && s.withs == 0) return Refuse("popenv without an open pushenv", i);
         if (!popsRecord && s.sure != kNoInfo && s.sure < e.needMin) return Refuse("pops below its stack frame", i);
+        if (ReadsValueFromTypedItem(i, s.shadow)) return Refuse("reads a value where a typed item lies", i);
 
         const int32_t target = entries_[i].aux;
         Flow next = s;
@@ -332,6 +333,25 @@ private:
         }
         shadow->Pop(e.need);
         shadow->Push(e.need + e.delta, e.top == vm::kTopValue);
+    }
+
+    // Whether the instruction reads a 16-byte value where every path agrees a
+    // shorter typed item lies on top: the value's kind and payload would be
+    // made of that item's bytes and its neighbours', a pointer nobody made.
+    // (A ret of such items is safe: the run's result is then not read.)
+    bool ReadsValueFromTypedItem(int32_t i, const Shadow& shadow) const
+    {
+        // Only where the value is all it takes (an element store takes its
+        // indices from above the value).
+        if (effects_[i].need != 16 || shadow.n == 0 || (shadow.item[shadow.n - 1] & 0x7F) == 4) return false;
+        const uint32_t w = entries_[i].word;
+        if (vm::OpcodeByte(w) == vm::opbyte::kBreak) return false;
+        switch (vm::HandlerIndex(w)) {
+        case vm::kOpPop:
+            return vm::FirstType(w) != vm::kTypeImmediate && vm::SecondType(w) == vm::kTypeVariable;
+        case vm::kOpConv: return vm::FirstType(w) == vm::kTypeVariable;
+        default: return false;
+        }
     }
 
     // Whether ending the run at this ret or exit leaves one value on top (the
