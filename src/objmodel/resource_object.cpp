@@ -1,12 +1,12 @@
 #include "objmodel/resource_object.h"
 
+#include "audio/sound_assets.h"
 #include "core/gc_generations.h"
 #include "game/global_object.h"
 #include "game/object_definitions.h"
 #include "game/timelines.h"
 #include "objmodel/property_access.h"
 #include "objmodel/standard_setup.h"
-#include "room/room_table.h"
 #include "room/room_table.h"
 #include "vm/script_table.h"
 
@@ -23,17 +23,21 @@ const char* ScriptName(int32_t index)
 int32_t ObjectCount() { return Object_Count(); }
 const char* ObjectName(int32_t index) { return Object_Exists(index) ? ObjectTable_Name(index) : nullptr; }
 
+int32_t SoundCount() { return Audio_GetSoundCount(); }
+const char* SoundName(int32_t index) { return Audio_GetSoundName(index); }
+
 int32_t TimelineCount() { return TimeLine_Count(); }
 const char* TimelineName(int32_t index) { return TimeLine_Exists(index) ? TimeLine_GetName(index) : nullptr; }
 
 int32_t RoomCount() { return Room_Count(); }
 const char* RoomName(int32_t index) { return Room_Exists(index) ? Room_GetName(index) : nullptr; }
 
-// The families in their order (a later family's name wins). Sprites, sounds,
+// The families in their order (a later family's name wins). Sprites,
 // backgrounds, paths, fonts and shaders have no tables yet: they join here
 // when they do.
 constexpr ResourceFamily kFamilies[] = {
     {ObjectCount, ObjectName},
+    {SoundCount, SoundName},
     {TimelineCount, TimelineName},
     {ScriptCount, ScriptName},
     {RoomCount, RoomName},

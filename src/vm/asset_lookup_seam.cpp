@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "audio/sound_assets.h"
 #include "game/object_definitions.h"
 #include "game/timelines.h"
 #include "room/room_table.h"
@@ -12,6 +13,7 @@ namespace {
 
 // Asset kinds as the lookup reports them.
 constexpr int32_t kKindObject = 0;
+constexpr int32_t kKindSound = 2;
 constexpr int32_t kKindRoom = 3;
 constexpr int32_t kKindScript = 6;
 constexpr int32_t kKindTimeline = 8;
@@ -46,10 +48,10 @@ int32_t FindScript(const char* name)
 
 }  // namespace
 
-// Objects, timelines, scripts and rooms, in the lookup's order (the first
-// kind with the name wins). Sprites, sounds, backgrounds, paths, fonts,
-// shaders, sequences and animation curves have no tables yet and are never
-// found.
+// Objects, sounds (the last of a repeated name), timelines, scripts and
+// rooms, in the lookup's order (the first kind with the name wins). Sprites,
+// backgrounds, paths, fonts, shaders, sequences and animation curves have no
+// tables yet and are never found.
 int32_t FindAssetByName(const char* name, int32_t* kind)
 {
     if (name == nullptr) return -1;
@@ -59,6 +61,7 @@ int32_t FindAssetByName(const char* name, int32_t* kind)
     };
     static constexpr Family kFamilies[] = {
         {kKindObject, [](const char* n) { return FirstNamed(n, Object_Count(), Object_Exists, ObjectTable_Name); }},
+        {kKindSound, Audio_FindSoundByName},
         {kKindTimeline,
          [](const char* n) { return FirstNamed(n, TimeLine_Count(), TimeLine_Exists, TimeLine_GetName); }},
         {kKindScript, FindScript},

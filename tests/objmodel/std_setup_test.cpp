@@ -1,3 +1,4 @@
+#include "audio/sound_assets.h"
 #include "objmodel/std_test_support.h"
 
 #include <cmath>
@@ -88,9 +89,9 @@ TEST_F(SetupTest, ResourceObjectNamesScriptsWithTheirIndices)
     Script_ClearTable();
 }
 
-// The resource object names every family that has a table: objects,
+// The resource object names every family that has a table: objects, sounds,
 // timelines, scripts and rooms, a later family winning a shared name.
-TEST_F(SetupTest, ResourceObjectNamesObjectsTimelinesAndRooms)
+TEST_F(SetupTest, ResourceObjectNamesObjectsSoundsTimelinesAndRooms)
 {
     auto* object = new CObjectDef(0);
     object->SetName("obj_player");
@@ -103,6 +104,12 @@ TEST_F(SetupTest, ResourceObjectNamesObjectsTimelinesAndRooms)
     const int32_t timeline = TimeLine_Add();
     const int32_t room = Room_Add();
     ASSERT_STREQ(Room_GetName(room), "__newroom0");
+    for (const char* name : {"snd_hit", "obj_player"}) {  // a sound named like an object wins over it
+        g_SoundTables.assets.push_back(std::make_unique<SoundAsset>());
+        g_SoundTables.names.emplace_back(name);
+    }
+    g_SoundTables.assets.push_back(nullptr);  // an empty slot names nothing
+    g_SoundTables.names.emplace_back();
     BuildResourceObject();
     QvObjectBase* resource = Global("resource");
     ASSERT_NE(resource, nullptr);
@@ -110,12 +117,13 @@ TEST_F(SetupTest, ResourceObjectNamesObjectsTimelinesAndRooms)
         const char* name;
         double index;
     };
-    for (const Case& c : {Case{"obj_player", 0}, Case{TimeLine_GetName(timeline), double(timeline)},
+    for (const Case& c : {Case{"obj_player", 1}, Case{"snd_hit", 0}, Case{TimeLine_GetName(timeline), double(timeline)},
                           Case{"__newroom0", double(room)}}) {
         const RValue* v = Get(resource, c.name);
         ASSERT_TRUE(v != nullptr && v->Kind() == VALUE_REAL) << c.name;
         EXPECT_EQ(v->real, c.index) << c.name;
     }
+    Audio_ClearSounds();
     Room_Free();
     TimeLines_Free();
     Objects_Free();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_assets.h"
 #include "core/value.h"
 #include "game/header_flags.h"
 #include "game/steam_flag.h"
@@ -141,7 +142,7 @@ TEST_F(ConstantsTest, LaterRowHidesEarlierForBothLookups)
     EXPECT_EQ(out_.real, 1);  // exact: the lower-case row
 }
 
-// Objects, timelines, scripts and rooms are found by name, in that order;
+// Objects, sounds, timelines, scripts and rooms are found by name, in that order;
 // a script also by its name without the "zsl_Script_" prefix.
 TEST_F(ConstantsTest, AssetLookupFindsObjectsTimelinesScriptsAndRooms)
 {
@@ -157,13 +158,18 @@ TEST_F(ConstantsTest, AssetLookupFindsObjectsTimelinesScriptsAndRooms)
     Room_Add();
     const int32_t room = Room_Add();
     Script_InstallNames({"zsl_Script_helper", "plain"});
+    // Sounds follow objects; of two sounds with one name the last is found.
+    for (const char* name : {"snd_hit", "snd_hit", "obj_player"}) {
+        g_SoundTables.assets.push_back(std::make_unique<SoundAsset>());
+        g_SoundTables.names.emplace_back(name);
+    }
     struct Case {
         std::string name;
         int32_t index;
         int32_t kind;
     };
     const Case cases[] = {
-        {"obj_player", 0, 0},          {"__newroom0", 1, 0},
+        {"obj_player", 0, 0},          {"__newroom0", 1, 0},          {"snd_hit", 1, 2},
         {TimeLine_GetName(timeline), timeline, 8},
         {"helper", 100000, 6},         {"zsl_Script_helper", 100000, 6}, {"plain", 100001, 6},
         {Room_GetName(room), room, 3}, {"OBJ_PLAYER", -1, -1},           {"nothing", -1, -1},
@@ -175,6 +181,7 @@ TEST_F(ConstantsTest, AssetLookupFindsObjectsTimelinesScriptsAndRooms)
     }
     ASSERT_TRUE(FindAssetOrConstant("obj_player", &out_));
     EXPECT_EQ(out_.real, 0.0);
+    Audio_ClearSounds();
     Script_ClearTable();
     Room_Free();
     TimeLines_Free();
