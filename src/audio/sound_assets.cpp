@@ -7,6 +7,7 @@
 #include "audio/ogg_audio_seam.h"
 #include "audio/voices.h"
 #include "audio/wave_reader.h"
+#include "core/byte_order.h"
 #include "core/console.h"
 
 SoundTables g_SoundTables;
@@ -16,16 +17,6 @@ bool g_AudioOff = false;
 namespace {
 
 constexpr size_t kEntrySize = 36;
-
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-
-float LeF32(const uint8_t* p)
-{
-    const uint32_t bits = Le32(p);
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
 
 bool Has(size_t total, size_t offset, size_t count) { return offset <= total && count <= total - offset; }
 
@@ -81,27 +72,27 @@ bool Audio_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t si
     StartupConsole->Output("Audio_Load()\n");
     Audio_ClearSounds();
     if (!Has(imageSize, data, size) || size < 4) return Fail(error, "SOND", data, "count missing");
-    const uint32_t count = Le32(image + data);
+    const uint32_t count = ReadLE32(image + data);
     if (count > (size - 4) / 4) return Fail(error, "SOND", data, "count exceeds the chunk");
     SoundTables tables;
     tables.assets.resize(count);
     tables.names.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         const size_t slot = data + 4 + 4 * size_t(i);
-        const uint32_t at = Le32(image + slot);
+        const uint32_t at = ReadLE32(image + slot);
         if (at == 0) continue;
         if (!Has(imageSize, at, kEntrySize)) return Fail(error, "SOND", slot, "sound entry outside the file");
         const uint8_t* e = image + at;
-        const char* name = TextAt(image, imageSize, Le32(e));
-        const char* file = TextAt(image, imageSize, Le32(e + 12));
+        const char* name = TextAt(image, imageSize, ReadLE32(e));
+        const char* file = TextAt(image, imageSize, ReadLE32(e + 12));
         if (!name) return Fail(error, "SOND", at, "sound name outside the file");
         if (!file) return Fail(error, "SOND", at + 12, "sound file name outside the file");
         auto r = std::make_unique<SoundAsset>();
         r->fileName = file;
-        r->gain = LeF32(e + 20);
-        r->audioGroup = int32_t(Le32(e + 28));
-        r->audioIndex = int32_t(Le32(e + 32));
-        SetKind(r.get(), Le32(e + 4));
+        r->gain = ReadLEFloat(e + 20);
+        r->audioGroup = int32_t(ReadLE32(e + 28));
+        r->audioIndex = int32_t(ReadLE32(e + 32));
+        SetKind(r.get(), ReadLE32(e + 4));
         r->alBuffer = 0;
         tables.assets[i] = std::move(r);
         tables.names[i] = name;
@@ -117,13 +108,13 @@ bool Audio_WAVs(const uint8_t* chunk, uint32_t chunkSize, const uint8_t* fileBas
     StartupConsole->Output("Audio_WAVs()\n");
     const size_t at = size_t(chunk - fileBase);
     if (chunkSize < 4) return Fail(error, "AUDO", at, "count missing");
-    const uint32_t count = Le32(chunk);
+    const uint32_t count = ReadLE32(chunk);
     if (count > (chunkSize - 4) / 4) return Fail(error, "AUDO", at, "count exceeds the chunk");
     // Every entry is checked before any asset is bound, so a bad list binds nothing.
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t entry = Le32(chunk + 4 + 4 * size_t(i));
+        const uint32_t entry = ReadLE32(chunk + 4 + 4 * size_t(i));
         if (entry == 0) continue;
-        if (!Has(fileSize, entry, 4) || Le32(fileBase + entry) > fileSize - entry - 4)
+        if (!Has(fileSize, entry, 4) || ReadLE32(fileBase + entry) > fileSize - entry - 4)
             return Fail(error, "AUDO", at + 4 + 4 * size_t(i), "audio entry outside the file");
     }
     const bool noGroups = AudioGroup_Count() == 0;
@@ -133,9 +124,9 @@ bool Audio_WAVs(const uint8_t* chunk, uint32_t chunkSize, const uint8_t* fileBas
         if (asset->audioGroup != group) continue;
         // An index past the list names no entry (a streamed sound needs none).
         const uint32_t index = uint32_t(asset->audioIndex);
-        const uint32_t entry = index < count ? Le32(chunk + 4 + 4 * size_t(index)) : 0;
+        const uint32_t entry = index < count ? ReadLE32(chunk + 4 + 4 * size_t(index)) : 0;
         asset->embedded = entry ? fileBase + entry : nullptr;
-        asset->embeddedSize = entry ? Le32(fileBase + entry) : 0;
+        asset->embeddedSize = entry ? ReadLE32(fileBase + entry) : 0;
     }
     return true;
 }

@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "audio/mixer_interface.h"
+#include "core/byte_order.h"
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 int32_t FormatOf(uint16_t channels, uint16_t bits)
 {
@@ -46,14 +45,14 @@ uint32_t Wave_CreateBuffer(const void* bytes, int64_t length)
     while (length - at >= 4) {
         if (length - at < 8) return 0;  // the id without its size
         const uint8_t* id = data + at;
-        const uint32_t size = U32(data + at + 4);
+        const uint32_t size = ReadLE32(data + at + 4);
         const uint8_t* body = data + at + 8;
         if (static_cast<int64_t>(size) > length - at - 8) return 0;
         if (std::memcmp(id, "fmt ", 4) == 0) {
-            if (size < 16 || U16(body) != 1) return 0;
-            channels = U16(body + 2);
-            rate = U32(body + 4);
-            bits = U16(body + 14);
+            if (size < 16 || ReadLE16(body) != 1) return 0;
+            channels = ReadLE16(body + 2);
+            rate = ReadLE32(body + 4);
+            bits = ReadLE16(body + 14);
             haveFormat = true;
         } else if (std::memcmp(id, "data", 4) == 0) {
             if (!haveFormat) return 0;

@@ -6,6 +6,8 @@
 #include <vector>
 #include <zlib.h>
 
+#include "core/byte_order.h"
+
 // Every picture is a function of the pixel position, so the table needs no
 // stored art: shapes are alpha masks over white, the font is a 3 x 5 bitmap
 // scaled by 3, the PNGs are encoded here with zlib's deflate and CRC.
@@ -278,10 +280,6 @@ struct InstalledTable {
 
 InstalledTable s_installed;
 
-uint32_t ReadU32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 }  // namespace
 
@@ -297,10 +295,10 @@ void EmbeddedImages_Init(const void* table)
     s_installed = InstalledTable{};
     if (!table) return;
     s_installed.base = static_cast<const uint8_t*>(table);
-    s_installed.count = ReadU32(s_installed.base);
+    s_installed.count = ReadLE32(s_installed.base);
     for (uint32_t i = 0; i < s_installed.count; ++i) {
-        uint64_t size = ReadU32(s_installed.base + 4 + 8 * i);
-        uint64_t offset = ReadU32(s_installed.base + 8 + 8 * i);
+        uint64_t size = ReadLE32(s_installed.base + 4 + 8 * i);
+        uint64_t offset = ReadLE32(s_installed.base + 8 + 8 * i);
         s_installed.extent = std::max(s_installed.extent, offset + size);
     }
 }
@@ -316,13 +314,13 @@ bool EmbeddedImages_Contains(const void* address)
 const void* EmbeddedImages_GetData(int index)
 {
     if (!s_installed.base || index < 0 || static_cast<uint32_t>(index) >= s_installed.count) return nullptr;
-    return s_installed.base + ReadU32(s_installed.base + 8 + 8 * index);
+    return s_installed.base + ReadLE32(s_installed.base + 8 + 8 * index);
 }
 
 uint32_t EmbeddedImages_GetSize(int index)
 {
     if (!s_installed.base || index < 0 || static_cast<uint32_t>(index) >= s_installed.count) return 0;
-    return ReadU32(s_installed.base + 4 + 8 * index);
+    return ReadLE32(s_installed.base + 4 + 8 * index);
 }
 
 int EmbeddedImages_Count()

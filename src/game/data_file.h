@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/byte_order.h"
+
 class IniFile;
 
 struct LoadedGameData {
@@ -62,15 +64,6 @@ extern LoadedGameData g_GameData;
 void FreeGameData();
 
 // ---- bounded reads over an image --------------------------------------------
-
-inline uint32_t ReadLE32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-inline void WriteLE32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 // An image and its size; every accessor checks the range it touches.
 struct DataImage {

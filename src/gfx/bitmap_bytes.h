@@ -1,8 +1,7 @@
 // Byte-level helpers and size limits shared by the in-memory bitmap types.
 //
-// BMP header words are read and written byte by byte as little-endian values,
-// never through a struct laid over the block, so the code does not depend on
-// the host's layout or alignment.
+// BMP header words are read and written with the little-endian helpers of
+// core/byte_order.h, never through a struct laid over the block.
 //
 // Every image this family makes is held to the decoders' image limit
 // (image_limits.h), whether its size came from a data file, a stream record
@@ -11,6 +10,7 @@
 
 #include <cstdint>
 
+#include "core/byte_order.h"
 #include "gfx/image_limits.h"
 
 namespace bitmap_bytes {
@@ -20,25 +20,9 @@ constexpr int64_t kMaxBitmapSide = kImageMaxSide;
 // Whether width x height is a size an image may have (both at least 1).
 inline bool SizeAllowed(int64_t width, int64_t height) { return Image_SizeAllowed(width, height); }
 
-inline uint32_t ReadLE32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-inline uint16_t ReadLE16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
-inline void WriteLE32(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
-
-inline void WriteLE16(uint8_t* p, uint16_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
+using ::ReadLE16;
+using ::ReadLE32;
+using ::WriteLE16;
+using ::WriteLE32;
 
 }  // namespace bitmap_bytes

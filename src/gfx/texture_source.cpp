@@ -3,22 +3,18 @@
 #include <cstring>
 
 #include "core/builtin_images.h"
+#include "core/byte_order.h"
 #include "core/console.h"
 #include "gfx/image_png.h"
 
 namespace {
 constexpr uint32_t kPngMagic = 0x474E5089;
 
-uint32_t Word(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 }  // namespace
 
 bool IsRawBlock(const void* block, size_t size)
 {
-    return block != nullptr && size >= 4 && Word(static_cast<const uint8_t*>(block)) == kRawTextureMagic;
+    return block != nullptr && size >= 4 && ReadLE32(static_cast<const uint8_t*>(block)) == kRawTextureMagic;
 }
 
 bool ReadRawBlockHeader(const void* block, size_t size, RawBlockHeader* out)
@@ -29,11 +25,11 @@ bool ReadRawBlockHeader(const void* block, size_t size, RawBlockHeader* out)
         return false;
     }
     const auto* p = static_cast<const uint8_t*>(block);
-    const auto width = static_cast<int32_t>(Word(p + 4)), height = static_cast<int32_t>(Word(p + 8));
+    const auto width = static_cast<int32_t>(ReadLE32(p + 4)), height = static_cast<int32_t>(ReadLE32(p + 8));
     RawBlockHeader h;
     h.width = width;
     h.height = height;
-    if (Word(p + 12) == 1) {
+    if (ReadLE32(p + 12) == 1) {
         h.format = 11;
         h.bytesPerPixel = 2;
     }
@@ -104,7 +100,7 @@ GPUTexture* CreateTextureFromMemory(const void* block, size_t size, TextureInfo*
         t = CreateTexture(0, 0, 0, 0, raw.format);
         t->width = raw.width;
         t->height = raw.height;
-    } else if (Word(bytes) == kPngMagic) {
+    } else if (ReadLE32(bytes) == kPngMagic) {
         int32_t w = -1, h = -1;
         if (!Png_GetSize(bytes, size, &w, &h)) {
             DebugConsole->Output("an error occured\n");

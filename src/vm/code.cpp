@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/byte_order.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
@@ -27,19 +28,6 @@ struct CodeEntryTable {
 };
 CodeEntryTable s_entries;
 
-uint32_t ReadU32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-uint16_t ReadU16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
 
 // A NUL-terminated text at a file offset, or null when it does not end inside the file.
 const char* TextAt(uint32_t offset)
@@ -63,18 +51,18 @@ struct CodeEntry {
 CodeEntry DecodeEntry(uint32_t index)
 {
     CodeEntry e;
-    const uint64_t entry = ReadU32(s_chunk.offsetTable + 4 * static_cast<size_t>(index));
+    const uint64_t entry = ReadLE32(s_chunk.offsetTable + 4 * static_cast<size_t>(index));
     const uint64_t header = s_chunk.format15 ? 20 : 8;
     if (entry + header > s_chunk.fileSize) return e;
     const uint8_t* p = s_chunk.file + entry;
-    e.name = TextAt(ReadU32(p));
-    e.length = ReadU32(p + 4);
+    e.name = TextAt(ReadLE32(p));
+    e.length = ReadLE32(p + 4);
     int64_t codeStart;
     if (s_chunk.format15) {
         int32_t relative;
         std::memcpy(&relative, p + 12, 4);
         codeStart = static_cast<int64_t>(entry) + 12 + relative;
-        e.sharedOffset = ReadU32(p + 16);
+        e.sharedOffset = ReadLE32(p + 16);
     } else {
         codeStart = static_cast<int64_t>(entry) + 8;
     }
@@ -82,8 +70,8 @@ CodeEntry DecodeEntry(uint32_t index)
     e.code = s_chunk.file + codeStart;
     // For older formats these are the first bytecode bytes and carry no meaning.
     if (entry + 12 <= s_chunk.fileSize) {
-        e.locals = ReadU16(p + 8);
-        e.argumentWord = ReadU16(p + 10);
+        e.locals = ReadLE16(p + 8);
+        e.argumentWord = ReadLE16(p + 10);
     }
     e.ok = true;
     return e;
@@ -129,7 +117,7 @@ CCode::CCode(int32_t codeIndex, int32_t kindArgument)
             if (debug && debug->lineTable) {
                 lineTable = std::make_unique<VMBuffer>();
                 lineTable->code = debug->lineTable + 4;
-                lineTable->size = static_cast<int32_t>(4 * ReadU32(debug->lineTable));
+                lineTable->size = static_cast<int32_t>(4 * ReadLE32(debug->lineTable));
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/byte_order.h"
 #include "core/console.h"
 #include "core/memory_manager.h"
 #include "vm/builtin_registry.h"
@@ -26,10 +27,6 @@ ScriptTable s_table;
 constexpr char kScriptPrefix[] = "zsl_Script_";
 constexpr size_t kScriptPrefixLength = sizeof kScriptPrefix - 1;
 
-uint32_t ReadU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // A NUL-terminated text at a file offset, or null when it does not fit.
 const char* TextAt(const uint8_t* file, size_t fileSize, uint32_t offset)
@@ -101,9 +98,9 @@ CScript::~CScript()
 bool CScript::Load(const uint8_t* file, size_t fileSize, uint32_t recordOffset, bool hasBytecode)
 {
     if (recordOffset > fileSize || fileSize - recordOffset < 8) return false;
-    name = TextAt(file, fileSize, ReadU32(file + recordOffset));
+    name = TextAt(file, fileSize, ReadLE32(file + recordOffset));
     if (!name) return false;
-    const uint32_t word = ReadU32(file + recordOffset + 4);
+    const uint32_t word = ReadLE32(file + recordOffset + 4);
     if (hasBytecode) {
         codeIndex = static_cast<int32_t>(word);
         return true;
@@ -131,7 +128,7 @@ bool SCPT_Load(const uint8_t* chunk, size_t chunkSize, const uint8_t* file, size
         DebugConsole->Output("SCPT chunk: too short for its count (%d bytes)\n", static_cast<int>(chunkSize));
         return false;
     }
-    const uint32_t n = ReadU32(chunk);
+    const uint32_t n = ReadLE32(chunk);
     if (n > (chunkSize - 4) / 4) {
         DebugConsole->Output("SCPT chunk: count %u does not fit the chunk (%d bytes)\n", n,
                              static_cast<int>(chunkSize));
@@ -142,7 +139,7 @@ bool SCPT_Load(const uint8_t* chunk, size_t chunkSize, const uint8_t* file, size
     for (uint32_t i = 0; i < n; ++i) {
         const auto index = static_cast<int32_t>(i);
         ClearSlot(index);
-        const uint32_t record = ReadU32(chunk + 4 + 4 * i);
+        const uint32_t record = ReadLE32(chunk + 4 + 4 * i);
         if (record == 0) continue;
         auto* script = new CScript;
         if (!script->Load(file, fileSize, record, hasBytecode)) {
