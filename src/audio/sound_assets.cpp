@@ -9,6 +9,7 @@
 #include "audio/wave_reader.h"
 #include "core/byte_order.h"
 #include "core/console.h"
+#include "game/data_file.h"
 
 SoundTables g_SoundTables;
 bool g_NewAudioSystem = false;
@@ -18,18 +19,9 @@ namespace {
 
 constexpr size_t kEntrySize = 36;
 
-bool Has(size_t total, size_t offset, size_t count) { return offset <= total && count <= total - offset; }
-
-// A NUL-terminated text at a nonzero offset inside the image, or null.
-const char* TextAt(const uint8_t* image, size_t size, uint32_t offset)
-{
-    if (offset == 0 || offset >= size) return nullptr;
-    return std::memchr(image + offset, 0, size - offset) ? reinterpret_cast<const char*>(image + offset) : nullptr;
-}
-
 bool Fail(std::string* error, const char* tag, size_t offset, const char* what)
 {
-    if (error) *error = std::string(tag) + " chunk at offset " + std::to_string(offset) + ": " + what;
+    if (error) *error = DataFile_Error(tag, offset, what);
     return false;
 }
 
@@ -71,7 +63,8 @@ bool Audio_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t si
 {
     StartupConsole->Output("Audio_Load()\n");
     Audio_ClearSounds();
-    if (!Has(imageSize, data, size) || size < 4) return Fail(error, "SOND", data, "count missing");
+    const DataImage file{image, imageSize};
+    if (!file.Has(data, size) || size < 4) return Fail(error, "SOND", data, "count missing");
     const uint32_t count = ReadLE32(image + data);
     if (count > (size - 4) / 4) return Fail(error, "SOND", data, "count exceeds the chunk");
     SoundTables tables;
@@ -81,14 +74,14 @@ bool Audio_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t si
         const size_t slot = data + 4 + 4 * size_t(i);
         const uint32_t at = ReadLE32(image + slot);
         if (at == 0) continue;
-        if (!Has(imageSize, at, kEntrySize)) return Fail(error, "SOND", slot, "sound entry outside the file");
+        if (!file.Has(at, kEntrySize)) return Fail(error, "SOND", slot, "sound entry outside the file");
         const uint8_t* e = image + at;
-        const char* name = TextAt(image, imageSize, ReadLE32(e));
-        const char* file = TextAt(image, imageSize, ReadLE32(e + 12));
+        const char* name = file.TextAt(ReadLE32(e));
+        const char* fileName = file.TextAt(ReadLE32(e + 12));
         if (!name) return Fail(error, "SOND", at, "sound name outside the file");
-        if (!file) return Fail(error, "SOND", at + 12, "sound file name outside the file");
+        if (!fileName) return Fail(error, "SOND", at + 12, "sound file name outside the file");
         auto r = std::make_unique<SoundAsset>();
-        r->fileName = file;
+        r->fileName = fileName;
         r->gain = ReadLEFloat(e + 20);
         r->audioGroup = int32_t(ReadLE32(e + 28));
         r->audioIndex = int32_t(ReadLE32(e + 32));
@@ -114,7 +107,7 @@ bool Audio_WAVs(const uint8_t* chunk, uint32_t chunkSize, const uint8_t* fileBas
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t entry = ReadLE32(chunk + 4 + 4 * size_t(i));
         if (entry == 0) continue;
-        if (!Has(fileSize, entry, 4) || ReadLE32(fileBase + entry) > fileSize - entry - 4)
+        if (!DataImage{fileBase, fileSize}.Has(entry, 4) || ReadLE32(fileBase + entry) > fileSize - entry - 4)
             return Fail(error, "AUDO", at + 4 + 4 * size_t(i), "audio entry outside the file");
     }
     const bool noGroups = AudioGroup_Count() == 0;
