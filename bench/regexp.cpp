@@ -42,16 +42,11 @@ struct ObjectModel {
     }
 };
 
-// The limit reports go to the debug console; the benchmark keeps them out of
-// its output.
-struct Silent : tagIConsole {
-    void OutputV(const char*, va_list) override {}
-};
 
 void RunTest(benchmark::State& state, const char* pattern, const std::string& subject)
 {
     static ObjectModel model;
-    Silent silent;
+    DummyConsole silent;  // the limit reports stay out of the benchmark's output
     tagIConsole* saved = DebugConsole;
     DebugConsole = &silent;
     RValue patternValue{};

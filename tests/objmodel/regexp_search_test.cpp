@@ -5,12 +5,12 @@
 #include <pcre.h>
 #include <pthread.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
+#include "support/recording_console.h"
 #include "objmodel/string_patterns.h"
 #include "objmodel/string_test_support.h"
 
@@ -19,17 +19,10 @@ using namespace strtest;
 namespace {
 
 // The debug console's lines while it lives.
-struct ConsoleCapture : tagIConsole {
-    std::string text;
-    tagIConsole* saved;
-    ConsoleCapture() : saved(DebugConsole) { DebugConsole = this; }
-    ~ConsoleCapture() override { DebugConsole = saved; }
-    void OutputV(const char* format, va_list args) override
-    {
-        char line[256];
-        std::vsnprintf(line, sizeof(line), format, args);
-        text += line;
-    }
+// The debug console's lines, kept for the scope.
+struct DebugLines {
+    testsupport::RecordingConsole console;
+    testsupport::ConsoleCapture capture{DebugConsole, console};
 };
 
 // The search as a run from each start position in turn, stopping at the
@@ -192,25 +185,25 @@ TEST_F(RegExpSearchTest, DeepRecursionEndsAsAFailedMatchWithALine)
     const char* const kLine = "PCRE_ERROR_RECURSIONLIMIT error\n";
     for (size_t length : {size_t{10000}, size_t{1000000}}) {
         const std::string subject = Alternating(length);
-        ConsoleCapture console;
+        DebugLines debug;
         QvObjectBase* re = Re("(a|b)*c", "g");
         EXPECT_FALSE(Test(re, subject)) << length;
         EXPECT_EQ(Exec(re, subject)->Kind(), VALUE_NULL) << length;
         EXPECT_EQ(Number(re, "lastIndex"), 0);
-        EXPECT_EQ(console.text, std::string(kLine) + kLine) << length;
+        EXPECT_EQ(debug.console.text, std::string(kLine) + kLine) << length;
     }
     // The String methods (a String object of the subject has a member per
     // character, so the subject stays at 10,000 bytes here).
     const std::string subject = Alternating(10000);
     QvObjectBase* re = Re("(a|b)*c", "g");
-    ConsoleCapture console;
+    DebugLines debug;
     EXPECT_EQ(Elements(*On(subject.c_str(), StringMatch, {Obj(re)})), "null");
     EXPECT_EQ(Text(*On(subject.c_str(), StringReplace, {Obj(re), *Str("-")})), subject);
     EXPECT_EQ(On(subject.c_str(), StringSearch, {Obj(re)})->real, -1);
     RValue* pieces = On(subject.c_str(), StringSplit, {Obj(re)});
     ASSERT_EQ(pieces->Kind(), VALUE_OBJECT);
     EXPECT_EQ(Number(pieces->obj, "length"), 1);
-    EXPECT_EQ(console.text, std::string(kLine) + kLine + kLine + kLine);
+    EXPECT_EQ(debug.console.text, std::string(kLine) + kLine + kLine + kLine);
 }
 
 // The same subjects within the limits are answered: a short walk matches, a
@@ -218,7 +211,7 @@ TEST_F(RegExpSearchTest, DeepRecursionEndsAsAFailedMatchWithALine)
 TEST_F(RegExpSearchTest, LongSubjectsWithinTheLimitsAreAnswered)
 {
     for (size_t length : {size_t{10000}, size_t{1000000}}) {
-        ConsoleCapture console;
+        DebugLines debug;
         std::string subject = Alternating(length);
         EXPECT_FALSE(Test(Re("x"), subject)) << length;
         subject.back() = 'c';
@@ -226,17 +219,17 @@ TEST_F(RegExpSearchTest, LongSubjectsWithinTheLimitsAreAnswered)
         RValue* r = Exec(Re("(a|b)c"), subject);
         ASSERT_EQ(r->Kind(), VALUE_OBJECT) << length;
         EXPECT_EQ(Number(r->obj, "index"), static_cast<double>(length - 2));
-        EXPECT_EQ(console.text, "") << length;
+        EXPECT_EQ(debug.console.text, "") << length;
     }
 }
 
 // A pattern whose backtracking explodes stops at the call limit.
 TEST_F(RegExpSearchTest, RunawayBacktrackingStopsAtTheCallLimit)
 {
-    ConsoleCapture console;
+    DebugLines debug;
     const std::string subject = std::string(40, 'a') + "b";
     EXPECT_FALSE(Test(Re("^(a|aa)+$"), subject));
-    EXPECT_EQ(console.text, "PCRE_ERROR_MATCHLIMIT error\n");
+    EXPECT_EQ(debug.console.text, "PCRE_ERROR_MATCHLIMIT error\n");
 }
 
 // The recursion limit comes from the stack the calling thread has left, so
