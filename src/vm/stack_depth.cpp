@@ -335,22 +335,51 @@ private:
         shadow->Push(e.need + e.delta, e.top == vm::kTopValue);
     }
 
-    // Whether the instruction reads a 16-byte value where every path agrees a
-    // shorter typed item lies on top: the value's kind and payload would be
-    // made of that item's bytes and its neighbours', a pointer nobody made.
-    // (A ret of such items is safe: the run's result is then not read.)
+    // Whether the instruction reads 16-byte values where every path agrees
+    // shorter typed items lie: a value would be made of those items' bytes,
+    // its kind and payload a pointer nobody made. The values it reads are
+    // the top `bytes` of the stack; items the shadow does not know pass.
+    // (A ret of typed items is safe: the run's result is then not read.)
     bool ReadsValueFromTypedItem(int32_t i, const Shadow& shadow) const
     {
-        // Only where the value is all it takes (an element store takes its
-        // indices from above the value).
-        if (effects_[i].need != 16 || shadow.n == 0 || (shadow.item[shadow.n - 1] & 0x7F) == 4) return false;
+        const int32_t bytes = ValueBytesRead(i);
+        int32_t seen = 0;
+        for (int k = shadow.n - 1; k >= 0 && seen < bytes; --k) {
+            const int32_t size = 4 * (shadow.item[k] & 0x7F);
+            if (size != 16 || seen + size > bytes) return true;
+            seen += size;
+        }
+        return false;
+    }
+
+    // How many top bytes the instruction reads as values only: a plain store
+    // or conversion of one value, popz of a value, a binary operation on two
+    // values, a call's arguments. Element stores (their indices lie above
+    // the value) and everything else: 0.
+    int32_t ValueBytesRead(int32_t i) const
+    {
         const uint32_t w = entries_[i].word;
-        if (vm::OpcodeByte(w) == vm::opbyte::kBreak) return false;
+        if (vm::OpcodeByte(w) == vm::opbyte::kBreak) return 0;
+        const vm::StackEffect& e = effects_[i];
+        const uint8_t t1 = vm::FirstType(w), t2 = vm::SecondType(w);
         switch (vm::HandlerIndex(w)) {
         case vm::kOpPop:
-            return vm::FirstType(w) != vm::kTypeImmediate && vm::SecondType(w) == vm::kTypeVariable;
-        case vm::kOpConv: return vm::FirstType(w) == vm::kTypeVariable;
-        default: return false;
+            return e.need == 16 && t1 != vm::kTypeImmediate && t2 == vm::kTypeVariable ? 16 : 0;
+        case vm::kOpConv:
+        case vm::kOpPopNull: return e.need == 16 && t1 == vm::kTypeVariable ? 16 : 0;
+        case vm::kOpMul:
+        case vm::kOpDiv:
+        case vm::kOpRem:
+        case vm::kOpMod:
+        case vm::kOpAdd:
+        case vm::kOpSub:
+        case vm::kOpAnd:
+        case vm::kOpOr:
+        case vm::kOpXor:
+        case vm::kOpShl:
+        case vm::kOpShr: return e.need == 32 && t1 == vm::kTypeVariable && t2 == vm::kTypeVariable ? 32 : 0;
+        case vm::kOpCall: return e.dynamic == vm::kDynamicNone ? e.need : 0;
+        default: return 0;
         }
     }
 
