@@ -49,14 +49,17 @@ test-tsan: build-tsan
 # Every libFuzzer target fuzz/<T>.cpp, built with clang under ASan and UBSan,
 # starts from the seeds fuzz_seeds (fuzz_bytecode_seeds for the bytecode
 # target) writes to $(BUILD_DIR)/fuzz/corpus/<T>/
-# (an empty folder when it writes none) and runs for FUZZ_SECONDS; a crash, a
-# sanitizer report, a timeout or the fuzzer's memory limit fails the rule. Each
-# input lives in a runtime of its own that the program's shutdown ends, so a
-# run can go on for an hour: make fuzz-smoke FUZZ_SECONDS=3600. The fuzzer's
-# own leak check is off: it would count the tracked allocator's pooled blocks.
-FUZZ_SECONDS ?= 20
-# A fixed seed makes the bounded run repeat itself: CI must not pass or fail by
-# luck. Long runs pick their own: make fuzz-smoke FUZZ_SEED=0 (0 = random).
+# (an empty folder when it writes none) and tries FUZZ_RUNS inputs from the
+# fixed seed FUZZ_SEED, so a bounded run repeats itself exactly: CI never
+# passes or fails by luck (FUZZ_SECONDS only caps a run that slows down). A
+# crash, a sanitizer report, a timeout or the fuzzer's memory limit fails the
+# rule. Each input lives in a runtime of its own that the program's shutdown
+# ends, so a run can go on for an hour:
+#   make fuzz-smoke FUZZ_RUNS=-1 FUZZ_SECONDS=3600 FUZZ_SEED=0
+# (-1: no limit on inputs; seed 0: a random one). The fuzzer's own leak check
+# is off: it would count the tracked allocator's pooled blocks.
+FUZZ_RUNS ?= 3000
+FUZZ_SECONDS ?= 300
 FUZZ_SEED ?= 1
 FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard fuzz/*.cpp))))
 FUZZ_DIR = $(BUILD_DIR)/fuzz
@@ -70,9 +73,9 @@ fuzz-smoke: deps
 	@$(FUZZ_DIR)/fuzz_bytecode_seeds $(FUZZ_DIR)/corpus
 	@for t in $(FUZZ_TARGETS); do \
 		mkdir -p $(FUZZ_DIR)/corpus/$$t; \
-		echo "fuzz-smoke: $$t for $(FUZZ_SECONDS) s"; \
+		echo "fuzz-smoke: $$t, $(FUZZ_RUNS) inputs"; \
 		ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 $(FUZZ_DIR)/$$t \
-			-max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -max_len=4096 -timeout=25 -rss_limit_mb=2048 -detect_leaks=0 \
+			-runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -max_len=4096 -timeout=25 -rss_limit_mb=2048 -detect_leaks=0 \
 			$(FUZZ_DIR)/corpus/$$t >$(FUZZ_DIR)/$$t.log 2>&1 \
 			|| { tail -n 60 $(FUZZ_DIR)/$$t.log; exit 1; }; \
 		grep -E '^#[0-9]+' $(FUZZ_DIR)/$$t.log | tail -n 1; \
