@@ -353,8 +353,8 @@ private:
     }
 
     // How many top bytes the instruction reads as values only: a plain store
-    // or conversion of one value, popz of a value, a binary operation on two
-    // values, a call's arguments. Element stores (their indices lie above
+    // or conversion of one value, popz of a value, a binary operation or
+    // comparison of two values, a call's arguments. Element stores (their indices lie above
     // the value) and everything else: 0.
     int32_t ValueBytesRead(int32_t i) const
     {
@@ -377,7 +377,8 @@ private:
         case vm::kOpOr:
         case vm::kOpXor:
         case vm::kOpShl:
-        case vm::kOpShr: return e.need == 32 && t1 == vm::kTypeVariable && t2 == vm::kTypeVariable ? 32 : 0;
+        case vm::kOpShr:
+        case vm::kOpSet: return e.need == 32 && t1 == vm::kTypeVariable && t2 == vm::kTypeVariable ? 32 : 0;
         case vm::kOpCall: return e.dynamic == vm::kDynamicNone ? e.need : 0;
         default: return 0;
         }
