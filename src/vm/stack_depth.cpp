@@ -264,6 +264,7 @@ private:
         if (popsRecord && s.withs == 0) return Refuse("popenv without an open pushenv", i);
         if (!popsRecord && s.sure != kNoInfo && s.sure < e.needMin) return Refuse("pops below its stack frame", i);
         if (ReadsValueFromTypedItem(i, s.shadow)) return Refuse("reads a value where a typed item lies", i);
+        if (SplitsItem(i, s.shadow)) return Refuse("reads part of an item", i);
 
         const int32_t target = entries_[i].aux;
         Flow next = s;
@@ -323,10 +324,11 @@ private:
             for (int j = 0; j < m; ++j) shadow->Push(4 * (block[j] & 0x7F), (block[j] & kShadowValue) != 0);
             return;
         }
-        if (e.dynamic != vm::kDynamicNone || (!byte0xFF && op == vm::kOpPop && vm::FirstType(w) == vm::kTypeImmediate) ||
-            (!byte0xFF && op == vm::kOpDup)) {
-            // The bytes it takes follow the stack contents, or it moves them:
-            // only a value result is known.
+        if (e.dynamic != vm::kDynamicNone || byte0xFF || (op == vm::kOpPop && vm::FirstType(w) == vm::kTypeImmediate) ||
+            op == vm::kOpDup) {
+            // The bytes it takes follow the stack contents, or it moves them,
+            // or (a break form) it may leave more than one item: only a value
+            // result is known.
             shadow->n = 0;
             if (e.top == vm::kTopValue) shadow->Push(16, true);
             return;
@@ -348,6 +350,26 @@ private:
             const int32_t size = 4 * (shadow.item[k] & 0x7F);
             if (size != 16 || seen + size > bytes) return true;
             seen += size;
+        }
+        return false;
+    }
+
+    // Whether the bytes the instruction takes end inside an item every path
+    // agrees on: its reads then mix the bytes of items of other sizes (an
+    // int read from half a double), and what it leaves is known no more, so
+    // a later value read could be built from those bytes unseen.
+    // Instructions that move bytes whatever they hold are not judged.
+    bool SplitsItem(int32_t i, const Shadow& shadow) const
+    {
+        const uint32_t w = entries_[i].word;
+        const vm::StackEffect& e = effects_[i];
+        if (e.need <= 0 || e.dynamic != vm::kDynamicNone || vm::OpcodeByte(w) == vm::opbyte::kBreak) return false;
+        const uint8_t op = vm::HandlerIndex(w);
+        if (op == vm::kOpDup || (op == vm::kOpPop && vm::FirstType(w) == vm::kTypeImmediate)) return false;
+        int32_t taken = 0;
+        for (int k = shadow.n - 1; k >= 0 && taken < e.need; --k) {
+            taken += 4 * (shadow.item[k] & 0x7F);
+            if (taken > e.need) return true;
         }
         return false;
     }

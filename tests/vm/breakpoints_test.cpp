@@ -286,7 +286,7 @@ TEST_F(BreakpointTest, TrapWordWithoutEntryIsSteppedOver)
 // left every breakpoint disarmed.
 TEST_F(BreakpointTest, ErrorInTheCoveredInstructionKeepsTheBreakpoints)
 {
-    CCode* code = h.Code("break -10\nret.i\n");
+    CCode* code = h.Code("break -10\nexit.i\n");  // the resume after it holds a value: nothing reads it
     ASSERT_GE(Breakpoint_Set(code->codeBuffer.get(), 0, nullptr, 0), 0);
     EXPECT_THROW(h.Run(code), QvZSLException);
     EXPECT_EQ(g_pause.count, 1);

@@ -82,6 +82,8 @@ inline constexpr RefusedProgram kRefusedPrograms[] = {
     {"a comparison of a value with one made of typed items",
      "push.d 1.5\npush.d 2.5\npush.i 7\nconv.i.v\nset.v.v eq\npopz.b\nexit.i\n", 0,
      "Invalid bytecode at offset 0x00000020: reads a value where a typed item lies"},
+    {"an int read from half a double", "push.d 1.5\nconv.i.d\npopz.d\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x0000000c: reads part of an item"},
     {"a store to a local with nothing pushed", "pop.v.v local.x\nexit.i\n", 0, "Invalid bytecode at offset 0x00000000: pops below its stack frame"},
     {"popenv with no pushenv open", "body:\npush.i 1\npopz.i\npopenv body\nexit.i\n", 0,
      "Invalid bytecode at offset 0x00000008: popenv without an open pushenv"},
