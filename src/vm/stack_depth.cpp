@@ -374,8 +374,8 @@ private:
         return false;
     }
 
-    // How many top bytes the instruction reads as values only: a plain store
-    // or conversion of one value, popz of a value, a binary operation or
+    // How many top bytes the instruction reads as values only: a plain store,
+    // conversion, negation or not of one value, popz of a value, a binary operation or
     // comparison of two values, a call's arguments. Element stores (their indices lie above
     // the value) and everything else: 0.
     int32_t ValueBytesRead(int32_t i) const
@@ -388,6 +388,8 @@ private:
         case vm::kOpPop:
             return e.need == 16 && t1 != vm::kTypeImmediate && t2 == vm::kTypeVariable ? 16 : 0;
         case vm::kOpConv:
+        case vm::kOpNeg:
+        case vm::kOpNot:
         case vm::kOpPopNull: return e.need == 16 && t1 == vm::kTypeVariable ? 16 : 0;
         case vm::kOpMul:
         case vm::kOpDiv:
