@@ -376,7 +376,7 @@ private:
 
     // How many top bytes the instruction reads as values only: a plain store,
     // conversion, negation or not of one value, popz of a value, a binary operation or
-    // comparison of two values, a call's arguments. Element stores (their indices lie above
+    // comparison of two values, a call's arguments, values duplicated. Element stores (their indices lie above
     // the value) and everything else: 0.
     int32_t ValueBytesRead(int32_t i) const
     {
@@ -404,6 +404,8 @@ private:
         case vm::kOpShr:
         case vm::kOpSet: return e.need == 32 && t1 == vm::kTypeVariable && t2 == vm::kTypeVariable ? 32 : 0;
         case vm::kOpCall: return e.dynamic == vm::kDynamicNone ? e.need : 0;
+        case vm::kOpDup:  // copies values (and their references); the swap form only moves bytes
+            return e.dynamic == vm::kDynamicNone && t1 == vm::kTypeVariable && (w & 0x8000u) == 0 ? e.need : 0;
         default: return 0;
         }
     }
