@@ -23,6 +23,7 @@
 #include "game/timelines.h"
 #include "room/room.h"
 #include "room/room_table.h"
+#include "sprite/sprite_table.h"
 #include "objmodel/property_access.h"
 #include "physics/particle_emitters.h"
 #include "physics/particle_systems.h"
@@ -91,7 +92,7 @@ struct PlainCount {
 
 // After "Instances" (and "Buffers", which reports into the struct too).
 constexpr PlainCount kAssetCountsBeforeBuffers[] = {
-    {"Sprites: %d\n", NoResources},
+    {"Sprites: %d\n", Sprite_CountUsed},
     {"Surfaces: %d\n", NoResources},
     {"Paths: %d\n", NoResources},
 };

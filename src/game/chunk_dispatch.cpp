@@ -20,6 +20,7 @@
 #include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
 #include "room/room_table.h"
+#include "sprite/sprite_table.h"
 #include "vm/script_table.h"
 
 namespace {
@@ -109,6 +110,8 @@ bool ReadTimelines(Walk& w, const ChunkRef& c, std::string* error) { return TMLN
 bool ReadObjects(Walk& w, const ChunkRef& c, std::string* error) { return OBJT_Load(w.image, w.size, c.data, c.size, error); }
 bool ReadTags(Walk& w, const ChunkRef& c, std::string* error) { return TAGS_Load(w.image, w.size, c.data, c.size, error); }
 
+bool ReadSprites(Walk& w, const ChunkRef& c, std::string* error) { return Sprite_Load(w.image, w.size, c.data, c.size, error); }
+
 bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
 
 // Sounds are read only when the game uses the new audio system.
@@ -152,7 +155,7 @@ const ChunkRow kChunkTable[] = {
     {"EXTN", NotYetRead},      // extension packages
     {"SOND", ReadSounds},
     {"AGRP", NotYetRead},      // audio groups (when the options ask for them)
-    {"SPRT", NotYetRead},      // sprites
+    {"SPRT", ReadSprites},
     {"BGND", NotYetRead},      // backgrounds
     {"PATH", NotYetRead},      // paths
     {"SCPT", ReadScripts},
@@ -253,6 +256,7 @@ bool ProcessChunks(uint8_t* image, size_t size)
     Options_Reset();
     Audio_ClearSounds();  // the records point into the image being replaced
     Room_Init();
+    Sprite_Init();
     Script_Init();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
     struct BackToGenerationZero {

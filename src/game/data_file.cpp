@@ -23,6 +23,7 @@
 #include "input/startup_seam.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "sprite/sprite_table.h"
 #include "vm/builtin_vars_env.h"
 #include "vm/init_functions.h"
 
@@ -221,6 +222,7 @@ void FreeGameData()
         Texture_FreeFromBlocksIn(g_GameData.image, g_GameData.size);
         TPageEntry_UnregisterRange(g_GameData.image, g_GameData.size);
     }
+    Sprite_Free();       // frames and stored masks point into the image
     Language_Reset();    // both point into the image
     TagManager_Reset();
     if (g_GameData.image) MemoryManager::Free(g_GameData.image);

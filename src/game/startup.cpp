@@ -59,6 +59,7 @@
 #include "platform/thread.h"
 #include "room/room_table.h"
 #include "sequence/startup_seam.h"
+#include "sprite/sprite_table.h"
 #include "sprite/startup_seam.h"
 #include "objmodel/services.h"
 #include "vm/breakpoints.h"

@@ -1,8 +1,6 @@
 #include "sprite/startup_seam.h"
 
 void Background_InitTextures() {}
-void Sprite_InitTextures() {}
-void Sprites_Shutdown() {}
 void Backgrounds_Shutdown() {}
 void Fonts_Shutdown() {}
 int32_t Skeleton_LoadErrorCount() { return 0; }

@@ -1,12 +1,10 @@
-// Stand-in until sprites, backgrounds and fonts are built: no textures to make,
-// nothing to free, no skeleton load errors.
+// Stand-in until backgrounds, fonts and skeletons are built: no textures to
+// make, nothing to free, no skeleton load errors.
 #pragma once
 
 #include <cstdint>
 
 void Background_InitTextures();
-void Sprite_InitTextures();
-void Sprites_Shutdown();
 void Backgrounds_Shutdown();
 void Fonts_Shutdown();
 // Errors the skeletal-animation kit reported while loading, and the last text.

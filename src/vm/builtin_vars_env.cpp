@@ -21,7 +21,7 @@
 #include "gfx/startup_seam.h"
 #include "gfx/view_bounds_seam.h"
 #include "input/input_state_seam.h"
-#include "sprite/sprite_info_seam.h"
+#include "sprite/font_page_size_seam.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_vars_families.h"
 #include "vm/builtin_vars_values.h"

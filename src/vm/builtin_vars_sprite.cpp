@@ -4,7 +4,7 @@
 // Self is always the instance.
 #include "game/instance.h"
 #include "game/instance_bbox_seam.h"
-#include "sprite/sprite_info_seam.h"
+#include "sprite/sprite_info.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_vars_families.h"
 #include "vm/builtin_vars_values.h"

@@ -114,6 +114,10 @@ public:
     // TXTR entry: flags, the version-2 extra word and the encoded block.
     void AddTexture(uint32_t flags, uint32_t extra, std::vector<uint8_t> block);
     void AddTexturePage(const TexturePageSpec& page) { pages_.push_back(page); }
+    size_t TextureCount() const { return textures_.size(); }
+    size_t TexturePageCount() const { return pages_.size(); }
+    // Where page entry `index` lies in the TPAG chunk's data (for ChunkOffset).
+    size_t TexturePagePosition(size_t index) const { return 4 + 4 * pages_.size() + 24 * index; }
     void SetOptions(std::vector<uint8_t> bytes) { options_ = std::move(bytes); hasOptions_ = true; }
     // The string table index of a text (interned).
     int32_t Intern(const std::string& text);

@@ -1,5 +1,4 @@
-// Stand-in until sprites and fonts are built: no sprite facts are given, and
-// the font texture-page size is only kept.
+// The facts of a sprite that the instance variables read.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +14,3 @@ struct SpriteInfo {
 
 // The facts of a valid sprite; false (out untouched) when the index names none.
 bool Sprite_Info(int32_t index, SpriteInfo* out);
-
-// The texture page size fonts loaded from now on use; 1024 at start.
-extern int32_t FontTexturePageSize;

@@ -1,0 +1,21 @@
+// Minimal until skeletons are built: a skeleton sprite's data is taken but
+// never loaded, so every skeleton reports a failed load and the sprite keeps
+// its place in the table without a usable skeleton.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CSkeletonSprite {
+public:
+    // Versions 0 and 1 of the skeleton block: five words, then the data.
+    static CSkeletonSprite* CreateFromTexture(const uint8_t* data, size_t size, const uint32_t words[5]);
+    // Version 2: three words, then the data.
+    static CSkeletonSprite* CreateFromPages(const uint8_t* data, size_t size, const uint32_t words[3]);
+    bool IsValid() const { return false; }
+};
+
+// The skeleton runtime's last error text; the sprite loader replaces it with
+// its banner so the start-up summary shows it.
+const char* Skeleton_RuntimeLastError();
+void Skeleton_SetRuntimeLastError(const char* text);

@@ -1,0 +1,139 @@
+// CSprite: one sprite asset, a numbered list of frames with a size, an
+// origin, a bounding box, optional stored collision masks and a playback
+// speed.
+//
+// Sprites read from the game data file copy nothing: their frames point at
+// the texture-page entries of the loaded image and their stored masks at the
+// packed bits inside their record. Neither is ever written. The sprite keeps
+// these pointers in its own record; the image is never given pointers.
+// Sprites made at run time keep one 32-bit image per frame and make their own
+// texture slots and entries from them (owns entries set).
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/texture_table.h"
+
+class CBitmap32;
+class CSequence;
+class CSkeletonSprite;
+class CNineSliceData;
+class Sprite_GCProxy;
+
+// Where SPRT records are read from: the loaded image and the chunk's data.
+struct SpriteLoadContext {
+    const uint8_t* image = nullptr;
+    size_t imageSize = 0;
+    size_t chunk = 0;        // offset of the chunk's data
+    uint32_t chunkSize = 0;  // its size
+};
+
+enum SpriteKind : int32_t {
+    SPRITE_KIND_BITMAP = 0,
+    SPRITE_KIND_VECTOR = 1,
+    SPRITE_KIND_SKELETON = 2,
+};
+
+enum SpriteBBoxMode : uint32_t {
+    SPRITE_BBOX_AUTOMATIC = 0,
+    SPRITE_BBOX_FULL = 1,
+    SPRITE_BBOX_MANUAL = 2,
+};
+
+// The frame count a skeleton sprite reports: its animation sets the frames.
+constexpr int32_t kSkeletonFrameCount = 0x7FFFFFFF;
+
+// One unpacked mask: width x height bytes, 1 where the frame is solid.
+struct SpriteMask {
+    int32_t size = 0;
+    std::unique_ptr<uint8_t[]> bytes;
+};
+
+class CSprite {
+public:
+    CSprite();
+    virtual ~CSprite();
+    CSprite(const CSprite&) = delete;
+    CSprite& operator=(const CSprite&) = delete;
+
+    // Frees everything the sprite owns and resets the fields to the empty
+    // sprite (width and height 1); speed, speed type, the rotated-box flag
+    // and the one-mask-per-frame flag keep their values.
+    void Clear();
+    // Clears the sprite and reads the record at `record`; false with *error
+    // naming the offset when the record does not fit the chunk and the image.
+    bool LoadFromChunk(const SpriteLoadContext& context, size_t record, std::string* error);
+    // Stored only while the box mode is manual.
+    void SetBBox(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // Modes 0 to 2 that differ from the current one; the box and the cull
+    // radius are then derived again.
+    void SetBBoxMode(uint32_t mode);
+    // Cull radius from the size and origin, then the box from the mode.
+    void UpdateBBox();
+    // The largest distance from the origin to a frame corner, rounded up.
+    void ComputeCullRadius();
+
+    // Texture slots and owned texture-page entries from the frame images;
+    // sprites whose frames lie in the data file are left alone.
+    void MakeFrameTextures();
+    void MakeFrameEntries();
+    void FreeFrameTextures();
+    void FreeOwnedEntries();
+
+    // Whether the frames array is the sprite's own (run-time frames).
+    bool SharesEntries() const { return !frames.empty() && !ownsEntries; }
+
+    // ---- fields ----
+    int32_t maskCount = 0;
+    std::vector<SpriteMask> masks;
+    int32_t frameImageCount = 0;
+    std::vector<std::unique_ptr<CBitmap32>> frameImages;
+    int32_t textureSlotCount = 0;
+    std::vector<int32_t> textureSlots;
+    std::vector<const TPageEntry*> frames;
+    CSkeletonSprite* skeleton = nullptr;
+    const uint8_t* storedMasks = nullptr;
+    const char* name = nullptr;  // the table's copy; not owned
+    CSequence* sequence = nullptr;
+    CNineSliceData* nineSlice = nullptr;
+    Sprite_GCProxy* proxy = nullptr;
+    int32_t vectorFrameCount = 0;
+    uint32_t bboxMode = SPRITE_BBOX_AUTOMATIC;
+    int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+    int32_t frameCount = 0;
+    int32_t width = 0, height = 0;
+    int32_t xOrigin = 0, yOrigin = 0;
+    int32_t cullRadius = 0;
+    int32_t ownedEntryCount = 0;
+    int32_t index = 0;
+    int32_t storedMaskCount = 0;
+    float speed = 30.0f;
+    uint32_t speedType = 0;  // 0 frames per second, 1 frames per game frame
+    int32_t kind = SPRITE_KIND_BITMAP;
+    bool vectorFromData = false;
+    bool precise = false;
+    bool rotatedBox = false;
+    bool masksPresent = false;
+    bool transparent = false;
+    bool smooth = false;
+    bool preload = false;
+    bool oneMaskPerFrame = true;
+    bool ownsEntries = false;
+
+private:
+    // Owned entries: texture-page records the sprite made for its frames.
+    std::vector<std::unique_ptr<TPageEntry>> ownedEntries_;
+};
+
+// Reads every record of the SPRT chunk into new sprites and name copies (the
+// table's loader; the table moves them in only when all of them read).
+bool Sprite_LoadRecords(const SpriteLoadContext& context, std::vector<std::unique_ptr<CSprite>>* sprites,
+                        std::vector<std::unique_ptr<char[]>>* names, std::string* error);
+
+// a when b is 0 or less; else a wrapped into 0 .. b (a positive modulo in
+// double precision, the result as float).
+float Frame_Wrap(float a, float b);

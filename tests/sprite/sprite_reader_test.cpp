@@ -1,0 +1,281 @@
+// SPRT records of every layout written by the writer and read back by the
+// program's chunk walk, and records that do not fit refused by name.
+#include <cstring>
+
+#include "core/console.h"
+#include "sprite/sprite_support.h"
+
+namespace {
+
+using kvtool::SpriteSpec;
+
+// One layout: how the record is written and which header it is read under.
+struct LayoutCase {
+    const char* label;
+    bool version2;
+    bool extended;
+    bool countInFrameBlock;
+    uint32_t recordVersion;
+    int32_t framesWritten;
+    int32_t framesRead;
+    bool speedRead;  // speed and speed type come from the record
+};
+
+class SpriteLayoutTest : public SpriteFileTest, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(SpriteLayoutTest, FramesMasksAndSpeedAreReadFromTheRightPlaces)
+{
+    const LayoutCase& c = GetParam();
+    SpriteSpec s = NamedSprite("spr_case");
+    s.extended = c.extended;
+    s.countInFrameBlock = c.countInFrameBlock;
+    s.recordVersion = c.recordVersion;
+    s.speed = 12.5f;
+    s.speedType = 1;
+    s.collisionKind = 1;
+    for (int32_t i = 0; i < c.framesWritten; ++i) s.frames.push_back(i);
+    s.masks.assign(1, std::vector<uint8_t>(10 * 20, 1));
+    std::string error;
+    ASSERT_TRUE(LoadSprites({s}, c.version2, &error)) << error;
+    CSprite* sprite = Sprite_Lookup(0);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_EQ(sprite->frameCount, c.framesRead);
+    ASSERT_EQ(sprite->frames.size(), size_t(c.framesRead));
+    for (int32_t i = 0; i < c.framesRead; ++i) EXPECT_EQ(sprite->frames[size_t(i)], Page(size_t(i))) << i;
+    // The mask count word sits right after the frame list.
+    EXPECT_EQ(sprite->storedMaskCount, 1);
+    ASSERT_NE(sprite->storedMasks, nullptr);
+    EXPECT_EQ(sprite->storedMasks[0], 0xFF);
+    EXPECT_EQ(sprite->storedMasks[1], 0xC0);  // 10 pixels: two bytes a row
+    EXPECT_EQ(sprite->oneMaskPerFrame, c.framesRead == 1);
+    EXPECT_FLOAT_EQ(sprite->speed, c.speedRead ? 12.5f : 30.0f);
+    EXPECT_EQ(sprite->speedType, c.speedRead ? 1u : 0u);
+    EXPECT_TRUE(sprite->precise);
+    EXPECT_EQ(sprite->kind, SPRITE_KIND_BITMAP);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SpriteLayoutTest,
+    testing::Values(LayoutCase{"LegacyThreeFrames", false, false, false, 1, 3, 3, false},
+                    LayoutCase{"LegacyThreeFramesVersion2", true, false, false, 1, 3, 3, false},
+                    LayoutCase{"LegacyCountInBlockVersion2", true, false, true, 1, 2, 2, false},
+                    LayoutCase{"ExtendedVersion1", true, true, false, 1, 4, 4, true},
+                    LayoutCase{"ExtendedVersion2", true, true, false, 2, 1, 1, true},
+                    LayoutCase{"ExtendedVersion3", true, true, false, 3, 2, 2, true},
+                    LayoutCase{"ExtendedWithoutVersion2Flag", false, true, false, 3, 2, 0, false}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SpriteFileTest, LegacyRecordWithThreeFramesReadsOffsetsFromPlus60)
+{
+    SpriteSpec s = NamedSprite("spr_three");
+    s.frames = {2, 0, 1};
+    ASSERT_TRUE(LoadSprites({s}, false));
+    const size_t record = ReadLE32(g_GameData.image + ChunkData("SPRT") + 4);
+    EXPECT_EQ(ReadLE32(g_GameData.image + record + 56), 3u);
+    const CSprite* sprite = Sprite_Lookup(0);
+    ASSERT_EQ(sprite->frameCount, 3);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(sprite->frames[0]), g_GameData.image + ReadLE32(g_GameData.image + record + 60));
+    EXPECT_EQ(sprite->frames[0], Page(2));
+    EXPECT_EQ(sprite->storedMaskCount, 0);
+    EXPECT_EQ(sprite->storedMasks, nullptr);
+}
+
+TEST_F(SpriteFileTest, ExtendedVersion1RecordHasItsKindDataAtPlus76)
+{
+    SpriteSpec s = NamedSprite("spr_ext");
+    s.extended = true;
+    s.recordVersion = 1;
+    s.frames = {5, 6};
+    ASSERT_TRUE(LoadSprites({s}, true));
+    const size_t record = ReadLE32(g_GameData.image + ChunkData("SPRT") + 4);
+    EXPECT_EQ(ReadLE32(g_GameData.image + record + 76), 2u);  // the frame count
+    EXPECT_EQ(Sprite_Lookup(0)->frames[1], Page(6));
+}
+
+TEST_F(SpriteFileTest, RecordFieldsAndCullRadiusAreRead)
+{
+    SpriteSpec s = NamedSprite("spr_fields", 10, 20);
+    s.bboxLeft = 1;
+    s.bboxTop = 2;
+    s.bboxRight = 8;
+    s.bboxBottom = 17;
+    s.transparent = false;
+    s.smooth = true;
+    s.preload = false;
+    s.bboxMode = 2;
+    s.collisionKind = 2;
+    s.frames = {0};
+    ASSERT_TRUE(LoadSprites({s}));
+    const CSprite* sp = Sprite_Lookup(0);
+    EXPECT_EQ(sp->width, 10);
+    EXPECT_EQ(sp->height, 20);
+    EXPECT_EQ(sp->bboxLeft, 1);
+    EXPECT_EQ(sp->bboxTop, 2);
+    EXPECT_EQ(sp->bboxRight, 8);
+    EXPECT_EQ(sp->bboxBottom, 17);
+    EXPECT_FALSE(sp->transparent);
+    EXPECT_TRUE(sp->smooth);
+    EXPECT_FALSE(sp->preload);
+    EXPECT_EQ(sp->bboxMode, 2u);
+    EXPECT_FALSE(sp->precise);
+    EXPECT_TRUE(sp->rotatedBox);
+    EXPECT_EQ(sp->cullRadius, 23);  // ceil(sqrt(10² + 20²))
+    EXPECT_STREQ(sp->name, "spr_fields");
+    EXPECT_EQ(sp->index, 0);
+}
+
+TEST_F(SpriteFileTest, FourFramesWithOneStoredMaskShareIt)
+{
+    SpriteSpec s = NamedSprite("spr_shared", 3, 2);
+    s.collisionKind = 1;
+    s.frames = {0, 1, 2, 3};
+    s.masks = {{1, 0, 1, 0, 1, 0}};
+    ASSERT_TRUE(LoadSprites({s}));
+    const CSprite* sp = Sprite_Lookup(0);
+    EXPECT_FALSE(sp->oneMaskPerFrame);
+    EXPECT_EQ(sp->storedMaskCount, 1);
+    EXPECT_EQ(sp->storedMasks[0], 0xA0);  // 1 0 1, top bit first
+    EXPECT_EQ(sp->storedMasks[1], 0x40);  // 0 1 0
+}
+
+TEST_F(SpriteFileTest, EmptySlotsStayEmptyAndNamesMapToIndices)
+{
+    SpriteSpec gap;
+    gap.present = false;
+    std::string error;
+    ASSERT_TRUE(LoadSprites({NamedSprite("spr_a"), gap, NamedSprite("spr_c")}, true, &error)) << error;
+    EXPECT_EQ(Sprite_Count(), 3);
+    EXPECT_EQ(Sprite_CountUsed(), 2);
+    EXPECT_EQ(Sprite_Lookup(1), nullptr);
+    EXPECT_EQ(Sprite_Find("spr_c"), 2);
+    EXPECT_EQ(Sprite_Find("spr_b"), -1);
+    EXPECT_EQ(Sprite_Lookup(2)->index, 2);
+}
+
+TEST_F(SpriteFileTest, SequenceAndNineSliceOffsetsLeaveTheSpriteAsRecorded)
+{
+    SpriteSpec s = NamedSprite("spr_more");
+    s.extended = true;
+    s.recordVersion = 3;
+    s.xOrigin = 4;
+    s.yOrigin = 5;
+    s.hasSequence = true;
+    s.sequenceBlock = {1, 2, 3, 4};
+    s.hasNineSlice = true;
+    s.nineSlice.left = 2;
+    ASSERT_TRUE(LoadSprites({s}));
+    const CSprite* sp = Sprite_Lookup(0);
+    EXPECT_EQ(sp->sequence, nullptr);
+    EXPECT_EQ(sp->xOrigin, 4);
+    EXPECT_EQ(sp->yOrigin, 5);
+}
+
+TEST_F(SpriteFileTest, FailedSkeletonPrintsTheBannerAndStaysInTheTable)
+{
+    SpriteSpec s = NamedSprite("spr_spine");
+    s.extended = true;
+    s.kind = 2;
+    s.skeletonVersion = 2;
+    s.skeletonWords = {1, 2, 3};
+    s.skeletonData = {'{', '}', 0, 0};
+    std::string output;
+    ASSERT_TRUE(LoadSprites({s}, true, &output)) << output;
+    const std::string bangs(77, '!');
+    EXPECT_NE(output.find(bangs + "\n" + bangs + "\nSpine Error Detected: spr_spine - "), std::string::npos) << output;
+    const CSprite* sp = Sprite_Lookup(0);
+    ASSERT_NE(sp, nullptr);
+    EXPECT_EQ(sp->kind, SPRITE_KIND_SKELETON);
+    EXPECT_EQ(sp->frameCount, kSkeletonFrameCount);
+}
+
+TEST_F(SpriteFileTest, VectorRecordKeepsItsPreRenderedFrames)
+{
+    SpriteSpec s = NamedSprite("spr_vec");
+    s.extended = true;
+    s.kind = 1;
+    s.frames = {3};
+    s.vectorBlock = {0, 0, 0, 0};
+    ASSERT_TRUE(LoadSprites({s}));
+    const CSprite* sp = Sprite_Lookup(0);
+    EXPECT_EQ(sp->kind, SPRITE_KIND_VECTOR);
+    ASSERT_EQ(sp->frames.size(), 1u);
+    EXPECT_EQ(sp->frames[0], Page(3));
+}
+
+// A damaged record: the patch given the record's offset, the error expected.
+struct BadCase {
+    const char* label;
+    size_t field;  // byte offset in the record (or past the frame list)
+    uint32_t value;
+    const char* message;
+};
+class SpriteBadRecordTest : public SpriteFileTest, public testing::WithParamInterface<BadCase> {};
+
+TEST_P(SpriteBadRecordTest, StopsTheLoadNamingTheOffset)
+{
+    const BadCase& c = GetParam();
+    size_t record = 0;
+    patch = [&](uint8_t* image, size_t sprt) {
+        record = ReadLE32(image + sprt + 4);
+        const uint32_t v = c.value;
+        std::memcpy(image + record + c.field, &v, 4);
+    };
+    SpriteSpec s = NamedSprite("spr_bad");
+    s.frames = {0, 1};
+    s.collisionKind = 1;
+    s.masks = {std::vector<uint8_t>(200, 1)};
+    std::string error;
+    EXPECT_FALSE(LoadSprites({s}, false, &error));
+    EXPECT_NE(error.find("SPRT chunk at offset"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(Sprite_Count(), 0);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Records, SpriteBadRecordTest,
+    testing::Values(BadCase{"NameOutside", 0, 0x7FFFFFF0u, "sprite name outside the file"},
+                    BadCase{"NegativeWidth", 4, 0xFFFFFFFEu, "negative sprite size"},
+                    BadCase{"HugeFrameCount", 56, 0x10000000u, "frame list exceeds the chunk"},
+                    BadCase{"NegativeFrameCount", 56, 0x80000000u, "negative frame count"},
+                    BadCase{"FrameOutside", 60, 0x7FFFFFF0u, "texture-page entry outside the file"},
+                    BadCase{"TooManyMasks", 68, 500u, "stored masks exceed the chunk"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SpriteFileTest, RecordOffsetOutsideTheChunkIsRefused)
+{
+    patch = [](uint8_t* image, size_t sprt) {
+        const uint32_t v = 0x7FFFFFF0u;
+        std::memcpy(image + sprt + 4, &v, 4);
+    };
+    std::string error;
+    EXPECT_FALSE(LoadSprites({NamedSprite("spr_x")}, true, &error));
+    EXPECT_NE(error.find("sprite record exceeds the chunk"), std::string::npos) << error;
+}
+
+TEST_F(SpriteFileTest, UnknownKindIsRefused)
+{
+    SpriteSpec s = NamedSprite("spr_kind");
+    s.extended = true;
+    s.kind = 7;
+    std::string error;
+    EXPECT_FALSE(LoadSprites({s}, true, &error));
+    EXPECT_NE(error.find("unknown sprite kind"), std::string::npos) << error;
+}
+
+TEST_F(SpriteFileTest, TheImageIsNotWritten)
+{
+    SpriteSpec s = NamedSprite("spr_same");
+    s.frames = {0, 1};
+    s.collisionKind = 1;
+    s.masks = {std::vector<uint8_t>(200, 1)};
+    kvtool::DataFileWriter w;
+    AddPages(w, 2);
+    kvtool::SetSpritesChunk(w, {s});
+    const std::vector<uint8_t> bytes = Build(w);
+    Load(bytes);
+    const size_t sprt = ChunkData("SPRT");
+    std::string out, err;
+    ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
+    const size_t tpag = ChunkData("TPAG");
+    EXPECT_EQ(std::memcmp(g_GameData.image + sprt, bytes.data() + sprt, tpag - sprt), 0);
+}
+
+}  // namespace
