@@ -10,6 +10,12 @@
 #include <random>
 
 #include "data_file_writer.h"
+#include "game/data_file_support.h"
+#include "gfx/image_png.h"
+#include "image_encoders.h"
+#include "sprite/sprite.h"
+#include "sprite/sprite_table.h"
+#include "sprites_chunk_writer.h"
 #include "game_chunks_writer.h"
 #include "objects_chunk_writer.h"
 #include "pack_manifest.h"
@@ -35,10 +41,30 @@ public:
         Write("print.asm", kPrint);
         Write("local.asm", kLocal);
         Write("bad.asm", "frobnicate.v\n");
+        WriteStrip("strip.png", 8, 4);
     }
     ~PackFolder() { fs::remove_all(path_); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(path_ / name) << text; }
     std::string Path() const { return path_.string(); }
+    // An RGBA strip: pixel (x, y) is StripPixel(x, y).
+    void WriteStrip(const std::string& name, int width, int height)
+    {
+        kvtool::PngImageSpec spec;
+        spec.width = width;
+        spec.height = height;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int k = 0; k < 4; ++k) spec.rows.push_back(uint8_t(StripPixel(x, y) >> (8 * k)));
+        std::vector<uint8_t> png;
+        kvtool::EncodePng(spec, &png);
+        std::ofstream(path_ / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+    // 0xAABBGGRR; the first column of every 4-pixel frame is transparent.
+    static uint32_t StripPixel(int x, int y)
+    {
+        if (x % 4 == 0) return 0;
+        return 0xFF000000u | uint32_t(y) << 16 | uint32_t(x) << 8 | 0x40u;
+    }
 
 private:
     fs::path path_;
@@ -200,6 +226,88 @@ TEST(PackManifestSections, DefaultsRoomOrderAndTakesListingsAsGlobalInitialisers
     EXPECT_EQ(Bytes(packed), Bytes(w));
 }
 
+// A strip packed into frames and read back by the program's own reader: the
+// frames' pixels are found on the texture page where their entries say.
+class PackSpriteTest : public DataFileTest {
+protected:
+    void TearDown() override
+    {
+        Sprite_Free();
+        DataFileTest::TearDown();
+    }
+};
+
+TEST_F(PackSpriteTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
+{
+    PackFolder folder;
+    const std::string manifest = R"({
+      "header": { "name": "g", "version2": true },
+      "sprites": [ { "name": "spr_walk", "file": "strip.png", "frames": 2, "xOrigin": 2, "yOrigin": 3,
+                     "collision": "precise", "speed": 0.5, "speedType": "frames" },
+                   { "name": "spr_full", "file": "strip.png", "bboxMode": "full" } ],
+      "objects": [ { "name": "obj", "sprite": "spr_walk", "mask": "spr_full" } ]
+    })";
+    kvtool::DataFileWriter w;
+    std::string error;
+    ASSERT_TRUE(kvtool::LoadPackManifest(manifest, folder.Path(), &w, &error)) << error;
+    Load(Bytes(w));
+    std::string out, err;
+    ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
+    ASSERT_EQ(Sprite_Count(), 2);
+    const CSprite* walk = Sprite_Lookup(Sprite_Find("spr_walk"));
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->frameCount, 2);
+    EXPECT_EQ(walk->width, 4);
+    EXPECT_EQ(walk->height, 4);
+    EXPECT_EQ(walk->xOrigin, 2);
+    EXPECT_EQ(walk->yOrigin, 3);
+    EXPECT_FLOAT_EQ(walk->speed, 0.5f);
+    EXPECT_EQ(walk->speedType, 1u);
+    EXPECT_TRUE(walk->precise);
+    EXPECT_EQ(walk->storedMaskCount, 2);
+    EXPECT_TRUE(walk->oneMaskPerFrame);
+    EXPECT_EQ(walk->storedMasks[0], 0x70);  // columns 1 to 3 solid
+    // The automatic box leaves out the transparent first column.
+    EXPECT_EQ(walk->bboxLeft, 1);
+    EXPECT_EQ(walk->bboxTop, 0);
+    EXPECT_EQ(walk->bboxRight, 3);
+    EXPECT_EQ(walk->bboxBottom, 3);
+    const CSprite* full = Sprite_Lookup(Sprite_Find("spr_full"));
+    EXPECT_EQ(full->width, 8);
+    EXPECT_EQ(full->frameCount, 1);
+    EXPECT_EQ(full->bboxLeft, 0);
+    EXPECT_EQ(full->bboxRight, 7);
+
+    // The page: the first TXTR block, decoded.
+    ChunkWalker walker(g_GameData.image, g_GameData.size);
+    ChunkRef c;
+    size_t txtr = 0;
+    while (walker.Next(&c, &error))
+        if (std::memcmp(c.tag, "TXTR", 4) == 0) txtr = c.data;
+    ASSERT_NE(txtr, 0u);
+    const uint32_t record = ReadLE32(g_GameData.image + txtr + 4);
+    const uint32_t block = ReadLE32(g_GameData.image + record + 8);
+    int32_t pw = 0, ph = 0;
+    const uint8_t* page = Png_ReadTexture(g_GameData.image + block, g_GameData.size - block, &pw, &ph, false);
+    ASSERT_NE(page, nullptr);
+    for (int32_t f = 0; f < 2; ++f) {
+        const TPageEntry* e = walk->frames[size_t(f)];
+        const int16_t sx = TPageEntry_Get(e, kTPageSourceX), sy = TPageEntry_Get(e, kTPageSourceY);
+        const int16_t ox = TPageEntry_Get(e, kTPageTargetX), oy = TPageEntry_Get(e, kTPageTargetY);
+        EXPECT_EQ(ox, 1) << f;  // cut to the visible columns
+        EXPECT_EQ(oy, 0) << f;
+        EXPECT_EQ(TPageEntry_Get(e, kTPageSourceWidth), 3) << f;
+        EXPECT_EQ(TPageEntry_Get(e, kTPageBoundingWidth), 4) << f;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const uint8_t* p = page + 4 * (size_t(sy + y) * size_t(pw) + size_t(sx + x));
+                const uint32_t got = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                EXPECT_EQ(got, PackFolder::StripPixel(4 * f + ox + x, oy + y)) << f << " " << x << "," << y;
+            }
+    }
+    Png_Free();
+}
+
 struct BadManifest {
     const char* what;
     const char* json;
@@ -271,6 +379,31 @@ const BadManifest kBadManifests[] = {
     {"sound twice", R"({"sounds": [{"name": "a", "file": "print.asm"}, {"name": "a", "file": "print.asm"}]})",
      "sounds[1].name: \"a\" is listed twice"},
     {"sound kind", R"({"sounds": [{"name": "a", "file": "print.asm", "kind": -1}]})", "sounds[0].kind: value out of range"},
+    {"sprite frames", R"({"sprites": [{"name": "a", "file": "strip.png"}, {"name": "b", "file": "strip.png"},
+                                      {"name": "c", "file": "strip.png", "frames": 0}]})",
+     "sprites[2].frames: must be at least 1"},
+    {"sprite strip width", R"({"sprites": [{"name": "a", "file": "strip.png", "frames": 3}]})",
+     "sprites[0].frames: the strip's width 8 is not a multiple of 3 frames"},
+    {"sprite file", R"({"sprites": [{"name": "a", "file": "none.png"}]})", "sprites[0].file: cannot read none.png"},
+    {"sprite not png", R"({"sprites": [{"name": "a", "file": "print.asm"}]})", "sprites[0].file: print.asm is not a PNG"},
+    {"sprite without file", R"({"sprites": [{"name": "a"}]})", "sprites[0].file: missing"},
+    {"sprite twice", R"({"sprites": [{"name": "a", "file": "strip.png"}, {"name": "a", "file": "strip.png"}]})",
+     "sprites[1].name: duplicate name \"a\""},
+    {"sprite collision", R"({"sprites": [{"name": "a", "file": "strip.png", "collision": "round"}]})",
+     "sprites[0].collision: expected box, precise, rotated or a number"},
+    {"sprite box mode", R"({"sprites": [{"name": "a", "file": "strip.png", "bboxMode": 3}]})",
+     "sprites[0].bboxMode: out of range 0 to 2"},
+    {"sprite manual box", R"({"sprites": [{"name": "a", "file": "strip.png", "bboxMode": "manual"}]})",
+     "sprites[0].bbox: missing"},
+    {"sprite box edge", R"({"sprites": [{"name": "a", "file": "strip.png", "bboxMode": "manual", "bbox": {"left": 0}}]})",
+     "sprites[0].bbox.top: missing"},
+    {"sprite box without manual", R"({"sprites": [{"name": "a", "file": "strip.png", "bbox": {}}]})",
+     "sprites[0].bbox: only goes with bboxMode manual"},
+    {"sprite speed type", R"({"sprites": [{"name": "a", "file": "strip.png", "speedType": "slow"}]})",
+     "sprites[0].speedType: expected fps, frames or a number"},
+    {"object sprite", R"({"objects": [{"name": "o", "sprite": "spr_none"}]})", "objects[0].sprite: no sprite named \"spr_none\""},
+    {"object mask", R"({"sprites": [{"name": "a", "file": "strip.png"}], "objects": [{"name": "o", "mask": "b"}]})",
+     "objects[0].mask: no sprite named \"b\""},
 };
 
 class PackManifestErrors : public testing::TestWithParam<BadManifest> {};

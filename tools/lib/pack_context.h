@@ -24,6 +24,7 @@ struct PackContext {
     std::map<std::string, int32_t> objects;
     std::map<std::string, int32_t> timelines;
     std::map<std::string, int32_t> rooms;
+    std::map<std::string, int32_t> sprites;
 
     // Adds a listing under `name` from the fields "file", "locals",
     // "localNames" and "arguments" of f; its code index, or -1 on error.
@@ -57,5 +58,6 @@ bool PackRooms(PackContext& ctx, json_object* list);
 bool PackRoomOrder(PackContext& ctx, json_object* list);
 bool PackOptions(PackContext& ctx, json_object* options);
 bool PackSounds(PackContext& ctx, json_object* list);
+bool PackSprites(PackContext& ctx, json_object* list);
 
 }  // namespace kvtool

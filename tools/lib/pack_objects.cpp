@@ -83,12 +83,20 @@ bool PackEvent(PackContext& ctx, json_object* json, const std::string& path, con
     return f.Done();
 }
 
+// A sprite given by name (from "sprites") or by index.
+bool SpriteRef(PackContext& ctx, PackFields& f, const char* key, int32_t* index)
+{
+    json_object* v = f.Raw(key);
+    if (v && json_object_is_type(v, json_type_string)) return ctx.Lookup(f, key, ctx.sprites, "sprite", index);
+    f.Int(key, index);
+    return !ctx.error.Failed();
+}
+
 bool PackObject(PackContext& ctx, json_object* json, const std::string& path, ObjectSpec* o)
 {
     PackFields f(json, path, &ctx.error);
     f.Text("name", &o->name, false);
-    f.Int("sprite", &o->sprite);
-    f.Int("mask", &o->mask);
+    if (!SpriteRef(ctx, f, "sprite", &o->sprite) || !SpriteRef(ctx, f, "mask", &o->mask)) return false;
     f.Int("depth", &o->depth);
     f.Bool("visible", &o->visible);
     f.Bool("solid", &o->solid);
