@@ -143,8 +143,9 @@ private:
     void MarkBoxDirty();
 };
 
-// Sprite facts the instance needs. Until sprites are built no service is
-// installed and no sprite index is valid.
+// Sprite facts the instance needs, installed by the sprite table when a data
+// file is read (tests may install their own); with none installed no sprite
+// index is valid.
 struct InstanceSpriteServices {
     bool (*exists)(int32_t sprite) = nullptr;
     int32_t (*frameCount)(int32_t sprite) = nullptr;

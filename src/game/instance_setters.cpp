@@ -102,6 +102,6 @@ int32_t CInstance::Instance_GetImageNumber() const { return Sprite_FrameCount(i_
 
 void* CInstance::Instance_GetSkeleton()
 {
-    // No sprite is a skeleton sprite until sprites are built.
+    // Skeleton instances are made once skeletons can be loaded.
     return skeleton;
 }

@@ -4,6 +4,7 @@
 
 #include "seed_writer.h"
 #include "data_file_writer.h"
+#include "sprites_chunk_writer.h"
 
 namespace {
 
@@ -37,6 +38,71 @@ bool WriteDataFileSeeds(const std::filesystem::path& folder)
     return true;
 }
 
-const SeedWriterRegistration kRegistration("data_file_fuzz", WriteDataFileSeeds);
+// Sprite records of every layout: legacy and extended, each record version,
+// stored masks, the sequence and nine-slice blocks, vector and skeleton kinds.
+std::vector<kvtool::SpriteSpec> SeedSprites()
+{
+    std::vector<kvtool::SpriteSpec> list;
+    kvtool::SpriteSpec legacy;
+    legacy.name = "spr_legacy";
+    legacy.width = 9;
+    legacy.height = 3;
+    legacy.collisionKind = 1;
+    legacy.frames = {0, -1};
+    legacy.masks = {std::vector<uint8_t>(27, 1)};
+    list.push_back(legacy);
+    kvtool::SpriteSpec gap;
+    gap.present = false;
+    list.push_back(gap);
+    for (uint32_t version : {1u, 2u, 3u}) {
+        kvtool::SpriteSpec s = legacy;
+        s.name = "spr_ext" + std::to_string(version);
+        s.extended = true;
+        s.recordVersion = version;
+        s.hasSequence = true;
+        s.sequenceBlock = {1, 0, 0, 0};
+        s.hasNineSlice = true;
+        list.push_back(s);
+    }
+    kvtool::SpriteSpec vector = legacy;
+    vector.name = "spr_vector";
+    vector.extended = true;
+    vector.kind = 1;
+    vector.vectorBlock = {0, 0, 0, 0};
+    list.push_back(vector);
+    kvtool::SpriteSpec skeleton = legacy;
+    skeleton.name = "spr_skeleton";
+    skeleton.extended = true;
+    skeleton.kind = 2;
+    skeleton.skeletonVersion = 1;
+    skeleton.skeletonWords = {1, 2, 3, 4, 5};
+    skeleton.skeletonData = {'{', '}', 0, 0};
+    list.push_back(skeleton);
+    return list;
+}
+
+bool WriteSpriteSeeds(const std::filesystem::path& folder)
+{
+    for (uint32_t major : {1u, 2u}) {
+        kvtool::DataFileWriter w;
+        w.header.majorVersion = major;
+        w.AddTexture(1, 0, {0x89, 'P', 'N', 'G'});
+        w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0));
+        kvtool::SetSpritesChunk(w, SeedSprites());
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!w.Build(&bytes, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+        if (!WriteSeedFile(folder / ("sprites_major" + std::to_string(major) + ".win"), bytes.data(), bytes.size()))
+            return false;
+    }
+    return true;
+}
+
+bool WriteAllSeeds(const std::filesystem::path& folder) { return WriteDataFileSeeds(folder) && WriteSpriteSeeds(folder); }
+
+const SeedWriterRegistration kRegistration("data_file_fuzz", WriteAllSeeds);
 
 }  // namespace
