@@ -78,13 +78,14 @@ TEST_F(PackedSpriteTest, FramesPerSecondSpeedIsDividedByTheGameSpeed)
     WriteStrip("walk.png", 4);
     Pack(R"({ "header": { "name": "g", "version2": true },
               "sprites": [ { "name": "spr_walk", "file": "walk.png", "frames": 4, "speed": 30, "speedType": "fps" } ] })");
+    GameFrameTimer.SetFps(60.0);
     auto* i = new CInstance(10.0f, 20.0f, 100001, -1, false);
     i->Instance_SetSpriteIndex(0);
     i->i_imagespeed = 1.0f;
     UpdateSpriteAnimation(i);
-    const float fps = float(GameFrameTimer.GetFps());
-    EXPECT_FLOAT_EQ(i->i_imageindex, fps != 0.0f ? Frame_Wrap(30.0f / fps, 4.0f) : 0.0f);
+    EXPECT_FLOAT_EQ(i->i_imageindex, 0.5f);  // 30 frames a second at 60 game frames a second
     delete i;
+    GameFrameTimer.SetFps(0.0);
 }
 
 }  // namespace
