@@ -1,6 +1,7 @@
 #include "audio/ogg_decode.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr size_t kResolvedPathArea = 1024;
+// The first block of a whole-sound decode; it doubles as the bytes arrive.
+constexpr int64_t kFirstBlock = int64_t(1) << 20;
 
 OggMemSource* Source(void* source) { return static_cast<OggMemSource*>(source); }
 
@@ -159,24 +162,33 @@ uint32_t DecompressOgg(SoundAsset* sound)
     const int32_t format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     const ogg_int64_t total = ov_pcm_total(&file, -1);
     // An unknown total (an error code) or one too large for a buffer is
-    // refused before any allocation.
+    // refused before any allocation. The total is only what the stream
+    // claims: the block grows with the bytes actually decoded, up to it.
     const int64_t size = Ogg_WholeSoundBytes(total, channels);
-    auto* block = size >= 0 ? static_cast<char*>(KV_ALLOC(size_t(size > 0 ? size : 1), false)) : nullptr;
-    if (!block) {
-        const int64_t shown = size >= 0 ? size : int64_t(total) * (channels == 1 ? 2 : 4);
-        DebugConsole->Output("ERROR: failed to allocate buffer of %lld bytes for sound %s\n", (long long)shown, name);
-        ov_clear(&file);
-        return 0;
-    }
+    int64_t capacity = size < 0 ? 0 : std::max<int64_t>(1, std::min<int64_t>(size, kFirstBlock));
+    auto* block = capacity > 0 ? static_cast<char*>(KV_ALLOC(size_t(capacity), false)) : nullptr;
     int64_t filled = 0;
     int bitstream = 0;
-    while (filled < size) {
-        const long n = ov_read(&file, block + filled, int(size - filled), &bitstream);
+    while (block && filled < size) {
+        if (filled == capacity) {
+            capacity = std::min(size, capacity * 2);
+            auto* grown = static_cast<char*>(KV_REALLOC(block, size_t(capacity)));
+            if (!grown) MemoryManager::Free(block);
+            block = grown;
+            if (!block) break;
+        }
+        const long n = ov_read(&file, block + filled, int(capacity - filled), &bitstream);
         if (n <= 0) {
             if (n < 0) DebugConsole->Output("ov_read error: %d\n", int(n));
             break;
         }
         filled += n;
+    }
+    if (!block) {
+        const int64_t shown = size >= 0 ? size : int64_t(total) * (channels == 1 ? 2 : 4);
+        DebugConsole->Output("ERROR: failed to allocate buffer of %lld bytes for sound %s\n", (long long)shown, name);
+        ov_clear(&file);
+        return 0;
     }
     if (filled != size)
         DebugConsole->Output("Ogg unexpected decompressed size: %d (expected: %d)\n", int(filled), int(size));

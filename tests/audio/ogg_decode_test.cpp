@@ -140,6 +140,33 @@ TEST_F(OggDecodeTest, ACutStreamDecodesWhatIsThereOrNothing)
     }
 }
 
+// The total is what the stream claims: one no buffer could hold is refused
+// without allocating, and a smaller real stream gives only what it holds.
+TEST_F(OggDecodeTest, AClaimedTotalIsCheckedAndNeverTrustedForTheBytes)
+{
+    // Long enough for several pages: the total comes from the last one.
+    const oggtest::OggFixture f = oggtest::Encode({1, 22050, 200000});
+    std::vector<uint8_t> huge = f.ogg;
+    oggtest::SetLastGranule(huge, uint64_t(1) << 40);
+    SoundAsset sound = Compressed(huge, "big.ogg");
+    std::string printed;
+    EXPECT_EQ(Decompress(&sound, &printed), 0u);
+    EXPECT_EQ(printed, "Decoding ogg big.ogg ...\n"
+                       "ERROR: failed to allocate buffer of 2199023255552 bytes for sound big.ogg\n");
+
+    std::vector<uint8_t> longer = f.ogg;
+    oggtest::SetLastGranule(longer, 4000000);
+    sound = Compressed(longer, "long.ogg");
+    Ogg_ReadSoundInfo(&sound);
+    EXPECT_GT(sound.totalSamples, 3000000);
+    const uint32_t id = Decompress(&sound, &printed);
+    ASSERT_NE(id, 0u);
+    EXPECT_NE(printed.find("Ogg unexpected decompressed size: "), std::string::npos);
+    EXPECT_NE(printed.find(" (expected: " + std::to_string(sound.totalSamples * 2) + ")\n"), std::string::npos);
+    // About the 200,000 frames there are (the last block is no longer trimmed).
+    EXPECT_LT(Buffer(id)->size, 410000);
+}
+
 TEST_F(OggDecodeTest, ASoundWithoutCompressedBytesDecodesNothingAndPrintsNothing)
 {
     SoundAsset sound;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -76,6 +77,26 @@ inline OggFixture Encode(const OggSpec& s)
     std::remove(ogg.c_str());
     std::remove(pcm.c_str());
     return f;
+}
+
+// Sets the granule position of the stream's last page (the total the
+// decoder reports) and reseals that page's checksum.
+inline void SetLastGranule(std::vector<uint8_t>& ogg, uint64_t granule)
+{
+    size_t page = 0;
+    for (size_t i = 0; i + 4 <= ogg.size(); ++i)
+        if (std::memcmp(&ogg[i], "OggS", 4) == 0) page = i;
+    for (int b = 0; b < 8; ++b) ogg[page + 6 + size_t(b)] = uint8_t(granule >> (8 * b));
+    const size_t segments = ogg[page + 26];
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) length += ogg[page + 27 + i];
+    for (int b = 0; b < 4; ++b) ogg[page + 22 + size_t(b)] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= uint32_t(ogg[page + i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int b = 0; b < 4; ++b) ogg[page + 22 + size_t(b)] = uint8_t(crc >> (8 * b));
 }
 
 // The largest difference between `samples` and `reference` from `from`.
