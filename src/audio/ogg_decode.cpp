@@ -16,8 +16,12 @@
 namespace {
 
 constexpr size_t kResolvedPathArea = 1024;
-// The first block of a whole-sound decode; it doubles as the bytes arrive.
-constexpr int64_t kFirstBlock = int64_t(1) << 20;
+// The first block of a whole-sound decode holds the stated size when that is
+// at most this many times the compressed bytes (ordinary Vorbis stays well
+// under it), or at least 1 MiB; it doubles as decoded bytes arrive.
+constexpr int64_t kFirstBlockRatio = 32;
+constexpr int64_t kFirstBlockMin = int64_t(1) << 20;
+constexpr int64_t kReadPiece = 16384;
 
 OggMemSource* Source(void* source) { return static_cast<OggMemSource*>(source); }
 
@@ -165,7 +169,8 @@ uint32_t DecompressOgg(SoundAsset* sound)
     // refused before any allocation. The total is only what the stream
     // claims: the block grows with the bytes actually decoded, up to it.
     const int64_t size = Ogg_WholeSoundBytes(total, channels);
-    int64_t capacity = size < 0 ? 0 : std::max<int64_t>(1, std::min<int64_t>(size, kFirstBlock));
+    const int64_t first = std::max<int64_t>(kFirstBlockMin, int64_t(sound->compressedSize) * kFirstBlockRatio);
+    int64_t capacity = size < 0 ? 0 : std::max<int64_t>(1, std::min<int64_t>(size, first));
     auto* block = capacity > 0 ? static_cast<char*>(KV_ALLOC(size_t(capacity), false)) : nullptr;
     int64_t filled = 0;
     int bitstream = 0;
@@ -177,7 +182,8 @@ uint32_t DecompressOgg(SoundAsset* sound)
             block = grown;
             if (!block) break;
         }
-        const long n = ov_read(&file, block + filled, int(capacity - filled), &bitstream);
+        // Asked for in pieces: the decoder is slower handed one vast area.
+        const long n = ov_read(&file, block + filled, int(std::min<int64_t>(capacity - filled, kReadPiece)), &bitstream);
         if (n <= 0) {
             if (n < 0) DebugConsole->Output("ov_read error: %d\n", int(n));
             break;
