@@ -3,6 +3,7 @@
 // and tests poll channel states with a bounded wait.
 #include <chrono>
 #include <functional>
+#include <list>
 #include <thread>
 
 #include "audio/frame_audio_seam.h"
@@ -39,9 +40,11 @@ protected:
         MixerTest::TearDown();
     }
 
-    // An asset playing `ogg` from memory (the test keeps the bytes).
-    int32_t AddSound(const std::vector<uint8_t>& ogg, const char* name = "sine.ogg")
+    // An asset playing `bytes` from memory. The fixture keeps a copy until
+    // after TearDown has stopped the threads that read it.
+    int32_t AddSound(const std::vector<uint8_t>& bytes, const char* name = "sine.ogg")
     {
+        const std::vector<uint8_t>& ogg = kept_.emplace_back(bytes);
         auto s = std::make_unique<SoundAsset>();
         s->fileName = name;
         s->compressed = true;
@@ -103,6 +106,8 @@ protected:
         *count = b ? size_t(b->size) / 2 : 0;
         return b ? static_cast<const int16_t*>(b->data) : nullptr;
     }
+
+    std::list<std::vector<uint8_t>> kept_;
 
     // Moves every playing source on by `frames` device frames (48 kHz).
     void Advance(int32_t frames) { ALu_AdvanceSources(device, frames); }
