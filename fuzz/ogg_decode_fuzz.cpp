@@ -10,35 +10,18 @@
 #include <cstring>
 #include <memory>
 
-#include "audio/mixer_interface.h"
-#include "audio/mixer_panning.h"
 #include "audio/ogg_channel.h"
 #include "audio/ogg_decode.h"
 #include "audio/sound_assets.h"
 #include "core/console.h"
-
-namespace {
-
-void MakeContext()
-{
-    static bool made = [] {
-        ALCdevice_struct* d = new ALCdevice_struct;
-        d->format = AL_FORMAT_STEREO16;
-        ALu_SetupPanning(d);
-        alcMakeContextCurrent(alcCreateContext(d, nullptr));
-        return true;
-    }();
-    (void)made;
-}
-
-}  // namespace
+#include "fuzz_mixer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static DummyConsole quiet;
     DebugConsole = &quiet;
     OutputConsole = &quiet;
-    MakeContext();
+    Fuzz_MixerDevice();
     // A block of exactly the input's length, so a read past it is caught.
     std::unique_ptr<uint8_t[]> bytes(new uint8_t[size ? size : 1]);
     if (size) std::memcpy(bytes.get(), data, size);
