@@ -87,7 +87,15 @@ void COggAudio::PauseSound(int32_t source)
     }
     if (state == AL_PAUSED) return;
     MutexLock<Mutex> lock(t->Lock());
-    if (c->command & kOggStart) c->command |= kOggStartPaused;
+    if (c->command & kOggStart) {
+        c->command |= kOggStartPaused;
+    } else if (c->starting) {
+        c->afterStart = kOggPauseAfterStart;
+    } else {
+        // The start was taken and has played since the state was read.
+        alGetSourcei(c->source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) alSourcePause(c->source);
+    }
 }
 
 void COggAudio::ResumeSound(int32_t source, SoundVoice* voice)
@@ -104,7 +112,18 @@ void COggAudio::ResumeSound(int32_t source, SoundVoice* voice)
     }
     if (state == AL_PLAYING) return;
     MutexLock<Mutex> lock(t->Lock());
-    if (c->command & kOggStart) c->command &= uint8_t(~kOggStartPaused);
+    if (c->command & kOggStart) {
+        c->command &= uint8_t(~kOggStartPaused);
+    } else if (c->starting) {
+        c->afterStart = kOggResumeAfterStart;
+    } else {
+        // The start was taken and has played, paused, since the state was read.
+        alGetSourcei(c->source, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED) {
+            SetListenerMask(uint32_t(voice ? voice->listenerMask : 1));
+            alSourcePlay(c->source);
+        }
+    }
 }
 
 void COggAudio::StopSound(int32_t source)

@@ -32,6 +32,10 @@ inline constexpr int32_t kOggOpen = 1;
 inline constexpr int32_t kOggOpenLooping = 2;
 inline constexpr int32_t kOggEnded = 3;
 
+// What a pause or resume asks of a start already taken.
+inline constexpr uint8_t kOggPauseAfterStart = 1;
+inline constexpr uint8_t kOggResumeAfterStart = 2;
+
 inline constexpr int32_t kOggPcmArea = 32768;
 inline constexpr int32_t kOggHalf = kOggPcmArea / 2;
 
@@ -81,6 +85,10 @@ struct SOggChannel {
     SoundAsset* sound = nullptr;  // the current sound; the decode thread reads it freely
     uint32_t listenerMask = 1;
     float startSeconds = 0.0f;
+    // From the pass that took a start until that start has played: a pause
+    // or resume asked for meanwhile is applied by the thread after the start.
+    bool starting = false;
+    uint8_t afterStart = 0;  // 0 nothing, kOggPauseAfterStart, kOggResumeAfterStart
 
     // ---- shared flags ----------------------------------------------------------
     std::atomic<int32_t> openState{kOggClosed};

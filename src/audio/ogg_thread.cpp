@@ -116,6 +116,8 @@ bool OggThread::TakeCommands()
         copies_[size_t(i)] = CommandCopy{c.command, c.listenerMask};
         if (c.command == 0) continue;
         c.sound = c.pendingSound;
+        c.starting = (c.command & kOggStart) != 0;
+        c.afterStart = 0;
         c.command = 0;
         c.startMilliseconds = Milliseconds(c.startSeconds);
     }
@@ -135,6 +137,15 @@ void OggThread::Serve(SOggChannel& c, const CommandCopy& copy)
     if (command & kOggStart) {
         c.Start((command & kOggLoop) != 0, (command & kOggSeek) ? c.startMilliseconds : 0,
                 (command & kOggStartPaused) != 0, copy.mask);
+        MutexLock<Mutex> lock(mutex_);
+        if (c.IsOpen() && c.afterStart == kOggPauseAfterStart) {
+            alSourcePause(c.source);
+        } else if (c.IsOpen() && c.afterStart == kOggResumeAfterStart && (command & kOggStartPaused)) {
+            SetListenerMask(copy.mask);
+            alSourcePlay(c.source);
+        }
+        c.starting = false;
+        c.afterStart = 0;
     } else if ((command & kOggSeek) && c.IsOpen()) {
         c.Seek(c.startMilliseconds, copy.mask);
     }
