@@ -328,3 +328,30 @@ TEST_F(OggStreamTest, AnImmediateStopEndsTheChannelAndTheTickReleasesTheVoice)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OggStreamTest, ADestroyedStreamIsFreedOnceNoChannelPlaysIt)
+{
+    const std::vector<uint8_t>& ogg = kept_.emplace_back(oggtest::Encode({1, 48000, 96000}).ogg);
+    auto& streams = g_SoundTables.streams;
+    for (int i = 0; i < 2; ++i) {
+        auto s = std::make_unique<SoundAsset>();
+        s->compressed = true;
+        s->compressedData = ogg.data();
+        s->compressedSize = uint32_t(ogg.size());
+        streams.push_back(std::move(s));
+    }
+    ASSERT_EQ(g_OggAudio.PlaySound(0, streams[0].get(), true, 0, 1, -1), 0);
+    streams[0]->destroyed = streams[1]->destroyed = true;
+    Audio_Tick();
+    EXPECT_NE(streams[0], nullptr);
+    EXPECT_EQ(streams[1], nullptr);
+    g_OggAudio.StopSound(0);
+    SOggChannel* c = g_OggAudio.FindChannel(0, -1);
+    ASSERT_TRUE(WaitFor([&] { return c->active.load() == 0; }));
+    Audio_Tick();
+    EXPECT_EQ(streams[0], nullptr);
+}
+
+}  // namespace
