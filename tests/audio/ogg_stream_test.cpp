@@ -22,6 +22,9 @@ using oggtest::OggSpec;
 using testsupport::ConsoleCapture;
 using testsupport::RecordingConsole;
 
+// A full half within 2 LSB of the reference.
+bool Near(int difference) { return difference >= 0 && difference <= 2; }
+
 class OggStreamTest : public mixertest::MixerTest {
 protected:
     void SetUp() override
@@ -109,6 +112,23 @@ protected:
 
     std::list<std::vector<uint8_t>> kept_;
 
+    // How far a full half in `buffer` is from the reference read from frame
+    // `from` on (wrapping at its end); -1 when the buffer is not a full half.
+    int HalfDifference(uint32_t buffer, const std::vector<int16_t>& reference, size_t from)
+    {
+        size_t n = 0;
+        const int16_t* samples = Samples(buffer, &n);
+        if (n != size_t(kOggHalf) / 2) return -1;
+        return oggtest::MaxDifference(samples, n, reference, from);
+    }
+
+    // Encodes, adds and plays a sine; the channel once its buffers are queued.
+    SOggChannel* PlaySine(const OggSpec& spec, bool loop, SoundVoice** voice, oggtest::OggFixture* fixture)
+    {
+        *fixture = oggtest::Encode(spec);
+        return PlayAndWait(AddSound(fixture->ogg), loop, voice);
+    }
+
     // Moves every playing source on by `frames` device frames (48 kHz).
     void Advance(int32_t frames) { ALu_AdvanceSources(device, frames); }
 
@@ -129,38 +149,29 @@ protected:
 TEST_F(OggStreamTest, ALoopingSoundRefillsAcrossItsEndWithoutAGap)
 {
     // 10,000 mono frames: 20,000 bytes, so the second half crosses the end.
-    const oggtest::OggFixture f = oggtest::Encode({1, 48000, 10000});
-    const int32_t sound = AddSound(f.ogg);
+    oggtest::OggFixture f;
     SoundVoice* v = nullptr;
-    SOggChannel* c = PlayAndWait(sound, true, &v);
+    SOggChannel* c = PlaySine({1, 48000, 10000}, true, &v, &f);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->openState.load(), kOggOpenLooping);
     EXPECT_EQ(SourceI(c, AL_BUFFERS_QUEUED), 2);
     EXPECT_EQ(SourceI(c, AL_LOOPING), 0);
-    size_t n = 0;
-    const int16_t* first = Samples(c->buffers[0], &n);
-    ASSERT_EQ(n, 8192u);
-    EXPECT_LE(oggtest::MaxDifference(first, n, f.reference, 0), 2);
+    EXPECT_PRED1(Near, HalfDifference(c->buffers[0], f.reference, 0));
     // The end's 1,808 frames, then the start's.
-    const int16_t* second = Samples(c->buffers[1], &n);
-    ASSERT_EQ(n, 8192u);
-    EXPECT_LE(oggtest::MaxDifference(second, n, f.reference, 8192), 2);
+    EXPECT_PRED1(Near, HalfDifference(c->buffers[1], f.reference, 8192));
     // The first buffer played: refilled from frame 6,384 on, across the end again.
     Advance(8200);
     ASSERT_TRUE(WaitFor([&] { return c->buffersPlayed.load() == 1 && SourceI(c, AL_BUFFERS_QUEUED) == 2; }));
     Settle();
-    const int16_t* third = Samples(c->buffers[0], &n);
-    ASSERT_EQ(n, 8192u);
-    EXPECT_LE(oggtest::MaxDifference(third, n, f.reference, 16384 % 10000), 2);
+    EXPECT_PRED1(Near, HalfDifference(c->buffers[0], f.reference, 16384 % 10000));
     EXPECT_EQ(SourceI(c, AL_SOURCE_STATE), AL_PLAYING);
 }
 
 TEST_F(OggStreamTest, AShortSoundPlaysFromOneBufferAndItsVoiceIsReleasedAfterItStops)
 {
-    const oggtest::OggFixture f = oggtest::Encode({1, 48000, 4000});
-    const int32_t sound = AddSound(f.ogg);
+    oggtest::OggFixture f;
     SoundVoice* v = nullptr;
-    SOggChannel* c = PlayAndWait(sound, false, &v);
+    SOggChannel* c = PlaySine({1, 48000, 4000}, false, &v, &f);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->openState.load(), kOggOpen);
     EXPECT_EQ(SourceI(c, AL_BUFFERS_QUEUED), 1);
@@ -177,10 +188,9 @@ TEST_F(OggStreamTest, AShortSoundPlaysFromOneBufferAndItsVoiceIsReleasedAfterItS
 
 TEST_F(OggStreamTest, SeekingAPausedVoiceLeavesItPausedAtTheNewPosition)
 {
-    const oggtest::OggFixture f = oggtest::Encode({1, 48000, 96000});
-    const int32_t sound = AddSound(f.ogg);
+    oggtest::OggFixture f;
     SoundVoice* v = nullptr;
-    SOggChannel* c = PlayAndWait(sound, false, &v);
+    SOggChannel* c = PlaySine({1, 48000, 96000}, false, &v, &f);
     ASSERT_NE(c, nullptr);
     Advance(8200);
     ASSERT_TRUE(WaitFor([&] { return c->buffersPlayed.load() == 1 && SourceI(c, AL_BUFFERS_QUEUED) == 2; }));
@@ -191,10 +201,7 @@ TEST_F(OggStreamTest, SeekingAPausedVoiceLeavesItPausedAtTheNewPosition)
     EXPECT_EQ(SourceI(c, AL_SOURCE_STATE), AL_PAUSED);
     EXPECT_EQ(c->buffersPlayed.load(), 0);
     EXPECT_EQ(SourceI(c, AL_BUFFERS_QUEUED), 2);
-    size_t n = 0;
-    const int16_t* first = Samples(c->buffers[0], &n);
-    ASSERT_EQ(n, 8192u);
-    EXPECT_LE(oggtest::MaxDifference(first, n, f.reference, 48000), 2);
+    EXPECT_PRED1(Near, HalfDifference(c->buffers[0], f.reference, 48000));
 }
 
 TEST_F(OggStreamTest, ADeletedFileEndsTheVoiceWithTheThreadsMessage)
@@ -312,10 +319,9 @@ TEST_F(OggStreamTest, AnOggVoiceIsNeverStolenByASoundOutsideTheDecoder)
 
 TEST_F(OggStreamTest, AnImmediateStopEndsTheChannelAndTheTickReleasesTheVoice)
 {
-    const oggtest::OggFixture f = oggtest::Encode({2, 22050, 30000});
-    const int32_t sound = AddSound(f.ogg);
+    oggtest::OggFixture f;
     SoundVoice* v = nullptr;
-    SOggChannel* c = PlayAndWait(sound, true, &v);
+    SOggChannel* c = PlaySine({2, 22050, 30000}, true, &v, &f);
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->IsOpen());
     Audio_StopVoice(v, true);
