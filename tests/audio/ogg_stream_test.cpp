@@ -361,3 +361,38 @@ TEST_F(OggStreamTest, ADestroyedStreamIsFreedOnceNoChannelPlaysIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OggStreamTest, SuspendWaitsForEachRunningThreadAndNamesIt)
+{
+    const oggtest::OggFixture f = oggtest::Encode({1, 22050, 1000});
+    SoundAsset* s = Audio_GetSound(AddSound(f.ogg));
+    g_OggAudio.PlaySound(1, s, false, 0, 1, -1);
+    g_OggAudio.PlaySound(2, s, false, 0, 1, -1);
+    RecordingConsole console;
+    {
+        ConsoleCapture capture(DebugConsole, console);
+        g_OggAudio.Suspend();
+    }
+    EXPECT_EQ(console.text, "Ogg thread 1 suspended\nOgg thread 2 suspended\n");
+    EXPECT_TRUE(g_OggAudio.Thread(1)->IsSuspended());
+    EXPECT_FALSE(g_OggAudio.Thread(0)->IsRunning());
+    g_OggAudio.Resume();
+    EXPECT_TRUE(WaitFor([] { return !g_OggAudio.Thread(1)->IsSuspended(); }));
+}
+
+TEST(OggThreadMessages, TextIsKeptTo2047CharactersAndTakenOnce)
+{
+    OggThread thread;
+    EXPECT_EQ(thread.TakeMessages(), "");
+    thread.AddMessage("ov_read error: -3\n");
+    thread.AddMessage("ov_raw_seek error -131\n");
+    EXPECT_EQ(thread.TakeMessages(), "ov_read error: -3\nov_raw_seek error -131\n");
+    EXPECT_EQ(thread.TakeMessages(), "");
+    const std::string line(100, 'x');
+    for (int i = 0; i < 30; ++i) thread.AddMessage(line.c_str());
+    EXPECT_EQ(thread.TakeMessages(), std::string(2047, 'x'));
+}
+
+}  // namespace
