@@ -183,7 +183,8 @@ uint32_t DecompressOgg(SoundAsset* sound)
             if (!block) break;
         }
         // Asked for in pieces: the decoder is slower handed one vast area.
-        const long n = ov_read(&file, block + filled, int(std::min<int64_t>(capacity - filled, kReadPiece)), &bitstream);
+        const int piece = int(std::min<int64_t>(capacity - filled, kReadPiece));
+        const long n = ov_read(&file, block + filled, piece, &bitstream);
         if (n <= 0) {
             if (n < 0) DebugConsole->Output("ov_read error: %d\n", int(n));
             break;
