@@ -27,7 +27,7 @@ build-asan: deps
 # platform layer, the only code that build compiles.
 build-tsan: deps
 	@cmake -S . -B $(BUILD_DIR)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKORVELT_TSAN=ON -DKORVELT_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD_DIR)/tsan -j $(JOBS) --target test_core_tsan
+	@cmake --build $(BUILD_DIR)/tsan -j $(JOBS) --target test_core_tsan test_audio_tsan
 
 demo: build
 	@bash scripts/run-demo $(BUILD_DIR)/rel
@@ -44,7 +44,7 @@ test-asan: build-asan
 		ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test-tsan: build-tsan
-	@cd $(BUILD_DIR)/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error -R '^core_tsan$$'
+	@cd $(BUILD_DIR)/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error -R '^(core|audio)_tsan$$'
 
 # Every libFuzzer target fuzz/<T>.cpp, built with clang under ASan and UBSan,
 # starts from the seeds fuzz_seeds (fuzz_bytecode_seeds for the bytecode

@@ -25,6 +25,7 @@ set(KORVELT_USED_DEPENDENCIES
   gl
   zip
   ffi
+  tremor
 )
 
 # name -> pkg-config module
@@ -44,6 +45,9 @@ set(KORVELT_PKG_MODULE_gl        gl)
 set(KORVELT_PKG_MODULE_egl       egl)
 set(KORVELT_PKG_MODULE_curl      libcurl)
 set(KORVELT_PKG_MODULE_ffi       libffi)
+# Test programs only: the reference Ogg Vorbis encoder and decoder.
+set(KORVELT_PKG_MODULE_vorbisenc vorbisenc)
+set(KORVELT_PKG_MODULE_vorbisfile vorbisfile)
 
 function(korvelt_link_dependencies target)
   foreach(name ${KORVELT_USED_DEPENDENCIES})

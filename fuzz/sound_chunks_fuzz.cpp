@@ -14,21 +14,7 @@
 #include "audio/sound_assets.h"
 #include "core/console.h"
 #include "game/data_file.h"
-
-namespace {
-
-void MakeContext()
-{
-    static const bool made = [] {
-        ALCdevice_struct* d = new ALCdevice_struct;
-        ALu_SetupPanning(d);
-        alcMakeContextCurrent(alcCreateContext(d, nullptr));
-        return true;
-    }();
-    (void)made;
-}
-
-}  // namespace
+#include "fuzz_mixer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -36,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DebugConsole = &quiet;
     OutputConsole = &quiet;
     StartupConsole = &quiet;
-    MakeContext();
+    Fuzz_MixerDevice();
     g_NewAudioSystem = true;
     // A block of exactly the input's length, so a read past it is caught.
     std::unique_ptr<uint8_t[]> bytes(new uint8_t[size ? size : 1]);

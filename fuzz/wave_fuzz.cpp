@@ -15,29 +15,14 @@
 #include "audio/mixer_panning.h"
 #include "audio/wave_reader.h"
 #include "core/console.h"
-
-namespace {
-
-ALCdevice_struct* Device()
-{
-    static ALCdevice_struct* device = [] {
-        ALCdevice_struct* d = new ALCdevice_struct;
-        d->format = AL_FORMAT_STEREO_FLOAT32;
-        ALu_SetupPanning(d);
-        alcMakeContextCurrent(alcCreateContext(d, nullptr));
-        return d;
-    }();
-    return device;
-}
-
-}  // namespace
+#include "fuzz_mixer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static DummyConsole quiet;
     DebugConsole = &quiet;
     OutputConsole = &quiet;
-    ALCdevice_struct* device = Device();
+    ALCdevice_struct* device = Fuzz_MixerDevice(AL_FORMAT_STEREO_FLOAT32);
     // A block of exactly the input's length, so a read past it is caught.
     std::unique_ptr<uint8_t[]> bytes(new uint8_t[size ? size : 1]);
     if (size) std::memcpy(bytes.get(), data, size);

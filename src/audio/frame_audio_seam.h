@@ -1,4 +1,5 @@
-// Stand-in until audio is built: the frame loop's audio tick has no voices to update.
+// Stand-in until the audio tick is built: of the frame's audio work it only
+// lets the Ogg side print its threads' messages and release ended voices.
 #pragma once
 
 void Audio_Tick();

@@ -4,7 +4,7 @@
 
 #include "audio/audio_groups_seam.h"
 #include "audio/mixer_interface.h"
-#include "audio/ogg_audio_seam.h"
+#include "audio/ogg_decode.h"
 #include "audio/voices.h"
 #include "audio/wave_reader.h"
 #include "core/byte_order.h"
@@ -138,7 +138,7 @@ void Audio_PrepareSound(SoundAsset* r, int32_t group)
     } else if (r->decompressOnLoad) {
         r->compressedData = bytes;
         r->compressedSize = r->embeddedSize;
-        const uint32_t buffer = DecompressOgg(bytes, r->embeddedSize);
+        const uint32_t buffer = DecompressOgg(r);
         r->alBuffer = int32_t(buffer);
         if (buffer) alBufferOwnData(buffer);
         return;

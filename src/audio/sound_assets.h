@@ -36,6 +36,7 @@ struct SoundAsset {
     float length = -1.0f;
     int32_t sampleRate = 0;
     int32_t channels = 1;
+    int64_t totalSamples = 0;  // sample frames of an Ogg sound, once read
     float trackPosition = 0.0f;
     int32_t audioGroup = 0;
     bool isQueue = false;

@@ -1,6 +1,7 @@
 #include "audio/sound_hardware.h"
 
 #include "audio/mixer_interface.h"
+#include "audio/ogg_audio.h"
 #include "core/console.h"
 
 SoundHardware g_SoundHardware;
@@ -31,6 +32,8 @@ int SoundHardware::Init(bool audioOn)
 void SoundHardware::Shutdown()
 {
     if (!opened_) return;
+    // The decode threads call the mixer: they end before its context does.
+    g_OggAudio.Shutdown();
     if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);

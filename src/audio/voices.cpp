@@ -2,7 +2,8 @@
 
 #include "audio/audio_groups_seam.h"
 #include "audio/mixer_interface.h"
-#include "audio/ogg_audio_seam.h"
+#include "audio/ogg_audio.h"
+#include "audio/ogg_decode.h"
 #include "audio/sound_assets.h"
 #include "core/console.h"
 
@@ -59,6 +60,8 @@ void Audio_CreateSources(int32_t count)
 
 void Audio_FreeVoices()
 {
+    // The decode threads refill these sources: they go first.
+    g_OggAudio.Shutdown();
     if (!g_VoicePool.sources.empty())
         alDeleteSources(int32_t(g_VoicePool.sources.size()), g_VoicePool.sources.data());
     g_VoicePool = VoicePool{};
@@ -240,7 +243,7 @@ bool Audio_StartVoice(SoundAsset* r, SoundVoice* v)
         alSourcePlay(s);
         started = true;
     } else if (r->PlaysThroughOgg()) {
-        // The streamed file is found through the file sandbox when the decoder is built.
+        Ogg_ResolvePath(r, false);
         started = g_OggAudio.PlaySound(v->sourceIndex, r, v->loop, r->trackPosition, uint32_t(v->listenerMask), -1) != -1;
     } else if (r->alBuffer > 0) {
         alSourcei(s, AL_BUFFER, r->alBuffer);

@@ -1,0 +1,206 @@
+#include "audio/ogg_audio.h"
+
+#include "audio/mixer_interface.h"
+#include "audio/sound_assets.h"
+#include "audio/voices.h"
+#include "core/console.h"
+#include "platform/thread.h"
+
+COggAudio g_OggAudio;
+
+COggAudio::~COggAudio() { Shutdown(); }
+
+void COggAudio::Init(int32_t threads, int32_t sources)
+{
+    Shutdown();
+    if (threads <= 0) return;
+    if (sources < 0) sources = 0;
+    channelCount_ = sources - sources % threads;
+    for (int32_t i = 0; i < threads; ++i) threads_.push_back(std::make_unique<OggThread>());
+}
+
+void COggAudio::Shutdown()
+{
+    for (auto& t : threads_) t->Stop();
+    threads_.clear();
+    channelCount_ = 0;
+}
+
+OggThread* COggAudio::RunningThread(int32_t source)
+{
+    if (threads_.empty() || source < 0 || source >= channelCount_) return nullptr;
+    const auto count = int32_t(threads_.size());
+    OggThread* t = threads_[size_t(source % count)].get();
+    if (!t->IsRunning() && !t->Start(source % count, count, channelCount_ / count)) return nullptr;
+    return t;
+}
+
+SOggChannel* COggAudio::ChannelOf(int32_t source, OggThread** thread)
+{
+    if (threads_.empty() || source < 0 || source >= channelCount_) return nullptr;
+    const auto count = int32_t(threads_.size());
+    OggThread* t = threads_[size_t(source % count)].get();
+    if (!t->IsRunning()) return nullptr;
+    if (thread) *thread = t;
+    return t->Channel(source / count);
+}
+
+int32_t COggAudio::PlaySound(int32_t source, SoundAsset* sound, bool loop, float startSeconds, uint32_t mask,
+                             int32_t syncGroup)
+{
+    if (!sound) return -1;
+    if (sound->streamed && !sound->resolvedPath) {
+        DebugConsole->Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
+                             sound->fileName.c_str());
+        return -1;
+    }
+    if (syncGroup != -1) return -1;
+    OggThread* t = RunningThread(source);
+    if (!t) return -1;
+    const int32_t index = source / int32_t(threads_.size());
+    SOggChannel* c = t->Channel(index);
+    if (!c) return -1;
+    {
+        MutexLock<Mutex> lock(t->Lock());
+        c->listenerMask = mask;
+        c->command = uint8_t(kOggStart | (loop ? kOggLoop : 0) | (startSeconds > 0.0f ? kOggSeek : 0));
+        c->startSeconds = startSeconds > 0.0f ? startSeconds : 0.0f;
+        c->pendingSound = sound;
+        c->active = 1;
+        c->buffersPlayed = 0;
+    }
+    alBufferName(c->buffers[0], sound->fileName.c_str());
+    alBufferName(c->buffers[1], sound->fileName.c_str());
+    return index;
+}
+
+void COggAudio::PauseSound(int32_t source)
+{
+    OggThread* t = nullptr;
+    SOggChannel* c = ChannelOf(source, &t);
+    if (!c) return;
+    int32_t state = 0;
+    alGetSourcei(c->source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) {
+        alSourcePause(c->source);
+        return;
+    }
+    if (state == AL_PAUSED) return;
+    MutexLock<Mutex> lock(t->Lock());
+    if (c->command & kOggStart) {
+        c->command |= kOggStartPaused;
+    } else if (c->starting) {
+        c->afterStart = kOggPauseAfterStart;
+    } else {
+        // The start was taken and has played since the state was read.
+        alGetSourcei(c->source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) alSourcePause(c->source);
+    }
+}
+
+void COggAudio::ResumeSound(int32_t source, SoundVoice* voice)
+{
+    OggThread* t = nullptr;
+    SOggChannel* c = ChannelOf(source, &t);
+    if (!c) return;
+    int32_t state = 0;
+    alGetSourcei(c->source, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED) {
+        SetListenerMask(uint32_t(voice ? voice->listenerMask : 1));
+        alSourcePlay(c->source);
+        return;
+    }
+    if (state == AL_PLAYING) return;
+    MutexLock<Mutex> lock(t->Lock());
+    if (c->command & kOggStart) {
+        c->command &= uint8_t(~kOggStartPaused);
+    } else if (c->starting) {
+        c->afterStart = kOggResumeAfterStart;
+    } else {
+        // The start was taken and has played, paused, since the state was read.
+        alGetSourcei(c->source, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED) {
+            SetListenerMask(uint32_t(voice ? voice->listenerMask : 1));
+            alSourcePlay(c->source);
+        }
+    }
+}
+
+void COggAudio::StopSound(int32_t source)
+{
+    OggThread* t = RunningThread(source);
+    if (!t) return;
+    SOggChannel* c = t->Channel(source / int32_t(threads_.size()));
+    MutexLock<Mutex> lock(t->Lock());
+    c->command = kOggStop;
+}
+
+void COggAudio::SeekSound(int32_t source, float seconds)
+{
+    OggThread* t = RunningThread(source);
+    if (!t) return;
+    SOggChannel* c = t->Channel(source / int32_t(threads_.size()));
+    MutexLock<Mutex> lock(t->Lock());
+    c->command |= kOggSeek;
+    c->startSeconds = seconds;
+}
+
+SOggChannel* COggAudio::FindChannel(int32_t source, int32_t syncGroup)
+{
+    // Sync groups' channels carry no source index, so none matches a source.
+    if (syncGroup != -1) return nullptr;
+    return ChannelOf(source, nullptr);
+}
+
+void COggAudio::Suspend()
+{
+    g_OggSuspended = true;
+    for (auto& t : threads_) {
+        if (!t->IsRunning()) continue;
+        while (!t->IsSuspended()) Platform_Sleep(1);
+        DebugConsole->Output("Ogg thread %d suspended\n", t->FirstSource());
+    }
+}
+
+void COggAudio::Resume() { g_OggSuspended = false; }
+
+bool COggAudio::PlaysSound(const SoundAsset* sound)
+{
+    for (auto& t : threads_) {
+        if (!t->IsRunning()) continue;
+        MutexLock<Mutex> lock(t->Lock());
+        for (int32_t i = 0; i < t->ChannelCount(); ++i) {
+            const SOggChannel* c = t->Channel(i);
+            if (c->active.load() && (c->sound == sound || c->pendingSound == sound)) return true;
+        }
+    }
+    return false;
+}
+
+void COggAudio::Tick(std::vector<std::unique_ptr<SoundVoice>>& voices)
+{
+    for (auto& t : threads_) {
+        if (!t->IsRunning()) continue;
+        const std::string text = t->TakeMessages();
+        if (!text.empty()) {
+            DebugConsole->Output("ThreadIndex:(%d): ", t->FirstSource());
+            DebugConsole->Output("%s", text.c_str());
+        }
+        for (int32_t i = 0; i < t->ChannelCount(); ++i) {
+            SOggChannel* c = t->Channel(i);
+            if (c->sourceIndex < 0 || size_t(c->sourceIndex) >= voices.size()) break;
+            SoundVoice* v = voices[size_t(c->sourceIndex)].get();
+            bool ended;
+            {
+                MutexLock<Mutex> lock(t->Lock());
+                ended = c->active.load() == 0;
+            }
+            if (v && v->inUse && v->oggVoice && ended) Audio_ReleaseVoice(v);
+        }
+    }
+    auto& streams = g_SoundTables.streams;
+    for (size_t slot = streams.size(); slot-- > 0;) {
+        SoundAsset* s = streams[slot].get();
+        if (s && s->destroyed && !PlaysSound(s)) streams[slot].reset();
+    }
+}

@@ -1,0 +1,58 @@
+// The Ogg playback manager behind compressed and streamed voices: four
+// decode threads, started the first time one of their sources is used. The
+// voice on source s is served by thread s mod 4, channel s div 4.
+//
+// Everything here runs on the main thread and talks to a channel only
+// through the fields its thread's "OggMutex" guards.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "audio/ogg_thread.h"
+
+struct SoundAsset;
+struct SoundVoice;
+
+class COggAudio {
+public:
+    ~COggAudio();
+
+    // Thread records for `threads` threads (none started); the channel count
+    // is `sources` rounded down to a multiple of the thread count.
+    void Init(int32_t threads, int32_t sources);
+    // Starts `sound` on `source`'s channel: the channel number, or -1.
+    // Sync group -1 plays alone; there are no sync groups to join yet.
+    int32_t PlaySound(int32_t source, SoundAsset* sound, bool loop, float startSeconds, uint32_t mask,
+                      int32_t syncGroup);
+    void PauseSound(int32_t source);
+    void ResumeSound(int32_t source, SoundVoice* voice);
+    void StopSound(int32_t source);
+    void SeekSound(int32_t source, float seconds);
+    // The channel serving `source` (null when its thread is not running).
+    SOggChannel* FindChannel(int32_t source, int32_t syncGroup);
+    // Waits until every running thread idles; Resume lets them go on.
+    void Suspend();
+    void Resume();
+    // Once a frame: prints the threads' messages, releases the voices of
+    // ended channels and frees destroyed streams no channel still plays.
+    void Tick(std::vector<std::unique_ptr<SoundVoice>>& voices);
+    // Stops and frees every thread.
+    void Shutdown();
+
+    int32_t ThreadCount() const { return int32_t(threads_.size()); }
+    int32_t ChannelCount() const { return channelCount_; }
+    OggThread* Thread(int32_t i) { return i >= 0 && size_t(i) < threads_.size() ? threads_[size_t(i)].get() : nullptr; }
+
+private:
+    // The thread serving `source`, started when needed; null when it cannot run.
+    OggThread* RunningThread(int32_t source);
+    // The source's channel when its thread runs.
+    SOggChannel* ChannelOf(int32_t source, OggThread** thread);
+    bool PlaysSound(const SoundAsset* sound);
+
+    std::vector<std::unique_ptr<OggThread>> threads_;
+    int32_t channelCount_ = 0;
+};
+extern COggAudio g_OggAudio;
