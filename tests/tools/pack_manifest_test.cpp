@@ -13,6 +13,8 @@
 #include "game/data_file_support.h"
 #include "gfx/image_png.h"
 #include "image_encoders.h"
+#include "sprite/background.h"
+#include "sprite/background_table.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "sprites_chunk_writer.h"
@@ -308,6 +310,79 @@ TEST_F(PackSpriteTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
     Png_Free();
 }
 
+// A PNG image packed as a tileset and read back: size, tileset fields, tile
+// ids, and its pixels on the page where the entry says.
+class PackBackgroundTest : public DataFileTest {
+protected:
+    void TearDown() override
+    {
+        Background_Free();
+        DataFileTest::TearDown();
+    }
+};
+
+TEST_F(PackBackgroundTest, ImageAndTilesetFieldsAreReadBack)
+{
+    PackFolder folder;
+    const std::string manifest = R"({
+      "header": { "name": "g", "version2": true },
+      "sprites": [ { "name": "spr", "file": "strip.png" } ],
+      "backgrounds": [ { "name": "bg_plain", "file": "strip.png", "smooth": true },
+                       { "name": "ts", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "columns": 3,
+                         "tileCount": 2, "framesPerTile": 2, "frameTime": 50000, "tileIds": [0, 5, 1, 4] } ]
+    })";
+    kvtool::DataFileWriter w;
+    std::string error;
+    ASSERT_TRUE(kvtool::LoadPackManifest(manifest, folder.Path(), &w, &error)) << error;
+    Load(Bytes(w));
+    std::string out, err;
+    ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
+    ASSERT_EQ(Background_Count(), 2);
+    const CBackground* plain = Background_Data(Background_Find("bg_plain"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetWidth(), 8);
+    EXPECT_EQ(plain->GetHeight(), 4);
+    EXPECT_TRUE(plain->smooth);
+    EXPECT_TRUE(plain->preload);
+    EXPECT_EQ(plain->tileWidth, 0);
+    const CBackground* ts = Background_Data(Background_Find("ts"));
+    ASSERT_NE(ts, nullptr);
+    const int32_t fields[8] = {ts->tileWidth, ts->tileHeight,    ts->borderX,   ts->borderY,
+                               ts->columns,   ts->framesPerTile, ts->tileCount, int32_t(ts->frameTime)};
+    const int32_t expected[8] = {2, 2, 0, 0, 3, 2, 2, 50000};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(fields[i], expected[i]) << i;
+    EXPECT_EQ(ts->TileId(0, 1), 5u);
+    EXPECT_EQ(ts->TileId(1, 0), 1u);
+    EXPECT_EQ(ts->TileId(1, 3), 4u);
+
+    // The image's visible pixels sit on the page where its entry says.
+    ChunkWalker walker(g_GameData.image, g_GameData.size);
+    ChunkRef c;
+    size_t txtr = 0;
+    while (walker.Next(&c, &error))
+        if (std::memcmp(c.tag, "TXTR", 4) == 0) txtr = c.data;
+    ASSERT_NE(txtr, 0u);
+    const TPageEntry* e = ts->entry;
+    ASSERT_NE(e, nullptr);
+    const uint32_t pages = ReadLE32(g_GameData.image + txtr);
+    const int16_t sx = TPageEntry_Get(e, kTPageSourceX), sy = TPageEntry_Get(e, kTPageSourceY);
+    const int16_t ox = TPageEntry_Get(e, kTPageTargetX);
+    EXPECT_EQ(ox, 1);  // the transparent first column is cut off
+    bool found = false;
+    for (uint32_t page = 0; page < pages && !found; ++page) {
+        const uint32_t record = ReadLE32(g_GameData.image + txtr + 4 + 4 * page);
+        const uint32_t block = ReadLE32(g_GameData.image + record + 8);
+        int32_t pw = 0, ph = 0;
+        const uint8_t* px = Png_ReadTexture(g_GameData.image + block, g_GameData.size - block, &pw, &ph, false);
+        ASSERT_NE(px, nullptr);
+        const uint8_t* p = px + 4 * (size_t(sy + 1) * size_t(pw) + size_t(sx + 2));
+        const uint32_t got = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        found = got == PackFolder::StripPixel(ox + 2, 1);
+        Png_Free();
+    }
+    EXPECT_TRUE(found);
+}
+
 struct BadManifest {
     const char* what;
     const char* json;
@@ -404,6 +479,38 @@ const BadManifest kBadManifests[] = {
     {"object sprite", R"({"objects": [{"name": "o", "sprite": "spr_none"}]})", "objects[0].sprite: no sprite named \"spr_none\""},
     {"object mask", R"({"sprites": [{"name": "a", "file": "strip.png"}], "objects": [{"name": "o", "mask": "b"}]})",
      "objects[0].mask: no sprite named \"b\""},
+    {"background without file", R"({"backgrounds": [{"name": "a"}]})", "backgrounds[0].file: missing"},
+    {"background twice", R"({"backgrounds": [{"name": "a", "file": "strip.png"}, {"name": "a", "file": "strip.png"}]})",
+     "backgrounds[1].name: duplicate name \"a\""},
+    {"background not png", R"({"backgrounds": [{"name": "a", "file": "print.asm"}]})",
+     "backgrounds[0].file: print.asm is not a PNG"},
+    {"border without tileset", R"({"backgrounds": [{"name": "a", "file": "strip.png", "borderX": 1}]})",
+     "backgrounds[0].borderX: only goes with tileWidth and tileHeight"},
+    {"tileset in version 1", R"({"header": {"version2": false},
+                                 "backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2}]})",
+     "backgrounds[0].tileWidth: tilesets need a version-2 game"},
+    {"tile height missing", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2}]})",
+     "backgrounds[0].tileHeight: missing"},
+    {"tile width zero", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 0, "tileHeight": 2}]})",
+     "backgrounds[0].tileWidth: must be at least 1"},
+    {"cell too large", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 3, "tileHeight": 2, "borderX": 3}]})",
+     "backgrounds[0].tileWidth: a cell of 9 x 2 does not fit the 8 x 4 image"},
+    {"tileset columns", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "columns": 5}]})",
+     "backgrounds[0].columns: must be 1 to 4"},
+    {"tile count", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "tileCount": 9}]})",
+     "backgrounds[0].tileCount: must be 1 to 8"},
+    {"frames per tile", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "framesPerTile": 0}]})",
+     "backgrounds[0].framesPerTile: must be at least 1"},
+    {"frame time", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "frameTime": -1}]})",
+     "backgrounds[0].frameTime: must be at least 0"},
+    {"tile id count", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "tileCount": 2,
+                                           "framesPerTile": 2, "tileIds": [0, 1, 2]}]})",
+     "backgrounds[0].tileIds: needs 4 ids"},
+    {"tile id range", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "tileCount": 1,
+                                           "tileIds": [8]}]})",
+     "backgrounds[0].tileIds[0]: 8 is not a cell of the image (0 to 7)"},
+    {"background field", R"({"backgrounds": [{"name": "a", "file": "strip.png", "speed": 1}]})",
+     "backgrounds[0].speed: unknown field"},
 };
 
 class PackManifestErrors : public testing::TestWithParam<BadManifest> {};
