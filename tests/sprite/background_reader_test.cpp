@@ -6,6 +6,7 @@
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
 #include "sprite/background_support.h"
+#include "vm/asset_lookup_seam.h"
 
 bool GV_BackgroundWidth(CInstance*, int32_t index, RValue* out);
 
@@ -236,6 +237,23 @@ TEST_F(BackgroundFileTest, ResourceFamilyCountsTheTable)
     EXPECT_STREQ(Background_NameOrNull(0), "bg_a");
     EXPECT_EQ(Background_NameOrNull(1), nullptr);
     EXPECT_EQ(Background_NameOrNull(2), nullptr);
+}
+
+TEST_F(BackgroundFileTest, AssetLookupFindsBackgroundsAsTilesetsInVersionTwoGames)
+{
+    for (const bool version2 : {true, false}) {
+        std::string error;
+        ASSERT_TRUE(LoadBackgrounds({NamedBackground("bg_a"), NamedBackground("bg_b"), NamedBackground("bg_b")},
+                                    version2, &error))
+            << error;
+        int32_t kind = -1;
+        EXPECT_EQ(FindAssetByName("bg_b", &kind), 1);
+        EXPECT_EQ(kind, version2 ? 9 : 4);
+        kind = -1;
+        EXPECT_EQ(FindAssetByName("BG_B", &kind), -1);
+        EXPECT_EQ(kind, -1);
+        FreeGameData();
+    }
 }
 
 }  // namespace
