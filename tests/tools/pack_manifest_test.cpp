@@ -228,18 +228,48 @@ TEST(PackManifestSections, DefaultsRoomOrderAndTakesListingsAsGlobalInitialisers
     EXPECT_EQ(Bytes(packed), Bytes(w));
 }
 
-// A strip packed into frames and read back by the program's own reader: the
-// frames' pixels are found on the texture page where their entries say.
-class PackSpriteTest : public DataFileTest {
+// Images packed by korvelt-pack and read back by the program's own reader:
+// their pixels are found on the texture pages where their entries say.
+class PackReadBackTest : public DataFileTest {
 protected:
     void TearDown() override
     {
         Sprite_Free();
+        Background_Free();
         DataFileTest::TearDown();
+    }
+    static size_t PageCount() { return ReadLE32(g_GameData.image + TextureChunk()); }
+    // Texture page `page` of the loaded file, decoded: pixel words 0xAABBGGRR.
+    static std::vector<uint32_t> Page(size_t page, int32_t* width)
+    {
+        const size_t txtr = TextureChunk();
+        const uint32_t record = ReadLE32(g_GameData.image + txtr + 4 + 4 * page);
+        const uint32_t block = ReadLE32(g_GameData.image + record + 8);
+        int32_t h = 0;
+        const uint8_t* px = Png_ReadTexture(g_GameData.image + block, g_GameData.size - block, width, &h, false);
+        std::vector<uint32_t> out;
+        for (size_t i = 0; px && i < size_t(*width) * size_t(h); ++i)
+            out.push_back(uint32_t(px[4 * i]) | uint32_t(px[4 * i + 1]) << 8 | uint32_t(px[4 * i + 2]) << 16 |
+                          uint32_t(px[4 * i + 3]) << 24);
+        Png_Free();
+        return out;
+    }
+
+private:
+    static size_t TextureChunk()
+    {
+        ChunkWalker walker(g_GameData.image, g_GameData.size);
+        ChunkRef c;
+        std::string error;
+        size_t txtr = 0;
+        while (walker.Next(&c, &error))
+            if (std::memcmp(c.tag, "TXTR", 4) == 0) txtr = c.data;
+        EXPECT_NE(txtr, 0u);
+        return txtr;
     }
 };
 
-TEST_F(PackSpriteTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
+TEST_F(PackReadBackTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
 {
     PackFolder folder;
     const std::string manifest = R"({
@@ -280,18 +310,9 @@ TEST_F(PackSpriteTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
     EXPECT_EQ(full->bboxLeft, 0);
     EXPECT_EQ(full->bboxRight, 7);
 
-    // The page: the first TXTR block, decoded.
-    ChunkWalker walker(g_GameData.image, g_GameData.size);
-    ChunkRef c;
-    size_t txtr = 0;
-    while (walker.Next(&c, &error))
-        if (std::memcmp(c.tag, "TXTR", 4) == 0) txtr = c.data;
-    ASSERT_NE(txtr, 0u);
-    const uint32_t record = ReadLE32(g_GameData.image + txtr + 4);
-    const uint32_t block = ReadLE32(g_GameData.image + record + 8);
-    int32_t pw = 0, ph = 0;
-    const uint8_t* page = Png_ReadTexture(g_GameData.image + block, g_GameData.size - block, &pw, &ph, false);
-    ASSERT_NE(page, nullptr);
+    int32_t pw = 0;
+    const std::vector<uint32_t> page = Page(0, &pw);
+    ASSERT_FALSE(page.empty());
     for (int32_t f = 0; f < 2; ++f) {
         const TPageEntry* e = walk->frames[size_t(f)];
         const int16_t sx = TPageEntry_Get(e, kTPageSourceX), sy = TPageEntry_Get(e, kTPageSourceY);
@@ -302,26 +323,15 @@ TEST_F(PackSpriteTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
         EXPECT_EQ(TPageEntry_Get(e, kTPageBoundingWidth), 4) << f;
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x) {
-                const uint8_t* p = page + 4 * (size_t(sy + y) * size_t(pw) + size_t(sx + x));
-                const uint32_t got = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                const uint32_t got = page[size_t(sy + y) * size_t(pw) + size_t(sx + x)];
                 EXPECT_EQ(got, PackFolder::StripPixel(4 * f + ox + x, oy + y)) << f << " " << x << "," << y;
             }
     }
-    Png_Free();
 }
 
-// A PNG image packed as a tileset and read back: size, tileset fields, tile
-// ids, and its pixels on the page where the entry says.
-class PackBackgroundTest : public DataFileTest {
-protected:
-    void TearDown() override
-    {
-        Background_Free();
-        DataFileTest::TearDown();
-    }
-};
-
-TEST_F(PackBackgroundTest, ImageAndTilesetFieldsAreReadBack)
+// A PNG image packed as a background and as a tileset: size, tileset fields,
+// tile ids, and its pixels on a page where the entry says.
+TEST_F(PackReadBackTest, ImageAndTilesetFieldsAreReadBack)
 {
     PackFolder folder;
     const std::string manifest = R"({
@@ -355,30 +365,18 @@ TEST_F(PackBackgroundTest, ImageAndTilesetFieldsAreReadBack)
     EXPECT_EQ(ts->TileId(1, 0), 1u);
     EXPECT_EQ(ts->TileId(1, 3), 4u);
 
-    // The image's visible pixels sit on the page where its entry says.
-    ChunkWalker walker(g_GameData.image, g_GameData.size);
-    ChunkRef c;
-    size_t txtr = 0;
-    while (walker.Next(&c, &error))
-        if (std::memcmp(c.tag, "TXTR", 4) == 0) txtr = c.data;
-    ASSERT_NE(txtr, 0u);
+    // The image's visible pixels sit on a page where its entry says.
     const TPageEntry* e = ts->entry;
     ASSERT_NE(e, nullptr);
-    const uint32_t pages = ReadLE32(g_GameData.image + txtr);
     const int16_t sx = TPageEntry_Get(e, kTPageSourceX), sy = TPageEntry_Get(e, kTPageSourceY);
     const int16_t ox = TPageEntry_Get(e, kTPageTargetX);
     EXPECT_EQ(ox, 1);  // the transparent first column is cut off
     bool found = false;
-    for (uint32_t page = 0; page < pages && !found; ++page) {
-        const uint32_t record = ReadLE32(g_GameData.image + txtr + 4 + 4 * page);
-        const uint32_t block = ReadLE32(g_GameData.image + record + 8);
-        int32_t pw = 0, ph = 0;
-        const uint8_t* px = Png_ReadTexture(g_GameData.image + block, g_GameData.size - block, &pw, &ph, false);
-        ASSERT_NE(px, nullptr);
-        const uint8_t* p = px + 4 * (size_t(sy + 1) * size_t(pw) + size_t(sx + 2));
-        const uint32_t got = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-        found = got == PackFolder::StripPixel(ox + 2, 1);
-        Png_Free();
+    for (size_t p = 0; p < PageCount() && !found; ++p) {
+        int32_t pw = 0;
+        const std::vector<uint32_t> page = Page(p, &pw);
+        ASSERT_FALSE(page.empty());
+        found = page[size_t(sy + 1) * size_t(pw) + size_t(sx + 2)] == PackFolder::StripPixel(ox + 2, 1);
     }
     EXPECT_TRUE(found);
 }

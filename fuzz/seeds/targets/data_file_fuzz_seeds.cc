@@ -1,5 +1,6 @@
 // Seeds of data_file_fuzz: small valid game data files of each code format, made by the data-file writer.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "seed_writer.h"
@@ -82,21 +83,24 @@ std::vector<kvtool::SpriteSpec> SeedSprites()
     return list;
 }
 
-bool WriteSpriteSeeds(const std::filesystem::path& folder)
+// A file for each header major version whose chunk `install` adds, beside
+// one texture page entry it may name.
+bool WriteAssetSeeds(const std::filesystem::path& folder, const std::string& prefix,
+                     const std::function<void(kvtool::DataFileWriter&)>& install)
 {
     for (uint32_t major : {1u, 2u}) {
         kvtool::DataFileWriter w;
         w.header.majorVersion = major;
         w.AddTexture(1, 0, {0x89, 'P', 'N', 'G'});
         w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0));
-        kvtool::SetSpritesChunk(w, SeedSprites());
+        install(w);
         std::vector<uint8_t> bytes;
         std::string error;
         if (!w.Build(&bytes, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
-        if (!WriteSeedFile(folder / ("sprites_major" + std::to_string(major) + ".win"), bytes.data(), bytes.size()))
+        if (!WriteSeedFile(folder / (prefix + "_major" + std::to_string(major) + ".win"), bytes.data(), bytes.size()))
             return false;
     }
     return true;
@@ -139,29 +143,12 @@ std::vector<kvtool::BackgroundSpec> SeedBackgrounds()
     return list;
 }
 
-bool WriteBackgroundSeeds(const std::filesystem::path& folder)
-{
-    for (uint32_t major : {1u, 2u}) {
-        kvtool::DataFileWriter w;
-        w.header.majorVersion = major;
-        w.AddTexture(1, 0, {0x89, 'P', 'N', 'G'});
-        w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0));
-        kvtool::SetBackgroundsChunk(w, SeedBackgrounds());
-        std::vector<uint8_t> bytes;
-        std::string error;
-        if (!w.Build(&bytes, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return false;
-        }
-        if (!WriteSeedFile(folder / ("backgrounds_major" + std::to_string(major) + ".win"), bytes.data(), bytes.size()))
-            return false;
-    }
-    return true;
-}
-
 bool WriteAllSeeds(const std::filesystem::path& folder)
 {
-    return WriteDataFileSeeds(folder) && WriteSpriteSeeds(folder) && WriteBackgroundSeeds(folder);
+    return WriteDataFileSeeds(folder) &&
+           WriteAssetSeeds(folder, "sprites", [](kvtool::DataFileWriter& w) { kvtool::SetSpritesChunk(w, SeedSprites()); }) &&
+           WriteAssetSeeds(folder, "backgrounds",
+                           [](kvtool::DataFileWriter& w) { kvtool::SetBackgroundsChunk(w, SeedBackgrounds()); });
 }
 
 const SeedWriterRegistration kRegistration("data_file_fuzz", WriteAllSeeds);
