@@ -238,6 +238,17 @@ protected:
         Background_Free();
         DataFileTest::TearDown();
     }
+    // Packs the manifest and loads the file through the program's walk.
+    testing::AssertionResult PackAndWalk(const std::string& manifest, const PackFolder& folder)
+    {
+        kvtool::DataFileWriter w;
+        std::string error;
+        if (!kvtool::LoadPackManifest(manifest, folder.Path(), &w, &error)) return testing::AssertionFailure() << error;
+        Load(Bytes(w));
+        std::string out, err;
+        if (!ScanAndWalk(&out, &err)) return testing::AssertionFailure() << out << err;
+        return testing::AssertionSuccess();
+    }
     static size_t PageCount() { return ReadLE32(g_GameData.image + TextureChunk()); }
     // Texture page `page` of the loaded file, decoded: pixel words 0xAABBGGRR.
     static std::vector<uint32_t> Page(size_t page, int32_t* width)
@@ -279,12 +290,7 @@ TEST_F(PackReadBackTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
                    { "name": "spr_full", "file": "strip.png", "bboxMode": "full" } ],
       "objects": [ { "name": "obj", "sprite": "spr_walk", "mask": "spr_full" } ]
     })";
-    kvtool::DataFileWriter w;
-    std::string error;
-    ASSERT_TRUE(kvtool::LoadPackManifest(manifest, folder.Path(), &w, &error)) << error;
-    Load(Bytes(w));
-    std::string out, err;
-    ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
+    ASSERT_TRUE(PackAndWalk(manifest, folder));
     ASSERT_EQ(Sprite_Count(), 2);
     const CSprite* walk = Sprite_Lookup(Sprite_Find("spr_walk"));
     ASSERT_NE(walk, nullptr);
@@ -341,12 +347,7 @@ TEST_F(PackReadBackTest, ImageAndTilesetFieldsAreReadBack)
                        { "name": "ts", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "columns": 3,
                          "tileCount": 2, "framesPerTile": 2, "frameTime": 50000, "tileIds": [0, 5, 1, 4] } ]
     })";
-    kvtool::DataFileWriter w;
-    std::string error;
-    ASSERT_TRUE(kvtool::LoadPackManifest(manifest, folder.Path(), &w, &error)) << error;
-    Load(Bytes(w));
-    std::string out, err;
-    ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
+    ASSERT_TRUE(PackAndWalk(manifest, folder));
     ASSERT_EQ(Background_Count(), 2);
     const CBackground* plain = Background_Data(Background_Find("bg_plain"));
     ASSERT_NE(plain, nullptr);
