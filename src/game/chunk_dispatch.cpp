@@ -20,6 +20,7 @@
 #include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
 #include "room/room_table.h"
+#include "sprite/background_table.h"
 #include "sprite/sprite_table.h"
 #include "vm/script_table.h"
 
@@ -112,6 +113,11 @@ bool ReadTags(Walk& w, const ChunkRef& c, std::string* error) { return TAGS_Load
 
 bool ReadSprites(Walk& w, const ChunkRef& c, std::string* error) { return Sprite_Load(w.image, w.size, c.data, c.size, error); }
 
+bool ReadBackgrounds(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return Background_Load(w.image, w.size, c.data, c.size, error);
+}
+
 bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
 
 // Sounds are read only when the game uses the new audio system.
@@ -156,7 +162,7 @@ const ChunkRow kChunkTable[] = {
     {"SOND", ReadSounds},
     {"AGRP", NotYetRead},      // audio groups (when the options ask for them)
     {"SPRT", ReadSprites},
-    {"BGND", NotYetRead},      // backgrounds
+    {"BGND", ReadBackgrounds},
     {"PATH", NotYetRead},      // paths
     {"SCPT", ReadScripts},
     {"GLOB", ReadGlobalInitialisers},
@@ -257,6 +263,7 @@ bool ProcessChunks(uint8_t* image, size_t size)
     Audio_ClearSounds();  // the records point into the image being replaced
     Room_Init();
     Sprite_Init();
+    Background_Init();
     Script_Init();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
     struct BackToGenerationZero {

@@ -1,4 +1,3 @@
 #include "room/frame_room_seam.h"
 
-void UpdateRoomLayers(CRoom*) {}
 void Room_Draw(CRoom*) {}

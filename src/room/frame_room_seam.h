@@ -1,7 +1,9 @@
-// Stand-in until layer motion and room drawing are built: both do nothing.
+// Stand-in until room drawing is built: Room_Draw does nothing. The layer
+// motion the frame step also calls is the real one (layer_motion.h).
 #pragma once
+
+#include "room/layer_motion.h"
 
 class CRoom;
 
-void UpdateRoomLayers(CRoom* room);
 void Room_Draw(CRoom* room);

@@ -5,13 +5,13 @@
 
 #include "game/data_file.h"
 #include "game/header_flags.h"
-#include "room/background_seam.h"
 #include "room/camera_seam.h"
 #include "room/layer_operations.h"
 #include "room/layer_reader.h"
 #include "room/physics_world_seam.h"
 #include "room/room.h"
 #include "room/sequence_seam.h"
+#include "sprite/background_table.h"
 #include "vm/code.h"
 
 namespace {

@@ -7,5 +7,6 @@ void Sequence_ClearEventQueue() {}
 bool Sprite_EmbeddedSequence(int32_t, SpriteSequenceInfo*) { return false; }
 float Sequence_FrameAtHead(int32_t, float) { return 0.0f; }
 bool Sequence_HeadForImageIndex(int32_t, float, int32_t, float*) { return false; }
-bool Sequence_WrapHeadPosition(int32_t, float*, float) { return false; }
+bool Sequence_WrapHeadPosition(int32_t, float*, float, float*) { return false; }
 void Sequence_QueueEventKeys(CInstance*, int32_t, float, float, float, float, float) {}
+void Sequence_QueueEventKeys(int32_t, int32_t, float, float, float, float, float) {}

@@ -27,8 +27,12 @@ float Sequence_FrameAtHead(int32_t sprite, float head);
 // The head that shows the image index (frameCount frames per loop); false
 // when the track has no keys.
 bool Sequence_HeadForImageIndex(int32_t sprite, float imageIndex, int32_t frameCount, float* head);
-// Applies the playback mode to the head; true when a one-shot finished.
-bool Sequence_WrapHeadPosition(int32_t sprite, float* head, float step);
+// Applies the playback mode to the head; true when a one-shot finished. A
+// reflecting mode flips *direction when one is given (sprite elements).
+bool Sequence_WrapHeadPosition(int32_t sprite, float* head, float step, float* direction = nullptr);
 // Queues the moment and message keys the head crossed.
 void Sequence_QueueEventKeys(CInstance* instance, int32_t sprite, float from, float to, float gameSpeed,
                              float sequenceSpeed, float step);
+// The same for a sprite element of a room layer, by element id.
+void Sequence_QueueEventKeys(int32_t elementId, int32_t sprite, float rate, float playbackSpeed, float imageSpeed,
+                             float from, float to);

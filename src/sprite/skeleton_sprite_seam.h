@@ -13,6 +13,9 @@ public:
     // Version 2: three words, then the data.
     static CSkeletonSprite* CreateFromPages(const uint8_t* data, size_t size, const uint32_t words[3]);
     bool IsValid() const { return false; }
+    // Frames of animation 0 of a temporary instance of the skeleton; never
+    // asked while no skeleton loads.
+    int32_t FirstAnimationFrameCount() const { return 1; }
 };
 
 // The skeleton runtime's last error text; the sprite loader replaces it with

@@ -1,7 +1,5 @@
 #include "sprite/startup_seam.h"
 
-void Background_InitTextures() {}
-void Backgrounds_Shutdown() {}
 void Fonts_Shutdown() {}
 int32_t Skeleton_LoadErrorCount() { return 0; }
 const char* Skeleton_LastLoadError() { return ""; }

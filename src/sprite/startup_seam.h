@@ -1,11 +1,12 @@
-// Stand-in until backgrounds, fonts and skeletons are built: no textures to
-// make, nothing to free, no skeleton load errors.
+// Stand-in until fonts and skeletons are built: nothing to free, no skeleton
+// load errors. The background steps of start-up and shutdown are the
+// background table's.
 #pragma once
 
 #include <cstdint>
 
-void Background_InitTextures();
-void Backgrounds_Shutdown();
+#include "sprite/background_table.h"
+
 void Fonts_Shutdown();
 // Errors the skeletal-animation kit reported while loading, and the last text.
 int32_t Skeleton_LoadErrorCount();

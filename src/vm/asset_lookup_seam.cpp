@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "audio/sound_assets.h"
+#include "game/header_flags.h"
 #include "game/object_definitions.h"
 #include "game/timelines.h"
 #include "room/room_table.h"
+#include "sprite/background_table.h"
 #include "vm/builtin_registry.h"
 #include "vm/script_table.h"
 
@@ -15,6 +17,8 @@ namespace {
 constexpr int32_t kKindObject = 0;
 constexpr int32_t kKindSound = 2;
 constexpr int32_t kKindRoom = 3;
+constexpr int32_t kKindBackground = 4;
+constexpr int32_t kKindTiles = 9;  // the background table of a version-2 game holds tilesets
 constexpr int32_t kKindScript = 6;
 constexpr int32_t kKindTimeline = 8;
 
@@ -48,10 +52,10 @@ int32_t FindScript(const char* name)
 
 }  // namespace
 
-// Objects, sounds (the last of a repeated name), timelines, scripts and
-// rooms, in the lookup's order (the first kind with the name wins). Sprites,
-// backgrounds, paths, fonts, shaders, sequences and animation curves have no
-// tables yet and are never found.
+// Objects, sounds (the last of a repeated name), backgrounds, timelines,
+// scripts and rooms, in the lookup's order (the first kind with the name
+// wins). Sprites, paths, fonts, shaders, sequences and animation curves are
+// not searched yet and are never found.
 int32_t FindAssetByName(const char* name, int32_t* kind)
 {
     if (name == nullptr) return -1;
@@ -62,6 +66,7 @@ int32_t FindAssetByName(const char* name, int32_t* kind)
     static constexpr Family kFamilies[] = {
         {kKindObject, [](const char* n) { return FirstNamed(n, Object_Count(), Object_Exists, ObjectTable_Name); }},
         {kKindSound, Audio_FindSoundByName},
+        {kKindBackground, Background_Find},
         {kKindTimeline,
          [](const char* n) { return FirstNamed(n, TimeLine_Count(), TimeLine_Exists, TimeLine_GetName); }},
         {kKindScript, FindScript},
@@ -70,7 +75,7 @@ int32_t FindAssetByName(const char* name, int32_t* kind)
     for (const Family& f : kFamilies) {
         const int32_t index = f.find(name);
         if (index < 0) continue;
-        if (kind != nullptr) *kind = f.kind;
+        if (kind != nullptr) *kind = f.kind == kKindBackground && GameVersion2Flag ? kKindTiles : f.kind;
         return index;
     }
     return -1;

@@ -13,6 +13,8 @@
 #include "game/data_file_support.h"
 #include "gfx/image_png.h"
 #include "image_encoders.h"
+#include "sprite/background.h"
+#include "sprite/background_table.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "sprites_chunk_writer.h"
@@ -226,18 +228,59 @@ TEST(PackManifestSections, DefaultsRoomOrderAndTakesListingsAsGlobalInitialisers
     EXPECT_EQ(Bytes(packed), Bytes(w));
 }
 
-// A strip packed into frames and read back by the program's own reader: the
-// frames' pixels are found on the texture page where their entries say.
-class PackSpriteTest : public DataFileTest {
+// Images packed by korvelt-pack and read back by the program's own reader:
+// their pixels are found on the texture pages where their entries say.
+class PackReadBackTest : public DataFileTest {
 protected:
     void TearDown() override
     {
         Sprite_Free();
+        Background_Free();
         DataFileTest::TearDown();
+    }
+    // Packs the manifest and loads the file through the program's walk.
+    testing::AssertionResult PackAndWalk(const std::string& manifest, const PackFolder& folder)
+    {
+        kvtool::DataFileWriter w;
+        std::string error;
+        if (!kvtool::LoadPackManifest(manifest, folder.Path(), &w, &error)) return testing::AssertionFailure() << error;
+        Load(Bytes(w));
+        std::string out, err;
+        if (!ScanAndWalk(&out, &err)) return testing::AssertionFailure() << out << err;
+        return testing::AssertionSuccess();
+    }
+    static size_t PageCount() { return ReadLE32(g_GameData.image + TextureChunk()); }
+    // Texture page `page` of the loaded file, decoded: pixel words 0xAABBGGRR.
+    static std::vector<uint32_t> Page(size_t page, int32_t* width)
+    {
+        const size_t txtr = TextureChunk();
+        const uint32_t record = ReadLE32(g_GameData.image + txtr + 4 + 4 * page);
+        const uint32_t block = ReadLE32(g_GameData.image + record + 8);
+        int32_t h = 0;
+        const uint8_t* px = Png_ReadTexture(g_GameData.image + block, g_GameData.size - block, width, &h, false);
+        std::vector<uint32_t> out;
+        for (size_t i = 0; px && i < size_t(*width) * size_t(h); ++i)
+            out.push_back(uint32_t(px[4 * i]) | uint32_t(px[4 * i + 1]) << 8 | uint32_t(px[4 * i + 2]) << 16 |
+                          uint32_t(px[4 * i + 3]) << 24);
+        Png_Free();
+        return out;
+    }
+
+private:
+    static size_t TextureChunk()
+    {
+        ChunkWalker walker(g_GameData.image, g_GameData.size);
+        ChunkRef c;
+        std::string error;
+        size_t txtr = 0;
+        while (walker.Next(&c, &error))
+            if (std::memcmp(c.tag, "TXTR", 4) == 0) txtr = c.data;
+        EXPECT_NE(txtr, 0u);
+        return txtr;
     }
 };
 
-TEST_F(PackSpriteTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
+TEST_F(PackReadBackTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
 {
     PackFolder folder;
     const std::string manifest = R"({
@@ -247,12 +290,7 @@ TEST_F(PackSpriteTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
                    { "name": "spr_full", "file": "strip.png", "bboxMode": "full" } ],
       "objects": [ { "name": "obj", "sprite": "spr_walk", "mask": "spr_full" } ]
     })";
-    kvtool::DataFileWriter w;
-    std::string error;
-    ASSERT_TRUE(kvtool::LoadPackManifest(manifest, folder.Path(), &w, &error)) << error;
-    Load(Bytes(w));
-    std::string out, err;
-    ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
+    ASSERT_TRUE(PackAndWalk(manifest, folder));
     ASSERT_EQ(Sprite_Count(), 2);
     const CSprite* walk = Sprite_Lookup(Sprite_Find("spr_walk"));
     ASSERT_NE(walk, nullptr);
@@ -278,18 +316,9 @@ TEST_F(PackSpriteTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
     EXPECT_EQ(full->bboxLeft, 0);
     EXPECT_EQ(full->bboxRight, 7);
 
-    // The page: the first TXTR block, decoded.
-    ChunkWalker walker(g_GameData.image, g_GameData.size);
-    ChunkRef c;
-    size_t txtr = 0;
-    while (walker.Next(&c, &error))
-        if (std::memcmp(c.tag, "TXTR", 4) == 0) txtr = c.data;
-    ASSERT_NE(txtr, 0u);
-    const uint32_t record = ReadLE32(g_GameData.image + txtr + 4);
-    const uint32_t block = ReadLE32(g_GameData.image + record + 8);
-    int32_t pw = 0, ph = 0;
-    const uint8_t* page = Png_ReadTexture(g_GameData.image + block, g_GameData.size - block, &pw, &ph, false);
-    ASSERT_NE(page, nullptr);
+    int32_t pw = 0;
+    const std::vector<uint32_t> page = Page(0, &pw);
+    ASSERT_FALSE(page.empty());
     for (int32_t f = 0; f < 2; ++f) {
         const TPageEntry* e = walk->frames[size_t(f)];
         const int16_t sx = TPageEntry_Get(e, kTPageSourceX), sy = TPageEntry_Get(e, kTPageSourceY);
@@ -300,12 +329,57 @@ TEST_F(PackSpriteTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
         EXPECT_EQ(TPageEntry_Get(e, kTPageBoundingWidth), 4) << f;
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x) {
-                const uint8_t* p = page + 4 * (size_t(sy + y) * size_t(pw) + size_t(sx + x));
-                const uint32_t got = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                const uint32_t got = page[size_t(sy + y) * size_t(pw) + size_t(sx + x)];
                 EXPECT_EQ(got, PackFolder::StripPixel(4 * f + ox + x, oy + y)) << f << " " << x << "," << y;
             }
     }
-    Png_Free();
+}
+
+// A PNG image packed as a background and as a tileset: size, tileset fields,
+// tile ids, and its pixels on a page where the entry says.
+TEST_F(PackReadBackTest, ImageAndTilesetFieldsAreReadBack)
+{
+    PackFolder folder;
+    const std::string manifest = R"({
+      "header": { "name": "g", "version2": true },
+      "sprites": [ { "name": "spr", "file": "strip.png" } ],
+      "backgrounds": [ { "name": "bg_plain", "file": "strip.png", "smooth": true },
+                       { "name": "ts", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "columns": 3,
+                         "tileCount": 2, "framesPerTile": 2, "frameTime": 50000, "tileIds": [0, 5, 1, 4] } ]
+    })";
+    ASSERT_TRUE(PackAndWalk(manifest, folder));
+    ASSERT_EQ(Background_Count(), 2);
+    const CBackground* plain = Background_Data(Background_Find("bg_plain"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetWidth(), 8);
+    EXPECT_EQ(plain->GetHeight(), 4);
+    EXPECT_TRUE(plain->smooth);
+    EXPECT_TRUE(plain->preload);
+    EXPECT_EQ(plain->tileWidth, 0);
+    const CBackground* ts = Background_Data(Background_Find("ts"));
+    ASSERT_NE(ts, nullptr);
+    const int32_t fields[8] = {ts->tileWidth, ts->tileHeight,    ts->borderX,   ts->borderY,
+                               ts->columns,   ts->framesPerTile, ts->tileCount, int32_t(ts->frameTime)};
+    const int32_t expected[8] = {2, 2, 0, 0, 3, 2, 2, 50000};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(fields[i], expected[i]) << i;
+    EXPECT_EQ(ts->TileId(0, 1), 5u);
+    EXPECT_EQ(ts->TileId(1, 0), 1u);
+    EXPECT_EQ(ts->TileId(1, 3), 4u);
+
+    // The image's visible pixels sit on a page where its entry says.
+    const TPageEntry* e = ts->entry;
+    ASSERT_NE(e, nullptr);
+    const int16_t sx = TPageEntry_Get(e, kTPageSourceX), sy = TPageEntry_Get(e, kTPageSourceY);
+    const int16_t ox = TPageEntry_Get(e, kTPageTargetX);
+    EXPECT_EQ(ox, 1);  // the transparent first column is cut off
+    bool found = false;
+    for (size_t p = 0; p < PageCount() && !found; ++p) {
+        int32_t pw = 0;
+        const std::vector<uint32_t> page = Page(p, &pw);
+        ASSERT_FALSE(page.empty());
+        found = page[size_t(sy + 1) * size_t(pw) + size_t(sx + 2)] == PackFolder::StripPixel(ox + 2, 1);
+    }
+    EXPECT_TRUE(found);
 }
 
 struct BadManifest {
@@ -404,6 +478,38 @@ const BadManifest kBadManifests[] = {
     {"object sprite", R"({"objects": [{"name": "o", "sprite": "spr_none"}]})", "objects[0].sprite: no sprite named \"spr_none\""},
     {"object mask", R"({"sprites": [{"name": "a", "file": "strip.png"}], "objects": [{"name": "o", "mask": "b"}]})",
      "objects[0].mask: no sprite named \"b\""},
+    {"background without file", R"({"backgrounds": [{"name": "a"}]})", "backgrounds[0].file: missing"},
+    {"background twice", R"({"backgrounds": [{"name": "a", "file": "strip.png"}, {"name": "a", "file": "strip.png"}]})",
+     "backgrounds[1].name: duplicate name \"a\""},
+    {"background not png", R"({"backgrounds": [{"name": "a", "file": "print.asm"}]})",
+     "backgrounds[0].file: print.asm is not a PNG"},
+    {"border without tileset", R"({"backgrounds": [{"name": "a", "file": "strip.png", "borderX": 1}]})",
+     "backgrounds[0].borderX: only goes with tileWidth and tileHeight"},
+    {"tileset in version 1", R"({"header": {"version2": false},
+                                 "backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2}]})",
+     "backgrounds[0].tileWidth: tilesets need a version-2 game"},
+    {"tile height missing", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2}]})",
+     "backgrounds[0].tileHeight: missing"},
+    {"tile width zero", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 0, "tileHeight": 2}]})",
+     "backgrounds[0].tileWidth: must be at least 1"},
+    {"cell too large", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 3, "tileHeight": 2, "borderX": 3}]})",
+     "backgrounds[0].tileWidth: a cell of 9 x 2 does not fit the 8 x 4 image"},
+    {"tileset columns", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "columns": 5}]})",
+     "backgrounds[0].columns: must be 1 to 4"},
+    {"tile count", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "tileCount": 9}]})",
+     "backgrounds[0].tileCount: must be 1 to 8"},
+    {"frames per tile", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "framesPerTile": 0}]})",
+     "backgrounds[0].framesPerTile: must be at least 1"},
+    {"frame time", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "frameTime": -1}]})",
+     "backgrounds[0].frameTime: must be at least 0"},
+    {"tile id count", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "tileCount": 2,
+                                           "framesPerTile": 2, "tileIds": [0, 1, 2]}]})",
+     "backgrounds[0].tileIds: needs 4 ids"},
+    {"tile id range", R"({"backgrounds": [{"name": "a", "file": "strip.png", "tileWidth": 2, "tileHeight": 2, "tileCount": 1,
+                                           "tileIds": [8]}]})",
+     "backgrounds[0].tileIds[0]: 8 is not a cell of the image (0 to 7)"},
+    {"background field", R"({"backgrounds": [{"name": "a", "file": "strip.png", "speed": 1}]})",
+     "backgrounds[0].speed: unknown field"},
 };
 
 class PackManifestErrors : public testing::TestWithParam<BadManifest> {};

@@ -25,6 +25,7 @@ struct PackContext {
     std::map<std::string, int32_t> timelines;
     std::map<std::string, int32_t> rooms;
     std::map<std::string, int32_t> sprites;
+    std::map<std::string, int32_t> backgrounds;
 
     // Adds a listing under `name` from the fields "file", "locals",
     // "localNames" and "arguments" of f; its code index, or -1 on error.
@@ -59,5 +60,11 @@ bool PackRoomOrder(PackContext& ctx, json_object* list);
 bool PackOptions(PackContext& ctx, json_object* options);
 bool PackSounds(PackContext& ctx, json_object* list);
 bool PackSprites(PackContext& ctx, json_object* list);
+bool PackBackgrounds(PackContext& ctx, json_object* list);
+
+// Reads the PNG image `file` beside the manifest, failing on the member
+// "file" of f when it cannot be read or is not a PNG image.
+struct FrameImage;
+bool ReadPngImage(PackContext& ctx, PackFields& f, const std::string& file, FrameImage* out);
 
 }  // namespace kvtool

@@ -303,12 +303,14 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, DataFi
     json_object* order = top.Array("roomOrder");
     json_object* sounds = top.Array("sounds");
     json_object* sprites = top.Array("sprites");
+    json_object* backgrounds = top.Array("backgrounds");
     json_object* header = top.Raw("header");
     json_object* options = top.Raw("options");
     if (ctx.error.Failed()) return fail();
     if (header && !PackHeader(ctx, header)) return fail();
     if (options && !PackOptions(ctx, options)) return fail();
     if (sprites && !PackCollectNames(ctx, sprites, "sprites", &ctx.sprites)) return fail();
+    if (backgrounds && !PackCollectNames(ctx, backgrounds, "backgrounds", &ctx.backgrounds)) return fail();
     if (objects && !PackCollectNames(ctx, objects, "objects", &ctx.objects)) return fail();
     if (timelines && !PackCollectNames(ctx, timelines, "timelines", &ctx.timelines)) return fail();
     if (rooms && !PackCollectNames(ctx, rooms, "rooms", &ctx.rooms)) return fail();
@@ -320,6 +322,7 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, DataFi
     if (rooms && !PackRooms(ctx, rooms)) return fail();
     if (sounds && !PackSounds(ctx, sounds)) return fail();
     if (sprites && !PackSprites(ctx, sprites)) return fail();
+    if (backgrounds && !PackBackgrounds(ctx, backgrounds)) return fail();
     if (order && !writer->header.roomOrder.empty() && header && json_object_object_get_ex(header, "rooms", nullptr))
         return top.Fail("roomOrder", "give the room order once, here or in header.rooms"), fail();
     if (order ? !PackRoomOrder(ctx, order) : false) return fail();

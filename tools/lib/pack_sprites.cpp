@@ -6,43 +6,25 @@
 #include <fstream>
 #include <iterator>
 
-#include "gfx/image_png.h"
 #include "pack_context.h"
 #include "sprites_chunk_writer.h"
 #include "texture_packer.h"
 
 namespace kvtool {
 
+bool ReadPngImage(PackContext& ctx, PackFields& f, const std::string& file, FrameImage* out)
+{
+    std::ifstream in(ctx.folder + "/" + file, std::ios::binary);
+    if (!in) return f.Fail("file", "cannot read " + file);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return f.Fail("file", "cannot read " + file);
+    if (!DecodePngImage(bytes, out)) return f.Fail("file", file + " is not a PNG image");
+    return true;
+}
+
 namespace {
 
 constexpr int32_t kLargestFrame = 4096;
-
-bool ReadBytes(const std::string& path, std::vector<uint8_t>* out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-// Decodes with the runtime's own PNG reader; pixel words 0xAABBGGRR.
-bool DecodeStrip(const std::vector<uint8_t>& bytes, FrameImage* out)
-{
-    int32_t w = -1, h = -1;
-    const uint8_t* rgba = Png_ReadTexture(bytes.data(), bytes.size(), &w, &h, false);
-    if (!rgba || w <= 0 || h <= 0) {
-        Png_Free();
-        return false;
-    }
-    out->width = w;
-    out->height = h;
-    out->pixels.resize(size_t(w) * size_t(h));
-    for (size_t i = 0; i < out->pixels.size(); ++i)
-        out->pixels[i] = uint32_t(rgba[4 * i]) | uint32_t(rgba[4 * i + 1]) << 8 | uint32_t(rgba[4 * i + 2]) << 16 |
-                         uint32_t(rgba[4 * i + 3]) << 24;
-    Png_Free();
-    return true;
-}
 
 // A word from a list of names, or its number.
 bool NamedChoice(PackFields& f, const char* key, const std::vector<const char*>& names, uint32_t* out)
@@ -132,10 +114,8 @@ bool PackSprite(PackContext& ctx, json_object* json, const std::string& path, Sp
         return false;
     if (file.empty()) return f.Fail("file", "missing");
     if (frameCount < 1) return f.Fail("frames", "must be at least 1");
-    std::vector<uint8_t> bytes;
-    if (!ReadBytes(ctx.folder + "/" + file, &bytes)) return f.Fail("file", "cannot read " + file);
     FrameImage strip;
-    if (!DecodeStrip(bytes, &strip)) return f.Fail("file", file + " is not a PNG image");
+    if (!ReadPngImage(ctx, f, file, &strip)) return false;
     if (strip.width % frameCount != 0)
         return f.Fail("frames", "the strip's width " + std::to_string(strip.width) + " is not a multiple of " +
                                     std::to_string(frameCount) + " frames");

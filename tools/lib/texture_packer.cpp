@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "gfx/image_png.h"
+
 namespace kvtool {
 
 namespace {
@@ -23,6 +25,24 @@ int32_t PageSizeFor(int32_t side)
 }
 
 }  // namespace
+
+bool DecodePngImage(const std::vector<uint8_t>& bytes, FrameImage* out)
+{
+    int32_t w = -1, h = -1;
+    const uint8_t* rgba = Png_ReadTexture(bytes.data(), bytes.size(), &w, &h, false);
+    if (!rgba || w <= 0 || h <= 0) {
+        Png_Free();
+        return false;
+    }
+    out->width = w;
+    out->height = h;
+    out->pixels.resize(size_t(w) * size_t(h));
+    for (size_t i = 0; i < out->pixels.size(); ++i)
+        out->pixels[i] = uint32_t(rgba[4 * i]) | uint32_t(rgba[4 * i + 1]) << 8 | uint32_t(rgba[4 * i + 2]) << 16 |
+                         uint32_t(rgba[4 * i + 3]) << 24;
+    Png_Free();
+    return true;
+}
 
 FrameCrop CropFrame(const FrameImage& frame)
 {

@@ -25,6 +25,10 @@ struct FrameCrop {
 };
 FrameCrop CropFrame(const FrameImage& frame);
 
+// Decodes a PNG file's bytes with the runtime's own reader; false when they
+// are not a PNG image.
+bool DecodePngImage(const std::vector<uint8_t>& bytes, FrameImage* out);
+
 // Adds the pages and entries to the writer; the writer's entry index of each
 // frame, in the order given. False when a frame does not fit a page of the
 // largest size (4096 x 4096).

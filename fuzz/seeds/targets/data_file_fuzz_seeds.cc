@@ -1,8 +1,10 @@
 // Seeds of data_file_fuzz: small valid game data files of each code format, made by the data-file writer.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "seed_writer.h"
+#include "backgrounds_chunk_writer.h"
 #include "data_file_writer.h"
 #include "sprites_chunk_writer.h"
 
@@ -81,27 +83,73 @@ std::vector<kvtool::SpriteSpec> SeedSprites()
     return list;
 }
 
-bool WriteSpriteSeeds(const std::filesystem::path& folder)
+// A file for each header major version whose chunk `install` adds, beside
+// one texture page entry it may name.
+bool WriteAssetSeeds(const std::filesystem::path& folder, const std::string& prefix,
+                     const std::function<void(kvtool::DataFileWriter&)>& install)
 {
     for (uint32_t major : {1u, 2u}) {
         kvtool::DataFileWriter w;
         w.header.majorVersion = major;
         w.AddTexture(1, 0, {0x89, 'P', 'N', 'G'});
         w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0));
-        kvtool::SetSpritesChunk(w, SeedSprites());
+        install(w);
         std::vector<uint8_t> bytes;
         std::string error;
         if (!w.Build(&bytes, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
-        if (!WriteSeedFile(folder / ("sprites_major" + std::to_string(major) + ".win"), bytes.data(), bytes.size()))
+        if (!WriteSeedFile(folder / (prefix + "_major" + std::to_string(major) + ".win"), bytes.data(), bytes.size()))
             return false;
     }
     return true;
 }
 
-bool WriteAllSeeds(const std::filesystem::path& folder) { return WriteDataFileSeeds(folder) && WriteSpriteSeeds(folder); }
+// Background records with and without an entry, an empty slot, and tilesets
+// of each record version (with and without animation frames).
+std::vector<kvtool::BackgroundSpec> SeedBackgrounds()
+{
+    std::vector<kvtool::BackgroundSpec> list;
+    kvtool::BackgroundSpec plain;
+    plain.name = "bg_plain";
+    plain.page = 0;
+    plain.recordVersion = 1;
+    list.push_back(plain);
+    kvtool::BackgroundSpec none = plain;
+    none.name = "bg_none";
+    none.page = -1;
+    list.push_back(none);
+    kvtool::BackgroundSpec gap;
+    gap.present = false;
+    list.push_back(gap);
+    for (uint32_t version : {2u, 3u}) {
+        kvtool::BackgroundSpec t = plain;
+        t.name = "ts_" + std::to_string(version);
+        t.recordVersion = version;
+        t.tileWidth = t.tileHeight = 2;
+        t.columns = 2;
+        t.framesPerTile = 2;
+        t.tileCount = 3;
+        t.frameTime = 100000;
+        t.tileIds = {0, 1, 1, 2, 2, 3};
+        list.push_back(t);
+    }
+    kvtool::BackgroundSpec still = list.back();
+    still.name = "ts_still";
+    still.framesPerTile = 0;
+    still.tileIds.clear();
+    list.push_back(still);
+    return list;
+}
+
+bool WriteAllSeeds(const std::filesystem::path& folder)
+{
+    return WriteDataFileSeeds(folder) &&
+           WriteAssetSeeds(folder, "sprites", [](kvtool::DataFileWriter& w) { kvtool::SetSpritesChunk(w, SeedSprites()); }) &&
+           WriteAssetSeeds(folder, "backgrounds",
+                           [](kvtool::DataFileWriter& w) { kvtool::SetBackgroundsChunk(w, SeedBackgrounds()); });
+}
 
 const SeedWriterRegistration kRegistration("data_file_fuzz", WriteAllSeeds);
 
