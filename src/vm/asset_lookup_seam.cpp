@@ -8,6 +8,7 @@
 #include "game/timelines.h"
 #include "room/room_table.h"
 #include "sprite/background_table.h"
+#include "sprite/sprite_table.h"
 #include "vm/builtin_registry.h"
 #include "vm/script_table.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 // Asset kinds as the lookup reports them.
 constexpr int32_t kKindObject = 0;
+constexpr int32_t kKindSprite = 1;
 constexpr int32_t kKindSound = 2;
 constexpr int32_t kKindRoom = 3;
 constexpr int32_t kKindBackground = 4;
@@ -52,10 +54,10 @@ int32_t FindScript(const char* name)
 
 }  // namespace
 
-// Objects, sounds (the last of a repeated name), backgrounds, timelines,
-// scripts and rooms, in the lookup's order (the first kind with the name
-// wins). Sprites, paths, fonts, shaders, sequences and animation curves are
-// not searched yet and are never found.
+// Objects, sprites (through the name map), sounds (the last of a repeated
+// name), backgrounds, timelines, scripts and rooms, in the lookup's order (the
+// first kind with the name wins). Paths, fonts, shaders, sequences and
+// animation curves are not searched yet and are never found.
 int32_t FindAssetByName(const char* name, int32_t* kind)
 {
     if (name == nullptr) return -1;
@@ -65,6 +67,7 @@ int32_t FindAssetByName(const char* name, int32_t* kind)
     };
     static constexpr Family kFamilies[] = {
         {kKindObject, [](const char* n) { return FirstNamed(n, Object_Count(), Object_Exists, ObjectTable_Name); }},
+        {kKindSprite, Sprite_Find},
         {kKindSound, Audio_FindSoundByName},
         {kKindBackground, Background_Find},
         {kKindTimeline,

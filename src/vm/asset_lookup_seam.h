@@ -1,6 +1,6 @@
 // The asset tables' lookup by name. Minimal for the families not searched yet
-// (sprites, paths, fonts, shaders, sequences, animation curves): their names
-// are never found.
+// (paths, fonts, shaders, sequences, animation curves): their names are never
+// found.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "sprite/sprite_info.h"
 #include "sprite/sprite_playback_services.h"
 #include "sprite/sprite_support.h"
+#include "vm/asset_lookup_seam.h"
 
 namespace {
 
@@ -45,6 +46,17 @@ TEST_F(SpriteTableTest, LookupsOutsideTheTableOrOnAnEmptySlotGiveNothing)
     EXPECT_EQ(Sprite_Find(""), -1);
     EXPECT_EQ(Sprite_Count(), 3);
     EXPECT_EQ(Sprite_CountUsed(), 2);
+}
+
+TEST_F(SpriteTableTest, AssetLookupByNameFindsSpritesAsKindOne)
+{
+    LoadThree();
+    int32_t kind = -1;
+    EXPECT_EQ(FindAssetByName("spr_b", &kind), 2);
+    EXPECT_EQ(kind, 1);
+    kind = -1;
+    EXPECT_EQ(FindAssetByName("SPR_B", &kind), -1);
+    EXPECT_EQ(kind, -1);
 }
 
 TEST_F(SpriteTableTest, InstancesAndTheAnimationStepAreAnsweredFromTheTable)
