@@ -21,7 +21,7 @@
 #include "game/game_start.h"
 #include "game/room_transitions.h"
 #include "game/run_state.h"
-#include "gfx/frame_draw_seam.h"
+#include "gfx/display.h"
 #include "gfx/startup_seam.h"
 #include "input/frame_input_seam.h"
 #include "input/io_clear_seam.h"

@@ -8,7 +8,7 @@
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/options.h"
-#include "gfx/frame_draw_seam.h"
+#include "gfx/display.h"
 #include "input/window_input_seam.h"
 #include "platform/window_keys.h"
 
@@ -41,6 +41,7 @@ void StartSizeCountdown(int32_t width, int32_t height)
 {
     g_MainWindow.pendingClientWidth = width;
     g_MainWindow.pendingClientHeight = height;
+    Graphics_SetPendingWindowSize(width, height);
     WindowSizeCountdown = kSizeCountdownStart;
 }
 

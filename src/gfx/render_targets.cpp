@@ -88,6 +88,14 @@ GPUTexture* BackBufferTexture()
     return s_backBuffer;
 }
 
+void ReleaseBackBuffer()
+{
+    GPUTexture* back = s_backBuffer;
+    if (back == nullptr) return;
+    RemoveFromRenderTargets(back);
+    FreeTexture(back);
+}
+
 void ApplyRenderTargets()
 {
     gpu::Device* device = Device();

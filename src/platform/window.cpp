@@ -85,7 +85,11 @@ bool PlatformWindow_Create(const WindowSpec& spec)
     if (spec.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int width = spec.width > 0 ? spec.width : 1;
     const int height = spec.height > 0 ? spec.height : 1;
-    layer.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    // A GL window when the driver can make one, so the display can draw in it.
+    layer.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    flags | SDL_WINDOW_OPENGL);
+    if (!layer.window)
+        layer.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!layer.window) return false;
     SDL_ShowWindow(layer.window);
     return true;

@@ -77,7 +77,7 @@ protected:
         g_sleeps.clear();
         g_tickPerRead = 0;
         MainLoop_SetClock(&kFakeClock);
-        VsyncTimingFailed = 0;  // start-up tests set it with the display stand-in
+        VsyncTimingFailed = 0;  // a paced present of an earlier test falls back to sleeping
         // Dead objects other tests left in the free pools would take part in
         // the idle deletion's clock checks.
         DrainDeadObjects(1000000);

@@ -12,7 +12,7 @@
 #include "game/data_file.h"
 #include "game/main_window.h"
 #include "game/options.h"
-#include "gfx/frame_draw_seam.h"
+#include "gfx/display.h"
 #include "input/window_input_seam.h"
 #include "support/recording_console.h"
 
