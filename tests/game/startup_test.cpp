@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,6 +18,12 @@
 #include "game/data_file.h"
 #include "game/entry.h"
 #include "game/run_state.h"
+#include "gfx/display.h"
+#include "gfx/draw_vertices.h"
+#include "gfx/gpu_texture.h"
+#include "core/builtin_images.h"
+#include "gfx/vertex_batch.h"
+#include "support/gpu_harness.h"
 #include "platform/scheduler.h"
 #include "vm/builtin_registry.h"
 #include "vm/init_functions.h"
@@ -314,6 +321,42 @@ TEST_F(StartupTest, SplashNeedsTheFileOrTheBuiltinFlag)
     EXPECT_TRUE(Splash_ShouldShow());
     RunState_SetGameFilePath(nullptr);
     GameFolder_Forget();
+}
+
+TEST_F(StartupTest, SplashDrawsTheImageLetterboxedAndFreesItsTextureAfterwards)
+{
+    gpu::RecordingDevice& device = testsupport::UseRecordingDevice();
+    g_Display.clientWidth = g_Display.backBufferWidth = 200;
+    g_Display.clientHeight = g_Display.backBufferHeight = 100;
+    std::string path = WriteFile("g.win", "x");
+    RunState_SetGameFilePath(path.c_str());
+    GameFolder_Forget();
+    // The built-in splash picture serves as a "splash.png".
+    EmbeddedImages_Init(EmbeddedImages_DefaultTable());
+    const auto* png = static_cast<const uint8_t*>(EmbeddedImages_GetData(17));
+    ASSERT_NE(png, nullptr);
+    WriteFile("splash.png", std::string(reinterpret_cast<const char*>(png), EmbeddedImages_GetSize(17)));
+    auto bigEndian = [png](int at) { return double((png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]); };
+    float rect[4];
+    Splash_Letterbox(200, 100, bigEndian(16), bigEndian(20), rect);
+    const size_t before = device.textures.size();
+
+    Splash_Draw(0);
+    Graphics::Flush();
+    ASSERT_EQ(device.textures.size(), before + 1);
+    ASSERT_EQ(device.draws.size(), 1u);
+    ASSERT_EQ(device.draws[0].vertices.size(), 6 * sizeof(Vertex24));
+    Vertex24 corner;
+    std::memcpy(&corner, device.draws[0].vertices.data(), sizeof(corner));
+    EXPECT_FLOAT_EQ(corner.x, rect[0] * 200.0f);
+    EXPECT_FLOAT_EQ(corner.y, rect[1] * 100.0f);
+    EXPECT_EQ(corner.colour, 0xFFFFFFFFu);
+
+    Splash_Draw(-1);
+    EXPECT_EQ(device.textures.size(), before);
+    RunState_SetGameFilePath(nullptr);
+    GameFolder_Forget();
+    g_Display = DisplayState{};
 }
 
 TEST_F(StartupTest, SavePrePendIsTheSaveAreaLoggedOnce)

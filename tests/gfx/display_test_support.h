@@ -45,7 +45,7 @@ public:
     std::vector<int64_t> waits;
 };
 
-class FakeHost final : public DisplayHost {
+class FakeHost : public DisplayHost {
 public:
     void* Window() override { return window; }
     bool CreateDevice(void*, std::string* error) override
