@@ -22,7 +22,6 @@
 #include "game/room_transitions.h"
 #include "game/run_state.h"
 #include "gfx/display.h"
-#include "gfx/startup_seam.h"
 #include "input/frame_input_seam.h"
 #include "input/io_clear_seam.h"
 #include "platform/mutex.h"

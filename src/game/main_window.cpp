@@ -42,6 +42,8 @@ void StartSizeCountdown(int32_t width, int32_t height)
     g_MainWindow.pendingClientWidth = width;
     g_MainWindow.pendingClientHeight = height;
     Graphics_SetPendingWindowSize(width, height);
+    // The player sized the window already: the display does not move it.
+    g_Display.sizeApplied = true;
     WindowSizeCountdown = kSizeCountdownStart;
 }
 
@@ -115,6 +117,10 @@ void OnKeyDown(const WindowEvent& event)
     if (alt && event.key == kVkReturn && !event.repeat && g_Options.allowFullScreenSwitch) {
         g_MainWindow.fullScreenRequested = !PlatformWindow_IsFullScreen();
         PlatformWindow_SetFullScreen(g_MainWindow.fullScreenRequested);
+        // The display follows: back buffer and application surface at the
+        // new size once the countdown ends.
+        Graphics_SetFullScreen(g_MainWindow.fullScreenRequested);
+        WindowSizeCountdown = kSizeCountdownStart;
     }
 }
 

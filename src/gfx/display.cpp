@@ -53,7 +53,8 @@ public:
     void SetFullScreenStyle(bool on) override { PlatformWindow_SetBorderless(on); }
     bool SetFullScreen(bool on) override
     {
-        PlatformWindow_SetFullScreen(on);
+        // A window in a full-screen display mode keeps it.
+        if (PlatformWindow_IsFullScreen() != on) PlatformWindow_SetFullScreen(on);
         return PlatformWindow_IsFullScreen() == on;
     }
     void SendIcons() override {}  // SDL keeps the window's icon across style changes
@@ -113,6 +114,15 @@ void Graphics_SetPendingWindowSize(int32_t width, int32_t height)
 {
     g_Display.pendingWidth = width;
     g_Display.pendingHeight = height;
+}
+
+void Graphics_SetFullScreen(bool on)
+{
+    if (on && !g_Display.fullScreen) {
+        g_Display.windowedWidth = g_Display.clientWidth;
+        g_Display.windowedHeight = g_Display.clientHeight;
+    }
+    g_Display.fullScreen = on;
 }
 
 bool Graphics_InitDisplay(int32_t width, int32_t height, uint32_t flags)

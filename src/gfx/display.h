@@ -103,6 +103,9 @@ bool Graphics_EndFrame(bool present);
 void Graphics_WindowSize(int32_t* width, int32_t* height);
 // A client size the window asks for (-1, -1: the window's own size).
 void Graphics_SetPendingWindowSize(int32_t width, int32_t height);
+// Full screen asked for (or left); entering remembers the windowed size to
+// return to. The next display reset applies it.
+void Graphics_SetFullScreen(bool on);
 
 // Window size and display reset, run by the frame loop's countdown.
 bool Graphics_ResetDisplay();

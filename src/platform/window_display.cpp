@@ -110,7 +110,12 @@ bool PlatformWindow_SetFullScreenMode(const DisplayMode& wanted)
     if (wanted.bitsPerPixel > 0) request.format = wanted.bitsPerPixel <= 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
     SDL_DisplayMode closest;
     if (!SDL_GetClosestDisplayMode(display, &request, &closest)) return false;
-    return SDL_SetWindowDisplayMode(window, &closest) == 0;
+    if (SDL_SetWindowDisplayMode(window, &closest) != 0) return false;
+    // A full-screen window takes the mode at once; a windowed one when it
+    // next goes full screen.
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
+        return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+    return true;
 }
 
 void PlatformMouse_GlobalPosition(int32_t* x, int32_t* y)

@@ -78,7 +78,9 @@ TEST_F(FramePacing, TenLongWaitsAmongTheLastSixtySwitchToSleeping)
         Graphics::WaitForVBlank();
         longWaits = static_cast<int>(std::count_if(output.waits.begin(), output.waits.end(),
                                                    [](int64_t w) { return w > 18333; }));
-        if (longWaits < 10) EXPECT_EQ(VsyncTimingFailed, 0) << "after " << longWaits << " long waits";
+        if (longWaits < 10) {
+            EXPECT_EQ(VsyncTimingFailed, 0) << "after " << longWaits << " long waits";
+        }
     }
     EXPECT_EQ(longWaits, 10);
     EXPECT_EQ(VsyncTimingFailed, 1);
