@@ -2,7 +2,6 @@
 // buffer, the present with its pacing, and the refresh-rate tracking.
 #include <algorithm>
 
-#include "core/matrix.h"
 #include "game/main_loop.h"
 #include "gfx/display.h"
 #include "gfx/draw_vertices.h"
@@ -63,6 +62,37 @@ void HandlePresentStatus(uint32_t status)
     } else {
         Graphics::CheckHResult(status, "g_SwapChain->Present", __FILE__, __LINE__);
     }
+}
+
+// The whole surface over the back buffer, in clip space, with the state set
+// straight in the state manager (the game's GPU state stays as it is).
+void DrawToBackBuffer(GPUTexture* surface)
+{
+    Graphics::IdentityMatricesScope clipSpace;
+    Graphics::SaveStateManager();
+    StateValues& v = g_StateManager.values;
+    v.blendEnable = false;
+    v.colourWriteMask = 15;
+    v.alphaTest = false;
+    v.cullMode = 0;
+    v.depthEnable = false;
+    g_StateManager.dirty |= kSMDirtyBlend | kSMDirtyDepthStencil | kSMDirtyRasterizer | kSMDirtyPixelMaterial;
+    const ShaderRecord* shader = Shader_GetCurrent();
+    Shader_SetPending(nullptr);
+    Shader_Apply();
+    Graphics::SetViewport(0, 0, g_Display.backBufferWidth, g_Display.backBufferHeight);
+    auto* q = static_cast<Vertex24*>(Graphics::AllocVerts(kPrimTriangleStrip, surface, kFormatTextured, 4));
+    if (q) {
+        constexpr uint32_t kWhite = 0xFFFFFFFFu;
+        q[0] = {0.0f, 1.0f, kWhite, -1.0f, -1.0f, 0.0f};
+        q[1] = {0.0f, 0.0f, kWhite, -1.0f, 1.0f, 0.0f};
+        q[2] = {1.0f, 1.0f, kWhite, 1.0f, -1.0f, 0.0f};
+        q[3] = {1.0f, 0.0f, kWhite, 1.0f, 1.0f, 0.0f};
+    }
+    Graphics::Flush();
+    Graphics::RestoreStateManager();
+    Shader_SetPending(shader);
+    Shader_Apply();
 }
 
 }  // namespace
@@ -146,39 +176,7 @@ void BlitApplicationSurface()
     if (surface == nullptr || Device() == nullptr) return;
     PushRenderTarget();
     for (int slot = gpu::kColourTargets - 1; slot >= 0; --slot) SetRenderTarget(slot, nullptr);
-    Matrix saved[3];
-    GetMatrix(kMatrixWorld, saved[0]);
-    GetMatrix(kMatrixView, saved[1]);
-    GetMatrix(kMatrixProjection, saved[2]);
-    Matrix identity;
-    Matrix_Identity(identity);
-    SetMatrices(&identity, &identity, &identity);
-    // Straight to the state manager: the game's GPU state stays as it is.
-    SaveStateManager();
-    StateValues& v = g_StateManager.values;
-    v.blendEnable = false;
-    v.colourWriteMask = 15;
-    v.alphaTest = false;
-    v.cullMode = 0;
-    v.depthEnable = false;
-    g_StateManager.dirty |= kSMDirtyBlend | kSMDirtyDepthStencil | kSMDirtyRasterizer | kSMDirtyPixelMaterial;
-    const ShaderRecord* shader = Shader_GetCurrent();
-    Shader_SetPending(nullptr);
-    Shader_Apply();
-    SetViewport(0, 0, g_Display.backBufferWidth, g_Display.backBufferHeight);
-    auto* q = static_cast<Vertex24*>(AllocVerts(kPrimTriangleStrip, surface, kFormatTextured, 4));
-    if (q) {
-        constexpr uint32_t kWhite = 0xFFFFFFFFu;
-        q[0] = {0.0f, 1.0f, kWhite, -1.0f, -1.0f, 0.0f};
-        q[1] = {0.0f, 0.0f, kWhite, -1.0f, 1.0f, 0.0f};
-        q[2] = {1.0f, 1.0f, kWhite, 1.0f, -1.0f, 0.0f};
-        q[3] = {1.0f, 0.0f, kWhite, 1.0f, 1.0f, 0.0f};
-    }
-    Flush();
-    SetMatrices(&saved[0], &saved[1], &saved[2]);
-    RestoreStateManager();
-    Shader_SetPending(shader);
-    Shader_Apply();
+    DrawToBackBuffer(surface);
     SetViewport(0, 0, g_Display.clientWidth, g_Display.clientHeight);
     PopRenderTarget();
 }
