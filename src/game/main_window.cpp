@@ -55,6 +55,8 @@ void OnResized(const WindowEvent& event)
         return;
     }
     if (WindowSizeCountdown > 0) return;
+    // The display's own resize reports the size it has set: nothing to apply.
+    if (event.x == g_Display.clientWidth && event.y == g_Display.clientHeight) return;
     const bool empty = event.x == 0 || event.y == 0;
     StartSizeCountdown(empty ? -1 : event.x, empty ? -1 : event.y);
 }

@@ -146,7 +146,7 @@ bool Graphics_InitDisplay(int32_t width, int32_t height, uint32_t flags)
     Graphics::Clear(0, 1.0f, 3);
     if (Graphics::Device()) {
         Graphics::Flush();
-        Graphics::SetViewport(0, 0, g_Display.clientWidth, g_Display.clientHeight);
+        Graphics_SetPort(0, 0, g_Display.clientWidth, g_Display.clientHeight);
     }
     Graphics_SetViewArea(0.0f, 0.0f, static_cast<float>(g_Display.clientWidth),
                          static_cast<float>(g_Display.clientHeight), 0.0f);

@@ -317,6 +317,12 @@ TEST_F(MainWindowTest, FirstSizeChangeIsSkippedThenTheCountdownStarts)
     MainWindow_Proc(Sized(0, 500));
     EXPECT_EQ(g_MainWindow.pendingClientWidth, -1);
     EXPECT_EQ(g_MainWindow.pendingClientHeight, -1);
+    // The size the display has already is no change.
+    WindowSizeCountdown = 0;
+    g_Display.clientWidth = 640;
+    g_Display.clientHeight = 400;
+    MainWindow_Proc(Sized(640, 400));
+    EXPECT_EQ(WindowSizeCountdown, 0);
 }
 
 TEST_F(MainWindowTest, SizeLoopDefersTheSizeToItsEnd)
