@@ -6,6 +6,7 @@
 #include "core/console.h"
 #include "core/matrix.h"
 #include "game/entry.h"
+#include "game/main_loop.h"
 #include "gfx/frame_pacing.h"
 #include "gfx/game_shaders.h"
 #include "gfx/gpu_device.h"
@@ -162,6 +163,8 @@ void Graphics_ShutdownDisplay()
     if (g_Display.whiteSlot >= 0) Texture_Free(g_Display.whiteSlot);
     g_Display.whiteSlot = -1;
     Graphics::Shutdown();
+    // A restarted game starts from a new window.
+    g_Display = DisplayState{};
 }
 
 namespace Graphics {
@@ -186,6 +189,7 @@ bool Init(void* window, int32_t width, int32_t height, uint32_t flags)
     g_Display.multisample = 0;
     VsyncEnabled = (flags & kDisplayFlagVsync) != 0;
     Pacing_Reset();
+    VsyncTimingFailed = 0;
     g_Pacing.monitor = Graphics_Host().Monitor();
     CreateDevice();
     CreateSwapChain(window, width, height, flags);

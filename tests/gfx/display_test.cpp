@@ -178,6 +178,23 @@ TEST_F(Display, TheFirstPresentShowsTheWindowTenTimesOrOnce)
     }
 }
 
+TEST_F(Display, ShutdownDropsTheDeviceAndARestartBeginsAfresh)
+{
+    Start();
+    GPUTexture* texture = testsupport::MakeTexture(2, 2);
+    VsyncTimingFailed = 1;
+    Graphics::Present();
+    Graphics_ShutdownDisplay();
+    EXPECT_EQ(Graphics::Device(), nullptr);
+    EXPECT_EQ(g_ApplicationSurface, nullptr);
+    EXPECT_EQ(texture->device, nullptr);  // made again on a later device
+    EXPECT_FALSE(g_Display.windowShown);
+    Start();
+    EXPECT_EQ(VsyncTimingFailed, 0);  // the blank wait is tried again
+    Graphics::EnsureTexture(texture, false, 0);
+    EXPECT_NE(texture->device, nullptr);
+}
+
 TEST_F(Display, APresentCopiesTheApplicationSurfaceToTheBackBuffer)
 {
     Start();
