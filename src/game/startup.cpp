@@ -97,6 +97,7 @@ inline void Step(const char* name)
 constexpr uint32_t kInfoBuiltinSplash = 0x10000;
 constexpr uint32_t kInfoRoamingSave = 0x2000;
 constexpr int kBuiltinSplashImage = 17;
+constexpr int64_t kSplashFrameMicros = 500000;
 
 void RunInitRuntimeSteps()
 {
@@ -515,7 +516,7 @@ void Splash_Draw(int frame)
     Splash_Letterbox(windowWidth, windowHeight, s_splashTexture->width, s_splashTexture->height, rect);
     bool drawn = Graphics_DrawSplash(s_splashTexture, rect);
     // Five frames show the splash for about two seconds; nothing drawn, no wait.
-    if (drawn && frame > 0) Platform_Sleep(500);
+    if (drawn && frame > 0) MainLoop_Clock().sleep(kSplashFrameMicros);
 }
 
 bool Splash_ShowImage() { return true; }

@@ -17,6 +17,7 @@
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/entry.h"
+#include "game/main_loop.h"
 #include "game/run_state.h"
 #include "gfx/display.h"
 #include "gfx/draw_vertices.h"
@@ -323,7 +324,7 @@ TEST_F(StartupTest, SplashNeedsTheFileOrTheBuiltinFlag)
     GameFolder_Forget();
 }
 
-TEST_F(StartupTest, SplashDrawsTheImageLetterboxedAndFreesItsTextureAfterwards)
+TEST_F(StartupTest, SplashShowsFiveLetterboxedFramesAndFreesItsTextureAfterwards)
 {
     gpu::RecordingDevice& device = testsupport::UseRecordingDevice();
     g_Display.clientWidth = g_Display.backBufferWidth = 200;
@@ -341,11 +342,21 @@ TEST_F(StartupTest, SplashDrawsTheImageLetterboxedAndFreesItsTextureAfterwards)
     Splash_Letterbox(200, 100, bigEndian(16), bigEndian(20), rect);
     const size_t before = device.textures.size();
 
-    Splash_Draw(0);
+    static std::vector<int64_t> sleeps;
+    sleeps.clear();
+    static const FrameClock clock{[] { return int64_t{0}; }, [](int64_t micros) { sleeps.push_back(micros); }};
+    MainLoop_SetClock(&clock);
+    for (int frame = 0; frame < 5; ++frame) Splash_Draw(frame);
+    MainLoop_SetClock(nullptr);
     Graphics::Flush();
-    ASSERT_EQ(device.textures.size(), before + 1);
-    ASSERT_EQ(device.draws.size(), 1u);
-    ASSERT_EQ(device.draws[0].vertices.size(), 6 * sizeof(Vertex24));
+    ASSERT_EQ(device.textures.size(), before + 1);  // made once
+    // Five quads, one a frame; every frame after the first waits half a second.
+    ASSERT_EQ(device.draws.size(), 5u);
+    for (const gpu::DrawRecord& draw : device.draws) {
+        EXPECT_EQ(draw.vertices.size(), 6 * sizeof(Vertex24));
+        EXPECT_EQ(draw.textures[0], device.draws[0].textures[0]);
+    }
+    EXPECT_EQ(sleeps, std::vector<int64_t>(4, 500000));
     Vertex24 corner;
     std::memcpy(&corner, device.draws[0].vertices.data(), sizeof(corner));
     EXPECT_FLOAT_EQ(corner.x, rect[0] * 200.0f);
