@@ -45,7 +45,10 @@ void SetPointer(RValue& result, void* pointer)
 // device exists.
 void F_WindowHandle(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetPointer(result, MainWindow_Handle()); }
 // The drawing device (null without one).
-void F_WindowDevice(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetPointer(result, Graphics::Device()); }
+void F_WindowDevice(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    SetPointer(result, Graphics::Device());
+}
 
 // ---- clipboard -------------------------------------------------------------------------
 

@@ -172,7 +172,8 @@ namespace Graphics {
 bool Init(void* window, int32_t width, int32_t height, uint32_t flags)
 {
     // No compositor to raise the priority of: the scheduling call is a no-op.
-    g_Display.fullScreen = g_Display.fullScreenReached = g_Display.fullScreenStyle = (flags & kDisplayFlagFullScreen) != 0;
+    const bool fullScreen = (flags & kDisplayFlagFullScreen) != 0;
+    g_Display.fullScreen = g_Display.fullScreenReached = g_Display.fullScreenStyle = fullScreen;
     if (g_Display.fullScreen) {
         g_Display.windowedWidth = width;
         g_Display.windowedHeight = height;

@@ -1104,8 +1104,8 @@ bool GLDevice::ReadWindowPixels(int32_t x, int32_t y, int32_t width, int32_t hei
     const size_t pitch = static_cast<size_t>(width) * 4;
     auto* dest = static_cast<uint8_t*>(out);
     for (int32_t row = 0; row < height; ++row)
-        std::memcpy(dest + static_cast<size_t>(row) * pitch, rows.data() + static_cast<size_t>(height - 1 - row) * pitch,
-                    pitch);
+        std::memcpy(dest + static_cast<size_t>(row) * pitch,
+                    rows.data() + static_cast<size_t>(height - 1 - row) * pitch, pitch);
     return true;
 }
 

@@ -107,7 +107,8 @@ bool PlatformWindow_SetFullScreenMode(const DisplayMode& wanted)
     if (wanted.width > 0) request.w = wanted.width;
     if (wanted.height > 0) request.h = wanted.height;
     if (wanted.refreshRate > 0) request.refresh_rate = wanted.refreshRate;
-    if (wanted.bitsPerPixel > 0) request.format = wanted.bitsPerPixel <= 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    if (wanted.bitsPerPixel > 0)
+        request.format = wanted.bitsPerPixel <= 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
     SDL_DisplayMode closest;
     if (!SDL_GetClosestDisplayMode(display, &request, &closest)) return false;
     if (SDL_SetWindowDisplayMode(window, &closest) != 0) return false;

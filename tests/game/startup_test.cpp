@@ -337,7 +337,9 @@ TEST_F(StartupTest, SplashShowsFiveLetterboxedFramesAndFreesItsTextureAfterwards
     const auto* png = static_cast<const uint8_t*>(EmbeddedImages_GetData(17));
     ASSERT_NE(png, nullptr);
     WriteFile("splash.png", std::string(reinterpret_cast<const char*>(png), EmbeddedImages_GetSize(17)));
-    auto bigEndian = [png](int at) { return double((png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]); };
+    auto bigEndian = [png](int at) {
+        return double((png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]);
+    };
     float rect[4];
     Splash_Letterbox(200, 100, bigEndian(16), bigEndian(20), rect);
     const size_t before = device.textures.size();
