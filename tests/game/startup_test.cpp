@@ -21,6 +21,7 @@
 #include "game/run_state.h"
 #include "gfx/display.h"
 #include "gfx/draw_vertices.h"
+#include "gfx/gpu_device.h"
 #include "gfx/gpu_texture.h"
 #include "core/builtin_images.h"
 #include "gfx/vertex_batch.h"
@@ -370,6 +371,7 @@ TEST_F(StartupTest, SplashShowsFiveLetterboxedFramesAndFreesItsTextureAfterwards
     RunState_SetGameFilePath(nullptr);
     GameFolder_Forget();
     g_Display = DisplayState{};
+    Graphics::SetDevice(nullptr);  // later tests run without a display
 }
 
 TEST_F(StartupTest, SavePrePendIsTheSaveAreaLoggedOnce)
