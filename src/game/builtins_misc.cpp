@@ -20,6 +20,7 @@
 #include "game/header_flags.h"
 #include "game/main_window.h"
 #include "game/steam_flag.h"
+#include "gfx/gpu_device.h"
 #include "platform/clipboard.h"
 #include "vm/arg_getters.h"
 #include "vm/string_values.h"
@@ -43,7 +44,11 @@ void SetPointer(RValue& result, void* pointer)
 // Null while there is no window; the device reads as null until the graphics
 // device exists.
 void F_WindowHandle(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetPointer(result, MainWindow_Handle()); }
-void F_WindowDevice(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetPointer(result, nullptr); }
+// The drawing device (null without one).
+void F_WindowDevice(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    SetPointer(result, Graphics::Device());
+}
 
 // ---- clipboard -------------------------------------------------------------------------
 

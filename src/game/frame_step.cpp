@@ -20,7 +20,7 @@
 #include "game/options.h"
 #include "game/run_state.h"
 #include "game/sprite_animation.h"
-#include "gfx/frame_draw_seam.h"
+#include "gfx/layer_effects_seam.h"
 #include "gfx/gpu_state.h"
 #include "input/frame_input_seam.h"
 #include "net/frame_net_seam.h"

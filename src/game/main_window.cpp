@@ -8,7 +8,7 @@
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/options.h"
-#include "gfx/frame_draw_seam.h"
+#include "gfx/display.h"
 #include "input/window_input_seam.h"
 #include "platform/window_keys.h"
 
@@ -41,6 +41,9 @@ void StartSizeCountdown(int32_t width, int32_t height)
 {
     g_MainWindow.pendingClientWidth = width;
     g_MainWindow.pendingClientHeight = height;
+    Graphics_SetPendingWindowSize(width, height);
+    // The player sized the window already: the display does not move it.
+    g_Display.sizeApplied = true;
     WindowSizeCountdown = kSizeCountdownStart;
 }
 
@@ -52,6 +55,8 @@ void OnResized(const WindowEvent& event)
         return;
     }
     if (WindowSizeCountdown > 0) return;
+    // The display's own resize reports the size it has set: nothing to apply.
+    if (event.x == g_Display.clientWidth && event.y == g_Display.clientHeight) return;
     const bool empty = event.x == 0 || event.y == 0;
     StartSizeCountdown(empty ? -1 : event.x, empty ? -1 : event.y);
 }
@@ -114,6 +119,10 @@ void OnKeyDown(const WindowEvent& event)
     if (alt && event.key == kVkReturn && !event.repeat && g_Options.allowFullScreenSwitch) {
         g_MainWindow.fullScreenRequested = !PlatformWindow_IsFullScreen();
         PlatformWindow_SetFullScreen(g_MainWindow.fullScreenRequested);
+        // The display follows: back buffer and application surface at the
+        // new size once the countdown ends.
+        Graphics_SetFullScreen(g_MainWindow.fullScreenRequested);
+        WindowSizeCountdown = kSizeCountdownStart;
     }
 }
 

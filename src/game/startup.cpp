@@ -28,7 +28,9 @@
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
 #include "debug/startup_seam.h"
+#include "gfx/display.h"
 #include "gfx/gpu_state.h"
+#include "gfx/gpu_texture.h"
 #include "gfx/render_targets.h"
 #include "gfx/vertex_batch.h"
 #include "game/async_queue.h"
@@ -83,6 +85,7 @@ std::string s_gameFolder;
 bool s_gameFolderKnown = false;
 char* s_splashBytes = nullptr;
 size_t s_splashSize = 0;
+GPUTexture* s_splashTexture = nullptr;
 
 inline void Step(const char* name)
 {
@@ -95,6 +98,7 @@ inline void Step(const char* name)
 constexpr uint32_t kInfoBuiltinSplash = 0x10000;
 constexpr uint32_t kInfoRoamingSave = 0x2000;
 constexpr int kBuiltinSplashImage = 17;
+constexpr int64_t kSplashFrameMicros = 500000;
 
 void RunInitRuntimeSteps()
 {
@@ -358,7 +362,7 @@ bool StartUp_InitGraphics()
     const StartupGameOptions& options = GameOptions_ForStartUp();
     if (options.changeDisplayMode) {
         DisplayModeRequest mode = DisplayModeFromCodes(options.resolutionCode, options.frequencyCode, options.depthCode);
-        KV_STEP(Graphics_SetDisplayMode(mode.width, mode.height, mode.refreshRate, mode.colourDepth));
+        KV_STEP(Graphics::SetDisplayMode(mode.width, mode.height, mode.refreshRate, mode.colourDepth));
     }
     StartupConsole->Output("GR_D3D_Init()\n");
     if (!KV_STEP(Graphics_InitDisplay(g_GameData.windowWidth, g_GameData.windowHeight, g_GameData.infoFlags)))
@@ -491,17 +495,29 @@ void Splash_Draw(int frame)
         if (s_splashBytes) MemoryManager::Free(s_splashBytes);
         s_splashBytes = nullptr;
         s_splashSize = 0;
+        // The built-in image's texture is the image table's, kept for the run.
+        if (!builtin && s_splashTexture) Graphics::FreeTexture(s_splashTexture);
+        s_splashTexture = nullptr;
         return;
     }
-    if (!builtin && !s_splashBytes)
-        s_splashBytes = Platform_ReadWholeFile((GetGameFolder() + "splash.png").c_str(), &s_splashSize);
-    if (!builtin && !s_splashBytes) return;
-    // The drawing layer letterboxes the image into the window.
-    float whole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    bool drawn = Graphics_DrawSplash(builtin ? nullptr : s_splashBytes, s_splashSize,
-                                     builtin ? kBuiltinSplashImage : -1, whole);
+    if (!s_splashTexture) {
+        if (builtin) {
+            s_splashTexture = EmbeddedImages_CreateTexture(kBuiltinSplashImage);
+        } else {
+            if (!s_splashBytes)
+                s_splashBytes = Platform_ReadWholeFile((GetGameFolder() + "splash.png").c_str(), &s_splashSize);
+            if (!s_splashBytes) return;
+            s_splashTexture = Graphics::CreateTextureFromMemory(s_splashBytes, s_splashSize, nullptr, false);
+        }
+    }
+    if (!s_splashTexture) return;
+    int32_t windowWidth = 0, windowHeight = 0;
+    Graphics_WindowSize(&windowWidth, &windowHeight);
+    float rect[4];
+    Splash_Letterbox(windowWidth, windowHeight, s_splashTexture->width, s_splashTexture->height, rect);
+    bool drawn = Graphics_DrawSplash(s_splashTexture, rect);
     // Five frames show the splash for about two seconds; nothing drawn, no wait.
-    if (drawn && frame > 0) Platform_Sleep(500);
+    if (drawn && frame > 0) MainLoop_Clock().sleep(kSplashFrameMicros);
 }
 
 bool Splash_ShowImage() { return true; }

@@ -1,12 +1,5 @@
-// Stand-in until the display side of the drawing back end is built: there is
-// nothing to prepare before a dialog. The shader name the error report shows
-// lives here too; the game-shader layer sets it.
+// The old name of gfx/dialog_prepare.h, kept while the interpreter's error
+// report includes it.
 #pragma once
 
-// Set by the shader layer (with CurrentEventType -1) before it reports a
-// failed compilation.
-extern const char* CurrentShaderName;
-extern bool CurrentShaderIsFragment;
-
-// Called before a message box or modal dialog is shown.
-void Graphics_PrepareForDialog();
+#include "gfx/dialog_prepare.h"

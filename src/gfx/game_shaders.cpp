@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/console.h"
-#include "gfx/dialog_seam.h"
+#include "gfx/dialog_prepare.h"
 #include "gfx/gpu_device.h"
 #include "vm/runtime_error.h"
 

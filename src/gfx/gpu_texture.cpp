@@ -205,6 +205,8 @@ void RecreateAppSurface()
     if (g_ApplicationSurface) {
         GPUTexture* old = g_ApplicationSurface;
         g_ApplicationSurface = nullptr;
+        // The scene keeps it bound between frames; it is ours to replace.
+        RemoveFromRenderTargets(old);
         FreeTexture(old);
     }
     const int32_t w = std::max(g_AppSurface.width, 1), h = std::max(g_AppSurface.height, 1);
@@ -230,6 +232,7 @@ void FreeScreenTextures()
     g_WhiteTexture = nullptr;
     g_ApplicationSurface = nullptr;
     if (white) FreeTexture(white);
+    RemoveFromRenderTargets(surface);
     if (surface) FreeTexture(surface);
 }
 

@@ -88,6 +88,14 @@ GPUTexture* BackBufferTexture()
     return s_backBuffer;
 }
 
+void ReleaseBackBuffer()
+{
+    GPUTexture* back = s_backBuffer;
+    if (back == nullptr) return;
+    RemoveFromRenderTargets(back);
+    FreeTexture(back);
+}
+
 void ApplyRenderTargets()
 {
     gpu::Device* device = Device();
@@ -136,13 +144,7 @@ struct V16 {
 // colour target, with the state set directly and restored after.
 void ClearByDrawing(uint32_t colour, float depth, uint32_t flags, int colourTargets)
 {
-    Matrix saved[3];
-    GetMatrix(kMatrixWorld, saved[0]);
-    GetMatrix(kMatrixView, saved[1]);
-    GetMatrix(kMatrixProjection, saved[2]);
-    Matrix identity;
-    Matrix_Identity(identity);
-    SetMatrices(&identity, &identity, &identity);
+    IdentityMatricesScope clipSpace;
     SaveStateManager();
     StateValues& v = g_StateManager.values;
     v.cullMode = 0;  // none
@@ -176,7 +178,6 @@ void ClearByDrawing(uint32_t colour, float depth, uint32_t flags, int colourTarg
         Flush();
     }
     if (pushed) PopRenderTarget();
-    SetMatrices(&saved[0], &saved[1], &saved[2]);
     RestoreStateManager();
     Shader_SetPending(shader);
     Shader_Apply();

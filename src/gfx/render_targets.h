@@ -38,6 +38,8 @@ void ResetRenderTargets();
 // What drawing goes into when no slot holds a texture: a render target of the
 // window's size, made on first use.
 GPUTexture* BackBufferTexture();
+// Frees the back-buffer target; the next use makes it at the window's size.
+void ReleaseBackBuffer();
 void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 // Flags: bit 0 colour, bit 1 depth and stencil; colour 0xAABBGGRR.
 void Clear(uint32_t colour, float depth, uint32_t flags);

@@ -168,3 +168,19 @@ void Graphics_SetRenderSize(int32_t width, int32_t height)
     }
     Graphics_SetViewArea(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f);
 }
+
+namespace Graphics {
+
+IdentityMatricesScope::IdentityMatricesScope()
+{
+    GetMatrix(kMatrixWorld, saved_[0]);
+    GetMatrix(kMatrixView, saved_[1]);
+    GetMatrix(kMatrixProjection, saved_[2]);
+    Matrix identity;
+    Matrix_Identity(identity);
+    SetMatrices(&identity, &identity, &identity);
+}
+
+IdentityMatricesScope::~IdentityMatricesScope() { SetMatrices(&saved_[0], &saved_[1], &saved_[2]); }
+
+}  // namespace Graphics

@@ -46,6 +46,19 @@ void GetMatrix(int index, Matrix& out);
 constexpr float RenderTargetFlip() { return 1.0f; }
 // Resets the matrices to identity and the view state (start-up and tests).
 void ResetTransforms();
+
+// World, view and projection at identity for a scope (clip-space drawing),
+// the previous three restored at its end.
+class IdentityMatricesScope {
+public:
+    IdentityMatricesScope();
+    ~IdentityMatricesScope();
+    IdentityMatricesScope(const IdentityMatricesScope&) = delete;
+    IdentityMatricesScope& operator=(const IdentityMatricesScope&) = delete;
+
+private:
+    Matrix saved_[3];
+};
 }  // namespace Graphics
 
 void Graphics_InvalidateBounds();

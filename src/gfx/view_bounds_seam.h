@@ -1,11 +1,7 @@
-// Stand-in until the device is made: no multisampling level is supported.
-// (The view bounds mark, Graphics_InvalidateBounds, is the transform code's;
-// included here for the view variables that call it.)
+// The old name under which the interpreter's built-in variables reach the
+// supported multisample mask (gfx/display.h) and the view bounds mark
+// (gfx/transform.h); kept while they include it.
 #pragma once
 
-#include <cstdint>
-
+#include "gfx/display.h"
 #include "gfx/transform.h"
-
-// One bit per supported multisampling level; 0 without a device.
-extern int32_t SupportedAAMask;

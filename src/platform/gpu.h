@@ -207,6 +207,8 @@ class Device {
 public:
     virtual ~Device() = default;
     virtual const char* Name() const = 0;
+    // What draws: the GL renderer's name, or the back end's.
+    virtual std::string Renderer() const { return Name(); }
     virtual uint32_t FeatureLevel() const { return kFeatureLevel11_0; }
     virtual bool SupportsAnisotropy() const { return true; }
     virtual int32_t MaxTextureSize() const { return 16384; }
@@ -281,9 +283,35 @@ public:
     // Any object made by the Create calls.
     virtual void Release(Handle object) = 0;
     // Shows colour texture `texture` in the window (rows flipped for the
-    // window's bottom-up framebuffer); the null and recording devices ignore it.
-    virtual void Present(Handle texture) = 0;
+    // window's bottom-up framebuffer) after `syncInterval` vertical blanks (0:
+    // at once; above 1 counts as 1); the null and recording devices show
+    // nothing. A status code below (kStatusOk when shown).
+    virtual uint32_t Present(Handle texture, int syncInterval) = 0;
+    // The sample counts colour and depth targets both support: bit n set for
+    // n samples (2, 4, 8, 16).
+    virtual uint32_t SupportedSampleCounts() const { return 0; }
+    // Copies a rectangle of what the window shows (rows top first, RGBA8);
+    // false without a window or out of range.
+    virtual bool ReadWindowPixels(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/,
+                                  void* /*out*/) { return false; }
 };
+
+// Status codes of the device layer, shown in failure reports.
+constexpr uint32_t kStatusOk = 0;
+constexpr uint32_t kStatusInvalidCall = 0x8A000001;   // the swap chain does not fit the window
+constexpr uint32_t kStatusDeviceRemoved = 0x8A000005;
+constexpr uint32_t kStatusDeviceReset = 0x8A000007;
+constexpr uint32_t kStatusUnavailable = 0x8A000022;   // no device could be made
+constexpr uint32_t kStatusDriverFault = 0x8A000020;   // a removal reason: the driver failed
+
+// Fault injection: the next Present of any back end answers `status`
+// instead of presenting (kStatusOk clears it), and a removal reports
+// `reason`. Device loss is reachable no other way.
+void InjectPresentFault(uint32_t status, uint32_t reason = kStatusDriverFault);
+// The injected status, consumed; kStatusOk when none is pending.
+uint32_t TakePresentFault();
+// Why the device was removed: the injected reason, kStatusOk when it was not.
+uint32_t DeviceRemovedReason();
 
 // The GL back end on `window` (an SDL_Window*, or null for a hidden window
 // of its own). Null with `*error` set when it cannot start: no video, no

@@ -192,7 +192,14 @@ public:
     void SetScissor(const Rect& rect) override;
     void Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset) override;
     void Release(Handle object) override;
-    void Present(Handle texture) override;
+    uint32_t Present(Handle texture, int syncInterval) override;
+    uint32_t SupportedSampleCounts() const override { return sampleCounts_; }
+    std::string Renderer() const override
+    {
+        const auto* name = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+        return name ? name : "";
+    }
+    bool ReadWindowPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out) override;
 
 private:
     Object* Find(Handle h, Kind kind)
@@ -226,6 +233,8 @@ private:
     SDL_GLContext context_ = nullptr;
     GLuint vao_ = 0, fbo_ = 0, readFbo_ = 0;
     bool anisotropy_ = false;
+    uint32_t sampleCounts_ = 0;
+    int swapInterval_ = -1;
     int32_t maxTextureSize_ = 0;
     Handle next_ = 0;
     std::unordered_map<Handle, Object> objects_;
@@ -294,6 +303,12 @@ bool GLDevice::Start(void* window, std::string* error)
     anisotropy_ = SDL_GL_ExtensionSupported("GL_EXT_texture_filter_anisotropic") ||
                   SDL_GL_ExtensionSupported("GL_ARB_texture_filter_anisotropic");
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    // A sample count both colour and depth-stencil targets take.
+    GLint colourSamples = 0, depthSamples = 0;
+    gl_.GetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &colourSamples);
+    gl_.GetIntegerv(GL_MAX_DEPTH_TEXTURE_SAMPLES, &depthSamples);
+    for (GLint n = 2; n <= 16; n *= 2)
+        if (n <= colourSamples && n <= depthSamples) sampleCounts_ |= 1u << n;
     gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     // The upper-left origin keeps GL's winding as seen on the screen, so the
     // front faces (clockwise on the screen) are GL's clockwise ones.
@@ -1049,10 +1064,18 @@ void GLDevice::Release(Handle object)
     if (layout_ == object) layout_ = 0;
 }
 
-void GLDevice::Present(Handle texture)
+uint32_t GLDevice::Present(Handle texture, int syncInterval)
 {
+    const uint32_t fault = TakePresentFault();
+    if (fault != kStatusOk) return fault;
     const Object* o = Find(texture, Kind::Texture);
-    if (o == nullptr || window_ == nullptr) return;
+    if (o == nullptr || window_ == nullptr) return kStatusOk;
+    // One blank at most: longer waits are paced by sleeping.
+    const int interval = syncInterval > 0 ? 1 : 0;
+    if (interval != swapInterval_) {
+        SDL_GL_SetSwapInterval(interval);
+        swapInterval_ = interval;
+    }
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
@@ -1064,6 +1087,26 @@ void GLDevice::Present(Handle texture)
     gl_.Enable(GL_SCISSOR_TEST);
     SDL_GL_SwapWindow(window_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
+    return kStatusOk;
+}
+
+bool GLDevice::ReadWindowPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out)
+{
+    if (window_ == nullptr || out == nullptr || width <= 0 || height <= 0) return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (x < 0 || y < 0 || x > w - width || y > h - height) return false;
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl_.ReadPixels(x, h - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
+    // The window's rows run bottom-up.
+    const size_t pitch = static_cast<size_t>(width) * 4;
+    auto* dest = static_cast<uint8_t*>(out);
+    for (int32_t row = 0; row < height; ++row)
+        std::memcpy(dest + static_cast<size_t>(row) * pitch,
+                    rows.data() + static_cast<size_t>(height - 1 - row) * pitch, pitch);
+    return true;
 }
 
 }  // namespace

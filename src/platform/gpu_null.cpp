@@ -59,7 +59,7 @@ public:
     void SetScissor(const Rect&) override {}
     void Draw(uint32_t, uint32_t, Handle, uint32_t, uint32_t) override {}
     void Release(Handle) override {}
-    void Present(Handle) override {}
+    uint32_t Present(Handle, int) override { return TakePresentFault(); }
 
 private:
     Handle next_ = 0;

@@ -105,7 +105,15 @@ public:
 
     void Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset) override;
     void Release(Handle object) override;
-    void Present(Handle) override { ++presents; }
+    // Counts the presents and keeps the last one's texture and interval.
+    uint32_t Present(Handle texture, int syncInterval) override
+    {
+        ++presents;
+        presentedTexture = texture;
+        presentInterval = syncInterval;
+        return TakePresentFault();
+    }
+    uint32_t SupportedSampleCounts() const override { return sampleCounts; }
 
     // Forgets the records (objects and bindings stay).
     void ClearRecords();
@@ -144,6 +152,9 @@ public:
     std::string failLog;
     int clears = 0;
     int presents = 0;
+    Handle presentedTexture = 0;
+    int presentInterval = -1;
+    uint32_t sampleCounts = 0;
     bool anisotropy = true;
 
 private:

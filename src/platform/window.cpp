@@ -3,6 +3,12 @@
 #include <SDL.h>
 
 #include "platform/clipboard.h"
+#include "platform/sanitizer.h"
+
+#ifdef KV_ASAN
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace {
 
@@ -52,6 +58,28 @@ void FreeCursors()
     }
 }
 
+// Under LeakSanitizer: GL drivers keep blocks they never free; once SDL
+// unloads the driver with its window, the sanitizer can no longer tell
+// them from ours. Every library loaded when the first GL window is made
+// stays loaded for the process instead.
+void KeepGraphicsLibrariesLoaded()
+{
+#ifdef KV_ASAN
+    static bool kept = false;
+    if (kept) return;
+    kept = true;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            if (info->dlpi_name && info->dlpi_name[0]) {
+                void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                if (handle) dlclose(handle);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 }  // namespace
 
 bool PlatformWindow_Start(bool noVideo)
@@ -85,7 +113,13 @@ bool PlatformWindow_Create(const WindowSpec& spec)
     if (spec.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int width = spec.width > 0 ? spec.width : 1;
     const int height = spec.height > 0 ? spec.height : 1;
-    layer.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    // A GL window when the driver can make one, so the display can draw in it.
+    layer.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    flags | SDL_WINDOW_OPENGL);
+    if (layer.window)
+        KeepGraphicsLibrariesLoaded();
+    else
+        layer.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!layer.window) return false;
     SDL_ShowWindow(layer.window);
     return true;

@@ -115,3 +115,38 @@ int32_t PlatformWindow_CurrentCursor();
 
 // The next queued event without waiting; false when the queue is empty.
 bool PlatformWindow_NextEvent(WindowEvent* out);
+
+// ---- the window's place, the displays and their modes --------------------------
+// Shows the window without taking the focus.
+void PlatformWindow_Show();
+// The client area: its size, and its top-left corner on the screen. False
+// without a window.
+bool PlatformWindow_ClientSize(int32_t* width, int32_t* height);
+bool PlatformWindow_ClientPosition(int32_t* x, int32_t* y);
+// Moves and sizes the client area (position and size both in pixels).
+void PlatformWindow_SetClientRect(int32_t x, int32_t y, int32_t width, int32_t height);
+// The window carries the full-screen style (no border) or the windowed one.
+void PlatformWindow_SetBorderless(bool on);
+// True while the window has the keyboard focus.
+bool PlatformWindow_HasFocus();
+// The display the window is on (0 without a window, -1 without video).
+int32_t PlatformWindow_DisplayIndex();
+
+struct DisplayMode {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitsPerPixel = 0;  // a 32-bit pixel with 24 bits of colour counts 32
+    int32_t refreshRate = 0;   // 0: the driver does not say
+};
+// The display's current mode; false without video or such a display.
+bool PlatformDisplay_CurrentMode(int32_t display, DisplayMode* out);
+// The display's listed modes (none without video).
+int32_t PlatformDisplay_ModeCount(int32_t display);
+bool PlatformDisplay_Mode(int32_t display, int32_t index, DisplayMode* out);
+// Makes the listed mode closest to `wanted` (0 fields: the current mode's) the
+// window's full-screen mode; false when there is none or SDL refuses.
+bool PlatformWindow_SetFullScreenMode(const DisplayMode& wanted);
+
+// The mouse in screen coordinates, and moving it there.
+void PlatformMouse_GlobalPosition(int32_t* x, int32_t* y);
+void PlatformMouse_WarpGlobal(int32_t x, int32_t y);

@@ -11,6 +11,7 @@
 #include "support/builtin_call_support.h"
 #include "core/array_ref.h"
 #include "core/console.h"
+#include "gfx/gpu_device.h"
 #include "core/gc_collect.h"
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
@@ -371,6 +372,7 @@ TEST_F(MiscBuiltinsTest, GameSpeed)
 
 TEST_F(MiscBuiltinsTest, WindowHandlesAreNullPointersWithoutAWindow)
 {
+    Graphics::SetDevice(nullptr);
     for (const char* name : {"window_handle", "window_device"}) {
         const RValue r = Call(name, {});
         EXPECT_EQ(r.Kind(), uint32_t(VALUE_PTR));

@@ -19,6 +19,7 @@
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/main_loop.h"
+#include "gfx/gpu_device.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
 #include "object_def_support.h"
@@ -77,7 +78,9 @@ protected:
         g_sleeps.clear();
         g_tickPerRead = 0;
         MainLoop_SetClock(&kFakeClock);
-        VsyncTimingFailed = 0;  // start-up tests set it with the display stand-in
+        VsyncTimingFailed = 0;  // a paced present of an earlier test falls back to sleeping
+        // Frames here run without a display: a device would present and pace.
+        Graphics::SetDevice(nullptr);
         // Dead objects other tests left in the free pools would take part in
         // the idle deletion's clock checks.
         DrainDeadObjects(1000000);

@@ -6,7 +6,7 @@
 #include "frame_test_support.h"
 #include "gfx/startup_seam.h"
 #include "game/frame_stats.h"
-#include "gfx/frame_draw_seam.h"
+#include "gfx/display.h"
 
 namespace {
 
@@ -76,19 +76,24 @@ TEST_F(FrameTest, FrameAtSpeedThirtyOnSixtyHertzVsyncIsPacedByPresentation)
     EXPECT_EQ(PresentInterval, 2);
 }
 
-TEST_F(FrameTest, WithoutAPresentingDisplayAFrameSleepsItsBudgetEvenWithVsync)
+TEST_F(FrameTest, WithoutAVerticalBlankWaitThePacedFrameFallsBackToSleeping)
 {
-    // Nothing presents frames yet: pacing by a vertical blank would leave a
-    // speed-60 room on a 60 Hz display running as fast as the processor goes.
+    // No output waits for the blank: the first paced present sleeps until
+    // just before it and reports the fallback; later frames sleep their budget.
     ASSERT_TRUE(Graphics_InitDisplay(640, 480, 0));
     room->speed = 60;
     GameRunning = true;
     LastFrameTime = frametest::g_now;
     VsyncEnabled = true;
     MainLoop_Frame();
+    EXPECT_EQ(VsyncTimingFailed, 1);
+    frametest::g_sleeps.clear();
+    LastFrameTime = frametest::g_now;
+    MainLoop_Frame();
     VsyncEnabled = false;
-    ASSERT_EQ(frametest::g_sleeps.size(), 1u);
-    EXPECT_EQ(frametest::g_sleeps[0], 16666);
+    Graphics_ShutdownDisplay();
+    ASSERT_FALSE(frametest::g_sleeps.empty());
+    EXPECT_GT(frametest::g_sleeps[0], 16000);
 }
 
 TEST_F(FrameTest, RoomSpeedBelowOneIsRepairedInTheRoom)

@@ -12,7 +12,7 @@
 #include "game/data_file.h"
 #include "game/main_window.h"
 #include "game/options.h"
-#include "gfx/frame_draw_seam.h"
+#include "gfx/display.h"
 #include "input/window_input_seam.h"
 #include "support/recording_console.h"
 
@@ -76,6 +76,7 @@ protected:
         g_WindowInputServices = WindowInputServices{};
         g_GameData = LoadedGameData{};
         WindowSizeCountdown = 0;
+        g_Display = DisplayState{};
     }
 
     static WindowEvent Key(WindowEventKind kind, int32_t key, bool right = false, uint32_t mods = 0)
@@ -285,8 +286,17 @@ TEST_F(MainWindowTest, AltEnterTogglesFullScreenOnlyWhenAllowed)
     EXPECT_FALSE(PlatformWindow_IsFullScreen());
     EXPECT_FALSE(g_MainWindow.fullScreenRequested);
     g_Options.allowFullScreenSwitch = true;
+    g_Display.clientWidth = 320;
+    g_Display.clientHeight = 240;
     MainWindow_Proc(Key(WindowEventKind::KeyDown, 13, false, kWindowModAlt));
     EXPECT_TRUE(g_MainWindow.fullScreenRequested);
+    // The display applies it at its next reset, remembering the windowed size.
+    EXPECT_TRUE(g_Display.fullScreen);
+    EXPECT_EQ(g_Display.windowedWidth, 320);
+    EXPECT_EQ(g_Display.windowedHeight, 240);
+    EXPECT_EQ(WindowSizeCountdown, 10);
+    g_Display = DisplayState{};
+    WindowSizeCountdown = 0;
 }
 
 // The first size change after start is the window's own; the next starts the
@@ -299,10 +309,20 @@ TEST_F(MainWindowTest, FirstSizeChangeIsSkippedThenTheCountdownStarts)
     EXPECT_EQ(WindowSizeCountdown, 10);
     EXPECT_EQ(g_MainWindow.pendingClientWidth, 700);
     EXPECT_EQ(g_MainWindow.pendingClientHeight, 500);
+    // The display takes it as the player's, already applied: it will not move the window.
+    EXPECT_EQ(g_Display.pendingWidth, 700);
+    EXPECT_EQ(g_Display.pendingHeight, 500);
+    EXPECT_TRUE(g_Display.sizeApplied);
     WindowSizeCountdown = 0;
     MainWindow_Proc(Sized(0, 500));
     EXPECT_EQ(g_MainWindow.pendingClientWidth, -1);
     EXPECT_EQ(g_MainWindow.pendingClientHeight, -1);
+    // The size the display has already is no change.
+    WindowSizeCountdown = 0;
+    g_Display.clientWidth = 640;
+    g_Display.clientHeight = 400;
+    MainWindow_Proc(Sized(640, 400));
+    EXPECT_EQ(WindowSizeCountdown, 0);
 }
 
 TEST_F(MainWindowTest, SizeLoopDefersTheSizeToItsEnd)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -16,7 +17,15 @@
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/entry.h"
+#include "game/main_loop.h"
 #include "game/run_state.h"
+#include "gfx/display.h"
+#include "gfx/draw_vertices.h"
+#include "gfx/gpu_device.h"
+#include "gfx/gpu_texture.h"
+#include "core/builtin_images.h"
+#include "gfx/vertex_batch.h"
+#include "support/gpu_harness.h"
 #include "platform/scheduler.h"
 #include "vm/builtin_registry.h"
 #include "vm/init_functions.h"
@@ -314,6 +323,55 @@ TEST_F(StartupTest, SplashNeedsTheFileOrTheBuiltinFlag)
     EXPECT_TRUE(Splash_ShouldShow());
     RunState_SetGameFilePath(nullptr);
     GameFolder_Forget();
+}
+
+TEST_F(StartupTest, SplashShowsFiveLetterboxedFramesAndFreesItsTextureAfterwards)
+{
+    gpu::RecordingDevice& device = testsupport::UseRecordingDevice();
+    g_Display.clientWidth = g_Display.backBufferWidth = 200;
+    g_Display.clientHeight = g_Display.backBufferHeight = 100;
+    std::string path = WriteFile("g.win", "x");
+    RunState_SetGameFilePath(path.c_str());
+    GameFolder_Forget();
+    // The built-in splash picture serves as a "splash.png".
+    EmbeddedImages_Init(EmbeddedImages_DefaultTable());
+    const auto* png = static_cast<const uint8_t*>(EmbeddedImages_GetData(17));
+    ASSERT_NE(png, nullptr);
+    WriteFile("splash.png", std::string(reinterpret_cast<const char*>(png), EmbeddedImages_GetSize(17)));
+    auto bigEndian = [png](int at) {
+        return double((png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]);
+    };
+    float rect[4];
+    Splash_Letterbox(200, 100, bigEndian(16), bigEndian(20), rect);
+    const size_t before = device.textures.size();
+
+    static std::vector<int64_t> sleeps;
+    sleeps.clear();
+    static const FrameClock clock{[] { return int64_t{0}; }, [](int64_t micros) { sleeps.push_back(micros); }};
+    MainLoop_SetClock(&clock);
+    for (int frame = 0; frame < 5; ++frame) Splash_Draw(frame);
+    MainLoop_SetClock(nullptr);
+    Graphics::Flush();
+    ASSERT_EQ(device.textures.size(), before + 1);  // made once
+    // Five quads, one a frame; every frame after the first waits half a second.
+    ASSERT_EQ(device.draws.size(), 5u);
+    for (const gpu::DrawRecord& draw : device.draws) {
+        EXPECT_EQ(draw.vertices.size(), 6 * sizeof(Vertex24));
+        EXPECT_EQ(draw.textures[0], device.draws[0].textures[0]);
+    }
+    EXPECT_EQ(sleeps, std::vector<int64_t>(4, 500000));
+    Vertex24 corner;
+    std::memcpy(&corner, device.draws[0].vertices.data(), sizeof(corner));
+    EXPECT_FLOAT_EQ(corner.x, rect[0] * 200.0f);
+    EXPECT_FLOAT_EQ(corner.y, rect[1] * 100.0f);
+    EXPECT_EQ(corner.colour, 0xFFFFFFFFu);
+
+    Splash_Draw(-1);
+    EXPECT_EQ(device.textures.size(), before);
+    RunState_SetGameFilePath(nullptr);
+    GameFolder_Forget();
+    g_Display = DisplayState{};
+    Graphics::SetDevice(nullptr);  // later tests run without a display
 }
 
 TEST_F(StartupTest, SavePrePendIsTheSaveAreaLoggedOnce)

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/dialog_seam.h"
+#include "gfx/dialog_prepare.h"
 #include "gfx/game_shaders.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"

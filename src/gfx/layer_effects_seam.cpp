@@ -1,0 +1,3 @@
+#include "gfx/layer_effects_seam.h"
+
+void EffectsManager_StepLayerEffects() {}

@@ -1,3 +1,0 @@
-#include "gfx/view_bounds_seam.h"
-
-int32_t SupportedAAMask = 0;
