@@ -6,7 +6,7 @@
 #include <list>
 #include <thread>
 
-#include "audio/frame_audio_seam.h"
+#include "audio/audio_tick.h"
 #include "audio/mix_loop.h"
 #include "audio/mixer_interface.h"
 #include "audio/ogg_audio.h"
