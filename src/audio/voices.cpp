@@ -251,6 +251,9 @@ bool Audio_StartVoice(SoundAsset* r, SoundVoice* v)
         if (const int32_t error = alGetError()) DebugConsole->Output("Error setting audio sample buffer %d\n", error);
         alSourcei(s, AL_LOOPING, v->loop ? 1 : 0);
         if (r->trackPosition > 0.0f) {
+            // Playing a source that is not paused starts it from 0: paused
+            // first, the play below resumes it at the offset.
+            alSourcePause(s);
             alSourcef(s, AL_SEC_OFFSET, r->trackPosition);
             Audio_CheckALError("set track position offset failed");
         }
