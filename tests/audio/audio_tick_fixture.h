@@ -68,6 +68,7 @@ protected:
     {
         return mixer_detail::FindSource(alcGetCurrentContext(), SourceOf(v));
     }
+    static ALCdevice_struct* device() { return alcGetContextsDevice(alcGetCurrentContext()); }
     static int32_t State(const SoundVoice* v) { return Source(v)->state; }
 
     // What the audio layer printed while `f` ran.
