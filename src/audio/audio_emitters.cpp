@@ -37,11 +37,6 @@ void ForListedVoices(int32_t index, Visit visit)
         if (SoundVoice* v = ListedVoice(slot, index)) visit(v, slot);
 }
 
-bool HasSource(const SoundVoice* v)
-{
-    return v->sourceIndex >= 0 && size_t(v->sourceIndex) < g_VoicePool.sources.size();
-}
-
 int32_t SourceState(const SoundVoice* v)
 {
     int32_t state = 0;
@@ -118,7 +113,7 @@ void Audio_FreeEmitter(int32_t index)
     AudioEmitter* e = g_NewAudioSystem ? Audio_GetEmitter(index) : nullptr;
     if (!e) return;
     ForListedVoices(index, [](SoundVoice* v, int32_t&) {
-        if (v->inUse && v->softStop == 0 && HasSource(v)) Audio_StopSound(v->voiceId);
+        if (v->inUse && v->softStop == 0 && Audio_VoiceHasSource(v)) Audio_StopSound(v->voiceId);
     });
     e->active = false;
 }
@@ -163,7 +158,7 @@ void Audio_EmitterPitch(int32_t index, float pitch)
     e->pitch = pitch;
     ForListedVoices(index, [e](SoundVoice* v, int32_t&) {
         const SoundAsset* r = Audio_GetSound(v->soundId);
-        if (!v->inUse || v->softStop != 0 || !HasSource(v) || !r) return;
+        if (!v->inUse || v->softStop != 0 || !Audio_VoiceHasSource(v) || !r) return;
         alSourcef(Audio_VoiceSource(v), AL_PITCH, e->pitch * r->pitch);
     });
 }
@@ -176,7 +171,7 @@ void Audio_EmitterFalloff(int32_t index, float reference, float maximum, float f
     e->falloffMaximum = maximum;
     e->falloffFactor = factor;
     ForListedVoices(index, [e](SoundVoice* v, int32_t&) {
-        if (!v->inUse || !HasSource(v)) return;
+        if (!v->inUse || !Audio_VoiceHasSource(v)) return;
         if (!v->oggVoice) {
             const int32_t state = SourceState(v);
             if (state != AL_PLAYING && state != AL_PAUSED) return;

@@ -27,13 +27,6 @@ float ClampPitch(float pitch)
     return pitch > kMaxPitch ? kMaxPitch : pitch;
 }
 
-bool HasSource(const SoundVoice* v)
-{
-    return v->sourceIndex >= 0 && size_t(v->sourceIndex) < g_VoicePool.sources.size();
-}
-
-uint32_t SourceOf(const SoundVoice* v) { return g_VoicePool.sources[size_t(v->sourceIndex)]; }
-
 float EmitterPitch(const SoundVoice* v)
 {
     const AudioEmitter* e = Audio_VoiceEmitter(v);
@@ -59,8 +52,8 @@ float Audio_VoiceGain(const SoundVoice* v)
 
 void Audio_ApplyVoiceGain(SoundVoice* v)
 {
-    if (!v || !v->inUse || v->softStop != 0 || !HasSource(v)) return;
-    alSourcef(SourceOf(v), AL_GAIN, Audio_VoiceGain(v));
+    if (!v || !v->inUse || v->softStop != 0 || !Audio_VoiceHasSource(v)) return;
+    alSourcef(Audio_VoiceSource(v), AL_GAIN, Audio_VoiceGain(v));
 }
 
 void Audio_ApplySoundGain(int32_t soundId)
@@ -131,15 +124,15 @@ void Audio_SoundPitch(int32_t id, float pitch)
         SoundVoice* v = Audio_FindVoice(id);
         if (!v) return;
         v->pitch = pitch;
-        if (HasSource(v)) alSourcef(SourceOf(v), AL_PITCH, pitch);
+        if (Audio_VoiceHasSource(v)) alSourcef(Audio_VoiceSource(v), AL_PITCH, pitch);
         return;
     }
     SoundAsset* r = Audio_GetSound(id);
     if (!r) return;
     r->pitch = pitch;
     for (auto& v : g_VoicePool.voices) {
-        if (v->soundId != id || !v->inUse || v->softStop != 0 || !HasSource(v.get())) continue;
-        alSourcef(SourceOf(v.get()), AL_PITCH, pitch * EmitterPitch(v.get()));
+        if (v->soundId != id || !v->inUse || v->softStop != 0 || !Audio_VoiceHasSource(v.get())) continue;
+        alSourcef(Audio_VoiceSource(v.get()), AL_PITCH, pitch * EmitterPitch(v.get()));
     }
 }
 
@@ -164,7 +157,7 @@ void Audio_SetTrackPosition(int32_t id, float seconds)
         if (r->PlaysThroughOgg()) {
             g_OggAudio.SeekSound(v->sourceIndex, seconds);
         } else if (Audio_VoiceIsLive(v)) {
-            alSourcef(SourceOf(v), AL_SEC_OFFSET, seconds);
+            alSourcef(Audio_VoiceSource(v), AL_SEC_OFFSET, seconds);
             Audio_CheckALError("Set track position failed");
         }
         return;
@@ -187,7 +180,7 @@ float OggTrackPos(const SoundVoice* v, SoundAsset* r)
     if (v->hardStopPending) return 0.0f;
     if (r->sampleRate <= 0) Ogg_ResolveSoundInfo(r);
     int32_t sampleOffset = 0;
-    alGetSourcei(SourceOf(v), AL_SAMPLE_OFFSET, &sampleOffset);
+    alGetSourcei(Audio_VoiceSource(v), AL_SAMPLE_OFFSET, &sampleOffset);
     Audio_CheckALError("Audio_GetTrackPos");
     SOggChannel* c = g_OggAudio.FindChannel(v->sourceIndex, -1);
     // A channel count below 1 would divide by zero: nothing is known then.
@@ -221,10 +214,10 @@ float Audio_GetTrackPos(int32_t id)
         return r ? r->trackPosition : 0.0f;
     }
     SoundAsset* r = v ? Audio_GetSound(v->soundId) : nullptr;
-    if (!r || !HasSource(v)) return 0.0f;
+    if (!r || !Audio_VoiceHasSource(v)) return 0.0f;
     if (!r->PlaysThroughOgg()) {
         float seconds = 0.0f;
-        alGetSourcef(SourceOf(v), AL_SEC_OFFSET, &seconds);
+        alGetSourcef(Audio_VoiceSource(v), AL_SEC_OFFSET, &seconds);
         return seconds;
     }
     return OggTrackPos(v, r);

@@ -49,8 +49,7 @@ void StepVoices(int64_t now)
             continue;
         }
         gain_fade::Step(*v, now);
-        if (v->sourceIndex >= 0 && size_t(v->sourceIndex) < g_VoicePool.sources.size())
-            alSourcef(Audio_VoiceSource(v), AL_GAIN, Audio_VoiceGain(v));
+        Audio_ApplyVoiceGain(v);
     }
 }
 

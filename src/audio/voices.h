@@ -67,6 +67,7 @@ SoundAsset* Audio_PlayableRecord(int32_t soundId, int32_t unloadedResult, int32_
 void Audio_SetUpVoice(SoundVoice* voice, int32_t soundId, float priority, bool loop);
 uint32_t Audio_VoiceSource(const SoundVoice* voice);
 
+
 void Audio_StopVoice(SoundVoice* voice, bool immediate);
 void Audio_ReleaseVoice(SoundVoice* voice);
 void Audio_StopSound(int32_t id);
@@ -83,3 +84,9 @@ bool Audio_IsPaused(int32_t id);
 
 int32_t Audio_GetVoiceListenerMask(int32_t voiceId);
 void Audio_SetVoiceListenerMask(int32_t voiceId, int32_t mask);
+
+// Whether the voice's source index names one of the pool's sources.
+inline bool Audio_VoiceHasSource(const SoundVoice* voice)
+{
+    return voice->sourceIndex >= 0 && size_t(voice->sourceIndex) < g_VoicePool.sources.size();
+}

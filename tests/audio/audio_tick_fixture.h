@@ -80,27 +80,26 @@ protected:
         return console.text;
     }
 
-    // The real stored under `key` in map `map`; NaN when missing.
-    static double MapReal(int32_t map, const char* key)
+    static const DsMapEntry* MapEntry(int32_t map, const char* key)
     {
         CDS_Map* m = DsMap_Get(map);
-        if (!m) return std::nan("");
+        if (!m) return nullptr;
         RValue k{};
         k.kind = VALUE_UNDEFINED;
         CreateStringValue(&k, key);
         const DsMapEntry* e = m->Find(k);
         ReleaseValue(&k);
+        return e;
+    }
+    // The real stored under `key` in map `map`; NaN when missing.
+    static double MapReal(int32_t map, const char* key)
+    {
+        const DsMapEntry* e = MapEntry(map, key);
         return e && e->value.Kind() == VALUE_REAL ? e->value.real : std::nan("");
     }
     static std::string MapText(int32_t map, const char* key)
     {
-        CDS_Map* m = DsMap_Get(map);
-        if (!m) return "<no map>";
-        RValue k{};
-        k.kind = VALUE_UNDEFINED;
-        CreateStringValue(&k, key);
-        const DsMapEntry* e = m->Find(k);
-        ReleaseValue(&k);
+        const DsMapEntry* e = MapEntry(map, key);
         return e && e->value.Kind() == VALUE_STRING ? std::string(e->value.str->text) : "<none>";
     }
 };
