@@ -74,6 +74,13 @@ float Read(int32_t index, float AudioEmitter::*field, float fallback)
     return e ? e->*field : fallback;
 }
 
+void SetVector(float* x, float* y, float* z, float vx, float vy, float vz)
+{
+    *x = vx;
+    *y = vy;
+    *z = vz;
+}
+
 }  // namespace
 
 AudioEmitter* Audio_GetEmitter(int32_t index)
@@ -128,20 +135,13 @@ int32_t Audio_CountEmitters()
 
 void Audio_EmitterPosition(int32_t index, float x, float y, float z)
 {
-    AudioEmitter* e = g_NewAudioSystem ? Audio_GetEmitter(index) : nullptr;
-    if (!e) return;
-    e->x = x;
-    e->y = y;
-    e->z = z;
+    if (AudioEmitter* e = g_NewAudioSystem ? Audio_GetEmitter(index) : nullptr) SetVector(&e->x, &e->y, &e->z, x, y, z);
 }
 
 void Audio_EmitterVelocity(int32_t index, float x, float y, float z)
 {
-    AudioEmitter* e = g_NewAudioSystem ? Audio_GetEmitter(index) : nullptr;
-    if (!e) return;
-    e->vx = x;
-    e->vy = y;
-    e->vz = z;
+    if (AudioEmitter* e = g_NewAudioSystem ? Audio_GetEmitter(index) : nullptr)
+        SetVector(&e->vx, &e->vy, &e->vz, x, y, z);
 }
 
 void Audio_EmitterGain(int32_t index, float gain)
