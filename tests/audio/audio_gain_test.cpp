@@ -31,6 +31,22 @@ TEST_F(GainTest, ARecordFadeIsHalfwayAtHalfTimeAndGoneOnTheTickAfterItsEnd)
     EXPECT_EQ(r->fadeEnd, 0);
 }
 
+TEST_F(GainTest, RecordsOfEveryTableFadeStreamsIncluded)
+{
+    g_SoundTables.bufferSounds.push_back(std::make_unique<SoundAsset>());
+    g_SoundTables.queues.push_back(std::make_unique<SoundAsset>());
+    g_SoundTables.streams.push_back(std::make_unique<SoundAsset>());
+    const int32_t ids[] = {1, kBufferSoundIdBase, kQueueIdBase, kStreamIdBase};
+    for (const int32_t id : ids) Audio_SoundGain(id, 0.0f, 1000);
+    TickAt(1250000);
+    for (const int32_t id : ids) EXPECT_FLOAT_EQ(Audio_GetGain(id), 0.75f) << id;
+    TickAt(2500000);
+    for (const int32_t id : ids) {
+        EXPECT_EQ(Audio_GetGain(id), 0.0f) << id;
+        EXPECT_EQ(Audio_GetSound(id)->fadeEnd, 0) << id;
+    }
+}
+
 TEST_F(GainTest, TimeZeroChangesNothingWithoutAFadeAndStopsARunningFade)
 {
     SoundVoice* v = Voice(Audio_PlaySimpleSound(0, 1, 0));
