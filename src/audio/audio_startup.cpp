@@ -1,5 +1,6 @@
 #include "audio/audio_startup.h"
 
+#include "audio/audio_listener.h"
 #include "audio/mixer_interface.h"
 #include "audio/sound_hardware.h"
 #include "data/ds_pools.h"
@@ -15,9 +16,9 @@ void Audio_Init()
     if (!g_NewAudioSystem) return;
     if (g_VoicePool.sources.empty()) Audio_CreateSources(g_VoicePool.maxVoices + 1);
     alDistanceModel(AL_INVERSE_DISTANCE);
+    Audio_CreateListener();
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
-    const float orientation[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
-    alListenerfv(AL_ORIENTATION, orientation);
+    alListenerfv(AL_ORIENTATION, g_AudioListener->orientation);
     Audio_CheckALError("Audio_Init");
 }
 

@@ -1,5 +1,4 @@
-// Stand-in until the audio tick is built: of the frame's audio work it only
-// lets the Ogg side print its threads' messages and release ended voices.
+// The frame loop's way to the audio tick (audio_tick.h).
 #pragma once
 
-void Audio_Tick();
+#include "audio/audio_tick.h"

@@ -1,6 +1,8 @@
 #include "audio/voices.h"
 
+#include "audio/audio_emitters.h"
 #include "audio/audio_groups_seam.h"
+#include "audio/audio_listener.h"
 #include "audio/mixer_interface.h"
 #include "audio/ogg_audio.h"
 #include "audio/ogg_decode.h"
@@ -12,8 +14,6 @@ VoicePool g_VoicePool;
 namespace {
 
 constexpr float kSoftStopPriority = -1000000000.0f;
-// The falloff model positioned voices take until the game sets one: none.
-constexpr int32_t kNoFalloffModel = AL_NONE;
 
 bool IsQueueId(int32_t id) { return id >= kQueueIdBase && id < kStreamIdBase; }
 
@@ -148,10 +148,9 @@ int32_t Audio_VoiceSoundId(int32_t voiceId)
     return v ? v->soundId : -1;
 }
 
-namespace {
+uint32_t Audio_VoiceSource(const SoundVoice* v) { return SourceOf(v); }
 
-// The checks both plays share; the record, or null with *result set.
-SoundAsset* PlayableRecord(int32_t soundId, int32_t unloadedResult, int32_t* result)
+SoundAsset* Audio_PlayableRecord(int32_t soundId, int32_t unloadedResult, int32_t* result)
 {
     SoundAsset* r = Audio_GetSound(soundId);
     if (!r) {
@@ -167,8 +166,11 @@ SoundAsset* PlayableRecord(int32_t soundId, int32_t unloadedResult, int32_t* res
     return r;
 }
 
-void SetUpVoice(SoundVoice* v, int32_t soundId, float priority, bool loop)
+void Audio_SetUpVoice(SoundVoice* v, int32_t soundId, float priority, bool loop)
 {
+    // A voice handed out again without a release (an Ogg voice whose stop is
+    // still pending) must not stay on the emitter it played on.
+    Audio_EmitterLeave(v);
     v->voiceId = g_VoicePool.nextVoiceId++;
     v->soundId = soundId;
     v->gain = 1.0f;
@@ -177,19 +179,17 @@ void SetUpVoice(SoundVoice* v, int32_t soundId, float priority, bool loop)
     v->priority = priority;
 }
 
-}  // namespace
-
 int32_t Audio_PlaySimpleSound(int32_t soundId, double priority, double loop)
 {
     if (!Audio_IsActive()) return -1;
     int32_t result = 0;
-    SoundAsset* r = PlayableRecord(soundId, -1, &result);
+    SoundAsset* r = Audio_PlayableRecord(soundId, -1, &result);
     if (!r) return result;
     SoundVoice* v = Audio_AllocVoice(soundId, float(priority));
     if (!v) return -1;
     if (SoundIsQueue(soundId) && SourceState(v) == AL_PLAYING) return -1;
     if (const int32_t error = alGetError()) DebugConsole->Output("Error before playing sample %d\n", error);
-    SetUpVoice(v, soundId, float(priority), loop > 0);
+    Audio_SetUpVoice(v, soundId, float(priority), loop > 0);
     v->listenerMask = g_VoicePool.listenerMask;
     const uint32_t s = SourceOf(v);
     alSourcef(s, AL_MAX_DISTANCE, 100000.0f);
@@ -208,11 +208,11 @@ int32_t Audio_PlaySoundAt(int32_t soundId, float x, float y, float z, float fall
 {
     if (!Audio_IsActive()) return -1;
     int32_t result = 0;
-    SoundAsset* r = PlayableRecord(soundId, 0, &result);
+    SoundAsset* r = Audio_PlayableRecord(soundId, 0, &result);
     if (!r) return result;
     SoundVoice* v = Audio_AllocVoice(soundId, float(priority));
     if (!v) return -1;
-    SetUpVoice(v, soundId, float(priority), loop);
+    Audio_SetUpVoice(v, soundId, float(priority), loop);
     // Like every other play, the voice takes the global listener mask.
     v->listenerMask = g_VoicePool.listenerMask;
     if (const int32_t error = alGetError()) DebugConsole->Output("Error prior to playing sample %d\n", error);
@@ -222,7 +222,7 @@ int32_t Audio_PlaySoundAt(int32_t soundId, float x, float y, float z, float fall
     alSourcef(s, AL_PITCH, r->pitch);
     if (const int32_t error = alGetError()) DebugConsole->Output("Error setting audio sample buffer %d\n", error);
     alSourcef(s, AL_MAX_DISTANCE, falloffMax);
-    alSourcei(s, kSourceDistanceModelParam, kNoFalloffModel);
+    alSourcei(s, kSourceDistanceModelParam, Audio_GetDistanceModel());
     if (const int32_t error = alGetError()) DebugConsole->Output("Error playing sample %d\n", error);
     alSourcef(s, AL_REFERENCE_DISTANCE, falloffRef);
     alSourcef(s, AL_ROLLOFF_FACTOR, falloffFactor);
@@ -251,6 +251,9 @@ bool Audio_StartVoice(SoundAsset* r, SoundVoice* v)
         if (const int32_t error = alGetError()) DebugConsole->Output("Error setting audio sample buffer %d\n", error);
         alSourcei(s, AL_LOOPING, v->loop ? 1 : 0);
         if (r->trackPosition > 0.0f) {
+            // Playing a source that is not paused starts it from 0: paused
+            // first, the play below resumes it at the offset.
+            alSourcePause(s);
             alSourcef(s, AL_SEC_OFFSET, r->trackPosition);
             Audio_CheckALError("set track position offset failed");
         }
@@ -268,6 +271,7 @@ bool Audio_StartVoice(SoundAsset* r, SoundVoice* v)
 
 void Audio_ReleaseVoice(SoundVoice* v)
 {
+    Audio_EmitterLeave(v);
     v->inUse = false;
     v->softStop = 0;
     v->hardStopPending = false;

@@ -23,6 +23,7 @@ struct SoundVoice {
     int32_t listenerMask = 1;
     float fadeStartGain = 0.0f, fadeTargetGain = 0.0f;
     int64_t fadeStart = 0, fadeEnd = 0;
+    int32_t emitter = -1;  // the emitter table slot while the voice plays on one
 };
 
 struct VoicePool {
@@ -58,6 +59,14 @@ int32_t Audio_PlaySimpleSound(int32_t soundId, double priority, double loop);
 int32_t Audio_PlaySoundAt(int32_t soundId, float x, float y, float z, float falloffRef, float falloffMax,
                           float falloffFactor, bool loop, double priority);
 bool Audio_StartVoice(SoundAsset* record, SoundVoice* voice);
+// The checks every play makes first: the record, or null with its line
+// printed and *result set (0 for a missing sound, `unloadedResult` when its
+// group is not loaded).
+SoundAsset* Audio_PlayableRecord(int32_t soundId, int32_t unloadedResult, int32_t* result);
+// A fresh voice id and the play's settings; the voice leaves any emitter.
+void Audio_SetUpVoice(SoundVoice* voice, int32_t soundId, float priority, bool loop);
+uint32_t Audio_VoiceSource(const SoundVoice* voice);
+
 
 void Audio_StopVoice(SoundVoice* voice, bool immediate);
 void Audio_ReleaseVoice(SoundVoice* voice);
@@ -75,3 +84,9 @@ bool Audio_IsPaused(int32_t id);
 
 int32_t Audio_GetVoiceListenerMask(int32_t voiceId);
 void Audio_SetVoiceListenerMask(int32_t voiceId, int32_t mask);
+
+// Whether the voice's source index names one of the pool's sources.
+inline bool Audio_VoiceHasSource(const SoundVoice* voice)
+{
+    return voice->sourceIndex >= 0 && size_t(voice->sourceIndex) < g_VoicePool.sources.size();
+}

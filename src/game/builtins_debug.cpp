@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/audio_emitters.h"
 #include "core/console.h"
 #include "core/gc_settings.h"
 #include "core/memory_manager.h"
@@ -100,7 +101,7 @@ constexpr PlainCount kAssetCountsAfterBuffers[] = {
     {"Fonts: %d\n", NoResources},
     {"Rooms: %d\n", Room_CountUsed},
     {"Timelines: %d\n", TimeLines_CountUsed},
-    {"Audio Emitters: %d\n", NoResources},
+    {"Audio Emitters: %d\n", Audio_CountEmitters},
     {"Particle Systems: %d\n", ParticleSystems_CountUsed},
     {"Particle Types: %d\n", ParticleTypes_CountUsed},
     {"Particle Emitters: %d\n", Emitters_CountLive},

@@ -6,7 +6,8 @@
 #include <list>
 #include <thread>
 
-#include "audio/frame_audio_seam.h"
+#include "audio/audio_gain.h"
+#include "audio/audio_tick.h"
 #include "audio/mix_loop.h"
 #include "audio/mixer_interface.h"
 #include "audio/ogg_audio.h"
@@ -40,6 +41,9 @@ protected:
         Audio_FreeVoices();
         Audio_ClearSounds();
         g_NewAudioSystem = false;
+        // The tick stamped the mixer with the real clock.
+        LastMixTime.store(0);
+        AudioTickTime.store(0);
         MixerTest::TearDown();
     }
 
@@ -202,6 +206,54 @@ TEST_F(OggStreamTest, SeekingAPausedVoiceLeavesItPausedAtTheNewPosition)
     EXPECT_EQ(c->buffersPlayed.load(), 0);
     EXPECT_EQ(SourceI(c, AL_BUFFERS_QUEUED), 2);
     EXPECT_PRED1(Near, HalfDifference(c->buffers[0], f.reference, 48000));
+}
+
+TEST_F(OggStreamTest, TheTrackPositionCountsFinishedBuffersAndTheStartAndWrapsWhenLooping)
+{
+    // 30,000 frames at 48 kHz: 0.625 s; a buffer holds 8,192 mono frames.
+    oggtest::OggFixture f;
+    SoundVoice* v = nullptr;
+    SOggChannel* c = PlaySine({1, 48000, 30000}, true, &v, &f);
+    ASSERT_NE(c, nullptr);
+    for (int32_t step = 1; step <= 4; ++step) {
+        Advance(9000);
+        ASSERT_TRUE(WaitFor([&] { return c->buffersPlayed.load() == step && SourceI(c, AL_BUFFERS_QUEUED) == 2; }));
+        Settle();
+    }
+    EXPECT_FLOAT_EQ(Audio_SoundLength(0), 0.625f);
+    // 36,000 frames played: 0.75 s, past the end once
+    EXPECT_NEAR(Audio_GetTrackPos(v->voiceId), 0.125f, 1e-5f);
+    // after a seek the channel counts from its new start
+    Audio_SetTrackPosition(v->voiceId, 0.5f);
+    Settle();
+    EXPECT_EQ(c->buffersPlayed.load(), 0);
+    Advance(4800);
+    EXPECT_NEAR(Audio_GetTrackPos(v->voiceId), 0.6f, 1e-5f);
+    Advance(4800);
+    ASSERT_TRUE(WaitFor([&] { return c->buffersPlayed.load() == 1 && SourceI(c, AL_BUFFERS_QUEUED) == 2; }));
+    Settle();
+    EXPECT_NEAR(Audio_GetTrackPos(v->voiceId), 0.7f - 0.625f, 1e-5f);
+}
+
+TEST_F(OggStreamTest, TheTrackPositionOfAVoiceThatDoesNotLoopStopsAtTheLength)
+{
+    oggtest::OggFixture f;
+    SoundVoice* v = nullptr;
+    SOggChannel* c = PlaySine({1, 48000, 30000}, false, &v, &f);
+    ASSERT_NE(c, nullptr);
+    Audio_SetTrackPosition(v->voiceId, 0.6f);
+    Settle();
+    // The source runs dry (1,200 frames were left) while its thread waits:
+    // its one buffer counts whole, past the end.
+    {
+        DummyConsole quiet;
+        ConsoleCapture capture(DebugConsole, quiet);
+        g_OggAudio.Suspend();
+    }
+    Advance(3000);
+    EXPECT_EQ(SourceI(c, AL_SOURCE_STATE), AL_STOPPED);
+    EXPECT_FLOAT_EQ(Audio_GetTrackPos(v->voiceId), 0.625f);
+    g_OggAudio.Resume();
 }
 
 TEST_F(OggStreamTest, ADeletedFileEndsTheVoiceWithTheThreadsMessage)
