@@ -10,6 +10,7 @@
 #include "core/object_base.h"
 #include "core/object_table.h"
 #include "core/script_ref.h"
+#include "core/script_services.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/internal_builtins.h"
@@ -26,6 +27,7 @@
 #include "vm/runtime_error.h"
 #include "vm/script_table.h"
 #include "vm/value_conversions.h"
+#include "vm/variable_names.h"
 #include "vm/vm_buffer.h"
 #include "vm/vm_error.h"
 
@@ -307,12 +309,50 @@ RValue* SlotOf(QvObjectBase* o, int32_t i)
     return o->FindOwnSlot(i);
 }
 
+// The id of a member name that every method call reads, looked up by its
+// text once while the name map stays as it is (a new name or a reset of the
+// map looks it up again).
+class MemberNameId {
+public:
+    explicit constexpr MemberNameId(const char* name) : name_(name) {}
+    int32_t Get()
+    {
+        if (!known_ || generation_ != VariableNameMapGeneration) [[unlikely]] {
+            id_ = Script_LookupMemberId(name_);
+            generation_ = VariableNameMapGeneration;
+            known_ = true;
+        }
+        return id_;
+    }
+
+private:
+    const char* name_;
+    int32_t id_ = -1;
+    uint32_t generation_ = 0;
+    bool known_ = false;
+};
+
+MemberNameId s_boundArgsName{"[[BoundArgs]]"};
+MemberNameId s_lengthName{"length"};
+
+// A method's own member, or null. Unlike a member read by name, a member the
+// method lacks is not added to it: a call leaves the method as it was.
+RValue* MethodMember(CScriptRef* method, MemberNameId& name)
+{
+    const int32_t id = name.Get();
+    if (id < 0) return nullptr;
+    if (method->slots && id < method->slotCount) return &method->slots[id];
+    if (!method->members) return nullptr;
+    PropertyMap::Entry* e = method->members->Find(id);
+    return e ? e->value : nullptr;
+}
+
 // The arguments a method binds in front of the call's own: the object in
 // slot 1 of its "[[BoundArgs]]" member, whose slots are the values.
 QvObjectBase* BoundArguments(CScriptRef* method, int32_t* count)
 {
     *count = 0;
-    RValue* member = method->FindMember("[[BoundArgs]]");
+    RValue* member = MethodMember(method, s_boundArgsName);
     if (!member || member->Kind() != VALUE_OBJECT || !member->obj) return nullptr;
     RValue* list = SlotOf(member->obj, 1);
     if (!list || list->Kind() != VALUE_OBJECT || !list->obj) return nullptr;
@@ -367,7 +407,7 @@ CInstance* ResolveMethodSelf(CScriptRef* method, const RValue& selfValue, VMExec
 // Pads the arguments to the method's declared "length".
 void PadToLength(CScriptRef* method, VMExecContext* c, uint8_t** sp, int32_t* argc)
 {
-    RValue* length = method->FindMember("length");
+    RValue* length = MethodMember(method, s_lengthName);
     if (!length || !IsNumberKind(length->Kind())) return;
     const double want = length->Kind() == VALUE_REAL || length->Kind() == VALUE_BOOL ? length->real
                                                                                      : NumberToIndex(*length);

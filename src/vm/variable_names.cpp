@@ -13,6 +13,7 @@ VariableNameArray InstanceSlotNames;
 TextIdMap* InstanceVariableMap = nullptr;
 LegacyNameList LegacyVariableNames;
 CodeLocalNameTableSet CodeLocalNameTables;
+uint32_t VariableNameMapGeneration = 0;
 
 namespace {
 
@@ -63,6 +64,7 @@ TextIdMap& Map() {
 }
 
 void FreeMap() {
+    ++VariableNameMapGeneration;
     if (InstanceVariableMap == nullptr) return;
     int32_t cursor = -1;
     const char* key;
@@ -82,6 +84,7 @@ int32_t NameNewSlot(int32_t slot, const char* name) {
     NameArray_SetSlot(InstanceSlotNames, slot, name);
     const int32_t id = kInstanceVariableIdBase + slot;
     Map().Insert(DuplicateString(name), id);
+    ++VariableNameMapGeneration;
     return id;
 }
 
