@@ -19,6 +19,7 @@
 #include "vm/builtin_registry.h"
 #include "vm/builtins_type.h"
 #include "vm/code.h"
+#include "vm/context_code.h"
 #include "vm/dispatch.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
@@ -202,25 +203,23 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
     if (args != sp) std::memmove(args, sp, 16 * static_cast<size_t>(argc));
     for (int32_t i = argc; i < n; ++i) VM_StoreUndefined(args + 16 * i);
 
+    // The caller's state; the positions are distances from the block's end.
+    const uint8_t* blockEnd = c->stackBlock + c->stackSize;
     auto* f = reinterpret_cast<VMCallFrame*>(args - kCallFrameSize);
     f->magic = kCallFrameMagic;
     f->pc = c->pc;
-    f->callWord = c->callWord;
+    f->ordinal = c->ordinal;
     f->argCount = c->argCount;
-    f->framePosition = c->frame ? VM_StackDistance(c, c->frame) : -1;
+    f->framePosition = c->frame ? static_cast<int32_t>(blockEnd - reinterpret_cast<uint8_t*>(c->frame)) : -1;
     f->localsGiven = c->localsGiven;
-    f->argsPosition = VM_StackDistance(c, c->args);
-    f->resultPosition = VM_StackDistance(c, argsEnd);
+    f->argsPosition = static_cast<int32_t>(blockEnd - reinterpret_cast<uint8_t*>(c->args));
+    f->resultPosition = static_cast<int32_t>(blockEnd - argsEnd);
     f->self = c->self;
     f->other = c->other;
     f->code = c->code;
-    f->buffer = c->buffer;
-    f->lineTable = c->lineTable;
-    f->source = c->source;
-    f->name = c->name;
     f->tryRecords = nullptr;
     f->locals = c->locals;
-    f->selfPrototype = self ? AsObject(self)->prototype : nullptr;
+    if (code->flags & kCodeFlagHasStatics) f->selfPrototype = self ? AsObject(self)->prototype : nullptr;
 
     c->self = self;
     c->pc = entry;
@@ -230,7 +229,7 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
     c->codeSize = buffer->size;
     c->lineTable = code->lineTable.get();
     c->source = code->source;
-    c->name = code->name ? code->name : "<unknown>";
+    c->name = VM_RunningCodeName(code);
     c->callWord = 0;
     c->frame = f;
     c->args = reinterpret_cast<RValue*>(args);
