@@ -28,7 +28,6 @@
 #include "vm/runtime_error.h"
 #include "vm/script_table.h"
 #include "vm/value_conversions.h"
-#include "vm/variable_names.h"
 #include "vm/vm_buffer.h"
 #include "vm/vm_error.h"
 
@@ -308,35 +307,12 @@ RValue* SlotOf(QvObjectBase* o, int32_t i)
     return o->FindOwnSlot(i);
 }
 
-// The id of a member name that every method call reads, looked up by its
-// text once while the name map stays as it is (a new name or a reset of the
-// map looks it up again).
-class MemberNameId {
-public:
-    explicit constexpr MemberNameId(const char* name) : name_(name) {}
-    int32_t Get()
-    {
-        if (!known_ || generation_ != VariableNameMapGeneration) [[unlikely]] {
-            id_ = Script_LookupMemberId(name_);
-            generation_ = VariableNameMapGeneration;
-            known_ = true;
-        }
-        return id_;
-    }
-
-private:
-    const char* name_;
-    int32_t id_ = -1;
-    uint32_t generation_ = 0;
-    bool known_ = false;
-};
-
-MemberNameId s_boundArgsName{"[[BoundArgs]]"};
-MemberNameId s_lengthName{"length"};
+CachedMemberId s_boundArgsName{"[[BoundArgs]]"};
+CachedMemberId s_lengthName{"length"};
 
 // A method's own member, or null. Unlike a member read by name, a member the
 // method lacks is not added to it: a call leaves the method as it was.
-RValue* MethodMember(CScriptRef* method, MemberNameId& name)
+RValue* MethodMember(CScriptRef* method, CachedMemberId& name)
 {
     const int32_t id = name.Get();
     if (id < 0) return nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/memory_manager.h"
+#include "core/script_services.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
 #include "vm/string_values.h"
@@ -13,7 +14,6 @@ VariableNameArray InstanceSlotNames;
 TextIdMap* InstanceVariableMap = nullptr;
 LegacyNameList LegacyVariableNames;
 CodeLocalNameTableSet CodeLocalNameTables;
-uint32_t VariableNameMapGeneration = 0;
 
 namespace {
 
@@ -64,7 +64,7 @@ TextIdMap& Map() {
 }
 
 void FreeMap() {
-    ++VariableNameMapGeneration;
+    ++ScriptMemberIdGeneration;  // kept member ids look again
     if (InstanceVariableMap == nullptr) return;
     int32_t cursor = -1;
     const char* key;
@@ -84,7 +84,7 @@ int32_t NameNewSlot(int32_t slot, const char* name) {
     NameArray_SetSlot(InstanceSlotNames, slot, name);
     const int32_t id = kInstanceVariableIdBase + slot;
     Map().Insert(DuplicateString(name), id);
-    ++VariableNameMapGeneration;
+    ++ScriptMemberIdGeneration;  // kept member ids look again
     return id;
 }
 

@@ -54,9 +54,6 @@ extern VariableNameArray InstanceSlotNames;
 extern TextIdMap* InstanceVariableMap;
 extern LegacyNameList LegacyVariableNames;
 extern CodeLocalNameTableSet CodeLocalNameTables;
-// Changes whenever a name enters InstanceVariableMap or the map is reset:
-// an id looked up by name and kept holds while this stays the same.
-extern uint32_t VariableNameMapGeneration;
 
 // Empties the global and instance-slot name arrays with these capacities (0
 // leaves an array freed) and makes a new, empty InstanceVariableMap. The local
