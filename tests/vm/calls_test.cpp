@@ -122,6 +122,10 @@ TEST_P(CallsTest, BoundMethodGetsBoundArgumentsFirstAndRunsWithTheStructAsSelf)
     callerSelf->FreeNow(false);
 }
 
+// Calls the method value the "callee" built-in gives, with self (-1) as the
+// self value.
+constexpr const char* kCallTheCallee = "push.i -1\nconv.i.v\ncall.i callee, 0\ncall.v 0\n";
+
 // Calls read a method's "[[BoundArgs]]" and "length" without giving the
 // method those members when it lacks them.
 TEST_P(CallsTest, MethodCallLeavesTheMethodsMembersAsTheyWere)
@@ -136,18 +140,7 @@ TEST_P(CallsTest, MethodCallLeavesTheMethodsMembersAsTheyWere)
     method->script = script;
     method->boundSelf = ObjectValue(structSelf);
     g_callee = ObjectValue(method);
-    CCode* main = h.Code(R"(
-        push.i -1
-        conv.i.v
-        call.i callee, 0
-        call.v 0
-        popz.v
-        push.i -1
-        conv.i.v
-        call.i callee, 0
-        call.v 0
-        ret.v
-    )");
+    CCode* main = h.Code(std::string(kCallTheCallee) + "popz.v\n" + kCallTheCallee + "ret.v\n");
     EXPECT_EQ(h.Run(main).real, 5.0);
     EXPECT_EQ(method->members ? method->members->Count() : 0, 0);
     method->FreeNow(false);
@@ -162,13 +155,7 @@ TEST_P(CallsTest, BoundArgumentsAreFoundAfterTheNameMapIsReset)
     RegisterBuiltinFunction("record", RecordBuiltin, -1, 0);
     RegisterBuiltinFunction("callee", CalleeBuiltin, 0, 0);
     CScript* script = h.Script(0, "m", "push.v argument.arg1\npush.v argument.arg0\ncall.i record, 2\nret.v\n", 2);
-    CCode* main = h.Code(R"(
-        push.i -1
-        conv.i.v
-        call.i callee, 0
-        call.v 0
-        ret.v
-    )");
+    CCode* main = h.Code(std::string(kCallTheCallee) + "ret.v\n");
     for (const int32_t namesBefore : {0, 3}) {
         SCOPED_TRACE(namesBefore);
         ResetVariableTables(0, 0);
