@@ -222,13 +222,9 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
 
     c->self = self;
     c->pc = entry;
-    c->code = code;
-    c->buffer = buffer;
+    VM_SetRunningCode(c, code);
     c->codeBytes = buffer->code;
     c->codeSize = buffer->size;
-    c->lineTable = code->lineTable.get();
-    c->source = code->source;
-    c->name = VM_RunningCodeName(code);
     c->callWord = 0;
     c->frame = f;
     c->args = reinterpret_cast<RValue*>(args);

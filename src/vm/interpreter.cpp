@@ -737,7 +737,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
 {
     (void)unused;
     if (!code || !code->codeBuffer) return false;
-    const char* name = code->name ? code->name : "<unknown>";
+    const char* name = VM_RunningCodeName(code);
     if (VMTraceSwitch) DebugConsole->Output("script = %s\n", name);
     if (VMListingSwitch) PrintCodeListing(name, code->codeBuffer.get(), DebugConsole);
     if (VMNestingDepth >= kMaxNativeNesting) StackOverflowExit(name);
@@ -774,11 +774,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     base->framePosition = -1;
 
     ctx.pc = code->entryOffset;
-    ctx.code = code;
-    ctx.buffer = buffer;
-    ctx.name = name;
-    ctx.lineTable = code->lineTable.get();
-    ctx.source = code->source;
+    VM_SetRunningCode(&ctx, code);
     ctx.self = self;
     ctx.other = other;
     ctx.args = reinterpret_cast<RValue*>(argsStart);
