@@ -10,6 +10,8 @@
 // Every global here is constant-initialised: allocations start during static
 // construction, before any constructor of ours has run, and the lock is made
 // by whichever operation comes first. Pools stay off until EnableBuckets.
+// Small pool blocks also pass through per-thread caches (see below), which
+// take the lock once per batch instead of once per block.
 #include "core/memory_manager.h"
 
 #include <atomic>
@@ -169,6 +171,16 @@ public:
         return reinterpret_cast<CBucketBase* const*>(words_[pos - 1])[1];
     }
 
+    // The same, with the page's first and last byte.
+    CBucketBase* FindPage(uintptr_t address, uintptr_t* first, uintptr_t* last) const
+    {
+        size_t pos = LowerBound(address);
+        if ((pos & 1) == 0) return nullptr;
+        *first = words_[pos - 1];
+        *last = words_[pos];
+        return reinterpret_cast<CBucketBase* const*>(words_[pos - 1])[1];
+    }
+
 private:
     // The first flattened word not below address; branch-free halving, as
     // the probes of a free are unpredictable.
@@ -243,6 +255,111 @@ BlockHeader* HeaderOf(uintptr_t user)
     return reinterpret_cast<BlockHeader*>(user - sizeof(BlockHeader));
 }
 
+// ---- per-thread block caches ------------------------------------------------
+//
+// Each thread keeps up to kCacheLimit freed blocks of each small class and
+// hands them out again without the lock; the lock is taken once per
+// kCacheBatch blocks moved between a cache and its pool. A freed block's pool
+// is found through the thread's page hints: pool pages are never given back,
+// so a page's bounds and class, once read from the page table under the lock,
+// stay true for the life of the process. Blocks waiting in a cache count as
+// free (GetLiveBlockCount, GetBucketBytesFree); a thread's cache goes back to
+// the pools when the thread ends.
+constexpr int kCachedClasses = 7;  // 8 .. 512 bytes; 16384-byte blocks are not cached
+constexpr int32_t kCacheLimit = 64;
+constexpr int32_t kCacheBatch = 32;
+constexpr int kPageHintCount = 256;
+constexpr int kPageHintShift = 17;  // the smallest page is 128 KiB
+
+struct PageHint {
+    uintptr_t first = 0;
+    uintptr_t last = 0;  // 0: no page
+    int32_t index = 0;
+};
+
+struct ThreadBlockCache {
+    void* head[kCachedClasses] = {};
+    // Written by the owning thread only; read by others under the lock.
+    std::atomic<int32_t> count[kCachedClasses] = {};
+    PageHint hints[kPageHintCount] = {};
+    ThreadBlockCache* next = nullptr;  // the registry, guarded by g_mutex
+    bool registered = false;
+    bool closed = false;  // the thread is ending: no cache any more
+};
+
+constinit thread_local ThreadBlockCache t_cache;
+// Guarded by g_mutex.
+ThreadBlockCache* g_cacheRegistry = nullptr;
+
+// Blocks of class index waiting in every thread's cache. Caller holds the lock.
+int64_t CachedBlocksLocked(int index)
+{
+    int64_t n = 0;
+    for (ThreadBlockCache* c = g_cacheRegistry; c; c = c->next) n += c->count[index].load(std::memory_order_relaxed);
+    return n;
+}
+
+// Moves up to n blocks of class index from the cache back to its pool. Caller
+// holds the lock.
+void SpillCacheLocked(ThreadBlockCache& cache, int index, int32_t n)
+{
+    int32_t count = cache.count[index].load(std::memory_order_relaxed);
+    for (; n > 0 && count > 0; --n, --count) {
+        void* block = cache.head[index];
+        cache.head[index] = *static_cast<void**>(block);
+        g_pools[index]->PushFree(block);
+    }
+    cache.count[index].store(count, std::memory_order_relaxed);
+}
+
+void UnregisterCacheLocked(ThreadBlockCache& cache)
+{
+    for (ThreadBlockCache** p = &g_cacheRegistry; *p; p = &(*p)->next) {
+        if (*p == &cache) {
+            *p = cache.next;
+            break;
+        }
+    }
+    cache.next = nullptr;
+    cache.registered = false;
+}
+
+// Gives the thread's cache back when the thread ends (its destructor is
+// registered by the thread's first use of the cache).
+struct ThreadCacheCloser {
+    bool armed = false;
+    ~ThreadCacheCloser()
+    {
+        ThreadBlockCache& cache = t_cache;
+        cache.closed = true;
+        if (!cache.registered) return;
+        Lock lock(g_mutex);
+        for (int i = 0; i < kCachedClasses; ++i) SpillCacheLocked(cache, i, kCacheLimit);
+        UnregisterCacheLocked(cache);
+    }
+};
+thread_local ThreadCacheCloser t_cacheCloser;
+
+// The thread's cache, registered on first use; null once the thread ends.
+ThreadBlockCache* ThreadCache()
+{
+    ThreadBlockCache& cache = t_cache;
+    if (cache.registered) [[likely]]
+        return &cache;
+    if (cache.closed) return nullptr;
+    t_cacheCloser.armed = true;  // registers the closer for this thread
+    Lock lock(g_mutex);
+    cache.next = g_cacheRegistry;
+    g_cacheRegistry = &cache;
+    cache.registered = true;
+    return &cache;
+}
+
+PageHint& HintFor(ThreadBlockCache& cache, uintptr_t address)
+{
+    return cache.hints[(address >> kPageHintShift) & (kPageHintCount - 1)];
+}
+
 // Caller holds the lock.
 void* TakePooledLocked(int index)
 {
@@ -294,11 +411,43 @@ void* ForgetHeaderBlockLocked(uintptr_t address)
     return header;
 }
 
+// A block of a cached class from the thread's cache, refilled from its pool
+// by a batch when empty; null when the pool has none.
+void* TakeCached(ThreadBlockCache& cache, int index)
+{
+    if (cache.head[index] == nullptr) {
+        Lock lock(g_mutex);
+        int32_t count = cache.count[index].load(std::memory_order_relaxed);
+        for (int32_t n = 0; n < kCacheBatch; ++n) {
+            void* block = TakePooledLocked(index);
+            if (!block) break;
+            *static_cast<void**>(block) = cache.head[index];
+            cache.head[index] = block;
+            ++count;
+        }
+        cache.count[index].store(count, std::memory_order_relaxed);
+        if (cache.head[index] == nullptr) return nullptr;
+    }
+    void* block = cache.head[index];
+    cache.head[index] = *static_cast<void**>(block);
+    cache.count[index].store(cache.count[index].load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    return block;
+}
+
 // Pool or header block, no failure callback.
 void* AllocBlock(size_t size, bool clear, bool allowPools)
 {
     int index = allowPools ? PoolIndex(size) : -1;
     void* block = nullptr;
+    if (index >= 0 && index < kCachedClasses && g_bucketsEnabled.load(std::memory_order_acquire)) {
+        if (ThreadBlockCache* cache = ThreadCache()) {
+            block = TakeCached(*cache, index);
+            if (block) {
+                if (clear) std::memset(block, 0, kPoolBlockSize[index]);
+                return block;
+            }
+        }
+    }
     {
         Lock lock(g_mutex);
         if (index >= 0 && g_bucketsEnabled.load(std::memory_order_acquire)) block = TakePooledLocked(index);
@@ -434,15 +583,52 @@ void* MemoryManager::AllocAlignedForNew(size_t size, size_t alignment)
     return block;
 }
 
+// Puts a block of cached class index on the thread's cache, first moving a
+// batch back to the pool when the cache is full.
+void PushCached(ThreadBlockCache& cache, int index, void* block)
+{
+    int32_t count = cache.count[index].load(std::memory_order_relaxed);
+    if (count >= kCacheLimit) {
+        Lock lock(g_mutex);
+        SpillCacheLocked(cache, index, kCacheBatch);
+        count = cache.count[index].load(std::memory_order_relaxed);
+    }
+    *static_cast<void**>(block) = cache.head[index];
+    cache.head[index] = block;
+    cache.count[index].store(count + 1, std::memory_order_relaxed);
+}
+
 void MemoryManager::Free(void* block)
 {
     if (!block) return;
     auto address = reinterpret_cast<uintptr_t>(block);
+    ThreadBlockCache* cache = ThreadCache();
+    if (cache) {
+        // A block of a page this thread has seen goes to its cache.
+        const PageHint& hint = HintFor(*cache, address);
+        if (address >= hint.first && address <= hint.last && hint.index < kCachedClasses) [[likely]] {
+            PushCached(*cache, hint.index, block);
+            return;
+        }
+    }
     void* raw;
     {
         Lock lock(g_mutex);
         if (g_bucketsReady) {
-            if (CBucketBase* pool = g_pageTable.Find(address)) {
+            uintptr_t first = 0, last = 0;
+            if (CBucketBase* pool = g_pageTable.FindPage(address, &first, &last)) {
+                int index = 0;
+                while (index < kPoolCount && g_pools[index] != pool) ++index;
+                if (cache && index < kPoolCount) {
+                    PageHint& hint = HintFor(*cache, address);
+                    hint.first = first;
+                    hint.last = last;
+                    hint.index = index;
+                    if (index < kCachedClasses) {
+                        PushCached(*cache, index, block);
+                        return;
+                    }
+                }
                 pool->PushFree(block);
                 return;
             }
@@ -538,6 +724,7 @@ uint64_t MemoryManager::GetBucketBytesFree()
     uint64_t bytes = 0;
     for (int i = 0; i < kPoolCount; ++i)
         bytes += static_cast<uint64_t>(g_pools[i]->GetFreeCount()) * kPoolBlockSize[i];
+    for (int i = 0; i < kCachedClasses; ++i) bytes += static_cast<uint64_t>(CachedBlocksLocked(i)) * kPoolBlockSize[i];
     if (const CBucketBase* stack = g_stackPool.load(std::memory_order_acquire))
         bytes += static_cast<uint64_t>(stack->GetFreeCount()) * stack->GetBlockSize();
     return bytes;
@@ -577,6 +764,7 @@ int64_t MemoryManager::GetLiveBlockCount()
     Lock lock(g_mutex);
     int64_t count = g_headerBlockCount - g_poolPageCount;
     for (const CBucketBase* pool : g_pools) count += pool->GetUsedCount();
+    for (int i = 0; i < kCachedClasses; ++i) count -= CachedBlocksLocked(i);
     return count;
 }
 

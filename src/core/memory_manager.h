@@ -18,7 +18,10 @@
 // Ownership is decided by a registry of the blocks handed out, never by
 // reading memory in front of a pointer the manager did not make.
 //
-// Thread-safe for every thread: one re-entrant lock, "MemoryManagerMutex".
+// Thread-safe for every thread: one re-entrant lock, "MemoryManagerMutex",
+// taken for everything but the blocks of the 8..512-byte classes that a thread
+// freed itself, which wait in that thread's own cache for its next requests
+// (they count as free; the cache goes back to the pools when the thread ends).
 #pragma once
 
 #include <cstddef>

@@ -428,7 +428,8 @@ void Object_FindDisposeMember(QvObjectBase* object, RValue* out) {
     out->i64 = 0;
     out->flags = 0;
     out->kind = VALUE_UNSET;
-    const int32_t id = Script_LookupMemberId("dispose");
+    static CachedMemberId disposeName{"dispose"};  // looked up at every free
+    const int32_t id = disposeName.Get();
     if (id < 0) return;
     for (QvObjectBase* o = object; o != nullptr; o = o->prototype) {
         if (o->members == nullptr) continue;

@@ -3,6 +3,7 @@
 #include "core/value.h"
 
 ScriptServices g_ScriptServices;
+uint32_t ScriptMemberIdGeneration = 0;
 
 int32_t Script_LookupMemberId(const char* name)
 {
@@ -11,7 +12,16 @@ int32_t Script_LookupMemberId(const char* name)
 
 int32_t Script_AddMemberId(QvObjectBase* object, const char* name)
 {
+    if (!g_ScriptServices.addBumpsGeneration) ++ScriptMemberIdGeneration;
     return g_ScriptServices.addMemberId != nullptr ? g_ScriptServices.addMemberId(object, name) : -1;
+}
+
+void CachedMemberId::Refresh()
+{
+    lookup_ = g_ScriptServices.lookupMemberId;
+    id_ = Script_LookupMemberId(name_);
+    generation_ = ScriptMemberIdGeneration;
+    known_ = true;
 }
 
 const char* Script_MemberName(int32_t id)

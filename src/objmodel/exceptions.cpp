@@ -104,7 +104,7 @@ void UnwindToHandler()
     ScriptExceptionState& s = g_ScriptException;
     for (VMExecContext* c = VMCurrentContext; c != nullptr; c = c->previous) {
         if (c->frame != nullptr && c->frame->magic != kCallFrameMagic) CorruptFrame();
-        while (c->callDepth > 0 && c->frame != nullptr && c->frame->buffer != nullptr &&
+        while (c->callDepth > 0 && c->frame != nullptr && c->frame->code != nullptr &&
                c->frame->tryRecords == nullptr)
             VM_PopCallFrame(nullptr, c);
         ScriptExceptionUnwinding = true;

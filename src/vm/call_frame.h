@@ -5,14 +5,17 @@
 // area) are stored as distances from the end of the stack block, so that a
 // frame stays valid when stack growth moves the whole stack into a larger
 // block. Native-sized on 64-bit: nothing in bytecode depends on its size.
-// A frame whose saved code buffer is null is the base frame of a run.
+// A frame whose saved code object is null is the base frame of a run.
+//
+// The frame holds only what the code does not say: the caller's code buffer,
+// line table, source and name are its code object's (a context's are always
+// set from its code), so a return reads them back from the saved code.
 #pragma once
 
 #include <cstdint>
 
 class CInstance;
 class CCode;
-class VMBuffer;
 class QvObjectBase;
 
 inline constexpr uint32_t kCallFrameMagic = 0xAABBCCDDu;
@@ -20,7 +23,7 @@ inline constexpr uint32_t kCallFrameMagic = 0xAABBCCDDu;
 struct VMCallFrame {
     uint32_t magic;          // kCallFrameMagic
     int32_t pc;              // caller's pc
-    int32_t callWord;        // caller's call word
+    int32_t ordinal;         // caller's instruction ordinal (the one of pc)
     int32_t argCount;        // caller's argument count
     int32_t framePosition;   // caller's frame, distance from the block end; -1 when none
     int32_t localsGiven;     // caller's Locals-given flag
@@ -28,14 +31,12 @@ struct VMCallFrame {
     int32_t resultPosition;  // where the call's arguments ended (the result slot ends there)
     CInstance* self;
     CInstance* other;
-    CCode* code;
-    VMBuffer* buffer;        // null: the base frame of a run
-    VMBuffer* lineTable;
-    const char* source;
-    const char* name;
+    CCode* code;             // null: the base frame of a run
     void* tryRecords;        // this frame's try records (head), null at entry
     QvObjectBase* locals;    // caller's Locals object
-    QvObjectBase* selfPrototype;  // self's prototype before the call
+    // Self's prototype before the call; written (and read back) only when the
+    // callee's code has statics.
+    QvObjectBase* selfPrototype;
 };
 
 static_assert(sizeof(VMCallFrame) % 16 == 0, "frames keep the arguments above them 16-byte aligned");

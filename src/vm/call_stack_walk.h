@@ -3,7 +3,7 @@
 // Innermost first: for each interpreter context from the current one to the
 // oldest, the context's own position (the instruction being executed), then
 // one position per script frame inside it, each frame naming its caller (the
-// code, line table, source and pc it saved). A frame whose magic word is wrong
+// pc it saved, and the name, line table and source of the code it saved). A frame whose magic word is wrong
 // means the stack is corrupt: the process stops at once.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vm/context_code.h"
 #include "vm/interpreter.h"
 
 class VMBuffer;
@@ -38,8 +39,9 @@ void CallStack_Walk(Visit&& visit)
         VMCallFrame* f = c->frame;
         for (int32_t depth = 0; f && depth < c->callDepth; ++depth) {
             if (f->magic != kCallFrameMagic) CallStack_Corrupt();
-            if (!f->buffer) break;  // the base frame of the run
-            visit(CallStackPosition{f->name ? f->name : "<unknown>", f->lineTable, f->source, f->pc, true});
+            const CCode* code = f->code;
+            if (!code) break;  // the base frame of the run
+            visit(CallStackPosition{VM_RunningCodeName(code), code->lineTable.get(), code->source, f->pc, true});
             f = f->framePosition < 0 ? nullptr : reinterpret_cast<VMCallFrame*>(VM_StackAt(c, f->framePosition));
         }
     }

@@ -10,6 +10,7 @@
 #include "core/object_base.h"
 #include "core/object_table.h"
 #include "core/script_ref.h"
+#include "core/script_services.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/internal_builtins.h"
@@ -18,6 +19,7 @@
 #include "vm/builtin_registry.h"
 #include "vm/builtins_type.h"
 #include "vm/code.h"
+#include "vm/context_code.h"
 #include "vm/dispatch.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
@@ -200,35 +202,29 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
     if (args != sp) std::memmove(args, sp, 16 * static_cast<size_t>(argc));
     for (int32_t i = argc; i < n; ++i) VM_StoreUndefined(args + 16 * i);
 
+    // The caller's state; the positions are distances from the block's end.
+    const uint8_t* blockEnd = c->stackBlock + c->stackSize;
     auto* f = reinterpret_cast<VMCallFrame*>(args - kCallFrameSize);
     f->magic = kCallFrameMagic;
     f->pc = c->pc;
-    f->callWord = c->callWord;
+    f->ordinal = c->ordinal;
     f->argCount = c->argCount;
-    f->framePosition = c->frame ? VM_StackDistance(c, c->frame) : -1;
+    f->framePosition = c->frame ? static_cast<int32_t>(blockEnd - reinterpret_cast<uint8_t*>(c->frame)) : -1;
     f->localsGiven = c->localsGiven;
-    f->argsPosition = VM_StackDistance(c, c->args);
-    f->resultPosition = VM_StackDistance(c, argsEnd);
+    f->argsPosition = static_cast<int32_t>(blockEnd - reinterpret_cast<uint8_t*>(c->args));
+    f->resultPosition = static_cast<int32_t>(blockEnd - argsEnd);
     f->self = c->self;
     f->other = c->other;
     f->code = c->code;
-    f->buffer = c->buffer;
-    f->lineTable = c->lineTable;
-    f->source = c->source;
-    f->name = c->name;
     f->tryRecords = nullptr;
     f->locals = c->locals;
-    f->selfPrototype = self ? AsObject(self)->prototype : nullptr;
+    if (code->flags & kCodeFlagHasStatics) f->selfPrototype = self ? AsObject(self)->prototype : nullptr;
 
     c->self = self;
     c->pc = entry;
-    c->code = code;
-    c->buffer = buffer;
+    VM_SetRunningCode(c, code);
     c->codeBytes = buffer->code;
     c->codeSize = buffer->size;
-    c->lineTable = code->lineTable.get();
-    c->source = code->source;
-    c->name = code->name ? code->name : "<unknown>";
     c->callWord = 0;
     c->frame = f;
     c->args = reinterpret_cast<RValue*>(args);
@@ -307,12 +303,27 @@ RValue* SlotOf(QvObjectBase* o, int32_t i)
     return o->FindOwnSlot(i);
 }
 
+CachedMemberId s_boundArgsName{"[[BoundArgs]]"};
+CachedMemberId s_lengthName{"length"};
+
+// A method's own member, or null. Unlike a member read by name, a member the
+// method lacks is not added to it: a call leaves the method as it was.
+RValue* MethodMember(CScriptRef* method, CachedMemberId& name)
+{
+    const int32_t id = name.Get();
+    if (id < 0) return nullptr;
+    if (method->slots && id < method->slotCount) return &method->slots[id];
+    if (!method->members) return nullptr;
+    PropertyMap::Entry* e = method->members->Find(id);
+    return e ? e->value : nullptr;
+}
+
 // The arguments a method binds in front of the call's own: the object in
 // slot 1 of its "[[BoundArgs]]" member, whose slots are the values.
 QvObjectBase* BoundArguments(CScriptRef* method, int32_t* count)
 {
     *count = 0;
-    RValue* member = method->FindMember("[[BoundArgs]]");
+    RValue* member = MethodMember(method, s_boundArgsName);
     if (!member || member->Kind() != VALUE_OBJECT || !member->obj) return nullptr;
     RValue* list = SlotOf(member->obj, 1);
     if (!list || list->Kind() != VALUE_OBJECT || !list->obj) return nullptr;
@@ -367,7 +378,7 @@ CInstance* ResolveMethodSelf(CScriptRef* method, const RValue& selfValue, VMExec
 // Pads the arguments to the method's declared "length".
 void PadToLength(CScriptRef* method, VMExecContext* c, uint8_t** sp, int32_t* argc)
 {
-    RValue* length = method->FindMember("length");
+    RValue* length = MethodMember(method, s_lengthName);
     if (!length || !IsNumberKind(length->Kind())) return;
     const double want = length->Kind() == VALUE_REAL || length->Kind() == VALUE_BOOL ? length->real
                                                                                      : NumberToIndex(*length);

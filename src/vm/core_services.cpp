@@ -19,6 +19,7 @@ void VM_InstallCoreServices()
     ScriptServices& s = g_ScriptServices;
     s.lookupMemberId = LookupVariableSlotByName;
     s.addMemberId = FindOrAddInstanceVariable;
+    s.addBumpsGeneration = true;  // the name table bumps it for a new name only
     s.memberName = MemberName;
     s.newString = NewStringRecord;
     s.setString = CreateStringValue;

@@ -28,6 +28,7 @@
 #include "vm/breakpoints.h"
 #include "vm/code.h"
 #include "vm/compare_numbers.h"
+#include "vm/context_code.h"
 #include "vm/dispatch.h"
 #include "vm/line_tables.h"
 #include "vm/listing.h"
@@ -171,22 +172,19 @@ uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
     (void)sp;
     VMCallFrame* f = c->frame;
     if (f->magic != kCallFrameMagic) CorruptStack();
-    if (!f->buffer) return reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
+    if (!f->code) return reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
 
     if (f->tryRecords) VM_FreeTryRecords(f);
     --c->callDepth;
     const CCode* callee = c->code;
     if (callee && (callee->flags & kCodeFlagHasStatics) && c->self)
         reinterpret_cast<QvObjectBase*>(c->self)->prototype = f->selfPrototype;
-    c->self = f->self;
+    CInstance* self = f->self;
+    c->self = self;
     c->other = f->other;
-    c->code = f->code;
+    VM_SetRunningCode(c, f->code);
     c->pc = f->pc;
-    c->buffer = f->buffer;
-    c->lineTable = f->lineTable;
-    c->source = f->source;
-    c->name = f->name;
-    c->callWord = f->callWord;
+    c->callWord = 0;  // every call starts with it clear and nothing sets it
     if (c->localsGiven == 0) VM_FreeLocalsObject(c->locals);
     c->locals = f->locals;
     c->localsGiven = f->localsGiven;
@@ -194,26 +192,27 @@ uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
     // The callee's arguments lie above the frame.
     auto* calleeArgs = reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
     for (int32_t i = 0; i < c->argCount; ++i) VM_ReleaseStackValue(calleeArgs + 16 * i);
-    uint8_t* resultEnd = VM_StackAt(c, f->resultPosition);
+    uint8_t* blockEnd = c->stackBlock + c->stackSize;
+    uint8_t* resultEnd = blockEnd - f->resultPosition;
 
-    c->argCount = f->argCount;
-    c->args = reinterpret_cast<RValue*>(VM_StackAt(c, f->argsPosition));
-    c->frame = f->framePosition < 0 ? nullptr : reinterpret_cast<VMCallFrame*>(VM_StackAt(c, f->framePosition));
-    VMCurrentArgs = c->args;
-    VMCurrentArgCount = c->argCount;
-    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(c->self));
-    // The caller's tables are normally still there and its return point an
-    // instruction start: the state is read back without the full reload,
-    // which handles (and reports) everything else.
+    const int32_t argCount = f->argCount;
+    auto* args = reinterpret_cast<RValue*>(blockEnd - f->argsPosition);
+    c->argCount = argCount;
+    c->args = args;
+    c->frame = f->framePosition < 0 ? nullptr : reinterpret_cast<VMCallFrame*>(blockEnd - f->framePosition);
+    VMCurrentArgs = args;
+    VMCurrentArgCount = argCount;
+    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
+    // The caller's tables are normally still there: its state is read back
+    // with the ordinal the frame kept (tables rebuilt from the same code give
+    // the same ordinals). Without tables the full reload finds it from pc.
     const VMBuffer* buffer = c->buffer;
-    const int32_t pc = c->pc;
-    if (buffer->handlerTable && pc >= 0 && pc <= buffer->size && (pc & 3) == 0 &&
-        buffer->instructionIndex[pc / 4] >= 0) [[likely]] {
+    if (buffer->handlerTable) [[likely]] {
         c->codeBytes = buffer->code;
         c->codeSize = buffer->size;
         c->handlerTable = static_cast<const DispatchEntry*>(buffer->handlerTable);
         c->instructionIndex = buffer->instructionIndex;
-        c->ordinal = buffer->instructionIndex[pc / 4];
+        c->ordinal = f->ordinal;
         return resultEnd;
     }
     VM_LoadCodeState(c);
@@ -224,7 +223,7 @@ uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
 // end request), freeing the Locals objects the calls made.
 static void UnwindAllFrames(VMExecContext* c)
 {
-    while (c->callDepth > 0 && c->frame && c->frame->buffer) VM_PopCallFrame(nullptr, c);
+    while (c->callDepth > 0 && c->frame && c->frame->code) VM_PopCallFrame(nullptr, c);
 }
 
 // ---- end of a run -----------------------------------------------------------
@@ -242,7 +241,7 @@ static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeL
         sp + 16 <= reinterpret_cast<uint8_t*>(base))
         *result = VM_LoadValue(sp);
     VM_FreeTryRecords(base);
-    if (base && !base->buffer && !ScriptExceptionUnwinding && c->callerArgs && c->callerArgCount > 0)
+    if (base && !base->code && !ScriptExceptionUnwinding && c->callerArgs && c->callerArgCount > 0)
         std::memcpy(static_cast<void*>(c->callerArgs), reinterpret_cast<uint8_t*>(base) + kCallFrameSize,
                     sizeof(RValue) * static_cast<size_t>(c->callerArgCount));
     GiveBackStackBlock(c->stackBlock);
@@ -738,7 +737,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
 {
     (void)unused;
     if (!code || !code->codeBuffer) return false;
-    const char* name = code->name ? code->name : "<unknown>";
+    const char* name = VM_RunningCodeName(code);
     if (VMTraceSwitch) DebugConsole->Output("script = %s\n", name);
     if (VMListingSwitch) PrintCodeListing(name, code->codeBuffer.get(), DebugConsole);
     if (VMNestingDepth >= kMaxNativeNesting) StackOverflowExit(name);
@@ -775,11 +774,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     base->framePosition = -1;
 
     ctx.pc = code->entryOffset;
-    ctx.code = code;
-    ctx.buffer = buffer;
-    ctx.name = name;
-    ctx.lineTable = code->lineTable.get();
-    ctx.source = code->source;
+    VM_SetRunningCode(&ctx, code);
     ctx.self = self;
     ctx.other = other;
     ctx.args = reinterpret_cast<RValue*>(argsStart);

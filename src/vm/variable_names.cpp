@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/memory_manager.h"
+#include "core/script_services.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
 #include "vm/string_values.h"
@@ -63,6 +64,7 @@ TextIdMap& Map() {
 }
 
 void FreeMap() {
+    ++ScriptMemberIdGeneration;  // kept member ids look again
     if (InstanceVariableMap == nullptr) return;
     int32_t cursor = -1;
     const char* key;
@@ -82,6 +84,7 @@ int32_t NameNewSlot(int32_t slot, const char* name) {
     NameArray_SetSlot(InstanceSlotNames, slot, name);
     const int32_t id = kInstanceVariableIdBase + slot;
     Map().Insert(DuplicateString(name), id);
+    ++ScriptMemberIdGeneration;  // kept member ids look again
     return id;
 }
 

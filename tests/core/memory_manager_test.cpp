@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -502,6 +503,44 @@ TEST_F(MemoryManagerTest, ThreadsShareThePoolsSafely)
     }
     for (auto& th : threads) th.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << t;
+    MemoryManager::ValidateBuckets();
+    EXPECT_EQ(MemoryManagerCorruptFlag, 0);
+}
+
+// Freed small blocks wait in the freeing thread's own cache: they count as
+// free at once, come back to the same thread first, and go back to the
+// pools when the thread ends, so no count is off afterwards.
+TEST_F(MemoryManagerTest, ThreadCachesKeepTheCountsAndGoBackWhenTheThreadEnds)
+{
+    std::vector<void*> blocks;
+    blocks.reserve(300);
+    const int64_t live = MemoryManager::GetLiveBlockCount();
+    const uint64_t freeBytes = MemoryManager::GetBucketBytesFree();
+
+    // Well past a cache's limit, in both directions, on another thread.
+    std::thread worker([&] {
+        for (int i = 0; i < 300; ++i) blocks.push_back(KV_ALLOC(64, true));
+        for (void* b : blocks) KV_FREE(b);
+        void* again = KV_ALLOC(64, false);
+        EXPECT_EQ(again, blocks.back()) << "the last block freed here comes back here first";
+        KV_FREE(again);
+    });
+    worker.join();
+    EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
+    EXPECT_GE(MemoryManager::GetBucketBytesFree(), freeBytes);
+
+    // Made here, freed by a thread that goes on running: free at once.
+    void* mine = KV_ALLOC(32, false);
+    EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live + 1);
+    int64_t beforeFree = 0, afterFree = 0;
+    std::thread holder([&] {
+        beforeFree = MemoryManager::GetLiveBlockCount();
+        KV_FREE(mine);
+        afterFree = MemoryManager::GetLiveBlockCount();
+    });
+    holder.join();
+    EXPECT_EQ(afterFree, beforeFree - 1);
+    EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
     MemoryManager::ValidateBuckets();
     EXPECT_EQ(MemoryManagerCorruptFlag, 0);
 }

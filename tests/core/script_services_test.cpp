@@ -3,6 +3,9 @@
 // nothing crashes; with them, members by name work.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/console.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
@@ -11,6 +14,7 @@
 #include "core/text_buffer.h"
 #include "core/weak_ref.h"
 #include "vm/core_services.h"
+#include "vm/variable_names.h"
 
 namespace {
 
@@ -73,6 +77,76 @@ TEST_F(ScriptServicesTest, WithTheEngineMembersByNameAndStructTextWork)
     ASSERT_EQ(result.Kind(), VALUE_STRING);
     EXPECT_STREQ(result.str->text, "{ kvScriptServicesName : text }");
     ReleaseValue(&result);
+}
+
+// A name table of the test's own: lookups counted, no bump of its own.
+std::vector<std::string> g_names;
+int32_t g_lookups = 0;
+int32_t CountedLookup(const char* name)
+{
+    ++g_lookups;
+    for (size_t i = 0; i < g_names.size(); ++i)
+        if (g_names[i] == name) return static_cast<int32_t>(i);
+    return -1;
+}
+int32_t AddName(QvObjectBase*, const char* name)
+{
+    const int32_t id = CountedLookup(name);
+    if (id >= 0) return id;
+    g_names.emplace_back(name);
+    return static_cast<int32_t>(g_names.size() - 1);
+}
+int32_t OtherLookup(const char*) { return 7; }
+
+TEST_F(ScriptServicesTest, CachedMemberIdLooksAgainOnlyWhenTheIdsMayHaveChanged)
+{
+    g_ScriptServices = ScriptServices{};
+    g_ScriptServices.lookupMemberId = CountedLookup;
+    g_ScriptServices.addMemberId = AddName;
+    g_names = {"a", "b"};
+    g_lookups = 0;
+    CachedMemberId id("c");
+    EXPECT_EQ(id.Get(), -1);
+    EXPECT_EQ(id.Get(), -1);
+    EXPECT_EQ(g_lookups, 1) << "an absent name is kept too";
+
+    QvObjectBase* o = NewStruct();
+    o->AddRealMember("c", 1.0);  // a new id: services without a bump of their own get one here
+    EXPECT_EQ(id.Get(), 2);
+    const int32_t afterAdd = g_lookups;
+    EXPECT_EQ(id.Get(), 2);
+    EXPECT_EQ(g_lookups, afterAdd);
+
+    ++ScriptMemberIdGeneration;  // what a name table's reset does
+    g_names = {"c"};
+    EXPECT_EQ(id.Get(), 0);
+
+    g_ScriptServices.lookupMemberId = OtherLookup;  // other services installed
+    EXPECT_EQ(id.Get(), 7);
+}
+
+// With the engine's services, a name that gets an id after a free looked
+// for it (and kept its absence) is found by the next free.
+int g_disposeCalls = 0;
+bool AlwaysCallable(const RValue&) { return true; }
+void CountCall(const RValue&, QvObjectBase*) { ++g_disposeCalls; }
+
+TEST_F(ScriptServicesTest, DisposeNamedAfterAnEarlierFreeIsFound)
+{
+    g_ScriptServices = ScriptServices{};
+    VM_InstallCoreServices();
+    ResetVariableTables(0, 0);
+    g_ObjectModelServices.isCallable = AlwaysCallable;
+    g_ObjectModelServices.callWithSelf = CountCall;
+    g_disposeCalls = 0;
+    NewStruct()->FreeNow(false);  // "dispose" has no id yet
+    QvObjectBase* fn = NewStruct();
+    QvObjectBase* o = NewStruct();
+    o->AddObjectMember("dispose", fn);
+    o->FreeNow(false);
+    EXPECT_EQ(g_disposeCalls, 1);
+    g_ObjectModelServices = ObjectModelServices{};
+    ResetVariableTables(0, 0);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ protected:
     void SetUp() override
     {
         BuiltinVarsTest::SetUp();
+        // An error shown by an earlier test (in any order) leaves its text.
+        if (LastErrorText) ReleaseStringRecord(LastErrorText);
+        LastErrorText = nullptr;
         RunState_Init();
     }
     void TearDown() override

@@ -11,6 +11,8 @@
 #include "core/hash_map.h"
 #include "vm/call_frame.h"
 #include "vm/call_stack_walk.h"
+#include "vm/code.h"
+#include "vm/vm_buffer.h"
 #include "vm/builtin_registry.h"
 #include "support/vm_harness.h"
 
@@ -23,6 +25,7 @@ class CallFrameLocalsTest : public vmtest::LoopTest {};
 int32_t g_slot = -1;
 std::vector<double> g_seen;  // local "depth" of the running call, then of each caller
 int32_t g_positions = 0;
+std::vector<std::string> g_positionNames;  // innermost first
 
 double DepthOf(const QvObjectBase* locals)
 {
@@ -37,12 +40,16 @@ void InspectBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
     VMExecContext* c = VMCurrentContext;
     g_seen.push_back(DepthOf(c->locals));
     VMCallFrame* f = c->frame;
-    for (int32_t depth = 0; f && f->buffer && depth < c->callDepth; ++depth) {
+    for (int32_t depth = 0; f && f->code && depth < c->callDepth; ++depth) {
         g_seen.push_back(DepthOf(f->locals));  // the caller's Locals, saved by the frame
         f = f->framePosition < 0 ? nullptr : reinterpret_cast<VMCallFrame*>(VM_StackAt(c, f->framePosition));
     }
     g_positions = 0;
-    CallStack_Walk([](const CallStackPosition&) { ++g_positions; });
+    g_positionNames.clear();
+    CallStack_Walk([](const CallStackPosition& p) {
+        ++g_positions;
+        g_positionNames.emplace_back(p.name);
+    });
     result = Real(0);
 }
 
@@ -80,6 +87,44 @@ TEST_P(CallFrameLocalsTest, WalkFromTheInnermostCallSeesEveryFramesLocals)
     EXPECT_EQ(r.real, 1.0);  // the outer run's own local, untouched by the calls
     EXPECT_EQ(g_seen, (std::vector<double>{3, 2, 1}));
     EXPECT_EQ(g_positions, 3);  // inner's instruction, then middle's and outer's call sites
+    ASSERT_EQ(g_positionNames.size(), 3u);
+    EXPECT_EQ(g_positionNames[0], "inner");
+    EXPECT_EQ(g_positionNames[1], "middle");  // named by the code its frame saved
+    EXPECT_EQ(g_positionNames[2], outer->name);
+}
+
+// Lets go of the dispatch tables of the running call's caller.
+void ReleaseCallerTablesBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    VMCurrentContext->frame->code->codeBuffer->ReleaseDispatch();
+    result = Real(0);
+}
+
+// A caller whose tables were let go while its callee ran gets them back at
+// the return and goes on after its call, with the argument it had.
+TEST_P(CallFrameLocalsTest, CallerGoesOnAfterItsTablesWereLetGoDuringTheCall)
+{
+    RegisterBuiltinFunction("release_caller", ReleaseCallerTablesBuiltin, 0, 0);
+    h.DeclareScript("callee", 0);
+    h.Script(0, "callee", R"(
+        call.i release_caller, 0
+        popz.v
+        push.i 10
+        conv.i.v
+        ret.v
+    )");
+    CCode* outer = h.Code(R"(
+        call.i callee, 0
+        push.v argument.arg0
+        add.v.v
+        push.i 100
+        conv.i.v
+        add.v.v
+        ret.v
+    )", 1);
+    const RValue r = h.Run(outer, {Real(5)});
+    EXPECT_EQ(r.real, 115.0);
+    EXPECT_NE(outer->codeBuffer->handlerTable, nullptr);
 }
 
 QvObjectBase* g_probedLocals = nullptr;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/object_base.h"
 #include "core/script_ref.h"
 #include "vm/calls.h"
+#include "vm/variable_names.h"
 #include "support/vm_harness.h"
 
 using vmtest::ErrorText;
@@ -116,6 +120,53 @@ TEST_P(CallsTest, BoundMethodGetsBoundArgumentsFirstAndRunsWithTheStructAsSelf)
     EXPECT_EQ(g_seen.self, reinterpret_cast<CInstance*>(bound.structSelf));
     EXPECT_EQ(g_selfAfter, reinterpret_cast<CInstance*>(callerSelf));
     callerSelf->FreeNow(false);
+}
+
+// Calls the method value the "callee" built-in gives, with self (-1) as the
+// self value.
+constexpr const char* kCallTheCallee = "push.i -1\nconv.i.v\ncall.i callee, 0\ncall.v 0\n";
+
+// Calls read a method's "[[BoundArgs]]" and "length" without giving the
+// method those members when it lacks them.
+TEST_P(CallsTest, MethodCallLeavesTheMethodsMembersAsTheyWere)
+{
+    ResetVariableTables(0, 0);
+    ASSERT_GE(FindOrAddInstanceVariable(nullptr, "[[BoundArgs]]"), 0);
+    ASSERT_GE(FindOrAddInstanceVariable(nullptr, "length"), 0);
+    RegisterBuiltinFunction("callee", CalleeBuiltin, 0, 0);
+    CScript* script = h.Script(0, "m", "push.i 5\nconv.i.v\nret.v\n");
+    QvObjectBase* structSelf = SlotObject(0);
+    auto* method = new CScriptRef(0, VALUE_UNSET);
+    method->script = script;
+    method->boundSelf = ObjectValue(structSelf);
+    g_callee = ObjectValue(method);
+    CCode* main = h.Code(std::string(kCallTheCallee) + "popz.v\n" + kCallTheCallee + "ret.v\n");
+    EXPECT_EQ(h.Run(main).real, 5.0);
+    EXPECT_EQ(method->members ? method->members->Count() : 0, 0);
+    method->FreeNow(false);
+    structSelf->FreeNow(false);
+    ResetVariableTables(0, 0);
+}
+
+// The member ids a call keeps follow the name map: after a reset gives
+// "[[BoundArgs]]" another id, the bound arguments are found under the new one.
+TEST_P(CallsTest, BoundArgumentsAreFoundAfterTheNameMapIsReset)
+{
+    RegisterBuiltinFunction("record", RecordBuiltin, -1, 0);
+    RegisterBuiltinFunction("callee", CalleeBuiltin, 0, 0);
+    CScript* script = h.Script(0, "m", "push.v argument.arg1\npush.v argument.arg0\ncall.i record, 2\nret.v\n", 2);
+    CCode* main = h.Code(std::string(kCallTheCallee) + "ret.v\n");
+    for (const int32_t namesBefore : {0, 3}) {
+        SCOPED_TRACE(namesBefore);
+        ResetVariableTables(0, 0);
+        for (int32_t i = 0; i < namesBefore; ++i) FindOrAddInstanceVariable(nullptr, ("n" + std::to_string(i)).c_str());
+        BoundMethod bound(script);
+        g_callee = ObjectValue(bound.method);
+        g_seen = Seen{};
+        EXPECT_EQ(h.Run(main).real, 2.0);
+        EXPECT_EQ(g_seen.reals, (std::vector<double>{10, 20}));
+    }
+    ResetVariableTables(0, 0);
 }
 
 TEST_P(CallsTest, NumericCalleeCallsTheBuiltinOfThatIndex)
