@@ -90,6 +90,19 @@ SpritePlacement PlacementOf(CInstance* i)
     return p;
 }
 
+// The common start of the shape tests with the rectangle's box test: false
+// when the rectangle (corners in any order) misses the instance's current box
+// or the instance is destroyed.
+bool RectangleMeetsBox(CInstance* i, float x1, float y1, float x2, float y2)
+{
+    PrepareBox(i);
+    const int32_t* b = i->i_bbox;
+    if (!(std::min(x1, x2) < double(b[2]) + 1 && std::max(x1, x2) >= b[0] && std::min(y1, y2) < double(b[3]) + 1 &&
+          std::max(y1, y2) >= b[1]))
+        return false;
+    return (i->flags & kInstDestroyed) == 0;
+}
+
 }  // namespace
 
 bool Instance_CollisionPoint(CInstance* i, float x, float y, bool precise)
@@ -109,12 +122,10 @@ bool Instance_CollisionPoint(CInstance* i, float x, float y, bool precise)
 
 bool Instance_CollisionRectangle(CInstance* i, float x1, float y1, float x2, float y2, bool precise)
 {
-    PrepareBox(i);
+    if (!RectangleMeetsBox(i, x1, y1, x2, y2)) return false;
     const int32_t* b = i->i_bbox;
     const float left = std::min(x1, x2), right = std::max(x1, x2);
     const float top = std::min(y1, y2), bottom = std::max(y1, y2);
-    if (!(left < double(b[2]) + 1 && right >= b[0] && top < double(b[3]) + 1 && bottom >= b[1])) return false;
-    if (i->flags & kInstDestroyed) return false;
     CSprite* s = Instance_CollisionSpriteWithFrames(i);
     if (s == nullptr) return false;
     if (s->rotatedBox && !BoxesOverlap(RotatedBoxOf(i), RectangleCorners(x1, y1, x2, y2))) return false;
@@ -127,12 +138,10 @@ bool Instance_CollisionRectangle(CInstance* i, float x1, float y1, float x2, flo
 
 bool Instance_CollisionEllipse(CInstance* i, float x1, float y1, float x2, float y2, bool precise)
 {
-    PrepareBox(i);
+    if (!RectangleMeetsBox(i, x1, y1, x2, y2)) return false;
     const int32_t* b = i->i_bbox;
     const float left = std::min(x1, x2), right = std::max(x1, x2);
     const float top = std::min(y1, y2), bottom = std::max(y1, y2);
-    if (!(left < double(b[2]) + 1 && right >= b[0] && top < double(b[3]) + 1 && bottom >= b[1])) return false;
-    if (i->flags & kInstDestroyed) return false;
     if (Round(x1) == Round(x2) || Round(y1) == Round(y2))
         return Instance_CollisionRectangle(i, x1, y1, x2, y2, precise);
     CSprite* s = Instance_CollisionSpriteWithFrames(i);
@@ -158,12 +167,8 @@ bool Instance_CollisionEllipse(CInstance* i, float x1, float y1, float x2, float
 
 bool Instance_CollisionLine(CInstance* i, float x1, float y1, float x2, float y2, bool precise)
 {
-    PrepareBox(i);
+    if (!RectangleMeetsBox(i, x1, y1, x2, y2)) return false;
     const int32_t* b = i->i_bbox;
-    if (!(std::min(x1, x2) < double(b[2]) + 1 && std::max(x1, x2) >= b[0] && std::min(y1, y2) < double(b[3]) + 1 &&
-          std::max(y1, y2) >= b[1]))
-        return false;
-    if (i->flags & kInstDestroyed) return false;
     CSprite* s = Instance_CollisionSpriteWithFrames(i);
     if (s == nullptr) return false;
     if (x1 > x2) {

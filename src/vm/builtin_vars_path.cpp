@@ -50,22 +50,12 @@ KV_PATH_ROW(PathScale, pathScale, 0.0, BVar_Float, Instance_SetPathScale)
 KV_PATH_ROW(PathOrientation, pathOrientation, 0.0, BVar_Float, Instance_SetPathOrientation)
 KV_PATH_ROW(PathEndAction, pathEndAction, 0.0, BVar_FloatRound, Instance_SetPathEndAction)
 KV_PATH_ROW(TimelineIndex, timelineIndex, -1.0, BVar_FloatRound, Instance_SetTimelineIndex)
-#undef KV_PATH_ROW
-
 // Timeline position and speed have no coupled state: stored in the block.
-#define KV_BLOCK_ROW(Name, field, missing)                                                        \
-    bool GV_##Name(CInstance* self, int32_t, RValue* out)                                         \
-    {                                                                                             \
-        return BlockRead(self, out, missing, [](const PathTimelineState& b) { return b.field; }); \
-    }                                                                                             \
-    bool SV_##Name(CInstance* self, int32_t, RValue* value)                                       \
-    {                                                                                             \
-        self->PathTimeline()->field = BVar_Float(value);                                          \
-        return true;                                                                              \
-    }
-KV_BLOCK_ROW(TimelinePosition, timelinePosition, -1.0)
-KV_BLOCK_ROW(TimelineSpeed, timelineSpeed, -1.0)
-#undef KV_BLOCK_ROW
+KV_PATH_ROW(TimelinePosition, timelinePosition, -1.0, BVar_Float,
+            [](CInstance* i, float v) { i->PathTimeline()->timelinePosition = v; })
+KV_PATH_ROW(TimelineSpeed, timelineSpeed, -1.0, BVar_Float,
+            [](CInstance* i, float v) { i->PathTimeline()->timelineSpeed = v; })
+#undef KV_PATH_ROW
 
 bool GV_PathIndex(CInstance* self, int32_t, RValue* out)
 {
