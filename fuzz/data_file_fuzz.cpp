@@ -3,6 +3,8 @@
 // load error (a runtime error for unresolved names) — never a crash, a read
 // outside the image or a write outside its CODE chunk. Each input is loaded
 // into a fresh runtime and shut down through the program's own shutdown.
+// Every sprite of a file that loads is then put through the precise tests,
+// which unpack its stored masks from the image.
 #include <cstdint>
 #include <cstring>
 
@@ -10,7 +12,27 @@
 #include "fuzz_runtime.h"
 #include "game/chunk_dispatch.h"
 #include "game/data_file.h"
+#include "sprite/sprite.h"
+#include "sprite/sprite_table.h"
 #include "vm/runtime_error.h"
+
+namespace {
+
+void TestSpriteMasks()
+{
+    for (int32_t k = 0; k < Sprite_Count(); ++k) {
+        CSprite* s = Sprite_Lookup(k);
+        if (s == nullptr) continue;
+        const int32_t box[4] = {0, 0, 3, 3};
+        s->PointInMask(k, box, 0, 0, 1, 1, 0, 1, 1);
+        SpritePlacement p;
+        p.image = -k;
+        p.box[2] = p.box[3] = 3;
+        s->MasksOverlap(p, s, p);
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_GameData.image = image;
     g_GameData.size = size;
     try {
-        if (ScanGameHeader(image, size)) ProcessChunks(image, size);
+        if (ScanGameHeader(image, size) && ProcessChunks(image, size)) TestSpriteMasks();
     } catch (const QvZSLException&) {
         // An unresolved name: the start-up reports it and ends the run.
     }

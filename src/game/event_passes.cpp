@@ -10,7 +10,7 @@
 #include "game/event_dispatch.h"
 #include "game/event_types.h"
 #include "game/header_flags.h"
-#include "game/instance_bbox_seam.h"
+#include "game/instance_bbox.h"
 #include "game/run_state.h"
 #include "game/timelines.h"
 #include "room/room.h"

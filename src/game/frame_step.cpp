@@ -14,6 +14,7 @@
 #include "game/header_flags.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
+#include "game/instance_motion.h"
 #include "game/main_loop.h"
 #include "game/main_window.h"
 #include "game/object_definitions.h"

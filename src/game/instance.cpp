@@ -7,6 +7,7 @@
 #include "game/frame_step.h"
 #include "game/header_flags.h"
 #include "game/instance_access.h"
+#include "game/instance_motion.h"
 #include "game/instance_tree_seam.h"
 #include "game/object_definitions.h"
 #include "objmodel/char_tables.h"
@@ -245,10 +246,8 @@ void CInstance::Instance_CopyFrom(const CInstance* s, bool link)
     if (const PathTimelineState* p = s->pathTimeline) {
         PathTimelineState* mine = PathTimeline();
         *mine = *p;
-        if (mine->pathPosition < 0) mine->pathPosition = 0;
-        if (mine->pathPosition > 1) mine->pathPosition = 1;
-        if (mine->pathPositionPrevious < 0) mine->pathPositionPrevious = 0;
-        if (mine->pathPositionPrevious > 1) mine->pathPositionPrevious = 1;
+        Instance_SetPathPosition(this, mine->pathPosition);
+        Instance_SetPathPositionPrevious(this, mine->pathPositionPrevious);
     }
     creationCode = s->creationCode;
     preCreateCode = s->preCreateCode;

@@ -16,6 +16,8 @@ void InstanceTree_QueueUpdate(CInstance* instance)
     if (instance) ++s_queued;
 }
 
+void InstanceTree_Move(CInstance* instance, const int32_t*) { InstanceTree_QueueUpdate(instance); }
+
 void InstanceTree_Remove(CInstance* instance)
 {
     if (instance) instance->flags &= ~kInstInTree;

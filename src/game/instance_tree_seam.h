@@ -12,6 +12,9 @@ extern bool InstanceTreeAllObjects;
 
 // Queues the instance for re-insertion with its current box.
 void InstanceTree_QueueUpdate(CInstance* instance);
+// The instance's box changed from `previous` (left, top, right, bottom): its
+// entry moves (here: an update is queued).
+void InstanceTree_Move(CInstance* instance, const int32_t previous[4]);
 // Takes the instance out of the tree and its update list (clears flag 32768).
 void InstanceTree_Remove(CInstance* instance);
 // Queued updates since the last reset (tests observe the setters through it).

@@ -53,6 +53,25 @@ struct SpriteMask {
     std::unique_ptr<uint8_t[]> bytes;
 };
 
+// Mask kinds of CSprite::BuildMask.
+enum SpriteMaskKind : int32_t {
+    SPRITE_MASK_PRECISE = 0,
+    SPRITE_MASK_RECTANGLE = 1,
+    SPRITE_MASK_ELLIPSE = 2,
+    SPRITE_MASK_DIAMOND = 3,
+};
+
+// Where an instance shows a sprite, for the sprite-against-sprite test: the
+// image, its collision box in room pixels (left, top, right, bottom, all
+// inclusive), position, image scales and angle (degrees).
+struct SpritePlacement {
+    int32_t image = 0;
+    int32_t box[4] = {0, 0, 0, 0};
+    float x = 0, y = 0;
+    float xscale = 1, yscale = 1;
+    float angle = 0;
+};
+
 class CSprite {
 public:
     CSprite();
@@ -83,6 +102,31 @@ public:
     void MakeFrameEntries();
     void FreeFrameTextures();
     void FreeOwnedEntries();
+
+    // ---- collision masks ----
+    // Turns the stored 1-bit masks into byte masks, once (the image index is
+    // not used: every mask is unpacked).
+    void UnpackMasks(int32_t imageIndex);
+    // Fills `destination` (the sprite's size) from the frame image by kind;
+    // the tolerance is compared with the alpha byte in its place in the pixel.
+    // Nonzero bytes of `extra` are added afterwards.
+    void BuildMask(const SpriteMask* extra, SpriteMask* destination, const CBitmap32* frame, int32_t kind,
+                   uint32_t tolerance) const;
+    // The mask of an image index (wrapped into the masks), or null.
+    const SpriteMask* MaskForImage(int32_t imageIndex) const;
+    // The precise tests. Boxes are {left, top, right, bottom}, inclusive room
+    // pixels; positions and points are whole room pixels, angles in degrees.
+    // Without masks the first returns whether any solid-framed pixel meets;
+    // the others return true (the box decides).
+    bool MasksOverlap(const SpritePlacement& placement, CSprite* other, const SpritePlacement& otherPlacement);
+    bool PointInMask(int32_t imageIndex, const int32_t box[4], int32_t x, int32_t y, float xscale, float yscale,
+                     float angle, int32_t pointX, int32_t pointY);
+    bool RectInMask(int32_t imageIndex, const int32_t box[4], int32_t x, int32_t y, float xscale, float yscale,
+                    float angle, const int32_t rect[4]);
+    bool EllipseInMask(int32_t imageIndex, const int32_t box[4], int32_t x, int32_t y, float xscale, float yscale,
+                       float angle, const int32_t rect[4]);
+    bool LineInMask(int32_t imageIndex, const int32_t box[4], int32_t x, int32_t y, float xscale, float yscale,
+                    float angle, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
     // Whether the frames array is the sprite's own (run-time frames).
     bool SharesEntries() const { return !frames.empty() && !ownsEntries; }

@@ -3,13 +3,13 @@
 //
 // The setters keep coupled fields consistent: speed and direction with the
 // horizontal and vertical speed, and the collision box and instance tree with
-// every change that moves the instance. The speed and direction couplings
-// are kept here until the instance gives them as operations of its own.
-#include <cmath>
+// every change that moves the instance; the couplings are the instance's
+// motion operations.
 #include <cstring>
 
 #include "game/instance.h"
 #include "game/instance_access.h"
+#include "game/instance_motion.h"
 #include "game/instance_tree_seam.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
@@ -21,46 +21,7 @@
 namespace {
 
 constexpr int32_t kAlarmCount = 12;
-constexpr double kSnap = 0.0001;
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kObjectKeepsTreeFlags = kObjectFlagCollides | kObjectFlagKeptInTree;
-
-// Within 0.0001 of an integer: that integer.
-float SnapToInteger(double v)
-{
-    const double nearest = std::nearbyint(v);
-    return static_cast<float>(std::fabs(v - nearest) < kSnap ? nearest : v);
-}
-
-void MarkMoved(CInstance* self)
-{
-    self->flags |= kInstBoxDirty;
-    InstanceTree_QueueUpdate(self);
-}
-
-void ComputeDirectionSpeed(CInstance* self)
-{
-    const float h = self->i_hspeed;
-    const float v = self->i_vspeed;
-    float direction;
-    if (h == 0.0f) {
-        direction = v > 0.0f ? 270.0f : (v < 0.0f ? 90.0f : 0.0f);
-    } else {
-        const float a = static_cast<float>(std::atan2(v, h) * 180.0 / kPi);
-        direction = a > 0.0f ? 360.0f - a : -a;
-    }
-    self->i_direction = static_cast<float>(std::fmod(SnapToInteger(direction), 360.0f));
-    self->i_speed = SnapToInteger(std::sqrt(static_cast<double>(h) * h + static_cast<double>(v) * v));
-    MarkMoved(self);
-}
-
-void ComputeHVSpeed(CInstance* self)
-{
-    const double r = self->i_direction * kPi / 180.0;
-    self->i_hspeed = SnapToInteger(std::cos(r) * self->i_speed);
-    self->i_vspeed = SnapToInteger(-std::sin(r) * self->i_speed);
-    MarkMoved(self);
-}
 
 bool Flag(RValue* out, uint32_t flags, uint32_t bit) { return BVar_SetReal(out, (flags & bit) != 0 ? 1.0 : 0.0); }
 
@@ -115,10 +76,7 @@ bool GV_HSpeed(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out,
 
 bool SV_HSpeed(CInstance* self, int32_t, RValue* value)
 {
-    const float v = BVar_Float(value);
-    if (v == self->i_hspeed) return true;
-    self->i_hspeed = v;
-    ComputeDirectionSpeed(self);
+    Instance_SetHSpeed(self, BVar_Float(value));
     return true;
 }
 
@@ -126,10 +84,7 @@ bool GV_VSpeed(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out,
 
 bool SV_VSpeed(CInstance* self, int32_t, RValue* value)
 {
-    const float v = BVar_Float(value);
-    if (v == self->i_vspeed) return true;
-    self->i_vspeed = v;
-    ComputeDirectionSpeed(self);
+    Instance_SetVSpeed(self, BVar_Float(value));
     return true;
 }
 
@@ -137,10 +92,7 @@ bool GV_Direction(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(o
 
 bool SV_Direction(CInstance* self, int32_t, RValue* value)
 {
-    float direction = std::fmod(BVar_Float(value), 360.0f);
-    if (direction < 0.0f) direction += 360.0f;
-    self->i_direction = direction;
-    ComputeHVSpeed(self);
+    Instance_SetDirection(self, BVar_Float(value));
     return true;
 }
 
@@ -148,10 +100,7 @@ bool GV_Speed(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, 
 
 bool SV_Speed(CInstance* self, int32_t, RValue* value)
 {
-    const float v = BVar_Float(value);
-    if (v == self->i_speed) return true;
-    self->i_speed = v;
-    ComputeHVSpeed(self);
+    Instance_SetSpeed(self, BVar_Float(value));
     return true;
 }
 

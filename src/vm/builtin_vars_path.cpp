@@ -1,9 +1,10 @@
 // Path and timeline variables over the instance's PathTimelineState block.
 // The block is made on first need: getters read fixed defaults while it is
-// missing and every setter but the two timeline flags makes it.
-#include <algorithm>
-
+// missing and every setter but the two timeline flags makes it. The path
+// fields are written through the instance's path setters (which clamp the
+// positions).
 #include "game/instance.h"
+#include "game/instance_motion.h"
 #include "vm/builtin_vars_families.h"
 #include "vm/builtin_vars_values.h"
 
@@ -16,8 +17,6 @@ bool BlockRead(CInstance* self, RValue* out, double missing, Read read)
     const PathTimelineState* block = self->pathTimeline;
     return BVar_SetReal(out, block != nullptr ? read(*block) : missing);
 }
-
-float ClampUnit(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
 bool FlagRead(CInstance* self, RValue* out, uint32_t bit) { return BVar_SetReal(out, (self->flags & bit) ? 1.0 : 0.0); }
 
@@ -33,27 +32,30 @@ bool FlagWrite(CInstance* self, RValue* value, uint32_t bit)
 
 }  // namespace
 
-#define KV_BLOCK_ROW(Name, field, missing, convert)                                               \
+// A getter over the block and a setter through the instance's path setter.
+#define KV_PATH_ROW(Name, field, missing, convert, setter)                                        \
     bool GV_##Name(CInstance* self, int32_t, RValue* out)                                         \
     {                                                                                             \
         return BlockRead(self, out, missing, [](const PathTimelineState& b) { return b.field; }); \
     }                                                                                             \
     bool SV_##Name(CInstance* self, int32_t, RValue* value)                                       \
     {                                                                                             \
-        const auto v = convert(value);                                                            \
-        self->PathTimeline()->field = v;                                                          \
+        setter(self, convert(value));                                                             \
         return true;                                                                              \
     }
-KV_BLOCK_ROW(PathPosition, pathPosition, 0.0, [](const RValue* v) { return ClampUnit(BVar_Float(v)); })
-KV_BLOCK_ROW(PathPositionPrevious, pathPositionPrevious, 0.0, [](const RValue* v) { return ClampUnit(BVar_Float(v)); })
-KV_BLOCK_ROW(PathSpeed, pathSpeed, 0.0, BVar_Float)
-KV_BLOCK_ROW(PathScale, pathScale, 0.0, BVar_Float)
-KV_BLOCK_ROW(PathOrientation, pathOrientation, 0.0, BVar_Float)
-KV_BLOCK_ROW(PathEndAction, pathEndAction, 0.0, BVar_FloatRound)
-KV_BLOCK_ROW(TimelineIndex, timelineIndex, -1.0, BVar_FloatRound)
-KV_BLOCK_ROW(TimelinePosition, timelinePosition, -1.0, BVar_Float)
-KV_BLOCK_ROW(TimelineSpeed, timelineSpeed, -1.0, BVar_Float)
-#undef KV_BLOCK_ROW
+KV_PATH_ROW(PathPosition, pathPosition, 0.0, BVar_Float, Instance_SetPathPosition)
+KV_PATH_ROW(PathPositionPrevious, pathPositionPrevious, 0.0, BVar_Float, Instance_SetPathPositionPrevious)
+KV_PATH_ROW(PathSpeed, pathSpeed, 0.0, BVar_Float, Instance_SetPathSpeed)
+KV_PATH_ROW(PathScale, pathScale, 0.0, BVar_Float, Instance_SetPathScale)
+KV_PATH_ROW(PathOrientation, pathOrientation, 0.0, BVar_Float, Instance_SetPathOrientation)
+KV_PATH_ROW(PathEndAction, pathEndAction, 0.0, BVar_FloatRound, Instance_SetPathEndAction)
+KV_PATH_ROW(TimelineIndex, timelineIndex, -1.0, BVar_FloatRound, Instance_SetTimelineIndex)
+// Timeline position and speed have no coupled state: stored in the block.
+KV_PATH_ROW(TimelinePosition, timelinePosition, -1.0, BVar_Float,
+            [](CInstance* i, float v) { i->PathTimeline()->timelinePosition = v; })
+KV_PATH_ROW(TimelineSpeed, timelineSpeed, -1.0, BVar_Float,
+            [](CInstance* i, float v) { i->PathTimeline()->timelineSpeed = v; })
+#undef KV_PATH_ROW
 
 bool GV_PathIndex(CInstance* self, int32_t, RValue* out)
 {

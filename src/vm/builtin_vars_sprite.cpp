@@ -3,7 +3,7 @@
 // instance tree and the simple-draw flag in step with the fields they change.
 // Self is always the instance.
 #include "game/instance.h"
-#include "game/instance_bbox_seam.h"
+#include "game/instance_bbox.h"
 #include "sprite/sprite_info.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_vars_families.h"
