@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "audio/frame_audio_seam.h"
+#include "audio/audio_tick.h"
 #include "core/console.h"
 #include "core/memory_manager.h"
 #include "core/object_base.h"

@@ -22,7 +22,7 @@
 #include "game/error_dialog.h"
 #include "game/run_state.h"
 #include "game/timelines.h"
-#include "gfx/dialog_seam.h"
+#include "gfx/dialog_prepare.h"
 #include "input/io_clear_seam.h"
 #include "room/room_table.h"
 #include "vm/call_stack_walk.h"
