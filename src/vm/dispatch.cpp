@@ -140,6 +140,9 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         if (t1 == vm::kTypeInt32 && t2 == vm::kTypeInt32 && vm::Form(w) >= 1 && vm::Form(w) <= 6) {
             e.fast = kFastSetII;
             e.aux = vm::Form(w);
+        } else if (t1 == vm::kTypeInt32 && t2 == vm::kTypeVariable && vm::Form(w) >= 1 && vm::Form(w) <= 6) {
+            e.fast = kFastSetVarInt;
+            e.aux = vm::Form(w);
         } else if (vm::Form(w) >= 1 && vm::Form(w) <= 6) {
             e.fast = kFastSetNum;
         }

@@ -335,7 +335,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastCallScript), VM_LABEL_ADDR(kFastCallBuiltin), VM_LABEL_ADDR(kFastPopzI),
         VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastPushArgument), VM_LABEL_ADDR(kFastRealArith),
         VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastSetNum),     VM_LABEL_ADDR(kFastPushArgScope),
-        VM_LABEL_ADDR(kFastChecked),
+        VM_LABEL_ADDR(kFastChecked),    VM_LABEL_ADDR(kFastSetVarInt),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -424,6 +424,18 @@ top:
         uint8_t* out = VM_SetPlainNumbers(ip->word, sp);
         if (!out) goto L_kFastGeneric;
         sp = out;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastSetVarInt)
+    {
+        // A real variable against an int32 constant, as VM_SetPlainNumbers
+        // compares them (the int32 is finite, so the difference is plain);
+        // other kinds take that general path.
+        if (VM_Load<uint32_t>(sp + 16) != VALUE_REAL) goto L_kFastSetNum;
+        const double d = VM_Load<double>(sp + 4) - static_cast<double>(VM_Load<int32_t>(sp));
+        sp += 16;
+        VM_Store<int32_t>(sp, VM_ApplyDifference(ip->aux, d, MathEpsilon) ? 1 : 0);
         ++ip;
         VM_NEXT();
     }

@@ -32,6 +32,7 @@ enum FastOp : uint8_t {
     kFastSetNum,         // set kinds 1-6 of other typed pairs (VM_SetPlainNumbers)
     kFastPushArgScope,   // push.v argument.argN, no index: aux = variable slot
     kFastChecked,        // stack use checked at run time (check, stack_depth.h)
+    kFastSetVarInt,      // set.i.v kinds 1-6 (a variable against an int32): aux = kind
     kFastCount
 };
 
