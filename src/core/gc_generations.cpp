@@ -15,9 +15,9 @@ int32_t GCTouchedCount = 0;
 GrayListState GrayList;
 ContextStackState ContextStack;
 
-namespace {
+int32_t GCAllocGeneration = 0;
 
-int32_t AllocGeneration = 0;
+namespace {
 
 // Grows a tracked array by doubling from 1.
 template <class T>
@@ -111,8 +111,7 @@ void GC_ForgetObject(QvObjectBase* object) {
     }
 }
 
-int32_t GC_CurrentAllocGeneration() { return AllocGeneration; }
-void GC_SetCurrentAllocGeneration(int32_t generation) { AllocGeneration = generation; }
+void GC_SetCurrentAllocGeneration(int32_t generation) { GCAllocGeneration = generation; }
 
 // ---- context stack -------------------------------------------------------------------
 
@@ -184,7 +183,7 @@ void GC_ResetBarrierState() {
     GCCollectionInProgress = false;
     GCCollectedGeneration = 0;
     GCTouchedCount = 0;
-    AllocGeneration = 0;
+    GCAllocGeneration = 0;
 }
 
 // ---- free context -------------------------------------------------------------------------

@@ -96,7 +96,8 @@ extern bool GCCollectionInProgress;
 extern int32_t GCCollectedGeneration;
 extern int32_t GCTouchedCount;  // objects marked in the collection in progress
 
-int32_t GC_CurrentAllocGeneration();
+extern int32_t GCAllocGeneration;  // read inline: every object registration reads it
+inline int32_t GC_CurrentAllocGeneration() { return GCAllocGeneration; }
 void GC_SetCurrentAllocGeneration(int32_t generation);
 
 // ---- context stack ---------------------------------------------------------

@@ -16,7 +16,3 @@ bool PointInEllipse(const int32_t rect[4], int32_t x, int32_t y) {
     return dx * dx + dy * dy <= 1.0;
 }
 
-void MinMax_Include(GCGeneration& generation, int32_t index) {
-    generation.lowIndex = std::min(generation.lowIndex, index);
-    generation.highIndex = std::max(generation.highIndex, index);
-}

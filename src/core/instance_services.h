@@ -15,9 +15,11 @@
 // instance type.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
-struct GCGeneration;
+#include "core/gc_generations.h"
+
 
 constexpr uint32_t kInstanceFlagDeactivated = 1u << 1;
 constexpr uint32_t kInstanceFlagPendingObjectChange = 0x40000;
@@ -85,5 +87,9 @@ void Instance_ResetPhysics(Instance* inst, Room* room) {
 // contains no point (the division gives an infinity or a NaN).
 bool PointInEllipse(const int32_t rect[4], int32_t x, int32_t y);
 
-// Widens the generation's index range; empty is (0x7FFFFFFF, -1).
-void MinMax_Include(GCGeneration& generation, int32_t index);
+// Widens the generation's index range; empty is (0x7FFFFFFF, -1). Inline:
+// every object registration does it.
+inline void MinMax_Include(GCGeneration& generation, int32_t index) {
+    generation.lowIndex = std::min(generation.lowIndex, index);
+    generation.highIndex = std::max(generation.highIndex, index);
+}
