@@ -280,6 +280,18 @@ void Validate(DispatchEntry* entries, int32_t* index, int32_t count, const uint8
     }
 }
 
+// A compare whose bool goes straight to a conditional branch is taken with
+// it. Only after the stack pass: both must be proven (no run-time check).
+void FuseCompareBranches(DispatchEntry* entries, int32_t count)
+{
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        const uint8_t next = entries[i + 1].fast;
+        if (next != kFastBranchTrue && next != kFastBranchFalse) continue;
+        if (entries[i].fast == kFastSetII) entries[i].fast = kFastSetIIJump;
+        else if (entries[i].fast == kFastSetVarInt) entries[i].fast = kFastSetVarIntJump;
+    }
+}
+
 DispatchRecord* Build(const uint8_t* code, int32_t size)
 {
     if (size < 0 || (size & 3) != 0) {
@@ -317,6 +329,7 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
         KV_FREE(floor);
         Refuse(entries, index, stack.what, stack.offset);
     }
+    FuseCompareBranches(entries, count);
 
     ++s_buildCount;
     auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));

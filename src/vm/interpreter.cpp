@@ -335,7 +335,8 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastCallScript), VM_LABEL_ADDR(kFastCallBuiltin), VM_LABEL_ADDR(kFastPopzI),
         VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastPushArgument), VM_LABEL_ADDR(kFastRealArith),
         VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastSetNum),     VM_LABEL_ADDR(kFastPushArgScope),
-        VM_LABEL_ADDR(kFastChecked),    VM_LABEL_ADDR(kFastSetVarInt),
+        VM_LABEL_ADDR(kFastChecked),    VM_LABEL_ADDR(kFastSetVarInt),  VM_LABEL_ADDR(kFastSetIIJump),
+        VM_LABEL_ADDR(kFastSetVarIntJump),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -437,6 +438,27 @@ top:
         sp += 16;
         VM_Store<int32_t>(sp, VM_ApplyDifference(ip->aux, d, MathEpsilon) ? 1 : 0);
         ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastSetIIJump)
+    {
+        // The compare and the branch after it (ip[1], whose own entry stays
+        // for code that jumps to it): the bool item is never stored.
+        const int64_t r = VM_Load<int32_t>(sp), l = VM_Load<int32_t>(sp + 4);
+        const bool b = VM_ApplyDifference(ip->aux, static_cast<double>(l - r), MathEpsilon);
+        sp += 8;
+        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+        ip = b == (ip[1].fast == kFastBranchTrue) ? table + ip[1].aux : ip + 2;
+        VM_NEXT();
+    }
+    VM_CASE(kFastSetVarIntJump)
+    {
+        if (VM_Load<uint32_t>(sp + 16) != VALUE_REAL) goto L_kFastSetNum;
+        const double d = VM_Load<double>(sp + 4) - static_cast<double>(VM_Load<int32_t>(sp));
+        const bool b = VM_ApplyDifference(ip->aux, d, MathEpsilon);
+        sp += 20;
+        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+        ip = b == (ip[1].fast == kFastBranchTrue) ? table + ip[1].aux : ip + 2;
         VM_NEXT();
     }
     VM_CASE(kFastBranch)

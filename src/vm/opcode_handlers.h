@@ -33,6 +33,8 @@ enum FastOp : uint8_t {
     kFastPushArgScope,   // push.v argument.argN, no index: aux = variable slot
     kFastChecked,        // stack use checked at run time (check, stack_depth.h)
     kFastSetVarInt,      // set.i.v kinds 1-6 (a variable against an int32): aux = kind
+    kFastSetIIJump,      // kFastSetII followed by a proven bt or bf: taken together
+    kFastSetVarIntJump,  // kFastSetVarInt followed by a proven bt or bf: taken together
     kFastCount
 };
 

@@ -27,6 +27,36 @@ TEST(Dispatch, BranchOffsetsZeroAndMinusOne)
     EXPECT_EQ(Table(b)[1].fast, kFastBranch);
 }
 
+TEST(Dispatch, ComparesBeforeConditionalBranchesAreTakenWithThem)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code(R"(
+        push.i 1
+        push.i 2
+        set.i.i lt
+        bt out
+        push.d 1
+        conv.d.v
+        push.i 2
+        set.i.v lt
+        bf out
+        push.d 1
+        conv.d.v
+        push.i 2
+        set.i.v lt
+        popz.i
+    out:
+        exit.i
+    )");
+    VMBuffer* b = code->codeBuffer.get();
+    b->PrepareDispatch();
+    EXPECT_EQ(Table(b)[2].fast, kFastSetIIJump);
+    EXPECT_EQ(Table(b)[3].fast, kFastBranchTrue);  // kept for jumps to it
+    EXPECT_EQ(Table(b)[7].fast, kFastSetVarIntJump);
+    EXPECT_EQ(Table(b)[8].fast, kFastBranchFalse);
+    EXPECT_EQ(Table(b)[12].fast, kFastSetVarInt);  // no branch after it
+}
+
 TEST(Dispatch, OperandWordsHaveNoInstruction)
 {
     vmtest::Harness h;

@@ -248,6 +248,69 @@ TEST_P(CompareTest, UndefinedReferencesAndArrays)
     EXPECT_EQ(Array_GetRefCount(g_array.arr), arrayCount);  // compared and refused arrays were released
 }
 
+// A compare followed by bt or bf is taken together with the branch; the
+// branch's own entry still serves code that jumps to it directly, and a
+// variable that is not a real takes the general compare before the branch.
+TEST_P(CompareTest, CompareThenBranchGoesTheSameWayAsEach)
+{
+    struct BranchCase {
+        const char* left;
+        const char* right;
+        const char* types;
+        const char* kind;
+        const char* branch;
+        int expected;  // 1: the branch was taken
+    };
+    const BranchCase cases[] = {
+        {"push.d 1\nconv.d.v", "push.i 2", "i.v", "lt", "bf", 0},
+        {"push.d 1\nconv.d.v", "push.i 2", "i.v", "lt", "bt", 1},
+        {"push.d 2\nconv.d.v", "push.i 2", "i.v", "lt", "bf", 1},
+        {"push.d 2\nconv.d.v", "push.i 2", "i.v", "lt", "bt", 0},
+        {"push.d 2.000005\nconv.d.v", "push.i 2", "i.v", "eq", "bt", 1},
+        {"call.i mk_nan, 0", "push.i 2", "i.v", "ne", "bt", 0},
+        {"push.i 1\nconv.i.v", "push.i 2", "i.v", "lt", "bt", 1},
+        {"push.s \"3\"\nconv.s.v", "push.i 3", "i.v", "eq", "bf", 0},
+        {"push.i 3", "push.i 4", "i.i", "lt", "bt", 1},
+        {"push.i 3", "push.i 4", "i.i", "ge", "bt", 0},
+        {"push.i 4", "push.i 4", "i.i", "eq", "bf", 0},
+        {"push.i -5", "push.i 4", "i.i", "gt", "bf", 1},
+    };
+    for (const BranchCase& k : cases) {
+        SCOPED_TRACE(std::string(k.left) + " | " + k.right + " | set." + k.types + " " + k.kind + " | " + k.branch);
+        RValue r = h.Run(h.Code(std::string(k.left) + "\n" + k.right + "\nset." + k.types + " " + k.kind + "\n" +
+                                k.branch + " taken\npush.d 0\nconv.d.v\nret.v\ntaken:\npush.d 1\nconv.d.v\nret.v\n"));
+        EXPECT_EQ(r.real, k.expected);
+    }
+    // The bf after a compare, also reached by a jump with its own bool.
+    const std::string shared = R"(
+        push.i ARG
+        push.i 0
+        set.i.i eq
+        bt direct
+        push.d 1.5
+        conv.d.v
+        push.i 2
+        set.i.v lt
+    check:
+        bf taken
+        push.d 0
+        conv.d.v
+        ret.v
+    taken:
+        push.d 1
+        conv.d.v
+        ret.v
+    direct:
+        push.i 0
+        b check
+    )";
+    for (const auto& [arg, expected] : {std::pair{"0", 1.0}, std::pair{"1", 0.0}}) {
+        std::string source = shared;
+        source.replace(source.find("ARG"), 3, arg);
+        EXPECT_EQ(h.Run(h.Code(source)).real, expected) << "push.i " << arg;
+    }
+}
+
 TEST_P(CompareTest, EpsilonChangesTakeEffectAtOnce)
 {
     EXPECT_EQ(Compare("push.d 1.05", "push.d 1", "d.d", "eq"), 0);
