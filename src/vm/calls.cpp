@@ -567,7 +567,9 @@ uint8_t* DoCallBuiltinDirect(uint32_t word, uint8_t* sp, const uint8_t* operand,
     return CallBuiltin(VM_Load<int32_t>(operand), static_cast<uint16_t>(vm::Immediate(word)), sp, c, true);
 }
 
-uint8_t* DoCallScriptDirect(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+// The script entry is inlined here: the most frequent call, with no Locals
+// or arguments object given.
+[[gnu::flatten]] uint8_t* DoCallScriptDirect(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     return EnterScript(Script_Data(VM_Load<int32_t>(operand) - kScriptFunctionBase),
                        static_cast<uint16_t>(vm::Immediate(word)), sp, c, nullptr, nullptr, c->self);
