@@ -167,9 +167,9 @@ void VM_LoadCodeState(VMExecContext* c)
     std::abort();
 }
 
-uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
+// The return proper; inlined into the loops' ret case, the most frequent caller.
+[[gnu::always_inline]] static inline uint8_t* PopCallFrame(VMExecContext* c)
 {
-    (void)sp;
     VMCallFrame* f = c->frame;
     if (f->magic != kCallFrameMagic) CorruptStack();
     if (!f->code) return reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
@@ -217,6 +217,12 @@ uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
     }
     VM_LoadCodeState(c);
     return resultEnd;
+}
+
+uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* c)
+{
+    (void)sp;
+    return PopCallFrame(c);
 }
 
 // Pops every script frame of the context (a run that ends by an error or an
@@ -538,7 +544,7 @@ top:
         c->ordinal = static_cast<int32_t>(ip - table) + 1;
         c->currentOffset = ip->offset;
         const RValue result = VM_LoadValue(sp);
-        sp = VM_PopCallFrame(sp, c) - 16;
+        sp = PopCallFrame(c) - 16;
         VM_StoreValue(sp, result);
         if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
             return sp;
