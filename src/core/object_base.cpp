@@ -145,19 +145,24 @@ QvObjectBase::~QvObjectBase() {
     FreePattern(this);
 }
 
-void QvObjectBase::Register() {
-    tableIndex = AllocObjectSlot(this);
-    generation = GC_CurrentAllocGeneration();
-    creationFrame = MarkFrame;
-    MinMax_Include(GC_Generation(generation), tableIndex);
+// Inlined into the call Locals' take and give-back, which every script call does.
+[[gnu::always_inline]] static inline void RegisterObject(QvObjectBase* o) {
+    o->tableIndex = AllocObjectSlot(o);
+    o->generation = GC_CurrentAllocGeneration();
+    o->creationFrame = MarkFrame;
+    MinMax_Include(GC_Generation(o->generation), o->tableIndex);
 }
 
-void QvObjectBase::Unregister() {
-    if (tableIndex < 0) return;
-    ObjectTable_ReleaseSlot(tableIndex);
-    tableIndex = -1;
-    generation = 0;
+[[gnu::always_inline]] static inline void UnregisterObject(QvObjectBase* o) {
+    if (o->tableIndex < 0) return;
+    ObjectTable_ReleaseSlot(o->tableIndex);
+    o->tableIndex = -1;
+    o->generation = 0;
 }
+
+void QvObjectBase::Register() { RegisterObject(this); }
+
+void QvObjectBase::Unregister() { UnregisterObject(this); }
 
 // ---- members by id -----------------------------------------------------------
 
@@ -554,7 +559,7 @@ QvObjectBase* QvObjectBase::AllocLocals(int32_t n) {
     o->defaultMemberKind = VALUE_UNSET;
     o->className = kLocalsClassName;
     o->prototype = nullptr;  // the enclosing-scope link
-    o->Register();
+    RegisterObject(o);
     o->flags = kObjectFlagExtensible | kObjectFlagCallLocals | (o->flags & kObjectFlagRemembered);
     return o;
 }
@@ -568,7 +573,7 @@ void QvObjectBase::FreeLocals() {
         FreeNow(false);
         return;
     }
-    Unregister();
+    UnregisterObject(this);
     QvObjectBase::ClearWeakRefs();  // AllocLocals makes only base objects
     if (members != nullptr) {
         // Only the members the call made are released; the emptied map of
