@@ -241,8 +241,12 @@ void CreateDevice()
     // No window (no video, "-headless"): nothing to draw into, by choice.
     if (host.Window() == nullptr)
         DebugConsole->Output("GPU: no window; nothing will be drawn\n");
-    else
-        CheckHResult(gpu::kStatusUnavailable, "", __FILE__, __LINE__);
+    else {
+        // The report names the call; the reason the GL layer gave goes to the
+        // debug console first, so the box is not all a user learns.
+        DebugConsole->Output("GPU: %s\n", error.empty() ? "no GL device" : error.c_str());
+        CheckHResult(gpu::kStatusUnavailable, "CreateDevice", __FILE__, __LINE__);
+    }
     SetDevice(gpu::CreateNullDevice());
 }
 

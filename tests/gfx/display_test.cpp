@@ -113,6 +113,7 @@ TEST_F(Display, ADeviceThatCannotBeMadeIsReportedOnceAndFramesRunWithoutPictures
     ASSERT_TRUE(Graphics_InitDisplay(320, 240, 0));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_NE(Shown()[0].find("HRESULT: 0x8a000022"), std::string::npos);
+    EXPECT_NE(Shown()[0].find("Call: CreateDevice at line"), std::string::npos) << Shown()[0];
     ASSERT_NE(Graphics::Device(), nullptr);
     EXPECT_STREQ(Graphics::Device()->Name(), "null");
     for (int i = 0; i < 3; ++i) {
