@@ -9,7 +9,7 @@
 #include "game/data_file.h"
 #include "game/gen8.h"
 #include "game/run_state.h"
-#include "room/camera_seam.h"
+#include "gfx/camera.h"
 #include "room/room.h"
 #include "room/room_reader.h"
 
