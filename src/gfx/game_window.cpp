@@ -131,33 +131,20 @@ void Window_SetFullscreen(bool on)
 
 bool Window_GetFullscreen() { return g_Display.fullScreen; }
 
-int32_t Window_GetClientWidth()
+namespace {
+// Field 0-3 of the client rectangle: x, y, width, height.
+int32_t ClientField(int field)
 {
-    int32_t x, y, w, h;
-    ClientRect(&x, &y, &w, &h);
-    return w;
+    int32_t r[4];
+    ClientRect(&r[0], &r[1], &r[2], &r[3]);
+    return r[field];
 }
+}  // namespace
 
-int32_t Window_GetClientHeight()
-{
-    int32_t x, y, w, h;
-    ClientRect(&x, &y, &w, &h);
-    return h;
-}
-
-int32_t Window_GetX()
-{
-    int32_t x, y, w, h;
-    ClientRect(&x, &y, &w, &h);
-    return x;
-}
-
-int32_t Window_GetY()
-{
-    int32_t x, y, w, h;
-    ClientRect(&x, &y, &w, &h);
-    return y;
-}
+int32_t Window_GetClientWidth() { return ClientField(2); }
+int32_t Window_GetClientHeight() { return ClientField(3); }
+int32_t Window_GetX() { return ClientField(0); }
+int32_t Window_GetY() { return ClientField(1); }
 
 void Window_SetPosition(int32_t x, int32_t y)
 {

@@ -20,6 +20,7 @@
 #include "support/raised_message.h"
 #include "vm/array_values.h"
 #include "vm/builtin_registry.h"
+#include "vm/builtin_variables.h"
 
 namespace {
 
@@ -266,6 +267,21 @@ TEST_F(CameraTest, ViewCamerasFollowTheRoomAndCloneFreshly)
     EXPECT_NE(second, source);
     EXPECT_EQ(CameraManager_GetCamera(second)->viewWidth, 320.0f);
     room_.views[0].cameraId = -1;
+}
+
+TEST_F(CameraTest, ViewBuiltinsGoThroughTheViewVariables)
+{
+    BuiltinVar_Init();
+    room_.views[0].portX = 7;
+    room_.views[2].portX = 33;
+    EXPECT_EQ(Call("view_get_xport", {Real(2)}).real, 33.0);
+    EXPECT_EQ(Call("view_get_xport", {Real(9)}).real, 7.0);  // outside 0..7 reads view 0
+    Call("view_set_xport", {Real(2), Real(44)});
+    EXPECT_EQ(room_.views[2].portX, 44);
+    const int32_t id = CreateView(0, 0, 10, 10);
+    Call("view_set_camera", {Real(1), Real(id)});
+    EXPECT_EQ(Call("view_get_camera", {Real(1)}).real, id);
+    BuiltinVar_Free();
 }
 
 }  // namespace

@@ -265,6 +265,28 @@ TEST_F(MouseMappingTest, CaptionAndColourAreKept)
     EXPECT_EQ(Window_GetColour(), 0x123456u);
 }
 
+TEST_F(MouseMappingTest, PlaceAndClientSizeGoThroughTheWindowLayer)
+{
+    host_.rectX = 100, host_.rectY = 50, host_.rectWidth = 320, host_.rectHeight = 240;
+    EXPECT_EQ(Window_GetX(), 100);
+    EXPECT_EQ(Window_GetY(), 50);
+    EXPECT_EQ(Window_GetClientWidth(), 320);
+    EXPECT_EQ(Window_GetClientHeight(), 240);
+    const size_t from = host_.calls.size();
+    Window_SetPosition(10, 20);
+    g_Display.displayWidth = 1920;
+    g_Display.displayHeight = 1080;
+    Window_Center();
+    host_.focus = false;
+    Window_SetMousePos(5, 5);  // not while the window is inactive
+    host_.focus = true;
+    Window_SetMousePos(5, 6);
+    EXPECT_EQ(host_.CallsFrom(from), "SetClientRect 10 20 320 240; SetClientRect 800 420 320 240; WarpMouse 805 426");
+    g_Display.fullScreen = true;
+    Window_SetPosition(0, 0);  // nothing in full screen
+    EXPECT_EQ(host_.rectX, 800);
+}
+
 std::vector<DisplayBounds> TwoDisplays() { return {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}; }
 
 TEST_F(MouseMappingTest, VisibleRectsClipToEachDisplay)
