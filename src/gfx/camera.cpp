@@ -306,10 +306,8 @@ bool CCamera::RunScript(const RValue& value)
     } else {
         RValue copy = value;
         const int32_t index = GetArgInt32(&copy, 0);
-        if (index != -1) {
-            ran = true;
-            Script_Execute(index, CameraManager.scriptInstance, CameraManager.scriptInstance, 0, &result, nullptr);
-        }
+        if (index != -1)
+            ran = Script_Execute(index, CameraManager.scriptInstance, CameraManager.scriptInstance, 0, &result, nullptr);
     }
     ReleaseValue(&result);
     return ran;

@@ -139,3 +139,26 @@ void CameraManager_SetKept(int32_t cameraId, bool kept);
 
 // Registers the camera_* and view_* built-ins.
 void InitCameraFunctions();
+
+// ---- the 2-D view cache of the room draw --------------------------------------------
+// Views and surfaces repeat the same 2-D view every frame; their built
+// matrices are kept in 16 entries stamped with the frame of their last use.
+inline constexpr int32_t kCameraViewCacheSize = 16;
+struct CameraViewCacheEntry {
+    CCamera camera;
+    int64_t stamp = -1;  // -1: free
+};
+extern CameraViewCacheEntry CameraViewCache[kCameraViewCacheSize];
+// How far each of x, y, width, height and angle may differ for a cache hit.
+extern double CameraCacheTolerance;
+// The default camera id kept for the full-window passes.
+extern int32_t DefaultCameraId;
+
+// Gives the camera the 2-D view and applies it, from the cache when it holds
+// the view already. A camera that is not 2-D gets a look-at view and the 2-D
+// view area is set from the request.
+void Camera_SetView2D(CCamera* camera, float x, float y, float width, float height, float angle);
+// The same for the default camera, which becomes the active one.
+void Camera_SetDefaultView(float x, float y, float width, float height, float angle);
+void DefaultCamera_Fetch();
+void CameraViewCache_Clear();

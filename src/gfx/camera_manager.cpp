@@ -181,6 +181,8 @@ void CameraManager_Clear()
 void CameraManager_Shutdown()
 {
     CameraManager_Clear();
+    CameraViewCache_Clear();
+    DefaultCameraId = -1;
     std::free(CameraManager.cameras);
     CameraManager = CameraManagerState{};
 }

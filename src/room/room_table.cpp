@@ -73,6 +73,7 @@ bool ROOM_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
     }
     s_table = std::move(table);
     CameraManager_NoteLastFoundCamera();
+    DefaultCamera_Fetch();
     return true;
 }
 

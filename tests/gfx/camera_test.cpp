@@ -13,6 +13,7 @@
 #include "game/run_state.h"
 #include "gfx/camera.h"
 #include "gfx/transform.h"
+#include "gfx/vertex_batch.h"
 #include "objmodel/function_objects.h"
 #include "room/room.h"
 #include "support/builtin_call_support.h"
@@ -282,6 +283,44 @@ TEST_F(CameraTest, ViewBuiltinsGoThroughTheViewVariables)
     Call("view_set_camera", {Real(1), Real(id)});
     EXPECT_EQ(Call("view_get_camera", {Real(1)}).real, id);
     BuiltinVar_Free();
+}
+
+TEST_F(CameraTest, ViewCacheHitsWithinTheToleranceAndReplacesTheOldest)
+{
+    CCamera* camera = CameraManager_CreateCamera();
+    g_BatchFrameNumber = 5;
+    Camera_SetView2D(camera, 0, 0, 640, 480, 0);
+    EXPECT_EQ(CameraViewCache[0].stamp, 5);
+    EXPECT_EQ(CameraManager_GetActiveCamera(), camera);
+    EXPECT_EQ(g_ViewState.width, 640.0f);
+
+    g_BatchFrameNumber = 6;
+    Camera_SetView2D(camera, 0.00005f, 0, 640, 480, 0);  // within the tolerance
+    EXPECT_EQ(CameraViewCache[0].stamp, 6);
+    EXPECT_EQ(CameraViewCache[1].stamp, -1);
+    EXPECT_EQ(camera->viewX, 0.0f);  // the cached view, not the request
+
+    for (int i = 1; i < kCameraViewCacheSize; ++i) {
+        g_BatchFrameNumber = 10 + static_cast<uint64_t>(i);
+        Camera_SetView2D(camera, static_cast<float>(i * 10), 0, 64, 64, 0);
+    }
+    EXPECT_EQ(CameraViewCache[15].stamp, 25);
+    g_BatchFrameNumber = 30;
+    Camera_SetView2D(camera, 999, 0, 64, 64, 0);  // full: entry 0 (stamp 6) goes
+    EXPECT_EQ(CameraViewCache[0].stamp, 30);
+    EXPECT_EQ(CameraViewCache[0].camera.viewX, 999.0f);
+    g_BatchFrameNumber = 0;
+}
+
+TEST_F(CameraTest, DefaultViewAppliesToTheDefaultCamera)
+{
+    const int32_t id = CreateView(0, 0, 10, 10);
+    Call("camera_set_default", {Real(id)});
+    EXPECT_EQ(Call("camera_get_default", {}).real, id);
+    DefaultCamera_Fetch();
+    Camera_SetDefaultView(0, 0, 320, 200, 0);
+    EXPECT_EQ(CameraManager_GetActiveCamera(), CameraManager_GetCamera(id));
+    EXPECT_EQ(CameraManager_GetCamera(id)->viewWidth, 320.0f);
 }
 
 }  // namespace
