@@ -3,7 +3,13 @@
 #include <cmath>
 #include <utility>
 
+#include "core/header_flags.h"
+#include "gfx/camera.h"
+#include "gfx/draw_primitives.h"
+#include "gfx/transform.h"
 #include "sprite/sprite.h"
+
+bool SpriteCullingOff = false;
 
 namespace {
 
@@ -71,4 +77,21 @@ SpriteBox Sprite_ComputeScaledBBox(const CSprite& sprite, float xscale, float ys
     --b.right;
     --b.bottom;
     return b;
+}
+
+float Sprite_CullMargin(const CSprite& sprite, float xscale, float yscale)
+{
+    return static_cast<float>(sprite.cullRadius) * std::fmax(std::fabs(xscale), std::fabs(yscale));
+}
+
+bool Sprite_InView(const CSprite& sprite, float x, float y, float margin)
+{
+    if (SpriteCullingOff || sprite.kind == SPRITE_KIND_SKELETON) return true;
+    if (g_ViewState.boundsDirty) Graphics_UpdateWorldBounds();
+    const float left = static_cast<float>(g_WorldBounds.left), top = static_cast<float>(g_WorldBounds.top);
+    const float right = static_cast<float>(g_WorldBounds.right), bottom = static_cast<float>(g_WorldBounds.bottom);
+    // Written so that a NaN position or margin fails.
+    if (y >= top - margin && y <= bottom + margin && x >= left - margin && x <= right + margin) return true;
+    const CCamera* camera = CameraManager_GetActiveCamera();
+    return GameVersion2Flag && camera && !camera->Is2D();
 }

@@ -29,3 +29,13 @@ struct SpriteBox {
     int32_t left, top, right, bottom;
 };
 SpriteBox Sprite_ComputeScaledBBox(const CSprite& sprite, float xscale, float yscale);
+
+// Culling. Set while nothing is culled (the room draw sets it for the cursor
+// sprite, the GUI pass and surface drawing).
+extern bool SpriteCullingOff;
+// The margin of a scaled draw: the cull radius times the larger absolute scale.
+float Sprite_CullMargin(const CSprite& sprite, float xscale, float yscale);
+// Whether a sprite drawn at (x, y) with the margin reaches the current view's
+// world bounds. Skeleton sprites and draws while culling is off always do; in
+// a version-2 game so does everything under a perspective camera.
+bool Sprite_InView(const CSprite& sprite, float x, float y, float margin);

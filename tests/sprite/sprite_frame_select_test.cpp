@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/header_flags.h"
+#include "gfx/camera.h"
+#include "gfx/draw_primitives.h"
+#include "gfx/transform.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_frame_select.h"
 
@@ -80,6 +84,58 @@ TEST(SpriteFrameSelect, ScaledBoxes)
     const SpriteBox huge = Sprite_ComputeScaledBBox(sprite, -1e30f, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(huge.left, -INT32_MAX);
     EXPECT_EQ(huge.top, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class SpriteCullTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_WorldBounds = WorldBounds{0, 0, 320, 240};
+        g_ViewState.boundsDirty = false;
+        sprite_.cullRadius = 50;
+    }
+    void TearDown() override
+    {
+        SpriteCullingOff = false;
+        GameVersion2Flag = false;
+        CameraManager_Shutdown();
+        g_WorldBounds = WorldBounds{};
+    }
+    CSprite sprite_;
+};
+
+TEST_F(SpriteCullTest, MarginGrowsWithScale)
+{
+    const float x = 420.0f, y = 120.0f;  // 100 pixels right of the view
+    EXPECT_FALSE(Sprite_InView(sprite_, x, y, Sprite_CullMargin(sprite_, 1, 1)));
+    EXPECT_TRUE(Sprite_InView(sprite_, x, y, Sprite_CullMargin(sprite_, 1, -3)));
+    EXPECT_TRUE(Sprite_InView(sprite_, 370.0f, y, Sprite_CullMargin(sprite_, 1, 1)));  // on the margin
+    EXPECT_FALSE(Sprite_InView(sprite_, std::nanf(""), y, 50));
+}
+
+TEST_F(SpriteCullTest, CullingOffSkeletonsAndPerspectiveCamerasDraw)
+{
+    const float x = 420.0f, y = 120.0f;
+    SpriteCullingOff = true;
+    EXPECT_TRUE(Sprite_InView(sprite_, x, y, 50));
+    SpriteCullingOff = false;
+
+    CCamera* camera = CameraManager_CreateCamera();
+    Matrix p;
+    Matrix::BuildPerspective(p, 1, -0.75f, 1, 32000);
+    camera->SetProjMat(p);
+    CameraManager_SetActiveCamera(camera->id);
+    EXPECT_FALSE(Sprite_InView(sprite_, x, y, 50));  // not a version-2 game
+    GameVersion2Flag = true;
+    EXPECT_TRUE(Sprite_InView(sprite_, x, y, 50));
+    GameVersion2Flag = false;
+
+    sprite_.kind = SPRITE_KIND_SKELETON;
+    EXPECT_TRUE(Sprite_InView(sprite_, x, y, 50));
 }
 
 }  // namespace
