@@ -1,0 +1,145 @@
+// Sprite draws on the recording device: which frame lands where, culling,
+// and the error line of a frame that cannot be drawn.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../gfx/draw_test_support.h"
+#include "gfx/draw_primitives.h"
+#include "gfx/draw_state.h"
+#include "gfx/texture_table.h"
+#include "gfx/transform.h"
+#include "sprite/sprite.h"
+#include "sprite/sprite_draw.h"
+#include "support/gpu_harness.h"
+#include "support/recording_console.h"
+
+namespace {
+
+using gfxtest::ReadOpenBatch;
+
+struct FakeSequence {};
+
+class SpriteDrawTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::UseRecordingDevice();
+        std::vector<uint32_t> pixels(128 * 32, 0xFFFFFFFF);
+        page_ = Texture_CreateFromData(128, 32, pixels.data(), pixels.size() * 4);
+        ASSERT_GE(page_, 0);
+        // Frame i lies at source x 32 * i; drawn 24 x 28 at offset (4, 2)
+        // inside a 32 x 32 frame.
+        for (int i = 0; i < 4; ++i) {
+            const int16_t fields[11] = {int16_t(32 * i), 0, 24, 28, 4, 2, 24, 28, 32, 32, int16_t(page_)};
+            for (int k = 0; k < 11; ++k) TPageEntry_Set(&entries_[i], TPageField(k), fields[k]);
+            sprite_.frames.push_back(&entries_[i]);
+        }
+        sprite_.frameCount = 4;
+        sprite_.width = sprite_.height = 32;
+        sprite_.xOrigin = sprite_.yOrigin = 16;
+        sprite_.cullRadius = 50;
+        sprite_.name = "spr_test";
+        g_WorldBounds = WorldBounds{0, 0, 320, 240};
+        g_ViewState.boundsDirty = false;
+    }
+    void TearDown() override
+    {
+        sprite_.frames.clear();  // the entries are the test's
+        sprite_.sequence = nullptr;
+        Texture_FreeAll();
+        DrawState_Reset();
+        g_WorldBounds = WorldBounds{};
+    }
+    // The frame the open batch's first quad shows (by its source x), -1 for none.
+    static int DrawnFrame()
+    {
+        const auto b = ReadOpenBatch();
+        if (b.v24.size() != 6) return -1;
+        return static_cast<int>(b.v24[0].u * 128.0f + 0.5f) / 32;
+    }
+    void Discard() { g_VertexBatch.count = 0; }
+
+    int32_t page_ = -1;
+    TPageEntry entries_[4] = {};
+    CSprite sprite_;
+};
+
+TEST_F(SpriteDrawTest, FrameSelectionFloorsRealsAndWrapsIntegers)
+{
+    struct Case {
+        double frame;
+        int drawn;
+    };
+    for (const Case c : {Case{2.7, 2}, Case{-0.5, 3}, Case{5, 1}}) {
+        Discard();
+        Sprite_DrawExt(sprite_, c.frame, 100, 50, 1, 1, 0, 0xFFFFFF, 1);
+        EXPECT_EQ(DrawnFrame(), c.drawn) << c.frame;
+    }
+    Discard();
+    Sprite_Draw(sprite_, -1, 100, 50);
+    EXPECT_EQ(DrawnFrame(), 3);
+
+    FakeSequence sequence;
+    sprite_.sequence = reinterpret_cast<CSequence*>(&sequence);
+    Discard();
+    Sprite_Draw(sprite_, -1, 100, 50);
+    Sprite_DrawExt(sprite_, -0.5, 100, 50, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(DrawnFrame(), -1);  // negative frames of a sequence sprite draw nothing
+}
+
+TEST_F(SpriteDrawTest, OffsetCropAndOriginPlaceTheQuad)
+{
+    Discard();
+    Sprite_DrawExt(sprite_, 0, 100, 50, 1, 1, 0, 0xFFFFFF, 1);
+    auto b = ReadOpenBatch();
+    ASSERT_EQ(b.v24.size(), 6u);
+    EXPECT_FLOAT_EQ(b.v24[0].x, 88);
+    EXPECT_FLOAT_EQ(b.v24[0].y, 36);
+    EXPECT_FLOAT_EQ(b.v24[2].x, 112);
+    EXPECT_FLOAT_EQ(b.v24[2].y, 64);
+
+    Discard();
+    Sprite_DrawExt(sprite_, 0, 100, 50, 1, 1, 90, 0xFFFFFF, 1);
+    b = ReadOpenBatch();
+    ASSERT_EQ(b.v24.size(), 6u);
+    EXPECT_NEAR(b.v24[0].x, 86, 1e-3);
+    EXPECT_NEAR(b.v24[0].y, 62, 1e-3);
+
+    Discard();
+    Sprite_Draw(sprite_, 0, 100, 50);
+    b = ReadOpenBatch();
+    ASSERT_EQ(b.v24.size(), 6u);
+    EXPECT_FLOAT_EQ(b.v24[0].x, 88);
+    EXPECT_FLOAT_EQ(b.v24[0].y, 36);
+}
+
+TEST_F(SpriteDrawTest, CulledAtScaleOneDrawnAtScaleThree)
+{
+    Discard();
+    Sprite_DrawExt(sprite_, 0, 420, 120, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(DrawnFrame(), -1);
+    Sprite_Draw(sprite_, 0, 420, 120);
+    EXPECT_EQ(DrawnFrame(), -1);
+    Sprite_DrawExt(sprite_, 0, 420, 120, 3, 3, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(DrawnFrame(), 0);
+}
+
+TEST_F(SpriteDrawTest, UndrawableFramesPrintTheirLine)
+{
+    testsupport::RecordingConsole console;
+    testsupport::ConsoleCapture capture(DebugConsole, console);
+    TPageEntry_Set(&entries_[1], kTPageTexture, int16_t(page_ + 5));
+    Sprite_DrawExt(sprite_, 1, 100, 50, 1, 1, 0, 0xFFFFFF, 1);
+    Sprite_Draw(sprite_, 1, 100, 50);
+    sprite_.frames.clear();
+    sprite_.textureSlots = {page_ + 7};
+    Sprite_Draw(sprite_, 0, 100, 50);
+    sprite_.textureSlots.clear();
+    EXPECT_EQ(console.text,
+              "Error attempting to draw sprite spr_test\n"
+              "Error attempting to draw sprite (7) spr_test\n"
+              "Error attempting to draw sprite (6) spr_test\n");
+}
+
+}  // namespace
