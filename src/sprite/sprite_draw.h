@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CInstance;
 class CSprite;
 
 // A real frame (floored), scale, angle in degrees, colour 0xBBGGRR and alpha.
@@ -15,3 +16,13 @@ void Sprite_DrawExt(CSprite& sprite, double frame, float x, float y, float xscal
 // An integer frame at (x, y): scale 1, no rotation, white and the current
 // draw alpha.
 void Sprite_Draw(CSprite& sprite, int32_t frame, float x, float y);
+// An instance's frame (its image index truncated), position, scale, angle,
+// blend and alpha.
+void Sprite_DrawInstance(CSprite& sprite, CInstance* instance);
+// An instance's frame at its position: scale 1, no rotation, white and the
+// current draw alpha.
+void Sprite_DrawInstanceSimple(CSprite& sprite, CInstance* instance);
+// An integer frame stretched over (x, y, width, height), its origin ignored.
+// Every kind but vector draws as a bitmap.
+void Sprite_DrawStretched(CSprite& sprite, int32_t frame, float x, float y, float width, float height,
+                          uint32_t colour, float alpha);

@@ -2,6 +2,7 @@
 // and the error line of a frame that cannot be drawn.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "../gfx/draw_test_support.h"
@@ -9,6 +10,7 @@
 #include "gfx/draw_state.h"
 #include "gfx/texture_table.h"
 #include "gfx/transform.h"
+#include "game/instance.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_draw.h"
 #include "support/gpu_harness.h"
@@ -140,6 +142,77 @@ TEST_F(SpriteDrawTest, UndrawableFramesPrintTheirLine)
               "Error attempting to draw sprite spr_test\n"
               "Error attempting to draw sprite (7) spr_test\n"
               "Error attempting to draw sprite (6) spr_test\n");
+}
+
+TEST_F(SpriteDrawTest, InstancesTruncateTheirImageIndex)
+{
+    auto* instance = new CInstance(100.0f, 50.0f, 100001, -1, false);
+    instance->i_imageindex = -0.5f;
+    Discard();
+    Sprite_DrawInstance(sprite_, instance);
+    EXPECT_EQ(DrawnFrame(), 0);
+    instance->i_imageindex = 6.9f;
+    instance->i_imagescalex = 2.0f;
+    instance->i_imageblend = 0x0000FF;
+    instance->i_imagealpha = 0.5f;
+    Discard();
+    Sprite_DrawInstance(sprite_, instance);
+    EXPECT_EQ(DrawnFrame(), 2);
+    auto b = ReadOpenBatch();
+    ASSERT_EQ(b.v24.size(), 6u);
+    EXPECT_FLOAT_EQ(b.v24[0].x, 100 + (4 - 16) * 2);
+    EXPECT_EQ(b.v24[0].colour, 0x7F0000FFu);
+    Discard();
+    Sprite_DrawInstanceSimple(sprite_, instance);
+    EXPECT_EQ(DrawnFrame(), 2);
+    b = ReadOpenBatch();
+    EXPECT_FLOAT_EQ(b.v24[0].x, 88);  // scale 1 whatever the instance's scale
+    instance->i_x = 420.0f;
+    instance->i_y = 120.0f;
+    Discard();
+    Sprite_DrawInstanceSimple(sprite_, instance);
+    EXPECT_EQ(DrawnFrame(), -1);  // culled
+    delete instance;
+}
+
+TEST_F(SpriteDrawTest, StretchedFramesFillTheRectangleFromTheirCorner)
+{
+    Discard();
+    Sprite_DrawStretched(sprite_, -1, 10, 20, 64, 16, 0xFFFFFF, 1);
+    EXPECT_EQ(DrawnFrame(), 3);
+    const auto b = ReadOpenBatch();
+    ASSERT_EQ(b.v24.size(), 6u);
+    EXPECT_FLOAT_EQ(b.v24[0].x, 10 + 4 * 2);
+    EXPECT_FLOAT_EQ(b.v24[0].y, 20 + 2 * 0.5f);
+    EXPECT_FLOAT_EQ(b.v24[2].x, 10 + 28 * 2);
+    Discard();
+    Sprite_DrawStretched(sprite_, 0, 10, 20, 0, 16, 0xFFFFFF, 1);
+    Sprite_DrawStretched(sprite_, 0, 10, 20, 64, -1, 0xFFFFFF, 1);
+    EXPECT_EQ(DrawnFrame(), -1);
+}
+
+TEST_F(SpriteDrawTest, EachOperationPrintsItsOwnNumber)
+{
+    testsupport::RecordingConsole console;
+    testsupport::ConsoleCapture capture(DebugConsole, console);
+    for (TPageEntry& e : entries_) TPageEntry_Set(&e, kTPageTexture, int16_t(page_ + 5));
+    auto* instance = new CInstance(100.0f, 50.0f, 100001, -1, false);
+    Sprite_DrawInstance(sprite_, instance);
+    Sprite_DrawInstanceSimple(sprite_, instance);
+    Sprite_DrawStretched(sprite_, 0, 0, 0, 8, 8, 0xFFFFFF, 1);
+    sprite_.frames.clear();
+    sprite_.textureSlots = {page_ + 7};
+    Sprite_DrawInstance(sprite_, instance);
+    Sprite_DrawInstanceSimple(sprite_, instance);
+    Sprite_DrawStretched(sprite_, 0, 0, 0, 8, 8, 0xFFFFFF, 1);
+    sprite_.textureSlots.clear();
+    delete instance;
+    const std::vector<std::string> expected = {
+        "Error attempting to draw sprite (3) spr_test\n",  "Error attempting to draw sprite (9) spr_test\n",
+        "Error attempting to draw sprite (10) spr_test\n", "Error attempting to draw sprite (4) spr_test\n",
+        "Error attempting to draw sprite (8) spr_test\n",  "Error attempting to draw sprite (11) spr_test\n",
+    };
+    EXPECT_EQ(console.calls, expected);
 }
 
 }  // namespace
