@@ -1,9 +1,13 @@
 #include "sprite/sprite_draw.h"
 
+#include <cmath>
+
 #include "core/console.h"
 #include "game/instance.h"
 #include "gfx/texture_draw.h"
 #include "gfx/texture_table.h"
+#include "vm/runtime_error.h"
+#include "sprite/nine_slice_seam.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_frame_select.h"
 
@@ -61,6 +65,20 @@ void DrawBitmapAt(CSprite& sprite, int32_t frame, float x, float y, int entryErr
 
 float Radians(float degrees) { return degrees * 3.1415927f / 180.0f; }
 
+// The draws that cannot cut a nine-slice sprite raise for one; true when
+// they go on.
+bool RefuseNineSlice(const CSprite& sprite)
+{
+    if (!sprite.nineSlice || !sprite.nineSlice->enabled) return true;
+    RaiseRuntimeError("This function can't be used to draw sprites that have nine-slice drawing enabled");
+    return false;
+}
+
+void PrintNumbered(const CSprite& sprite, int number)
+{
+    DebugConsole->Output("Error attempting to draw sprite (%d) %s\n", number, NameOf(sprite));
+}
+
 }  // namespace
 
 void Sprite_DrawExt(CSprite& sprite, double frame, float x, float y, float xscale, float yscale, float angle,
@@ -115,4 +133,74 @@ void Sprite_DrawStretched(CSprite& sprite, int32_t frame, float x, float y, floa
     if (sprite.kind == SPRITE_KIND_VECTOR) return;
     DrawBitmap(sprite, f, 0, 0, x, y, width / static_cast<float>(sprite.width),
                height / static_cast<float>(sprite.height), 0, colour, alpha, 10, 11);
+}
+
+void Sprite_DrawPart(CSprite& sprite, int32_t frame, float left, float top, float width, float height, float x,
+                     float y, float xscale, float yscale, uint32_t colour, float alpha)
+{
+    if (HasNothingToDraw(sprite, frame)) return;
+    const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
+    if (sprite.kind != SPRITE_KIND_BITMAP || !RefuseNineSlice(sprite)) return;
+    const SpriteFrameTexture t = Sprite_GetFrameTPage(sprite, f);
+    if (!sprite.frames.empty()) {
+        if (!t.entry || !TPageEntry_DrawPart(t.entry, left, top, width, height, x, y, xscale, yscale, 0, colour, alpha))
+            PrintNumbered(sprite, 12);
+    } else if (!Texture_DrawPart(t.slot, left, top, width, height, x, y, xscale, yscale, 0, colour, alpha)) {
+        PrintNumbered(sprite, 13);
+    }
+}
+
+void Sprite_DrawGeneral(CSprite& sprite, int32_t frame, float left, float top, float width, float height, float x,
+                        float y, float xscale, float yscale, float angle, const uint32_t colours[4], float alpha)
+{
+    if (HasNothingToDraw(sprite, frame)) return;
+    const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
+    if (sprite.kind != SPRITE_KIND_BITMAP) return;
+    // The centre of the drawn part, and half its diagonal, decide the culling.
+    const float radians = Radians(angle);
+    const float c = std::cos(radians), s = std::sin(radians);
+    const float m = std::fmax(xscale, yscale);
+    const float cx = x + m * (c * width / 2 + s * height / 2);
+    const float cy = y - m * (s * width / 2 - c * height / 2);
+    const float r = m * std::sqrt(width * width + height * height) / 2;
+    if (!Sprite_InView(sprite, cx, cy, r)) return;
+    if (!RefuseNineSlice(sprite)) return;
+    const SpriteFrameTexture t = Sprite_GetFrameTPage(sprite, f);
+    if (!sprite.frames.empty()) {
+        if (!t.entry || !TPageEntry_DrawGeneral(t.entry, left, top, width, height, x, y, xscale, yscale, radians,
+                                                colours, alpha))
+            PrintNumbered(sprite, 14);
+    } else if (!Texture_DrawGeneral(t.slot, left, top, width, height, x, y, xscale, yscale, radians, colours, alpha)) {
+        PrintNumbered(sprite, 15);
+    }
+}
+
+void Sprite_DrawPos(CSprite& sprite, int32_t frame, const float points[8], uint32_t colour, float alpha)
+{
+    if (HasNothingToDraw(sprite, frame)) return;
+    const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
+    if (!RefuseNineSlice(sprite)) return;
+    if (sprite.frames.empty()) return;
+    const SpriteFrameTexture t = Sprite_GetFrameTPage(sprite, f);
+    if (!t.entry || !TPageEntry_DrawPos(t.entry, points, colour, alpha)) PrintNumbered(sprite, 5);
+}
+
+void Sprite_DrawTiled(CSprite& sprite, int32_t frame, float x, float y, float xscale, float yscale, bool horizontal,
+                      bool vertical, float regionLeft, float regionTop, float regionWidth, float regionHeight,
+                      uint32_t colour, float alpha)
+{
+    if (HasNothingToDraw(sprite, frame)) return;
+    const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
+    if (sprite.kind == SPRITE_KIND_VECTOR) return;
+    if (!RefuseNineSlice(sprite)) return;
+    const SpriteFrameTexture t = Sprite_GetFrameTPage(sprite, f);
+    const float ox = static_cast<float>(sprite.xOrigin), oy = static_cast<float>(sprite.yOrigin);
+    if (!sprite.frames.empty()) {
+        if (!t.entry || TPageEntry_DrawTiled(MutableEntry(t.entry), ox, oy, x, y, xscale, yscale, horizontal, vertical,
+                                             regionLeft, regionTop, regionWidth, regionHeight, colour, alpha) == 0)
+            PrintNumbered(sprite, 16);
+    } else if (Texture_DrawTiled(t.slot, ox, oy, x, y, xscale, yscale, horizontal, vertical, regionLeft, regionTop,
+                                 regionWidth, regionHeight, colour, alpha) == 0) {
+        PrintNumbered(sprite, 17);
+    }
 }

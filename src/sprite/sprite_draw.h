@@ -26,3 +26,19 @@ void Sprite_DrawInstanceSimple(CSprite& sprite, CInstance* instance);
 // Every kind but vector draws as a bitmap.
 void Sprite_DrawStretched(CSprite& sprite, int32_t frame, float x, float y, float width, float height,
                           uint32_t colour, float alpha);
+
+// The draws below refuse nine-slice sprites with a runtime error.
+// A part (left, top, width, height of the full frame) of a bitmap frame.
+void Sprite_DrawPart(CSprite& sprite, int32_t frame, float left, float top, float width, float height, float x,
+                     float y, float xscale, float yscale, uint32_t colour, float alpha);
+// A part with an angle and four corner colours (top-left, top-right,
+// bottom-right, bottom-left); culled by the part's centre.
+void Sprite_DrawGeneral(CSprite& sprite, int32_t frame, float left, float top, float width, float height, float x,
+                        float y, float xscale, float yscale, float angle, const uint32_t colours[4], float alpha);
+// The frame's image mapped onto four points (x, y pairs, clockwise from the
+// top-left); sprites without texture-page entries draw nothing.
+void Sprite_DrawPos(CSprite& sprite, int32_t frame, const float points[8], uint32_t colour, float alpha);
+// Copies over the view (entries) or the region (texture slots).
+void Sprite_DrawTiled(CSprite& sprite, int32_t frame, float x, float y, float xscale, float yscale, bool horizontal,
+                      bool vertical, float regionLeft, float regionTop, float regionWidth, float regionHeight,
+                      uint32_t colour, float alpha);

@@ -11,9 +11,11 @@
 #include "gfx/texture_table.h"
 #include "gfx/transform.h"
 #include "game/instance.h"
+#include "sprite/nine_slice_seam.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_draw.h"
 #include "support/gpu_harness.h"
+#include "support/raised_message.h"
 #include "support/recording_console.h"
 
 namespace {
@@ -49,6 +51,7 @@ protected:
     {
         sprite_.frames.clear();  // the entries are the test's
         sprite_.sequence = nullptr;
+        sprite_.nineSlice = nullptr;
         Texture_FreeAll();
         DrawState_Reset();
         g_WorldBounds = WorldBounds{};
@@ -213,6 +216,63 @@ TEST_F(SpriteDrawTest, EachOperationPrintsItsOwnNumber)
         "Error attempting to draw sprite (8) spr_test\n",  "Error attempting to draw sprite (11) spr_test\n",
     };
     EXPECT_EQ(console.calls, expected);
+}
+
+TEST_F(SpriteDrawTest, PartGeneralPosAndTiledDrawBitmapFrames)
+{
+    Discard();
+    Sprite_DrawPart(sprite_, 1, 4, 2, 8, 8, 10, 10, 1, 1, 0xFFFFFF, 1);
+    EXPECT_EQ(DrawnFrame(), 1);
+    const uint32_t colours[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    Discard();
+    Sprite_DrawGeneral(sprite_, 2, 4, 2, 8, 8, 10, 10, 1, 1, 0, colours, 1);
+    EXPECT_EQ(DrawnFrame(), 2);
+    const float points[8] = {0, 0, 10, 0, 10, 10, 0, 10};
+    Discard();
+    Sprite_DrawPos(sprite_, 3, points, 0xFFFFFF, 1);
+    EXPECT_EQ(DrawnFrame(), 3);
+
+    sprite_.kind = SPRITE_KIND_VECTOR;  // no vector back end: nothing, silently
+    testsupport::RecordingConsole console;
+    testsupport::ConsoleCapture capture(DebugConsole, console);
+    Discard();
+    Sprite_DrawPart(sprite_, 1, 4, 2, 8, 8, 10, 10, 1, 1, 0xFFFFFF, 1);
+    Sprite_DrawGeneral(sprite_, 1, 4, 2, 8, 8, 10, 10, 1, 1, 0, colours, 1);
+    Sprite_DrawTiled(sprite_, 1, 0, 0, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(DrawnFrame(), -1);
+    EXPECT_EQ(console.text, "");
+}
+
+TEST_F(SpriteDrawTest, TiledWithANegativeScalePrintsItsLine)
+{
+    testsupport::RecordingConsole console;
+    testsupport::ConsoleCapture capture(DebugConsole, console);
+    Sprite_DrawTiled(sprite_, 0, 0, 0, -1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(console.text, "Error attempting to draw sprite (16) spr_test\n");
+}
+
+TEST_F(SpriteDrawTest, NineSliceSpritesAreRefusedByTheCuttingDraws)
+{
+    CNineSliceData nine;
+    nine.enabled = true;
+    sprite_.nineSlice = &nine;
+    const std::string refusal = "This function can't be used to draw sprites that have nine-slice drawing enabled";
+    const uint32_t colours[4] = {0, 0, 0, 0};
+    const float points[8] = {};
+    Discard();
+    EXPECT_EQ(testsupport::RaisedMessage([&] { Sprite_DrawPart(sprite_, 0, 0, 0, 8, 8, 10, 10, 1, 1, 0, 1); }),
+              refusal);
+    EXPECT_EQ(testsupport::RaisedMessage([&] { Sprite_DrawGeneral(sprite_, 0, 0, 0, 8, 8, 10, 10, 1, 1, 0, colours, 1); }),
+              refusal);
+    EXPECT_EQ(testsupport::RaisedMessage([&] { Sprite_DrawPos(sprite_, 0, points, 0, 1); }), refusal);
+    EXPECT_EQ(testsupport::RaisedMessage(
+                  [&] { Sprite_DrawTiled(sprite_, 0, 0, 0, 1, 1, true, true, 0, 0, 0, 0, 0, 1); }),
+              refusal);
+    // Culled first: a general draw outside the view raises nothing.
+    EXPECT_EQ(testsupport::RaisedMessage(
+                  [&] { Sprite_DrawGeneral(sprite_, 0, 0, 0, 8, 8, 2000, 2000, 1, 1, 0, colours, 1); }),
+              "");
+    EXPECT_EQ(DrawnFrame(), -1);
 }
 
 }  // namespace
