@@ -25,10 +25,12 @@ bool HasNothingToDraw(const CSprite& sprite, double frame)
     return sprite.frameCount <= 0 || (sprite.sequence && frame < 0);
 }
 
-// Vector and skeleton frames have no back end yet.
+// Vector, skeleton and nine-slice frames have no back end yet: only plain
+// bitmap frames draw.
 bool IsBitmapKind(const CSprite& sprite)
 {
-    return sprite.kind != SPRITE_KIND_VECTOR && sprite.kind != SPRITE_KIND_SKELETON;
+    if (sprite.kind == SPRITE_KIND_VECTOR || sprite.kind == SPRITE_KIND_SKELETON) return false;
+    return !(sprite.kind == SPRITE_KIND_BITMAP && sprite.nineSlice && sprite.nineSlice->enabled);
 }
 
 // The texture-page or texture-slot quad of a frame; the error line (with
@@ -131,6 +133,7 @@ void Sprite_DrawStretched(CSprite& sprite, int32_t frame, float x, float y, floa
     if (sprite.sequence && frame < 0) return;
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
     if (sprite.kind == SPRITE_KIND_VECTOR) return;
+    if (sprite.kind == SPRITE_KIND_BITMAP && sprite.nineSlice && sprite.nineSlice->enabled) return;
     DrawBitmap(sprite, f, 0, 0, x, y, width / static_cast<float>(sprite.width),
                height / static_cast<float>(sprite.height), 0, colour, alpha, 10, 11);
 }

@@ -268,6 +268,11 @@ TEST_F(SpriteDrawTest, NineSliceSpritesAreRefusedByTheCuttingDraws)
     EXPECT_EQ(testsupport::RaisedMessage(
                   [&] { Sprite_DrawTiled(sprite_, 0, 0, 0, 1, 1, true, true, 0, 0, 0, 0, 0, 1); }),
               refusal);
+    // The other draws hand nine-slice frames on (nothing draws them yet).
+    Sprite_DrawExt(sprite_, 0, 100, 50, 1, 1, 0, 0xFFFFFF, 1);
+    Sprite_Draw(sprite_, 0, 100, 50);
+    Sprite_DrawStretched(sprite_, 0, 10, 20, 64, 16, 0xFFFFFF, 1);
+    EXPECT_EQ(DrawnFrame(), -1);
     // Culled first: a general draw outside the view raises nothing.
     EXPECT_EQ(testsupport::RaisedMessage(
                   [&] { Sprite_DrawGeneral(sprite_, 0, 0, 0, 8, 8, 2000, 2000, 1, 1, 0, colours, 1); }),
