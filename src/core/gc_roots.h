@@ -4,8 +4,8 @@
 //
 // The core cannot see those layers, so each owner registers a provider at
 // start-up and the collector asks every provider at the start of each slice.
-// None registers yet: those objects are not built, so a slice has no such
-// roots.
+// The camera manager and the layers register theirs when they first make
+// their script-context instance.
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,7 @@
 #include "game/object_definitions.h"
 #include "game/options.h"
 #include "game/timelines.h"
+#include "gfx/camera.h"
 #include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
 #include "room/room_table.h"
@@ -261,6 +262,7 @@ bool ProcessChunks(uint8_t* image, size_t size)
     s_kept = KeptTables{};
     Options_Reset();
     Audio_ClearSounds();  // the records point into the image being replaced
+    CameraManager_Clear();  // the rooms read below make their cameras afresh
     Room_Init();
     Sprite_Init();
     Background_Init();

@@ -1,8 +1,9 @@
 // The view tests: a legacy view's area is its rectangle, rotated about its
-// centre when its angle is not negligible; the axis-aligned bounds of the
-// area decide first, and only a rotated area is tested edge by edge. Camera
-// views (version-2 games) belong to the camera system and raise no view
-// events here.
+// centre when its angle is not negligible; a camera view's area (version-2
+// games) is the quadrilateral its camera's inverse view-projection gives for
+// the corners of the view, and a missing camera gives an empty area. The
+// axis-aligned bounds of the area decide first, and only a rotated or camera
+// area is tested edge by edge.
 #include "game/event_passes.h"
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "game/instance_bbox.h"
 #include "game/run_state.h"
 #include "game/timelines.h"
+#include "gfx/camera.h"
 #include "room/room.h"
 
 namespace {
@@ -28,6 +30,7 @@ struct ViewArea {
     Point corners[4];  // in order around the area
     float left, top, right, bottom;
     bool rotated;
+    bool empty = false;  // nothing is inside it
 };
 
 bool HasShape(const CInstance* i) { return Sprite_Exists(i->i_spriteindex) || Sprite_Exists(i->i_maskindex); }
@@ -124,8 +127,41 @@ bool BoxWhollyInArea(const CInstance* i, const ViewArea& a)
     return true;
 }
 
+void SetBounds(ViewArea& a)
+{
+    a.left = a.right = a.corners[0].x;
+    a.top = a.bottom = a.corners[0].y;
+    for (const Point& p : a.corners) {
+        a.left = std::fmin(a.left, p.x);
+        a.right = std::fmax(a.right, p.x);
+        a.top = std::fmin(a.top, p.y);
+        a.bottom = std::fmax(a.bottom, p.y);
+    }
+}
+
+ViewArea CameraViewArea(const RoomView& v)
+{
+    ViewArea a{};
+    a.rotated = true;
+    CCamera* camera = CameraManager_GetCamera(v.cameraId);
+    if (!camera) {
+        a.empty = true;
+        return a;
+    }
+    if (camera->IsViewDirty()) camera->Update();
+    const Matrix m = camera->GetInvViewProjMat();
+    const Point ndc[4] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    for (int k = 0; k < 4; ++k) {
+        const float x = ndc[k].x, y = ndc[k].y;
+        a.corners[k] = {x * m.At(0, 0) + y * m.At(1, 0) + m.At(3, 0), x * m.At(0, 1) + y * m.At(1, 1) + m.At(3, 1)};
+    }
+    SetBounds(a);
+    return a;
+}
+
 bool InsideView(CInstance* i, const ViewArea& a)
 {
+    if (a.empty) return false;
     if (!HasShape(i)) return PointInArea(a, {i->i_x, i->i_y});
     RefreshBox(i);
     if (!BoxOverlapsBounds(i, a)) return false;
@@ -134,6 +170,7 @@ bool InsideView(CInstance* i, const ViewArea& a)
 
 bool OnViewBoundary(CInstance* i, const ViewArea& a)
 {
+    if (a.empty) return false;
     if (!HasShape(i)) return false;
     RefreshBox(i);
     if (!BoxOverlapsBounds(i, a)) return false;
@@ -144,11 +181,11 @@ bool OnViewBoundary(CInstance* i, const ViewArea& a)
 
 void HandleViewEvents(CRoom* room)
 {
-    if (!room->viewsEnabled || GameVersion2Flag) return;
+    if (!room->viewsEnabled) return;
     for (int32_t k = 0; k < kRoomViewSlots; ++k) {
         const RoomView& view = room->views[static_cast<size_t>(k)];
         if (!view.visible) continue;
-        const ViewArea area = LegacyViewArea(view);
+        const ViewArea area = GameVersion2Flag ? CameraViewArea(view) : LegacyViewArea(view);
         ForEachEventInstance(kEventOther, kOtherOutsideView + k, [&](CInstance* i) {
             if (!InsideView(i, area)) PerformEventSafe(i, i, kEventOther, kOtherOutsideView + k);
         });

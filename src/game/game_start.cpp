@@ -10,6 +10,7 @@
 #include "game/room_transitions.h"
 #include "game/run_state.h"
 #include "gfx/gpu_state.h"
+#include "gfx/game_window.h"
 #include "gfx/startup_seam.h"
 #include "room/room_instances.h"
 #include "room/room_table.h"

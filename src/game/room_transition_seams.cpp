@@ -10,9 +10,6 @@ void Effects_Clear() {}
 void Particles_RoomStart() {}
 void Particles_RoomEnd() {}
 void VirtualKey_ClearAll() {}
-void CameraManager_StartRoom() {}
-void CameraManager_EndRoom() {}
-void CameraManager_SetKept(int32_t, bool) {}
 void Room_UpdateRenderSize() {}
 void Instance_DestroyPhysicsBody(CInstance* instance)
 {

@@ -1,4 +1,4 @@
-// Stand-in until rendering, extensions, particles, input, cameras, physics,
+// Stand-in until rendering, extensions, particles, input, physics,
 // audio and text drawing are built: what room changes and game end call of them.
 #pragma once
 
@@ -17,11 +17,6 @@ void Particles_RoomStart();
 void Particles_RoomEnd();
 // Marks every on-screen virtual key unused (room end).
 void VirtualKey_ClearAll();
-// Version-2 room cameras: start them for the current room, end them (the
-// ones not kept are destroyed), and mark one as kept across the room end.
-void CameraManager_StartRoom();
-void CameraManager_EndRoom();
-void CameraManager_SetKept(int32_t cameraId, bool kept);
 // The size the room needs from its enabled view ports or its own size.
 void Room_UpdateRenderSize();
 // Destroys the instance's body in the room's physics world.

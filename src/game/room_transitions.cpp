@@ -27,6 +27,7 @@
 #include "game/object_definitions.h"
 #include "game/room_transition_seams.h"
 #include "game/run_state.h"
+#include "gfx/camera.h"
 #include "input/io_clear_seam.h"
 #include "room/instance_id_hash.h"
 #include "room/layer_operations.h"

@@ -8,9 +8,6 @@
 AppSurfaceWords g_AppSurface;
 
 void AppSurface_ResetWords() { g_AppSurface = AppSurfaceWords{}; }
-void ViewPorts_Reset() {}
-void InitCameraFunctions() {}
-void Window_SetCursor(int32_t) {}
 void EffectsManager_Init() {}
 void EffectsManager_Shutdown() {}
 void VertexFormats_Shutdown() { VertexFormat_FreeAll(); }

@@ -1,4 +1,4 @@
-// Stand-ins until surfaces, cameras, layer effects and the window cursor are
+// Stand-ins until surfaces and layer effects are
 // built. The display itself is gfx/display.h (included for the callers).
 #pragma once
 
@@ -20,9 +20,6 @@ struct AppSurfaceWords {
 extern AppSurfaceWords g_AppSurface;
 void AppSurface_ResetWords();
 
-void ViewPorts_Reset();
-void InitCameraFunctions();
-void Window_SetCursor(int32_t cursor);
 void EffectsManager_Init();
 void EffectsManager_Shutdown();
 void VertexFormats_Shutdown();

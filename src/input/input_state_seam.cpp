@@ -68,7 +68,5 @@ void IO_SetLastMouseButton(int32_t button, int32_t device)
     if (ValidDevice(device)) State().lastMouseButton[device] = button;
 }
 
-float Mouse_DeviceRoomX(int32_t) { return 0.0f; }
-float Mouse_DeviceRoomY(int32_t) { return 0.0f; }
 
 void IO_ResetInputState() { State() = InputState{}; }

@@ -1,5 +1,5 @@
 // Stand-in until input is built: keeps the keyboard and mouse state scripts
-// write, and sees no device (the mouse's room position stays 0).
+// write, and sees no device.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,5 @@ int32_t IO_GetMouseButton(int32_t device);
 void IO_SetMouseButton(int32_t button, int32_t device);
 int32_t IO_GetLastMouseButton(int32_t device);
 void IO_SetLastMouseButton(int32_t button, int32_t device);
-float Mouse_DeviceRoomX(int32_t device);
-float Mouse_DeviceRoomY(int32_t device);
 // Back to the start state (every test and every restart).
 void IO_ResetInputState();

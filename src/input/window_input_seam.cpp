@@ -22,8 +22,14 @@ bool IO_OnMouseWheelDown(uint32_t modifiers)
 {
     return g_WindowInputServices.wheelDown && g_WindowInputServices.wheelDown(modifiers);
 }
+int32_t MouseWindowPositions[kMouseDeviceCount][2] = {};
+
 void IO_SetMouseWindowPosition(int32_t device, int32_t x, int32_t y)
 {
+    if (device >= 0 && device < kMouseDeviceCount) {
+        MouseWindowPositions[device][0] = x;
+        MouseWindowPositions[device][1] = y;
+    }
     Call(g_WindowInputServices.mouseWindowPosition, device, x, y);
 }
 void IO_ClearKeyboard() { Call(g_WindowInputServices.clearKeyboard); }

@@ -33,8 +33,11 @@ void IO_OnMouseDown(int32_t button, int32_t x, int32_t y);
 void IO_OnMouseUp(int32_t button, int32_t x, int32_t y);
 bool IO_OnMouseWheelUp(uint32_t modifiers);
 bool IO_OnMouseWheelDown(uint32_t modifiers);
-// The window position of a mouse device (0 is the system mouse).
+// The window position of a mouse device (0 is the system mouse); devices
+// 0-9 are also kept in MouseWindowPositions for the mouse mapping.
 void IO_SetMouseWindowPosition(int32_t device, int32_t x, int32_t y);
+inline constexpr int32_t kMouseDeviceCount = 10;
+extern int32_t MouseWindowPositions[kMouseDeviceCount][2];
 void IO_ClearKeyboard();
 void IO_ResetMouseDevice(int32_t device);
 // The 8 gamepad slots.

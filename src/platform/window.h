@@ -147,6 +147,10 @@ bool PlatformDisplay_Mode(int32_t display, int32_t index, DisplayMode* out);
 // window's full-screen mode; false when there is none or SDL refuses.
 bool PlatformWindow_SetFullScreenMode(const DisplayMode& wanted);
 
+// The displays and their desktop rectangles (none without video).
+int32_t PlatformDisplay_Count();
+bool PlatformDisplay_Bounds(int32_t display, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
+
 // The mouse in screen coordinates, and moving it there.
 void PlatformMouse_GlobalPosition(int32_t* x, int32_t* y);
 void PlatformMouse_WarpGlobal(int32_t x, int32_t y);

@@ -131,3 +131,21 @@ void PlatformMouse_WarpGlobal(int32_t x, int32_t y)
 {
     if (PlatformWindow_HasVideo()) SDL_WarpMouseGlobal(x, y);
 }
+
+int32_t PlatformDisplay_Count()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+    const int n = SDL_GetNumVideoDisplays();
+    return n > 0 ? n : 0;
+}
+
+bool PlatformDisplay_Bounds(int32_t display, int32_t* x, int32_t* y, int32_t* width, int32_t* height)
+{
+    SDL_Rect r{};
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDisplayBounds(display, &r) != 0) return false;
+    *x = r.x;
+    *y = r.y;
+    *width = r.w;
+    *height = r.h;
+    return true;
+}

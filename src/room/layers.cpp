@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/gc_generations.h"
+#include "core/gc_roots.h"
 #include "core/memory_manager.h"
 #include "core/object_container.h"
 #include "game/instance.h"
@@ -43,21 +44,6 @@ RValue Undefined()
     return r;
 }
 
-void ValidateScriptRef(const RValue& value, const char* name)
-{
-    switch (value.Kind()) {
-    case VALUE_REAL:
-    case VALUE_INT32:
-    case VALUE_INT64:
-    case VALUE_BOOL: return;
-    case VALUE_OBJECT:
-        if (IsFunctionObject(value.obj)) return;
-        break;
-    default: break;
-    }
-    RaiseRuntimeError("%s :: invalid script reference", name);
-}
-
 // Stores a script or effect value with the proxy as the barrier's owner.
 void StoreLayerValue(RoomLayer* layer, RValue* slot, const RValue& value)
 {
@@ -82,6 +68,21 @@ bool HasScript(const RValue& v)
 }
 
 }  // namespace
+
+void ValidateScriptRef(const RValue& value, const char* name)
+{
+    switch (value.Kind()) {
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL: return;
+    case VALUE_OBJECT:
+        if (IsFunctionObject(value.obj)) return;
+        break;
+    default: break;
+    }
+    RaiseRuntimeError("%s :: invalid script reference", name);
+}
 
 // ---- effect info ----------------------------------------------------------------
 
@@ -238,10 +239,21 @@ void CopyLayerValues(RoomLayer* to, const RoomLayer* from)
 bool LayerHasBeginScript(const RoomLayer* layer) { return layer && HasScript(layer->beginScript); }
 bool LayerHasEndScript(const RoomLayer* layer) { return layer && HasScript(layer->endScript); }
 
+namespace {
+// The layer script instance is a forced root while it exists.
+int32_t LayerScriptRoots(QvObjectBase** out, int32_t capacity)
+{
+    if (capacity < 1 || !LayerScriptInstance) return 0;
+    out[0] = LayerScriptInstance;
+    return 1;
+}
+}  // namespace
+
 void LayerScriptInstance_Ensure(const RoomLayer* layer)
 {
     if (LayerScriptInstance) return;
     if (!LayerHasBeginScript(layer) && !LayerHasEndScript(layer)) return;
+    GC_AddRootProvider(LayerScriptRoots);
     LayerScriptInstance = new CInstance(0.0f, 0.0f, 0, Object_HiddenIndex(), false);
 }
 

@@ -117,6 +117,9 @@ void SetLayerEffect(RoomLayer* layer, const RValue& value);
 void CopyLayerValues(RoomLayer* to, const RoomLayer* from);
 bool LayerHasBeginScript(const RoomLayer* layer);
 bool LayerHasEndScript(const RoomLayer* layer);
+// Accepts a number, a bool or a function object; anything else raises
+// "%s :: invalid script reference" with the setter's name.
+void ValidateScriptRef(const RValue& value, const char* name);
 // The layer script instance is made when the layer has a script and none exists.
 void LayerScriptInstance_Ensure(const RoomLayer* layer);
 // Drops the layer script instance (the collector frees it).

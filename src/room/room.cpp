@@ -6,7 +6,7 @@
 #include "game/header_flags.h"
 #include "game/instance_tree_seam.h"
 #include "game/run_state.h"
-#include "room/camera_seam.h"
+#include "gfx/camera.h"
 #include "room/layer_operations.h"
 #include "room/layer_reader.h"
 #include "room/physics_world_seam.h"

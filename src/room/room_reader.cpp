@@ -5,7 +5,7 @@
 
 #include "game/data_file.h"
 #include "game/header_flags.h"
-#include "room/camera_seam.h"
+#include "gfx/camera.h"
 #include "room/layer_operations.h"
 #include "room/layer_reader.h"
 #include "room/physics_world_seam.h"

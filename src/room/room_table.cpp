@@ -9,7 +9,7 @@
 #include "game/data_file.h"
 #include "game/gen8.h"
 #include "game/run_state.h"
-#include "room/camera_seam.h"
+#include "gfx/camera.h"
 #include "room/room.h"
 #include "room/room_reader.h"
 
@@ -73,6 +73,7 @@ bool ROOM_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
     }
     s_table = std::move(table);
     CameraManager_NoteLastFoundCamera();
+    DefaultCamera_Fetch();
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "game/startup.h"
 #include "gfx/startup_seam.h"
 #include "gfx/display.h"
+#include "gfx/mouse_mapping.h"
 #include "gfx/transform.h"
 #include "input/input_state_seam.h"
 #include "sprite/font_page_size_seam.h"

@@ -3,6 +3,7 @@
 // intersect-boundary event in every frame.
 #include "frame_test_support.h"
 #include "game/event_passes.h"
+#include "gfx/camera.h"
 
 namespace {
 
@@ -109,6 +110,37 @@ TEST_F(FrameTest, OutsideLegacyViewFiresWhileTheInstanceIsNotInIt)
     ASSERT_EQ(Count(kOther, 40), 2u);
     for (const frametest::Fired& f : frametest::g_fired) EXPECT_EQ(f.self, out);
     (void)in;
+}
+
+// A version-2 view tests against its camera's area; a view whose camera is
+// gone has an empty area, so every instance is outside it.
+TEST_F(FrameTest, OutsideCameraViewFiresThroughTheCamerasArea)
+{
+    GameVersion2Flag = true;
+    CObjectDef* d = Def(0, "obj");
+    On(d, kOther, 40);
+    On(d, kOther, 41);
+    room->viewsEnabled = true;
+    CCamera* camera = CameraManager_CreateCamera();
+    camera->viewX = 100;
+    camera->viewWidth = camera->viewHeight = 50;
+    camera->viewDirty = 1;  // built on first use
+    room->views[0].visible = true;
+    room->views[0].cameraId = camera->id;
+    room->views[1].visible = true;
+    room->views[1].cameraId = 99;
+    CInstance* in = Make(0, 125.0f, 25.0f);
+    CInstance* out = Make(0, 25.0f, 25.0f);
+    HandleOtherEvents();
+    ASSERT_EQ(Count(kOther, 40), 1u);
+    EXPECT_EQ(Count(kOther, 41), 2u);
+    for (const frametest::Fired& f : frametest::g_fired) {
+        if (f.subtype == 40) {
+            EXPECT_EQ(f.self, out);
+        }
+    }
+    (void)in;
+    CameraManager_Shutdown();
 }
 
 TEST_F(FrameTest, TimelinePassSkipsInstancesWithoutARunningTimeline)

@@ -2,6 +2,7 @@
 // own walk; the room table's lookups, the order walk and the run-time rooms.
 #include "game/data_file_support.h"
 
+#include "gfx/camera.h"
 #include "room/room.h"
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
@@ -16,6 +17,7 @@ protected:
     void TearDown() override
     {
         Room_Free();
+        CameraManager_Shutdown();
         CodeMain_Shutdown();
         SetLastInstanceId(0);
         DataFileTest::TearDown();
@@ -354,6 +356,45 @@ TEST_F(RoomTableTest, IdCountersHandOutTheNextId)
     SetLastInstanceId(2147483647);
     EXPECT_EQ(Room_NextInstanceId(), -2147483647 - 1);  // wraps, never overflows
     SetLastTileId(0);
+}
+
+TEST_F(RoomTableTest, Version2RoomsGetACameraPerViewAndFreshClonesOnEntry)
+{
+    RoomSpec r = Named("rm");
+    kvtool::RoomViewSpec v;
+    v.viewX = 16;
+    v.viewWidth = 320;
+    v.viewHeight = 200;
+    r.views = {v, v};
+    ASSERT_TRUE(LoadRooms({r}));
+    ASSERT_TRUE(GameVersion2Flag);
+    const CRoom* source = Room_Data(0);
+    const int32_t a = source->views[0].cameraId, b = source->views[1].cameraId;
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_NE(a, b);
+    const CCamera* camera = CameraManager_GetCamera(a);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->viewX, 16.0f);
+    EXPECT_EQ(camera->viewWidth, 320.0f);
+    EXPECT_TRUE(camera->Is2D());
+
+    for (int entry = 0; entry < 2; ++entry) {
+        CRoom running;
+        running.CopyFrom(source, true, false);
+        const int32_t clone = running.views[0].cameraId;
+        EXPECT_NE(clone, a);
+        EXPECT_NE(clone, b);
+        CCamera* copy = CameraManager_GetCamera(clone);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(copy->roomCamera);
+        EXPECT_EQ(copy->viewWidth, 320.0f);
+        EXPECT_EQ(copy->viewX, 16.0f);  // the first entry's move is not carried over
+        copy->viewX = 999.0f;
+        CameraManager_EndRoom();
+        EXPECT_EQ(CameraManager_GetCamera(clone), nullptr);
+        EXPECT_NE(CameraManager_GetCamera(a), nullptr);
+    }
 }
 
 }  // namespace
