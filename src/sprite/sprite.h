@@ -72,6 +72,9 @@ struct SpritePlacement {
     float angle = 0;
 };
 
+struct SpriteFrameTexture;
+struct SpriteBox;
+
 class CSprite {
 public:
     CSprite();
@@ -95,6 +98,11 @@ public:
     void UpdateBBox();
     // The largest distance from the origin to a frame corner, rounded up.
     void ComputeCullRadius();
+    // A frame's texture: its texture-page entry, or (without entries) its
+    // texture slot; none for vector sprites and sprites without frames.
+    SpriteFrameTexture GetFrameTPage(int32_t frame) const;
+    // The bounding box at a scale, relative to the drawing position, inclusive.
+    SpriteBox ComputeScaledBBox(float xscale, float yscale) const;
 
     // Texture slots and owned texture-page entries from the frame images;
     // sprites whose frames lie in the data file are left alone.

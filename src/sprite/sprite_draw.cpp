@@ -38,7 +38,7 @@ bool IsBitmapKind(const CSprite& sprite)
 void DrawBitmap(CSprite& sprite, int32_t frame, float ox, float oy, float x, float y, float xscale, float yscale,
                 float radians, uint32_t colour, float alpha, int entryError, int slotError)
 {
-    const SpriteFrameTexture t = Sprite_GetFrameTPage(sprite, frame);
+    const SpriteFrameTexture t = sprite.GetFrameTPage(frame);
     const bool fromEntries = !sprite.frames.empty();
     const bool drawn = fromEntries ? t.entry && TPageEntry_Draw(MutableEntry(t.entry), ox, oy, x, y, xscale, yscale,
                                                                 radians, colour, alpha)
@@ -55,7 +55,7 @@ void DrawBitmap(CSprite& sprite, int32_t frame, float ox, float oy, float x, flo
 // Scale 1, no rotation, white and the current draw alpha at (x, y) less the origin.
 void DrawBitmapAt(CSprite& sprite, int32_t frame, float x, float y, int entryError, int slotError)
 {
-    const SpriteFrameTexture t = Sprite_GetFrameTPage(sprite, frame);
+    const SpriteFrameTexture t = sprite.GetFrameTPage(frame);
     const float dx = x - static_cast<float>(sprite.xOrigin), dy = y - static_cast<float>(sprite.yOrigin);
     const bool fromEntries = !sprite.frames.empty();
     const bool drawn = fromEntries ? t.entry && TPageEntry_DrawAt(MutableEntry(t.entry), dx, dy)
@@ -144,7 +144,7 @@ void Sprite_DrawPart(CSprite& sprite, int32_t frame, float left, float top, floa
     if (HasNothingToDraw(sprite, frame)) return;
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
     if (sprite.kind != SPRITE_KIND_BITMAP || !RefuseNineSlice(sprite)) return;
-    const SpriteFrameTexture t = Sprite_GetFrameTPage(sprite, f);
+    const SpriteFrameTexture t = sprite.GetFrameTPage(f);
     if (!sprite.frames.empty()) {
         if (!t.entry || !TPageEntry_DrawPart(t.entry, left, top, width, height, x, y, xscale, yscale, 0, colour, alpha))
             PrintNumbered(sprite, 12);
@@ -168,7 +168,7 @@ void Sprite_DrawGeneral(CSprite& sprite, int32_t frame, float left, float top, f
     const float r = m * std::sqrt(width * width + height * height) / 2;
     if (!Sprite_InView(sprite, cx, cy, r)) return;
     if (!RefuseNineSlice(sprite)) return;
-    const SpriteFrameTexture t = Sprite_GetFrameTPage(sprite, f);
+    const SpriteFrameTexture t = sprite.GetFrameTPage(f);
     if (!sprite.frames.empty()) {
         if (!t.entry || !TPageEntry_DrawGeneral(t.entry, left, top, width, height, x, y, xscale, yscale, radians,
                                                 colours, alpha))
@@ -184,7 +184,7 @@ void Sprite_DrawPos(CSprite& sprite, int32_t frame, const float points[8], uint3
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
     if (!RefuseNineSlice(sprite)) return;
     if (sprite.frames.empty()) return;
-    const SpriteFrameTexture t = Sprite_GetFrameTPage(sprite, f);
+    const SpriteFrameTexture t = sprite.GetFrameTPage(f);
     if (!t.entry || !TPageEntry_DrawPos(t.entry, points, colour, alpha)) PrintNumbered(sprite, 5);
 }
 
@@ -196,7 +196,7 @@ void Sprite_DrawTiled(CSprite& sprite, int32_t frame, float x, float y, float xs
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
     if (sprite.kind == SPRITE_KIND_VECTOR) return;
     if (!RefuseNineSlice(sprite)) return;
-    const SpriteFrameTexture t = Sprite_GetFrameTPage(sprite, f);
+    const SpriteFrameTexture t = sprite.GetFrameTPage(f);
     const float ox = static_cast<float>(sprite.xOrigin), oy = static_cast<float>(sprite.yOrigin);
     if (!sprite.frames.empty()) {
         if (!t.entry || TPageEntry_DrawTiled(MutableEntry(t.entry), ox, oy, x, y, xscale, yscale, horizontal, vertical,

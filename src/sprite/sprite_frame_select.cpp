@@ -43,8 +43,9 @@ int32_t Sprite_FrameFromImageIndex(float imageIndex, int32_t frameCount)
     return Sprite_WrapFrame(TruncToInt(imageIndex), frameCount);
 }
 
-SpriteFrameTexture Sprite_GetFrameTPage(const CSprite& sprite, int32_t frame)
+SpriteFrameTexture CSprite::GetFrameTPage(int32_t frame) const
 {
+    const CSprite& sprite = *this;
     SpriteFrameTexture out;
     if (sprite.kind == SPRITE_KIND_VECTOR || sprite.frameCount <= 0) return out;
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
@@ -56,8 +57,9 @@ SpriteFrameTexture Sprite_GetFrameTPage(const CSprite& sprite, int32_t frame)
     return out;
 }
 
-SpriteBox Sprite_ComputeScaledBBox(const CSprite& sprite, float xscale, float yscale)
+SpriteBox CSprite::ComputeScaledBBox(float xscale, float yscale) const
 {
+    const CSprite& sprite = *this;
     const double sx = std::fabs(xscale), sy = std::fabs(yscale);
     SpriteBox b;
     b.left = TruncToInt((sprite.bboxLeft - sprite.xOrigin) * sx);

@@ -15,20 +15,19 @@ int32_t Sprite_FrameFromReal(double frame, int32_t frameCount);
 // An instance's image index: truncated toward zero, then wrapped.
 int32_t Sprite_FrameFromImageIndex(float imageIndex, int32_t frameCount);
 
-// A frame's texture: its texture-page entry, or (without entries) its
-// texture slot; entry null and slot -1 for vector sprites and sprites
-// without frames.
+// A frame's texture (CSprite::GetFrameTPage): its texture-page entry, or
+// (without entries) its texture slot; entry null and slot -1 for vector
+// sprites and sprites without frames.
 struct SpriteFrameTexture {
     const TPageEntry* entry = nullptr;
     int32_t slot = -1;
 };
-SpriteFrameTexture Sprite_GetFrameTPage(const CSprite& sprite, int32_t frame);
 
-// The bounding box at a scale, relative to the drawing position, inclusive.
+// The bounding box at a scale (CSprite::ComputeScaledBBox), relative to the
+// drawing position, inclusive.
 struct SpriteBox {
     int32_t left, top, right, bottom;
 };
-SpriteBox Sprite_ComputeScaledBBox(const CSprite& sprite, float xscale, float yscale);
 
 // Culling. Set while nothing is culled (the room draw sets it for the cursor
 // sprite, the GUI pass and surface drawing).

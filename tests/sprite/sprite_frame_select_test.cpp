@@ -38,17 +38,17 @@ TEST(SpriteFrameSelect, FrameTextureIsTheEntryOrTheSlot)
     CSprite sprite;
     sprite.frameCount = 2;
     sprite.textureSlots = {7, 9};
-    EXPECT_EQ(Sprite_GetFrameTPage(sprite, -1).slot, 9);
-    EXPECT_EQ(Sprite_GetFrameTPage(sprite, 2).slot, 7);
+    EXPECT_EQ(sprite.GetFrameTPage(-1).slot, 9);
+    EXPECT_EQ(sprite.GetFrameTPage(2).slot, 7);
     const TPageEntry* entries[2] = {reinterpret_cast<const TPageEntry*>(0x10), reinterpret_cast<const TPageEntry*>(0x20)};
     sprite.frames = {entries[0], entries[1]};
-    EXPECT_EQ(Sprite_GetFrameTPage(sprite, 3).entry, entries[1]);
-    EXPECT_EQ(Sprite_GetFrameTPage(sprite, 3).slot, -1);
+    EXPECT_EQ(sprite.GetFrameTPage(3).entry, entries[1]);
+    EXPECT_EQ(sprite.GetFrameTPage(3).slot, -1);
     sprite.kind = SPRITE_KIND_VECTOR;
-    EXPECT_EQ(Sprite_GetFrameTPage(sprite, 0).entry, nullptr);
+    EXPECT_EQ(sprite.GetFrameTPage(0).entry, nullptr);
     sprite.kind = SPRITE_KIND_BITMAP;
     sprite.frameCount = 0;
-    EXPECT_EQ(Sprite_GetFrameTPage(sprite, 0).entry, nullptr);
+    EXPECT_EQ(sprite.GetFrameTPage(0).entry, nullptr);
     sprite.frames.clear();  // neither is the sprite's to free
     sprite.textureSlots.clear();
     sprite.textureSlotCount = 0;
@@ -74,14 +74,14 @@ TEST(SpriteFrameSelect, ScaledBoxes)
     for (const Case& c : cases) {
         sprite.xOrigin = c.originX;
         sprite.yOrigin = c.originY;
-        const SpriteBox b = Sprite_ComputeScaledBBox(sprite, c.xscale, c.yscale);
+        const SpriteBox b = sprite.ComputeScaledBBox(c.xscale, c.yscale);
         EXPECT_EQ(b.left, c.box.left) << c.xscale;
         EXPECT_EQ(b.top, c.box.top) << c.xscale;
         EXPECT_EQ(b.right, c.box.right) << c.xscale;
         EXPECT_EQ(b.bottom, c.box.bottom) << c.xscale;
     }
     // Scales from scripts may be anything: no undefined conversion.
-    const SpriteBox huge = Sprite_ComputeScaledBBox(sprite, -1e30f, std::numeric_limits<float>::quiet_NaN());
+    const SpriteBox huge = sprite.ComputeScaledBBox(-1e30f, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(huge.left, -INT32_MAX);
     EXPECT_EQ(huge.top, 0);
 }
