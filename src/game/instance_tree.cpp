@@ -98,12 +98,9 @@ void EnterObjectInstances(const CObjectDef* d)
     }
 }
 
-int32_t CountInstances(const CObjectDef* d)
-{
-    int32_t count = 0;
-    for (ObjectInstanceNode* n = ObjectDef_Instances(d); n && n->element; n = n->next) ++count;
-    return count;
-}
+// The object's instances with its descendants'; the list keeps its count
+// (walking it would make every query linear).
+int32_t CountInstances(const CObjectDef* d) { return d->descendantInstances.count; }
 
 }  // namespace
 
