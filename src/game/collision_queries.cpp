@@ -334,12 +334,7 @@ bool PlaceFree(CInstance* self, float x, float y)
 
 CInstance* InstancePosition(float x, float y, int32_t target, CDS_List* list)
 {
-    QueryScope scope;
-    Begin(nullptr, target, false, list, true);
-    s_query.test = TestPoint;
-    s_query.x1 = x, s_query.y1 = y;
-    Scan();
-    return Finish();
+    return CollisionQuery_Point(nullptr, x, y, target, true, false, list);
 }
 
 CInstance* InstancePositionMeeting(float x, float y, int32_t target)

@@ -170,7 +170,7 @@ public:
     {
         const Rect q{minCorner[0], minCorner[1], maxCorner[0], maxCorner[1]};
         int32_t found = 0;
-        SearchRec(root_, q, callback, user, &found);
+        SearchRec(root_, [&q](const Rect& r) { return Overlap(q, r); }, callback, user, &found);
         return found;
     }
 
@@ -180,7 +180,7 @@ public:
     {
         const Segment s{x0, y0, x0 + dx, y0 + dy};
         int32_t found = 0;
-        SegmentRec(root_, s, callback, user, &found);
+        SearchRec(root_, [&s](const Rect& r) { return SegmentCrosses(s, r); }, callback, user, &found);
         return found;
     }
 
@@ -362,28 +362,16 @@ private:
         return false;
     }
 
-    static bool SearchRec(const Node* node, const Rect& q, Callback callback, void* user, int32_t* found)
+    // Visits the leaf entries under the branches `hits` accepts; false when
+    // a callback stopped the search.
+    template <class Hits>
+    static bool SearchRec(const Node* node, Hits hits, Callback callback, void* user, int32_t* found)
     {
         for (int32_t i = 0; i < node->count; ++i) {
             const Branch& b = node->branches[i];
-            if (!Overlap(q, b.rect)) continue;
+            if (!hits(b.rect)) continue;
             if (node->level > 0) {
-                if (!SearchRec(b.child, q, callback, user, found)) return false;
-            } else {
-                ++*found;
-                if (callback && !callback(b.data, user)) return false;
-            }
-        }
-        return true;
-    }
-
-    static bool SegmentRec(const Node* node, const Segment& s, Callback callback, void* user, int32_t* found)
-    {
-        for (int32_t i = 0; i < node->count; ++i) {
-            const Branch& b = node->branches[i];
-            if (!SegmentCrosses(s, b.rect)) continue;
-            if (node->level > 0) {
-                if (!SegmentRec(b.child, s, callback, user, found)) return false;
+                if (!SearchRec(b.child, hits, callback, user, found)) return false;
             } else {
                 ++*found;
                 if (callback && !callback(b.data, user)) return false;
