@@ -4,7 +4,7 @@
 #include "core/gc_collect.h"
 #include "game/game_end_code.h"
 #include "game/game_loop_state.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "game/room_transition_seams.h"
 #include "game/room_transitions.h"

@@ -8,7 +8,7 @@
 #include "game/header_flags.h"
 #include "game/instance_access.h"
 #include "game/instance_motion.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "objmodel/char_tables.h"
 #include "objmodel/standard_setup.h"

@@ -5,7 +5,7 @@
 
 #include "game/instance.h"
 #include "game/instance_motion.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "vm/profiler_seam.h"

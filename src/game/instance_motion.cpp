@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/instance.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 
 namespace {
 

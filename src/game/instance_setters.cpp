@@ -3,7 +3,7 @@
 // marks it out of date and queues an instance-tree update; an unchanged value
 // changes nothing (so the tree is not churned by redundant writes).
 #include "game/instance.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 
 uint8_t LiveInstanceListsDirty[2] = {0, 0};
 

@@ -23,7 +23,7 @@
 #include "game/header_flags.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "game/room_transition_seams.h"
 #include "game/run_state.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "game/header_flags.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 #include "game/run_state.h"
 #include "gfx/camera.h"
 #include "room/layer_operations.h"

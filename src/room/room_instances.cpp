@@ -13,7 +13,7 @@
 #include "game/header_flags.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "room/instance_id_hash.h"
 #include "room/layer_operations.h"

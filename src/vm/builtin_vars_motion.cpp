@@ -10,7 +10,7 @@
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/instance_motion.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
 #include "room/layer_operations.h"

@@ -12,7 +12,7 @@
 #include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
 #include "object_def_support.h"
@@ -43,7 +43,7 @@ protected:
         g_RunState.currentRoom = reinterpret_cast<CRoom*>(&roomStorage_);
         RoomChangeRequest = -1;
         EventNestingDepth = 0;
-        InstanceTree_ResetCounters();
+        g_InstanceTreeStats = InstanceTreeStats{};
         g_TestRoomLists = TestRoomLists{};
         g_InstanceAccessServices.roomFirstActive = [](CRoom*) { return g_TestRoomLists.active.head; };
         g_InstanceAccessServices.roomFirstDeactivated = [](CRoom*) { return g_TestRoomLists.deactivated.head; };

@@ -10,7 +10,7 @@
 #include "game/instance.h"
 #include "game/instance_bbox.h"
 #include "game/instance_collision.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 #include "sprite/skeleton_instance_seam.h"
 #include "sprite/sprite_support.h"
 
@@ -93,12 +93,11 @@ TEST_F(InstanceCollisionTest, BoxesFollowScaleOriginAndAngle)
     }
 }
 
-TEST_F(InstanceCollisionTest, BoxUpdateMovesTheTreeEntryAndSetsThePreciseFlag)
+TEST_F(InstanceCollisionTest, BoxUpdateSetsThePreciseFlag)
 {
     CInstance* i = Make(10, 20, kCorner);
-    InstanceTree_ResetCounters();
     Instance_ComputeBBox(i, true);
-    EXPECT_EQ(InstanceTree_QueuedUpdates(), 1);
+    EXPECT_EQ(i->flags & kInstInTree, 0u);  // no object: never in the tree
     EXPECT_NE(i->flags & kInstPreciseCollision, 0u);
     i->Instance_SetMaskIndex(kSquare);  // the mask's kind decides
     Instance_ComputeBBox(i, false);

@@ -58,10 +58,10 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChange)
 {
     CInstance* i = Make(-1, 100001);
     i->flags = 0;
-    InstanceTree_ResetCounters();
+    g_InstanceTreeStats = InstanceTreeStats{};
     i->Instance_SetImageXScale(2.0f);
     i->Instance_SetImageXScale(2.0f);
-    EXPECT_EQ(InstanceTree_QueuedUpdates(), 1);
+    EXPECT_EQ(g_InstanceTreeStats.requested, 1);
     EXPECT_TRUE(i->flags & kInstBoxDirty);
     EXPECT_FALSE(i->flags & kInstPlainDrawing);
     i->Instance_SetImageXScale(1.0f);
@@ -70,11 +70,11 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChange)
     i->Instance_SetImageAngle(10.0f);
     i->Instance_SetImageAngle(0.0f);
     EXPECT_FALSE(i->flags & kInstPlainDrawing);  // alpha is not plain
-    InstanceTree_ResetCounters();
+    g_InstanceTreeStats = InstanceTreeStats{};
     i->Instance_SetPosition(10.0f, 20.0f);
-    EXPECT_EQ(InstanceTree_QueuedUpdates(), 0);
+    EXPECT_EQ(g_InstanceTreeStats.requested, 0);
     i->Instance_SetPosition(11.0f, 20.0f);
-    EXPECT_EQ(InstanceTree_QueuedUpdates(), 1);
+    EXPECT_EQ(g_InstanceTreeStats.requested, 1);
 }
 
 TEST_F(InstanceTest, SpriteChangeResetsAnIndexBeyondTheFrames)

@@ -13,7 +13,7 @@
 #include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 #include "game/object_def_support.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
@@ -92,7 +92,7 @@ protected:
         object0 = Def(0, "obj_a");
         object1 = Def(1, "obj_b");
         room = std::make_unique<CRoom>();
-        InstanceTree_ResetWholeTreeCounters();
+        g_InstanceTreeStats = InstanceTreeStats{};
     }
     void TearDown() override
     {
@@ -281,7 +281,7 @@ TEST_P(DestroyedSweepTest, SweepRemovesDestroyedInstancesAndRebuildsTheTreeAbove
         InstanceQueue_AppendUnique(&DestroyedInstanceQueue, i);
     }
     PendingDeletionCount = n;
-    InstanceTree_ResetWholeTreeCounters();
+    g_InstanceTreeStats = InstanceTreeStats{};
     room->RemoveDestroyedInstances();
     EXPECT_EQ(room->active.count, 3);
     ExpectListIntact(room->active);
@@ -289,8 +289,8 @@ TEST_P(DestroyedSweepTest, SweepRemovesDestroyedInstancesAndRebuildsTheTreeAbove
     EXPECT_EQ(InstanceIdHash_Count(), 3);
     EXPECT_EQ(DestroyedInstanceQueue.count, 0);
     EXPECT_EQ(PendingDeletionCount, 0);
-    EXPECT_EQ(InstanceTree_Deletes(), GetParam().rebuilds);
-    EXPECT_EQ(InstanceTree_Rebuilds(), GetParam().rebuilds);
+    EXPECT_EQ(g_InstanceTreeStats.deletes, GetParam().rebuilds);
+    EXPECT_EQ(g_InstanceTreeStats.rebuilds, GetParam().rebuilds);
     EXPECT_TRUE(InstanceTree_Exists());
 }
 
@@ -434,7 +434,7 @@ TEST_F(RoomInstancesTest, ResetDeletesBothListsAndRebuildsTheTree)
     EXPECT_EQ(room->deactivated.head, nullptr);
     EXPECT_TRUE(room->startInstanceIds.empty());
     EXPECT_EQ(InstanceIdHash_Count(), 0);
-    EXPECT_EQ(InstanceTree_Rebuilds(), 1);
+    EXPECT_EQ(g_InstanceTreeStats.rebuilds, 1);
 }
 
 TEST_F(RoomInstancesTest, ScrollBackgroundsMovesEverySlotVisibleOrNot)

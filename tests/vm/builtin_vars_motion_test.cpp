@@ -61,10 +61,10 @@ TEST_F(MotionVarsTest, SpeedEqualSkipsButDirectionEqualRecomputes)
 TEST_F(MotionVarsTest, PositionWriteOfTheSameValueLeavesTheBox)
 {
     self->flags &= ~kInstBoxDirty;
-    InstanceTree_ResetCounters();
+    g_InstanceTreeStats = InstanceTreeStats{};
     Write("x", 10);
     EXPECT_EQ(self->flags & kInstBoxDirty, 0u);
-    EXPECT_EQ(InstanceTree_QueuedUpdates(), 0);
+    EXPECT_EQ(g_InstanceTreeStats.requested, 0);
     Write("x", 12.5);
     EXPECT_EQ(Read("x"), 12.5);
     EXPECT_NE(self->flags & kInstBoxDirty, 0u);

@@ -11,7 +11,7 @@
 #include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
-#include "game/instance_tree_seam.h"
+#include "game/instance_tree.h"
 #include "game/run_state.h"
 #include "core/value.h"
 #include "vm/builtin_variables.h"
@@ -104,7 +104,7 @@ protected:
     {
         BuiltinVarsTest::SetUp();
         ObjectTable_Reset();
-        InstanceTree_ResetCounters();
+        g_InstanceTreeStats = InstanceTreeStats{};
         self = new CInstance(10.0f, 20.0f, 100001, -1, false);
     }
     void TearDown() override
