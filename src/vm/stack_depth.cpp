@@ -339,17 +339,24 @@ private:
 
     // Whether the instruction reads 16-byte values where every path agrees
     // shorter typed items lie: a value would be made of those items' bytes,
-    // its kind and payload a pointer nobody made. The values it reads are
-    // the top `bytes` of the stack; items the shadow does not know pass.
-    // (A ret of typed items is safe: the run's result is then not read.)
+    // its kind and payload a pointer nobody made. Each stretch it reads as
+    // values must be covered by whole 16-byte items; items the shadow does
+    // not know pass. (A ret of typed items is safe: the run's result is then
+    // not read.)
     bool ReadsValueFromTypedItem(int32_t i, const Shadow& shadow) const
     {
-        const int32_t bytes = ValueBytesRead(i);
-        int32_t seen = 0;
-        for (int k = shadow.n - 1; k >= 0 && seen < bytes; --k) {
-            const int32_t size = 4 * (shadow.item[k] & 0x7F);
-            if (size != 16 || seen + size > bytes) return true;
-            seen += size;
+        ValueStretch stretches[2];
+        const int n = ValueStretches(i, stretches);
+        for (int r = 0; r < n; ++r) {
+            const int32_t from = stretches[r].from, to = stretches[r].from + stretches[r].bytes;
+            int32_t start = 0;
+            for (int k = shadow.n - 1; k >= 0 && start < to; --k) {
+                const int32_t size = 4 * (shadow.item[k] & 0x7F);
+                const int32_t end = start + size;
+                const bool overlaps = end > from && start < to;
+                if (overlaps && (size != 16 || start < from || end > to)) return true;
+                start = end;
+            }
         }
         return false;
     }
@@ -374,23 +381,38 @@ private:
         return false;
     }
 
-    // How many top bytes the instruction reads as values only: a plain store,
-    // conversion, negation or not of one value, popz of a value, a binary operation or
-    // comparison of two values, a call's arguments, values duplicated. Element stores (their indices lie above
-    // the value) and everything else: 0.
-    int32_t ValueBytesRead(int32_t i) const
+    // A stretch of the stack read as values: `bytes` bytes from `from` bytes
+    // below the top.
+    struct ValueStretch {
+        int32_t from = 0;
+        int32_t bytes = 0;
+    };
+
+    // The stretches the instruction reads as values only: a store of one
+    // value (an element store's lies below its index and instance), the
+    // value operand of a conversion, negation, not or popz, the value
+    // operands of a binary operation or comparison (the first type is the
+    // top one), a call's arguments, values duplicated. Everything else: none.
+    int ValueStretches(int32_t i, ValueStretch* out) const
     {
         const uint32_t w = entries_[i].word;
         if (vm::OpcodeByte(w) == vm::opbyte::kBreak) return 0;
         const vm::StackEffect& e = effects_[i];
         const uint8_t t1 = vm::FirstType(w), t2 = vm::SecondType(w);
+        const bool fixed = e.dynamic == vm::kDynamicNone;
         switch (vm::HandlerIndex(w)) {
         case vm::kOpPop:
-            return e.need == 16 && t1 != vm::kTypeImmediate && t2 == vm::kTypeVariable ? 16 : 0;
+            if (t1 == vm::kTypeImmediate || t2 != vm::kTypeVariable) return 0;
+            if (e.need == 16) return out[0] = {0, 16}, 1;
+            // An int32-destination store takes its value first; the others
+            // take their index (and instance) from above it.
+            if ((e.need == 20 || e.need == 24) && fixed)
+                return out[0] = {t1 == vm::kTypeInt32 ? 0 : e.need - 16, 16}, 1;
+            return 0;
         case vm::kOpConv:
         case vm::kOpNeg:
         case vm::kOpNot:
-        case vm::kOpPopNull: return e.need == 16 && t1 == vm::kTypeVariable ? 16 : 0;
+        case vm::kOpPopNull: return e.need == 16 && t1 == vm::kTypeVariable ? (out[0] = {0, 16}, 1) : 0;
         case vm::kOpMul:
         case vm::kOpDiv:
         case vm::kOpRem:
@@ -402,10 +424,18 @@ private:
         case vm::kOpXor:
         case vm::kOpShl:
         case vm::kOpShr:
-        case vm::kOpSet: return e.need == 32 && t1 == vm::kTypeVariable && t2 == vm::kTypeVariable ? 32 : 0;
-        case vm::kOpCall: return e.dynamic == vm::kDynamicNone ? e.need : 0;
+        case vm::kOpSet: {
+            const int32_t top = vm::StackItemSize(t1), below = vm::StackItemSize(t2);
+            if (!fixed || top <= 0 || below <= 0 || e.need != top + below) return 0;
+            int n = 0;
+            if (t1 == vm::kTypeVariable) out[n++] = {0, 16};
+            if (t2 == vm::kTypeVariable) out[n++] = {top, 16};
+            return n;
+        }
+        case vm::kOpCall: return fixed && e.need > 0 ? (out[0] = {0, e.need}, 1) : 0;
         case vm::kOpDup:  // copies values (and their references); the swap form only moves bytes
-            return e.dynamic == vm::kDynamicNone && t1 == vm::kTypeVariable && (w & 0x8000u) == 0 ? e.need : 0;
+            return fixed && e.need > 0 && t1 == vm::kTypeVariable && (w & 0x8000u) == 0 ? (out[0] = {0, e.need}, 1)
+                                                                                       : 0;
         default: return 0;
         }
     }
