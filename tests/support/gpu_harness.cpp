@@ -96,12 +96,12 @@ void GLRenderTest::SetUp()
     std::string error;
     device_ = UseGLDevice(&error);
     ASSERT_NE(device_, nullptr) << error;
-    target_ = device_->CreateTexture(kSize, kSize, gpu::TextureFormat::RGBA8, true, nullptr, 0);
+    target_ = device_->CreateTexture(size_, size_, gpu::TextureFormat::RGBA8, true, nullptr, 0);
     ASSERT_NE(target_, 0u);
     const gpu::Handle colour[gpu::kColourTargets] = {target_, 0, 0, 0};
     device_->SetRenderTargets(colour, 0);
-    device_->SetViewport({0, 0, kSize, kSize, 0.0f, 1.0f});
-    device_->SetScissor({0, 0, kSize, kSize});
+    device_->SetViewport({0, 0, size_, size_, 0.0f, 1.0f});
+    device_->SetScissor({0, 0, size_, size_});
     static constexpr float kBlack[4] = {0, 0, 0, 1};
     device_->ClearColour(0, kBlack);
     // The defaults reach the state manager before the first draw.
@@ -121,10 +121,10 @@ Image GLRenderTest::ReadTarget()
 {
     Graphics::Flush();
     Image image;
-    image.width = kSize;
-    image.height = kSize;
-    image.rgba.assign(static_cast<size_t>(kSize) * kSize * 4, 0);
-    EXPECT_TRUE(device_->ReadPixels(0, 0, kSize, kSize, image.rgba.data()));
+    image.width = size_;
+    image.height = size_;
+    image.rgba.assign(static_cast<size_t>(size_) * size_ * 4, 0);
+    EXPECT_TRUE(device_->ReadPixels(0, 0, size_, size_, image.rgba.data()));
     return image;
 }
 

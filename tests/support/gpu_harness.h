@@ -39,16 +39,19 @@ gpu::RecordingDevice& UseRecordingDevice();
 // The process's GL device installed for Graphics, or null with *error.
 gpu::Device* UseGLDevice(std::string* error);
 
-// A GL test with a width x height colour target bound, viewport and scissor
-// over all of it, cleared to opaque black and the drawing state reset.
+// A GL test with a square colour target bound (kSize unless the fixture asks
+// for another size), viewport and scissor over all of it, cleared to opaque
+// black and the drawing state reset.
 class GLRenderTest : public testing::Test {
 protected:
     static constexpr int32_t kSize = 32;
+    explicit GLRenderTest(int32_t size = kSize) : size_(size) {}
     void SetUp() override;
     void TearDown() override;
     // The target's pixels, read back through the device.
     Image ReadTarget();
 
+    const int32_t size_;
     gpu::Device* device_ = nullptr;
     gpu::Handle target_ = 0;
 };
