@@ -426,7 +426,8 @@ private:
         case vm::kOpShr:
         case vm::kOpSet: {
             const int32_t top = vm::StackItemSize(t1), below = vm::StackItemSize(t2);
-            if (!fixed || top <= 0 || below <= 0 || e.need != top + below) return 0;
+            // A type without an item reads nothing: the other operand is still read.
+            if (!fixed || top < 0 || below < 0 || top + below <= 0 || e.need != top + below) return 0;
             int n = 0;
             if (t1 == vm::kTypeVariable) out[n++] = {0, 16};
             if (t2 == vm::kTypeVariable) out[n++] = {top, 16};
