@@ -25,6 +25,7 @@
 #include "vm/code.h"
 #include "vm/vm_buffer.h"
 
+#include "bench_code.h"
 #include "bench_wiring.h"
 
 namespace {
@@ -37,15 +38,7 @@ std::unique_ptr<CCode> EmptyCode()
     resolvers.function = [](const std::string& name, int32_t* index) { return FindFunctionByName(name.c_str(), index); };
     asmtool::Assembly a = asmtool::Assemble("exit.i\n", resolvers);
     if (!a.ok) std::abort();
-    auto code = std::make_unique<CCode>(0, 0);
-    code->codeBuffer = std::make_unique<VMBuffer>();
-    auto* bytes = static_cast<uint8_t*>(KV_ALLOC(a.code.size(), false));
-    std::memcpy(bytes, a.code.data(), a.code.size());
-    code->codeBuffer->code = bytes;
-    code->codeBuffer->ownsCode = true;
-    code->codeBuffer->size = static_cast<int32_t>(a.code.size());
-    code->name = "empty";
-    return code;
+    return Bench_CodeFromAssembly(a, "empty", 0);
 }
 
 void BM_InputFrameIdle(benchmark::State& state)

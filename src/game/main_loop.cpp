@@ -22,6 +22,7 @@
 #include "game/room_transitions.h"
 #include "game/run_state.h"
 #include "gfx/display.h"
+#include "input/gamepad_device.h"
 #include "input/input_seams.h"
 #include "input/io_state.h"
 #include "platform/mutex.h"

@@ -25,9 +25,8 @@ void DInput_Init() { Call(g_GamepadSeamServices.initDevices); }
 void DInput_RefreshDevices() { Call(g_GamepadSeamServices.refreshDevices); }
 void XInput_Scan() { Call(g_GamepadSeamServices.scanPads); }
 void Joystick_Poll() { Call(g_GamepadSeamServices.pollJoysticks); }
+bool GamepadLayer_Start() { return false; }
 void Gamepad_Update() {}
-void Gamepad_DestroyAll() {}
-void Gamepad_PostDiscovered() {}
 void HandleJoystickEvents() {}
 
 void VirtualKey_CreateTable() {}

@@ -30,6 +30,8 @@ struct GamepadSeamServices {
 };
 extern GamepadSeamServices g_GamepadSeamServices;
 
+// Starts the platform's game-controller layer; false: no XInput-class pads.
+bool GamepadLayer_Start();
 // The 8 gamepad slots.
 void DInput_CreatePadSlots();
 void DInput_Init();
@@ -37,9 +39,6 @@ void DInput_RefreshDevices();
 void XInput_Scan();
 void Joystick_Poll();
 void Gamepad_Update();
-void Gamepad_DestroyAll();
-// Posts the "gamepad discovered" system events again (after a restart).
-void Gamepad_PostDiscovered();
 // The legacy joystick events of the frame step.
 void HandleJoystickEvents();
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/command_line.h"
+#include "input/gamepad_device.h"
 #include "input/input_seams.h"
 #include "input/io_state.h"
 

@@ -34,6 +34,13 @@ protected:
         event.key.keysym.scancode = scancode;
         SDL_PushEvent(&event);
     }
+    static void PushButtonDown(Uint8 button)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = button;
+        SDL_PushEvent(&event);
+    }
     static void Frame()
     {
         EXPECT_TRUE(MainWindow_PumpMessages());
@@ -85,10 +92,7 @@ TEST_F(WindowPumpTest, KeysTextButtonsAndMotionReachTheFrame)
     motion.motion.x = 21;
     motion.motion.y = 34;
     SDL_PushEvent(&motion);
-    SDL_Event button{};
-    button.type = SDL_MOUSEBUTTONDOWN;
-    button.button.button = SDL_BUTTON_RIGHT;
-    SDL_PushEvent(&button);
+    PushButtonDown(SDL_BUTTON_RIGHT);
     Frame();
     EXPECT_TRUE(IO_IsKeyPressed('A'));
     EXPECT_TRUE(IO_IsKeyHeld(8));
@@ -107,10 +111,7 @@ TEST_F(WindowPumpTest, FocusLossDropsHeldKeysAndButtons)
 {
     PushKey(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
     PushKey(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_Z);
-    SDL_Event button{};
-    button.type = SDL_MOUSEBUTTONDOWN;
-    button.button.button = SDL_BUTTON_LEFT;
-    SDL_PushEvent(&button);
+    PushButtonDown(SDL_BUTTON_LEFT);
     Frame();
     EXPECT_TRUE(IO_IsKeyHeld('Z'));
     EXPECT_TRUE(IO_IsKeyHeld(160));
