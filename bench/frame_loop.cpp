@@ -28,6 +28,7 @@
 #include "vm/code.h"
 #include "vm/vm_buffer.h"
 
+#include "bench_code.h"
 #include "bench_wiring.h"
 
 namespace {
@@ -65,16 +66,7 @@ std::unique_ptr<CCode> StepCode()
         exit.i
     )", resolvers);
     if (!a.ok) std::abort();
-    auto code = std::make_unique<CCode>(0, 0);
-    code->codeBuffer = std::make_unique<VMBuffer>();
-    auto* bytes = static_cast<uint8_t*>(KV_ALLOC(a.code.size(), false));
-    std::memcpy(bytes, a.code.data(), a.code.size());
-    code->codeBuffer->code = bytes;
-    code->codeBuffer->ownsCode = true;
-    code->codeBuffer->size = static_cast<int32_t>(a.code.size());
-    code->locals = 4;
-    code->name = "step";
-    return code;
+    return Bench_CodeFromAssembly(a, "step", 4);
 }
 
 void BM_FrameStep(benchmark::State& state)

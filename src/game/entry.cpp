@@ -19,8 +19,9 @@
 #include "game/run_state.h"
 #include "game/runtime_services.h"
 #include "game/startup.h"
-#include "input/startup_seam.h"
+#include "input/io_state.h"
 #include "platform/crash_handler.h"
+#include "platform/event_script.h"
 #include "platform/files.h"
 #include "platform/scheduler.h"
 #include "vm/error_report.h"
@@ -115,6 +116,7 @@ bool RunOnce()
         while (GameRunning) {
             IO_CopyInputBlock();
             MainLoop_Frame();
+            EventScript_FrameEnded();
             PumpMessages();
         }
     }

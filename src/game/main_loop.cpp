@@ -22,8 +22,9 @@
 #include "game/room_transitions.h"
 #include "game/run_state.h"
 #include "gfx/display.h"
-#include "input/frame_input_seam.h"
-#include "input/io_clear_seam.h"
+#include "input/gamepad_device.h"
+#include "input/input_seams.h"
+#include "input/io_state.h"
 #include "platform/mutex.h"
 #include "room/room.h"
 #include "vm/runtime_error.h"
@@ -90,7 +91,7 @@ bool CarryOutRoomChange()
         return false;
     case -200:
         EndGame();
-        Gamepads_PostDiscoveredEvents();
+        Gamepad_PostDiscovered();
         Debug_EndSingleStep();
         StartGame();
         return true;
@@ -116,7 +117,7 @@ void RunGameFrame()
     }
     Graphics_StartFrame();
     MainLoop_Step();
-    VirtualKeys_Draw();
+    VirtualKey_DrawAll();
     Graphics_EndFrame(RoomChangeRequest < 0 && g_RunState.drawEventEnabled != 0);
 }
 

@@ -9,7 +9,8 @@
 #include "game/data_file.h"
 #include "game/options.h"
 #include "gfx/display.h"
-#include "input/window_input_seam.h"
+#include "input/input_seams.h"
+#include "input/io_state.h"
 #include "platform/window_keys.h"
 
 MainWindowState g_MainWindow;
@@ -107,6 +108,21 @@ void ReportKey(const WindowEvent& event, bool down)
     }
 }
 
+// SDL's text input never carries Backspace, Tab, Enter or Escape; the
+// window's character messages do, on every key down (repeats included).
+// With Alt held they are system characters, which the input layer never sees.
+void DeliverControlCharacter(const WindowEvent& event)
+{
+    if (event.modifiers & kWindowModAlt) return;
+    switch (event.key) {
+    case kVkBack:
+    case kVkTab:
+    case kVkReturn:
+    case kVkEscape: IO_OnChar(static_cast<uint32_t>(event.key)); break;
+    default: break;
+    }
+}
+
 void OnKeyDown(const WindowEvent& event)
 {
     const bool alt = (event.modifiers & kWindowModAlt) != 0;
@@ -116,6 +132,7 @@ void OnKeyDown(const WindowEvent& event)
         return;
     }
     ReportKey(event, true);
+    DeliverControlCharacter(event);
     if (alt && event.key == kVkReturn && !event.repeat && g_Options.allowFullScreenSwitch) {
         g_MainWindow.fullScreenRequested = !PlatformWindow_IsFullScreen();
         PlatformWindow_SetFullScreen(g_MainWindow.fullScreenRequested);
@@ -243,14 +260,17 @@ void MainWindow_Proc(const WindowEvent& event)
     case WindowEventKind::KeyDown: OnKeyDown(event); break;
     case WindowEventKind::KeyUp: ReportKey(event, false); break;
     case WindowEventKind::Text: OnText(event); break;
-    case WindowEventKind::MouseMove: IO_SetMouseWindowPosition(0, event.x, event.y); break;
+    case WindowEventKind::MouseMove:
+        g_WinMouseX = event.x;
+        g_WinMouseY = event.y;
+        break;
     case WindowEventKind::ButtonDown: OnButtonDown(event); break;
     case WindowEventKind::ButtonUp: OnButtonUp(event); break;
     case WindowEventKind::Wheel:
         if (event.wheel > 0)
-            IO_OnMouseWheelUp(event.modifiers);
+            IO_OnMouseWheelUp();
         else
-            IO_OnMouseWheelDown(event.modifiers);
+            IO_OnMouseWheelDown();
         break;
     case WindowEventKind::DeviceAdded:
     case WindowEventKind::DeviceRemoved: OnDeviceChange(); break;

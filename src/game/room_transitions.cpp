@@ -28,7 +28,7 @@
 #include "game/room_transition_seams.h"
 #include "game/run_state.h"
 #include "gfx/camera.h"
-#include "input/io_clear_seam.h"
+#include "input/io_state.h"
 #include "room/instance_id_hash.h"
 #include "room/layer_operations.h"
 #include "room/room.h"

@@ -54,6 +54,7 @@
 #include "game/run_state.h"
 #include "game/timelines.h"
 #include "gfx/startup_seam.h"
+#include "input/io_state.h"
 #include "input/startup_seam.h"
 #include "net/external_functions.h"
 #include "net/startup_seam.h"

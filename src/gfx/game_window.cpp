@@ -7,7 +7,7 @@
 #include "game/main_window.h"
 #include "game/options.h"
 #include "gfx/display.h"
-#include "input/window_input_seam.h"
+#include "input/io_state.h"
 #include "platform/window.h"
 
 GameWindowState GameWindow;
@@ -191,8 +191,8 @@ void Window_SetMousePos(int32_t x, int32_t y)
     host.WarpMouse(cx + x, cy + y);
 }
 
-int32_t Window_GetMouseX() { return MouseWindowPositions[0][0]; }
-int32_t Window_GetMouseY() { return MouseWindowPositions[0][1]; }
+int32_t Window_GetMouseX() { return g_MouseX[0]; }
+int32_t Window_GetMouseY() { return g_MouseY[0]; }
 
 void Window_SetDisplayBoundsQuery(DisplayBoundsQuery query) { s_boundsQuery = query; }
 

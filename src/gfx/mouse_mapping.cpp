@@ -7,7 +7,7 @@
 #include "gfx/camera.h"
 #include "gfx/display.h"
 #include "gfx/startup_seam.h"
-#include "input/window_input_seam.h"
+#include "input/io_state.h"
 #include "room/room.h"
 
 ViewPortsState ViewPorts;
@@ -214,8 +214,8 @@ int32_t Mouse_GetViewUnder(float wx, float wy)
 namespace {
 void DeviceRoom(int32_t device, float* x, float* y)
 {
-    const float wx = static_cast<float>(MouseWindowPositions[device][0]);
-    const float wy = static_cast<float>(MouseWindowPositions[device][1]);
+    const float wx = static_cast<float>(g_MouseX[device]);
+    const float wy = static_cast<float>(g_MouseY[device]);
     if (!g_RunState.currentRoom) {
         *x = wx;
         *y = wy;
@@ -244,15 +244,15 @@ float Mouse_DeviceRoomY(int32_t device)
 float Mouse_WindowToViewX(int32_t index)
 {
     float x = 0, y = 0;
-    Mouse_WindowToView(index, static_cast<float>(MouseWindowPositions[0][0]),
-                       static_cast<float>(MouseWindowPositions[0][1]), &x, &y);
+    Mouse_WindowToView(index, static_cast<float>(g_MouseX[0]),
+                       static_cast<float>(g_MouseY[0]), &x, &y);
     return x;
 }
 
 float Mouse_WindowToViewY(int32_t index)
 {
     float x = 0, y = 0;
-    Mouse_WindowToView(index, static_cast<float>(MouseWindowPositions[0][0]),
-                       static_cast<float>(MouseWindowPositions[0][1]), &x, &y);
+    Mouse_WindowToView(index, static_cast<float>(g_MouseX[0]),
+                       static_cast<float>(g_MouseY[0]), &x, &y);
     return y;
 }

@@ -1,15 +1,8 @@
-// Stand-in until input is built: no devices, recording, scores or open-file
-// dialog at start-up and shutdown.
+// Stand-in until the high-score table, the gestures and the dialogs are built:
+// no scores or open-file dialog at start-up and shutdown.
 #pragma once
 
-// Clears the block the window procedure fills.
-void IO_ClearInputBlock();
-// Copies it into the block the frame's input update reads.
-void IO_CopyInputBlock();
 void HighScore_Reset();
-void IO_Init();
-// Closes the input-record file and frees the virtual keys.
-void IO_Shutdown();
 void Gestures_Shutdown();
 void HighScore_SaveIfChanged();
 // The open-file dialog for the game data file: false when cancelled or, as

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/clipboard.h"
+#include "platform/event_script.h"
 #include "platform/sanitizer.h"
 
 #ifdef KV_ASAN
@@ -88,6 +89,7 @@ bool PlatformWindow_Start(bool noVideo)
     // SDL's events turn SIGINT and SIGTERM into a quit request, with or
     // without video.
     if (!layer.eventsUp) layer.eventsUp = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    EventScript_LoadFromEnvironment();
     if (!noVideo && !layer.videoUp) {
         layer.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (layer.videoUp) {
@@ -146,6 +148,7 @@ void PlatformWindow_Stop()
     if (layer.eventsUp) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     layer.videoUp = false;
     layer.eventsUp = false;
+    PlatformKeyboard_ResetShift();
     layer.cursor = 0;
 }
 

@@ -115,6 +115,11 @@ int32_t PlatformWindow_CurrentCursor();
 
 // The next queued event without waiting; false when the queue is empty.
 bool PlatformWindow_NextEvent(WindowEvent* out);
+// Whether the left or the right Shift key is down, as the key events drained
+// through PlatformWindow_NextEvent left it (up after a focus loss).
+bool PlatformKeyboard_ShiftDown(bool right);
+// Both Shift keys up (tests, and a stopped window layer).
+void PlatformKeyboard_ResetShift();
 
 // ---- the window's place, the displays and their modes --------------------------
 // Shows the window without taking the focus.

@@ -3,10 +3,15 @@
 
 #include <cstring>
 
+#include "platform/event_script.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
 
 namespace {
+
+// The two Shift keys as the events that passed the pump left them: SDL's own
+// keyboard state knows nothing of events pushed onto its queue, this does.
+bool s_shiftDown[2] = {false, false};
 
 uint32_t KeyModifiers(Uint16 mod)
 {
@@ -38,7 +43,11 @@ bool TranslateWindowEvent(const SDL_WindowEvent& window, WindowEvent* out)
         out->y = window.data2;
         return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED: out->kind = WindowEventKind::FocusGained; return true;
-    case SDL_WINDOWEVENT_FOCUS_LOST: out->kind = WindowEventKind::FocusLost; return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // No key up reaches a window without the focus.
+        s_shiftDown[0] = s_shiftDown[1] = false;
+        out->kind = WindowEventKind::FocusLost;
+        return true;
     case SDL_WINDOWEVENT_CLOSE: out->kind = WindowEventKind::Close; return true;
     default: return false;
     }
@@ -51,6 +60,7 @@ bool TranslateKey(const SDL_KeyboardEvent& key, WindowEvent* out)
     out->kind = key.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;
     out->repeat = key.repeat != 0;
     out->modifiers = KeyModifiers(key.keysym.mod);
+    if (out->key == kVkShift) s_shiftDown[out->rightSide ? 1 : 0] = key.type == SDL_KEYDOWN;
     return true;
 }
 
@@ -110,9 +120,20 @@ bool Translate(const SDL_Event& event, WindowEvent* out)
 bool PlatformWindow_NextEvent(WindowEvent* out)
 {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+    // A drain runs from the first call until the queue is empty.
+    static bool draining = false;
+    if (!draining) {
+        draining = true;
+        EventScript_StartDrain();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (Translate(event, out)) return true;
     }
+    draining = false;
     return false;
 }
+
+bool PlatformKeyboard_ShiftDown(bool right) { return s_shiftDown[right ? 1 : 0]; }
+
+void PlatformKeyboard_ResetShift() { s_shiftDown[0] = s_shiftDown[1] = false; }

@@ -7,7 +7,10 @@
 inline constexpr int32_t kVkShift = 16;
 inline constexpr int32_t kVkControl = 17;
 inline constexpr int32_t kVkMenu = 18;  // Alt
+inline constexpr int32_t kVkBack = 8;
+inline constexpr int32_t kVkTab = 9;
 inline constexpr int32_t kVkReturn = 13;
+inline constexpr int32_t kVkEscape = 27;
 inline constexpr int32_t kVkF4 = 115;
 inline constexpr int32_t kVkLeftShift = 160;
 inline constexpr int32_t kVkRightShift = 161;

@@ -22,7 +22,7 @@
 #include "gfx/display.h"
 #include "gfx/mouse_mapping.h"
 #include "gfx/transform.h"
-#include "input/input_state_seam.h"
+#include "input/io_state.h"
 #include "sprite/font_page_size_seam.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_vars_families.h"

@@ -23,7 +23,7 @@
 #include "game/run_state.h"
 #include "game/timelines.h"
 #include "gfx/dialog_prepare.h"
-#include "input/io_clear_seam.h"
+#include "input/io_state.h"
 #include "room/room_table.h"
 #include "vm/call_stack_walk.h"
 #include "vm/code.h"

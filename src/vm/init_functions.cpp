@@ -6,6 +6,7 @@
 #include "game/builtins_misc.h"
 #include "game/builtins_room_game.h"
 #include "gfx/vertex_format.h"
+#include "input/builtins_gamepad.h"
 #include "objmodel/internal_builtins.h"
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
@@ -39,7 +40,7 @@ const FunctionFamily kFamilies[] = {
     {"DS..", {InitDsFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
-    {"Gamepad..", {}},
+    {"Gamepad..", {RegisterGamepadBuiltins}},
     {"Buffers..", {}},       // buffers, then the vertex builder
     {"Networking..", {}},
     {"Shaders..", {nullptr, InitVertexFormatFunctions}},  // shaders, vertex formats, Steam, push notifications

@@ -13,7 +13,8 @@
 #include "game/main_window.h"
 #include "game/options.h"
 #include "gfx/display.h"
-#include "input/window_input_seam.h"
+#include "input/input_seams.h"
+#include "input/io_state.h"
 #include "support/recording_console.h"
 
 namespace {
@@ -28,33 +29,16 @@ std::ostream& operator<<(std::ostream& out, const Input& in) { return out << in.
 
 std::vector<Input> g_input;
 
+// The pads are still minimal: their calls are recorded.
 void InstallRecorder()
 {
-    WindowInputServices s;
-    s.keyDown = [](int32_t key, uint32_t mods, bool repeated) {
-        g_input.push_back({"down", key, static_cast<int32_t>(mods) | (repeated ? 0x100 : 0)});
-    };
-    s.keyUp = [](int32_t key, uint32_t mods) { g_input.push_back({"up", key, static_cast<int32_t>(mods)}); };
-    s.character = [](uint32_t cp) { g_input.push_back({"char", static_cast<int32_t>(cp), 0}); };
-    s.mouseDown = [](int32_t button, int32_t, int32_t) { g_input.push_back({"press", button, 0}); };
-    s.mouseUp = [](int32_t button, int32_t, int32_t) { g_input.push_back({"release", button, 0}); };
-    s.wheelUp = [](uint32_t mods) {
-        g_input.push_back({"wheelup", static_cast<int32_t>(mods), 0});
-        return true;
-    };
-    s.wheelDown = [](uint32_t mods) {
-        g_input.push_back({"wheeldown", static_cast<int32_t>(mods), 0});
-        return true;
-    };
-    s.mouseWindowPosition = [](int32_t, int32_t x, int32_t y) { g_input.push_back({"move", x, y}); };
-    s.clearKeyboard = [] { g_input.push_back({"clearkeys", 0, 0}); };
-    s.resetMouseDevice = [](int32_t device) { g_input.push_back({"resetmouse", device, 0}); };
+    GamepadSeamServices s;
     s.createPadSlots = [] { g_input.push_back({"padslots", 0, 0}); };
     s.initDevices = [] { g_input.push_back({"dinput", 0, 0}); };
     s.refreshDevices = [] { g_input.push_back({"refresh", 0, 0}); };
     s.scanPads = [] { g_input.push_back({"xinput", 0, 0}); };
     s.pollJoysticks = [] { g_input.push_back({"joystick", 0, 0}); };
-    g_WindowInputServices = s;
+    g_GamepadSeamServices = s;
 }
 
 class MainWindowTest : public testing::Test {
@@ -63,6 +47,9 @@ protected:
     {
         g_input.clear();
         InstallRecorder();
+        IO_Clear();
+        IO_ResetKeyMap();
+        g_WinMouseX = g_WinMouseY = 0;
         MainWindow_ResetState();
         g_MainWindow.quitRequested = false;
         WindowSizeCountdown = 0;
@@ -73,7 +60,9 @@ protected:
     {
         MainWindow_Destroy();
         PlatformWindow_SetMetricsOverride(nullptr);
-        g_WindowInputServices = WindowInputServices{};
+        g_GamepadSeamServices = GamepadSeamServices{};
+        IO_Clear();
+        PlatformKeyboard_ResetShift();
         g_GameData = LoadedGameData{};
         WindowSizeCountdown = 0;
         g_Display = DisplayState{};
@@ -203,17 +192,19 @@ TEST_F(MainWindowTest, AltAndControlAreReportedTwiceThroughThePump)
     PushSdlKey(SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL, 0);
     PushSdlKey(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT);
     EXPECT_TRUE(MainWindow_PumpMessages());
-    const std::vector<Input> expected = {
-        {"down", 18, 2}, {"down", 165, 2}, {"down", 17, 4}, {"down", 162, 4},
-        {"up", 17, 0},   {"up", 162, 0},   {"down", 'A', 1},
-    };
-    EXPECT_EQ(g_input, expected);
+    for (int32_t key : {18, 165, 17, 162, 65}) EXPECT_EQ(g_WinKeyPressed[key], 1) << key;
+    for (int32_t key : {18, 165, 65}) EXPECT_EQ(g_WinKeyHeld[key], 1) << key;
+    for (int32_t key : {17, 162}) EXPECT_EQ(g_WinKeyReleased[key], 1) << key;
+    EXPECT_EQ(g_WinKeyHeld[164] + g_WinKeyHeld[163] + g_WinKeyHeld[16], 0);
+    // Right Alt went down before left Control: 18 was current before 165.
+    EXPECT_EQ(g_WinKeyboardKey, 'A');
 }
 
 TEST_F(MainWindowTest, AltF4ClosesInsteadOfReportingTheKey)
 {
     MainWindow_Proc(Key(WindowEventKind::KeyDown, 115, false, kWindowModAlt));
-    EXPECT_TRUE(g_input.empty());
+    EXPECT_EQ(g_WinKeyPressed[115], 0);
+    EXPECT_EQ(g_WinKeyboardKey, 0);
     EXPECT_FALSE(MainWindow_PumpMessages());
     // The request is taken once.
     EXPECT_TRUE(MainWindow_PumpMessages());
@@ -225,7 +216,11 @@ TEST_F(MainWindowTest, TextReachesTheInputLayerPerCodePoint)
     e.kind = WindowEventKind::Text;
     std::snprintf(e.text, sizeof(e.text), "a\xC3\xA9\xF0\x9F\x98\x80");
     MainWindow_Proc(e);
-    EXPECT_EQ(g_input, (std::vector<Input>{{"char", 'a', 0}, {"char", 0xE9, 0}, {"char", 0x1F600, 0}}));
+    EXPECT_EQ(g_KeyboardStringLength, 3);
+    EXPECT_EQ(g_WinKeyboardString[0], uint32_t{'a'});
+    EXPECT_EQ(g_WinKeyboardString[1], 0xE9u);
+    EXPECT_EQ(g_WinKeyboardString[2], 0x1F600u);
+    EXPECT_EQ(g_WinLastChar, 0x1F600);
 }
 
 // Guards the capture: it starts with the first held button and stays until
@@ -243,7 +238,8 @@ TEST_F(MainWindowTest, CaptureStaysWhileAnyButtonIsHeld)
     // A stray release (pressed outside the window) does not go below 0.
     MainWindow_Proc(Button(WindowEventKind::ButtonUp, 3));
     EXPECT_EQ(g_MainWindow.heldButtons, 0);
-    EXPECT_EQ(g_input.size(), 5u);
+    EXPECT_EQ(g_WinMouseReleased[0] + g_WinMouseReleased[1] + g_WinMouseReleased[2], 3);
+    EXPECT_EQ(g_WinMouseHeld[0] + g_WinMouseHeld[1] + g_WinMouseHeld[2], 0);
 }
 
 TEST_F(MainWindowTest, WheelDirectionAndMotion)
@@ -261,7 +257,10 @@ TEST_F(MainWindowTest, WheelDirectionAndMotion)
     move.x = -5;
     move.y = 40;
     MainWindow_Proc(move);
-    EXPECT_EQ(g_input, (std::vector<Input>{{"wheelup", 12, 0}, {"wheeldown", 0, 0}, {"move", -5, 40}}));
+    EXPECT_EQ(g_WinWheelUp, 1);
+    EXPECT_EQ(g_WinWheelDown, 1);
+    EXPECT_EQ(g_WinMouseX, -5);
+    EXPECT_EQ(g_WinMouseY, 40);
 }
 
 // An 8-pixel frame on each side: a maximum width of 800 tracks at 816.
@@ -345,18 +344,66 @@ TEST_F(MainWindowTest, SizeLoopDefersTheSizeToItsEnd)
 
 TEST_F(MainWindowTest, FocusChangesClearTheKeyboardAndTheMouse)
 {
-    const std::vector<Input> cleared = {{"clearkeys", 0, 0}, {"resetmouse", 0, 0}};
     WindowEvent lost;
     lost.kind = WindowEventKind::FocusLost;
-    MainWindow_Proc(lost);
-    EXPECT_FALSE(MainWindow_HasFocus());
-    EXPECT_EQ(g_input, cleared);
-    g_input.clear();
     WindowEvent gained;
     gained.kind = WindowEventKind::FocusGained;
-    MainWindow_Proc(gained);
-    EXPECT_TRUE(MainWindow_HasFocus());
-    EXPECT_EQ(g_input, cleared);
+    for (const WindowEvent& change : {lost, gained}) {
+        MainWindow_Proc(Key(WindowEventKind::KeyDown, 'K'));
+        MainWindow_Proc(Button(WindowEventKind::ButtonDown, 2));
+        MainWindow_Proc(change);
+        EXPECT_EQ(MainWindow_HasFocus(), change.kind == WindowEventKind::FocusGained);
+        EXPECT_EQ(g_WinKeyHeld['K'], 0);
+        EXPECT_EQ(g_WinKeyPressed['K'], 0);
+        EXPECT_EQ(g_WinKeyboardKey, 0);
+        EXPECT_EQ(g_WinMouseHeld[1], 0);
+        EXPECT_EQ(g_WinMouseButton, 0);
+    }
+}
+
+// SDL's text never carries these four; the key downs deliver them, repeats
+// included, and not with Alt held.
+TEST_F(MainWindowTest, ControlCharactersComeWithTheirKeyDowns)
+{
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        Uint8 repeat;
+        Uint16 mod;
+        int32_t lastChar;
+    };
+    const Case cases[] = {
+        {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 0, 0, 8}, {SDLK_TAB, SDL_SCANCODE_TAB, 1, 0, 9},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, 0, 0, 13},      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1, 0, 27},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, 0, KMOD_LALT, 0}, {SDLK_b, SDL_SCANCODE_B, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        g_WinLastChar = 0;
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.repeat = c.repeat;
+        event.key.keysym.sym = c.sym;
+        event.key.keysym.scancode = c.scancode;
+        event.key.keysym.mod = c.mod;
+        SDL_PushEvent(&event);
+        EXPECT_TRUE(MainWindow_PumpMessages());
+        EXPECT_EQ(g_WinLastChar, c.lastChar) << c.sym;
+    }
+}
+
+// The Shift sides follow the key events the pump drained.
+TEST_F(MainWindowTest, ShiftSidesAreKnownFromThePump)
+{
+    PushSdlKey(SDL_KEYDOWN, SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, KMOD_RSHIFT);
+    EXPECT_TRUE(MainWindow_PumpMessages());
+    EXPECT_TRUE(PlatformKeyboard_ShiftDown(true));
+    EXPECT_FALSE(PlatformKeyboard_ShiftDown(false));
+    PushSdlKey(SDL_KEYUP, SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 0);
+    PushSdlKey(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+    EXPECT_TRUE(MainWindow_PumpMessages());
+    EXPECT_FALSE(PlatformKeyboard_ShiftDown(true));
+    EXPECT_TRUE(PlatformKeyboard_ShiftDown(false));
+    EXPECT_EQ(g_WinKeyHeld[16], 1);
 }
 
 // A window that should be full screen and is not, when the focus comes back:

@@ -11,7 +11,7 @@
 #include "game/date_time.h"
 #include "game/frame_stats.h"
 #include "game/run_state.h"
-#include "input/input_state_seam.h"
+#include "input/io_state.h"
 #include "sprite/font_page_size_seam.h"
 #include "vm/builtin_vars_env.h"
 
@@ -24,12 +24,12 @@ protected:
     void SetUp() override
     {
         BuiltinVarsTest::SetUp();
-        IO_ResetInputState();
+        IO_Clear();
         ForgetWorkingDirectory();
     }
     void TearDown() override
     {
-        IO_ResetInputState();
+        IO_Clear();
         ForgetWorkingDirectory();
         FontTexturePageSize = 1024;
         BuiltinVarsTest::TearDown();

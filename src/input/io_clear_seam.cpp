@@ -1,3 +1,0 @@
-#include "input/io_clear_seam.h"
-
-void IO_Clear() {}

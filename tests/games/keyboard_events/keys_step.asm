@@ -1,0 +1,16 @@
+; Ends the game after 1,500 frames when no key came.
+push.v global.frames
+push.i 1
+add.i.v
+pop.v.v global.frames
+push.v global.frames
+push.i 1500
+set.i.v lt
+bt carry_on
+push.s "no key came"
+conv.s.v
+call.i show_debug_message, 1
+popz.v
+call.i game_end, 0
+popz.v
+carry_on:
