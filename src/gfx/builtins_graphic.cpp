@@ -1,7 +1,8 @@
 // The drawing group's registration. Families register in this order:
-// draw state and primitives, sprites and text, surfaces, colours, display
-// and window, texture queries, skeletons; a family joins the list when its
-// handlers are built.
+// draw state, primitives and user primitives, read-back and screenshots,
+// sprites and text, surfaces, colours, display and window, texture queries,
+// skeletons. The order is part of the function indices, so rows whose
+// handlers come later are registered in their places already.
 #include "gfx/builtins_graphic.h"
 
 #include "vm/builtin_registry.h"
@@ -9,7 +10,9 @@
 void InitGraphicFunctions()
 {
     const GraphicFunctionRows families[] = {
-        SurfaceFunctionRows(),
+        DrawFunctionRows(),          ScreenFunctionRows(),        SpriteTextFunctionRows(),
+        SurfaceFunctionRows(),       ColourFunctionRows(),        DisplayWindowFunctionRows(),
+        TextureQueryFunctionRows(),  SkeletonFunctionRows(),
     };
     for (const GraphicFunctionRows& family : families)
         for (size_t i = 0; i < family.count; ++i)

@@ -7,6 +7,16 @@
 #include <cstdint>
 
 #include "core/builtin_handler.h"
+#include "core/value.h"
+
+// A handler's real result (any earlier value released).
+inline void Graphic_SetReal(RValue& result, double v)
+{
+    ReleaseValue(&result);
+    result.real = v;
+    result.flags = 0;
+    result.kind = VALUE_REAL;
+}
 
 struct GraphicFunctionRow {
     const char* name;
@@ -19,7 +29,18 @@ struct GraphicFunctionRows {
     size_t count;
 };
 
-// The families of the group, each from the file that owns its handlers.
+// The families of the group, in registration order, each from the file that
+// owns its handlers.
+GraphicFunctionRows DrawFunctionRows();          // draw state, primitives, user primitives
+GraphicFunctionRows ScreenFunctionRows();        // pixel read-back and screenshots
+GraphicFunctionRows SpriteTextFunctionRows();    // sprite and text drawing
 GraphicFunctionRows SurfaceFunctionRows();
+GraphicFunctionRows ColourFunctionRows();
+GraphicFunctionRows DisplayWindowFunctionRows();
+GraphicFunctionRows TextureQueryFunctionRows();
+GraphicFunctionRows SkeletonFunctionRows();
+
+// 260 names.
+inline constexpr size_t kGraphicFunctionCount = 260;
 
 void InitGraphicFunctions();
