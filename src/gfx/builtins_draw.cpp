@@ -28,12 +28,8 @@ struct Box {
 };
 Box ReadBox(RValue* args, int first)
 {
-    Box b;
-    b.y2 = GetArgFloat(args, first + 3);
-    b.x2 = GetArgFloat(args, first + 2);
-    b.y1 = GetArgFloat(args, first + 1);
-    b.x1 = GetArgFloat(args, first);
-    return b;
+    const auto [x1, y1, x2, y2] = Graphic_ReadFloats<4>(args, first);
+    return {x1, y1, x2, y2};
 }
 
 // ---- draw state -------------------------------------------------------------------------

@@ -3,11 +3,13 @@
 // of the function indices a game's code resolves names into).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/builtin_handler.h"
 #include "core/value.h"
+#include "vm/arg_getters.h"
 
 // A handler's real result (any earlier value released).
 inline void Graphic_SetReal(RValue& result, double v)
@@ -16,6 +18,16 @@ inline void Graphic_SetReal(RValue& result, double v)
     result.real = v;
     result.flags = 0;
     result.kind = VALUE_REAL;
+}
+
+// Floats at positions first .. first + N - 1, read from the last to the
+// first, so a wrong kind reports the highest wrong position.
+template <int N>
+std::array<float, N> Graphic_ReadFloats(RValue* args, int first)
+{
+    std::array<float, N> out{};
+    for (int i = N - 1; i >= 0; --i) out[size_t(i)] = GetArgFloat(args, first + i);
+    return out;
 }
 
 struct GraphicFunctionRow {

@@ -299,8 +299,7 @@ void F_DrawSurface(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
     int32_t id = 0;
     if (!DrawnSurface(args, &id)) return;
-    const float y = GetArgFloat(args, 2);
-    const float x = GetArgFloat(args, 1);
+    const auto [x, y] = Graphic_ReadFloats<2>(args, 1);
     Surface_DrawAt(id, x, y);
 }
 
@@ -310,11 +309,7 @@ void F_DrawSurfaceExt(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
     if (!DrawnSurface(args, &id)) return;
     const float alpha = GetArgFloat(args, 7);
     const uint32_t colour = uint32_t(GetArgInt32(args, 6));
-    const float angle = GetArgFloat(args, 5);
-    const float yScale = GetArgFloat(args, 4);
-    const float xScale = GetArgFloat(args, 3);
-    const float y = GetArgFloat(args, 2);
-    const float x = GetArgFloat(args, 1);
+    const auto [x, y, xScale, yScale, angle] = Graphic_ReadFloats<5>(args, 1);
     Surface_Draw(id, x, y, xScale, yScale, angle, colour, alpha);
 }
 
@@ -325,26 +320,15 @@ void F_DrawSurfaceGeneral(RValue&, CInstance*, CInstance*, int32_t, RValue* args
     const float alpha = GetArgFloat(args, 14);
     uint32_t colours[4];
     for (int i = 3; i >= 0; --i) colours[i] = uint32_t(GetArgInt32(args, 10 + i));
-    const float angle = GetArgFloat(args, 9);
-    const float yScale = GetArgFloat(args, 8);
-    const float xScale = GetArgFloat(args, 7);
-    const float y = GetArgFloat(args, 6);
-    const float x = GetArgFloat(args, 5);
-    const float height = GetArgFloat(args, 4);
-    const float width = GetArgFloat(args, 3);
-    const float top = GetArgFloat(args, 2);
-    const float left = GetArgFloat(args, 1);
+    const auto [left, top, width, height, x, y, xScale, yScale, angle] = Graphic_ReadFloats<9>(args, 1);
     Surface_DrawGeneral(id, left, top, width, height, x, y, xScale, yScale, angle, colours, alpha);
 }
 
+// The part forms read every argument from the last, the id too; the surface
+// code reports a missing surface.
 void F_DrawSurfacePart(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    const float y = GetArgFloat(args, 6);
-    const float x = GetArgFloat(args, 5);
-    const float height = GetArgFloat(args, 4);
-    const float width = GetArgFloat(args, 3);
-    const float top = GetArgFloat(args, 2);
-    const float left = GetArgFloat(args, 1);
+    const auto [left, top, width, height, x, y] = Graphic_ReadFloats<6>(args, 1);
     const int32_t id = GetArgInt32(args, 0);
     Surface_DrawPart(id, left, top, width, height, x, y, 1.0f, 1.0f, kWhite, Draw_GetAlpha());
 }
@@ -353,14 +337,8 @@ void F_DrawSurfacePartExt(RValue&, CInstance*, CInstance*, int32_t, RValue* args
 {
     const float alpha = GetArgFloat(args, 10);
     const uint32_t colour = uint32_t(GetArgInt32(args, 9));
-    const float yScale = GetArgFloat(args, 8);
-    const float xScale = GetArgFloat(args, 7);
-    const float y = GetArgFloat(args, 6);
-    const float x = GetArgFloat(args, 5);
-    const float height = GetArgFloat(args, 4);
-    const float width = GetArgFloat(args, 3);
-    const float top = GetArgFloat(args, 2);
-    const float left = GetArgFloat(args, 1);
+    const auto [xScale, yScale] = Graphic_ReadFloats<2>(args, 7);
+    const auto [left, top, width, height, x, y] = Graphic_ReadFloats<6>(args, 1);
     const int32_t id = GetArgInt32(args, 0);
     Surface_DrawPart(id, left, top, width, height, x, y, xScale, yScale, colour, alpha);
 }
@@ -369,10 +347,7 @@ void F_DrawSurfaceStretched(RValue&, CInstance*, CInstance*, int32_t, RValue* ar
 {
     int32_t id = 0;
     if (!DrawnSurface(args, &id)) return;
-    const float height = GetArgFloat(args, 4);
-    const float width = GetArgFloat(args, 3);
-    const float y = GetArgFloat(args, 2);
-    const float x = GetArgFloat(args, 1);
+    const auto [x, y, width, height] = Graphic_ReadFloats<4>(args, 1);
     Surface_DrawStretched(id, x, y, width, height, kWhite, Draw_GetAlpha());
 }
 
@@ -382,22 +357,24 @@ void F_DrawSurfaceStretchedExt(RValue&, CInstance*, CInstance*, int32_t, RValue*
     if (!DrawnSurface(args, &id)) return;
     const float alpha = GetArgFloat(args, 6);
     const uint32_t colour = uint32_t(GetArgInt32(args, 5));
-    const float height = GetArgFloat(args, 4);
-    const float width = GetArgFloat(args, 3);
-    const float y = GetArgFloat(args, 2);
-    const float x = GetArgFloat(args, 1);
+    const auto [x, y, width, height] = Graphic_ReadFloats<4>(args, 1);
     Surface_DrawStretched(id, x, y, width, height, colour, alpha);
+}
+
+// The tiled forms cover the room, so they draw nothing while no room runs.
+void DrawTiled(int32_t id, float x, float y, float xScale, float yScale, uint32_t colour, float alpha)
+{
+    float width = 0, height = 0;
+    if (!RoomArea(&width, &height)) return;
+    Surface_DrawTiled(id, x, y, xScale, yScale, true, true, 0, 0, width, height, colour, alpha);
 }
 
 void F_DrawSurfaceTiled(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
     int32_t id = 0;
     if (!DrawnSurface(args, &id)) return;
-    const float y = GetArgFloat(args, 2);
-    const float x = GetArgFloat(args, 1);
-    float width = 0, height = 0;
-    if (!RoomArea(&width, &height)) return;
-    Surface_DrawTiled(id, x, y, 1.0f, 1.0f, true, true, 0, 0, width, height, kWhite, Draw_GetAlpha());
+    const auto [x, y] = Graphic_ReadFloats<2>(args, 1);
+    DrawTiled(id, x, y, 1.0f, 1.0f, kWhite, Draw_GetAlpha());
 }
 
 void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
@@ -406,13 +383,8 @@ void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int32_t, RValue* arg
     if (!DrawnSurface(args, &id)) return;
     const float alpha = GetArgFloat(args, 6);
     const uint32_t colour = uint32_t(GetArgInt32(args, 5));
-    const float yScale = GetArgFloat(args, 4);
-    const float xScale = GetArgFloat(args, 3);
-    const float y = GetArgFloat(args, 2);
-    const float x = GetArgFloat(args, 1);
-    float width = 0, height = 0;
-    if (!RoomArea(&width, &height)) return;
-    Surface_DrawTiled(id, x, y, xScale, yScale, true, true, 0, 0, width, height, colour, alpha);
+    const auto [x, y, xScale, yScale] = Graphic_ReadFloats<4>(args, 1);
+    DrawTiled(id, x, y, xScale, yScale, colour, alpha);
 }
 
 const GraphicFunctionRow kRows[] = {

@@ -11,6 +11,7 @@
 
 #include "core/memory_manager.h"
 #include "data/file_test_env.h"
+#include "graphic_builtins_support.h"
 #include "display_test_support.h"
 #include "game/run_state.h"
 #include "gfx/builtins_graphic.h"
@@ -32,15 +33,7 @@ namespace {
 
 using file_test::Arg;
 
-class SaveArea : public file_test::FileTestEnv {
-public:
-    void TestBody() override {}
-    void Begin() { SetUp(); }
-    void End() { TearDown(); }
-    using FileTestEnv::Call;
-    using FileTestEnv::ReadFile;
-    const std::string& Folder() const { return save_; }
-};
+using graphictest::SaveArea;
 
 file_test::CallResult Call(const char* name, std::vector<Arg> args = {})
 {

@@ -12,6 +12,7 @@
 
 #include "game/run_state.h"
 #include "gfx/builtins_graphic.h"
+#include "graphic_builtins_support.h"
 #include "gfx/draw_primitives.h"
 #include "gfx/draw_state.h"
 #include "gfx/vertex_batch.h"
@@ -22,15 +23,9 @@
 
 namespace {
 
-RValue Real(double d)
-{
-    RValue v{};
-    v.kind = VALUE_REAL;
-    v.real = d;
-    return v;
-}
+using graphictest::Real;
 
-class DrawBuiltinsTest : public HeldBuiltinCallTest {
+class DrawBuiltinsTest : public graphictest::BuiltinCalls {
 protected:
     void SetUp() override
     {
@@ -48,16 +43,6 @@ protected:
         Draw_ForgetWhiteTexture();
         testsupport::ResetDrawingState();
         g_RunState.drawEventEnabled = 1;
-    }
-    std::string Raised(const char* name, std::vector<RValue> args = {})
-    {
-        return testsupport::RaisedMessage([&] { Call(name, std::move(args)); });
-    }
-    double Number(const char* name, std::vector<RValue> args = {})
-    {
-        const RValue r = Call(name, std::move(args));
-        EXPECT_EQ(r.Kind(), VALUE_REAL) << name;
-        return r.real;
     }
     // What a call left in the batch: its primitive kind and vertex count.
     std::pair<int32_t, uint32_t> Batched(const std::function<void()>& draw)

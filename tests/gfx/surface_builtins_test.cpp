@@ -12,6 +12,7 @@
 #include "game/data_file.h"
 #include "game/run_state.h"
 #include "gfx/builtins_graphic.h"
+#include "graphic_builtins_support.h"
 #include "gfx/surface.h"
 #include "gfx/texture_table.h"
 #include "gfx/vertex_batch.h"
@@ -23,18 +24,12 @@
 
 namespace {
 
-RValue Real(double d)
-{
-    RValue v{};
-    v.kind = VALUE_REAL;
-    v.real = d;
-    return v;
-}
+using graphictest::Real;
 
 std::vector<std::pair<int32_t, std::string>> g_events;
 void RecordEvent(int32_t type, const char* text) { g_events.emplace_back(type, text); }
 
-class SurfaceBuiltinsTest : public HeldBuiltinCallTest {
+class SurfaceBuiltinsTest : public graphictest::BuiltinCalls {
 protected:
     void SetUp() override
     {
@@ -60,16 +55,6 @@ protected:
         GameVersion2Flag = false;
         g_GameData.debuggerDisabled = true;
         g_RunState.currentRoom = nullptr;
-    }
-    std::string Raised(const char* name, std::vector<RValue> args = {})
-    {
-        return testsupport::RaisedMessage([&] { Call(name, std::move(args)); });
-    }
-    double Number(const char* name, std::vector<RValue> args = {})
-    {
-        const RValue r = Call(name, std::move(args));
-        EXPECT_EQ(r.Kind(), VALUE_REAL) << name;
-        return r.real;
     }
     int32_t Create(int32_t w, int32_t h) { return int32_t(Number("surface_create", {Real(w), Real(h)})); }
 

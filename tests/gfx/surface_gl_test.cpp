@@ -11,6 +11,7 @@
 
 #include "core/memory_manager.h"
 #include "data/file_test_env.h"
+#include "graphic_builtins_support.h"
 #include "gfx/bitmap_tbitmap.h"
 #include "gfx/builtins_graphic.h"
 #include "gfx/draw_primitives.h"
@@ -34,18 +35,7 @@ constexpr uint32_t kRedBGR = 0x0000FF, kGreenBGR = 0x00FF00, kBlueBGR = 0xFF0000
 constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlue = 0xFFFF0000, kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBlack = 0xFF000000;
 
-// The file tests' game folder and save area, run from a GL test.
-class SaveArea : public file_test::FileTestEnv {
-public:
-    void TestBody() override {}
-    void Begin() { SetUp(); }
-    void End() { TearDown(); }
-    using FileTestEnv::Call;
-    using FileTestEnv::ReadFile;
-    using FileTestEnv::TakeConsole;
-    const std::string& Folder() const { return save_; }
-    const std::string& Root() const { return root_; }
-};
+using graphictest::SaveArea;
 
 class SurfaceGL : public testsupport::GLRenderTest {
 protected:
