@@ -47,51 +47,19 @@ std::vector<Arg> Reals(std::initializer_list<double> values)
     return out;
 }
 
-class DrawBuiltinsGL : public testsupport::GLRenderTest {
+class DrawBuiltinsGL : public graphictest::GraphicGLTest {
 protected:
-    static constexpr int32_t kTarget = 64;
-    DrawBuiltinsGL() : GLRenderTest(kTarget) {}
-    void SetUp() override
-    {
-        GLRenderTest::SetUp();
-        if (HasFatalFailure()) return;
-        files_.Begin();
-        InitGraphicFunctions();
-        AppSurface_ResetWords();
-        Draw_ForgetWhiteTexture();
-        ASSERT_GE(Draw_EnsureWhiteTexture(), 0);
-        GPUState_SetTexFilter(false);
-    }
     void TearDown() override
     {
         Graphics::Flush();
-        while (Surface_StackDepth() > 0) Surface_ResetTarget();
         for (const TPageEntry* e : entries_) TPageEntry_Unregister(e);
-        Png_Free();
-        files_.End();
-        Draw_ForgetWhiteTexture();
-        DrawState_Reset();
-        testsupport::ResetDrawingState();
         Graphics_SetHost(nullptr);
         g_Display = DisplayState{};
-        AppSurface_ResetWords();
         ViewPorts_Reset();
-        GLRenderTest::TearDown();
+        GraphicGLTest::TearDown();
     }
 
-    static testsupport::Image Read(GPUTexture* texture, int32_t w, int32_t h)
-    {
-        testsupport::Image image;
-        image.width = w;
-        image.height = h;
-        image.rgba.assign(size_t(w) * size_t(h) * 4, 0);
-        uint32_t* pixels = Graphics::ReadSurfacePixels(texture, 0, 0, w, h);
-        EXPECT_NE(pixels, nullptr);
-        if (pixels == nullptr) return image;
-        std::memcpy(image.rgba.data(), pixels, image.rgba.size());
-        MemoryManager::Free(pixels);
-        return image;
-    }
+    static testsupport::Image Read(GPUTexture* texture, int32_t w, int32_t h) { return ReadTexture(texture, w, h); }
 
     // The application surface as the screen, bound and cleared, with the
     // window of the same size.
@@ -135,7 +103,6 @@ protected:
         return v;
     }
 
-    SaveArea files_;
     displaytest::FakeHost host_;
     std::vector<const TPageEntry*> entries_;
     std::vector<std::unique_ptr<TPageEntry>> owned_;

@@ -8,7 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include <cstring>
+
+#include "core/memory_manager.h"
 #include "data/file_test_env.h"
+#include "gfx/builtins_graphic.h"
+#include "gfx/draw_primitives.h"
+#include "gfx/draw_state.h"
+#include "gfx/gpu_state.h"
+#include "gfx/image_png.h"
+#include "gfx/render_targets.h"
+#include "gfx/surface.h"
+#include "gfx/vertex_batch.h"
+#include "support/gpu_harness.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
 #include "support/value_builders.h"
@@ -44,6 +56,55 @@ public:
     using FileTestEnv::TakeConsole;
     const std::string& Folder() const { return save_; }
     const std::string& Root() const { return root_; }
+};
+
+// Software GL with a 64 x 64 target, the drawing group registered, the save
+// area in place, the white texture made and pixels drawn one texel each (as
+// a game that does not interpolate).
+class GraphicGLTest : public testsupport::GLRenderTest {
+protected:
+    static constexpr int32_t kTarget = 64;
+    GraphicGLTest() : GLRenderTest(kTarget) {}
+    void SetUp() override
+    {
+        GLRenderTest::SetUp();
+        if (HasFatalFailure()) return;
+        files_.Begin();
+        InitGraphicFunctions();
+        AppSurface_ResetWords();
+        Draw_ForgetWhiteTexture();
+        ASSERT_GE(Draw_EnsureWhiteTexture(), 0);
+        GPUState_SetTexFilter(false);
+    }
+    void TearDown() override
+    {
+        Graphics::Flush();
+        while (Surface_StackDepth() > 0) Surface_ResetTarget();
+        Png_Free();
+        files_.End();
+        Draw_ForgetWhiteTexture();
+        DrawState_Reset();
+        testsupport::ResetDrawingState();
+        AppSurface_ResetWords();
+        GLRenderTest::TearDown();
+    }
+
+    // The texture's pixels as an image.
+    static testsupport::Image ReadTexture(GPUTexture* texture, int32_t w, int32_t h)
+    {
+        testsupport::Image image;
+        image.width = w;
+        image.height = h;
+        image.rgba.assign(size_t(w) * size_t(h) * 4, 0);
+        uint32_t* pixels = Graphics::ReadSurfacePixels(texture, 0, 0, w, h);
+        EXPECT_NE(pixels, nullptr);
+        if (pixels == nullptr) return image;
+        std::memcpy(image.rgba.data(), pixels, image.rgba.size());
+        MemoryManager::Free(pixels);
+        return image;
+    }
+
+    SaveArea files_;
 };
 
 }  // namespace graphictest

@@ -37,34 +37,8 @@ constexpr uint32_t kBlack = 0xFF000000;
 
 using graphictest::SaveArea;
 
-class SurfaceGL : public testsupport::GLRenderTest {
+class SurfaceGL : public graphictest::GraphicGLTest {
 protected:
-    static constexpr int32_t kTarget = 64;
-    SurfaceGL() : GLRenderTest(kTarget) {}
-    void SetUp() override
-    {
-        GLRenderTest::SetUp();
-        if (HasFatalFailure()) return;
-        files_.Begin();
-        InitGraphicFunctions();
-        AppSurface_ResetWords();
-        Draw_ForgetWhiteTexture();
-        ASSERT_GE(Draw_EnsureWhiteTexture(), 0);
-        // Every pixel one texel, as a game that does not interpolate.
-        GPUState_SetTexFilter(false);
-    }
-    void TearDown() override
-    {
-        Graphics::Flush();
-        while (Surface_StackDepth() > 0) Surface_ResetTarget();
-        Png_Free();
-        files_.End();
-        Draw_ForgetWhiteTexture();
-        DrawState_Reset();
-        testsupport::ResetDrawingState();
-        GLRenderTest::TearDown();
-    }
-
     // A surface cleared to opaque black.
     static int32_t BlackSurface(int32_t w, int32_t h)
     {
@@ -94,20 +68,8 @@ protected:
 
     static testsupport::Image ReadSurface(int32_t id)
     {
-        testsupport::Image image;
-        image.width = Surface_GetWidth(id);
-        image.height = Surface_GetHeight(id);
-        image.rgba.assign(size_t(image.width) * size_t(image.height) * 4, 0);
-        uint32_t* pixels = Graphics::ReadSurfacePixels(Texture_GetGPUTexture(Surface_GetTexture(id)), 0, 0,
-                                                       image.width, image.height);
-        EXPECT_NE(pixels, nullptr);
-        if (pixels == nullptr) return image;
-        std::memcpy(image.rgba.data(), pixels, image.rgba.size());
-        MemoryManager::Free(pixels);
-        return image;
+        return ReadTexture(Texture_GetGPUTexture(Surface_GetTexture(id)), Surface_GetWidth(id), Surface_GetHeight(id));
     }
-
-    SaveArea files_;
 };
 
 TEST_F(SurfaceGL, PrimitivesInASurfaceDrawnStretchedRotatedAndTiled)
