@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "core/header_flags.h"
+#include "gfx/camera.h"
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_texture.h"
 #include "gfx/render_targets.h"
@@ -35,6 +37,10 @@ protected:
     {
         testsupport::ResetDrawingState();
         AppSurface_ResetWords();
+        CameraManager_Shutdown();
+        CameraViewCache_Clear();
+        DefaultCameraId = -1;
+        GameVersion2Flag = false;
     }
     static void ResetAll()
     {
@@ -110,6 +116,35 @@ TEST_F(SurfaceStackTest, ResetRestoresTheSavedPortAndView)
     EXPECT_EQ(g_ViewState.y, 20);
     EXPECT_EQ(g_ViewState.width, 300);
     EXPECT_EQ(g_ViewState.height, 200);
+}
+
+TEST_F(SurfaceStackTest, WithCamerasTheDefaultCameraViewsTheSurfaceAndTheResetRestoresTheActiveOne)
+{
+    GameVersion2Flag = true;
+    CCamera* camera = CameraManager_CreateCamera();
+    camera->viewX = 100;
+    camera->viewY = 50;
+    camera->viewWidth = 320;
+    camera->viewHeight = 240;
+    camera->Build2DView(260, 170);
+    CameraManager.defaultCamera = camera->id;
+    DefaultCamera_Fetch();
+    CameraManager_SetActiveCamera(camera->id);
+    const Matrix view = camera->GetViewMat(), projection = camera->GetProjMat();
+
+    const int32_t s = Surface_Create(32, 16);
+    ASSERT_TRUE(Surface_SetTarget(0, s));
+    EXPECT_EQ(CameraManager_GetActiveCamera(), camera);
+    EXPECT_EQ(camera->GetViewX(), 0);
+    EXPECT_EQ(camera->GetViewWidth(), 32);
+    EXPECT_EQ(camera->GetViewHeight(), 16);
+    ASSERT_TRUE(Surface_ResetTarget());
+    EXPECT_EQ(camera->GetViewX(), 100);
+    EXPECT_EQ(camera->GetViewWidth(), 320);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(camera->GetViewMat().m[i], view.m[i]) << i;
+        EXPECT_EQ(camera->GetProjMat().m[i], projection.m[i]) << i;
+    }
 }
 
 TEST_F(SurfaceStackTest, TheEighteenthSetRaisesForEverySlot)
