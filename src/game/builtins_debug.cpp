@@ -22,6 +22,7 @@
 #include "game/header_flags.h"
 #include "game/run_state.h"
 #include "game/timelines.h"
+#include "gfx/surface.h"
 #include "room/room.h"
 #include "room/room_table.h"
 #include "sprite/sprite_table.h"
@@ -94,7 +95,7 @@ struct PlainCount {
 // After "Instances" (and "Buffers", which reports into the struct too).
 constexpr PlainCount kAssetCountsBeforeBuffers[] = {
     {"Sprites: %d\n", Sprite_CountUsed},
-    {"Surfaces: %d\n", NoResources},
+    {"Surfaces: %d\n", Surface_Count},
     {"Paths: %d\n", NoResources},
 };
 constexpr PlainCount kAssetCountsAfterBuffers[] = {

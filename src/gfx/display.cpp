@@ -13,7 +13,7 @@
 #include "gfx/gpu_state.h"
 #include "gfx/gpu_texture.h"
 #include "gfx/render_targets.h"
-#include "gfx/startup_seam.h"
+#include "gfx/surface.h"
 #include "gfx/state_manager.h"
 #include "gfx/texture_table.h"
 #include "gfx/transform.h"
@@ -297,6 +297,7 @@ void CreateSwapChain(void* window, int32_t width, int32_t height, uint32_t flags
 
 void RecoverDevice()
 {
+    Surface_FreeAll();
     g_Display.swapChain = false;
     g_Display.inScene = 0;
     UnbindTargets();

@@ -8,7 +8,7 @@
 #include "gfx/gpu_state.h"
 #include "gfx/gpu_texture.h"
 #include "gfx/render_targets.h"
-#include "gfx/startup_seam.h"
+#include "gfx/surface.h"
 #include "gfx/transform.h"
 
 namespace {
@@ -176,7 +176,7 @@ bool ResetDevice() { return ResizeWindow(); }
 
 bool Graphics_ResetDisplay()
 {
-    // Surfaces are not kept yet; there are none to free.
+    Surface_FreeAll();
     if (!Graphics::ResetDevice()) return false;
     Graphics::Clear(0, 1.0f, 3);
     if (GameVersion2Flag)

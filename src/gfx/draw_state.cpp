@@ -8,6 +8,9 @@
 #include "gfx/vertex_batch.h"
 
 bool g_CornerIdEnabled = false;
+bool g_SwfAntialias = false;
+float g_SwfAntialiasLevel = 1.0f;
+bool g_SkeletonBlendModes = false;
 
 namespace {
 
@@ -139,5 +142,8 @@ void DrawState_Reset()
     s_cachedAlpha = 1.0f;
     s_cachedWhite = 0xFFFFFFFFu;
     g_CornerIdEnabled = false;
+    g_SwfAntialias = false;
+    g_SwfAntialiasLevel = 1.0f;
+    g_SkeletonBlendModes = false;
     Draw_InitCircleTable();
 }

@@ -8,6 +8,11 @@
 // Corner-id switch: while on, corner colour words carry the corner index in
 // bit 0 (1, 3) and bit 16 (2, 3) so a shader can tell the corners apart.
 extern bool g_CornerIdEnabled;
+// Vector sprites: anti-aliasing switch and level (0..1, 1 at load).
+extern bool g_SwfAntialias;
+extern float g_SwfAntialiasLevel;
+// Skeleton drawing honours the slots' blend modes while on.
+extern bool g_SkeletonBlendModes;
 
 void Draw_SetColour(uint32_t colour);
 uint32_t Draw_GetColour();

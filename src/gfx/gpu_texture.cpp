@@ -11,7 +11,7 @@
 #include "gfx/gpu_state.h"
 #include "gfx/image_png.h"
 #include "gfx/render_targets.h"
-#include "gfx/startup_seam.h"
+#include "gfx/surface.h"
 #include "gfx/state_manager.h"
 #include "gfx/texture_source.h"
 #include "gfx/vertex_batch.h"

@@ -6,7 +6,7 @@
 #include "game/run_state.h"
 #include "gfx/camera.h"
 #include "gfx/display.h"
-#include "gfx/startup_seam.h"
+#include "gfx/surface.h"
 #include "input/io_state.h"
 #include "room/room.h"
 

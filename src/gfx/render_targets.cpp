@@ -4,7 +4,8 @@
 
 #include "gfx/gpu_device.h"
 #include "gfx/shader_selection_seam.h"
-#include "gfx/startup_seam.h"
+#include "gfx/display.h"
+#include "gfx/surface.h"
 #include "gfx/state_manager.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"

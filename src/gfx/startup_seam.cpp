@@ -5,9 +5,6 @@
 
 #include "gfx/vertex_format.h"
 
-AppSurfaceWords g_AppSurface;
-
-void AppSurface_ResetWords() { g_AppSurface = AppSurfaceWords{}; }
 void EffectsManager_Init() {}
 void EffectsManager_Shutdown() {}
 void VertexFormats_Shutdown() { VertexFormat_FreeAll(); }

@@ -7,6 +7,7 @@
 
 #include "core/memory_manager.h"
 #include "gfx/bitmap32.h"
+#include "gfx/surface.h"
 
 bool g_SurfaceDepthEnabled = true;
 
@@ -221,7 +222,8 @@ void Texture_FreeAll()
 {
     for (size_t i = 0; i < s_slots.size(); ++i) Texture_Free(int32_t(i));
     Texture_ClearTable();
-    // Surfaces are not built yet: there is no surface map to empty.
+    // The surfaces' textures went with the table; their records go now.
+    Surface_ResetAll();
 }
 
 void Texture_FreeFromBlocksIn(const void* begin, size_t size)

@@ -5,7 +5,7 @@
 #include "gfx/gpu_device.h"
 #include "gfx/render_targets.h"
 #include "gfx/shader_uniforms.h"
-#include "gfx/startup_seam.h"
+#include "gfx/surface.h"
 #include "gfx/state_manager.h"
 #include "gfx/vertex_batch.h"
 

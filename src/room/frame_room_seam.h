@@ -7,3 +7,9 @@
 class CRoom;
 
 void Room_Draw(CRoom* room);
+
+// The room draw's GUI pass: whether it is running, and the restore of its
+// view when a surface reset empties the stack during it. Minimal until the
+// room draw is built: the pass never runs, so nothing is restored.
+bool RoomDraw_InGUIPass();
+void RoomDraw_RestoreGUIView();

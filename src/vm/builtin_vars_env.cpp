@@ -18,7 +18,7 @@
 #include "game/frame_stats.h"
 #include "game/run_state.h"
 #include "game/startup.h"
-#include "gfx/startup_seam.h"
+#include "gfx/surface.h"
 #include "gfx/display.h"
 #include "gfx/mouse_mapping.h"
 #include "gfx/transform.h"

@@ -5,6 +5,7 @@
 #include "data/builtins_file.h"
 #include "game/builtins_misc.h"
 #include "game/builtins_room_game.h"
+#include "gfx/builtins_graphic.h"
 #include "gfx/vertex_format.h"
 #include "input/builtins_gamepad.h"
 #include "objmodel/internal_builtins.h"
@@ -29,7 +30,7 @@ const FunctionFamily kFamilies[] = {
     {"HighScore..", {}},     // loads the high-score table
     {"Game..", {InitRoomGameFunctions}},
     {"Math..", {InitMathFunctions, InitArrayFunctions, InitStringFunctions}},
-    {"Graphic..", {}},
+    {"Graphic..", {InitGraphicFunctions}},
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
     {"Resource..", {}},

@@ -40,7 +40,7 @@ TEST_F(RunStateTest, InitGivesTheStartValues)
     EXPECT_FALSE(GameRunning);
     EXPECT_FALSE(DebuggerPaused);
     EXPECT_FALSE(QuitRequested);
-    EXPECT_EQ(g_AppSurface.surfaceId, 0xFEEEDEADu);
+    EXPECT_EQ(g_AppSurface.surfaceId, kNoApplicationSurface);
     EXPECT_EQ(g_AppSurface.width, -1);
     EXPECT_TRUE(g_AppSurface.autoDraw);
 }

@@ -6,6 +6,7 @@
 
 #include "core/header_flags.h"
 #include "gfx/draw_state.h"
+#include "gfx/surface.h"
 #include "gfx/texture_table.h"
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
@@ -41,6 +42,7 @@ void ResetDrawingState()
     Graphics::FreeScreenTextures();
     while (g_TextureList) Graphics::FreeTexture(g_TextureList);
     Texture_ClearTable();  // its textures are gone
+    Surface_ResetAll();    // and with them every surface's
     DrawState_Reset();
     Graphics::ForgetBoundTextures();
     GPUState_SetDefaults();

@@ -1,0 +1,64 @@
+// Drawing a surface: its texture slot through the textured-quad operations,
+// always from the surface's top-left corner.
+#include "gfx/surface.h"
+#include "gfx/texture_draw.h"
+#include "vm/runtime_error.h"
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+
+}  // namespace
+
+bool Surface_Draw(int32_t id, float x, float y, float xScale, float yScale, float angle, uint32_t colour,
+                  float alpha)
+{
+    const Surface* s = Surface_Get(id);
+    if (s == nullptr) return false;
+    return Texture_Draw(s->texture, 0, 0, x, y, xScale, yScale, angle * kDegreesToRadians, colour, alpha);
+}
+
+bool Surface_DrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour, float alpha)
+{
+    const Surface* s = Surface_Get(id);
+    if (s == nullptr) return false;
+    if (width <= 0 || height <= 0 || s->width <= 0 || s->height <= 0) return false;
+    return Texture_Draw(s->texture, 0, 0, x, y, width / float(s->width), height / float(s->height), 0, colour, alpha);
+}
+
+bool Surface_DrawPart(int32_t id, float left, float top, float width, float height, float x, float y, float xScale,
+                      float yScale, uint32_t colour, float alpha)
+{
+    const Surface* s = Surface_Get(id);
+    if (s == nullptr) {
+        RaiseRuntimeError("Trying to use non-existing surface.");
+        return false;
+    }
+    return Texture_DrawPart(s->texture, left, top, width, height, x, y, xScale, yScale, 0, colour, alpha);
+}
+
+bool Surface_DrawGeneral(int32_t id, float left, float top, float width, float height, float x, float y,
+                         float xScale, float yScale, float angle, const uint32_t colours[4], float alpha)
+{
+    const Surface* s = Surface_Get(id);
+    if (s == nullptr) return false;
+    return Texture_DrawGeneral(s->texture, left, top, width, height, x, y, xScale, yScale, angle * kDegreesToRadians,
+                               colours, alpha);
+}
+
+bool Surface_DrawAt(int32_t id, float x, float y)
+{
+    const Surface* s = Surface_Get(id);
+    if (s == nullptr) return false;
+    return Texture_DrawAt(s->texture, x, y);
+}
+
+bool Surface_DrawTiled(int32_t id, float x, float y, float xScale, float yScale, bool horizontal, bool vertical,
+                       float regionLeft, float regionTop, float regionWidth, float regionHeight, uint32_t colour,
+                       float alpha)
+{
+    const Surface* s = Surface_Get(id);
+    if (s == nullptr) return false;
+    return Texture_DrawTiled(s->texture, 0, 0, x, y, xScale, yScale, horizontal, vertical, regionLeft, regionTop,
+                             regionWidth, regionHeight, colour, alpha) != 0;
+}

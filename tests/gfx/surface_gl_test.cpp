@@ -1,0 +1,259 @@
+// Surfaces on software GL: primitives drawn into a small surface, that
+// surface drawn stretched, rotated and tiled onto a 64 x 64 one (against a
+// golden), grabs that reach outside the surface, pixel reads, copies, and
+// surface_save output decoded again and compared pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/memory_manager.h"
+#include "data/file_test_env.h"
+#include "graphic_builtins_support.h"
+#include "gfx/bitmap_tbitmap.h"
+#include "gfx/builtins_graphic.h"
+#include "gfx/draw_primitives.h"
+#include "gfx/draw_state.h"
+#include "gfx/gpu_state.h"
+#include "gfx/image_png.h"
+#include "gfx/render_targets.h"
+#include "gfx/surface.h"
+#include "gfx/texture_table.h"
+#include "gfx/transform.h"
+#include "gfx/vertex_batch.h"
+#include "support/gpu_harness.h"
+
+namespace {
+
+using file_test::Arg;
+
+// Colours as the draw calls take them (0xBBGGRR) and as pixels read back
+// (0xAABBGGRR).
+constexpr uint32_t kRedBGR = 0x0000FF, kGreenBGR = 0x00FF00, kBlueBGR = 0xFF0000, kWhiteBGR = 0xFFFFFF;
+constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlue = 0xFFFF0000, kWhite = 0xFFFFFFFF;
+constexpr uint32_t kBlack = 0xFF000000;
+
+using graphictest::SaveArea;
+
+class SurfaceGL : public graphictest::GraphicGLTest {
+protected:
+    // A surface cleared to opaque black.
+    static int32_t BlackSurface(int32_t w, int32_t h)
+    {
+        const int32_t id = Surface_Create(w, h);
+        EXPECT_TRUE(Surface_SetTarget(0, id));
+        Graphics::Clear(kBlack, 1.0f, 3);
+        EXPECT_TRUE(Surface_ResetTarget());
+        return id;
+    }
+
+    // A 16 x 16 surface of four 8 x 8 quarters: red, green / blue, white.
+    static int32_t Quarters()
+    {
+        const int32_t id = Surface_Create(16, 16);
+        EXPECT_TRUE(Surface_SetTarget(0, id));
+        Graphics::Clear(kBlack, 1.0f, 3);
+        Draw_RectangleColour(0, 0, 7, 7, kRedBGR, kRedBGR, kRedBGR, kRedBGR, false);
+        Draw_SetColour(kGreenBGR);
+        Draw_Rectangle(8, 0, 15, 7, false);
+        Draw_SetColour(kBlueBGR);
+        Draw_Rectangle(0, 8, 7, 15, false);
+        Draw_SetColour(kWhiteBGR);
+        Draw_Rectangle(8, 8, 15, 15, false);
+        EXPECT_TRUE(Surface_ResetTarget());
+        return id;
+    }
+
+    static testsupport::Image ReadSurface(int32_t id)
+    {
+        return ReadTexture(Texture_GetGPUTexture(Surface_GetTexture(id)), Surface_GetWidth(id), Surface_GetHeight(id));
+    }
+};
+
+TEST_F(SurfaceGL, PrimitivesInASurfaceDrawnStretchedRotatedAndTiled)
+{
+    const int32_t small = Quarters();
+    const int32_t big = BlackSurface(kTarget, kTarget);
+    ASSERT_TRUE(Surface_SetTarget(0, big));
+    EXPECT_TRUE(Surface_DrawStretched(small, 0, 0, 32, 32, 0xFFFFFF, 1.0f));
+    EXPECT_TRUE(Surface_Draw(small, 48, 16, 1, 1, 90, 0xFFFFFF, 1.0f));  // about its top-left corner
+    EXPECT_TRUE(Surface_DrawTiled(small, 0, 48, 1, 1, true, false, 0, 40, 64, 24, 0xFFFFFF, 1.0f));
+    // The white quarter, doubled, at half alpha, tinted towards yellow below.
+    const uint32_t colours[4] = {kWhiteBGR, kWhiteBGR, 0x00FFFF, 0x00FFFF};
+    EXPECT_TRUE(Surface_DrawGeneral(small, 8, 8, 8, 8, 34, 20, 2, 2, 0, colours, 0.5f));
+    ASSERT_TRUE(Surface_ResetTarget());
+    const testsupport::Image image = ReadSurface(big);
+
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+    };
+    for (const Probe p : {
+             // Stretched twice: quarters of 16 x 16.
+             Probe{0, 0, kRed}, Probe{15, 15, kRed}, Probe{16, 0, kGreen}, Probe{31, 15, kGreen},
+             Probe{0, 16, kBlue}, Probe{31, 31, kWhite}, Probe{32, 32, kBlack},
+             // Rotated a quarter turn anticlockwise about (48, 16): the top
+             // row now runs upwards from (48, 16), the left column rightwards.
+             Probe{52, 12, kRed}, Probe{52, 4, kGreen}, Probe{60, 12, kBlue}, Probe{60, 4, kWhite},
+             Probe{47, 12, kBlack},
+             // Tiled along a row from x = 0 at y = 48.
+             Probe{4, 52, kRed}, Probe{12, 52, kGreen}, Probe{20, 52, kRed}, Probe{60, 60, kWhite},
+             Probe{4, 47, kBlack}, Probe{36, 40, kBlack},
+         }) {
+        EXPECT_EQ(image.Pixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
+    }
+    EXPECT_TRUE(testsupport::MatchesGolden(image, "gfx", "surface_stretched_rotated_tiled.png", {2, 4}));
+}
+
+TEST_F(SurfaceGL, AGrabReachingOutsideIsZeroThereAndTheSurfaceElsewhere)
+{
+    const int32_t s = Quarters();
+    std::unique_ptr<TBitmap> bitmap(Surface_GrabBitmap(s, -2, -2, 4, 4));
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->GetWidth(), 4);
+    ASSERT_EQ(bitmap->GetHeight(), 4);
+    EXPECT_EQ(bitmap->GetPixelFormat(), kPixelFormat32Bit);
+    auto at = [&](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, bitmap->GetPixels() + size_t(y) * size_t(bitmap->GetPitch()) + size_t(x) * 4, 4);
+        return v;
+    };
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(at(x, y), x < 2 || y < 2 ? 0u : kRed) << x << ", " << y;
+    EXPECT_NE(files_.TakeConsole().find(
+                  "Trying to grab data from outside surface bounds: x = -2, y = -2, w = 4, h = 4\n"),
+              std::string::npos);
+
+    // Wholly outside: nothing to read, a zero-filled bitmap all the same.
+    bitmap.reset(Surface_GrabBitmap(s, 100, 100, 2, 3));
+    ASSERT_NE(bitmap, nullptr);
+    for (int i = 0; i < 2 * 3 * 4; ++i) EXPECT_EQ(bitmap->GetPixels()[i], 0) << i;
+
+    // Inside: read directly, nothing logged.
+    files_.TakeConsole();
+    bitmap.reset(Surface_GrabBitmap(s, 7, 7, 2, 2));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(at(0, 0), kRed);
+    EXPECT_EQ(at(1, 0), kGreen);
+    EXPECT_EQ(at(0, 1), kBlue);
+    EXPECT_EQ(at(1, 1), kWhite);
+    EXPECT_EQ(files_.TakeConsole(), "");
+    EXPECT_EQ(Surface_GrabBitmap(1234, 0, 0, 2, 2), nullptr);
+}
+
+TEST_F(SurfaceGL, GetPixelReturnsTheColourAndGetPixelExtTheAlphaToo)
+{
+    const int32_t s = Surface_Create(4, 4);
+    ASSERT_TRUE(Surface_SetTarget(0, s));
+    Graphics::Clear(0x00336699, 1.0f, 3);  // alpha 0
+    ASSERT_TRUE(Surface_ResetTarget());
+    EXPECT_EQ(SaveArea::Call("surface_getpixel", {Arg(double(s)), Arg(1.0), Arg(2.0)}).Real(), double(0x336699));
+    EXPECT_EQ(SaveArea::Call("surface_getpixel_ext", {Arg(double(s)), Arg(1.0), Arg(2.0)}).Real(), double(0x336699));
+
+    ASSERT_TRUE(Surface_SetTarget(0, s));
+    Graphics::Clear(0x80336699, 1.0f, 3);
+    ASSERT_TRUE(Surface_ResetTarget());
+    EXPECT_EQ(SaveArea::Call("surface_getpixel_ext", {Arg(double(s)), Arg(0.0), Arg(0.0)}).Real(), double(0x80336699u));
+    EXPECT_EQ(SaveArea::Call("surface_getpixel", {Arg(double(s)), Arg(0.0), Arg(0.0)}).Real(), double(0x336699));
+    EXPECT_EQ(SaveArea::Call("surface_getpixel", {Arg(double(s)), Arg(9.0), Arg(0.0)}).Real(), 0.0) << "outside";
+    EXPECT_EQ(SaveArea::Call("surface_getpixel", {Arg(77.0), Arg(0.0), Arg(0.0)}).error,
+              "Trying to use non-existing surface.");
+}
+
+TEST_F(SurfaceGL, SurfaceSaveWritesWhatTheSurfaceHolds)
+{
+    const int32_t s = Quarters();
+    // A translucent pixel: saved with its alpha.
+    const uint32_t translucent = 0x40102030;
+    Graphics::WriteTexturePixels(&translucent, Texture_GetGPUTexture(Surface_GetTexture(s)), 15, 0, 1, 1);
+    const testsupport::Image expected = ReadSurface(s);
+
+    EXPECT_EQ(SaveArea::Call("surface_save", {Arg(double(s)), Arg("shots/quarters.png")}).error, "");
+    const std::string bytes = SaveArea::ReadFile(files_.Folder() + "/shots/quarters.png");
+    ASSERT_NE(bytes, "<missing>");
+    int32_t w = 0, h = 0;
+    const uint8_t* decoded =
+        Png_ReadTexture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &w, &h, false);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(w, 16);
+    ASSERT_EQ(h, 16);
+    EXPECT_EQ(std::vector<uint8_t>(decoded, decoded + 16 * 16 * 4), expected.rgba);
+    EXPECT_EQ(expected.Pixel(15, 0), translucent);
+
+    // A part: (4, 4, 8, 2) from the red and green quarters.
+    Png_Free();
+    EXPECT_EQ(SaveArea::Call("surface_save_part", {Arg(double(s)), Arg("part.png"), Arg(4.0), Arg(4.0), Arg(8.0),
+                                                   Arg(2.0)})
+                  .error,
+              "");
+    const std::string part = SaveArea::ReadFile(files_.Folder() + "/part.png");
+    decoded = Png_ReadTexture(reinterpret_cast<const uint8_t*>(part.data()), part.size(), &w, &h, false);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(w, 8);
+    ASSERT_EQ(h, 2);
+    auto pixel = [&](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, decoded + (size_t(y) * 8 + size_t(x)) * 4, 4);
+        return v;
+    };
+    EXPECT_EQ(pixel(0, 0), kRed);
+    EXPECT_EQ(pixel(3, 1), kRed);
+    EXPECT_EQ(pixel(4, 0), kGreen);
+    EXPECT_EQ(pixel(7, 1), kGreen);
+}
+
+TEST_F(SurfaceGL, SavesOutsideTheSaveAreaOrOfMissingSurfacesWriteNothing)
+{
+    const int32_t s = Quarters();
+    const std::string escape = files_.Root() + "/escape.png";
+    EXPECT_EQ(SaveArea::Call("surface_save", {Arg(double(s)), Arg("../escape.png")}).error, "");
+    EXPECT_EQ(SaveArea::Call("surface_save", {Arg(double(s)), Arg(escape)}).error, "");
+    EXPECT_EQ(SaveArea::ReadFile(escape), "<missing>");
+    EXPECT_EQ(SaveArea::Call("surface_save", {Arg(99.0), Arg("missing.png")}).error,
+              "Trying to use non-existing surface.");
+    EXPECT_EQ(SaveArea::Call("surface_save_part", {Arg(99.0), Arg("missing.png"), Arg(0.0), Arg(0.0), Arg(1.0),
+                                                   Arg(1.0)})
+                  .error,
+              "Trying to use non-existing surface.");
+    EXPECT_EQ(SaveArea::ReadFile(files_.Folder() + "/missing.png"), "<missing>");
+    // A part larger than any texture asks for no block that size.
+    EXPECT_EQ(SaveArea::Call("surface_save_part", {Arg(double(s)), Arg("huge.png"), Arg(0.0), Arg(0.0),
+                                                   Arg(2000000.0), Arg(2000000.0)})
+                  .error,
+              "");
+    EXPECT_EQ(SaveArea::ReadFile(files_.Folder() + "/huge.png"), "<missing>");
+}
+
+TEST_F(SurfaceGL, CopiesReplaceTheDestinationWithoutBlending)
+{
+    const int32_t source = Surface_Create(4, 4);
+    ASSERT_TRUE(Surface_SetTarget(0, source));
+    Graphics::Clear(0x400000FF, 1.0f, 3);  // red at a quarter alpha
+    ASSERT_TRUE(Surface_ResetTarget());
+    const int32_t destination = Surface_Create(8, 8);
+    ASSERT_TRUE(Surface_SetTarget(0, destination));
+    Graphics::Clear(kGreen, 1.0f, 3);
+    ASSERT_TRUE(Surface_ResetTarget());
+
+    EXPECT_EQ(SaveArea::Call("surface_copy", {Arg(double(destination)), Arg(2.0), Arg(2.0), Arg(double(source))}).error,
+              "");
+    EXPECT_EQ(SaveArea::Call("surface_copy_part", {Arg(double(destination)), Arg(6.0), Arg(0.0), Arg(double(source)),
+                                                   Arg(0.0), Arg(0.0), Arg(2.0), Arg(1.0)})
+                  .error,
+              "");
+    EXPECT_EQ(Surface_StackDepth(), 0);
+    const testsupport::Image image = ReadSurface(destination);
+    EXPECT_EQ(image.Pixel(2, 2), 0x400000FFu) << "replaced, not blended";
+    EXPECT_EQ(image.Pixel(5, 5), 0x400000FFu);
+    EXPECT_EQ(image.Pixel(6, 6), kGreen);
+    EXPECT_EQ(image.Pixel(1, 2), kGreen);
+    EXPECT_EQ(image.Pixel(6, 0), 0x400000FFu);
+    EXPECT_EQ(image.Pixel(7, 0), 0x400000FFu);
+    EXPECT_EQ(image.Pixel(6, 1), kGreen);
+    EXPECT_EQ(SaveArea::Call("surface_copy", {Arg(double(destination)), Arg(0.0), Arg(0.0), Arg(55.0)}).error,
+              "Trying to use non-existing surface.");
+}
+
+}  // namespace
