@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "data/builtins_ds.h"
 #include "data/builtins_file.h"
+#include "game/builtins_collision.h"
 #include "game/builtins_misc.h"
 #include "game/builtins_room_game.h"
 #include "gfx/vertex_format.h"
@@ -26,7 +27,7 @@ struct FunctionFamily {
 
 const FunctionFamily kFamilies[] = {
     {"HighScore..", {}},     // loads the high-score table
-    {"Game..", {InitRoomGameFunctions}},
+    {"Game..", {InitRoomGameFunctions, InitCollisionFunctions}},
     {"Math..", {InitMathFunctions, InitArrayFunctions, InitStringFunctions}},
     {"Graphic..", {}},
     {"Action..", {}},
