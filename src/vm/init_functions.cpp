@@ -5,6 +5,7 @@
 #include "data/builtins_file.h"
 #include "game/builtins_collision.h"
 #include "game/builtins_misc.h"
+#include "game/builtins_motion.h"
 #include "game/builtins_room_game.h"
 #include "gfx/vertex_format.h"
 #include "objmodel/internal_builtins.h"
@@ -27,7 +28,7 @@ struct FunctionFamily {
 
 const FunctionFamily kFamilies[] = {
     {"HighScore..", {}},     // loads the high-score table
-    {"Game..", {InitRoomGameFunctions, InitCollisionFunctions}},
+    {"Game..", {InitRoomGameFunctions, InitCollisionFunctions, InitMotionFunctions}},
     {"Math..", {InitMathFunctions, InitArrayFunctions, InitStringFunctions}},
     {"Graphic..", {}},
     {"Action..", {}},
