@@ -3,10 +3,8 @@
 #include "core/console.h"
 #include "data/builtins_ds.h"
 #include "data/builtins_file.h"
-#include "game/builtins_collision.h"
+#include "game/builtins_instance.h"
 #include "game/builtins_misc.h"
-#include "game/builtins_motion.h"
-#include "game/builtins_room_game.h"
 #include "gfx/vertex_format.h"
 #include "objmodel/internal_builtins.h"
 #include "vm/builtins_array.h"
@@ -28,7 +26,7 @@ struct FunctionFamily {
 
 const FunctionFamily kFamilies[] = {
     {"HighScore..", {}},     // loads the high-score table
-    {"Game..", {InitRoomGameFunctions, InitCollisionFunctions, InitMotionFunctions}},
+    {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions, InitArrayFunctions, InitStringFunctions}},
     {"Graphic..", {}},
     {"Action..", {}},
