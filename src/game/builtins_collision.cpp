@@ -12,6 +12,7 @@
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/instance_bbox.h"
+#include "game/instance_lifecycle.h"
 #include "game/run_state.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
@@ -147,38 +148,47 @@ CDS_List* ListArgument(RValue* args, int32_t at, bool* ordered)
     return list;
 }
 
-void F_CollisionCircleList(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
+// The list form's frame: the list (argument `at`) is looked up before
+// anything is searched; `collect` reads the shape's arguments, collects the
+// matches into `found` and gives the point distances are measured from.
+template <class Collect>
+void ListForm(RValue& result, int32_t argc, RValue* args, int32_t at, Collect collect)
 {
     SetReal(result, 0);
-    if (!NeedArgs(argc, 8)) return;
+    if (!NeedArgs(argc, at + 2)) return;
     bool ordered = false;
-    CDS_List* list = ListArgument(args, 6, &ordered);
+    CDS_List* list = ListArgument(args, at, &ordered);
     if (!list) return;
-    const float x = GetArgFloat(args, 0), y = GetArgFloat(args, 1), r = GetArgFloat(args, 2);
-    const int32_t obj = GetArgInt32(args, 3);
-    const bool prec = GetArgBool(args, 4), notMe = GetArgBool(args, 5);
     Collected c;
-    CollisionQuery_Ellipse(self, x - r, y - r, x + r, y + r, obj, prec, notMe, c.found());
-    SetReal(result, c.Deliver(list, x, y, ordered));
+    float from[2] = {0, 0};
+    collect(c.found(), from);
+    SetReal(result, c.Deliver(list, from[0], from[1], ordered));
+}
+
+void F_CollisionCircleList(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
+{
+    ListForm(result, argc, args, 6, [&](CDS_List* found, float* from) {
+        const float x = GetArgFloat(args, 0), y = GetArgFloat(args, 1), r = GetArgFloat(args, 2);
+        const int32_t obj = GetArgInt32(args, 3);
+        const bool prec = GetArgBool(args, 4), notMe = GetArgBool(args, 5);
+        CollisionQuery_Ellipse(self, x - r, y - r, x + r, y + r, obj, prec, notMe, found);
+        from[0] = x, from[1] = y;
+    });
 }
 
 // Distances are measured from the shape's centre, or from its first point
 // for a line.
 void ShapeList(RValue& result, CInstance* self, int32_t argc, RValue* args, ShapeQuery query, bool fromCentre)
 {
-    SetReal(result, 0);
-    if (!NeedArgs(argc, 9)) return;
-    bool ordered = false;
-    CDS_List* list = ListArgument(args, 7, &ordered);
-    if (!list) return;
-    const float x1 = GetArgFloat(args, 0), y1 = GetArgFloat(args, 1), x2 = GetArgFloat(args, 2),
-                y2 = GetArgFloat(args, 3);
-    const int32_t obj = GetArgInt32(args, 4);
-    const bool prec = GetArgBool(args, 5), notMe = GetArgBool(args, 6);
-    Collected c;
-    query(self, x1, y1, x2, y2, obj, prec, notMe, c.found());
-    const float fx = fromCentre ? (x1 + x2) / 2 : x1, fy = fromCentre ? (y1 + y2) / 2 : y1;
-    SetReal(result, c.Deliver(list, fx, fy, ordered));
+    ListForm(result, argc, args, 7, [&](CDS_List* found, float* from) {
+        const float x1 = GetArgFloat(args, 0), y1 = GetArgFloat(args, 1), x2 = GetArgFloat(args, 2),
+                    y2 = GetArgFloat(args, 3);
+        const int32_t obj = GetArgInt32(args, 4);
+        const bool prec = GetArgBool(args, 5), notMe = GetArgBool(args, 6);
+        query(self, x1, y1, x2, y2, obj, prec, notMe, found);
+        from[0] = fromCentre ? (x1 + x2) / 2 : x1;
+        from[1] = fromCentre ? (y1 + y2) / 2 : y1;
+    });
 }
 
 void F_CollisionEllipseList(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
@@ -196,45 +206,33 @@ void F_CollisionRectangleList(RValue& result, CInstance* self, CInstance*, int32
 
 void F_CollisionPointList(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
 {
-    SetReal(result, 0);
-    if (!NeedArgs(argc, 7)) return;
-    bool ordered = false;
-    CDS_List* list = ListArgument(args, 5, &ordered);
-    if (!list) return;
-    const float x = GetArgFloat(args, 0), y = GetArgFloat(args, 1);
-    const int32_t obj = GetArgInt32(args, 2);
-    const bool prec = GetArgBool(args, 3), notMe = GetArgBool(args, 4);
-    Collected c;
-    CollisionQuery_Point(self, x, y, obj, prec, notMe, c.found());
-    SetReal(result, c.Deliver(list, x, y, ordered));
+    ListForm(result, argc, args, 5, [&](CDS_List* found, float* from) {
+        const float x = GetArgFloat(args, 0), y = GetArgFloat(args, 1);
+        const int32_t obj = GetArgInt32(args, 2);
+        const bool prec = GetArgBool(args, 3), notMe = GetArgBool(args, 4);
+        CollisionQuery_Point(self, x, y, obj, prec, notMe, found);
+        from[0] = x, from[1] = y;
+    });
 }
 
+// instance_place_list and instance_position_list: x, y, obj.
+void PointList(RValue& result, CInstance* self, int32_t argc, RValue* args, bool place)
+{
+    ListForm(result, argc, args, 3, [&](CDS_List* found, float* from) {
+        const float x = GetArgFloat(args, 0), y = GetArgFloat(args, 1);
+        const int32_t obj = GetArgInt32(args, 2);
+        if (place) InstancePlace(self, x, y, obj, found);
+        else InstancePosition(x, y, obj, found);
+        from[0] = x, from[1] = y;
+    });
+}
 void F_InstancePlaceList(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
 {
-    SetReal(result, 0);
-    if (!NeedArgs(argc, 5)) return;
-    bool ordered = false;
-    CDS_List* list = ListArgument(args, 3, &ordered);
-    if (!list) return;
-    const float x = GetArgFloat(args, 0), y = GetArgFloat(args, 1);
-    const int32_t obj = GetArgInt32(args, 2);
-    Collected c;
-    InstancePlace(self, x, y, obj, c.found());
-    SetReal(result, c.Deliver(list, x, y, ordered));
+    PointList(result, self, argc, args, true);
 }
-
-void F_InstancePositionList(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+void F_InstancePositionList(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
 {
-    SetReal(result, 0);
-    if (!NeedArgs(argc, 5)) return;
-    bool ordered = false;
-    CDS_List* list = ListArgument(args, 3, &ordered);
-    if (!list) return;
-    const float x = GetArgFloat(args, 0), y = GetArgFloat(args, 1);
-    const int32_t obj = GetArgInt32(args, 2);
-    Collected c;
-    InstancePosition(x, y, obj, c.found());
-    SetReal(result, c.Deliver(list, x, y, ordered));
+    PointList(result, self, argc, args, false);
 }
 
 // ---- placement and position ------------------------------------------------
@@ -326,15 +324,11 @@ void F_DistanceToObject(RValue& result, CInstance* self, CInstance* other, int32
     CInstance* s = SelfInstance(self);
     if (!s) return;
     float best = 1000000.0f;
-    InstanceIterator it;
-    InstanceIterator_Init(&it, obj, s, other, 0);
-    for (QvObjectBase* o = InstanceIterator_Current(&it); o; InstanceIterator_Advance(&it), o = InstanceIterator_Current(&it)) {
-        if (o->kindTag != OBJECT_KIND_INSTANCE) continue;
-        auto* i = static_cast<CInstance*>(o);
-        if (i->flags & (kInstDestroyed | kInstDeactivated)) continue;
+    ForEachLiveInstance(obj, s, other, [&](CInstance* i) {
         const float d = BoxDistance(i, s);
         if (d <= best) best = d;
-    }
+        return true;
+    });
     SetReal(result, best);
 }
 

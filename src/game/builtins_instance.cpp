@@ -81,14 +81,13 @@ void F_InstanceDestroy(RValue&, CInstance* self, CInstance* other, int32_t argc,
 // The n-th (from 0) live instance of the target in iterator order, or null.
 CInstance* FindLive(int32_t target, int32_t n, CInstance* self, CInstance* other)
 {
-    InstanceIterator it;
-    InstanceIterator_Init(&it, target, self, other, 0);
-    for (QvObjectBase* o = InstanceIterator_Current(&it); o;
-         InstanceIterator_Advance(&it), o = InstanceIterator_Current(&it)) {
-        if (!IsInstance(o) || !Live(static_cast<CInstance*>(o))) continue;
-        if (n-- == 0) return static_cast<CInstance*>(o);
-    }
-    return nullptr;
+    CInstance* found = nullptr;
+    ForEachLiveInstance(target, self, other, [&](CInstance* i) {
+        if (n-- > 0) return true;
+        found = i;
+        return false;
+    });
+    return found;
 }
 
 void F_InstanceExists(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args)

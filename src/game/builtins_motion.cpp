@@ -6,6 +6,7 @@
 #include "game/collision_queries.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
+#include "game/instance_lifecycle.h"
 #include "game/instance_motion.h"
 #include "game/instance_move.h"
 #include "physics/motion_planning_seam.h"
@@ -182,14 +183,10 @@ void F_MpGridAddInstances(RValue&, CInstance* self, CInstance* other, int32_t ar
     if (!NeedArgs(argc, 3)) return;
     const int32_t id = GetArgInt32(args, 0), target = GetArgInt32(args, 1);
     const bool precise = GetArgBool(args, 2);
-    InstanceIterator it;
-    InstanceIterator_Init(&it, target, self, other, 0);
-    for (QvObjectBase* o = InstanceIterator_Current(&it); o;
-         InstanceIterator_Advance(&it), o = InstanceIterator_Current(&it)) {
-        if (o->kindTag != OBJECT_KIND_INSTANCE) continue;
-        auto* i = static_cast<CInstance*>(o);
-        if ((i->flags & (kInstDestroyed | kInstDeactivated)) == 0) MotionGrid_AddInstances(id, i, precise);
-    }
+    ForEachLiveInstance(target, self, other, [&](CInstance* i) {
+        MotionGrid_AddInstances(id, i, precise);
+        return true;
+    });
 }
 
 void F_MpGridGetCell(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)

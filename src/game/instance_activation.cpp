@@ -164,16 +164,11 @@ void DeactivateInstancesOf(CInstance* self, CInstance* other, int32_t target)
 {
     // Queued after the walk: the iterator also visits the activation queue.
     InstanceQueue scratch;
-    InstanceIterator it;
-    InstanceIterator_Init(&it, target, self, other, 0);
-    for (QvObjectBase* o = InstanceIterator_Current(&it); o;
-         InstanceIterator_Advance(&it), o = InstanceIterator_Current(&it)) {
-        if (!IsInstance(o)) continue;
-        auto* i = static_cast<CInstance*>(o);
-        if (!Live(i)) continue;
+    ForEachLiveInstance(target, self, other, [&scratch](CInstance* i) {
         i->Instance_SetDeactivated(true);
         PtrVector_Push(&scratch, i);
-    }
+        return true;
+    });
     for (int32_t k = 0; k < scratch.count; ++k) InstanceQueue_AppendUnique(&ActivationQueue, scratch.items[k]);
     PtrVector_Free(&scratch);
 }

@@ -179,20 +179,15 @@ void InstanceDestroy(CInstance* instance)
 
 void DestroyInstancesOf(CInstance* self, CInstance* other, int32_t target, bool perform)
 {
-    InstanceIterator it;
-    InstanceIterator_Init(&it, target, self, other, 0);
-    for (QvObjectBase* o = InstanceIterator_Current(&it); o;
-         InstanceIterator_Advance(&it), o = InstanceIterator_Current(&it)) {
-        if (!IsInstance(o)) continue;
-        auto* i = static_cast<CInstance*>(o);
-        if (!Live(i)) continue;
+    ForEachLiveInstance(target, self, other, [perform](CInstance* i) {
         if (perform) {
             InstanceDestroy(i);
-            continue;
+            return true;
         }
         PerformEventSafe(i, i, kEventCleanUp, 0);
         MarkDestroyed(i);
-    }
+        return true;
+    });
 }
 
 void PositionDestroy(float x, float y)

@@ -11,9 +11,27 @@
 
 #include <cstdint>
 
+#include "core/object_base.h"
+#include "game/instance.h"
 #include "game/instance_access.h"
 
-class QvObjectBase;
+// Calls each(instance) for every instance of the target, in the instance
+// iterator's order (self, other, all, an id, or an object with its
+// descendants), that is neither destroyed nor deactivated when visited; each
+// returns false to stop the walk.
+template <class Each>
+void ForEachLiveInstance(int32_t target, CInstance* self, CInstance* other, Each each)
+{
+    InstanceIterator it;
+    InstanceIterator_Init(&it, target, self, other, 0);
+    for (QvObjectBase* o = InstanceIterator_Current(&it); o;
+         InstanceIterator_Advance(&it), o = InstanceIterator_Current(&it)) {
+        if (o->kindTag != OBJECT_KIND_INSTANCE) continue;
+        auto* i = static_cast<CInstance*>(o);
+        if ((i->flags & (kInstDestroyed | kInstDeactivated)) != 0) continue;
+        if (!each(i)) return;
+    }
+}
 
 // ---- the scratch vector (InstanceQueue: items, count, capacity) --------------
 // Plain append; the array starts at 32 and doubles.
