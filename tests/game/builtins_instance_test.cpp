@@ -242,6 +242,29 @@ TEST_F(InstanceBuiltinsTest, PositionFormsActOnTheInstancesWhoseMaskHoldsThePoin
     EXPECT_NE(made->flags & kInstDestroyed, 0u);
 }
 
+TEST_F(InstanceBuiltinsTest, TheCachesAreNeverStaleAfterAnyKindOfChangeInOneFrame)
+{
+    LoadTwoObjects();
+    EXPECT_EQ(ActiveInstanceCache_Get().count, 3);
+    EXPECT_EQ(DeactivatedInstanceCache_Get().count, 0);
+    const int32_t made = static_cast<int32_t>(Call("instance_create_depth", {R(0), R(0), R(0), R(0)}).real);
+    EXPECT_EQ(ActiveInstanceCache_Get().count, 4) << "creation";
+    Call("instance_destroy", {R(made)});
+    EXPECT_EQ(ActiveInstanceCache_Get().count, 3) << "destruction";
+    Call("instance_destroy", {R(100003), R(0)});
+    EXPECT_EQ(ActiveInstanceCache_Get().count, 2) << "destruction without the event";
+    Call("instance_deactivate_object", {R(100002)});
+    EXPECT_EQ(ActiveInstanceCache_Get().count, 1) << "deactivation";
+    EXPECT_EQ(DeactivatedInstanceCache_Get().count, 1);
+    Call("instance_activate_object", {R(100002)});
+    EXPECT_EQ(ActiveInstanceCache_Get().count, 2) << "activation";
+    EXPECT_EQ(DeactivatedInstanceCache_Get().count, 0);
+    // The same vector comes back while nothing changes.
+    const InstanceQueue* first = &ActiveInstanceCache_Get();
+    EXPECT_EQ(&ActiveInstanceCache_Get(), first);
+    EXPECT_EQ(LiveInstanceListsDirty[0], 0);
+}
+
 TEST_F(InstanceBuiltinsTest, TheGameFamilyRegistersNinetyNineBuiltIns)
 {
     ClearBuiltinFunctions();
