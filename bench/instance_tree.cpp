@@ -9,17 +9,11 @@
 //     what a scan of the object costs).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
-#include "core/memory_manager.h"
-#include "data_file_writer.h"
-#include "game/chunk_dispatch.h"
 #include "game/collision_queries.h"
-#include "game/data_file.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/instance_bbox.h"
@@ -27,8 +21,8 @@
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
-#include "sprites_chunk_writer.h"
 
+#include "bench_box_sprite.h"
 #include "bench_wiring.h"
 
 namespace {
@@ -117,35 +111,12 @@ CInstance* s_first = nullptr;
 CInstance* s_last = nullptr;
 alignas(16) char s_roomStorage[16];
 
-// One 16 x 16 box sprite, read from a written data file.
-void LoadSprite()
-{
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
-    kvtool::DataFileWriter w;
-    w.header.majorVersion = 2;
-    w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0));
-    kvtool::SpriteSpec s;
-    s.name = "spr_box";
-    s.width = s.height = 16;
-    s.bboxRight = s.bboxBottom = 15;
-    s.frames = {0};
-    kvtool::SetSpritesChunk(w, {s});
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!w.Build(&bytes, &error)) return;
-    g_GameData.image = static_cast<uint8_t*>(KV_ALLOC(bytes.size() + 1, false));
-    std::memcpy(g_GameData.image, bytes.data(), bytes.size());
-    g_GameData.size = bytes.size();
-    if (!ScanGameHeader(g_GameData.image, g_GameData.size) || !LoadGameData()) return;
-}
 
 struct Room {
     std::vector<std::unique_ptr<CInstance>> instances;
     explicit Room(int32_t n)
     {
-        LoadSprite();
+        LoadBoxSprite();
         if (!Object_Data(0)) {
             auto* d = new CObjectDef(0);
             d->SetName("obj_collider");

@@ -339,12 +339,19 @@ CInstance* InstancePosition(float x, float y, int32_t target, CDS_List* list)
 
 CInstance* InstancePositionMeeting(float x, float y, int32_t target)
 {
+    if (!g_RunState.currentRoom) return nullptr;
+    const int32_t how = InstanceTree_EnsureObject(target, nullptr);
+    if (how == kTreeNothing) return nullptr;
+    // The scan keeps the fractional point; the tree path tests the pixel.
+    if (how == kTreeScan || !InstanceTree_Exists()) return InstancePosition(x, y, target, nullptr);
     QueryScope scope;
     Begin(nullptr, target, false, nullptr, true);
     s_query.test = TestPoint;
-    s_query.x1 = x, s_query.y1 = y;
     const int32_t px = Trunc(x), py = Trunc(y);
-    SearchOrScan(InstanceRTree::Rect{px, py, px, py});
+    s_query.x1 = static_cast<float>(px), s_query.y1 = static_cast<float>(py);
+    InstanceTree_FlushPending();
+    const int32_t lo[2] = {px, py}, hi[2] = {px, py};
+    InstanceTree_Get()->Search(lo, hi, TreeCallback, nullptr);
     return Finish();
 }
 

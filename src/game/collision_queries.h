@@ -28,8 +28,9 @@ CInstance* CollisionQuery_Rectangle(CInstance* self, float x1, float y1, float x
 CInstance* InstancePlace(CInstance* self, float x, float y, int32_t target, CDS_List* list);
 // The target's instances containing the point.
 CInstance* InstancePosition(float x, float y, int32_t target, CDS_List* list);
-// The tree form of a point query: the one-pixel rectangle at the point's
-// integer coordinates, then the exact point test.
+// position_meeting's query: served by the tree, the one-pixel rectangle at the
+// point's truncated coordinates with the exact test at that pixel; served by a
+// scan, InstancePosition at the point as given.
 CInstance* InstancePositionMeeting(float x, float y, int32_t target);
 
 bool PlaceEmpty(CInstance* self, float x, float y, int32_t target);

@@ -7,6 +7,7 @@
 inline constexpr int32_t kEventCreate = 0;
 inline constexpr int32_t kEventAlarm = 2;
 inline constexpr int32_t kEventStep = 3;
+inline constexpr int32_t kEventCollision = 4;
 inline constexpr int32_t kEventOther = 7;
 inline constexpr int32_t kEventPreCreate = 14;
 

@@ -87,6 +87,7 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
     if (InfoFlag15) AddBuiltinAccessors(this);
     kindTag = OBJECT_KIND_INSTANCE;
     prototype = Instance_Prototype();
+    LiveInstanceListsDirty[0] = LiveInstanceListsDirty[1] = 1;
 }
 
 CInstance::~CInstance()

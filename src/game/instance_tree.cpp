@@ -106,6 +106,8 @@ int32_t CountInstances(const CObjectDef* d) { return d->descendantInstances.coun
 
 CInstance* CollisionList_Instance(InstanceLink* link) { return FromLink(link, kCollisionLinkAt); }
 void CollisionList_Unlink(CInstance* instance) { Unlink(instance->collisionLink); }
+void InstanceLinkList_PushFront(InstanceLinkList& list, InstanceLink& link) { PushFront(list, link); }
+void InstanceLinkList_Unlink(InstanceLink& link) { Unlink(link); }
 
 InstanceRTree* InstanceTree_Get() { return s_tree.get(); }
 bool InstanceTree_Exists() { return s_tree != nullptr; }

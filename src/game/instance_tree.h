@@ -39,6 +39,10 @@ extern InstanceLinkList CollisionList;
 // The instance a CollisionList link belongs to.
 CInstance* CollisionList_Instance(InstanceLink* link);
 void CollisionList_Unlink(CInstance* instance);
+// Puts a link record at the front of a list (unlinking it from any list first);
+// takes a link record off whatever list holds it (nothing when none does).
+void InstanceLinkList_PushFront(InstanceLinkList& list, InstanceLink& link);
+void InstanceLinkList_Unlink(InstanceLink& link);
 
 // The tree's all-objects switch: every instance is kept in the tree.
 extern bool InstanceTreeAllObjects;

@@ -23,6 +23,7 @@
 #include "game/header_flags.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
+#include "game/instance_lifecycle.h"
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "game/room_transition_seams.h"
@@ -325,6 +326,7 @@ void EndRoom(bool gameEnd)
 {
     CRoom* room = CurrentRoom();
     if (!room) return;
+    InstanceCaches_MarkStale();
     for (RoomView& view : room->views) CameraManager_SetKept(view.cameraId, room->persistent);
     if (GameVersion2Flag) CameraManager_EndRoom();
     Settle();

@@ -4,7 +4,9 @@
 #include "core/platform_hooks.h"
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
+#include "game/instance_lifecycle.h"
 #include "game/run_state.h"
+#include "room/layer_operations.h"
 #include "vm/core_services.h"
 
 namespace {
@@ -20,4 +22,5 @@ void Runtime_InstallServices()
     File_InstallCoreServices();
     DebugOutput_InstallConsoleCapture();
     GC_SetGameRunningQuery(IsGameRunning);
+    g_LayerInstanceServices.destroyInstancesOf = [](int32_t id) { DestroyInstancesOf(nullptr, nullptr, id, true); };
 }

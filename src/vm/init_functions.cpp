@@ -3,8 +3,8 @@
 #include "core/console.h"
 #include "data/builtins_ds.h"
 #include "data/builtins_file.h"
+#include "game/builtins_instance.h"
 #include "game/builtins_misc.h"
-#include "game/builtins_room_game.h"
 #include "gfx/builtins_graphic.h"
 #include "gfx/vertex_format.h"
 #include "input/builtins_gamepad.h"
@@ -28,7 +28,7 @@ struct FunctionFamily {
 
 const FunctionFamily kFamilies[] = {
     {"HighScore..", {}},     // loads the high-score table
-    {"Game..", {InitRoomGameFunctions}},
+    {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions, InitArrayFunctions, InitStringFunctions}},
     {"Graphic..", {InitGraphicFunctions}},
     {"Action..", {}},

@@ -19,7 +19,7 @@
 
 class CollisionRoomTest : public SpriteFileTest {
 protected:
-    enum : int32_t { kSquare = 0, kDot = 1, kTurned = 2, kWide = 3 };
+    enum : int32_t { kSquare = 0, kDot = 1, kTurned = 2, kWide = 3, kAnimated = 4, kPreciseStill = 5 };
 
     static kvtool::SpriteSpec Box(const char* name, int32_t w, int32_t h, uint32_t kind)
     {
@@ -30,12 +30,21 @@ protected:
         s.frames = {0};
         return s;
     }
+    // A precise 16 x 16 sprite, solid everywhere, with one mask per frame.
+    static kvtool::SpriteSpec Precise(const char* name, int32_t frames)
+    {
+        kvtool::SpriteSpec s = Box(name, 16, 16, 1);
+        s.frames.assign(static_cast<size_t>(frames), 0);
+        s.masks.assign(static_cast<size_t>(frames), std::vector<uint8_t>(16 * 16, 1));
+        return s;
+    }
     void SetUp() override
     {
         SpriteFileTest::SetUp();
         std::string error;
         ASSERT_TRUE(LoadSprites({Box("spr_square", 16, 16, 0), Box("spr_dot", 1, 1, 0), Box("spr_turned", 16, 8, 2),
-                                 Box("spr_wide", 40, 6, 0)},
+                                 Box("spr_wide", 40, 6, 0), Precise("spr_animated", 2),
+                                 Precise("spr_precise_still", 1)},
                                 true, &error))
             << error;
         ObjectTable_Reset();

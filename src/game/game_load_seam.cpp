@@ -1,5 +1,4 @@
-#include "game/frame_game_seam.h"
+#include "game/game_load_seam.h"
 
-void HandleCollisionEvents() {}
 void ApplyQueuedGameLoad() {}
 bool QueueGameLoad(const char*) { return false; }

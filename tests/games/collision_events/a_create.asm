@@ -1,0 +1,2 @@
+push.i 8
+pop.v.i self.hspeed

@@ -1,0 +1,2 @@
+push.i 3
+pop.v.i self.hspeed

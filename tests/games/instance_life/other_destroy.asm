@@ -1,0 +1,5 @@
+; Says which event ran.
+push.s "other destroy"
+conv.s.v
+call.i show_debug_message, 1
+popz.v
