@@ -8,6 +8,26 @@ IKeyframeStore::IKeyframeStore() : CSequenceBaseClass(kKindKeyframeStore)
     className = "SequenceKeyframeStore";
 }
 
+IKeyframeStore::~IKeyframeStore()
+{
+    KV_FREE(keyframes);
+    keyframes = nullptr;
+    count = 0;
+}
+
+bool IKeyframeStore::Mark(uint32_t* bitmap, int32_t bitCount)
+{
+    if (!QvObjectBase::Mark(bitmap, bitCount)) return false;
+    for (int32_t i = 0; i < count; ++i) GCMarkObject(keyframes[i], false);
+    return true;
+}
+
+void IKeyframeStore::RefreshChangeStamp()
+{
+    const int32_t entry = changeStamp;
+    for (int32_t i = 0; i < count; ++i) SequenceStamp_TakeNewer(&changeStamp, entry, keyframes[i]);
+}
+
 // The eleven stores, compiled once here.
 template class CKeyFrameStore<CGraphicTrackKey>;
 template class CKeyFrameStore<CInstanceTrackKey>;

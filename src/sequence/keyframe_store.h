@@ -25,10 +25,22 @@ struct ChannelMapPolicy {
 template <class T>
 using ChannelMap = CHashMap<int32_t, T*, ChannelMapPolicy>;
 
-template <class T>
-class Keyframe : public CSequenceBaseClass {
+// What every keyframe has, whatever its key class: its span of the timeline.
+class KeyframeBase : public CSequenceBaseClass {
 public:
-    Keyframe() : CSequenceBaseClass(kKindKeyframe), channels(new ChannelMap<T>()) {}
+    KeyframeBase() : CSequenceBaseClass(kKindKeyframe) {}
+
+    float frame = 0.0f;
+    float length = 0.0f;
+    // Lasts until the next keyframe's frame instead of for its length.
+    bool stretch = false;
+    bool disabled = false;
+};
+
+template <class T>
+class Keyframe : public KeyframeBase {
+public:
+    Keyframe() : channels(new ChannelMap<T>()) {}
     ~Keyframe() override { delete channels; }
 
     bool Mark(uint32_t* bitmap, int32_t bitCount) override
@@ -64,46 +76,44 @@ public:
         return channels->Iterate(&cursor, nullptr, &key) ? key : nullptr;
     }
 
-    float frame = 0.0f;
-    float length = 0.0f;
-    bool stretch = false;
-    bool disabled = false;
     ChannelMap<T>* channels;  // owned
 };
 
-// The abstract store (script class "SequenceKeyframeStore", a plain struct).
+// The abstract store (script class "SequenceKeyframeStore", a plain struct):
+// the keyframes sorted by strictly increasing frame, and the searches, which
+// read only their spans and so are the same for every key class.
 class IKeyframeStore : public CSequenceBaseClass {
 public:
     IKeyframeStore();
+    ~IKeyframeStore() override;
 
-    virtual int32_t GetKeyframeCount() const = 0;
+    bool Mark(uint32_t* bitmap, int32_t bitCount) override;
+    // The newest stamp of the keyframes.
+    void RefreshChangeStamp() override;
+
+    virtual int32_t GetKeyframeCount() const { return count; }
+
+    // The searches of the head (keyframe_search.cpp). The index of the
+    // keyframe covering t, or -1.
+    int32_t FindKeyframeAt(float t, float sequenceLength) const;
+    // One index range, in the direction of travel, of the keyframes crossed
+    // on the one-way trip a -> b; false when none.
+    bool FindKeyframesBetween(float a, float b, int32_t* first, int32_t* last, float direction, bool includeEnd,
+                              float sequenceLength) const;
+    // Up to two index ranges crossed by a move in the loop mode; all four
+    // indices -1 first. True when any keyframe was crossed.
+    virtual bool FindKeyframesInRange(int32_t loopMode, float step, float sequenceLength, float from, float to,
+                                      float direction, int32_t first[2], int32_t last[2], bool includeEnd,
+                                      bool wrapped) const;
+
+    KeyframeBase** keyframes = nullptr;  // owned array
+    int32_t count = 0;
+    int32_t capacity = 0;
 };
 
 template <class T>
 class CKeyFrameStore : public IKeyframeStore {
 public:
-    ~CKeyFrameStore() override
-    {
-        KV_FREE(keyframes);
-        keyframes = nullptr;
-        count = 0;
-    }
-
-    bool Mark(uint32_t* bitmap, int32_t bitCount) override
-    {
-        if (!QvObjectBase::Mark(bitmap, bitCount)) return false;
-        for (int32_t i = 0; i < count; ++i) GCMarkObject(keyframes[i], false);
-        return true;
-    }
-
-    void RefreshChangeStamp() override
-    {
-        const int32_t entry = changeStamp;
-        for (int32_t i = 0; i < count; ++i) SequenceStamp_TakeNewer(&changeStamp, entry, keyframes[i]);
-    }
-
-    int32_t GetKeyframeCount() const override { return count; }
-
     // Adds a keyframe at `frame`, keeping the array sorted by strictly
     // increasing frame. False, with nothing changed and the map still the
     // caller's, when a keyframe sits at exactly that frame; otherwise the
@@ -121,7 +131,7 @@ public:
         }
         if (count + 1 > capacity) {
             const int32_t grown = capacity == 0 ? 1 : capacity * 2;
-            keyframes = static_cast<Keyframe<T>**>(KV_REALLOC(keyframes, sizeof(Keyframe<T>*) * size_t(grown)));
+            keyframes = static_cast<KeyframeBase**>(KV_REALLOC(keyframes, sizeof(KeyframeBase*) * size_t(grown)));
             capacity = grown;
         }
         for (int32_t i = count; i > at; --i) keyframes[i] = keyframes[i - 1];
@@ -147,9 +157,5 @@ public:
     }
 
     // Keyframe i in frame order, null outside 0..count-1.
-    Keyframe<T>* At(int32_t i) const { return i >= 0 && i < count ? keyframes[i] : nullptr; }
-
-    Keyframe<T>** keyframes = nullptr;  // owned array
-    int32_t count = 0;
-    int32_t capacity = 0;
+    Keyframe<T>* At(int32_t i) const { return i >= 0 && i < count ? static_cast<Keyframe<T>*>(keyframes[i]) : nullptr; }
 };

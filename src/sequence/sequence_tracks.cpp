@@ -42,11 +42,8 @@ bool CSequenceBaseTrack::Mark(uint32_t* bitmap, int32_t bitCount)
     for (CSequenceBaseTrack* t = firstSubTrack; t != nullptr; t = t->next) GCMarkObject(t, false);
     // The following siblings: each marks the next in its own turn.
     GCMarkObject(next, false);
-    GCMarkObject(GetOwnKeyframeStore(), false);
-    if (tags != nullptr) {
-        if (TrackTagMap::Entry* e = tags->Find(kTagLink))
-            GCMarkObject(static_cast<TagLink*>(e->value)->linkedTrack, false);
-    }
+    GCMarkObject(GetKeyframeStore(), false);
+    GCMarkObject(GetLinkedTrack(), false);
     return true;
 }
 
@@ -106,6 +103,72 @@ CAnimCurve* CSequenceBaseTrack::FindOwnedCurve(int32_t curveId) const
     for (int32_t i = 0; i < ownedCurveCount; ++i)
         if (ownedCurves[i] != nullptr && ownedCurves[i]->id == curveId) return ownedCurves[i];
     return nullptr;
+}
+
+bool CSequenceBaseTrack::IsVisible() const { return tags == nullptr || !tags->Contains(kTagInvisible); }
+
+bool CSequenceBaseTrack::IsEnabled() const { return tags == nullptr || !tags->Contains(kTagDisable); }
+
+namespace {
+
+// Enters a new tag of the kind (on) or removes the present one (off).
+template <class Tag>
+void SwitchTag(TrackTagMap** tags, int32_t kind, bool on)
+{
+    if (*tags == nullptr) *tags = new TrackTagMap(8);
+    if (on) {
+        (*tags)->Insert(kind, new Tag());
+    } else if (TrackTagMap::Entry* e = (*tags)->Find(kind)) {
+        TrackTag* tag = e->value;
+        (*tags)->Remove(kind);
+        delete tag;
+    }
+}
+
+}  // namespace
+
+void CSequenceBaseTrack::SetVisible(bool visible)
+{
+    if (IsVisible() == visible) return;
+    SwitchTag<TagInvisible>(&tags, kTagInvisible, !visible);
+}
+
+void CSequenceBaseTrack::SetEnabled(bool enabled)
+{
+    if (IsEnabled() == enabled) return;
+    SwitchTag<TagDisable>(&tags, kTagDisable, !enabled);
+}
+
+CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrack()
+{
+    if (tags == nullptr) return nullptr;
+    TrackTagMap::Entry* e = tags->Find(kTagLink);
+    if (e == nullptr) return nullptr;
+    auto* link = static_cast<TagLink*>(e->value);
+    if (link->linkedTrack == nullptr) link->linkedTrack = TrackIdMap_Find(link->linkedTrackId);
+    return link->linkedTrack;
+}
+
+CSequenceBaseTrack* CSequenceBaseTrack::LinkChainEnd()
+{
+    CSequenceBaseTrack* end = this;
+    for (int32_t steps = 0;; ++steps) {
+        CSequenceBaseTrack* next = end->GetLinkedTrack();
+        if (next == nullptr) return end;
+        // A track already on the chain closes a cycle: stop before it.
+        CSequenceBaseTrack* t = this;
+        for (int32_t i = 0; i <= steps; ++i, t = t->GetLinkedTrack())
+            if (t == next) return end;
+        end = next;
+    }
+}
+
+IKeyframeStore* CSequenceBaseTrack::GetKeyframeStore() { return LinkChainEnd()->GetOwnKeyframeStore(); }
+
+int32_t CSequenceBaseTrack::GetNumKeyframes()
+{
+    IKeyframeStore* store = GetKeyframeStore();
+    return store != nullptr ? store->GetKeyframeCount() : 0;
 }
 
 bool CSequenceClipMaskTrack::Mark(uint32_t* bitmap, int32_t bitCount)

@@ -97,6 +97,25 @@ public:
     // Releases the owned curves and the TrackIdMap entry (idempotent).
     void ReleaseTables();
 
+    // ---- tags ----
+    // False when the map holds an invisible / disable tag.
+    bool IsVisible() const;
+    bool IsEnabled() const;
+    // Nothing when the state already matches; otherwise enters or removes the
+    // tag (the map is made on first use).
+    void SetVisible(bool visible);
+    void SetEnabled(bool enabled);
+    // The link tag's track, resolved through TrackIdMap and cached; null
+    // without a link tag or when the id names no track.
+    CSequenceBaseTrack* GetLinkedTrack();
+    // The end of the chain of links from this track (this track without a
+    // link). A cycle stops at the track before the first repeat.
+    CSequenceBaseTrack* LinkChainEnd();
+    // The store of the track the links lead to, null without one.
+    IKeyframeStore* GetKeyframeStore();
+    // Its keyframe count, 0 without store.
+    int32_t GetNumKeyframes();
+
     int32_t id = 0;
     int32_t type = 0;
     char* name = nullptr;  // owned
