@@ -31,9 +31,24 @@ public:
     ~CAnimCurveChannel() override;
 
     bool Mark(uint32_t* bitmap, int32_t bitCount) override;
+    // The first changed point rebuilds the samples; the stamp becomes the
+    // newest of the points'.
+    void RefreshChangeStamp() override;
 
     // Appends a point (the array doubles from 1), with the write barrier.
     void AddPoint(CCurvePoint* point);
+
+    // ---- sampling (anim_curve_sampling.cpp) ----
+    // True when there are no samples or a point changed since the channel.
+    bool NeedsRebuild();
+    // Every caller samples open, with x clamped and y normalised.
+    void Rebuild(bool closed = false, bool clampX = true, bool normaliseY = true);
+    void BuildBezier();
+    void BuildCatmullRom();
+    void AddSampledPoint(float x, float y);
+    // The value at x (clamped to 0..1), rebuilding the samples when needed.
+    // No samples give 0; one sample gives its y.
+    float Evaluate(float x);
 
     char* name = nullptr;  // owned
     int32_t type = 0;      // 0 linear, 1 catmull-rom, 2 bezier
@@ -52,6 +67,8 @@ public:
     ~CAnimCurve() override;
 
     bool Mark(uint32_t* bitmap, int32_t bitCount) override;
+    // The newest stamp of the channels.
+    void RefreshChangeStamp() override;
     // Leave the curve table and the root container first.
     void Free(bool keep) override;
     void ClearWeakRefs() override;
@@ -68,3 +85,14 @@ public:
 
 // Copies a text into a new tracked block (null for null).
 char* Sequence_CopyText(const char* text);
+
+// The catmull-rom sampler's shared scratch: grows to hold n pairs, never
+// shrinks. Main thread only: sampling is not re-entrant.
+CurveSample* CurveScratch_Reserve(int32_t n);
+
+// ---- the curve table by id ----
+bool AnimCurve_Exists(int32_t id);
+// The first curve, in slot order, whose name equals the text exactly; -1.
+int32_t AnimCurve_Find(const char* name);
+// Null outside the table or for a free slot.
+const char* AnimCurve_GetName(int32_t id);
