@@ -179,14 +179,6 @@ bool CSequenceClipMaskTrack::Mark(uint32_t* bitmap, int32_t bitCount)
     return true;
 }
 
-CSequenceParameterTrack::~CSequenceParameterTrack()
-{
-    for (int32_t i = 0; i < channelCount && points != nullptr; ++i) KV_FREE(points[i]);
-    KV_FREE(points);
-    KV_FREE(pointCounts);
-    KV_FREE(pointCapacities);
-}
-
 CSequenceBaseTrack* SequenceTrack_Create(int32_t type)
 {
     switch (type) {

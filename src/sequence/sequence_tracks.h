@@ -172,6 +172,9 @@ public:
 class CSequenceSpriteFramesTrack : public CSequenceKeyedTrack<CSpriteFramesTrackKey> {
 public:
     CSequenceSpriteFramesTrack() : CSequenceKeyedTrack(kTrackSpriteFrames) {}
+    // The image index at the head, -1 when no keyframe holds it. A keyframe
+    // without a key holds no head position.
+    float GetFrameAtTime(float x);
 };
 class CSequenceBoolTrack : public CSequenceKeyedTrack<CBoolTrackKey> {
 public:
@@ -209,14 +212,40 @@ struct ChannelPoint {
     float y;
 };
 
+// What a parameter track's evaluation gives: a real track writes `value`, a
+// colour track the packed `colour` (alpha << 24 | blue << 16 | green << 8 | red).
+struct ParameterValue {
+    float value = 0.0f;
+    uint32_t colour = 0;
+};
+
+// Real and colour tracks: one point list per row, built lazily from the
+// keyframes (and the curves their keys follow) and rebuilt when the keyframe
+// store changes. Rows are channel numbers of a real track and the components
+// alpha, red, green, blue (0..3) of a colour track. (parameter_track.cpp)
 class CSequenceParameterTrack : public CSequenceBaseTrack {
 public:
     ~CSequenceParameterTrack() override;
 
+    // False when the track is disabled or its own store is missing or empty.
+    virtual bool Evaluate(int32_t row, float head, float sequenceLength, ParameterValue* out) = 0;
+    // Rebuilds one row from the keyframes the links lead to.
+    virtual void BuildChannel(int32_t row, float sequenceLength) = 0;
     // ChangedSince of the keyframe store, false without store.
     virtual bool KeyframesChangedSince(int32_t stamp) = 0;
     // The keyframe store's change stamp, -1 without store.
     virtual int32_t GetKeyframesStamp() = 0;
+
+    // The row's value at x: rebuilt when needed, clamped to the end points,
+    // held or interpolated. False for an empty row or a null out.
+    bool EvaluateChannel(int32_t row, float x, float sequenceLength, float* out);
+    // The area under the row as last built between two head positions.
+    bool IntegrateChannel(int32_t row, float from, float to, float* out);
+    // A new point at the end of the row (capacity doubling from 1).
+    ChannelPoint* AddChannelPoint(int32_t row);
+    // Grows the rows to hold `row`, new rows marked not built (-1); false when
+    // the row is negative or beyond the limit.
+    bool EnsureRow(int32_t row);
 
     int32_t interpolation = 0;  // 0 hold, otherwise linear
     int32_t channelCount = 0;
@@ -251,11 +280,22 @@ public:
 class CSequenceRealTrack : public CSequenceParameterTrackOf<CRealTrackKey> {
 public:
     CSequenceRealTrack() : CSequenceParameterTrackOf(kTrackReal) {}
+    bool Evaluate(int32_t row, float head, float sequenceLength, ParameterValue* out) override;
+    void BuildChannel(int32_t row, float sequenceLength) override;
 };
 class CSequenceColorTrack : public CSequenceParameterTrackOf<CColorTrackKey> {
 public:
     CSequenceColorTrack() : CSequenceParameterTrackOf(kTrackColour) {}
+    // Rows 0..3 each evaluated (preset 1.0), then packed.
+    bool Evaluate(int32_t row, float head, float sequenceLength, ParameterValue* out) override;
+    void BuildChannel(int32_t row, float sequenceLength) override;
 };
+
+// Follows the links to the last linked track and evaluates that one; false
+// when it is not a parameter track.
+bool EvaluateParameterTrack(CSequenceBaseTrack* track, int32_t row, float head, float sequenceLength,
+                            ParameterValue* out);
+
 
 // A new track of the type code with its keyframe store; null for a code that
 // names no track (0, 12, anything above 14).
