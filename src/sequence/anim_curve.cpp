@@ -4,6 +4,7 @@
 
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
+#include "sequence/curve_script.h"
 #include "sequence/sequence_tables.h"
 
 namespace {
@@ -31,9 +32,12 @@ char* Sequence_CopyText(const char* text)
     return copy;
 }
 
-CCurvePoint::CCurvePoint() : CSequenceBaseClass(kKindCurvePoint) {}
+CCurvePoint::CCurvePoint() : CSequenceBaseClass(kKindCurvePoint) { CurvePoint_InitScriptObject(this); }
 
-CAnimCurveChannel::CAnimCurveChannel() : CSequenceBaseClass(kKindCurveChannel) {}
+CAnimCurveChannel::CAnimCurveChannel() : CSequenceBaseClass(kKindCurveChannel)
+{
+    AnimCurveChannel_InitScriptObject(this);
+}
 
 CAnimCurveChannel::~CAnimCurveChannel()
 {
@@ -55,7 +59,7 @@ void CAnimCurveChannel::AddPoint(CCurvePoint* point)
     GC_RecordReference(this, point);
 }
 
-CAnimCurve::CAnimCurve() : CSequenceBaseClass(kKindAnimCurve) {}
+CAnimCurve::CAnimCurve() : CSequenceBaseClass(kKindAnimCurve) { AnimCurve_InitScriptObject(this); }
 
 CAnimCurve::~CAnimCurve()
 {

@@ -7,6 +7,7 @@
 
 #include "core/gc_test_support.h"
 #include "sequence/anim_curve.h"
+#include "sequence/curve_script.h"
 #include "sequence/keyframe_store.h"
 #include "sequence/plain_object.h"
 #include "sequence/sequence_asset.h"
@@ -27,6 +28,7 @@ protected:
     {
         Sequences_FreeAll();
         Object_ResetPlainPrototype();
+        CurveScriptClasses_Reset();
         CollectorTest::TearDown();
     }
 
