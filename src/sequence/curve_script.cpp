@@ -127,21 +127,31 @@ bool SetList(QvObjectBase* owner, T*** items, int32_t* count, int32_t* capacity,
     return true;
 }
 
+// "name" of curves and channels: read as a string, written as a copy of the
+// value as text. False when nothing was written.
+void GetName(const char* name, RValue* result, int32_t argc, RValue** args)
+{
+    if (!RefuseIndex(argc, args, 0)) Script_NewString(result, name != nullptr ? name : "");
+}
+bool SetName(char** name, int32_t argc, RValue** args)
+{
+    if (RefuseIndex(argc, args, 1)) return false;
+    const RValue* value = SetterValue(argc, args);
+    if (value == nullptr) return false;
+    KV_FREE(*name);
+    *name = ValueText(*value);
+    return true;
+}
+
 // ---- curve ----------------------------------------------------------------------
 void CurveGetName(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
 {
-    if (RefuseIndex(argc, args, 0)) return;
-    const char* name = static_cast<CAnimCurve*>(self)->name;
-    Script_NewString(result, name != nullptr ? name : "");
+    GetName(static_cast<CAnimCurve*>(self)->name, result, argc, args);
 }
 void CurveSetName(QvObjectBase* self, QvObjectBase*, RValue*, int32_t argc, RValue** args)
 {
-    if (RefuseIndex(argc, args, 1)) return;
-    const RValue* value = SetterValue(argc, args);
-    if (value == nullptr) return;
     auto* curve = static_cast<CAnimCurve*>(self);
-    KV_FREE(curve->name);
-    curve->name = ValueText(*value);
+    if (!SetName(&curve->name, argc, args)) return;
     curve->ChangedSince(curve->changeStamp);
     curve->MarkChanged();
 }
@@ -163,18 +173,12 @@ void CurveSetChannels(QvObjectBase* self, QvObjectBase*, RValue*, int32_t argc, 
 // ---- channel --------------------------------------------------------------------
 void ChannelGetName(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
 {
-    if (RefuseIndex(argc, args, 0)) return;
-    const char* name = static_cast<CAnimCurveChannel*>(self)->name;
-    Script_NewString(result, name != nullptr ? name : "");
+    GetName(static_cast<CAnimCurveChannel*>(self)->name, result, argc, args);
 }
 void ChannelSetName(QvObjectBase* self, QvObjectBase*, RValue*, int32_t argc, RValue** args)
 {
-    if (RefuseIndex(argc, args, 1)) return;
-    const RValue* value = SetterValue(argc, args);
-    if (value == nullptr) return;
     auto* channel = static_cast<CAnimCurveChannel*>(self);
-    KV_FREE(channel->name);
-    channel->name = ValueText(*value);
+    if (!SetName(&channel->name, argc, args)) return;
     if (channel->NeedsRebuild()) channel->Rebuild();
     channel->MarkChanged();
 }

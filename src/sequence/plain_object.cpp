@@ -26,8 +26,10 @@ QvObjectBase* Object_PlainPrototype()
     p->getHook = StandardGetOwnProperty;
     p->prototype = nullptr;
     p->AddObjectMember("toString", NewNativeFunction(Struct_ToString, 0, false), 6);
-    // Never collected: the root container keeps it, and the collector's
-    // shutdown makes us forget it.
+    // Shared only while the root container keeps it (and the collector's
+    // shutdown makes us forget it); before that each object holds its own,
+    // so no cached pointer can outlive a collection.
+    if (RootObjectContainer == nullptr) return p;
     ObjectContainer_Add(p);
     GC_AddShutdownReset(ForgetPlainPrototype);
     s_plainPrototype = p;

@@ -6,8 +6,9 @@
 class QvObjectBase;
 
 void Object_InitPlain(QvObjectBase* object);
-// The shared plain prototype, made on first use; the object model's own
-// Object prototype when the standard objects exist.
+// The shared plain prototype, made on first use and kept in the root
+// container; the object model's own Object prototype when the standard
+// objects exist. Without a root container every call makes a new one.
 QvObjectBase* Object_PlainPrototype();
 // Forgets the shared prototype without freeing it (restarts and tests, once
 // every object is gone).

@@ -50,21 +50,7 @@ bool CSequence::Mark(uint32_t* bitmap, int32_t bitCount)
     return true;
 }
 
-void CSequence::AddTrack(CSequenceBaseTrack* track)
-{
-    if (track == nullptr) return;
-    track->next = firstTrack;
-    if (firstTrack != nullptr) {
-        firstTrack->previous = track;
-        GC_RecordReference(firstTrack, track);
-    } else {
-        lastTrack = track;
-    }
-    firstTrack = track;
-    track->previous = nullptr;
-    GC_RecordReference(this, track);
-    if (track->next != nullptr) GC_RecordReference(track, track->next);
-}
+void CSequence::AddTrack(CSequenceBaseTrack* track) { SequenceTracks_Prepend(this, &firstTrack, &lastTrack, track); }
 
 void CSequence::AddEventFunction(int32_t index, const char* functionName)
 {

@@ -69,22 +69,29 @@ void CSequenceBaseTrack::ClearWeakRefs()
     QvObjectBase::ClearWeakRefs();
 }
 
+void SequenceTracks_Prepend(QvObjectBase* owner, CSequenceBaseTrack** first, CSequenceBaseTrack** last,
+                            CSequenceBaseTrack* track)
+{
+    if (track == nullptr) return;
+    track->next = *first;
+    if (*first != nullptr) {
+        (*first)->previous = track;
+        GC_RecordReference(*first, track);
+    } else {
+        *last = track;
+    }
+    *first = track;
+    track->previous = nullptr;
+    GC_RecordReference(owner, track);
+    if (track->next != nullptr) GC_RecordReference(track, track->next);
+}
+
 void CSequenceBaseTrack::AddSubTrack(CSequenceBaseTrack* track)
 {
     if (track == nullptr) return;
-    track->next = firstSubTrack;
-    if (firstSubTrack != nullptr) {
-        firstSubTrack->previous = track;
-        GC_RecordReference(firstSubTrack, track);
-    } else {
-        lastSubTrack = track;
-    }
-    firstSubTrack = track;
-    track->previous = nullptr;
+    SequenceTracks_Prepend(this, &firstSubTrack, &lastSubTrack, track);
     track->parent = this;
-    GC_RecordReference(this, track);
     GC_RecordReference(track, this);
-    if (track->next != nullptr) GC_RecordReference(track, track->next);
 }
 
 void CSequenceBaseTrack::AddOwnedCurve(CAnimCurve* curve)

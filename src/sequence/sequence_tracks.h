@@ -133,6 +133,11 @@ public:
     CSequenceBaseTrack* previous = nullptr;
 };
 
+// Prepends a track (null ignored) to a doubly linked list of tracks held by
+// `owner`, with the write barriers.
+void SequenceTracks_Prepend(QvObjectBase* owner, CSequenceBaseTrack** first, CSequenceBaseTrack** last,
+                            CSequenceBaseTrack* track);
+
 // A track with a keyframe store of key class T.
 template <class T>
 class CSequenceKeyedTrack : public CSequenceBaseTrack {

@@ -109,4 +109,20 @@ TEST_F(KeyframeStoreTest, AStoreIsAPlainStructOfItsOwnClass)
     EXPECT_TRUE(root->objects->Contains(store->prototype));
 }
 
+TEST_F(KeyframeStoreTest, WithoutARootContainerNoPrototypeIsShared)
+{
+    RootObjectContainer = nullptr;
+    auto* a = new CKeyFrameStore<CBoolTrackKey>();
+    auto* b = new CKeyFrameStore<CBoolTrackKey>();
+    RootObjectContainer = root;
+    ASSERT_NE(a->prototype, nullptr);
+    EXPECT_NE(a->prototype, b->prototype);
+    EXPECT_STREQ(a->prototype->className, "[[Object]]");
+    // Each lives as long as its store: a collection keeps what a store holds.
+    ObjectContainer_Add(a);
+    const int32_t index = a->prototype->tableIndex;
+    GC_Collect(0);
+    EXPECT_TRUE(Alive(a->prototype, index));
+}
+
 }  // namespace
