@@ -15,6 +15,7 @@
 #include "room/room_table.h"
 #include "room/sequence_seam.h"
 #include "room/tilemap.h"
+#include "sequence/sequence_tables.h"
 
 LayerInstanceServices g_LayerInstanceServices;
 

@@ -1,6 +1,8 @@
-// Stand-in until sequences and animation curves are built: none to prepare or free.
+// Sequence start-up and shutdown. Sequence_Prepare stands in until the
+// sequence chunk readers land: there are no event functions to bind yet.
 #pragma once
 
-// True: there are no sequences.
+// True: nothing to prepare.
 bool Sequence_Prepare();
+// Empties the sequence, instance and curve tables (Sequences_FreeAll).
 void Sequences_Shutdown();

@@ -11,6 +11,8 @@
 #include "room/layer_pools.h"
 #include "room/room.h"
 #include "room/tilemap.h"
+#include "sequence/sequence_instance.h"
+#include "sequence/sequence_tables.h"
 
 namespace {
 
@@ -211,16 +213,26 @@ TEST_F(LayerOperationsTest, ConsoleReportsDuplicatesAndForeignLayers)
     EXPECT_EQ(other->elements.count, 0);
 }
 
-TEST_F(LayerOperationsTest, SequenceElementWithoutASequenceInstanceStaysNotLive)
+TEST_F(LayerOperationsTest, ALiveSequenceElementPlaysAnInstanceUntilItIsRemoved)
 {
     RoomLayer* l = CreateNamedLayer(&room, 0, "L");
     auto* s = ElementPool_Take<SequenceElement>();
-    testing::internal::CaptureStdout();
+    s->sequenceIndex = 3;  // names no sequence: the speed scale stays 1
+    s->headPosition = 2.5f;
+    s->speedScale = 4.0f;
     AddElementToLayer(&room, l, s, true);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Couldn't create new sequence instance for layer element\n"), std::string::npos);
-    EXPECT_EQ(s->live, 0);
+    EXPECT_EQ(s->live, 1);
+    EXPECT_EQ(room.sequenceElementIds.Count(), 1);
+    CSequenceInstance* playing = Sequence_FindInstance(s->sequenceInstanceId);
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->sequence, 3);
+    EXPECT_EQ(playing->headPosition, 2.5f);
+    EXPECT_EQ(playing->speedScale, 1.0f);
+    const int32_t id = s->sequenceInstanceId;
+    RemoveElement(&room, l, s, false);
+    EXPECT_EQ(Sequence_FindInstance(id), nullptr);
     EXPECT_EQ(room.sequenceElementIds.Count(), 0);
+    Sequences_FreeAll();
 }
 
 TEST_F(LayerOperationsTest, RoomStartAttachesDefinitionElementsAndLooseInstances)

@@ -1,0 +1,49 @@
+// Sequence objects under a running collector: a global object rooted the way
+// the game-data load roots it, the root container as its member, and every
+// sequence table emptied again after the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "core/gc_test_support.h"
+#include "sequence/anim_curve.h"
+#include "sequence/curve_script.h"
+#include "sequence/keyframe_store.h"
+#include "sequence/plain_object.h"
+#include "sequence/sequence_asset.h"
+#include "sequence/sequence_instance.h"
+#include "sequence/sequence_tables.h"
+#include "sequence/sequence_tracks.h"
+
+class SequenceTest : public CollectorTest {
+protected:
+    void SetUp() override
+    {
+        CollectorTest::SetUp();
+        root = new GCObjectContainer();
+        RootObjectContainer = root;
+        global->AddObjectMember("ObjectContainer", root);
+    }
+    void TearDown() override
+    {
+        Sequences_FreeAll();
+        Object_ResetPlainPrototype();
+        CurveScriptClasses_Reset();
+        CollectorTest::TearDown();
+    }
+
+    // A channel map holding one new key per channel.
+    template <class T>
+    static ChannelMap<T>* Keys(std::initializer_list<int32_t> channels)
+    {
+        auto* map = new ChannelMap<T>();
+        for (int32_t c : channels) {
+            T* key = new T();
+            key->channel = c;
+            map->Insert(c, key);
+        }
+        return map;
+    }
+
+    GCObjectContainer* root = nullptr;
+};
