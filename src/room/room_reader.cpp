@@ -8,7 +8,7 @@
 #include "gfx/camera.h"
 #include "room/layer_operations.h"
 #include "room/layer_reader.h"
-#include "room/physics_world_seam.h"
+#include "physics/physics_world.h"
 #include "room/room.h"
 #include "room/sequence_seam.h"
 #include "sprite/background_table.h"
