@@ -7,13 +7,11 @@
 // counts step events run.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "assembler.h"
 #include "core/gc_settings.h"
-#include "core/memory_manager.h"
 #include "core/object_table.h"
 #include "game/event_dispatch.h"
 #include "game/frame_step.h"
@@ -26,8 +24,8 @@
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
-#include "vm/vm_buffer.h"
 
+#include "bench_code.h"
 #include "bench_wiring.h"
 
 namespace {
@@ -64,17 +62,7 @@ std::unique_ptr<CCode> StepCode()
         popz.v
         exit.i
     )", resolvers);
-    if (!a.ok) std::abort();
-    auto code = std::make_unique<CCode>(0, 0);
-    code->codeBuffer = std::make_unique<VMBuffer>();
-    auto* bytes = static_cast<uint8_t*>(KV_ALLOC(a.code.size(), false));
-    std::memcpy(bytes, a.code.data(), a.code.size());
-    code->codeBuffer->code = bytes;
-    code->codeBuffer->ownsCode = true;
-    code->codeBuffer->size = static_cast<int32_t>(a.code.size());
-    code->locals = 4;
-    code->name = "step";
-    return code;
+    return Bench_MakeCode(a, 0, "step");
 }
 
 void BM_FrameStep(benchmark::State& state)

@@ -93,6 +93,14 @@ void CPhysicsWorld::ForgetFixture(const b2Fixture* fixture)
     }
 }
 
+void Instance_DestroyPhysicsBody(CInstance* instance)
+{
+    if (instance == nullptr || instance->physicsObject == nullptr) return;
+    CRoom* room = g_RunState.currentRoom;
+    if (room != nullptr && room->physicsWorld != nullptr) room->physicsWorld->DestroyPhysicsObject(instance);
+    instance->physicsObject = nullptr;
+}
+
 int32_t CPhysicsWorld::RecordedContactCount() const { return contacts_->Count(); }
 
 const PhysicsContactRecord* CPhysicsWorld::RecordedContact(int32_t index) const

@@ -111,6 +111,10 @@ private:
     std::array<PhysicsCollisionCategory, kPhysicsCategorySlots> categories_{};
 };
 
+// Room end: the instance's body goes with the current room's world. An
+// instance without a world keeps no body.
+void Instance_DestroyPhysicsBody(CInstance* instance);
+
 // One frame of the room's world: speed is the frame rate of this frame;
 // anyInstanceOnPath tells that some instance follows a path.
 void StepPhysicsWorld(CRoom* room, int32_t speed, bool anyInstanceOnPath);

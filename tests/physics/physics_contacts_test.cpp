@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "support/raised_message.h"
+#include "vm/builtin_variables.h"
 #include "support/recording_console.h"
 #include "physics_fixture.h"
 
@@ -288,6 +289,47 @@ TEST(PhysicsFilter, AppliesTheLibrarysRuleToThirtyTwoBits)
         EXPECT_EQ(PhysicsFilter_ShouldCollide(c.a, c.b), c.collide);
         EXPECT_EQ(PhysicsFilter_ShouldCollide(c.b, c.a), c.collide);
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<double> g_noted;
+
+void Note(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    g_noted.push_back(args[0].real);
+    result.kind = VALUE_UNDEFINED;
+}
+
+// Event code reads the contact through the built-in variable.
+TEST_F(ContactTest, EventCodeReadsTheContactPointsOfItsRecord)
+{
+    g_noted.clear();
+    BuiltinVar_Init();
+    struct FreeVars {
+        ~FreeVars() { BuiltinVar_Free(); }
+    } freeVars;
+    RegisterBuiltinFunction("note", Note, -1, 0);
+    const std::string points = std::to_string(BuiltinVar_Find("phy_collision_points"));
+    CCode* code = h.Code("push.v self.#" + points + "\ncall.i note, 1\npopz.v\nexit.i\n");
+    CObjectDef* a = Def(0, "box");
+    Def(1, "ground");
+    CObjectEvent* e = ObjectTable_NewEvent(code, a->index);
+    a->events.Insert(MakeObjectEventKey(kCollision, 1), e);
+    records_.push_back(e);
+    Object_BuildEventLists();
+    box = Box(0, b2_dynamicBody, 50, 42, 8, 8);
+    ground = Box(1, b2_staticBody, 50, 60, 40, 10);
+    RefreshFilters();
+    Frames(10);
+    ASSERT_FALSE(g_noted.empty());
+    EXPECT_EQ(g_noted.back(), 2.0);
+    g_noted.clear();
+    World().SetUpdateRate(120);
+    Frames(1);
+    EXPECT_EQ(g_noted, std::vector<double>{4.0});
 }
 
 }  // namespace
