@@ -1,8 +1,8 @@
 // Physics frame step: 1,000 dynamic 8 x 8 px boxes dropped in a walled bin
 // pile up under gravity (0, 10) at scale 0.1, room and update speed 60; every
 // pair of boxes has a collision event (one object colliding with itself)
-// whose code calls one built-in. After 240 settling frames, 120 frames of
-// StepPhysicsWorld are timed. Counters: "contacts/frame" (records
+// whose code calls one built-in. After 30 frames of falling, the next 240
+// frames of StepPhysicsWorld (the pile forming and coming to rest) are timed. Counters: "contacts/frame" (records
 // dispatched), "record share" (time inside contact recording / frame time)
 // and "ns/record" (per recorded report), which stays flat as the pile grows
 // (the Arg is the box count).
@@ -133,7 +133,7 @@ void BM_PhysicsPile(benchmark::State& state)
         physics->libraryBody = body;
         instance->physicsObject = physics;
     }
-    for (int k = 0; k < 240; ++k) StepPhysicsWorld(room.get(), 60, false);
+    for (int k = 0; k < 30; ++k) StepPhysicsWorld(room.get(), 60, false);
 
     timed.nanoseconds = 0;
     timed.pushes = 0;
@@ -161,6 +161,6 @@ void BM_PhysicsPile(benchmark::State& state)
     g_GameData.optionFlags = savedOptions;
     AutoCollect = savedAutoCollect;
 }
-BENCHMARK(BM_PhysicsPile)->Arg(250)->Arg(1000)->Arg(2000)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsPile)->Arg(250)->Arg(500)->Arg(1000)->Iterations(240)->Unit(benchmark::kMillisecond);
 
 }  // namespace

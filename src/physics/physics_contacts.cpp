@@ -36,9 +36,12 @@ PhysicsContactStack::~PhysicsContactStack() { delete[] records_; }
 
 size_t PhysicsContactStack::Slot(const b2Fixture* a, const b2Fixture* b) const
 {
-    uint64_t h = reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ull;
-    h ^= reinterpret_cast<uintptr_t>(b) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-    h ^= h >> 29;
+    // Fixtures are aligned blocks: every bit of both addresses is mixed in.
+    uint64_t h = reinterpret_cast<uintptr_t>(a) ^ (uint64_t{reinterpret_cast<uintptr_t>(b)} << 32 |
+                                                  uint64_t{reinterpret_cast<uintptr_t>(b)} >> 32);
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    h ^= h >> 31;
     return static_cast<size_t>(h) & (index_.size() - 1);
 }
 
@@ -112,11 +115,14 @@ void PhysicsContactStack::Push(b2Contact* contact)
         return;
     }
     if (count_ == capacity_) {
-        auto* grown = new PhysicsContactRecord[static_cast<size_t>(capacity_ + kRecordGrowth)];
+        // By half again (at least 10 records): growing by a fixed step made
+        // a pile's first frames copy the whole stack for every few contacts.
+        const int32_t capacity = capacity_ + std::max(kRecordGrowth, capacity_ / 2);
+        auto* grown = new PhysicsContactRecord[static_cast<size_t>(capacity)];
         std::copy(records_, records_ + count_, grown);
         delete[] records_;
         records_ = grown;
-        capacity_ += kRecordGrowth;
+        capacity_ = capacity;
     }
     PhysicsContactRecord& r = records_[count_];
     r.manifoldCount = 1;

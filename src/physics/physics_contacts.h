@@ -4,7 +4,7 @@
 // and every solved contact after each solver step; the step dispatches the
 // records, latest first, as collision events.
 //
-// Records are found by fixture pair through an open-addressed index kept
+// The stack keeps its capacity across frames. Records are found by fixture pair through an open-addressed index kept
 // beside the stack, so recording stays constant time however many contacts
 // rest in the world.
 #pragma once
