@@ -243,8 +243,10 @@ TEST_F(ContactTest, ForgettingAFixtureInAnEventSkipsItsRecordsAndFreesSafely)
     ground = Box(1, b2_staticBody, 50, 60, 40, 10);
     RefreshFilters();
     Frames(5);
+    bool done = false;
     frametest::g_onEvent = [&](CInstance* self) {
-        frametest::g_onEvent = nullptr;
+        if (done) return;
+        done = true;
         CInstance* other = self == left ? right : left;
         World().DestroyPhysicsObject(other);  // forgets its fixtures first
     };
