@@ -171,3 +171,21 @@ TEST(PhysicsWorld, StartsWithTheDefaultsAndCopiesOnlyItsSettings)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, RoomEndReleasesTheBodyAndOnlyDetachesObjectsOfNoBodyHere)
+{
+    Def(0, "box");
+    CInstance* box = Box(0, b2_dynamicBody, 50, 50, 4, 4);
+    Instance_DestroyPhysicsBody(box);
+    EXPECT_EQ(box->physicsObject, nullptr);
+    EXPECT_EQ(World().World()->GetBodyCount(), 0);
+    CPhysicsObject unbound;  // no body in this world: not the world's to free
+    CInstance* other = Make(0);
+    other->physicsObject = &unbound;
+    Instance_DestroyPhysicsBody(other);
+    EXPECT_EQ(other->physicsObject, nullptr);
+}
+
+}  // namespace
