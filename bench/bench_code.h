@@ -1,7 +1,8 @@
-// A code object of the benchmarks, made from an assembled listing; the
-// assembly must have succeeded.
+// A code object holding assembled bytecode, for benchmarks that run their own
+// event or script code.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -10,9 +11,12 @@
 #include "vm/code.h"
 #include "vm/vm_buffer.h"
 
-inline std::unique_ptr<CCode> Bench_CodeFromAssembly(const asmtool::Assembly& a, const char* name, int32_t locals)
+// Aborts on an assembly error: a benchmark's code is fixed text.
+inline std::unique_ptr<CCode> Bench_MakeCode(const asmtool::Assembly& a, int32_t index, const char* name,
+                                             int32_t locals = 4)
 {
-    auto code = std::make_unique<CCode>(0, 0);
+    if (!a.ok) std::abort();
+    auto code = std::make_unique<CCode>(index, 0);
     code->codeBuffer = std::make_unique<VMBuffer>();
     auto* bytes = static_cast<uint8_t*>(KV_ALLOC(a.code.size(), false));
     std::memcpy(bytes, a.code.data(), a.code.size());

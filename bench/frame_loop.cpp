@@ -7,13 +7,11 @@
 // counts step events run.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "assembler.h"
 #include "core/gc_settings.h"
-#include "core/memory_manager.h"
 #include "core/object_table.h"
 #include "game/event_dispatch.h"
 #include "game/frame_step.h"
@@ -26,7 +24,6 @@
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
-#include "vm/vm_buffer.h"
 
 #include "bench_code.h"
 #include "bench_wiring.h"
@@ -65,8 +62,7 @@ std::unique_ptr<CCode> StepCode()
         popz.v
         exit.i
     )", resolvers);
-    if (!a.ok) std::abort();
-    return Bench_CodeFromAssembly(a, "step", 4);
+    return Bench_MakeCode(a, 0, "step");
 }
 
 void BM_FrameStep(benchmark::State& state)

@@ -38,7 +38,7 @@ std::unique_ptr<CCode> EmptyCode()
     resolvers.function = [](const std::string& name, int32_t* index) { return FindFunctionByName(name.c_str(), index); };
     asmtool::Assembly a = asmtool::Assemble("exit.i\n", resolvers);
     if (!a.ok) std::abort();
-    return Bench_CodeFromAssembly(a, "empty", 0);
+    return Bench_MakeCode(a, 0, "empty", 0);
 }
 
 void BM_InputFrameIdle(benchmark::State& state)

@@ -33,6 +33,7 @@
 #include "vm/script_table.h"
 #include "vm/vm_buffer.h"
 
+#include "bench_code.h"
 #include "bench_wiring.h"
 
 namespace {
@@ -63,17 +64,8 @@ struct Program {
     CCode* Code(const char* source, int32_t args = 0)
     {
         asmtool::Assembly a = asmtool::Assemble(source, resolvers);
-        if (!a.ok) std::abort();
-        auto code = std::make_unique<CCode>(static_cast<int32_t>(codes.size()), 0);
-        code->codeBuffer = std::make_unique<VMBuffer>();
-        auto* bytes = static_cast<uint8_t*>(KV_ALLOC(a.code.size(), false));
-        std::memcpy(bytes, a.code.data(), a.code.size());
-        code->codeBuffer->code = bytes;
-        code->codeBuffer->ownsCode = true;
-        code->codeBuffer->size = static_cast<int32_t>(a.code.size());
+        auto code = Bench_MakeCode(a, static_cast<int32_t>(codes.size()), "bench");
         code->argumentCount = args;
-        code->locals = 4;
-        code->name = "bench";
         codes.push_back(std::move(code));
         return codes.back().get();
     }

@@ -23,6 +23,7 @@
 #include "vm/string_handles.h"
 #include "vm/vm_buffer.h"
 
+#include "bench_code.h"
 #include "bench_wiring.h"
 
 namespace {
@@ -59,16 +60,7 @@ struct Program {
         for (auto& e : entries) entryPointers.push_back(e.data());
         VM_SetStringTable(entryPointers.data(), static_cast<int32_t>(entryPointers.size()));
 
-        auto code = std::make_unique<CCode>(static_cast<int32_t>(codes.size()), 0);
-        code->codeBuffer = std::make_unique<VMBuffer>();
-        auto* bytes = static_cast<uint8_t*>(KV_ALLOC(a.code.size(), false));
-        std::memcpy(bytes, a.code.data(), a.code.size());
-        code->codeBuffer->code = bytes;
-        code->codeBuffer->ownsCode = true;
-        code->codeBuffer->size = static_cast<int32_t>(a.code.size());
-        code->locals = 4;
-        code->name = "bench";
-        codes.push_back(std::move(code));
+        codes.push_back(Bench_MakeCode(a, static_cast<int32_t>(codes.size()), "bench"));
         return codes.back().get();
     }
 };

@@ -26,6 +26,7 @@ set(KORVELT_USED_DEPENDENCIES
   zip
   ffi
   tremor
+  box2d
 )
 
 # name -> pkg-config module

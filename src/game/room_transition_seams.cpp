@@ -11,10 +11,6 @@ void Particles_RoomStart() {}
 void Particles_RoomEnd() {}
 void VirtualKey_ClearAll() {}
 void Room_UpdateRenderSize() {}
-void Instance_DestroyPhysicsBody(CInstance* instance)
-{
-    if (instance) instance->physicsObject = nullptr;
-}
 void Text_ResetState() {}
 void MemoryManager_ReportUsage() {}
 

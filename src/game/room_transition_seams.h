@@ -19,8 +19,6 @@ void Particles_RoomEnd();
 void VirtualKey_ClearAll();
 // The size the room needs from its enabled view ports or its own size.
 void Room_UpdateRenderSize();
-// Destroys the instance's body in the room's physics world.
-void Instance_DestroyPhysicsBody(CInstance* instance);
 // Resets font, alignment and colour of text drawing.
 void Text_ResetState();
 // Set by the debugger link while it restarts or single-steps the game;

@@ -17,3 +17,5 @@ void ParticleSystem_RemoveLayerElement(CParticleSystem& system);
 // part_system_clear: the element back onto an automatic layer of depth 0.
 // Minimal: there is no element to move.
 void ParticleSystem_ReattachAtDepthZero(int32_t index);
+// The frame's rebuild of a system's layer element. Minimal: there is none.
+void ParticleSystem_RebuildLayerElement(int32_t systemId);

@@ -49,6 +49,3 @@ CPhysicsObject* Instance_PhysicsObject(CInstance* instance)
     return static_cast<CPhysicsObject*>(instance->physicsObject);
 }
 
-int32_t PhysicsWorld_GetCollisionPointCount(CPhysicsWorld*, CInstance*) { return 0; }
-bool PhysicsWorld_GetCollisionPoint(CPhysicsWorld*, CInstance*, int32_t, float*, float*) { return false; }
-bool PhysicsWorld_GetCollisionNormal(CPhysicsWorld*, CInstance*, int32_t, float*, float*) { return false; }

@@ -1,11 +1,12 @@
-// Stand-in until physics is built: the rigid body the phy_ variables reach, kept
-// as plain numbers; nothing makes one yet, and no contact points exist.
+// Stand-in until fixtures and bodies are built: the rigid body the phy_
+// variables reach, kept as plain numbers. The world's step uses the library
+// body, the offset and the previous position; nothing else makes one yet.
 #pragma once
 
 #include <cstdint>
 
 class CInstance;
-class CPhysicsWorld;
+class b2Body;
 
 enum class PhysicsBodyType : uint8_t { Static = 0, Kinematic = 1, Dynamic = 2 };
 
@@ -25,6 +26,8 @@ struct PhysicsBody {
 class CPhysicsObject {
 public:
     PhysicsBody body;
+    b2Body* libraryBody = nullptr;             // in the room's world
+    float offsetX = 0.0f, offsetY = 0.0f;      // instance from body origin, pixels
     float previousX = 0.0f, previousY = 0.0f;  // metres
 
     void SetBodyRotation(float degrees);
@@ -39,8 +42,3 @@ public:
 // The instance's physics object, null when it has none.
 CPhysicsObject* Instance_PhysicsObject(CInstance* instance);
 
-// Contact points of the instance in the world's current collision record.
-int32_t PhysicsWorld_GetCollisionPointCount(CPhysicsWorld* world, CInstance* instance);
-// False when the world has no such point for the instance.
-bool PhysicsWorld_GetCollisionPoint(CPhysicsWorld* world, CInstance* instance, int32_t index, float* x, float* y);
-bool PhysicsWorld_GetCollisionNormal(CPhysicsWorld* world, CInstance* instance, int32_t index, float* x, float* y);

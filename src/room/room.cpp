@@ -7,9 +7,9 @@
 #include "game/instance_tree.h"
 #include "game/run_state.h"
 #include "gfx/camera.h"
+#include "physics/physics_world.h"
 #include "room/layer_operations.h"
 #include "room/layer_reader.h"
-#include "room/physics_world_seam.h"
 #include "room/room_table.h"
 #include "vm/code.h"
 

@@ -14,7 +14,7 @@
 #include "game/instance_access.h"
 #include "game/run_state.h"
 #include "physics/physics_vars_seam.h"
-#include "room/physics_world_seam.h"
+#include "physics/physics_world.h"
 #include "room/room.h"
 #include "vm/builtin_vars_families.h"
 #include "vm/builtin_vars_values.h"
@@ -96,8 +96,8 @@ bool ContactRead(CInstance* self, int32_t index, RValue* out, const char* name, 
     CPhysicsWorld* world = World();
     if (world == nullptr) return BVar_SetUndefined(out);
     float x = 0.0f, y = 0.0f;
-    const bool found = normal ? PhysicsWorld_GetCollisionNormal(world, self, index, &x, &y)
-                              : PhysicsWorld_GetCollisionPoint(world, self, index, &x, &y);
+    const bool found = normal ? world->GetCollisionNormal(self, index, &x, &y)
+                              : world->GetCollisionPoint(self, index, &x, &y);
     if (found) BVar_SetReal(out, wantY ? y : x);
     return true;
 }
@@ -315,7 +315,7 @@ bool GV_PhyCollisionPoints(CInstance* self, int32_t, RValue* out)
 {
     CPhysicsWorld* world = World();
     if (world == nullptr) return BVar_SetUndefined(out);
-    return BVar_SetReal(out, PhysicsWorld_GetCollisionPointCount(world, self));
+    return BVar_SetReal(out, world->GetCollisionPointCount(self));
 }
 
 bool GV_PhyCollisionX(CInstance* self, int32_t index, RValue* out)

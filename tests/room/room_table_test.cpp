@@ -3,6 +3,8 @@
 #include "game/data_file_support.h"
 
 #include "gfx/camera.h"
+#include "physics/physics_box2d.h"
+#include "physics/physics_world.h"
 #include "room/room.h"
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
@@ -270,7 +272,11 @@ TEST_F(RoomTableTest, PhysicsIsReadFromFormatSixOn)
     EXPECT_EQ(room->gravityX, 2);
     EXPECT_EQ(room->gravityY, -3);
     EXPECT_FLOAT_EQ(room->pixelsToMetres, 0.05f);
-    EXPECT_NE(room->physicsWorld, nullptr);
+    ASSERT_NE(room->physicsWorld, nullptr);
+    EXPECT_FLOAT_EQ(room->physicsWorld->PixelsToMetres(), 0.05f);
+    EXPECT_EQ(room->physicsWorld->GravityX(), 2.0f);
+    EXPECT_EQ(room->physicsWorld->GravityY(), -3.0f);
+    EXPECT_EQ(room->physicsWorld->World()->GetBodyCount(), 0);
     FreeGameData();
     // A format-5 header: the same header with its version byte lowered (the
     // room order then reads as empty).

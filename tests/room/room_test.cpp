@@ -6,7 +6,7 @@
 
 #include "game/header_flags.h"
 #include "game/run_state.h"
-#include "room/physics_world_seam.h"
+#include "physics/physics_world.h"
 #include "room/room.h"
 #include "room/room_table.h"
 

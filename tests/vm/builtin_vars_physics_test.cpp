@@ -8,7 +8,7 @@
 #include "core/timing.h"
 #include "game/header_flags.h"
 #include "physics/physics_vars_seam.h"
-#include "room/physics_world_seam.h"
+#include "physics/physics_world.h"
 #include "room/room.h"
 
 using namespace bvartest;

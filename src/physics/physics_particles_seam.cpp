@@ -1,0 +1,3 @@
+#include "physics/physics_particles_seam.h"
+
+void PhysicsParticles_DestroyGroups(CPhysicsWorld&) {}

@@ -1,0 +1,120 @@
+// A room's rigid-body world: one Box2D world in metres and radians, bound to
+// the room's instances in pixels and degrees. The room owns it; the frame
+// steps it in place of the ordinary motion (StepPhysicsWorld), writes the
+// bodies back into their instances and turns the contacts recorded during
+// the step into collision events.
+//
+// Box2D stays behind this header: other areas see only forward declarations.
+// A body's user data is its CInstance; a fixture's user data is its
+// PhysicsFixtureFilter (physics_box2d.h), our 32-bit filter.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class b2World;
+class b2Fixture;
+class b2Body;
+class b2Contact;
+class CInstance;
+class CRoom;
+class CPhysicsObject;
+class CPhysicsDebugRender;
+class CTrovikContactListener;
+class PhysicsContactFilter;
+struct PhysicsContactRecord;
+class PhysicsContactStack;
+
+inline constexpr int32_t kPhysicsCategorySlots = 32;
+
+struct PhysicsCollisionCategory {
+    int32_t objectIndex = -1;  // -1: free
+    uint32_t categoryBits = 0;
+    uint32_t maskBits = 0;
+};
+
+class CPhysicsWorld {
+public:
+    // scale: metres per pixel; updateSpeed: library steps per second.
+    CPhysicsWorld(float scale, int32_t updateSpeed);
+    ~CPhysicsWorld();
+    CPhysicsWorld(const CPhysicsWorld&) = delete;
+    CPhysicsWorld& operator=(const CPhysicsWorld&) = delete;
+
+    // Takes the source's update speed, iterations, scale and current
+    // gravity; nothing of its bodies, contacts, categories or pause. Used on
+    // a freshly made world, so every room visit starts empty.
+    void CopyFrom(const CPhysicsWorld& source);
+
+    // Metres per second squared, unscaled. A non-zero gravity wakes every
+    // sleeping dynamic body.
+    void SetGravity(float x, float y);
+    float GravityX() const;
+    float GravityY() const;
+
+    float PixelsToMetres() const { return scale_; }
+    int32_t UpdateRate() const { return updateSpeed_; }
+    int32_t Iterations() const { return iterations_; }
+    bool Paused() const { return paused_; }
+    void SetScale(float scale) { scale_ = scale; }
+    void SetUpdateRate(int32_t stepsPerSecond) { updateSpeed_ = stepsPerSecond; }
+    void SetIterations(int32_t iterations) { iterations_ = iterations; }
+    void SetPaused(bool paused) { paused_ = paused; }
+
+    b2World* World() { return world_.get(); }
+
+    // The collision slot of an object from the game's collision pairs, or -1
+    // (no partners, or all 32 slots taken: a runtime error).
+    int32_t AssignCollisionCategory(int32_t objectIndex);
+    const PhysicsCollisionCategory& Category(int32_t slot) const { return categories_[static_cast<size_t>(slot)]; }
+
+    // Called by the library's callbacks during a step.
+    void PushContact(b2Contact* contact);
+    // Clears every recorded and current reference to the fixture; call it
+    // before the fixture is destroyed.
+    void ForgetFixture(const b2Fixture* fixture);
+    // Pops and dispatches every recorded contact, latest first.
+    void DispatchContacts();
+    // Records waiting for dispatch (for tests and the benchmark).
+    int32_t RecordedContactCount() const;
+    const PhysicsContactRecord* RecordedContact(int32_t index) const;
+    const PhysicsContactRecord* CurrentContact() const { return current_; }
+
+    // The current record as one instance sees it (nothing outside its
+    // collision events). Points in room pixels, normals unit length.
+    int32_t GetCollisionPointCount(const CInstance* instance) const;
+    bool GetCollisionPoint(const CInstance* instance, int32_t index, float* x, float* y) const;
+    bool GetCollisionNormal(const CInstance* instance, int32_t index, float* x, float* y) const;
+
+    // Destroys the instance's body (its fixtures forgotten first), frees its
+    // physics object and detaches it. Nothing when it has none or its body
+    // lives in another world.
+    void DestroyPhysicsObject(CInstance* instance);
+
+private:
+    void InitPhysicsWorld();
+    // The record of the instance's body and the manifold of its n-th point.
+    const PhysicsContactRecord* RecordFor(const CInstance* instance) const;
+    bool FindPoint(const CInstance* instance, int32_t index, int32_t* manifold, int32_t* point) const;
+
+    std::unique_ptr<PhysicsContactStack> contacts_;
+    PhysicsContactRecord* current_ = nullptr;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<CPhysicsDebugRender> debugRender_;
+    std::unique_ptr<CTrovikContactListener> listener_;
+    std::unique_ptr<PhysicsContactFilter> filter_;
+    int32_t updateSpeed_ = 0;
+    int32_t iterations_ = 10;
+    float scale_ = 0.0f;
+    bool paused_ = false;
+    std::array<PhysicsCollisionCategory, kPhysicsCategorySlots> categories_{};
+};
+
+// Room end: the instance's body goes with the current room's world. An
+// instance without a world keeps no body.
+void Instance_DestroyPhysicsBody(CInstance* instance);
+
+// One frame of the room's world: speed is the frame rate of this frame;
+// anyInstanceOnPath tells that some instance follows a path.
+void StepPhysicsWorld(CRoom* room, int32_t speed, bool anyInstanceOnPath);
