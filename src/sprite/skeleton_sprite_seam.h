@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+class CDS_List;
+class CInstance;
+
 class CSkeletonSprite {
 public:
     // Versions 0 and 1 of the skeleton block: five words, then the data.
@@ -16,6 +19,8 @@ public:
     // Frames of animation 0 of a temporary instance of the skeleton; never
     // asked while no skeleton loads.
     int32_t FirstAnimationFrameCount() const { return 1; }
+    // The slots under a point; none while no skeleton loads.
+    bool FindSlotsAt(CInstance*, float, float, float, CDS_List*) const { return false; }
 };
 
 // The skeleton runtime's last error text; the sprite loader replaces it with

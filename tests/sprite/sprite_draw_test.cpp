@@ -11,7 +11,7 @@
 #include "gfx/texture_table.h"
 #include "gfx/transform.h"
 #include "game/instance.h"
-#include "sprite/nine_slice_seam.h"
+#include "sprite/nine_slice.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_draw.h"
 #include "support/gpu_harness.h"
@@ -268,11 +268,13 @@ TEST_F(SpriteDrawTest, NineSliceSpritesAreRefusedByTheCuttingDraws)
     EXPECT_EQ(testsupport::RaisedMessage(
                   [&] { Sprite_DrawTiled(sprite_, 0, 0, 0, 1, 1, true, true, 0, 0, 0, 0, 0, 1); }),
               refusal);
-    // The other draws hand nine-slice frames on (nothing draws them yet).
+    // The other draws hand nine-slice frames to the nine-slice draw: with no
+    // insets each is one stretched centre quad.
     Sprite_DrawExt(sprite_, 0, 100, 50, 1, 1, 0, 0xFFFFFF, 1);
     Sprite_Draw(sprite_, 0, 100, 50);
     Sprite_DrawStretched(sprite_, 0, 10, 20, 64, 16, 0xFFFFFF, 1);
-    EXPECT_EQ(DrawnFrame(), -1);
+    EXPECT_EQ(ReadOpenBatch().v24.size(), 18u);
+    Discard();
     // Culled first: a general draw outside the view raises nothing.
     EXPECT_EQ(testsupport::RaisedMessage(
                   [&] { Sprite_DrawGeneral(sprite_, 0, 0, 0, 8, 8, 2000, 2000, 1, 1, 0, colours, 1); }),
