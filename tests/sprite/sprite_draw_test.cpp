@@ -2,6 +2,7 @@
 // and the error line of a frame that cannot be drawn.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -270,10 +271,16 @@ TEST_F(SpriteDrawTest, NineSliceSpritesAreRefusedByTheCuttingDraws)
               refusal);
     // The other draws hand nine-slice frames to the nine-slice draw: with no
     // insets each is one stretched centre quad.
-    Sprite_DrawExt(sprite_, 0, 100, 50, 1, 1, 0, 0xFFFFFF, 1);
-    Sprite_Draw(sprite_, 0, 100, 50);
-    Sprite_DrawStretched(sprite_, 0, 10, 20, 64, 16, 0xFFFFFF, 1);
-    EXPECT_EQ(ReadOpenBatch().v24.size(), 18u);
+    const std::function<void()> draws[3] = {
+        [&] { Sprite_DrawExt(sprite_, 0, 100, 50, 1, 1, 0, 0xFFFFFF, 1); },
+        [&] { Sprite_Draw(sprite_, 0, 100, 50); },
+        [&] { Sprite_DrawStretched(sprite_, 0, 10, 20, 64, 16, 0xFFFFFF, 1); },
+    };
+    for (const auto& draw : draws) {
+        Discard();
+        draw();
+        EXPECT_EQ(ReadOpenBatch().v24.size(), 6u);
+    }
     Discard();
     // Culled first: a general draw outside the view raises nothing.
     EXPECT_EQ(testsupport::RaisedMessage(
