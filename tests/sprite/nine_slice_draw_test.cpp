@@ -208,8 +208,11 @@ TEST_F(NineSliceDrawTest, ANegativeWidthMirrorsAboutThePositionAndKeepsTheWindin
     EXPECT_FLOAT_EQ(minX, 150);
     EXPECT_FLOAT_EQ(maxX, 250);
     // The left inset (texels 0 to 16) lands at the right end.
-    for (size_t i = 0; i < mirrored.size(); ++i)
-        if (mirrored[i].u == 0.0f) EXPECT_FLOAT_EQ(mirrored[i].x, 250) << i;
+    for (size_t i = 0; i < mirrored.size(); ++i) {
+        if (mirrored[i].u == 0.0f) {
+            EXPECT_FLOAT_EQ(mirrored[i].x, 250) << i;
+        }
+    }
     for (size_t i = 0; i < plain.size(); i += 3) {
         EXPECT_GT(Winding(&plain[i]), 0) << i;
         EXPECT_GT(Winding(&mirrored[i]), 0) << i;
