@@ -15,6 +15,8 @@ public:
     static CSkeletonSprite* CreateFromTexture(const uint8_t* data, size_t size, const uint32_t words[5]);
     // Version 2: three words, then the data.
     static CSkeletonSprite* CreateFromPages(const uint8_t* data, size_t size, const uint32_t words[3]);
+    // A skeleton from a ".json" file: none loads.
+    static CSkeletonSprite* CreateFromFile(const char* path);
     bool IsValid() const { return false; }
     // Frames of animation 0 of a temporary instance of the skeleton; never
     // asked while no skeleton loads.
@@ -26,4 +28,6 @@ public:
 // The skeleton runtime's last error text; the sprite loader replaces it with
 // its banner so the start-up summary shows it.
 const char* Skeleton_RuntimeLastError();
+// The last file a skeleton was asked from ("" before any).
+const char* Skeleton_LastFileAsked();
 void Skeleton_SetRuntimeLastError(const char* text);

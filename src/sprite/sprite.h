@@ -26,6 +26,7 @@ class Sprite_GCProxy;
 class TBitmap;
 class CInstance;
 class CDS_List;
+class IBitmapLoader;
 
 // Where SPRT records are read from: the loaded image and the chunk's data.
 struct SpriteLoadContext {
@@ -148,6 +149,25 @@ public:
     SpriteFrameBounds GetFrameBounds(int32_t frame) const;
     // Skeleton sprites: the slots under (x, y) for the instance into the list.
     bool FindSkeletonSlot(CInstance* instance, float x, float y, CDS_List* list) const;
+
+    // ---- sprites from files and pixels ----
+    // A ".json" file tries a skeleton first; otherwise the file (save area
+    // first, then the game's folder) is decoded by its signature, JPEG, GIF,
+    // else PNG, into a strip of `frames` frames. False when nothing loaded.
+    bool LoadFromFile(const char* path, int32_t frames, bool precise, bool removeBackground, bool smooth,
+                      bool preload, int32_t originX, int32_t originY, bool keepAlpha);
+    // Pixels (bytes blue, green, red, alpha) of width x height cut into a
+    // strip of frames; box, masks, textures and entries made.
+    bool LoadFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t frames, bool precise,
+                        bool removeBackground, bool smooth, int32_t originX, int32_t originY, bool keepAlpha);
+    // The loader's image as a horizontal strip of equal frames (a count
+    // below 1 is 1; columns past the last whole frame are dropped).
+    void LoadStrip(const IBitmapLoader* loader, bool removeBackground, bool smooth, int32_t frames, bool keepAlpha);
+    // A vector sprite from a file; false while vector shapes are not read.
+    bool LoadVectorFile(const char* path, int32_t originX, int32_t originY);
+    // Every frame's alpha lowered to the grey level of the source's frame of
+    // the same number (wrapped); both sprites need frame images of their own.
+    void SetAlphaFromSprite(const CSprite* source);
 
     // Texture slots and owned texture-page entries from the frame images;
     // sprites whose frames lie in the data file are left alone.

@@ -3,11 +3,14 @@
 // half size, and the box of a sprite whose frames lie only on pages.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "gfx/bitmap32.h"
 #include "gfx/texture_table.h"
 #include "sprite/sprite.h"
+#include "sprite/sprite_table.h"
+#include "sprite/sprite_table_ops.h"
 #include "support/gpu_harness.h"
 
 namespace {
@@ -114,6 +117,31 @@ TEST_F(FrameReadbackTest, TheAutomaticBoxOfPageFramesIsReadBack)
     sprite_.UpdateBBox();
     EXPECT_EQ((std::vector<int32_t>{sprite_.bboxLeft, sprite_.bboxTop, sprite_.bboxRight, sprite_.bboxBottom}),
               (std::vector<int32_t>{4, 2, 11, 9}));
+}
+
+TEST_F(FrameReadbackTest, DuplicatingAPageSpriteHeldAtHalfSizeDrawsItAtFullSize)
+{
+    Sprite_Init();
+    AddFrame(32, 0, 8, 8, 0, 0, 16, 16);  // a 16 x 16 frame held as 8 x 8 on the page
+    auto asset = std::make_unique<CSprite>();
+    asset->frames.push_back(&entries_[0]);
+    asset->frameCount = 1;
+    asset->width = asset->height = 16;
+    const int32_t source = Sprite_AppendSlot(std::move(asset));
+    const int32_t copy = Sprite_Duplicate(source);
+    ASSERT_GE(copy, 0);
+    const CSprite* c = Sprite_Lookup(copy);
+    ASSERT_EQ(c->frameImages.size(), 1u);
+    EXPECT_EQ(c->frameImages[0]->GetWidth(), 8);
+    EXPECT_TRUE(c->ownsEntries);
+    ASSERT_EQ(c->frames.size(), 1u);
+    EXPECT_NE(c->frames[0], &entries_[0]);
+    EXPECT_EQ(TPageEntry_Get(c->frames[0], kTPageSourceWidth), 8);
+    EXPECT_EQ(TPageEntry_Get(c->frames[0], kTPageTargetWidth), 16);
+    EXPECT_EQ(TPageEntry_Get(c->frames[0], kTPageTargetHeight), 16);
+    EXPECT_EQ(TPageEntry_Get(c->frames[0], kTPageBoundingWidth), 16);
+    Sprite_Lookup(source)->frames.clear();  // the entries are the test's
+    Sprite_Free();
 }
 
 }  // namespace
