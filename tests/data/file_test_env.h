@@ -27,6 +27,7 @@
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "support/file_bytes.h"
 #include "support/recording_console.h"
 #include "support/raised_message.h"
 
@@ -98,25 +99,9 @@ protected:
         Directory_Delete(root_.c_str());
     }
 
-    static void WriteFile(const std::string& path, const std::string& bytes)
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr) << path;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    static void WriteFile(const std::string& path, const std::string& bytes) { testsupport::WriteFileBytes(path, bytes); }
 
-    static std::string ReadFile(const std::string& path)
-    {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) return "<missing>";
-        std::string out;
-        char buffer[4096];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, got);
-        std::fclose(f);
-        return out;
-    }
+    static std::string ReadFile(const std::string& path) { return testsupport::ReadFileBytes(path, "<missing>"); }
 
     static CallResult Call(const char* name, std::vector<Arg> args = {})
     {

@@ -24,6 +24,7 @@
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "sprite/sprite_table_ops.h"
+#include "support/file_bytes.h"
 #include "support/gpu_harness.h"
 #include "support/raised_message.h"
 #include "support/recording_console.h"
@@ -31,25 +32,7 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "";
-    std::string out;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, got);
-    std::fclose(f);
-    return out;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
+using testsupport::WriteFileBytes;
 
 class SpriteTableOpsTest : public testing::Test {
 protected:
@@ -91,10 +74,10 @@ protected:
         std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 255);
         for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = red;
         EXPECT_TRUE(write_png_file("scratch.png", rgba.data(), width, height));
-        return ReadBytes(save_ + "/scratch.png");
+        return testsupport::ReadFileBytes(save_ + "/scratch.png");
     }
-    void PutInGame(const std::string& name, const std::string& bytes) { WriteBytes(game_ + "/" + name, bytes); }
-    void PutInSave(const std::string& name, const std::string& bytes) { WriteBytes(save_ + "/" + name, bytes); }
+    void PutInGame(const std::string& name, const std::string& bytes) { WriteFileBytes(game_ + "/" + name, bytes); }
+    void PutInSave(const std::string& name, const std::string& bytes) { WriteFileBytes(save_ + "/" + name, bytes); }
     static double MapReal(int32_t map, const char* key)
     {
         RValue k{};
@@ -123,7 +106,7 @@ TEST_F(SpriteTableOpsTest, MissingBadAndOutsideFilesLeaveTheTableAsItWas)
     static const char kBrokenJpeg[] = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
                                       "\xFF\xDB\x00\x02";
     PutInGame("broken.jpg", std::string(kBrokenJpeg, sizeof kBrokenJpeg - 1));
-    WriteBytes(root_ + "/outside/far.png", Png(4, 4));
+    WriteFileBytes(root_ + "/outside/far.png", Png(4, 4));
     testsupport::RecordingConsole console;
     testsupport::ConsoleCapture capture(DebugConsole, console);
     for (const char* name : {"missing.png", "bad.png", "broken.jpg", "../outside/far.png"}) {
