@@ -28,6 +28,7 @@
 #include "support/gpu_harness.h"
 #include "support/raised_message.h"
 #include "support/recording_console.h"
+#include "support/temp_game_folders.h"
 #include "vm/string_values.h"
 
 namespace {
@@ -38,20 +39,10 @@ class SpriteTableOpsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        static int counter = 0;
-        root_ = testing::TempDir() + "korvelt_sprites_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
-        game_ = root_ + "/game";
-        save_ = root_ + "/save";
-        ASSERT_TRUE(Directory_Create(game_.c_str()));
-        ASSERT_TRUE(Directory_Create(save_.c_str()));
-        ASSERT_TRUE(Directory_Create((root_ + "/outside").c_str()));
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        oldCwd_ = cwd;
-        ASSERT_EQ(chdir(game_.c_str()), 0);
-        setenv("KORVELT_SAVE_DIR", save_.c_str(), 1);
-        FileSandbox_Reset();
-        FileSandbox_SetDataFile((game_ + "/data.win").c_str());
+        ASSERT_NO_FATAL_FAILURE(folders_.Enter("korvelt_sprites_"));
+        root_ = folders_.root;
+        game_ = folders_.game;
+        save_ = folders_.save;
         savedServices_ = g_ObjectModelServices;
         ObjectModel_InstallServices();
         testsupport::UseRecordingDevice();
@@ -63,12 +54,9 @@ protected:
         Sprite_Free();
         Texture_FreeAll();
         g_ObjectModelServices = savedServices_;
-        FileSandbox_Reset();
-        unsetenv("KORVELT_SAVE_DIR");
-        EXPECT_EQ(chdir(oldCwd_.c_str()), 0);
-        Directory_Delete(root_.c_str());
+        folders_.Leave();
     }
-    // An opaque PNG of width x height; `where` "save" or "game".
+    // The bytes of an opaque PNG of width x height (made in the save area).
     std::string Png(int32_t width, int32_t height, uint8_t red = 200)
     {
         std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 255);
@@ -96,7 +84,7 @@ protected:
     ObjectModelServices savedServices_;
 
 private:
-    std::string oldCwd_;
+    testsupport::TempGameFolders folders_;
 };
 
 TEST_F(SpriteTableOpsTest, MissingBadAndOutsideFilesLeaveTheTableAsItWas)
