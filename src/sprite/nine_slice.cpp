@@ -3,6 +3,8 @@
 #include "core/array_ref.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
+#include "core/gc_thread.h"
+#include "core/object_container.h"
 #include "vm/array_access.h"
 #include "vm/array_ops.h"
 #include "vm/runtime_error.h"
@@ -10,7 +12,11 @@
 
 namespace {
 
+// Shared by every object; kept by the root container and forgotten at
+// shutdown, so that a later start-up never builds on a freed prototype.
 QvObjectBase* s_prototype = nullptr;
+
+void ForgetPrototype() { s_prototype = nullptr; }
 
 CNineSliceData* Self(QvObjectBase* self) { return dynamic_cast<CNineSliceData*>(self); }
 
@@ -171,7 +177,10 @@ CNineSliceData::CNineSliceData() : QvObjectBase(0, VALUE_UNSET)
 {
     kindTag = kNineSliceKindTag;
     Register();
-    QvObjectBase::SetupNativeClass(this, &s_prototype, "NineSlice", "NineSlicePrototype", nullptr, 0);
+    GC_AddShutdownReset(ForgetPrototype);
+    // The prototype is made only while the root container exists to keep it.
+    QvObjectBase::SetupNativeClass(this, RootObjectContainer || s_prototype ? &s_prototype : nullptr, "NineSlice",
+                                   "NineSlicePrototype", nullptr, 0);
     const ObjectModelServices& s = g_ObjectModelServices;
     if (s.newPropertyObject == nullptr) return;
     for (const NineSliceProperty& p : kProperties) AddObjectMember(p.name, s.newPropertyObject(this, p.getter, p.setter), 0);

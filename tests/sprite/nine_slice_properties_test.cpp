@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/array_ref.h"
+#include "core/object_container.h"
 #include "core/script_services.h"
 #include "objmodel/services.h"
 #include "sprite/nine_slice.h"
@@ -46,11 +47,16 @@ protected:
     {
         savedServices_ = g_ObjectModelServices;
         ObjectModel_InstallServices();
+        // The shared prototype is made only while a root container keeps it.
+        static GCObjectContainer* const root = new GCObjectContainer();
+        savedRoot_ = RootObjectContainer;
+        if (!RootObjectContainer) RootObjectContainer = root;
         nine_ = new CNineSliceData();
     }
     void TearDown() override
     {
         delete nine_;
+        RootObjectContainer = savedRoot_;
         g_ObjectModelServices = savedServices_;
     }
 
@@ -83,6 +89,7 @@ protected:
 
     CNineSliceData* nine_ = nullptr;
     ObjectModelServices savedServices_;
+    GCObjectContainer* savedRoot_ = nullptr;
 };
 
 TEST_F(NineSlicePropertyTest, ANewObjectIsANineSliceWithDefaults)
