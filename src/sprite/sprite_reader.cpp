@@ -18,6 +18,7 @@
 #include "game/data_file.h"
 #include "game/header_flags.h"
 #include "sequence/embedded_sequence_seam.h"
+#include "sprite/nine_slice.h"
 #include "sprite/skeleton_sprite_seam.h"
 #include "sprite/sprite.h"
 
@@ -211,8 +212,18 @@ bool CSprite::LoadFromChunk(const SpriteLoadContext& context, size_t record, std
         sequence = Sequence_LoadEmbedded(context.image, context.imageSize, size_t(sequenceAt) + 4);
     }
     if (nineSliceAt != 0) {
-        // Ten words; the nine-slice settings are taken up where they are drawn.
+        // Ten words: left, top, right, bottom, enabled, then the five modes.
         if (!r.File().Has(nineSliceAt, 40)) return r.Fail(record + 80, "nine-slice block outside the file");
+        const uint8_t* words = context.image + nineSliceAt;
+        auto* settings = new CNineSliceData();
+        settings->left = int32_t(ReadLE32(words));
+        settings->top = int32_t(ReadLE32(words + 4));
+        settings->right = int32_t(ReadLE32(words + 8));
+        settings->bottom = int32_t(ReadLE32(words + 12));
+        settings->enabled = ReadLE32(words + 16) != 0;
+        for (int32_t i = 0; i < kNineSliceModeCount; ++i) settings->tileModes[i] = int32_t(ReadLE32(words + 20 + 4 * i));
+        settings->dirty = true;
+        SetNineSlice(settings);
     }
     return true;
 }
