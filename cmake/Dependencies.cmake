@@ -26,6 +26,7 @@ set(KORVELT_USED_DEPENDENCIES
   zip
   ffi
   tremor
+  freetype
 )
 
 # name -> pkg-config module
