@@ -100,6 +100,37 @@ void GradientColours(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float d
     out[3] = Colour_Merge(c4, c3, a);
 }
 
+// Walks a line of a page or cache font: each glyph (cached for drawing) with
+// the kerning amount (unscaled) for the character before it. `emit` returns
+// false to stop the line; a character without a glyph is skipped and breaks
+// the kerning chain.
+template <class Emit>
+void WalkGlyphs(CFontKV& font, const uint32_t* line, Emit emit)
+{
+    bool havePrevious = false;
+    uint32_t previous = 0;
+    for (; *line != 0; ++line) {
+        const FontGlyph* g = font.GetGlyph(*line, true);
+        if (g == nullptr) {
+            havePrevious = false;
+            continue;
+        }
+        if (!emit(*g, KerningAmount(font, havePrevious, previous, *g))) return;
+        havePrevious = true;
+        previous = *line;
+    }
+}
+
+// Walks a sprite font's line: each glyph (not cached) with its sprite.
+template <class Draw>
+void WalkSpriteGlyphs(CFontKV& font, const uint32_t* line, Draw draw)
+{
+    CSprite* sprite = Sprite_Lookup(font.spriteIndex);
+    if (sprite == nullptr) return;
+    for (; *line != 0; ++line)
+        if (const FontGlyph* g = font.GetGlyph(*line, false)) draw(*sprite, *g);
+}
+
 }  // namespace
 
 void CFontKV::DrawLine(float x, float y, const uint32_t* line, uint32_t colour, float alpha)
@@ -107,41 +138,29 @@ void CFontKV::DrawLine(float x, float y, const uint32_t* line, uint32_t colour, 
     if (line == nullptr) return;
     y -= float(ascenderOffset) * yScale;
     if (IsSpriteFont()) {
-        CSprite* sprite = Sprite_Lookup(spriteIndex);
-        if (sprite == nullptr) return;
-        for (; *line != 0; ++line) {
-            const FontGlyph* g = GetGlyph(*line, false);
-            if (g == nullptr) continue;
-            if (g->Char() != ' ')
-                Sprite_DrawExt(*sprite, g->W(), x + g->Offset() * xScale, y, xScale, yScale, 0.0f, colour, alpha);
-            x += g->Shift() * xScale;
-        }
+        WalkSpriteGlyphs(*this, line, [&](CSprite& sprite, const FontGlyph& g) {
+            if (g.Char() != ' ')
+                Sprite_DrawExt(sprite, g.W(), x + g.Offset() * xScale, y, xScale, yScale, 0.0f, colour, alpha);
+            x += g.Shift() * xScale;
+        });
         return;
     }
     const uint32_t word = ColourWord(colour, alpha);
-    bool havePrevious = false;
-    uint32_t previous = 0;
-    for (; *line != 0; ++line) {
-        const FontGlyph* g = GetGlyph(*line, true);
+    WalkGlyphs(*this, line, [&](const FontGlyph& g, float kern) {
         const TextureSlot* slot = GlyphSlot(*this);
-        if (slot == nullptr) return;
-        if (g == nullptr) {
-            havePrevious = false;
-            continue;
-        }
-        x += KerningAmount(*this, havePrevious, previous, *g) * xScale;
+        if (slot == nullptr) return false;
+        x += kern * xScale;
         const float p = padding;
-        const float left = x + g->Offset() * xScale - 1 - p;
-        const float right = x + g->Offset() * xScale - 1 + (g->W() + 2) * xScale + p;
-        const float top = y - 1 - p, bottom = y - 1 + (g->H() + 2) * yScale + p;
+        const float left = x + g.Offset() * xScale - 1 - p;
+        const float right = x + g.Offset() * xScale - 1 + (g.W() + 2) * xScale + p;
+        const float top = y - 1 - p, bottom = y - 1 + (g.H() + 2) * yScale + p;
         const Quad q{{{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
         float uv[4];
-        GlyphUVs(*this, *slot, *g, uv);
-        if (!EmitQuad(*slot, q, uv, word)) return;
-        x += g->Shift() * xScale;
-        havePrevious = true;
-        previous = *line;
-    }
+        GlyphUVs(*this, *slot, g, uv);
+        if (!EmitQuad(*slot, q, uv, word)) return false;
+        x += g.Shift() * xScale;
+        return true;
+    });
 }
 
 void CFontKV::DrawLineTransformed(float x, float y, const uint32_t* line, float sx, float sy, float angle,
@@ -155,58 +174,45 @@ void CFontKV::DrawLineTransformed(float x, float y, const uint32_t* line, float 
     x -= s * sy * float(ascenderOffset);
     y -= c * sy * float(ascenderOffset);
     if (IsSpriteFont()) {
-        CSprite* sprite = Sprite_Lookup(spriteIndex);
-        if (sprite == nullptr) return;
-        for (; *line != 0; ++line) {
-            const FontGlyph* g = GetGlyph(*line, false);
-            if (g == nullptr) continue;
-            const float off = g->Offset() * sx;
-            if (g->Char() != ' ')
-                Sprite_DrawExt(*sprite, g->W(), x + off * c, y - off * s, sx, sy, turned ? angle : 0.0f, colour,
-                               alpha);
-            x += g->Shift() * sx * c;
-            y -= g->Shift() * sx * s;
-        }
+        WalkSpriteGlyphs(*this, line, [&](CSprite& sprite, const FontGlyph& g) {
+            const float off = g.Offset() * sx;
+            if (g.Char() != ' ')
+                Sprite_DrawExt(sprite, g.W(), x + off * c, y - off * s, sx, sy, turned ? angle : 0.0f, colour, alpha);
+            x += g.Shift() * sx * c;
+            y -= g.Shift() * sx * s;
+        });
         return;
     }
     const uint32_t word = ColourWord(colour, alpha);
     const float p = padding;
-    bool havePrevious = false;
-    uint32_t previous = 0;
-    for (; *line != 0; ++line) {
-        const FontGlyph* g = GetGlyph(*line, true);
+    WalkGlyphs(*this, line, [&](const FontGlyph& g, float kerning) {
         const TextureSlot* slot = GlyphSlot(*this);
-        if (slot == nullptr) return;
-        if (g == nullptr) {
-            havePrevious = false;
-            continue;
-        }
-        const float kern = KerningAmount(*this, havePrevious, previous, *g) * sx;
+        if (slot == nullptr) return false;
+        const float kern = kerning * sx;
         x += kern * c;
         y -= kern * s;
         Quad q;
         if (!turned) {
-            const float left = x + (g->Offset() - 1) * sx - p;
-            const float right = x + (g->Offset() - 1) * sx + (g->W() + 2) * sx + p;
-            const float top = y - sy - p, bottom = y - sy + (g->H() + 2) * sy + p;
+            const float left = x + (g.Offset() - 1) * sx - p;
+            const float right = x + (g.Offset() - 1) * sx + (g.W() + 2) * sx + p;
+            const float top = y - sy - p, bottom = y - sy + (g.H() + 2) * sy + p;
             q = Quad{{{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
         } else {
-            const float tlx = x + g->Offset() * sx * c - 1, tly = y - g->Offset() * sx * s + 1;
-            const float wx = (g->W() + 2) * sx * c, wy = -(g->W() + 2) * sx * s;
-            const float hx = (g->H() + 2) * sy * s, hy = (g->H() + 2) * sy * c;
+            const float tlx = x + g.Offset() * sx * c - 1, tly = y - g.Offset() * sx * s + 1;
+            const float wx = (g.W() + 2) * sx * c, wy = -(g.W() + 2) * sx * s;
+            const float hx = (g.H() + 2) * sy * s, hy = (g.H() + 2) * sy * c;
             q = Quad{{{tlx - p, tly - p},
                       {tlx + wx - p, tly + wy - p},
                       {tlx + wx + hx + p, tly + wy + hy + p},
                       {tlx + hx + p, tly + hy + p}}};
         }
         float uv[4];
-        GlyphUVs(*this, *slot, *g, uv);
-        if (!EmitQuad(*slot, q, uv, word)) return;
-        x += g->Shift() * sx * c;
-        y -= g->Shift() * sx * s;
-        havePrevious = true;
-        previous = *line;
-    }
+        GlyphUVs(*this, *slot, g, uv);
+        if (!EmitQuad(*slot, q, uv, word)) return false;
+        x += g.Shift() * sx * c;
+        y -= g.Shift() * sx * s;
+        return true;
+    });
 }
 
 void CFontKV::DrawLineColour(float x, float y, const uint32_t* line, uint32_t c1, uint32_t c2, uint32_t c3,
@@ -218,47 +224,35 @@ void CFontKV::DrawLineColour(float x, float y, const uint32_t* line, uint32_t c1
     float d = 0.0f;
     uint32_t colours[4];
     if (IsSpriteFont()) {
-        CSprite* sprite = Sprite_Lookup(spriteIndex);
-        if (sprite == nullptr) return;
-        for (; *line != 0; ++line) {
-            const FontGlyph* g = GetGlyph(*line, false);
-            if (g == nullptr) continue;
-            const float advance = g->Shift() * xScale;
+        WalkSpriteGlyphs(*this, line, [&](CSprite& sprite, const FontGlyph& g) {
+            const float advance = g.Shift() * xScale;
             GradientColours(c1, c2, c3, c4, d, advance, width, colours);
-            if (g->Char() != ' ')
-                Sprite_DrawGeneral(*sprite, g->W(), 0, 0, float(sprite->width), float(sprite->height),
-                                   x + g->Offset() * xScale, y, xScale, yScale, 0.0f, colours, alpha);
+            if (g.Char() != ' ')
+                Sprite_DrawGeneral(sprite, g.W(), 0, 0, float(sprite.width), float(sprite.height),
+                                   x + g.Offset() * xScale, y, xScale, yScale, 0.0f, colours, alpha);
             x += advance;
             d += advance;
-        }
+        });
         return;
     }
-    bool havePrevious = false;
-    uint32_t previous = 0;
-    for (; *line != 0; ++line) {
-        const FontGlyph* g = GetGlyph(*line, true);
-        if (g == nullptr) {
-            havePrevious = false;
-            continue;
-        }
-        x += KerningAmount(*this, havePrevious, previous, *g) * xScale;
-        const float advance = g->Shift() * xScale;
+    WalkGlyphs(*this, line, [&](const FontGlyph& g, float kern) {
+        x += kern * xScale;
+        const float advance = g.Shift() * xScale;
         GradientColours(c1, c2, c3, c4, d, advance, width, colours);
-        const float left = float(g->X()) - 1, top = float(g->Y()) - 1;
-        const float w = float(g->W()) + 2, h = float(g->H()) + 2;
+        const float left = float(g.X()) - 1, top = float(g.Y()) - 1;
+        const float w = float(g.W()) + 2, h = float(g.H()) + 2;
         if (tpe != nullptr)
-            TPageEntry_DrawGeneral(tpe, left, top, w, h, x + g->Offset() - 1, y - 1, xScale, yScale, 0.0f, colours,
+            TPageEntry_DrawGeneral(tpe, left, top, w, h, x + g.Offset() - 1, y - 1, xScale, yScale, 0.0f, colours,
                                    alpha);
         else if (cacheTexture >= 0)
-            Texture_DrawGeneral(cacheTexture, left, top, w, h, x + g->Offset() - 1, y - 1, 1.0f, 1.0f, 0.0f, colours,
+            Texture_DrawGeneral(cacheTexture, left, top, w, h, x + g.Offset() - 1, y - 1, 1.0f, 1.0f, 0.0f, colours,
                                 alpha);
         else
-            return;
+            return false;
         x += advance;
         d += advance;
-        havePrevious = true;
-        previous = *line;
-    }
+        return true;
+    });
 }
 
 void CFontKV::DrawLineTransformedColour(float x, float y, const uint32_t* line, float sx, float sy, float angle,
@@ -272,44 +266,39 @@ void CFontKV::DrawLineTransformedColour(float x, float y, const uint32_t* line, 
     const float width = float(LineWidth(line));
     float d = 0.0f;
     uint32_t colours[4];
-    CSprite* sprite = IsSpriteFont() ? Sprite_Lookup(spriteIndex) : nullptr;
-    if (IsSpriteFont() && sprite == nullptr) return;
-    bool havePrevious = false;
-    uint32_t previous = 0;
-    for (; *line != 0; ++line) {
-        const FontGlyph* g = GetGlyph(*line, sprite == nullptr);
-        if (g == nullptr) {
-            havePrevious = false;
-            continue;
-        }
-        if (sprite == nullptr) {
-            const float kern = KerningAmount(*this, havePrevious, previous, *g) * sx;
-            x += kern * c;
-            y -= kern * s;
-        }
-        const float advance = g->Shift() * sx;
-        GradientColours(c1, c2, c3, c4, d, advance, width, colours);
-        if (sprite != nullptr) {
-            const float off = g->Offset() * sx;
-            if (g->Char() != ' ')
-                Sprite_DrawGeneral(*sprite, g->W(), 0, 0, float(sprite->width), float(sprite->height), x + off * c,
+    if (IsSpriteFont()) {
+        WalkSpriteGlyphs(*this, line, [&](CSprite& sprite, const FontGlyph& g) {
+            const float advance = g.Shift() * sx, off = g.Offset() * sx;
+            GradientColours(c1, c2, c3, c4, d, advance, width, colours);
+            if (g.Char() != ' ')
+                Sprite_DrawGeneral(sprite, g.W(), 0, 0, float(sprite.width), float(sprite.height), x + off * c,
                                    y - off * s, sx, sy, angle, colours, alpha);
-        } else {
-            const float dx = (g->Offset() - 1) * sx, dy = -sx;
-            const float px = x + dx * c + dy * s, py = y - dx * s + dy * c;
-            const float left = float(g->X()) - 1, top = float(g->Y()) - 1;
-            const float w = float(g->W()) + 2, h = float(g->H()) + 2;
-            if (tpe != nullptr)
-                TPageEntry_DrawGeneral(tpe, left, top, w, h, px, py, sx, sy, angle, colours, alpha);
-            else if (cacheTexture >= 0)
-                Texture_DrawGeneral(cacheTexture, left, top, w, h, px, py, sx, sy, angle, colours, alpha);
-            else
-                return;
-        }
+            x += advance * c;
+            y -= advance * s;
+            d += advance;
+        });
+        return;
+    }
+    WalkGlyphs(*this, line, [&](const FontGlyph& g, float kerning) {
+        const float kern = kerning * sx;
+        x += kern * c;
+        y -= kern * s;
+        const float advance = g.Shift() * sx;
+        GradientColours(c1, c2, c3, c4, d, advance, width, colours);
+        // The source rectangle's top-left: the pen plus the turned offset.
+        const float dx = (g.Offset() - 1) * sx, dy = -sx;
+        const float px = x + dx * c + dy * s, py = y - dx * s + dy * c;
+        const float left = float(g.X()) - 1, top = float(g.Y()) - 1;
+        const float w = float(g.W()) + 2, h = float(g.H()) + 2;
+        if (tpe != nullptr)
+            TPageEntry_DrawGeneral(tpe, left, top, w, h, px, py, sx, sy, angle, colours, alpha);
+        else if (cacheTexture >= 0)
+            Texture_DrawGeneral(cacheTexture, left, top, w, h, px, py, sx, sy, angle, colours, alpha);
+        else
+            return false;
         x += advance * c;
         y -= advance * s;
         d += advance;
-        havePrevious = true;
-        previous = *line;
-    }
+        return true;
+    });
 }

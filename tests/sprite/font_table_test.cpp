@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "font_support.h"
+#include "gfx/draw_primitives.h"
+#include "gfx/draw_vertices.h"
+#include "gfx/transform.h"
+#include "gfx/vertex_batch.h"
+#include "support/gpu_harness.h"
 
 namespace {
 
@@ -28,6 +33,7 @@ protected:
                             std::string* error)
     {
         kvtool::DataFileWriter w;
+        w.AddTexture(0, 0, kvtool::MakeRawTextureBlock(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFFu)));
         w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0));
         w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 2, 4, 1, 0, 2, 4, 4, 4, 0));
         kvtool::SetFontsChunk(w, std::move(fonts));
@@ -150,6 +156,30 @@ TEST_F(FontTableTest, MissingCharactersFallBackToTheBoxGlyphOrAreSkipped)
     EXPECT_EQ(plain->GetShift('Z'), 0);
     EXPECT_EQ(plain->LineWidth(Line("AZA").data()), 12);
     EXPECT_EQ(plain->LineWidth(nullptr), 0);
+}
+
+TEST_F(FontTableTest, SpriteFontLinesDrawFramesAndSkipTheSpace)
+{
+    gpu::RecordingDevice& device = testsupport::UseRecordingDevice();
+    LoadSpritesAndFonts();
+    Sprite_InitTextures();
+    g_WorldBounds = WorldBounds{0, 0, 320, 240};
+    g_ViewState.boundsDirty = false;
+    CFontKV* font = Font_Data(Font_AddSpriteExt(Sprite_Find("spr3"), "ABC", false, 1));
+    ASSERT_NE(font, nullptr);
+    font->xScale = 2.0f;
+    font->DrawLine(10, 20, Line("A C").data(), 0xFFFFFF, 1.0f);
+    Graphics::Flush();
+    std::vector<float> lefts;
+    for (const gpu::DrawRecord& d : device.draws) {
+        const auto* v = reinterpret_cast<const Vertex24*>(d.vertices.data());
+        for (size_t i = 0; i + 5 < d.vertices.size() / sizeof(Vertex24); i += 6) lefts.push_back(v[i].x);
+    }
+    // Two frames; the space advances by the widest (1 + 4) x 2 without a frame.
+    ASSERT_EQ(lefts.size(), 2u);
+    EXPECT_EQ(lefts[0], 10.0f);
+    EXPECT_EQ(lefts[1], 10.0f + 10 + 10);
+    g_WorldBounds = WorldBounds{};
 }
 
 }  // namespace
