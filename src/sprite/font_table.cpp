@@ -2,6 +2,7 @@
 // names) and the operations the font built-ins call.
 #include "sprite/font_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -71,7 +72,10 @@ std::string SpriteCharacters(int32_t sprite, int32_t first)
     const CSprite* s = Sprite_Lookup(sprite);
     std::string text;
     if (s == nullptr) return text;
-    for (int32_t i = 0; i < s->frameCount; ++i) {
+    // A font covers at most the Basic Multilingual Plane (skeleton sprites
+    // report a frame count near 2^31).
+    const int32_t count = std::min(s->frameCount, 0x10000);
+    for (int32_t i = 0; i < count; ++i) {
         char buffer[4];
         char* cursor = buffer;
         const int n = Utf8_Encode(&cursor, first + i);

@@ -8,6 +8,7 @@
 // kerns it after. Each character's glyph index is taken once from the map
 // walk rather than looked up again for every pair.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/console.h"
@@ -71,7 +72,10 @@ bool CFontKV::LoadFreeType()
         return false;
     }
     cache.face = face;  // closed with the cache from now on
-    error = fontface::SetCharSize(face, int64_t(size * 64.0f), 96, 96);
+    // A size that is not a number, or beyond what 26.6 points hold, is
+    // handed over as 0 (the library refuses or picks its own).
+    const float points = std::isfinite(size) ? std::clamp(size, 0.0f, 1.0e6f) : 0.0f;
+    error = fontface::SetCharSize(face, int64_t(points * 64.0f), 96, 96);
     if (error) {
         DebugConsole->Output("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", error, error);
         return false;
