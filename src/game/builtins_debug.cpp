@@ -25,6 +25,7 @@
 #include "gfx/surface.h"
 #include "room/room.h"
 #include "room/room_table.h"
+#include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
 #include "objmodel/property_access.h"
 #include "physics/particle_emitters.h"
@@ -99,7 +100,7 @@ constexpr PlainCount kAssetCountsBeforeBuffers[] = {
     {"Paths: %d\n", NoResources},
 };
 constexpr PlainCount kAssetCountsAfterBuffers[] = {
-    {"Fonts: %d\n", NoResources},
+    {"Fonts: %d\n", Font_CountUsed},
     {"Rooms: %d\n", Room_CountUsed},
     {"Timelines: %d\n", TimeLines_CountUsed},
     {"Audio Emitters: %d\n", Audio_CountEmitters},

@@ -22,6 +22,7 @@
 #include "objmodel/standard_setup.h"
 #include "room/room_table.h"
 #include "sprite/background_table.h"
+#include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
 #include "vm/script_table.h"
 
@@ -114,6 +115,11 @@ bool ReadTags(Walk& w, const ChunkRef& c, std::string* error) { return TAGS_Load
 
 bool ReadSprites(Walk& w, const ChunkRef& c, std::string* error) { return Sprite_Load(w.image, w.size, c.data, c.size, error); }
 
+bool ReadFonts(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return Font_LoadChunk(w.image, w.size, c.data, c.size, g_GameData.formatVersion, error);
+}
+
 bool ReadBackgrounds(Walk& w, const ChunkRef& c, std::string* error)
 {
     return Background_Load(w.image, w.size, c.data, c.size, error);
@@ -168,7 +174,7 @@ const ChunkRow kChunkTable[] = {
     {"SCPT", ReadScripts},
     {"GLOB", ReadGlobalInitialisers},
     {"SHDR", NotYetRead},      // shaders
-    {"FONT", NotYetRead},      // fonts
+    {"FONT", ReadFonts},
     {"TMLN", ReadTimelines},
     {"OBJT", ReadObjects},
     {"ACRV", NotYetRead},      // animation curves
@@ -266,6 +272,7 @@ bool ProcessChunks(uint8_t* image, size_t size)
     Room_Init();
     Sprite_Init();
     Background_Init();
+    Font_Init();
     Script_Init();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
     struct BackToGenerationZero {

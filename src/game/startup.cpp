@@ -66,6 +66,7 @@
 #include "room/room_table.h"
 #include "sequence/startup_seam.h"
 #include "sprite/sprite_table.h"
+#include "sprite/font_table.h"
 #include "sprite/startup_seam.h"
 #include "objmodel/services.h"
 #include "vm/breakpoints.h"
@@ -292,7 +293,8 @@ void RunShutdownSteps()
     KV_STEP(Script_Free());
     KV_STEP(BuiltinVar_Free());
     GlobalVarFlags_Free();
-    KV_STEP(Fonts_Shutdown());
+    KV_STEP(Font_Free());
+    KV_STEP(Font_DeleteDefault());
     KV_STEP(FileHandles_CloseAll());
     KV_STEP(AsyncRequests_FreeAll());
     KV_STEP(TimeLines_Free());
