@@ -30,7 +30,7 @@
 #include "net/frame_net_seam.h"
 #include "physics/frame_physics_seam.h"
 #include "physics/particle_update.h"
-#include "room/frame_room_seam.h"
+#include "room/room_draw.h"
 #include "room/layer_operations.h"
 #include "room/room.h"
 #include "sequence/frame_sequence_seam.h"
@@ -173,6 +173,7 @@ void MainLoop_Step()
         room->ScrollBackgrounds();
         ProcessPendingChanges();
         ++FrameStepCounter;
+        ++g_RunState.cursorFrame;
     }
     GC_Collect(-1);
 }

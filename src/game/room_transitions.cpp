@@ -34,6 +34,7 @@
 #include "room/layer_operations.h"
 #include "room/room.h"
 #include "room/room_instances.h"
+#include "room/room_draw.h"
 #include "room/room_table.h"
 #include "vm/code.h"
 #include "vm/runtime_error.h"
