@@ -209,12 +209,21 @@ void DrawTilemapElement(const DrawRect& rect, RoomLayer* layer, TilemapElement* 
                         float depth)
 {
     const CBackground* tileset = Background_Data(element->tilesetIndex);
-    if (!tileset || !TilesetUsable(*tileset) || !element->cells || element->width <= 0 || element->height <= 0) return;
+    if (!tileset) return;
     if (layer) {
         x = layer->x + element->x;
         y = layer->y + element->y;
         depth = Graphics_GetDepth();
     }
+    Tilemap_DrawCells(rect, *tileset, *element, x, y, depth);
+}
+
+void Tilemap_DrawCells(const DrawRect& rect, const CBackground& tilesetRef, const TilemapElement& map, float x,
+                       float y, float depth)
+{
+    const CBackground* tileset = &tilesetRef;
+    const TilemapElement* element = &map;
+    if (!TilesetUsable(*tileset) || !element->cells || element->width <= 0 || element->height <= 0) return;
     TilesetDrawInfo info;
     if (!Tileset_GetDrawInfo(*tileset, &info)) return;
     const uint32_t mask = element->mask & TilemapGlobalMask;
@@ -268,8 +277,13 @@ void DrawTilemapElement(const DrawRect& rect, RoomLayer* layer, TilemapElement* 
 
 void DrawTile(const DrawRect&, int32_t tilesetIndex, uint32_t tileWord, int32_t frame, float x, float y, float depth)
 {
-    const CBackground* tileset = Background_Data(tilesetIndex);
-    if (!tileset || !TilesetUsable(*tileset)) return;
+    if (const CBackground* tileset = Background_Data(tilesetIndex)) Tile_DrawOne(*tileset, tileWord, frame, x, y, depth);
+}
+
+void Tile_DrawOne(const CBackground& tilesetRef, uint32_t tileWord, int32_t frame, float x, float y, float depth)
+{
+    const CBackground* tileset = &tilesetRef;
+    if (!TilesetUsable(*tileset)) return;
     TilesetDrawInfo info;
     if (!Tileset_GetDrawInfo(*tileset, &info)) return;
     const int32_t f = ((frame % tileset->framesPerTile) + tileset->framesPerTile) % tileset->framesPerTile;

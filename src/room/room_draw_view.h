@@ -48,6 +48,10 @@ void DrawBackgroundElement(const DrawRect& rect, RoomLayer* layer, LayerElement*
 void DrawTilemapElement(const DrawRect& rect, RoomLayer* layer, TilemapElement* element, float x, float y,
                         float depth);
 void DrawTile(const DrawRect& rect, int32_t tileset, uint32_t tileWord, int32_t frame, float x, float y, float depth);
+// The same with the tileset given (draw_tilemap and tests).
+void Tilemap_DrawCells(const DrawRect& rect, const CBackground& tileset, const TilemapElement& map, float x, float y,
+                       float depth);
+void Tile_DrawOne(const CBackground& tileset, uint32_t tileWord, int32_t frame, float x, float y, float depth);
 void DrawSequenceElement(const DrawRect& rect, RoomLayer* layer, LayerElement* element);
 
 // How a tileset's tiles are cut from its texture.
