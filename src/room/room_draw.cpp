@@ -14,6 +14,7 @@
 #include "gfx/draw_primitives.h"
 #include "gfx/draw_state.h"
 #include "gfx/game_window.h"
+#include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
 #include "gfx/mouse_mapping.h"
 #include "gfx/surface.h"
@@ -73,7 +74,9 @@ void FullWindowView()
 
 void PrepareApplicationSurface()
 {
-    const bool use = ViewPorts.appSurfaceEnabled;
+    // Without a device (headless runs) there is nothing to draw into: the
+    // frame goes without the surface rather than failing to make one.
+    const bool use = ViewPorts.appSurfaceEnabled && Graphics::Device() != nullptr;
     AppSurfaceWords& a = g_AppSurface;
     if (use) {
         if (!g_RoomDraw.appSurfaceUsedLastFrame && a.pendingWidth > 0 && a.pendingHeight > 0) {
