@@ -23,6 +23,7 @@
 #include "room/room.h"
 #include "room/room_draw_view.h"
 #include "sprite/sprite_draw.h"
+#include "sprite/sprite_frame_select.h"
 #include "sprite/sprite_table.h"
 #include "vm/runtime_error.h"
 
@@ -194,11 +195,13 @@ void DrawCursor()
     view.SetTranslation(-static_cast<float>(WindowWidth()) / 2.0f, -static_cast<float>(WindowHeight()) / 2.0f,
                         16000.0f);
     Graphics::SetMatrix(kMatrixView, view);
-    const bool ortho = g_ViewState.projectionOrtho;
+    const bool ortho = g_ViewState.projectionOrtho, culling = SpriteCullingOff;
     g_ViewState.projectionOrtho = true;
+    SpriteCullingOff = true;
     Sprite_DrawExt(*sprite, g_RunState.cursorFrame, static_cast<float>(Window_GetMouseX()),
                    static_cast<float>(Window_GetMouseY()), 1, 1, 0, 0xFFFFFF, 1);
     g_ViewState.projectionOrtho = ortho;
+    SpriteCullingOff = culling;
 }
 
 // The GUI view matrix, inverse and bounds as the GUI pass sets them.
@@ -225,6 +228,13 @@ void GUIPass()
         Flag() { g_RoomDraw.inGUIPass = true; }
         ~Flag() { g_RoomDraw.inGUIPass = false; }
     } flag;
+    // GUI space is not the room's: nothing is culled against the view.
+    const bool culling = SpriteCullingOff;
+    SpriteCullingOff = true;
+    struct Restore {
+        bool saved;
+        ~Restore() { SpriteCullingOff = saved; }
+    } restore{culling};
     GUIProjection();
     const DrawRect r = ApplyGUIView();
     Room_DrawEventPass(r, kDrawEventType, kDrawSubGUIBegin);

@@ -16,6 +16,7 @@
 #include "room/layers.h"
 #include "room/room_draw.h"
 #include "room/room_draw_view.h"
+#include "sprite/sprite_frame_select.h"
 #include "support/raised_message.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct Seen {
     float depth;
     bool drawing;  // the current drawing instance is self
     int32_t id;
+    bool cullingOff;
 };
 std::vector<Seen> g_seen;
 
@@ -37,7 +39,8 @@ void See(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
 {
     const bool layerScript = self == LayerScriptInstance;
     g_seen.push_back({layerScript ? -1 : self->i_objindex, CurrentEventType, CurrentEventSubtype, CurrentEventObject,
-                      Graphics_GetDepth(), self == CurrentDrawingInstance, self->i_id});
+                      Graphics_GetDepth(), self == CurrentDrawingInstance, self->i_id,
+                      SpriteCullingOff});
     result.kind = VALUE_UNDEFINED;
 }
 
@@ -190,6 +193,10 @@ TEST_F(RoomDrawTest, AFrameRunsThePassesInOrderAndViewsOffDrawTheRoomOnce)
     EXPECT_EQ(Subtypes(), (std::vector<int32_t>{kDrawSubPreDraw, kDrawSubBegin, kDrawSubDraw, kDrawSubEnd,
                                                 kDrawSubPostDraw, kDrawSubGUIBegin, kDrawSubGUI, kDrawSubGUIEnd}));
     EXPECT_FALSE(RoomDraw_InGUIPass());
+    // Nothing is culled in GUI space; the room's passes cull as usual.
+    for (const Seen& s : g_seen) EXPECT_EQ(s.cullingOff, s.subtype == kDrawSubGUIBegin || s.subtype == kDrawSubGUI ||
+                                                             s.subtype == kDrawSubGUIEnd) << s.subtype;
+    EXPECT_FALSE(SpriteCullingOff);
 }
 
 TEST_F(RoomDrawTest, ViewsOnButNoneVisibleDrawNothingBetweenPreAndPostDraw)
