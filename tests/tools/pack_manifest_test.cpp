@@ -99,7 +99,8 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
       "rooms": [
         { "name": "second", "width": 320, "height": 200, "speed": 30, "colour": 255, "persistent": true,
           "caption": "Two", "instances": [ { "object": "base" } ] },
-        { "name": "first", "creation": "print.asm",
+        { "name": "first", "creation": "print.asm", "viewsEnabled": true,
+          "views": [ { "visible": true, "viewWidth": 320, "viewHeight": 240, "follow": "child", "speedHorizontal": 4 } ],
           "instances": [ { "object": "child", "x": 10, "y": 20, "creation": { "file": "local.asm" } },
                          { "object": "base", "id": 100001, "xScale": 2, "colour": "#000080" } ] }
       ],
@@ -151,6 +152,13 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
     second.instances[0].id = 100002;  // 100001 is taken explicitly below
     kvtool::RoomSpec first;
     first.name = "first";
+    first.flags = 0x1;
+    first.views.resize(8);
+    first.views[0].visible = 1;
+    first.views[0].viewWidth = 320;
+    first.views[0].viewHeight = 240;
+    first.views[0].followObject = 0;
+    first.views[0].speedHorizontal = 4;
     first.creationCode = 4;
     first.instances.resize(2);
     first.instances[0].objectIndex = 0;
@@ -426,6 +434,16 @@ const BadManifest kBadManifests[] = {
     {"instance id low", R"({"objects": [{"name": "a"}], "rooms": [{"name": "r", "instances": [{"object": "a", "id": 7}]}]})",
      "rooms[0].instances[0].id: value out of range 100001"},
     {"room size", R"({"rooms": [{"name": "r", "width": 0}]})", "rooms[0].width: must be positive"},
+    {"view port size", R"({"rooms": [{"name": "r", "views": [{}, {"portWidth": 0}]}]})",
+     "rooms[0].views[1].portWidth: must be positive"},
+    {"view size", R"({"rooms": [{"name": "r", "views": [{"viewHeight": -4}]}]})",
+     "rooms[0].views[0].viewHeight: must be positive"},
+    {"view follow", R"({"rooms": [{"name": "r", "views": [{"follow": "ghost"}]}]})",
+     "rooms[0].views[0].follow: no object named \"ghost\""},
+    {"view field", R"({"rooms": [{"name": "r", "views": [{"zoom": 2}]}]})", "rooms[0].views[0].zoom: unknown field"},
+    {"nine views", R"({"rooms": [{"name": "r", "views": [{}, {}, {}, {}, {}, {}, {}, {}, {}]}]})",
+     "rooms[0].views: at most 8 views"},
+    {"views flag", R"({"rooms": [{"name": "r", "viewsEnabled": "on"}]})", "rooms[0].viewsEnabled: expected true or false"},
     {"room colour", R"({"rooms": [{"name": "r", "colour": "#12345G"}]})", "rooms[0].colour: expected a colour"},
     {"room creation", R"({"rooms": [{"name": "r", "creation": "nothing"}]})",
      "rooms[0].creation: no code named \"nothing\""},
