@@ -137,10 +137,10 @@ bool CGrid::ComputePath(CPath* path, int32_t xs, int32_t ys, int32_t xg, int32_t
         }
     }
     if (found) {
-        path->ClearPoints();
-        path->SetKind(0);
-        path->SetClosed(false);
-        path->AddPoint(float(xg), float(yg), 100.0f);
+        // The route from the goal back to the start, reversed at the end; the
+        // path takes it in one go (straight, open, every speed 100).
+        std::vector<PathControlPoint> route;
+        route.push_back({float(xg), float(yg), 100.0f});
         static const int32_t kTrace[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
         const int32_t steps = diagonal ? 8 : 4;
         int32_t i = gi, j = gj;
@@ -154,11 +154,13 @@ bool CGrid::ComputePath(CPath* path, int32_t xs, int32_t ys, int32_t xg, int32_t
             i += kTrace[k][0];
             j += kTrace[k][1];
             if (i == si && j == sj) break;
-            path->AddPoint(float(int64_t(i) * cellWidth + left + cellWidth / 2),
-                           float(int64_t(j) * cellHeight + top + cellHeight / 2), 100.0f);
+            route.push_back({float(int64_t(i) * cellWidth + left + cellWidth / 2),
+                             float(int64_t(j) * cellHeight + top + cellHeight / 2), 100.0f});
         }
-        path->AddPoint(float(xs), float(ys), 100.0f);
-        path->Reverse();
+        route.push_back({float(xs), float(ys), 100.0f});
+        std::reverse(route.begin(), route.end());
+        path->ClearPoints();
+        path->LoadFromChunk(0, false, path->GetPrecision(), route.data(), int32_t(route.size()));
     }
     for (int32_t& c : cells)
         if (c > 0) c = 0;

@@ -62,8 +62,12 @@ void CPath::GetPosition(float t, float* x, float* y, float* speed) const
         return;
     }
     const float d = m_length * t;
-    int32_t i = 0;
-    while (i < m_sampleCount - 2 && d >= s[i + 1].length) ++i;
+    // The first segment whose end lies beyond d (the last one at most): the
+    // lengths never decrease, so a binary search finds what a walk from the
+    // first sample would.
+    const PathSample* found = std::upper_bound(s + 1, s + m_sampleCount - 1, d,
+                                               [](float v, const PathSample& e) { return v < e.length; });
+    const int32_t i = int32_t(found - (s + 1));
     const float l0 = s[i].length, l1 = s[i + 1].length;
     if (l1 == l0) {
         *x = s[i].x;
