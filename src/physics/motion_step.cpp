@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/collision_queries.h"
 #include "game/instance.h"
@@ -78,13 +79,38 @@ struct SavedPlace {
     float x, y, direction;
 };
 
-void StartPath(CPath* path, const CInstance* instance)
-{
-    path->ClearPoints();
-    path->SetKind(0);
-    path->SetClosed(false);
-    path->AddPoint(instance->i_x, instance->i_y, 100.0f);
-}
+// The points a path simulation records, kept here and handed to the path in
+// one go: the path would otherwise be resampled after every point. The
+// running length sums the segments in the order the path's own sampling
+// does, so it equals the path's length at every point.
+class RecordedRoute {
+public:
+    RecordedRoute(CPath* path, const CInstance* instance) : path_(path)
+    {
+        path_->ClearPoints();
+        path_->SetKind(0);
+        path_->SetClosed(false);
+        Add(instance->i_x, instance->i_y);
+    }
+    void Add(float x, float y)
+    {
+        if (!points_.empty()) {
+            const float dx = x - points_.back().x, dy = y - points_.back().y;
+            length_ += std::sqrt(dx * dx + dy * dy);
+        }
+        points_.push_back({x, y, 100.0f});
+    }
+    float Length() const { return length_; }
+    ~RecordedRoute()
+    {
+        path_->LoadFromChunk(0, false, path_->GetPrecision(), points_.data(), int32_t(points_.size()));
+    }
+
+private:
+    CPath* path_;
+    std::vector<PathControlPoint> points_;
+    float length_ = 0;
+};
 
 }  // namespace
 
@@ -154,7 +180,7 @@ bool Motion_LinearPath(CInstance* instance, CPath* path, float xGoal, float yGoa
 {
     if (!path || !(step > 0)) return false;
     SavedPlace saved(instance);
-    StartPath(path, instance);
+    RecordedRoute route(path, instance);
     bool success = false;
     for (;;) {
         if (OnGoal(instance, xGoal, yGoal)) {
@@ -166,10 +192,13 @@ bool Motion_LinearPath(CInstance* instance, CPath* path, float xGoal, float yGoa
             success = true;
             break;
         }
-        if (instance->i_x == x && instance->i_y == y) break;
-        path->AddPoint(instance->i_x, instance->i_y, 100.0f);
+        // A position that is not a number never reaches the goal nor stands still.
+        if ((instance->i_x == x && instance->i_y == y) || !std::isfinite(instance->i_x) ||
+            !std::isfinite(instance->i_y))
+            break;
+        route.Add(instance->i_x, instance->i_y);
     }
-    if (success) path->AddPoint(xGoal, yGoal, 100.0f);
+    if (success) route.Add(xGoal, yGoal);
     return success;
 }
 
@@ -178,9 +207,11 @@ bool Motion_PotentialPath(CInstance* instance, CPath* path, float xGoal, float y
 {
     if (!path || !(factor >= 1) || !(step > 0)) return false;
     const float limit = factor * Distance(instance->i_x, instance->i_y, xGoal, yGoal);
+    // Without a finite limit the walk could never end.
+    if (!std::isfinite(limit)) return false;
     SavedPlace saved(instance);
-    StartPath(path, instance);
-    float previous = path->GetLength();
+    RecordedRoute route(path, instance);
+    float previous = route.Length();
     int32_t stalls = 0;
     for (;;) {
         if (OnGoal(instance, xGoal, yGoal)) break;
@@ -189,13 +220,13 @@ bool Motion_PotentialPath(CInstance* instance, CPath* path, float xGoal, float y
             break;
         }
         PotentialTurn(instance, xGoal, yGoal, step, target, checkAll);
-        path->AddPoint(instance->i_x, instance->i_y, 100.0f);
-        const float length = path->GetLength();
-        if (length > limit) return false;
+        route.Add(instance->i_x, instance->i_y);
+        const float length = route.Length();
+        if (length > limit || !std::isfinite(length)) return false;
         stalls = length == previous ? stalls + 1 : 0;
         if (stalls >= kStallLimit) return false;
         previous = length;
     }
-    path->AddPoint(xGoal, yGoal, 100.0f);
+    route.Add(xGoal, yGoal);
     return true;
 }

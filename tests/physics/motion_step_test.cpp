@@ -173,6 +173,36 @@ TEST_F(MotionStepTest, PotentialPathLongerThanTheLimitFailsAtOnce)
     EXPECT_EQ(mover->i_y, 0);
 }
 
+// Goals that are not numbers or lie at infinity end the simulations instead
+// of walking for ever.
+TEST_F(MotionStepTest, PathFormsEndOnGoalsThatAreNotFinite)
+{
+    CInstance* mover = Make(kMover, 0, 0);
+    CPath path;
+    const float nan = std::nanf(""), inf = INFINITY;
+    EXPECT_FALSE(Motion_LinearPath(mover, &path, nan, 0, 4, -3, false));
+    EXPECT_FALSE(Motion_LinearPath(mover, &path, inf, 0, 4, -3, false));
+    EXPECT_FALSE(Motion_PotentialPath(mover, &path, nan, 0, 4, 2, -3, false));
+    EXPECT_FALSE(Motion_PotentialPath(mover, &path, inf, inf, 4, 2, -3, false));
+    EXPECT_EQ(mover->i_x, 0);
+    EXPECT_EQ(mover->i_y, 0);
+}
+
+// The recorded length equals the length the path computes from its points.
+TEST_F(MotionStepTest, PotentialPathAroundAWallKeepsThePathsOwnLength)
+{
+    CInstance* mover = Make(kMover, 0, 0);
+    for (float y = -16; y <= 0; y += 16) Wall(24, y);
+    CPath path;
+    ASSERT_TRUE(Motion_PotentialPath(mover, &path, 100, 0, 4, 3, -3, false));
+    CPath again;
+    again.SetClosed(false);
+    for (int32_t i = 0; i < path.GetNumber(); ++i) again.AddPoint(path.GetPoint(i).x, path.GetPoint(i).y, 100);
+    EXPECT_EQ(path.GetLength(), again.GetLength());
+    EXPECT_GT(path.GetNumber(), 20);
+    EXPECT_EQ(path.GetPoint(path.GetNumber() - 1).x, 100);
+}
+
 TEST_F(MotionStepTest, GridMarksTheCellsOfAnInstanceBox)
 {
     const int32_t id = MotionGrid_Create(0, 0, 6, 6, 8, 8);
