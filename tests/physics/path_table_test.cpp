@@ -11,6 +11,7 @@
 #include "paths_chunk_writer.h"
 #include "physics/path_table.h"
 #include "support/raised_message.h"
+#include "vm/asset_lookup_seam.h"
 #include "vm/runtime_error.h"
 
 namespace {
@@ -63,6 +64,9 @@ TEST_F(PathTableTest, ChunkFillsSlotsInOrderAndLeavesEmptyEntriesEmpty)
     EXPECT_STREQ(Path_GetName(0), "pth_square");
     EXPECT_EQ(Path_Find("pth_odd"), 2);
     EXPECT_EQ(Path_Find("<undefined>"), -1);
+    int32_t kind = -1;
+    EXPECT_EQ(FindAssetByName("pth_odd", &kind), 2) << "asset lookups find paths by name";
+    EXPECT_EQ(kind, 5);
     const CPath* square = Path_Data(0);
     ASSERT_NE(square, nullptr);
     EXPECT_FLOAT_EQ(square->GetLength(), 400);
