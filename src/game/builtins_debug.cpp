@@ -28,9 +28,11 @@
 #include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
 #include "objmodel/property_access.h"
+#include "physics/motion_grid.h"
 #include "physics/particle_emitters.h"
 #include "physics/particle_systems.h"
 #include "physics/particle_types.h"
+#include "physics/path_table.h"
 #include "vm/arg_getters.h"
 #include "vm/calls.h"
 #include "vm/interpreter.h"
@@ -69,8 +71,8 @@ struct CountedPool {
 
 int32_t MpGridsCountUsed(int32_t* slotCount)
 {
-    *slotCount = 0;  // motion-planning grids are not built yet
-    return 0;
+    *slotCount = MotionGrid_SlotCount();
+    return MotionGrid_CountUsed();
 }
 int32_t BuffersCountUsed(int32_t* slotCount)
 {
@@ -97,7 +99,7 @@ struct PlainCount {
 constexpr PlainCount kAssetCountsBeforeBuffers[] = {
     {"Sprites: %d\n", Sprite_CountUsed},
     {"Surfaces: %d\n", Surface_Count},
-    {"Paths: %d\n", NoResources},
+    {"Paths: %d\n", Path_CountUsed},
 };
 constexpr PlainCount kAssetCountsAfterBuffers[] = {
     {"Fonts: %d\n", Font_CountUsed},

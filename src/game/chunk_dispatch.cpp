@@ -20,6 +20,7 @@
 #include "gfx/camera.h"
 #include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
+#include "physics/path_table.h"
 #include "room/room_table.h"
 #include "sprite/background_table.h"
 #include "sprite/font_table.h"
@@ -125,6 +126,8 @@ bool ReadBackgrounds(Walk& w, const ChunkRef& c, std::string* error)
     return Background_Load(w.image, w.size, c.data, c.size, error);
 }
 
+bool ReadPaths(Walk& w, const ChunkRef& c, std::string* error) { return PATH_Load(w.image, w.size, c.data, c.size, error); }
+
 bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
 
 // Sounds are read only when the game uses the new audio system.
@@ -170,7 +173,7 @@ const ChunkRow kChunkTable[] = {
     {"AGRP", NotYetRead},      // audio groups (when the options ask for them)
     {"SPRT", ReadSprites},
     {"BGND", ReadBackgrounds},
-    {"PATH", NotYetRead},      // paths
+    {"PATH", ReadPaths},
     {"SCPT", ReadScripts},
     {"GLOB", ReadGlobalInitialisers},
     {"SHDR", NotYetRead},      // shaders
@@ -274,6 +277,7 @@ bool ProcessChunks(uint8_t* image, size_t size)
     Background_Init();
     Font_Init();
     Script_Init();
+    Path_Clear();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
     struct BackToGenerationZero {
         ~BackToGenerationZero() { GC_SetCurrentAllocGeneration(0); }

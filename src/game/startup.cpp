@@ -59,6 +59,8 @@
 #include "net/external_functions.h"
 #include "net/startup_seam.h"
 #include "physics/particle_systems.h"
+#include "physics/motion_grid.h"
+#include "physics/path_table.h"
 #include "physics/startup_seam.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -280,12 +282,13 @@ void RunShutdownSteps()
     KV_STEP(ClearBuiltinFunctions());
     KV_STEP(CodeMain_Shutdown());
     KV_STEP(CodeVariable_Shutdown());
-    KV_STEP(MotionGrids_Shutdown());
+    KV_STEP(MotionGrid_FreeAll());
     KV_STEP(Room_Free());
     KV_STEP(Instances_FreeAll());
     KV_STEP(FreePersistentInstances());
     KV_STEP(Objects_Free());
     KV_STEP(Particles_FreeAll());
+    KV_STEP(Path_FreeAll());
     KV_STEP(Sprites_Shutdown());
     KV_STEP(VertexFormats_Shutdown());
     KV_STEP(Backgrounds_Shutdown());

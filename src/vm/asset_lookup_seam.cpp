@@ -6,6 +6,7 @@
 #include "game/header_flags.h"
 #include "game/object_definitions.h"
 #include "game/timelines.h"
+#include "physics/path_table.h"
 #include "room/room_table.h"
 #include "sprite/background_table.h"
 #include "sprite/sprite_table.h"
@@ -20,6 +21,7 @@ constexpr int32_t kKindSprite = 1;
 constexpr int32_t kKindSound = 2;
 constexpr int32_t kKindRoom = 3;
 constexpr int32_t kKindBackground = 4;
+constexpr int32_t kKindPath = 5;
 constexpr int32_t kKindTiles = 9;  // the background table of a version-2 game holds tilesets
 constexpr int32_t kKindScript = 6;
 constexpr int32_t kKindTimeline = 8;
@@ -55,8 +57,8 @@ int32_t FindScript(const char* name)
 }  // namespace
 
 // Objects, sprites (through the name map), sounds (the last of a repeated
-// name), backgrounds, timelines, scripts and rooms, in the lookup's order (the
-// first kind with the name wins). Paths, fonts, shaders, sequences and
+// name), backgrounds, paths, timelines, scripts and rooms, in the lookup's
+// order (the first kind with the name wins). Fonts, shaders, sequences and
 // animation curves are not searched yet and are never found.
 int32_t FindAssetByName(const char* name, int32_t* kind)
 {
@@ -70,6 +72,7 @@ int32_t FindAssetByName(const char* name, int32_t* kind)
         {kKindSprite, Sprite_Find},
         {kKindSound, Audio_FindSoundByName},
         {kKindBackground, Background_Find},
+        {kKindPath, Path_Find},
         {kKindTimeline,
          [](const char* n) { return FirstNamed(n, TimeLine_Count(), TimeLine_Exists, TimeLine_GetName); }},
         {kKindScript, FindScript},

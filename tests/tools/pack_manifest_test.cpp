@@ -23,6 +23,7 @@
 #include "pack_manifest.h"
 #include "rooms_chunk_writer.h"
 #include "sounds_chunk_writer.h"
+#include "paths_chunk_writer.h"
 #include "timelines_chunk_writer.h"
 
 namespace {
@@ -205,6 +206,29 @@ TEST(PackManifestSections, SoundsAndTheNewAudioSwitchMatchTheChunkWriters)
     kvtool::SetSoundsChunk(byHand, {boom, music});
     const std::string wave = "RIFF-wave", ogg = "OggS";
     kvtool::SetAudioChunk(byHand, {{true, {wave.begin(), wave.end()}}, {true, {ogg.begin(), ogg.end()}}});
+    EXPECT_EQ(Bytes(packed), Bytes(byHand));
+}
+
+TEST(PackManifestSections, PathsMatchTheChunkWriter)
+{
+    PackFolder folder;
+    kvtool::DataFileWriter packed;
+    std::string error;
+    ASSERT_TRUE(kvtool::LoadPackManifest(R"({"paths": [
+        {"name": "pth_a", "points": [{"x": 1, "y": 2}, {"x": 3.5, "y": -4, "speed": 50}]},
+        {"name": "pth_b", "smooth": true, "closed": true, "precision": 6, "points": []}]})",
+                                         folder.Path(), &packed, &error))
+        << error;
+    kvtool::DataFileWriter byHand;
+    kvtool::PathSpec a;
+    a.name = "pth_a";
+    a.points = {{1, 2, 100}, {3.5f, -4, 50}};
+    kvtool::PathSpec b;
+    b.name = "pth_b";
+    b.kind = 1;
+    b.closed = 1;
+    b.precision = 6;
+    kvtool::SetPathsChunk(byHand, {a, b});
     EXPECT_EQ(Bytes(packed), Bytes(byHand));
 }
 
@@ -528,6 +552,8 @@ const BadManifest kBadManifests[] = {
      "backgrounds[0].tileIds[0]: 8 is not a cell of the image (0 to 7)"},
     {"background field", R"({"backgrounds": [{"name": "a", "file": "strip.png", "speed": 1}]})",
      "backgrounds[0].speed: unknown field"},
+    {"path point", R"({"paths": [{"name": "p", "points": [{"x": 1}]}]})", "paths[0].points[0].x: a point needs x and y"},
+    {"path name", R"({"paths": [{"name": "p"}, {"name": "p"}]})", "paths[1].name"},
 };
 
 class PackManifestErrors : public testing::TestWithParam<BadManifest> {};
