@@ -26,6 +26,23 @@ int32_t WrapIndex(int64_t offset, int32_t size)
     return static_cast<int32_t>(r < 0 ? r + size : r);
 }
 
+// Walks n bytes of a wrap buffer (size above 0) from position, in pieces that
+// end at the buffer's end; copy(offset in buffer, offset in run, length).
+// Gives the position after the last byte.
+template <typename Copy>
+int32_t WrappedPieces(int32_t position, int64_t n, int32_t size, Copy copy)
+{
+    int32_t p = WrapIndex(position, size);
+    int64_t done = 0;
+    while (done < n) {
+        const int32_t piece = static_cast<int32_t>(std::min<int64_t>(n - done, size - p));
+        copy(p, done, piece);
+        done += piece;
+        p = (p + piece) % size;
+    }
+    return p;
+}
+
 }  // namespace
 
 int32_t BufferTypeSize(int32_t type)
@@ -214,17 +231,10 @@ int32_t IBuffer::WriteBufferBytes(const void* bytes, int32_t elementSize, int32_
     const uint8_t* from = static_cast<const uint8_t*>(bytes);
     if (kind == BUFFER_WRAP) {
         if (size < 1 || n > INT32_MAX) return 0;
-        int32_t p = WrapIndex(position, size);
-        int64_t left = n;
-        while (left > 0) {
-            const int32_t piece = static_cast<int32_t>(std::min<int64_t>(left, size - p));
-            std::memcpy(data + p, from, static_cast<size_t>(piece));
-            NoteWritten(static_cast<int64_t>(p) + piece);
-            from += piece;
-            left -= piece;
-            p = (p + piece) % size;
-        }
-        position = p;
+        position = WrappedPieces(position, n, size, [&](int32_t at, int64_t done, int32_t piece) {
+            std::memcpy(data + at, from + done, static_cast<size_t>(piece));
+            NoteWritten(static_cast<int64_t>(at) + piece);
+        });
         return static_cast<int32_t>(n);
     }
     const int32_t start = std::max(position, 0);
@@ -253,16 +263,9 @@ int32_t IBuffer::ReadBufferBytes(void* dest, int32_t elementSize, int32_t count)
     uint8_t* to = static_cast<uint8_t*>(dest);
     if (kind == BUFFER_WRAP) {
         if (size < 1) return 0;
-        int32_t p = WrapIndex(position, size);
-        int64_t left = n;
-        while (left > 0) {
-            const int32_t piece = static_cast<int32_t>(std::min<int64_t>(left, size - p));
-            std::memcpy(to, data + p, static_cast<size_t>(piece));
-            to += piece;
-            left -= piece;
-            p = (p + piece) % size;
-        }
-        position = p;
+        position = WrappedPieces(position, n, size, [&](int32_t at, int64_t done, int32_t piece) {
+            std::memcpy(to + done, data + at, static_cast<size_t>(piece));
+        });
         return static_cast<int32_t>(n);
     }
     const int32_t start = std::max(position, 0);
