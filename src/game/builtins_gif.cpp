@@ -3,8 +3,9 @@
 #include <gif_lib.h>
 
 #include <cstdlib>
-#include <memory>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "core/memory_manager.h"
@@ -136,10 +137,15 @@ void FillFixed(GifByteType* raster, int32_t w, int32_t h, const uint32_t* pixels
     }
 }
 
-void FillQuantised(GifByteType* raster, ColorMapObject* map, int32_t w, int32_t h, const uint32_t* pixels, int32_t sw,
+bool FillQuantised(GifByteType* raster, ColorMapObject* map, int32_t w, int32_t h, const uint32_t* pixels, int32_t sw,
                    int32_t sh, int32_t x, int32_t y)
 {
-    std::vector<uint32_t> region(size_t(w) * size_t(h), 0);
+    std::vector<uint32_t> region;
+    try {
+        region.assign(size_t(w) * size_t(h), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (int32_t i = 0; i < h; ++i) {
         const int64_t sy = int64_t(y) + i;
         if (sy < 0 || sy >= sh) continue;
@@ -160,6 +166,7 @@ void FillQuantised(GifByteType* raster, ColorMapObject* map, int32_t w, int32_t 
         const uint32_t p = region[k];
         raster[k] = static_cast<GifByteType>(quantiser->Search((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
     }
+    return true;
 }
 
 // Encodes every frame into the writer's buffer and closes the writer; the
@@ -168,7 +175,15 @@ int32_t Encode(int32_t index, GifFileType* gif)
 {
     const int32_t buffer = BufferOf(gif);
     GifWriterTable()[static_cast<size_t>(index)] = nullptr;
+    // Closing the writer frees the record but neither the frames nor the
+    // global map it was given (the encoder writes from its own copy).
+    GifFileType frames{};
+    frames.SavedImages = gif->SavedImages;
+    frames.ImageCount = gif->ImageCount;
+    ColorMapObject* globalMap = gif->SColorMap;
     EGifSpew(gif);  // closes (and frees) the writer
+    GifFreeSavedImages(&frames);
+    GifFreeMapObject(globalMap);
     return buffer;
 }
 
@@ -254,12 +269,17 @@ void F_GifAddSurface(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
         SetReal(result, 0);
         return;
     }
+    bool filled = true;
     if (quantised) {
-        FillQuantised(raster, map, w, h, pixels, sw, sh, x, y);
+        filled = FillQuantised(raster, map, w, h, pixels, sw, sh, x, y);
     } else {
         FillFixed(raster, w, h, pixels, sw, sh, x, y);
     }
     MemoryManager::Free(pixels);
+    if (!filled) {  // no memory for a frame this large
+        release();
+        return;
+    }
     SavedImage* frame = GifMakeSavedImage(gif, nullptr);
     if (frame == nullptr) {
         release();
