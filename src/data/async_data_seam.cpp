@@ -1,7 +1,6 @@
 #include "data/async_data_seam.h"
 
 void Http_Process() {}
-void Buffer_Delete(int32_t) {}
 
 HTTP_REQ_CONTEXT* Http_Get(const char* url, AsyncResultCallback result, AsyncCleanupCallback cleanup, void* payload)
 {

@@ -15,6 +15,7 @@
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/trace_log.h"
+#include "data/buffer_table.h"
 #include "data/ds_pools.h"
 #include "debug/debug_event_log.h"
 #include "game/builtins_misc.h"
@@ -74,11 +75,6 @@ int32_t MpGridsCountUsed(int32_t* slotCount)
     *slotCount = MotionGrid_SlotCount();
     return MotionGrid_CountUsed();
 }
-int32_t BuffersCountUsed(int32_t* slotCount)
-{
-    *slotCount = 0;  // binary buffers are not built yet
-    return 0;
-}
 
 constexpr CountedPool kDataStructurePools[] = {
     {"DS Lists: %d\n", "listCount", "listMaxIndex", DsLists_CountUsed},
@@ -131,7 +127,7 @@ void ResourceReport(QvObjectBase* report)
     for (const CountedPool& pool : kDataStructurePools) ReportPool(pool, report);
     if (g_RunState.currentRoom != nullptr) DebugConsole->Output("Instances: %d\n", RoomActiveInstanceCount());
     for (const PlainCount& c : kAssetCountsBeforeBuffers) DebugConsole->Output(c.line, c.count());
-    ReportPool({"Buffers: %d\n", "bufferCount", "bufferMaxIndex", BuffersCountUsed}, report);
+    ReportPool({"Buffers: %d\n", "bufferCount", "bufferMaxIndex", Buffers_CountUsed}, report);
     for (const PlainCount& c : kAssetCountsAfterBuffers) DebugConsole->Output(c.line, c.count());
 }
 

@@ -20,7 +20,7 @@
 #include "core/memory_manager.h"
 #include "core/string_record.h"
 #include "core/timing.h"
-#include "data/buffers_seam.h"
+#include "data/buffer_table.h"
 #include "data/builtins_ds.h"
 #include "data/ds_pools.h"
 #include "data/file_sandbox.h"
