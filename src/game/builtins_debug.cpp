@@ -52,10 +52,6 @@ bool DebuggerTakesEvents() { return GameVersion2Flag && !g_GameData.debuggerDisa
 
 // ---- the resource report -------------------------------------------------------------
 
-// Tables whose subsystems are not built yet hold no resources; each row
-// takes its owner's counting function when the owner lands.
-int32_t NoResources() { return 0; }
-
 int32_t TimeLines_CountUsed()
 {
     int32_t used = 0;

@@ -125,7 +125,9 @@ TEST(PathTest, SmoothSamplesLieOnTheirQuadraticPieces)
                 }
             }
             const bool end = !c.closed && (s == 0 || s == path.GetSampleCount() - 1);
-            if (!end) EXPECT_LT(best, 1e-4) << s;
+            if (!end) {
+                EXPECT_LT(best, 1e-4) << s;
+            }
         }
     }
 }
