@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "font_support.h"
+#include "vm/asset_lookup_seam.h"
 
 namespace {
 
@@ -108,6 +109,9 @@ TEST_F(FontFileTest, EmptySlotsStayEmptyAndCount)
     EXPECT_EQ(Font_Data(7), nullptr);
     EXPECT_EQ(Font_Find("c"), 2);
     EXPECT_EQ(Font_Find("b"), -1);
+    int32_t kind = -1;
+    EXPECT_EQ(FindAssetByName("c", &kind), 2) << "asset lookups find fonts by name";
+    EXPECT_EQ(kind, 7);
 }
 
 TEST_F(FontFileTest, ReaderLeavesTheImageUnwritten)
