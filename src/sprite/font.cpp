@@ -7,6 +7,7 @@
 
 #include "gfx/vertex_batch.h"
 #include "platform/font_face.h"
+#include "vm/value_conversions.h"
 
 bool g_FontAddAntialias = true;
 
@@ -143,9 +144,9 @@ int32_t CFontKV::LineWidth(const uint32_t* line)
     for (; *line != 0; ++line) {
         const FontGlyph* glyph = GetGlyph(*line, false);
         if (glyph == nullptr) continue;
-        width = int32_t(std::trunc(float(width) + float(glyph->Shift()) * xScale));
+        width = TruncateToInt32(double(float(width) + float(glyph->Shift()) * xScale));
     }
     return width;
 }
 
-int32_t CFontKV::LineHeight(const char*) const { return int32_t(std::trunc(float(lineHeight) * yScale)); }
+int32_t CFontKV::LineHeight(const char*) const { return TruncateToInt32(double(float(lineHeight) * yScale)); }
