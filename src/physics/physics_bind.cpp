@@ -6,6 +6,8 @@
 #include "core/console.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
+#include "game/instance_lifecycle.h"
+#include "game/run_state.h"
 #include "game/object_definitions.h"
 #include "physics/physics_box2d.h"
 #include "physics/physics_script_fixture.h"
@@ -234,6 +236,28 @@ bool CPhysicsWorld::TestOverlap(CInstance* self, CInstance* other, float x, floa
         }
     }
     return false;
+}
+
+int32_t PhysicsFixture_BindToTarget(CInstance* self, CInstance* other, int32_t fixtureId, int32_t target,
+                                    float xOffset, float yOffset)
+{
+    CPhysicsFixture* fixture = PhysicsFixture_Find(fixtureId);
+    if (fixture == nullptr) {
+        RaiseRuntimeError("The physics fixture does not exist");
+        return -1;
+    }
+    CRoom* room = g_RunState.currentRoom;
+    if (room == nullptr || room->physicsWorld == nullptr) {
+        RaiseRuntimeError("Cannot bind a fixture if no physics world exists for the current room");
+        return -1;
+    }
+    CPhysicsWorld& world = *room->physicsWorld;
+    int32_t result = -1;
+    ForEachLiveInstance(target, self, other, [&](CInstance* instance) {
+        result = world.BindFixture(fixture, instance, xOffset, yOffset, false);
+        return true;
+    });
+    return result;
 }
 
 void Physics_CreateInstanceFixture(CInstance* instance, CRoom* room)

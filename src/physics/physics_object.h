@@ -69,6 +69,28 @@ public:
     void SetBodyPosition(float x, float y);
     void SetBodyAngularVelocity(float degreesPerSecond);
     void SetBodyLinearVelocity(float x, float y);
+    // Forces and impulses in newtons and newton-seconds at a point, in world
+    // metres (the Local forms in body coordinates); only dynamic bodies take
+    // them, and they wake the body. Values that are not finite are ignored.
+    void ApplyForce(float fx, float fy, float px, float py);
+    void ApplyImpulse(float ix, float iy, float px, float py);
+    void ApplyLocalForce(float fx, float fy, float px, float py);
+    void ApplyLocalImpulse(float ix, float iy, float px, float py);
+    void ApplyAngularImpulse(float impulse);
+    void ApplyTorque(float torque);
+    // Mass in kilograms, centre in body metres, rotational inertia about the
+    // body origin (the library's mass data).
+    void SetMassProperties(float mass, float centreX, float centreY, float inertia);
+
+    // The material of the fixture bound under an index; 0 without one.
+    float FixtureDensity(int32_t index) const;
+    float FixtureFriction(int32_t index) const;
+    float FixtureRestitution(int32_t index) const;
+    // Density recomputes the body's mass; negative friction is stored as 0.
+    void SetFixtureDensity(int32_t index, float density);
+    void SetFixtureFriction(int32_t index, float friction);
+    void SetFixtureRestitution(int32_t index, float restitution);
+
     // World centre of mass, metres.
     float WorldCentreX() const;
     float WorldCentreY() const;

@@ -6,6 +6,7 @@
 #include "game/run_state.h"
 #include "physics/physics_contacts.h"
 #include "physics/physics_debug_render.h"
+#include "physics/physics_joint.h"
 #include "physics/physics_particles_seam.h"
 #include "physics/physics_object.h"
 #include "room/room.h"
@@ -43,6 +44,8 @@ void CPhysicsWorld::CopyFrom(const CPhysicsWorld& source)
 CPhysicsWorld::~CPhysicsWorld()
 {
     PhysicsParticles_DestroyGroups(*this);
+    // The joints left in the world go with it (the library frees them).
+    PhysicsJoint_ForgetWorld(this);
     world_->SetContactListener(nullptr);
     listener_.reset();
     CRoom* room = g_RunState.currentRoom;
@@ -52,7 +55,6 @@ CPhysicsWorld::~CPhysicsWorld()
             DestroyPhysicsObject(i);
             i = next;
         }
-        // The joints left in the world go with it: the library frees them.
     }
     world_->SetContactFilter(nullptr);
     world_.reset();
@@ -76,6 +78,7 @@ void CPhysicsWorld::DestroyPhysicsObject(CInstance* instance)
 {
     auto* object = static_cast<CPhysicsObject*>(instance->physicsObject);
     if (object == nullptr || object->libraryBody == nullptr || object->libraryBody->GetWorld() != world_.get()) return;
+    PhysicsJoint_DeleteBodyJoints(*this, object);
     for (b2Fixture* f = object->libraryBody->GetFixtureList(); f != nullptr; f = f->GetNext()) ForgetFixture(f);
     world_->DestroyBody(object->libraryBody);
     delete object;

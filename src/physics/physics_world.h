@@ -17,10 +17,13 @@ class b2World;
 class b2Fixture;
 class b2Body;
 class b2Contact;
+struct b2JointDef;
 class CInstance;
 class CRoom;
 class CPhysicsObject;
 class CPhysicsFixture;
+class CPhysicsJoint;
+enum class PhysicsJointKind : int32_t;
 class CPhysicsDebugRender;
 class CTrovikContactListener;
 class PhysicsContactFilter;
@@ -100,8 +103,16 @@ public:
     // radians against the other's shapes where they are.
     bool TestOverlap(CInstance* self, CInstance* other, float x, float y, float angle);
 
-    // Destroys the instance's body (its fixtures forgotten first), frees its
-    // physics object and detaches it. Nothing when it has none or its body
+    // Creates the library joint and enters its record in the joint table
+    // under the next id; null when the library makes none (a step running).
+    // The kind is the record's (a rope is a distance joint to the library).
+    CPhysicsJoint* CreateJoint(const b2JointDef& definition, PhysicsJointKind kind);
+    // Removes the record and destroys the library joint, with any gear joint
+    // built over it first; false for an unknown id.
+    bool DeleteJoint(int32_t id);
+
+    // Destroys the instance's body (its joints deleted and its fixtures
+    // forgotten first), frees its physics object and detaches it. Nothing when it has none or its body
     // lives in another world.
     void DestroyPhysicsObject(CInstance* instance);
 
@@ -123,6 +134,13 @@ private:
     bool paused_ = false;
     std::array<PhysicsCollisionCategory, kPhysicsCategorySlots> categories_{};
 };
+
+// Binds the fixture to every live instance of the target (an instance id, an
+// object index or one of the iterator's special targets), offsets in pixels.
+// The fixture index of the last binding, or -1 (none made, no such fixture,
+// or no world in the current room: the last two raise).
+int32_t PhysicsFixture_BindToTarget(CInstance* self, CInstance* other, int32_t fixtureId, int32_t target,
+                                    float xOffset, float yOffset);
 
 // The shape an instance takes from its object's physics data at creation,
 // bound to it in the room's world (nothing without a world).
