@@ -92,6 +92,51 @@ bool SpriteRef(PackContext& ctx, PackFields& f, const char* key, int32_t* index)
     return !ctx.error.Failed();
 }
 
+// An object's "physics" member: its presence turns physics on. The shape by
+// name or number; vertices as [x, y] pairs in pixels (a circle's are its
+// centre and [radius, 0]).
+bool PackObjectPhysics(PackContext& ctx, json_object* json, const std::string& path, ObjectSpec* o)
+{
+    PackFields f(json, path, &ctx.error);
+    if (ctx.error.Failed()) return false;
+    o->physics = true;
+    if (json_object* shape = f.Raw("shape")) {
+        static const char* const kShapes[] = {"circle", "box", "polygon"};
+        if (json_object_is_type(shape, json_type_string)) {
+            const std::string name = json_object_get_string(shape);
+            o->shape = -1;
+            for (int32_t k = 0; k < 3; ++k)
+                if (name == kShapes[k]) o->shape = k;
+            if (o->shape < 0) return f.Fail("shape", "unknown shape (circle, box, polygon or a number)");
+        } else {
+            f.Int("shape", &o->shape);
+        }
+    }
+    f.Bool("sensor", &o->sensor);
+    f.Float("density", &o->density);
+    f.Float("restitution", &o->restitution);
+    f.Int("group", &o->group);
+    f.Float("linearDamping", &o->linearDamping);
+    f.Float("angularDamping", &o->angularDamping);
+    f.Float("friction", &o->friction);
+    f.Bool("awake", &o->awake);
+    f.Bool("kinematic", &o->kinematic);
+    json_object* vertices = f.Array("vertices");
+    for (size_t i = 0; vertices && i < json_object_array_length(vertices); ++i) {
+        json_object* v = json_object_array_get_idx(vertices, i);
+        const bool pair = json_object_is_type(v, json_type_array) && json_object_array_length(v) == 2;
+        auto number = [&](size_t k) {
+            json_object* n = pair ? json_object_array_get_idx(v, k) : nullptr;
+            return n && (json_object_is_type(n, json_type_int) || json_object_is_type(n, json_type_double));
+        };
+        if (!pair || !number(0) || !number(1))
+            return ctx.error.Set(IndexPath(f.PathOf("vertices"), i) + ": expected [x, y]");
+        o->vertices.emplace_back(float(json_object_get_double(json_object_array_get_idx(v, 0))),
+                                 float(json_object_get_double(json_object_array_get_idx(v, 1))));
+    }
+    return f.Done();
+}
+
 bool PackObject(PackContext& ctx, json_object* json, const std::string& path, ObjectSpec* o)
 {
     PackFields f(json, path, &ctx.error);
@@ -107,6 +152,8 @@ bool PackObject(PackContext& ctx, json_object* json, const std::string& path, Ob
             return false;
         if (o->parent == ctx.objects.at(o->name)) return f.Fail("parent", "an object cannot be its own parent");
     }
+    if (json_object* physics = f.Raw("physics"))
+        if (!PackObjectPhysics(ctx, physics, f.PathOf("physics"), o)) return false;
     std::set<std::pair<int32_t, int32_t>> seen;
     json_object* events = f.Array("events");
     for (size_t i = 0; events && i < json_object_array_length(events); ++i) {

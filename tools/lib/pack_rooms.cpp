@@ -91,6 +91,15 @@ bool PackRoom(PackContext& ctx, json_object* json, const std::string& path, Room
     if (r->width <= 0 || r->height <= 0) return f.Fail(r->width <= 0 ? "width" : "height", "must be positive");
     if (r->speed <= 0) return f.Fail("speed", "must be positive");
     if (!ctx.CodeRefMember(f, "creation", "zsl_Room_" + r->name + "_Create", &r->creationCode)) return false;
+    if (json_object* physics = f.Raw("physics")) {
+        // Its presence gives the room a physics world.
+        PackFields p(physics, f.PathOf("physics"), &ctx.error);
+        r->physics = 1;
+        p.Float("gravityX", &r->gravityX);
+        p.Float("gravityY", &r->gravityY);
+        p.Float("pixelsToMetres", &r->pixelsToMetres);
+        if (!p.Done()) return false;
+    }
     int32_t viewsEnabled = 0;
     f.BoolInt("viewsEnabled", &viewsEnabled);
     if (viewsEnabled) r->flags |= 0x1;
