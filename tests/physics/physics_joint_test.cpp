@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "game/instance_lifecycle.h"
 #include "physics/physics_joint.h"
 #include "physics/physics_script_fixture.h"
 #include "physics_fixture.h"
@@ -298,6 +299,41 @@ TEST_F(JointTest, DestroyingABodyDeletesItsJoints)
     EXPECT_NE(PhysicsJoint_Find(kept), nullptr);
     EXPECT_EQ(World().World()->GetJointCount(), 1);
     Frames(2);
+}
+
+TEST_F(JointTest, DestroyingAnInstanceInItsOwnCollisionEventKeepsTheOtherRecordsSafe)
+{
+    BoxAndGround();
+    defined_ = true;
+    auto bind = [&](int32_t object, float x, float y, float hw, float density) {
+        CInstance* instance = Make(object, x, y);
+        CPhysicsFixture* f = PhysicsFixture_Create();
+        f->SetBoxShape(hw * Scale(), 4 * Scale());
+        f->SetDensity(density);
+        World().BindFixture(f, instance, 0, 0, false);
+        return instance;
+    };
+    bind(1, 50, 60, 45, 0);
+    CInstance* doomed = bind(0, 20, 40, 4, 1);
+    CInstance* kept = bind(0, 80, 40, 4, 1);
+    const int32_t joint = Distance(Instance_PhysicsObject(doomed), Instance_PhysicsObject(kept));
+    ASSERT_GT(joint, 0);
+    bool destroyed = false;
+    frametest::g_onEvent = [&](CInstance* self) {
+        if (self != doomed || destroyed) return;
+        destroyed = true;
+        DestroyInstancesOf(self, nullptr, self->i_id, true);
+    };
+    frametest::g_fired.clear();
+    Frames(60);
+    ASSERT_TRUE(destroyed);
+    EXPECT_EQ(PhysicsJoint_Find(joint), nullptr);
+    EXPECT_EQ(World().World()->GetJointCount(), 0);
+    EXPECT_EQ(World().World()->GetBodyCount(), 2);
+    size_t keptEvents = 0;
+    for (const frametest::Fired& f : frametest::g_fired) keptEvents += f.self == kept ? 1 : 0;
+    EXPECT_GT(keptEvents, 0u);
+    frametest::g_onEvent = nullptr;
 }
 
 }  // namespace
