@@ -1,34 +1,19 @@
 // Forces, impulses and mass on an instance's body, and the material of its
 // bound fixtures. Callers convert units; these act in metres, kilograms and
 // radians as the library does.
-#include <cmath>
-#include <initializer_list>
-
 #include "physics/physics_box2d.h"
 #include "physics/physics_object.h"
 
-namespace {
-
-// A value that is not a number would spread through the whole world.
-bool Finite(std::initializer_list<float> values)
-{
-    for (float v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-
-}  // namespace
-
 void CPhysicsObject::ApplyForce(float fx, float fy, float px, float py)
 {
-    if (libraryBody == nullptr || !Finite({fx, fy, px, py})) return;
+    if (libraryBody == nullptr || !Physics_AllFinite({fx, fy, px, py})) return;
     libraryBody->ApplyForce(b2Vec2(fx, fy), b2Vec2(px, py), true);
     SyncFromLibrary();
 }
 
 void CPhysicsObject::ApplyImpulse(float ix, float iy, float px, float py)
 {
-    if (libraryBody == nullptr || !Finite({ix, iy, px, py})) return;
+    if (libraryBody == nullptr || !Physics_AllFinite({ix, iy, px, py})) return;
     libraryBody->ApplyLinearImpulse(b2Vec2(ix, iy), b2Vec2(px, py), true);
     SyncFromLibrary();
 }
@@ -51,21 +36,21 @@ void CPhysicsObject::ApplyLocalImpulse(float ix, float iy, float px, float py)
 
 void CPhysicsObject::ApplyAngularImpulse(float impulse)
 {
-    if (libraryBody == nullptr || !Finite({impulse})) return;
+    if (libraryBody == nullptr || !Physics_AllFinite({impulse})) return;
     libraryBody->ApplyAngularImpulse(impulse, true);
     SyncFromLibrary();
 }
 
 void CPhysicsObject::ApplyTorque(float torque)
 {
-    if (libraryBody == nullptr || !Finite({torque})) return;
+    if (libraryBody == nullptr || !Physics_AllFinite({torque})) return;
     libraryBody->ApplyTorque(torque, true);
     SyncFromLibrary();
 }
 
 void CPhysicsObject::SetMassProperties(float mass, float centreX, float centreY, float inertia)
 {
-    if (libraryBody == nullptr || !Finite({mass, centreX, centreY, inertia})) return;
+    if (libraryBody == nullptr || !Physics_AllFinite({mass, centreX, centreY, inertia})) return;
     b2MassData data;
     data.mass = mass;
     data.center.Set(centreX, centreY);
@@ -101,7 +86,7 @@ void CPhysicsObject::SetFixtureDensity(int32_t index, float density)
 {
     b2Fixture* f = Fixture(index);
     // The library asserts on a negative density.
-    if (f == nullptr || !Finite({density}) || density < 0.0f) return;
+    if (f == nullptr || !Physics_AllFinite({density}) || density < 0.0f) return;
     f->SetDensity(density);
     libraryBody->ResetMassData();
     SyncFromLibrary();
@@ -110,13 +95,13 @@ void CPhysicsObject::SetFixtureDensity(int32_t index, float density)
 void CPhysicsObject::SetFixtureFriction(int32_t index, float friction)
 {
     b2Fixture* f = Fixture(index);
-    if (f == nullptr || !Finite({friction})) return;
+    if (f == nullptr || !Physics_AllFinite({friction})) return;
     f->SetFriction(friction < 0.0f ? 0.0f : friction);
 }
 
 void CPhysicsObject::SetFixtureRestitution(int32_t index, float restitution)
 {
     b2Fixture* f = Fixture(index);
-    if (f == nullptr || !Finite({restitution})) return;
+    if (f == nullptr || !Physics_AllFinite({restitution})) return;
     f->SetRestitution(restitution);
 }

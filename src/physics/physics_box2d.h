@@ -9,7 +9,9 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 class CInstance;
 
@@ -43,3 +45,12 @@ inline void Fixture_SetFilter(b2Fixture* fixture, PhysicsFixtureFilter* filter)
 // decides alone (positive collides, negative never); otherwise each side's
 // mask must take the other's category.
 bool PhysicsFilter_ShouldCollide(const PhysicsFixtureFilter& a, const PhysicsFixtureFilter& b);
+
+// A value that is not a number would spread through the whole world: the
+// operations that take numbers from games refuse them.
+inline bool Physics_AllFinite(std::initializer_list<float> values)
+{
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}

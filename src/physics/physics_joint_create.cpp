@@ -2,7 +2,6 @@
 // radians, the library's definition filled from its defaults, both bodies
 // woken, the record entered in the joint table.
 #include <cmath>
-#include <initializer_list>
 
 #include "physics/physics_box2d.h"
 #include "physics/physics_joint.h"
@@ -22,13 +21,6 @@ bool Joinable(CPhysicsWorld& world, const CPhysicsObject* a, const CPhysicsObjec
     return a->libraryBody->GetWorld() == world.World() && b->libraryBody->GetWorld() == world.World();
 }
 
-// A value that is not a number would spread through the whole world.
-bool Finite(std::initializer_list<float> values)
-{
-    for (float v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 b2Vec2 Scaled(CPhysicsWorld& world, float x, float y)
 {
@@ -54,7 +46,7 @@ int32_t Enter(CPhysicsWorld& world, b2JointDef& def, PhysicsJointKind kind, bool
 int32_t PhysicsJoint_CreateDistance(CPhysicsWorld& world, CPhysicsObject* a, CPhysicsObject* b, float x1, float y1,
                                     float x2, float y2, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({x1, y1, x2, y2})) return -1;
+    if (!Joinable(world, a, b) || !Physics_AllFinite({x1, y1, x2, y2})) return -1;
     b2DistanceJointDef def;
     def.Initialize(a->libraryBody, b->libraryBody, Scaled(world, x1, y1), Scaled(world, x2, y2));
     return Enter(world, def, PhysicsJointKind::Distance, collide);
@@ -63,7 +55,7 @@ int32_t PhysicsJoint_CreateDistance(CPhysicsWorld& world, CPhysicsObject* a, CPh
 int32_t PhysicsJoint_CreateRope(CPhysicsWorld& world, CPhysicsObject* a, CPhysicsObject* b, float x1, float y1,
                                 float x2, float y2, float maxLength, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({x1, y1, x2, y2, maxLength})) return -1;
+    if (!Joinable(world, a, b) || !Physics_AllFinite({x1, y1, x2, y2, maxLength})) return -1;
     b2DistanceJointDef def;
     def.bodyA = a->libraryBody;
     def.bodyB = b->libraryBody;
@@ -86,7 +78,7 @@ int32_t PhysicsJoint_CreateRevolute(CPhysicsWorld& world, CPhysicsObject* a, CPh
                                     float lowerAngle, float upperAngle, bool limit, float maxMotorTorque,
                                     float motorSpeed, bool motor, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({x, y, lowerAngle, upperAngle, maxMotorTorque, motorSpeed})) return -1;
+    if (!Joinable(world, a, b) || !Physics_AllFinite({x, y, lowerAngle, upperAngle, maxMotorTorque, motorSpeed})) return -1;
     b2RevoluteJointDef def;
     def.Initialize(a->libraryBody, b->libraryBody, Scaled(world, x, y));
     def.lowerAngle = lowerAngle * kPi / 180.0f;
@@ -103,7 +95,7 @@ int32_t PhysicsJoint_CreatePrismatic(CPhysicsWorld& world, CPhysicsObject* a, CP
                                      bool limit, float maxMotorForce, float motorSpeed, bool motor, bool collide)
 {
     if (!Joinable(world, a, b) ||
-        !Finite({x, y, axisX, axisY, lowerTranslation, upperTranslation, maxMotorForce, motorSpeed}))
+        !Physics_AllFinite({x, y, axisX, axisY, lowerTranslation, upperTranslation, maxMotorForce, motorSpeed}))
         return -1;
     b2PrismaticJointDef def;
     def.Initialize(a->libraryBody, b->libraryBody, Scaled(world, x, y), b2Vec2(axisX, axisY));
@@ -121,7 +113,7 @@ int32_t PhysicsJoint_CreatePulley(CPhysicsWorld& world, CPhysicsObject* a, CPhys
                                   float localX2, float localY2, float ratio, bool collide)
 {
     if (!Joinable(world, a, b) ||
-        !Finite({groundX1, groundY1, groundX2, groundY2, localX1, localY1, localX2, localY2, ratio}))
+        !Physics_AllFinite({groundX1, groundY1, groundX2, groundY2, localX1, localY1, localX2, localY2, ratio}))
         return -1;
     // The library divides by the ratio.
     if (!(ratio > b2_epsilon)) return -1;
@@ -137,7 +129,7 @@ int32_t PhysicsJoint_CreateWheel(CPhysicsWorld& world, CPhysicsObject* a, CPhysi
                                  float axisX, float axisY, bool motor, float maxMotorTorque, float motorSpeed,
                                  float frequency, float dampingRatio, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({x, y, axisX, axisY, maxMotorTorque, motorSpeed, frequency, dampingRatio}))
+    if (!Joinable(world, a, b) || !Physics_AllFinite({x, y, axisX, axisY, maxMotorTorque, motorSpeed, frequency, dampingRatio}))
         return -1;
     b2WheelJointDef def;
     def.Initialize(a->libraryBody, b->libraryBody, Scaled(world, x, y), b2Vec2(axisX, axisY));
@@ -150,7 +142,7 @@ int32_t PhysicsJoint_CreateWheel(CPhysicsWorld& world, CPhysicsObject* a, CPhysi
 int32_t PhysicsJoint_CreateWeld(CPhysicsWorld& world, CPhysicsObject* a, CPhysicsObject* b, float x, float y,
                                 float referenceAngle, float frequency, float dampingRatio, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({x, y, referenceAngle, frequency, dampingRatio})) return -1;
+    if (!Joinable(world, a, b) || !Physics_AllFinite({x, y, referenceAngle, frequency, dampingRatio})) return -1;
     b2WeldJointDef def;
     def.Initialize(a->libraryBody, b->libraryBody, Scaled(world, x, y));
     // Body angles run the other way round from room angles.
@@ -161,7 +153,7 @@ int32_t PhysicsJoint_CreateWeld(CPhysicsWorld& world, CPhysicsObject* a, CPhysic
 int32_t PhysicsJoint_CreateFriction(CPhysicsWorld& world, CPhysicsObject* a, CPhysicsObject* b, float x, float y,
                                     float maxForce, float maxTorque, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({x, y, maxForce, maxTorque})) return -1;
+    if (!Joinable(world, a, b) || !Physics_AllFinite({x, y, maxForce, maxTorque})) return -1;
     b2FrictionJointDef def;
     def.Initialize(a->libraryBody, b->libraryBody, Scaled(world, x, y));
     def.maxForce = maxForce;
@@ -172,7 +164,7 @@ int32_t PhysicsJoint_CreateFriction(CPhysicsWorld& world, CPhysicsObject* a, CPh
 int32_t PhysicsJoint_CreateGear(CPhysicsWorld& world, CPhysicsObject* a, CPhysicsObject* b, int32_t joint1,
                                 int32_t joint2, float ratio)
 {
-    if (!Joinable(world, a, b) || !Finite({ratio})) return -1;
+    if (!Joinable(world, a, b) || !Physics_AllFinite({ratio})) return -1;
     const CPhysicsJoint* first = PhysicsJoint_Find(joint1);
     const CPhysicsJoint* second = PhysicsJoint_Find(joint2);
     auto coupled = [&](const CPhysicsJoint* j) {
