@@ -158,8 +158,9 @@ void Text_SplitLines(char* text, int32_t width, TextLines* out)
     int32_t s = 0, i = 0;
     uint32_t previous = buf[0];
     while (s < n) {
-        if (!limited || font == nullptr) {
-            while (i < n && !IsBreak(buf[i])) ++i;
+        // A line ended by CR, LF or the end of the text; an empty one that
+        // completes a CR LF or LF CR pair is no line.
+        const auto endAtBreak = [&] {
             const uint32_t terminator = buf[i];
             if (!(i == s && CompletesPair(terminator, previous))) {
                 previous = terminator;
@@ -167,6 +168,10 @@ void Text_SplitLines(char* text, int32_t width, TextLines* out)
                 AddLine(*out, buf + s);
             }
             s = i = i + 1;
+        };
+        if (!limited || font == nullptr) {
+            while (i < n && !IsBreak(buf[i])) ++i;
+            endAtBreak();
             continue;
         }
 
@@ -179,13 +184,7 @@ void Text_SplitLines(char* text, int32_t width, TextLines* out)
         if (sum > stored) --i;  // that character starts the next line
 
         if (i < n && IsBreak(buf[i])) {
-            const uint32_t terminator = buf[i];
-            if (!(i == s && CompletesPair(terminator, previous))) {
-                previous = terminator;
-                buf[i] = 0;
-                AddLine(*out, buf + s);
-            }
-            s = i = i + 1;
+            endAtBreak();
             continue;
         }
         if (i == s) {

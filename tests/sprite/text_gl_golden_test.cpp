@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/header_flags.h"
+#include "data_file_session.h"
 #include "game/data_file_support.h"
 #include "game/instance.h"
 #include "gfx/builtins_graphic.h"
@@ -30,25 +31,6 @@
 namespace {
 
 using testvals::Real;
-
-class DataFileSession : public DataFileTest {
-public:
-    void TestBody() override {}
-    void Begin() { SetUp(); }
-    void End()
-    {
-        Sprite_Free();
-        TearDown();
-    }
-    bool BuildAndLoad(kvtool::DataFileWriter& w, std::string* log)
-    {
-        Load(Build(w));
-        std::string out, err;
-        const bool ok = ScanAndWalk(&out, &err);
-        *log = out + err;
-        return ok;
-    }
-};
 
 // A 12 x 12 frame: red above its middle, blue below.
 kvtool::FrameImage TwoToneFrame()
