@@ -55,12 +55,21 @@ bool KindSupported(const CSprite& sprite, const char* form)
     return true;
 }
 
+// The instance being drawn while draw_self draws; the reference the room
+// draw set for the running draw event comes back afterwards, so draws later
+// in the same event still see their instance.
 class DrawingInstance {
 public:
-    explicit DrawingInstance(CInstance* instance) { CurrentDrawingInstance = instance; }
-    ~DrawingInstance() { CurrentDrawingInstance = nullptr; }
+    explicit DrawingInstance(CInstance* instance) : previous_(CurrentDrawingInstance)
+    {
+        CurrentDrawingInstance = instance;
+    }
+    ~DrawingInstance() { CurrentDrawingInstance = previous_; }
     DrawingInstance(const DrawingInstance&) = delete;
     DrawingInstance& operator=(const DrawingInstance&) = delete;
+
+private:
+    CInstance* previous_;
 };
 
 void F_DrawSelf(RValue&, CInstance* self, CInstance*, int32_t, RValue*)

@@ -21,6 +21,7 @@
 #include "gfx/texture_table.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
+#include "room/room_draw_view.h"
 #include "sprite/font.h"
 #include "sprite/font_table.h"
 #include "sprite/sprite.h"
@@ -163,6 +164,17 @@ TEST_F(TextBuiltinsTest, ANegativeFrameIsTheCallersFlooredImageIndexExceptForDra
     pos.push_back(Real(1));
     EXPECT_EQ(FrameOf(Draw("draw_sprite_pos", pos)), 3);
     EXPECT_EQ(FrameOf(Draw("draw_self", {})), 2);
+}
+
+TEST_F(TextBuiltinsTest, DrawSelfGivesBackTheInstanceTheRoomDrawIsDrawing)
+{
+    CInstance other(0.0f, 0.0f, 100002, -1, false);
+    CurrentDrawingInstance = &other;
+    Draw("draw_self", {});
+    EXPECT_EQ(CurrentDrawingInstance, &other);
+    CurrentDrawingInstance = nullptr;
+    Draw("draw_self", {});
+    EXPECT_EQ(CurrentDrawingInstance, nullptr);
 }
 
 TEST_F(TextBuiltinsTest, MissingSpritesRaiseAndDrawNothing)
