@@ -55,6 +55,17 @@ bool KindSupported(const CSprite& sprite, const char* form)
     return true;
 }
 
+// A colour argument and the alpha after it, read from the last to the first.
+struct ColourAlpha {
+    uint32_t colour;
+    float alpha;
+};
+ColourAlpha ReadColourAlpha(RValue* args, int colourAt)
+{
+    const float alpha = GetArgFloat(args, colourAt + 1);
+    return {uint32_t(GetArgInt32(args, colourAt)), alpha};
+}
+
 // The instance being drawn while draw_self draws; the reference the room
 // draw set for the running draw event comes back afterwards, so draws later
 // in the same event still see their instance.
@@ -98,10 +109,9 @@ void F_DrawSpriteExt(RValue&, CInstance* self, CInstance*, int32_t, RValue* args
     int32_t frame = 0;
     CSprite* sprite = GetSpriteFrameArgs(self, args, &frame);
     if (sprite == nullptr) return;
-    const float alpha = GetArgFloat(args, 8);
-    const uint32_t colour = uint32_t(GetArgInt32(args, 7));
+    const ColourAlpha ca = ReadColourAlpha(args, 7);
     const auto f = Graphic_ReadFloats<5>(args, 2);
-    Sprite_DrawExt(*sprite, frame, f[0], f[1], f[2], f[3], f[4], colour, alpha);
+    Sprite_DrawExt(*sprite, frame, f[0], f[1], f[2], f[3], f[4], ca.colour, ca.alpha);
 }
 
 void F_DrawSpriteGeneral(RValue&, CInstance* self, CInstance*, int32_t, RValue* args)
@@ -130,10 +140,9 @@ void F_DrawSpritePartExt(RValue&, CInstance* self, CInstance*, int32_t, RValue* 
     int32_t frame = 0;
     CSprite* sprite = GetSpriteFrameArgs(self, args, &frame);
     if (sprite == nullptr || !KindSupported(*sprite, "draw_sprite_part_ext")) return;
-    const float alpha = GetArgFloat(args, 11);
-    const uint32_t colour = uint32_t(GetArgInt32(args, 10));
+    const ColourAlpha ca = ReadColourAlpha(args, 10);
     const auto f = Graphic_ReadFloats<8>(args, 2);
-    Sprite_DrawPart(*sprite, frame, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], colour, alpha);
+    Sprite_DrawPart(*sprite, frame, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], ca.colour, ca.alpha);
 }
 
 // Not the frame rule: the sprite first, and the frame passed on as given.
@@ -166,10 +175,9 @@ void F_DrawSpriteStretchedExt(RValue&, CInstance* self, CInstance*, int32_t, RVa
     int32_t frame = 0;
     CSprite* sprite = GetSpriteFrameArgs(self, args, &frame);
     if (sprite == nullptr) return;
-    const float alpha = GetArgFloat(args, 7);
-    const uint32_t colour = uint32_t(GetArgInt32(args, 6));
+    const ColourAlpha ca = ReadColourAlpha(args, 6);
     const auto f = Graphic_ReadFloats<4>(args, 2);
-    Sprite_DrawStretched(*sprite, frame, f[0], f[1], f[2], f[3], colour, alpha);
+    Sprite_DrawStretched(*sprite, frame, f[0], f[1], f[2], f[3], ca.colour, ca.alpha);
 }
 
 void DrawTiledOverRoom(CSprite& sprite, int32_t frame, float x, float y, float xscale, float yscale, uint32_t colour,
@@ -197,10 +205,9 @@ void F_DrawSpriteTiledExt(RValue&, CInstance* self, CInstance*, int32_t, RValue*
     int32_t frame = 0;
     CSprite* sprite = GetSpriteFrameArgs(self, args, &frame);
     if (sprite == nullptr) return;
-    const float alpha = GetArgFloat(args, 7);
-    const uint32_t colour = uint32_t(GetArgInt32(args, 6));
+    const ColourAlpha ca = ReadColourAlpha(args, 6);
     const auto f = Graphic_ReadFloats<4>(args, 2);
-    DrawTiledOverRoom(*sprite, frame, f[0], f[1], f[2], f[3], colour, alpha);
+    DrawTiledOverRoom(*sprite, frame, f[0], f[1], f[2], f[3], ca.colour, ca.alpha);
 }
 
 // A value's text as a script's string conversion gives it, in a buffer the
