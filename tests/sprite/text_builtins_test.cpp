@@ -267,6 +267,29 @@ TEST_F(TextBuiltinsTest, AlignmentMovesLinesByTruncatedHalves)
     EXPECT_TRUE(SameVertices(right, Drawn()));
 }
 
+TEST_F(TextBuiltinsTest, NumberSignsBreakDrawnLinesOnlyInVersionOneGames)
+{
+    CFontKV* font = Font_MakeDefault();
+    ASSERT_NE(font, nullptr);
+    const uint32_t colour = Draw_GetColour() & 0xFFFFFF;
+    const float step = float(font->LineHeight());
+    GameVersion2Flag = false;
+    const auto twoLines = Draw("draw_text", {Real(4), Real(6), Str("a#b")});
+    const auto escaped = Draw("draw_text", {Real(4), Real(6), Str("a\\#b")});
+    Begin();
+    font->DrawLine(4, 6, Line("a").data(), colour, 1.0f);
+    font->DrawLine(4, 6 + step, Line("b").data(), colour, 1.0f);
+    EXPECT_TRUE(SameVertices(twoLines, Drawn()));
+    Begin();
+    font->DrawLine(4, 6, Line("a#b").data(), colour, 1.0f);
+    const auto oneLine = Drawn();
+    EXPECT_TRUE(SameVertices(escaped, oneLine));
+
+    GameVersion2Flag = true;
+    EXPECT_TRUE(SameVertices(Draw("draw_text", {Real(4), Real(6), Str("a#b")}), oneLine));
+    EXPECT_FALSE(SameVertices(Draw("draw_text", {Real(4), Real(6), Str("a\\#b")}), oneLine));
+}
+
 TEST_F(TextBuiltinsTest, RotatedLinesStepAlongTheRotatedAxis)
 {
     CFontKV* font = Font_MakeDefault();
