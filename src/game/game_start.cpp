@@ -14,6 +14,7 @@
 #include "gfx/startup_seam.h"
 #include "room/room_instances.h"
 #include "room/room_table.h"
+#include "sprite/text_layout.h"
 #include "vm/runtime_error.h"
 #include "vm/unhandled_exception.h"
 

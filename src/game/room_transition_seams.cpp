@@ -10,6 +10,5 @@ void Effects_Clear() {}
 void Particles_RoomStart() {}
 void Particles_RoomEnd() {}
 void VirtualKey_ClearAll() {}
-void Text_ResetState() {}
 void MemoryManager_ReportUsage() {}
 

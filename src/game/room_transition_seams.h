@@ -1,5 +1,5 @@
-// Stand-in until extensions, particles, input, physics,
-// audio and text drawing are built: what room changes and game end call of them.
+// Stand-in until extensions, particles, input, physics
+// and audio are built: what room changes and game end call of them.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,6 @@ void Particles_RoomStart();
 void Particles_RoomEnd();
 // Marks every on-screen virtual key unused (room end).
 void VirtualKey_ClearAll();
-// Resets font, alignment and colour of text drawing.
-void Text_ResetState();
 // Set by the debugger link while it restarts or single-steps the game;
 // GameEnd does nothing while it is set.
 extern uint8_t DebuggerStepFlag;

@@ -70,6 +70,7 @@
 #include "sprite/sprite_table.h"
 #include "sprite/font_table.h"
 #include "sprite/startup_seam.h"
+#include "sprite/text_layout.h"
 #include "objmodel/services.h"
 #include "vm/breakpoints.h"
 #include "vm/builtin_registry.h"
@@ -297,7 +298,7 @@ void RunShutdownSteps()
     KV_STEP(BuiltinVar_Free());
     GlobalVarFlags_Free();
     KV_STEP(Font_Free());
-    KV_STEP(Font_DeleteDefault());
+    KV_STEP(Text_Free());
     KV_STEP(FileHandles_CloseAll());
     KV_STEP(AsyncRequests_FreeAll());
     KV_STEP(TimeLines_Free());

@@ -1,9 +1,8 @@
 // Rows of the drawing group whose handlers come with their own subsystems:
-// sprite and text drawing, the display and the game window, texture and font
-// queries, and skeletons. They are registered now, in their places, so that
-// function indices stay stable; until their subsystem lands each raises a
-// runtime error naming the built-in and what is missing, never a made-up
-// result. The skeleton blend-mode switch is real: it is only a stored byte.
+// the display and the game window, texture and font queries, and skeletons.
+// They are registered now, in their places, so that function indices stay
+// stable; until their subsystem lands each raises a runtime error naming the
+// built-in and what is missing, never a made-up result. The skeleton blend-mode switch is real: it is only a stored byte.
 #include <iterator>
 
 #include "gfx/builtins_graphic.h"
@@ -15,11 +14,6 @@
 namespace {
 
 const char* Running() { return RunningBuiltinName ? RunningBuiltinName : "<unknown>"; }
-
-void F_PendingSpriteText(RValue&, CInstance*, CInstance*, int32_t, RValue*)
-{
-    RaiseRuntimeError("%s() - not available: sprite and text drawing are not built yet", Running());
-}
 
 void F_PendingDisplayWindow(RValue&, CInstance*, CInstance*, int32_t, RValue*)
 {
@@ -46,42 +40,6 @@ void F_DrawGetEnableSkeletonBlendmodes(RValue& result, CInstance*, CInstance*, i
 {
     Graphic_SetReal(result, g_SkeletonBlendModes ? 1.0 : 0.0);
 }
-
-const GraphicFunctionRow kSpriteTextRows[] = {
-    {"draw_self", F_PendingSpriteText, 0},
-    {"draw_sprite", F_PendingSpriteText, 4},
-    {"draw_sprite_ext", F_PendingSpriteText, 9},
-    {"draw_sprite_general", F_PendingSpriteText, 16},
-    {"draw_sprite_part", F_PendingSpriteText, 8},
-    {"draw_sprite_part_ext", F_PendingSpriteText, 12},
-    {"draw_sprite_pos", F_PendingSpriteText, 11},
-    {"draw_sprite_stretched", F_PendingSpriteText, 6},
-    {"draw_sprite_stretched_ext", F_PendingSpriteText, 8},
-    {"draw_sprite_tiled", F_PendingSpriteText, 4},
-    {"draw_sprite_tiled_ext", F_PendingSpriteText, 8},
-    {"draw_text", F_PendingSpriteText, 3},
-    {"draw_text_ext", F_PendingSpriteText, 5},
-    {"draw_text_colour", F_PendingSpriteText, 8},
-    {"draw_text_color", F_PendingSpriteText, 8},
-    {"draw_text_ext_colour", F_PendingSpriteText, 10},
-    {"draw_text_ext_color", F_PendingSpriteText, 10},
-    {"draw_text_transformed", F_PendingSpriteText, 6},
-    {"draw_text_ext_transformed", F_PendingSpriteText, 8},
-    {"draw_text_transformed_colour", F_PendingSpriteText, 11},
-    {"draw_text_transformed_color", F_PendingSpriteText, 11},
-    {"draw_text_ext_transformed_colour", F_PendingSpriteText, 13},
-    {"draw_text_ext_transformed_color", F_PendingSpriteText, 13},
-    {"string_width", F_PendingSpriteText, 1},
-    {"string_height", F_PendingSpriteText, 1},
-    {"string_width_ext", F_PendingSpriteText, 3},
-    {"string_height_ext", F_PendingSpriteText, 3},
-    {"draw_set_font", F_PendingSpriteText, 1},
-    {"draw_get_font", F_PendingSpriteText, 0},
-    {"draw_set_halign", F_PendingSpriteText, 1},
-    {"draw_get_halign", F_PendingSpriteText, 0},
-    {"draw_set_valign", F_PendingSpriteText, 1},
-    {"draw_get_valign", F_PendingSpriteText, 0},
-};
 
 const GraphicFunctionRow kDisplayWindowRows[] = {
     {"display_get_width", F_PendingDisplayWindow, 0},
@@ -215,7 +173,6 @@ const GraphicFunctionRow kSkeletonRows[] = {
 
 }  // namespace
 
-GraphicFunctionRows SpriteTextFunctionRows() { return {kSpriteTextRows, std::size(kSpriteTextRows)}; }
 GraphicFunctionRows DisplayWindowFunctionRows() { return {kDisplayWindowRows, std::size(kDisplayWindowRows)}; }
 GraphicFunctionRows TextureQueryFunctionRows() { return {kTextureQueryRows, std::size(kTextureQueryRows)}; }
 GraphicFunctionRows SkeletonFunctionRows() { return {kSkeletonRows, std::size(kSkeletonRows)}; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data_file_session.h"
 #include "game/data_file_support.h"
 #include "gfx/draw_primitives.h"
 #include "gfx/draw_state.h"
@@ -27,26 +28,6 @@ namespace {
 constexpr uint32_t kRed = 0xFF0000FF;    // 0xAABBGGRR
 constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kBlack = 0xFF000000;
-
-// The data-file set-up and tear-down of the loader tests, run from a GL test.
-class DataFileSession : public DataFileTest {
-public:
-    void TestBody() override {}
-    void Begin() { SetUp(); }
-    void End()
-    {
-        Sprite_Free();
-        TearDown();
-    }
-    bool BuildAndLoad(kvtool::DataFileWriter& w, std::string* log)
-    {
-        Load(Build(w));
-        std::string out, err;
-        const bool ok = ScanAndWalk(&out, &err);
-        *log = out + err;
-        return ok;
-    }
-};
 
 // A 16 x 16 frame whose visible 12 x 12 square (a 2-pixel clear border, cut
 // away by the packer) is red above and green below its middle.
