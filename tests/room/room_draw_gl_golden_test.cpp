@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/data_file_support.h"
+#include "game/object_definitions.h"
 #include "game/run_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/gpu_state.h"
@@ -37,6 +38,8 @@ public:
     {
         for (int32_t i = 0; i < Room_Count(); ++i) FreeRoomLayers(Room_Data(i));
         Room_Free();
+        Objects_Free();
+        EventObjectLists_Free();
         CodeMain_Shutdown();
         SetLastInstanceId(0);
         Sprite_Free();

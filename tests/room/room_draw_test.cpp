@@ -84,6 +84,15 @@ protected:
         i->flags |= kInstVisible;
         return i;
     }
+    // Script 5 (the probe) as the layer's begin script, and its end script too.
+    static void GiveLayerScripts(RoomLayer* layer, bool end)
+    {
+        RValue script{};
+        script.kind = VALUE_REAL;
+        script.real = 5;
+        SetLayerBeginScript(layer, script);
+        if (end) SetLayerEndScript(layer, script);
+    }
     std::vector<int32_t> Subtypes() const
     {
         std::vector<int32_t> out;
@@ -126,11 +135,7 @@ TEST_F(RoomDrawTest, ADeactivatedFirstInstanceEndsTheLayerWalkButItsScriptsRun)
     CObjectDef* d = Def(0, "obj");
     OnSee(d, kDrawEventType, kDrawSubDraw);
     RoomLayer* layer = CreateNamedLayer(room.get(), 0, "L");
-    RValue script{};
-    script.kind = VALUE_REAL;
-    script.real = 5;
-    SetLayerBeginScript(layer, script);
-    SetLayerEndScript(layer, script);
+    GiveLayerScripts(layer, true);
     OnLayer(layer, 0);
     OnLayer(layer, 0);
     // Deactivated instances' elements sit at the tail; here the first one is.
@@ -152,10 +157,7 @@ TEST_F(RoomDrawTest, AnEventNoObjectHasRunsNoLayerScripts)
 {
     Def(0, "obj");
     RoomLayer* layer = CreateNamedLayer(room.get(), 0, "L");
-    RValue script{};
-    script.kind = VALUE_REAL;
-    script.real = 5;
-    SetLayerBeginScript(layer, script);
+    GiveLayerScripts(layer, false);
     OnLayer(layer, 0);
     Room_DrawEventPass({0, 0, 10, 10}, kDrawEventType, kDrawSubGUI);
     EXPECT_TRUE(g_seen.empty());
@@ -174,11 +176,7 @@ TEST_F(RoomDrawTest, WithGlobalSelfLayerScriptsRunOnTheGlobalObject)
 {
     Def(0, "obj");
     RoomLayer* layer = CreateNamedLayer(room.get(), 0, "L");
-    RValue script{};
-    script.kind = VALUE_REAL;
-    script.real = 5;
-    SetLayerBeginScript(layer, script);
-    SetLayerEndScript(layer, script);
+    GiveLayerScripts(layer, true);
     // An instance stands in for the global object, so the probe can read it.
     CInstance* global = OnLayer(CreateNamedLayer(room.get(), 50, "other"), 0);
     QvObjectBase* const saved = GlobalObject;

@@ -21,6 +21,7 @@
 #include "game_chunks_writer.h"
 #include "objects_chunk_writer.h"
 #include "pack_manifest.h"
+#include "game/object_definitions.h"
 #include "room/layer_elements.h"
 #include "room/layer_operations.h"
 #include "room/layers.h"
@@ -429,6 +430,8 @@ protected:
     {
         for (int32_t i = 0; i < Room_Count(); ++i) FreeRoomLayers(Room_Data(i));
         Room_Free();
+        Objects_Free();
+        EventObjectLists_Free();
         CodeMain_Shutdown();
         SetLastInstanceId(0);
         PackReadBackTest::TearDown();
