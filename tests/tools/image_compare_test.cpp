@@ -25,7 +25,8 @@ kvtool::Image Filled(int32_t w, int32_t h, uint32_t abgr)
 
 void Set(kvtool::Image* image, int32_t x, int32_t y, uint32_t abgr)
 {
-    for (int k = 0; k < 4; ++k) image->rgba[(size_t(y) * size_t(image->width) + size_t(x)) * 4 + size_t(k)] = uint8_t(abgr >> (8 * k));
+    const size_t at = (size_t(y) * size_t(image->width) + size_t(x)) * 4;
+    for (size_t k = 0; k < 4; ++k) image->rgba[at + k] = uint8_t(abgr >> (8 * k));
 }
 
 struct ToleranceCase {

@@ -218,7 +218,9 @@ bool ReadLayer(PackContext& ctx, json_object* json, const std::string& path, Roo
         break;
     }
     case 3: {
-        auto sprite = [&ctx](json_object* j, const std::string& p, LayerSpriteSpec* s) { return ReadSprite(ctx, j, p, s); };
+        auto sprite = [&ctx](json_object* j, const std::string& p, LayerSpriteSpec* s) {
+            return ReadSprite(ctx, j, p, s);
+        };
         auto tile = [&ctx](json_object* j, const std::string& p, LayerTileSpec* t) { return ReadTile(ctx, j, p, t); };
         if (!ReadList(f, "sprites", &l->sprites, sprite) || !ReadList(f, "tiles", &l->tiles, tile)) return false;
         break;
