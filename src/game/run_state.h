@@ -33,6 +33,9 @@ struct RunState {
     int32_t cursorFrame = 0;
     uint8_t drawEventEnabled = 1;
     int32_t viewBeingDrawn = 0;
+    // Scripts that layers run take the global object as self and other
+    // instead of the layer script instance.
+    uint8_t globalSelf = 0;
 };
 
 extern RunState g_RunState;

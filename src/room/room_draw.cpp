@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 #include "core/header_flags.h"
 #include "game/instance.h"
@@ -437,8 +438,17 @@ void DrawApplicationSurface(int32_t surface, float x, float y, float width, floa
 {
     Graphics::Flush();
     if (Surface_GetTexture(surface) < 0) return;
+    // The copy draws without culling, depth, lighting, fog, blending, alpha
+    // test or stencil; the game's own values come back after it, or blending
+    // would stay off for the GUI pass and every later frame.
+    constexpr int kCopyStates[] = {kRS_CullMode, kRS_ZTestEnable, kRS_Lighting, kRS_FogEnable,
+                                   kRS_BlendEnable, kRS_AlphaTestEnable, kRS_StencilEnable};
+    uint32_t saved[std::size(kCopyStates)] = {};
     if (resetStates) {
-        for (const int state : {8, 1, 21, 13, 12, 5, 25}) GPUState_SetRenderState(state, 0);
+        for (size_t i = 0; i < std::size(kCopyStates); ++i) {
+            saved[i] = GPUState_GetRenderState(kCopyStates[i]);
+            GPUState_SetRenderState(kCopyStates[i], 0);
+        }
     }
     const float sw = static_cast<float>(Surface_GetWidth(surface)), sh = static_cast<float>(Surface_GetHeight(surface));
     if (keepAspect && sw > 0 && sh > 0 && width > 0 && height > 0) {
@@ -456,7 +466,10 @@ void DrawApplicationSurface(int32_t surface, float x, float y, float width, floa
     Graphics::Flush();
     // The letterbox the mouse mapping uses follows the same keep-aspect
     // option (Window_GetLetterbox), so nothing needs storing here.
-    if (resetStates) GPUState_Flush();
+    if (resetStates) {
+        for (size_t i = 0; i < std::size(kCopyStates); ++i) GPUState_SetRenderState(kCopyStates[i], saved[i]);
+        GPUState_Flush();
+    }
 }
 
 bool RoomDraw_InGUIPass() { return g_RoomDraw.inGUIPass; }

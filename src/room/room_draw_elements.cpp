@@ -113,16 +113,31 @@ int32_t CellEnd(int32_t viewEdge, int32_t origin, int32_t tile, int32_t count)
     return static_cast<int32_t>(std::clamp<int64_t>(c, 0, count));
 }
 
+// The current drawing depth as it lands in clip space under the matrices in
+// force: the fill is drawn with identity matrices, and the raw depth (a layer
+// depth such as 300) would put the quad outside the clip volume.
+float DepthInClipSpace()
+{
+    Matrix wvp;
+    Matrix_Identity(wvp);
+    Graphics::GetMatrix(kMatrixWorldViewProjection, wvp);
+    const float depth = Graphics_GetDepth();
+    const float z = depth * wvp.At(2, 2) + wvp.At(3, 2);
+    const float w = depth * wvp.At(2, 3) + wvp.At(3, 3);
+    const float clip = w != 0.0f ? z / w : 0.0f;
+    return clip == clip ? std::clamp(clip, -1.0f, 1.0f) : 0.0f;
+}
+
 void DrawColourFill(const LayerBackgroundData& d)
 {
     const float a = d.alpha * 255.0f;
     const uint32_t alphaByte = a >= 256.0f ? 255u : (a < 0.0f || a != a) ? 0u : static_cast<uint32_t>(a);
     const uint32_t colour = (static_cast<uint32_t>(d.blend) & 0xFFFFFFu) | (alphaByte << 24);
+    const float z = DepthInClipSpace();
     Graphics::IdentityMatricesScope identity;
     GPUState_Push();
     GPUState_SetRenderState(kRS_CullMode, 0);
     const TextureSlot* white = g_Display.whiteSlot >= 0 ? Texture_GetSlot(g_Display.whiteSlot) : nullptr;
-    const float z = Graphics_GetDepth();
     if (white && white->texture) {
         auto* v = static_cast<Vertex24*>(Graphics::AllocVerts(kPrimTriangleList, white->texture, kFormatTextured, 6));
         if (v) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/global_object.h"
 #include "game/event_dispatch.h"
 #include "game/game_loop_state.h"
 #include "game/instance.h"
@@ -448,6 +449,12 @@ void Layer_RunScript(int32_t layerId, const RValue& value, int32_t type, int32_t
     RValue copy = value;
     const int32_t index = GetArgInt32(&copy, 0);
     if (index == -1) return;
+    if (g_RunState.globalSelf) {
+        auto* global = reinterpret_cast<CInstance*>(GlobalObject);
+        Script_Execute(index, global, global, 0, &result, nullptr);
+        ReleaseValue(&result);
+        return;
+    }
     if (!LayerScriptInstance) {
         RoomLayer* layer = FindLayerById(g_RunState.currentRoom, layerId);
         if (layer) LayerScriptInstance_Ensure(layer);

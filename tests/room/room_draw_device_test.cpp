@@ -3,6 +3,7 @@
 // application surface and the unbalanced surface stack.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "gfx/draw_state.h"
 #include "gfx/draw_test_support.h"
 #include "gfx/draw_vertices.h"
+#include "gfx/gpu_state.h"
 #include "gfx/mouse_mapping.h"
 #include "gfx/surface.h"
 #include "gfx/texture_table.h"
@@ -245,6 +247,51 @@ TEST_F(RoomDrawDeviceTest, KeepAspectLetterboxesTheApplicationSurface)
         EXPECT_EQ(minY, keep ? 16.0f : 0.0f);
         EXPECT_EQ(maxY, keep ? 32.0f : 48.0f);
     }
+}
+
+// The fill draws with identity matrices; its depth is the layer depth taken
+// through the view's matrices, so the quad stays inside the clip volume.
+TEST_F(RoomDrawDeviceTest, AColourOnlyBackgroundKeepsItsDepthInsideTheClipVolume)
+{
+    RoomLayer* layer = CreateNamedLayer(room.get(), 0, "bg");
+    BackgroundElement element;
+    element.data = std::make_unique<LayerBackgroundData>();
+    element.data->spriteIndex = -1;
+    element.data->blend = 0x603020;
+    Graphics_SetViewMatrices(0, 0, 64, 48, 0);
+    Matrix wvp;
+    Graphics::GetMatrix(kMatrixWorldViewProjection, wvp);
+    for (const float depth : {300.0f, -200.0f, 0.0f}) {
+        Graphics_SetDepth(depth);
+        device_->draws.clear();
+        DrawBackgroundElement({0, 0, 64, 48}, layer, &element);
+        ASSERT_EQ(device_->draws.size(), 1u);
+        const float expected = (depth * wvp.At(2, 2) + wvp.At(3, 2)) / (depth * wvp.At(2, 3) + wvp.At(3, 3));
+        ASSERT_LE(std::abs(expected), 1.0f) << depth;
+        const gpu::DrawRecord& d = device_->draws[0];
+        if (d.stride == sizeof(Vertex16)) {
+            for (const Vertex16& v : VerticesOf<Vertex16>(d)) EXPECT_FLOAT_EQ(v.z, expected) << depth;
+        } else {
+            for (const Vertex24& v : VerticesOf<Vertex24>(d)) EXPECT_FLOAT_EQ(v.z, expected) << depth;
+        }
+    }
+    Graphics_SetDepth(0);
+}
+
+// The copy turns blending and the other six states off for itself only: the
+// GUI pass and the next frame blend again.
+TEST_F(RoomDrawDeviceTest, DrawingTheApplicationSurfaceGivesTheGameItsRenderStatesBack)
+{
+    const int32_t surface = Surface_Create(32, 8);
+    ASSERT_GE(surface, 0);
+    GPUState_SetRenderState(kRS_BlendEnable, 1);
+    GPUState_SetRenderState(kRS_AlphaTestEnable, 1);
+    GPUState_SetRenderState(kRS_CullMode, 2);
+    DrawApplicationSurface(surface, 0, 0, 64, 48, false, true);
+    EXPECT_EQ(GPUState_GetRenderState(kRS_BlendEnable), 1u);
+    EXPECT_EQ(GPUState_GetRenderState(kRS_AlphaTestEnable), 1u);
+    EXPECT_EQ(GPUState_GetRenderState(kRS_CullMode), 2u);
+    GPUState_SetDefaults();
 }
 
 int32_t g_surface = -1;

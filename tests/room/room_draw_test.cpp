@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/global_object.h"
 #include "game/frame_test_support.h"
 #include "gfx/display.h"
 #include "gfx/draw_state.h"
@@ -83,6 +84,15 @@ protected:
         i->flags |= kInstVisible;
         return i;
     }
+    // Script 5 (the probe) as the layer's begin script, and its end script too.
+    static void GiveLayerScripts(RoomLayer* layer, bool end)
+    {
+        RValue script{};
+        script.kind = VALUE_REAL;
+        script.real = 5;
+        SetLayerBeginScript(layer, script);
+        if (end) SetLayerEndScript(layer, script);
+    }
     std::vector<int32_t> Subtypes() const
     {
         std::vector<int32_t> out;
@@ -125,11 +135,7 @@ TEST_F(RoomDrawTest, ADeactivatedFirstInstanceEndsTheLayerWalkButItsScriptsRun)
     CObjectDef* d = Def(0, "obj");
     OnSee(d, kDrawEventType, kDrawSubDraw);
     RoomLayer* layer = CreateNamedLayer(room.get(), 0, "L");
-    RValue script{};
-    script.kind = VALUE_REAL;
-    script.real = 5;
-    SetLayerBeginScript(layer, script);
-    SetLayerEndScript(layer, script);
+    GiveLayerScripts(layer, true);
     OnLayer(layer, 0);
     OnLayer(layer, 0);
     // Deactivated instances' elements sit at the tail; here the first one is.
@@ -151,10 +157,7 @@ TEST_F(RoomDrawTest, AnEventNoObjectHasRunsNoLayerScripts)
 {
     Def(0, "obj");
     RoomLayer* layer = CreateNamedLayer(room.get(), 0, "L");
-    RValue script{};
-    script.kind = VALUE_REAL;
-    script.real = 5;
-    SetLayerBeginScript(layer, script);
+    GiveLayerScripts(layer, false);
     OnLayer(layer, 0);
     Room_DrawEventPass({0, 0, 10, 10}, kDrawEventType, kDrawSubGUI);
     EXPECT_TRUE(g_seen.empty());
@@ -165,6 +168,29 @@ TEST_F(RoomDrawTest, AnEventNoObjectHasRunsNoLayerScripts)
     g_seen.clear();
     Room_DrawEventPass({0, 0, 10, 10}, kDrawEventType, kDrawSubGUI);
     EXPECT_EQ(g_seen.size(), 1u);
+}
+
+// With the global-self option a layer's scripts run on the global object,
+// and no layer script instance is made for them.
+TEST_F(RoomDrawTest, WithGlobalSelfLayerScriptsRunOnTheGlobalObject)
+{
+    Def(0, "obj");
+    RoomLayer* layer = CreateNamedLayer(room.get(), 0, "L");
+    GiveLayerScripts(layer, true);
+    // An instance stands in for the global object, so the probe can read it.
+    CInstance* global = OnLayer(CreateNamedLayer(room.get(), 50, "other"), 0);
+    QvObjectBase* const saved = GlobalObject;
+    GlobalObject = reinterpret_cast<QvObjectBase*>(global);
+    g_RunState.globalSelf = 1;
+    Room_DrawLayers({0, 0, 100, 100});
+    g_RunState.globalSelf = 0;
+    GlobalObject = saved;
+    ASSERT_EQ(g_seen.size(), 2u);
+    for (const Seen& s : g_seen) {
+        EXPECT_EQ(s.id, global->i_id);
+        EXPECT_EQ(s.owner, layer->id);
+    }
+    EXPECT_EQ(LayerScriptInstance, nullptr);
 }
 
 TEST_F(RoomDrawTest, TheSingleInstanceShortcutVisitsOnlyItsLayer)

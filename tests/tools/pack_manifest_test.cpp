@@ -21,7 +21,14 @@
 #include "game_chunks_writer.h"
 #include "objects_chunk_writer.h"
 #include "pack_manifest.h"
+#include "game/object_definitions.h"
+#include "room/layer_elements.h"
+#include "room/layer_operations.h"
+#include "room/layers.h"
+#include "room/room.h"
+#include "room/room_table.h"
 #include "rooms_chunk_writer.h"
+#include "vm/code.h"
 #include "sounds_chunk_writer.h"
 #include "paths_chunk_writer.h"
 #include "timelines_chunk_writer.h"
@@ -414,6 +421,119 @@ TEST_F(PackReadBackTest, ImageAndTilesetFieldsAreReadBack)
     EXPECT_TRUE(found);
 }
 
+// A room's layers of every kind packed by korvelt-pack and read back by the
+// program's own layer walk: order by depth, elements and their fields, the
+// instance layer holding the ids its instances were given.
+class PackLayersReadBackTest : public PackReadBackTest {
+protected:
+    void TearDown() override
+    {
+        for (int32_t i = 0; i < Room_Count(); ++i) FreeRoomLayers(Room_Data(i));
+        Room_Free();
+        Objects_Free();
+        EventObjectLists_Free();
+        CodeMain_Shutdown();
+        SetLastInstanceId(0);
+        PackReadBackTest::TearDown();
+    }
+    static std::vector<LayerElement*> Elements(const RoomLayer* l)
+    {
+        std::vector<LayerElement*> out;
+        for (LayerElement* e = l->elements.head; e; e = e->next) out.push_back(e);
+        return out;
+    }
+};
+
+TEST_F(PackLayersReadBackTest, EveryLayerKindIsReadBackWithItsElements)
+{
+    PackFolder folder;
+    const std::string manifest = R"({
+      "header": { "name": "g", "version2": true },
+      "sprites": [ { "name": "spr", "file": "strip.png" } ],
+      "backgrounds": [ { "name": "ts", "file": "strip.png", "tileWidth": 2, "tileHeight": 2 } ],
+      "objects": [ { "name": "obj" } ],
+      "rooms": [ { "name": "r", "instances": [ { "object": "obj" } ],
+        "layers": [
+          { "name": "Back", "type": "background", "depth": 300, "hspeed": 1.5,
+            "background": { "colour": "#203060", "alpha": 0.5 } },
+          { "name": "Map", "type": "tilemap", "depth": 200, "x": 4, "tileset": "ts", "width": 2, "height": 1,
+            "cells": [ 1, 268435458 ] },
+          { "name": "Assets", "type": "assets", "depth": 150, "visible": false,
+            "sprites": [ { "name": "tree", "sprite": "spr", "x": 4, "y": 5, "angle": 45, "imageIndex": 1 } ],
+            "tiles": [ { "sprite": "spr", "x": 1, "left": 1, "top": 2, "width": 2, "height": 3 } ] },
+          { "name": "Things", "type": "instances", "depth": 100, "id": 40,
+            "instances": [ { "object": "obj", "x": 7 } ] },
+          { "name": "Glow", "type": "effect", "depth": 50, "effectType": "blur",
+            "settings": [ { "name": "radius", "value": "3" } ] } ] } ]
+    })";
+    ASSERT_TRUE(PackAndWalk(manifest, folder));
+    ASSERT_EQ(Room_Count(), 1);
+    const CRoom* room = Room_Data(0);
+    ASSERT_EQ(room->layers.count, 5);
+    std::vector<const RoomLayer*> layers;
+    for (const RoomLayer* l = room->layers.head; l; l = l->next) layers.push_back(l);
+    const char* names[5] = {"Glow", "Things", "Assets", "Map", "Back"};
+    const int32_t ids[5] = {5, 40, 3, 2, 1};  // position in the manifest unless given
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_STREQ(layers[i]->name, names[i]);
+        EXPECT_EQ(layers[i]->id, ids[i]) << names[i];
+    }
+    EXPECT_EQ(layers[2]->visible, 0);
+    EXPECT_EQ(layers[4]->hspeed, 1.5f);
+
+    const std::vector<LayerElement*> back = Elements(layers[4]);
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(back[0]->type, kElementBackground);
+    const LayerBackgroundData& bg = *static_cast<BackgroundElement*>(back[0])->data;
+    EXPECT_EQ(bg.spriteIndex, -1);
+    EXPECT_EQ(bg.blend, 0x603020);
+    EXPECT_NEAR(bg.alpha, 0.5f, 0.01f);
+
+    const std::vector<LayerElement*> map = Elements(layers[3]);
+    ASSERT_EQ(map.size(), 1u);
+    ASSERT_EQ(map[0]->type, kElementTilemap);
+    const auto* tm = static_cast<TilemapElement*>(map[0]);
+    EXPECT_EQ(tm->tilesetIndex, 0);
+    EXPECT_EQ(tm->width, 2);
+    EXPECT_EQ(tm->height, 1);
+    EXPECT_EQ(tm->cells[0], 1u);
+    EXPECT_EQ(tm->cells[1], kTileMirror | 2u);
+
+    int sprites = 0, tiles = 0;
+    for (LayerElement* e : Elements(layers[2])) {
+        if (e->type == kElementSprite) {
+            const auto* sp = static_cast<SpriteElement*>(e);
+            ++sprites;
+            EXPECT_EQ(sp->spriteIndex, 0);
+            EXPECT_EQ(sp->x, 4.0f);
+            EXPECT_EQ(sp->y, 5.0f);
+            EXPECT_EQ(sp->angle, 45.0f);
+            EXPECT_EQ(sp->imageIndex, 1.0f);
+        } else if (e->type == kElementTile) {
+            const auto* t = static_cast<TileElement*>(e);
+            ++tiles;
+            EXPECT_EQ(t->spriteIndex, 0);
+            EXPECT_EQ(t->sourceLeft, 1);
+            EXPECT_EQ(t->sourceTop, 2);
+            EXPECT_EQ(t->width, 2);
+            EXPECT_EQ(t->height, 3);
+            EXPECT_EQ(t->alpha, 1.0f);
+        }
+    }
+    EXPECT_EQ(sprites, 1);
+    EXPECT_EQ(tiles, 1);
+
+    // The room's own instance is 100001; the layer's comes after it.
+    const std::vector<LayerElement*> things = Elements(layers[1]);
+    ASSERT_EQ(things.size(), 1u);
+    ASSERT_EQ(things[0]->type, kElementInstance);
+    EXPECT_EQ(static_cast<InstanceElement*>(things[0])->instanceId, 100002);
+
+    ASSERT_NE(layers[0]->effectInfo, nullptr);
+    EXPECT_EQ(layers[0]->effectInfo->type, "blur");
+    EXPECT_EQ(layers[0]->effectInfo->params.size(), 1u);
+}
+
 struct BadManifest {
     const char* what;
     const char* json;
@@ -552,6 +672,43 @@ const BadManifest kBadManifests[] = {
      "backgrounds[0].tileIds[0]: 8 is not a cell of the image (0 to 7)"},
     {"background field", R"({"backgrounds": [{"name": "a", "file": "strip.png", "speed": 1}]})",
      "backgrounds[0].speed: unknown field"},
+    {"layers in version 1", R"({"header": {"version2": false}, "rooms": [{"name": "r", "layers": []}]})",
+     "rooms[0].layers: layers need a version-2 game"},
+    {"layer type", R"({"rooms": [{"name": "r", "layers": [{"type": "parallax"}]}]})",
+     "rooms[0].layers[0].type: expected background, instances, assets, tilemap or effect"},
+    {"layer without type", R"({"rooms": [{"name": "r", "layers": [{"depth": 3}]}]})", "rooms[0].layers[0].type: missing"},
+    {"layer member of another type", R"({"rooms": [{"name": "r", "layers": [{"type": "assets", "cells": []}]}]})",
+     "rooms[0].layers[0].cells: only goes with a layer of type tilemap"},
+    {"layer field", R"({"rooms": [{"name": "r", "layers": [{"type": "assets", "zoom": 2}]}]})",
+     "rooms[0].layers[0].zoom: unknown field"},
+    {"layer id twice", R"({"rooms": [{"name": "r", "layers": [{"type": "assets"}, {"type": "assets", "id": 1}]}]})",
+     "rooms[0].layers[1].id: layer id 1 is already used in this room"},
+    {"background sprite", R"({"rooms": [{"name": "r", "layers": [{"type": "background", "background": {"sprite": "x"}}]}]})",
+     "rooms[0].layers[0].background.sprite: no sprite named \"x\""},
+    {"background alpha", R"({"rooms": [{"name": "r", "layers": [{"type": "background", "background": {"alpha": 2}}]}]})",
+     "rooms[0].layers[0].background.alpha: must be 0 to 1"},
+    {"layer instance", R"({"rooms": [{"name": "r", "layers": [{"type": "instances", "instances": [{"object": "ghost"}]}]}]})",
+     "rooms[0].layers[0].instances[0].object: no object named \"ghost\""},
+    {"asset sprite missing", R"({"rooms": [{"name": "r", "layers": [{"type": "assets", "sprites": [{"x": 1}]}]}]})",
+     "rooms[0].layers[0].sprites[0].sprite: missing"},
+    {"asset tile size", R"({"sprites": [{"name": "s", "file": "strip.png"}],
+                            "rooms": [{"name": "r", "layers": [{"type": "assets", "tiles": [{"sprite": "s", "width": 0}]}]}]})",
+     "rooms[0].layers[0].tiles[0].width: must be at least 1"},
+    {"tilemap tileset", R"({"rooms": [{"name": "r", "layers": [{"type": "tilemap", "tileset": "none"}]}]})",
+     "rooms[0].layers[0].tileset: no background named \"none\""},
+    {"tilemap cells count", R"({"backgrounds": [{"name": "t", "file": "strip.png", "tileWidth": 2, "tileHeight": 2}],
+                                "rooms": [{"name": "r", "layers": [{"type": "tilemap", "tileset": "t", "width": 2, "height": 2,
+                                                                    "cells": [0, 0, 0]}]}]})",
+     "rooms[0].layers[0].cells: needs width x height = 4 cells"},
+    {"tilemap cell word", R"({"backgrounds": [{"name": "t", "file": "strip.png", "tileWidth": 2, "tileHeight": 2}],
+                              "rooms": [{"name": "r", "layers": [{"type": "tilemap", "tileset": "t", "width": 1, "height": 1,
+                                                                  "cells": [-1]}]}]})",
+     "rooms[0].layers[0].cells[0]: expected a cell word 0 to 0xFFFFFFFF"},
+    {"tilemap too large", R"({"backgrounds": [{"name": "t", "file": "strip.png", "tileWidth": 2, "tileHeight": 2}],
+                              "rooms": [{"name": "r", "layers": [{"type": "tilemap", "tileset": "t", "width": 100000, "height": 100000}]}]})",
+     "rooms[0].layers[0].width: more than 16777216 cells"},
+    {"effect setting kind", R"({"rooms": [{"name": "r", "layers": [{"type": "effect", "settings": [{"name": "a", "kind": "vector"}]}]}]})",
+     "rooms[0].layers[0].settings[0].kind: expected float, colour or text"},
     {"path point", R"({"paths": [{"name": "p", "points": [{"x": 1}]}]})", "paths[0].points[0].x: a point needs x and y"},
     {"path name", R"({"paths": [{"name": "p"}, {"name": "p"}]})", "paths[1].name"},
 };

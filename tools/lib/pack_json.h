@@ -44,6 +44,7 @@ public:
     PackFields(json_object* object, std::string path, PackError* error);
 
     const std::string& Path() const { return path_; }
+    bool Failed() const { return error_->Failed(); }
     std::string PathOf(const char* key) const { return path_.empty() ? key : path_ + "." + key; }
     bool Has(const char* key);
     // The raw member (marked as read); null when absent.

@@ -1,5 +1,5 @@
 // The "rooms" and "roomOrder" sections: rooms with their creation code,
-// views and instances. Instances without an "id" are numbered after the header's last
+// views, instances and layers (pack_layers.cpp). Instances without an "id" are numbered after the header's last
 // instance id, skipping ids given explicitly; the header's last instance id
 // is raised to the highest id placed so that ids made at run time never
 // collide with a room's.
@@ -8,8 +8,7 @@
 #include <set>
 #include <string>
 
-#include "pack_context.h"
-#include "rooms_chunk_writer.h"
+#include "pack_rooms.h"
 
 namespace kvtool {
 
@@ -18,8 +17,10 @@ namespace {
 // The first id an instance may take: above every instance id a room record may hold.
 constexpr int64_t kFirstInstanceId = 100001;
 
-bool PackInstance(PackContext& ctx, json_object* json, const std::string& path, const std::string& roomName,
-                  size_t number, RoomInstanceSpec* in)
+}  // namespace
+
+bool PackRoomInstance(PackContext& ctx, json_object* json, const std::string& path, const std::string& roomName,
+                      size_t number, RoomInstanceSpec* in)
 {
     PackFields f(json, path, &ctx.error);
     if (!f.Has("object")) return f.Fail("object", "missing");
@@ -47,6 +48,8 @@ bool PackInstance(PackContext& ctx, json_object* json, const std::string& path, 
     if (!ctx.CodeRefMember(f, "preCreate", base + "_PreCreate", &in->preCreateCode)) return false;
     return f.Done();
 }
+
+namespace {
 
 // The eight view slots of a room record.
 constexpr size_t kViewSlots = 8;
@@ -76,7 +79,7 @@ bool PackView(PackContext& ctx, json_object* json, const std::string& path, Room
     return f.Done();
 }
 
-bool PackRoom(PackContext& ctx, json_object* json, const std::string& path, RoomSpec* r)
+bool PackRoom(PackContext& ctx, json_object* json, const std::string& path, RoomSpec* r, PackedLayers* layers)
 {
     PackFields f(json, path, &ctx.error);
     f.Text("name", &r->name, false);
@@ -113,12 +116,12 @@ bool PackRoom(PackContext& ctx, json_object* json, const std::string& path, Room
     json_object* instances = f.Array("instances");
     for (size_t i = 0; instances && i < json_object_array_length(instances); ++i) {
         RoomInstanceSpec in;
-        if (!PackInstance(ctx, json_object_array_get_idx(instances, i), IndexPath(f.PathOf("instances"), i), r->name,
+        if (!PackRoomInstance(ctx, json_object_array_get_idx(instances, i), IndexPath(f.PathOf("instances"), i), r->name,
                           i, &in))
             return false;
         r->instances.push_back(in);
     }
-    return f.Done();
+    return PackRoomLayers(ctx, f, r, layers) && f.Done();
 }
 
 // Gives every instance without an id the next free one; rejects duplicates.
@@ -152,10 +155,17 @@ bool NumberInstances(PackContext& ctx, std::vector<RoomSpec>& rooms)
 bool PackRooms(PackContext& ctx, json_object* list)
 {
     std::vector<RoomSpec> rooms(json_object_array_length(list));
+    std::vector<PackedLayers> layers(rooms.size());
     for (size_t i = 0; i < rooms.size(); ++i)
-        if (!PackRoom(ctx, json_object_array_get_idx(list, i), IndexPath("rooms", i), &rooms[i])) return false;
+        if (!PackRoom(ctx, json_object_array_get_idx(list, i), IndexPath("rooms", i), &rooms[i], &layers[i]))
+            return false;
     if (!NumberInstances(ctx, rooms)) return false;
-    AddRoomsChunk(*ctx.writer, std::move(rooms));
+    std::vector<std::vector<LayerSpec>> layersOfRoom(rooms.size());
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        ResolveLayerInstances(rooms[i], &layers[i]);
+        layersOfRoom[i] = std::move(layers[i].layers);
+    }
+    AddRoomsChunk(*ctx.writer, std::move(rooms), LayerRecordsEmitter(std::move(layersOfRoom)));
     return true;
 }
 
