@@ -438,7 +438,7 @@ void CSprite::DrawVectorTiled(int32_t frame, float x, float y, float xscale, flo
     if (ox < 0) ox += copyW;
     if (oy < 0) oy += copyH;
     // A copy of no size cannot tile, and no region needs more copies than
-    // this on one axis.
+    // this.
     constexpr double kMostCopies = 1 << 20;
     auto axis = [&](bool tiled, float position, float edge, float size, float copy, float origin, float* start,
                     int32_t* count) {
@@ -458,6 +458,7 @@ void CSprite::DrawVectorTiled(int32_t frame, float x, float y, float xscale, flo
     int32_t columns = 0, rows = 0;
     if (!axis(tileHorizontal, x, regionLeft, regionWidth, copyW, ox, &startX, &columns)) return;
     if (!axis(tileVertical, y, regionTop, regionHeight, copyH, oy, &startY, &rows)) return;
+    if (double(columns) * double(rows) > kMostCopies) return;
     for (int32_t j = 0; j < rows; ++j)
         for (int32_t i = 0; i < columns; ++i)
             DrawVector(frame, float(xOrigin), float(yOrigin), startX + float(i) * copyW, startY + float(j) * copyH,

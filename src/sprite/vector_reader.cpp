@@ -271,6 +271,9 @@ bool ReadMasks(BlockReader& r, uint32_t count, VectorSpriteData* out)
     for (std::vector<uint8_t>& mask : out->masks) {
         uint32_t length = 0;
         if (!r.Count(&length, 0, "mask missing")) return false;
+        // Runs of at most 128 bytes each must be able to fill the mask, so a
+        // few bytes cannot ask for a huge mask.
+        if (uint64_t(area) > uint64_t(length) * 128) return r.Fail("mask runs cannot fill the mask");
         const uint8_t* bytes = r.Here();
         if (!r.Skip(Padded(length), "mask exceeds the block")) return false;
         mask.assign(size_t(area), 0);

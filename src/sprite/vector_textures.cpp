@@ -65,9 +65,10 @@ uint32_t VectorGradient_Colour(const std::vector<VectorGradientRecord>& records,
     size_t i = 1;
     while (i < records.size() && records[i].ratio < t) ++i;
     if (i >= records.size()) return records.back().colour;
-    const int32_t r0 = records[i - 1].ratio, r1 = records[i].ratio;
-    // Ratios out of order would give a weight outside the two colours.
-    const int32_t e = r1 == r0 ? 0 : std::clamp(((t - r0) * 256) / (r1 - r0), 0, 256);
+    const int64_t r0 = records[i - 1].ratio, r1 = records[i].ratio;
+    // Ratios out of order (or outside 0..255) would give a weight outside the
+    // two colours.
+    const int32_t e = r1 == r0 ? 0 : int32_t(std::clamp<int64_t>(((t - r0) * 256) / (r1 - r0), 0, 256));
     const uint32_t c0 = records[i - 1].colour, c1 = records[i].colour;
     uint32_t out = 0;
     for (int k = 0; k < 4; ++k) {

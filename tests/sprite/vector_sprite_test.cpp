@@ -11,6 +11,7 @@
 #include "../gfx/draw_test_support.h"
 #include "core/byte_order.h"
 #include "core/console.h"
+#include "gfx/draw_primitives.h"
 #include "gfx/draw_state.h"
 #include "gfx/draw_vertices.h"
 #include "gfx/gpu_state.h"
@@ -19,6 +20,7 @@
 #include "gfx/vertex_batch.h"
 #include "image_encoders.h"
 #include "sprite/sprite.h"
+#include "sprite/sprite_draw.h"
 #include "sprite/vector_data.h"
 #include "support/gpu_harness.h"
 #include "support/recording_console.h"
@@ -394,6 +396,36 @@ TEST_F(VectorSpriteTest, ASolidTriangleIsPlacedByTheSpriteMatrixAndColouredByThe
     EXPECT_NEAR(r.v16[1].x, 0, 1e-4);
     EXPECT_NEAR(r.v16[1].y, -10, 1e-4);
     EXPECT_EQ(r.v16[1].colour, 0x7E000000u);  // red 0 under a green tint; alpha (255 x 127) >> 8
+}
+
+TEST_F(VectorSpriteTest, TheSpriteDrawsHandVectorSpritesToTheVectorDraw)
+{
+    VectorItemSpec shape = VectorPolygonShape(1, Solid(kRed), {0, 0, 200, 0, 0, 200});
+    ASSERT_TRUE(Load(OneFrame({shape}, {Place(0, 1)}), 5, 0));
+    sprite_.kind = SPRITE_KIND_VECTOR;
+    g_WorldBounds = WorldBounds{0, 0, 320, 240};
+    g_ViewState.boundsDirty = false;
+    struct Case {
+        const char* label;
+        void (*draw)(CSprite&);
+        float x0, x1, y2;  // vertex 0 x, vertex 1 x, vertex 2 y
+    };
+    const Case cases[] = {
+        {"ext", [](CSprite& s) { Sprite_DrawExt(s, 0, 50, 60, 2, 1, 0, 0xFFFFFF, 1); }, 40, 60, 70},
+        {"plain", [](CSprite& s) { Sprite_Draw(s, 3, 50, 60); }, 45, 55, 70},
+        // Stretched to 20 x 5 from the corner: the origin is not used.
+        {"stretched", [](CSprite& s) { Sprite_DrawStretched(s, 0, 50, 60, 20, 5, 0xFFFFFF, 1); }, 50, 70, 65},
+    };
+    for (const Case& c : cases) {
+        c.draw(sprite_);
+        const gfxtest::OpenBatch b = gfxtest::ReadOpenBatch();
+        ASSERT_EQ(b.v16.size(), 3u) << c.label;
+        EXPECT_NEAR(b.v16[0].x, c.x0, 1e-4) << c.label;
+        EXPECT_NEAR(b.v16[1].x, c.x1, 1e-4) << c.label;
+        EXPECT_NEAR(b.v16[2].y, c.y2, 1e-4) << c.label;
+        Graphics::ResetBatchForFrame();
+    }
+    g_WorldBounds = WorldBounds{};
 }
 
 TEST_F(VectorSpriteTest, TheObjectsColourTransformMultipliesThenAdds)
