@@ -157,8 +157,8 @@ void Sprite_DrawInstanceSimple(CSprite& sprite, CInstance* instance)
     if (sprite.frameCount <= 0) return;
     const int32_t f = Sprite_FrameFromImageIndex(instance->Instance_GetImageIndex(), sprite.frameCount);
     if (sprite.kind == SPRITE_KIND_VECTOR) {
-        sprite.DrawVector(f, float(sprite.xOrigin), float(sprite.yOrigin), instance->i_x, instance->i_y, 1, 1, 0, kWhite,
-                          1);
+        const float ox = float(sprite.xOrigin), oy = float(sprite.yOrigin);
+        sprite.DrawVector(f, ox, oy, instance->i_x, instance->i_y, 1, 1, 0, kWhite, 1);
         return;
     }
     if (!IsBitmapKind(sprite)) return;
@@ -182,8 +182,8 @@ void Sprite_DrawStretched(CSprite& sprite, int32_t frame, float x, float y, floa
     if (sprite.sequence && frame < 0) return;
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
     if (sprite.kind == SPRITE_KIND_VECTOR) {
-        sprite.DrawVector(f, 0, 0, x, y, width / static_cast<float>(sprite.width), height / static_cast<float>(sprite.height),
-                          0, colour, alpha);
+        const float xs = width / static_cast<float>(sprite.width), ys = height / static_cast<float>(sprite.height);
+        sprite.DrawVector(f, 0, 0, x, y, xs, ys, 0, colour, alpha);
         return;
     }
     if (IsNineSlice(sprite)) {

@@ -196,14 +196,31 @@ void SetAddress(uint32_t mode)
     GPUState_SetSamplerState(0, kSS_AddressV, mode);
 }
 
+// The slot of a baked texture-page entry of the sprite, or null.
+const TextureSlot* BakedSlot(const std::vector<const TPageEntry*>& entries, int32_t index, const TPageEntry** entry)
+{
+    const TPageEntry* e = index >= 0 && size_t(index) < entries.size() ? entries[size_t(index)] : nullptr;
+    const int32_t slot = e ? TPageEntry_Get(e, kTPageTexture) : -1;
+    if (!Texture_Exists(slot)) return nullptr;
+    *entry = e;
+    return Texture_GetSlot(slot);
+}
+
+// Scaled by (sx, sy) texels, then moved to the entry's source position.
+Matrix OnEntry(const TPageEntry* e, const TextureSlot* s, float sx, float sy)
+{
+    Matrix place = Scaling(sx * s->texelWidth, sy * s->texelHeight);
+    place.SetTranslation(TPageEntry_Get(e, kTPageSourceX) * s->texelWidth,
+                         TPageEntry_Get(e, kTPageSourceY) * s->texelHeight, 0);
+    return place;
+}
+
 // The texture and the shape-to-texture map of a gradient or bitmap fill;
 // false when there is nothing to draw it with.
 bool TexturedPaint(const VectorFillStyle& fill, const VectorSpriteData& data,
                    const std::vector<const TPageEntry*>& entries, const Matrix& textureMatrix, Paint* paint)
 {
-    auto entryAt = [&](int32_t index) -> const TPageEntry* {
-        return index >= 0 && size_t(index) < entries.size() ? entries[size_t(index)] : nullptr;
-    };
+    const TPageEntry* e = nullptr;
     if (fill.type == VECTOR_FILL_GRADIENT) {
         SetAddress(kAddressClamp);
         if (fill.bakedEntry < 0) {
@@ -212,16 +229,12 @@ bool TexturedPaint(const VectorFillStyle& fill, const VectorSpriteData& data,
             paint->uv = Times(fill.matrix, textureMatrix);
             return paint->texture != nullptr;
         }
-        const TPageEntry* e = entryAt(fill.bakedEntry);
-        const int32_t slot = e ? TPageEntry_Get(e, kTPageTexture) : -1;
-        if (!Texture_Exists(slot)) return false;
-        const TextureSlot* s = Texture_GetSlot(slot);
+        const TextureSlot* s = BakedSlot(entries, fill.bakedEntry, &e);
+        if (s == nullptr) return false;
         paint->texture = s->texture;
-        Matrix place = Scaling((TPageEntry_Get(e, kTPageSourceWidth) - 1) * s->texelWidth,
-                               (TPageEntry_Get(e, kTPageSourceHeight) - 1) * s->texelHeight);
-        place.SetTranslation(TPageEntry_Get(e, kTPageSourceX) * s->texelWidth,
-                             TPageEntry_Get(e, kTPageSourceY) * s->texelHeight, 0);
-        paint->uv = Times(Times(fill.matrix, textureMatrix), place);
+        paint->uv = Times(Times(fill.matrix, textureMatrix),
+                          OnEntry(e, s, float(TPageEntry_Get(e, kTPageSourceWidth) - 1),
+                                  float(TPageEntry_Get(e, kTPageSourceHeight) - 1)));
         return paint->texture != nullptr;
     }
     if (fill.bitmapItem < 0 || size_t(fill.bitmapItem) >= data.items.size()) return false;
@@ -234,19 +247,14 @@ bool TexturedPaint(const VectorFillStyle& fill, const VectorSpriteData& data,
         paint->uv = Times(fill.matrix, Scaling(s->texelWidth, s->texelHeight));
         return paint->texture != nullptr;
     }
-    const TPageEntry* e = entryAt(bitmap.bakedEntry);
-    const int32_t slot = e ? TPageEntry_Get(e, kTPageTexture) : -1;
-    if (!Texture_Exists(slot)) return false;
-    const TextureSlot* s = Texture_GetSlot(slot);
+    const TextureSlot* s = BakedSlot(entries, bitmap.bakedEntry, &e);
+    if (s == nullptr) return false;
     paint->texture = s->texture;
     // Source pixels per full-size pixel (the entry may hold the bitmap smaller).
-    const float full[2] = {float(TPageEntry_Get(e, kTPageBoundingWidth)), float(TPageEntry_Get(e, kTPageBoundingHeight))};
-    const float rx = full[0] != 0 ? TPageEntry_Get(e, kTPageSourceWidth) / full[0] : 1.0f;
-    const float ry = full[1] != 0 ? TPageEntry_Get(e, kTPageSourceHeight) / full[1] : 1.0f;
-    Matrix place = Scaling(rx * s->texelWidth, ry * s->texelHeight);
-    place.SetTranslation(TPageEntry_Get(e, kTPageSourceX) * s->texelWidth,
-                         TPageEntry_Get(e, kTPageSourceY) * s->texelHeight, 0);
-    paint->uv = Times(fill.matrix, place);
+    const float fullW = TPageEntry_Get(e, kTPageBoundingWidth), fullH = TPageEntry_Get(e, kTPageBoundingHeight);
+    const float rx = fullW != 0 ? TPageEntry_Get(e, kTPageSourceWidth) / fullW : 1.0f;
+    const float ry = fullH != 0 ? TPageEntry_Get(e, kTPageSourceHeight) / fullH : 1.0f;
+    paint->uv = Times(fill.matrix, OnEntry(e, s, rx, ry));
     return paint->texture != nullptr;
 }
 

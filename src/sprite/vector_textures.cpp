@@ -165,7 +165,8 @@ void VectorData_MakeTextures(VectorSpriteData* data, const uint8_t* block, size_
     for (VectorItem& item : data->items) {
         if (item.type == VECTOR_ITEM_BITMAP && data->dataVersion < 8 && block != nullptr) {
             const uint8_t* b[3];
-            for (int i = 0; i < 3; ++i) b[i] = item.blobAt[i] + item.blobSize[i] <= size ? block + item.blobAt[i] : nullptr;
+            for (int i = 0; i < 3; ++i)
+                b[i] = item.blobAt[i] + item.blobSize[i] <= size ? block + item.blobAt[i] : nullptr;
             if (!b[0] || !b[1] || !b[2]) continue;
             int32_t w = 0, h = 0;
             const std::vector<uint32_t> pixels =

@@ -25,13 +25,6 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr float kSide = 1280;  // the target in twips
 
-VectorFillSpec Solid(uint32_t colour)
-{
-    VectorFillSpec f;
-    f.colour = colour;
-    return f;
-}
-
 // A rectangle in pixels as twips.
 std::vector<float> Rect(float left, float top, float right, float bottom)
 {
@@ -48,15 +41,6 @@ VectorFillSpec Gradient(int32_t kind)
     const float k = 32768.0f / kSide;
     f.matrix = {k, 0, -16384, 0, k, -16384};
     return f;
-}
-
-VectorObjectSpec Place(int32_t item, int32_t depth, int32_t clipDepth = 0)
-{
-    VectorObjectSpec o;
-    o.item = item;
-    o.depth = depth;
-    o.clipDepth = clipDepth;
-    return o;
 }
 
 class VectorGLGolden : public testsupport::GLRenderTest {
@@ -120,7 +104,8 @@ protected:
 
 TEST_F(VectorGLGolden, SolidTriangle)
 {
-    const auto image = Draw({VectorPolygonShape(1, Solid(kRed), {100, 100, 1100, 100, 100, 1100})}, {Place(0, 1)});
+    const auto image =
+        Draw({VectorPolygonShape(1, VectorSolid(kRed), {100, 100, 1100, 100, 100, 1100})}, {VectorPlaced(0, 1)});
     ExpectNear(image, 10, 10, 0xFF0000FC);  // 254 at alpha 254 over black
     ExpectNear(image, 6, 50, 0xFF0000FC);
     ExpectNear(image, 40, 40, kBlack);
@@ -130,7 +115,7 @@ TEST_F(VectorGLGolden, SolidTriangle)
 
 TEST_F(VectorGLGolden, LinearGradient)
 {
-    const auto image = Draw({VectorPolygonShape(1, Gradient(0), Rect(0, 0, 64, 64))}, {Place(0, 1)});
+    const auto image = Draw({VectorPolygonShape(1, Gradient(0), Rect(0, 0, 64, 64))}, {VectorPlaced(0, 1)});
     ExpectNear(image, 0, 32, kRed);
     ExpectNear(image, 63, 5, kBlue);
     const uint32_t middle = image.Pixel(32, 40);
@@ -141,7 +126,7 @@ TEST_F(VectorGLGolden, LinearGradient)
 
 TEST_F(VectorGLGolden, RadialGradient)
 {
-    const auto image = Draw({VectorPolygonShape(1, Gradient(1), Rect(0, 0, 64, 64))}, {Place(0, 1)});
+    const auto image = Draw({VectorPolygonShape(1, Gradient(1), Rect(0, 0, 64, 64))}, {VectorPlaced(0, 1)});
     ExpectNear(image, 31, 31, kRed);
     ExpectNear(image, 1, 1, kBlue);
     ExpectNear(image, 62, 62, kBlue);
@@ -162,7 +147,7 @@ TEST_F(VectorGLGolden, BitmapFill)
     fill.kind = 1;  // clamped
     fill.bitmapId = 40;
     fill.matrix = {2 / kSide, 0, 0, 0, 2 / kSide, 0};  // the target's twips onto the bitmap's 2 x 2 pixels
-    const auto image = Draw({bitmap, VectorPolygonShape(2, fill, Rect(0, 0, 64, 64))}, {Place(1, 1)});
+    const auto image = Draw({bitmap, VectorPolygonShape(2, fill, Rect(0, 0, 64, 64))}, {VectorPlaced(1, 1)});
     ExpectNear(image, 10, 10, kRed);
     ExpectNear(image, 50, 10, kGreen);
     ExpectNear(image, 10, 50, kBlue);
@@ -174,11 +159,11 @@ TEST_F(VectorGLGolden, ClipMaskOverTwoObjects)
 {
     // The mask (clip depth 3) shows the red and green bars only inside the
     // square 16..48; the blue corner at depth 4 is not clipped.
-    const auto image = Draw({VectorPolygonShape(0, Solid(kWhite), Rect(16, 16, 48, 48)),
-                             VectorPolygonShape(1, Solid(kRed), Rect(0, 0, 64, 32)),
-                             VectorPolygonShape(2, Solid(kGreen), Rect(0, 32, 64, 64)),
-                             VectorPolygonShape(3, Solid(kBlue), Rect(0, 0, 8, 8))},
-                            {Place(0, 1, 3), Place(1, 2), Place(2, 3), Place(3, 4)});
+    const auto image = Draw({VectorPolygonShape(0, VectorSolid(kWhite), Rect(16, 16, 48, 48)),
+                             VectorPolygonShape(1, VectorSolid(kRed), Rect(0, 0, 64, 32)),
+                             VectorPolygonShape(2, VectorSolid(kGreen), Rect(0, 32, 64, 64)),
+                             VectorPolygonShape(3, VectorSolid(kBlue), Rect(0, 0, 8, 8))},
+                            {VectorPlaced(0, 1, 3), VectorPlaced(1, 2), VectorPlaced(2, 3), VectorPlaced(3, 4)});
     ExpectNear(image, 20, 20, 0xFF0000FC);
     ExpectNear(image, 44, 44, 0xFF00FC00);
     ExpectNear(image, 10, 20, kBlack);

@@ -34,25 +34,8 @@ constexpr uint32_t kRed = 0xFF0000FF;
 constexpr uint32_t kBlue = 0xFFFF0000;
 constexpr uint32_t kGreen = 0xFF00FF00;
 
-VectorFillSpec Solid(uint32_t colour)
-{
-    VectorFillSpec f;
-    f.type = 1;
-    f.colour = colour;
-    return f;
-}
-
 // A square of `side` twips with its top-left corner at (x, y).
 std::vector<float> Square(float x, float y, float side) { return {x, y, x + side, y, x + side, y + side, x, y + side}; }
-
-VectorObjectSpec Place(int32_t item, int32_t depth, int32_t clipDepth = 0)
-{
-    VectorObjectSpec o;
-    o.item = item;
-    o.depth = depth;
-    o.clipDepth = clipDepth;
-    return o;
-}
 
 // One frame showing the given objects; the overall bounds 0..200 twips.
 VectorBlockSpec OneFrame(std::vector<VectorItemSpec> items, std::vector<VectorObjectSpec> objects)
@@ -117,7 +100,8 @@ TEST_F(VectorSpriteTest, TheHeadWordSaysWhetherADataVersionFollowsTheTables)
         int32_t versionRead;
     };
     for (const Case c : {Case{6, true, 0x80000010u, 6}, Case{4, false, 16u, 4}, Case{4, true, 0x80000010u, 4}}) {
-        VectorBlockSpec spec = OneFrame({VectorPolygonShape(1, Solid(kRed), Square(0, 0, 200))}, {Place(0, 1)});
+        VectorBlockSpec spec =
+            OneFrame({VectorPolygonShape(1, VectorSolid(kRed), Square(0, 0, 200))}, {VectorPlaced(0, 1)});
         spec.dataVersion = c.version;
         spec.versionWord = c.versionWord;
         spec.jpegTables.assign(16, 0xAB);
@@ -138,14 +122,14 @@ TEST_F(VectorSpriteTest, TheHeadWordSaysWhetherADataVersionFollowsTheTables)
 
 TEST_F(VectorSpriteTest, ObjectsKeepTheirColourTransformAndMatrixAndFramesTheirBoundsInPixels)
 {
-    VectorObjectSpec o = Place(0, 3, 0);
+    VectorObjectSpec o = VectorPlaced(0, 3, 0);
     o.multiply[0] = 128;  // red
     o.multiply[2] = 64;   // blue
     o.add[0] = 10;
     o.add[1] = 20;
     o.add[3] = -5;
     o.matrix = {2, 0.5f, 100, 0.25f, 3, -40};
-    VectorBlockSpec spec = OneFrame({VectorPolygonShape(1, Solid(kRed), Square(0, 0, 20))}, {o});
+    VectorBlockSpec spec = OneFrame({VectorPolygonShape(1, VectorSolid(kRed), Square(0, 0, 20))}, {o});
     spec.frames[0].bounds[0] = -40;
     spec.frames[0].bounds[1] = 400;
     spec.frames[0].bounds[2] = 20;
@@ -226,7 +210,7 @@ TEST_F(VectorSpriteTest, EveryCutOfAWholeBlockIsRefusedAndLeavesTheSpriteAsItWas
     gradient.type = 2;
     gradient.stops = {{0, kRed}, {255, kBlue}};
     VectorItemSpec shape = VectorPolygonShape(1, gradient, Square(0, 0, 100));
-    shape.subshapes[0].fills.push_back(Solid(kGreen));
+    shape.subshapes[0].fills.push_back(VectorSolid(kGreen));
     shape.subshapes[0].lineColours = {kRed};
     VectorMeshSpec& mesh = shape.subshapes[0].meshes[0];
     mesh.lineStyle = 0;
@@ -240,7 +224,7 @@ TEST_F(VectorSpriteTest, EveryCutOfAWholeBlockIsRefusedAndLeavesTheSpriteAsItWas
     bitmap.bitmapKind = 6;
     bitmap.width = bitmap.height = 1;
     bitmap.blobs[0] = {1, 2, 3, 4};
-    VectorBlockSpec spec = OneFrame({bitmap, shape}, {Place(1, 1, 2), Place(1, 2)});
+    VectorBlockSpec spec = OneFrame({bitmap, shape}, {VectorPlaced(1, 1, 2), VectorPlaced(1, 2)});
     spec.maskWidth = spec.maskHeight = 4;
     spec.masks = {std::vector<uint8_t>(16, 1)};
     const std::vector<uint8_t> whole = BuildVectorBlock(spec);
@@ -273,7 +257,8 @@ TEST_F(VectorSpriteTest, IndicesAndCountsBeyondTheirArraysAreRefused)
         {"line triangle", [](VectorMeshSpec& m) { m.lineTriangles = {0, 0, 0}; }, "line triangle index out of range"},
     };
     for (const Case& c : cases) {
-        VectorBlockSpec spec = OneFrame({VectorPolygonShape(1, Solid(kRed), Square(0, 0, 10))}, {Place(0, 1)});
+        VectorBlockSpec spec =
+            OneFrame({VectorPolygonShape(1, VectorSolid(kRed), Square(0, 0, 10))}, {VectorPlaced(0, 1)});
         c.damage(spec.items[0].subshapes[0].meshes[0]);
         block_ = BuildVectorBlock(spec);
         std::string error;
@@ -374,8 +359,8 @@ TEST(VectorBitmapTest, JpegKindsUseTheSharedTablesAndTheInflatedAlpha)
 
 TEST_F(VectorSpriteTest, ASolidTriangleIsPlacedByTheSpriteMatrixAndColouredByTheTint)
 {
-    VectorItemSpec shape = VectorPolygonShape(1, Solid(kRed), {0, 0, 200, 0, 0, 200});
-    ASSERT_TRUE(Load(OneFrame({shape}, {Place(0, 1)})));
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
+    ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)})));
     // Origin (5, 0), twice as wide, at (50, 60): x' = 2 (x - 5) + 50.
     sprite_.DrawVector(0, 5, 0, 50, 60, 2, 1, 0, 0xFFFFFF, 1);
     const gfxtest::OpenBatch b = gfxtest::ReadOpenBatch();
@@ -400,8 +385,8 @@ TEST_F(VectorSpriteTest, ASolidTriangleIsPlacedByTheSpriteMatrixAndColouredByThe
 
 TEST_F(VectorSpriteTest, TheSpriteDrawsHandVectorSpritesToTheVectorDraw)
 {
-    VectorItemSpec shape = VectorPolygonShape(1, Solid(kRed), {0, 0, 200, 0, 0, 200});
-    ASSERT_TRUE(Load(OneFrame({shape}, {Place(0, 1)}), 5, 0));
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
+    ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)}), 5, 0));
     sprite_.kind = SPRITE_KIND_VECTOR;
     g_WorldBounds = WorldBounds{0, 0, 320, 240};
     g_ViewState.boundsDirty = false;
@@ -430,11 +415,11 @@ TEST_F(VectorSpriteTest, TheSpriteDrawsHandVectorSpritesToTheVectorDraw)
 
 TEST_F(VectorSpriteTest, TheObjectsColourTransformMultipliesThenAdds)
 {
-    VectorObjectSpec o = Place(0, 1);
+    VectorObjectSpec o = VectorPlaced(0, 1);
     o.multiply[0] = 128;
     o.add[1] = 300;
     o.add[2] = -20;
-    VectorItemSpec shape = VectorPolygonShape(1, Solid(0xFF6400C8), {0, 0, 20, 0, 0, 20});  // (200, 0, 100, 255)
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(0xFF6400C8), {0, 0, 20, 0, 0, 20});  // (200, 0, 100, 255)
     ASSERT_TRUE(Load(OneFrame({shape}, {o})));
     sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
     const gfxtest::OpenBatch b = gfxtest::ReadOpenBatch();
@@ -446,9 +431,9 @@ TEST_F(VectorSpriteTest, TheObjectsColourTransformMultipliesThenAdds)
 TEST_F(VectorSpriteTest, AMeshOfMoreThan65536FillVerticesIsSkippedWithItsMessage)
 {
     for (const int32_t count : {65536, 65537}) {
-        VectorItemSpec shape = VectorPolygonShape(1, Solid(kRed), {0, 0, 20, 0, 0, 20});
+        VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 20, 0, 0, 20});
         shape.subshapes[0].meshes[0].fillVertices.resize(size_t(count) * 2, 1.0f);
-        ASSERT_TRUE(Load(OneFrame({shape}, {Place(0, 1)})));
+        ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)})));
         debug_.text.clear();
         sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
         EXPECT_EQ(gfxtest::ReadOpenBatch().v16.size(), count == 65536 ? 3u : 0u) << count;
@@ -459,11 +444,11 @@ TEST_F(VectorSpriteTest, AMeshOfMoreThan65536FillVerticesIsSkippedWithItsMessage
 
 TEST_F(VectorSpriteTest, TheFringeIsDrawnOnlyWithTheSwitchOnAndItsCountsCheckedOnlyThen)
 {
-    VectorItemSpec shape = VectorPolygonShape(1, Solid(kRed), {0, 0, 200, 0, 0, 200});
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
     VectorMeshSpec& mesh = shape.subshapes[0].meshes[0];
     mesh.fillFringeEdges = {0, 1};
     mesh.fillFringeOffsets = {0, -1, 0, -1, 0, 0};
-    ASSERT_TRUE(Load(OneFrame({shape}, {Place(0, 1)})));
+    ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)})));
     g_ViewState.portWidth = g_ViewState.portHeight = 2;  // identity projection: 1 unit is 1 pixel
     Matrix_Identity(g_Matrices[kMatrixWorldViewProjection]);
 
@@ -485,7 +470,7 @@ TEST_F(VectorSpriteTest, TheFringeIsDrawnOnlyWithTheSwitchOnAndItsCountsCheckedO
 
     // Too many fringe offsets: skipped only while the fringe is on.
     shape.subshapes[0].meshes[0].fillFringeOffsets.assign(2 * 65537, 0.0f);
-    ASSERT_TRUE(Load(OneFrame({shape}, {Place(0, 1)})));
+    ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)})));
     sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_EQ(gfxtest::ReadOpenBatch().v16.size(), 0u);
     EXPECT_EQ(debug_.text, "SWF subshape has too many aa verts!!");
@@ -499,8 +484,9 @@ TEST_F(VectorSpriteTest, AMaskWithClipDepth5StopsMaskingAtTheFirstObjectOfDepth6
     const std::vector<float> triangle = {0, 0, 20, 0, 0, 20};
     std::vector<VectorItemSpec> items;
     for (uint32_t red : {64u, 128u, 192u, 255u})
-        items.push_back(VectorPolygonShape(int32_t(items.size()), Solid(0xFF000000u | red), triangle));
-    ASSERT_TRUE(Load(OneFrame(items, {Place(0, 1, 5), Place(1, 3), Place(2, 5), Place(3, 6)})));
+        items.push_back(VectorPolygonShape(int32_t(items.size()), VectorSolid(0xFF000000u | red), triangle));
+    ASSERT_TRUE(
+        Load(OneFrame(items, {VectorPlaced(0, 1, 5), VectorPlaced(1, 3), VectorPlaced(2, 5), VectorPlaced(3, 6)})));
     const uint32_t colourWrites = GPUState_GetRenderState(kRS_ColourWriteEnable);
     DrawAndFlush();
     // A state change starts a new draw; the tinted red byte names the item.
@@ -549,8 +535,8 @@ TEST_F(VectorSpriteTest, AMaskWithClipDepth5StopsMaskingAtTheFirstObjectOfDepth6
 
 TEST_F(VectorSpriteTest, TilingOnOneAxisDrawsOneRowAtTheGivenPosition)
 {
-    VectorItemSpec shape = VectorPolygonShape(1, Solid(kRed), {0, 0, 200, 0, 0, 200});
-    ASSERT_TRUE(Load(OneFrame({shape}, {Place(0, 1)})));  // 10 x 10 pixels
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
+    ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)})));  // 10 x 10 pixels
     sprite_.DrawVectorTiled(0, 3, 17, 1, 1, true, false, 0, 0, 100, 100, 0xFFFFFF, 1);
     Graphics::Flush();
     std::vector<Vertex16> all;
@@ -573,7 +559,7 @@ TEST_F(VectorSpriteTest, GradientFillsAreTexturedThroughTheFillAndTextureMatrice
     gradient.stops = {{0, kRed}, {255, kBlue}};
     // Shape x 0..200 maps to gradient space -16384..16384.
     gradient.matrix = {163.84f, 0, -16384, 0, 163.84f, -16384};
-    ASSERT_TRUE(Load(OneFrame({VectorPolygonShape(1, gradient, {0, 0, 200, 0, 0, 200})}, {Place(0, 1)})));
+    ASSERT_TRUE(Load(OneFrame({VectorPolygonShape(1, gradient, {0, 0, 200, 0, 0, 200})}, {VectorPlaced(0, 1)})));
     const VectorFillStyle& fill = sprite_.VectorData()->items[0].subshapes[0].fills[0];
     ASSERT_TRUE(Texture_Exists(fill.texture));
     sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
@@ -585,8 +571,9 @@ TEST_F(VectorSpriteTest, GradientFillsAreTexturedThroughTheFillAndTextureMatrice
     EXPECT_NEAR(b.v24[2].v, 1, 1e-5);
     EXPECT_EQ(b.v24[0].colour, 0xFFFFFFFFu);  // tint x 256 / 256
     EXPECT_EQ(GPUState_GetSamplerState(0, kSS_AddressU), GPUState_GetSamplerState(0, kSS_AddressV));
+    const int32_t texture = fill.texture;
     sprite_.FreeVectorData();
-    EXPECT_FALSE(Texture_Exists(fill.texture));
+    EXPECT_FALSE(Texture_Exists(texture));
 }
 
 }  // namespace

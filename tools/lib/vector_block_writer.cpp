@@ -178,6 +178,23 @@ std::vector<uint8_t> BuildVectorBlock(const VectorBlockSpec& spec)
     return w.bytes;
 }
 
+VectorFillSpec VectorSolid(uint32_t colour)
+{
+    VectorFillSpec f;
+    f.type = 1;
+    f.colour = colour;
+    return f;
+}
+
+VectorObjectSpec VectorPlaced(int32_t item, int32_t depth, int32_t clipDepth)
+{
+    VectorObjectSpec o;
+    o.item = item;
+    o.depth = depth;
+    o.clipDepth = clipDepth;
+    return o;
+}
+
 VectorItemSpec VectorPolygonShape(int32_t id, const VectorFillSpec& fill, const std::vector<float>& points)
 {
     VectorItemSpec item;

@@ -95,6 +95,11 @@ std::vector<uint8_t> BuildVectorBlock(const VectorBlockSpec& spec);
 // Runs of up to 128 equal bytes: (length - 1) | value << 7.
 std::vector<uint8_t> EncodeVectorMask(const std::vector<uint8_t>& mask);
 
+// A solid fill of the colour.
+VectorFillSpec VectorSolid(uint32_t colour);
+// An object placing the item at the depth (a mask up to clipDepth when above 0).
+VectorObjectSpec VectorPlaced(int32_t item, int32_t depth, int32_t clipDepth = 0);
+
 // A shape item of one subshape, one mesh and one fill: the triangle fan of
 // the polygon's points (x, y pairs in twips).
 VectorItemSpec VectorPolygonShape(int32_t id, const VectorFillSpec& fill, const std::vector<float>& points);
