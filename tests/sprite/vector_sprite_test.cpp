@@ -15,6 +15,8 @@
 #include "gfx/draw_state.h"
 #include "gfx/draw_vertices.h"
 #include "gfx/gpu_state.h"
+#include "gfx/shader_record.h"
+#include "gfx/shader_selection_seam.h"
 #include "gfx/texture_table.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
@@ -574,6 +576,79 @@ TEST_F(VectorSpriteTest, GradientFillsAreTexturedThroughTheFillAndTextureMatrice
     const int32_t texture = fill.texture;
     sprite_.FreeVectorData();
     EXPECT_FALSE(Texture_Exists(texture));
+}
+
+// A 64 x 64 page with one entry at (16, 8), 17 x 1 texels, for baked
+// gradients and for solid fills under a game shader.
+class VectorEntryTest : public VectorSpriteTest {
+protected:
+    void SetUp() override
+    {
+        VectorSpriteTest::SetUp();
+        std::vector<uint32_t> pixels(64 * 64, 0xFFFFFFFF);
+        page_ = Texture_CreateFromData(64, 64, pixels.data(), pixels.size() * 4);
+        ASSERT_GE(page_, 0);
+        const int16_t fields[11] = {16, 8, 17, 1, 0, 0, 17, 1, 17, 1, int16_t(page_)};
+        for (int k = 0; k < 11; ++k) TPageEntry_Set(&entry_, TPageField(k), fields[k]);
+    }
+    void TearDown() override
+    {
+        sprite_.frames.clear();  // the entry is the test's
+        Shader_SetPending(nullptr);
+        Shader_Apply();
+        VectorSpriteTest::TearDown();
+    }
+    int32_t page_ = -1;
+    TPageEntry entry_{};
+};
+
+TEST_F(VectorEntryTest, ABakedGradientIsReadFromItsEntryOnThePage)
+{
+    VectorFillSpec gradient;
+    gradient.type = 2;
+    gradient.bakedEntry = 0;
+    gradient.stops = {{0, kRed}, {255, kBlue}};
+    gradient.matrix = {163.84f, 0, -16384, 0, 163.84f, -16384};
+    VectorBlockSpec spec = OneFrame({VectorPolygonShape(1, gradient, {0, 0, 200, 0, 0, 200})}, {VectorPlaced(0, 1)});
+    spec.dataVersion = 8;
+    ASSERT_TRUE(Load(spec));
+    sprite_.frames = {&entry_};
+    sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    const gfxtest::OpenBatch b = gfxtest::ReadOpenBatch();
+    ASSERT_EQ(b.v24.size(), 3u);
+    EXPECT_EQ(b.texture, Texture_GetGPUTexture(page_));
+    // 0..1 across the gradient, times (17 - 1) / 64, from 16 / 64.
+    EXPECT_NEAR(b.v24[0].u, 0.25f, 1e-5);
+    EXPECT_NEAR(b.v24[1].u, 0.5f, 1e-5);
+    EXPECT_NEAR(b.v24[0].v, 0.125f, 1e-5);
+    EXPECT_NEAR(b.v24[2].v, 0.125f, 1e-5);
+    Graphics::ResetBatchForFrame();
+    sprite_.frames = {nullptr};  // no entry: the fill draws nothing
+    sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(gfxtest::ReadOpenBatch().v24.size(), 0u);
+}
+
+TEST_F(VectorEntryTest, SolidFillsAreTexturedFromTheFirstEntryOnlyUnderAGameShader)
+{
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
+    ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)})));
+    sprite_.frames = {&entry_};
+    sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(gfxtest::ReadOpenBatch().v16.size(), 3u);
+    Graphics::ResetBatchForFrame();
+
+    ShaderRecord shader;
+    Shader_SetPending(&shader);
+    Shader_Apply();
+    sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    const gfxtest::OpenBatch b = gfxtest::ReadOpenBatch();
+    ASSERT_EQ(b.v24.size(), 3u);
+    EXPECT_EQ(b.texture, Texture_GetGPUTexture(page_));
+    for (const Vertex24& v : b.v24) {
+        EXPECT_FLOAT_EQ(v.u, 0.25f);
+        EXPECT_FLOAT_EQ(v.v, 0.125f);
+        EXPECT_EQ(v.colour, 0xFE0000FEu);
+    }
 }
 
 }  // namespace
