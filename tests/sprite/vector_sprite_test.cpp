@@ -564,6 +564,9 @@ TEST_F(VectorSpriteTest, GradientFillsAreTexturedThroughTheFillAndTextureMatrice
     ASSERT_TRUE(Load(OneFrame({VectorPolygonShape(1, gradient, {0, 0, 200, 0, 0, 200})}, {VectorPlaced(0, 1)})));
     const VectorFillStyle& fill = sprite_.VectorData()->items[0].subshapes[0].fills[0];
     ASSERT_TRUE(Texture_Exists(fill.texture));
+    GPUState_SetSamplerState(0, kSS_AddressU, 1);
+    GPUState_SetSamplerState(0, kSS_AddressV, 1);
+    const uint32_t savedU = GPUState_GetSamplerState(0, kSS_AddressU);
     sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
     const gfxtest::OpenBatch b = gfxtest::ReadOpenBatch();
     ASSERT_EQ(b.v24.size(), 3u);
@@ -572,7 +575,12 @@ TEST_F(VectorSpriteTest, GradientFillsAreTexturedThroughTheFillAndTextureMatrice
     EXPECT_NEAR(b.v24[1].u, 1, 1e-5);
     EXPECT_NEAR(b.v24[2].v, 1, 1e-5);
     EXPECT_EQ(b.v24[0].colour, 0xFFFFFFFFu);  // tint x 256 / 256
-    EXPECT_EQ(GPUState_GetSamplerState(0, kSS_AddressU), GPUState_GetSamplerState(0, kSS_AddressV));
+    // Gradients clamp while they draw; the sampler is back as it was after.
+    Graphics::Flush();
+    ASSERT_FALSE(device_->draws.empty());
+    EXPECT_EQ(device_->draws.back().samplers[0].addressU, gpu::AddressMode::Clamp);
+    EXPECT_EQ(device_->draws.back().samplers[0].addressV, gpu::AddressMode::Clamp);
+    EXPECT_EQ(GPUState_GetSamplerState(0, kSS_AddressU), savedU);
     const int32_t texture = fill.texture;
     sprite_.FreeVectorData();
     EXPECT_FALSE(Texture_Exists(texture));
@@ -626,6 +634,56 @@ TEST_F(VectorEntryTest, ABakedGradientIsReadFromItsEntryOnThePage)
     sprite_.frames = {nullptr};  // no entry: the fill draws nothing
     sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_EQ(gfxtest::ReadOpenBatch().v24.size(), 0u);
+}
+
+TEST_F(VectorEntryTest, ABakedBitmapIsScaledFromItsFullSizeToItsEntry)
+{
+    // The entry holds a 34 x 2 bitmap at half size (17 x 1).
+    TPageEntry_Set(&entry_, kTPageBoundingWidth, 34);
+    TPageEntry_Set(&entry_, kTPageBoundingHeight, 2);
+    VectorItemSpec bitmap;
+    bitmap.type = 2;
+    bitmap.id = 5;
+    bitmap.width = 34;
+    bitmap.height = 2;
+    bitmap.bakedEntry = 0;
+    VectorFillSpec fill;
+    fill.type = 3;
+    fill.bitmapId = 5;
+    fill.matrix = {0.1f, 0, 0, 0, 0.01f, 0};  // 200 twips onto 20 x 2 bitmap pixels
+    VectorBlockSpec spec =
+        OneFrame({bitmap, VectorPolygonShape(1, fill, {0, 0, 200, 0, 0, 200})}, {VectorPlaced(1, 1)});
+    spec.dataVersion = 8;
+    ASSERT_TRUE(Load(spec));
+    sprite_.frames = {&entry_};
+    sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    const gfxtest::OpenBatch b = gfxtest::ReadOpenBatch();
+    ASSERT_EQ(b.v24.size(), 3u);
+    EXPECT_NEAR(b.v24[0].u, 16.0f / 64, 1e-5);
+    EXPECT_NEAR(b.v24[1].u, (16.0f + 20 * 0.5f) / 64, 1e-5);  // 20 full-size pixels are 10 on the page
+    EXPECT_NEAR(b.v24[2].v, (8.0f + 2 * 0.5f) / 64, 1e-5);
+}
+
+TEST_F(VectorSpriteTest, LinesTakeTheirColourAndStylesBeyondTheSubshapeDrawNothing)
+{
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
+    VectorSubshapeSpec& sub = shape.subshapes[0];
+    sub.lineColours = {kGreen};
+    VectorMeshSpec& mesh = sub.meshes[0];
+    mesh.fillStyle = -1;
+    mesh.lineStyle = 0;
+    mesh.lineVertices = {0, 0, 20, 0, 0, 20};
+    mesh.lineTriangles = {0, 1, 2};
+    VectorMeshSpec unknown = mesh;
+    unknown.fillStyle = 4;  // no such fill
+    unknown.lineStyle = 3;  // no such line colour
+    sub.meshes.push_back(unknown);
+    ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)})));
+    sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    const gfxtest::OpenBatch b = gfxtest::ReadOpenBatch();
+    ASSERT_EQ(b.v16.size(), 3u);
+    EXPECT_EQ(b.v16[0].colour, 0xFE00FE00u);
+    EXPECT_NEAR(b.v16[1].x, 1, 1e-5);
 }
 
 TEST_F(VectorEntryTest, SolidFillsAreTexturedFromTheFirstEntryOnlyUnderAGameShader)
