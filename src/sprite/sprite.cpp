@@ -8,6 +8,7 @@
 #include "sprite/nine_slice.h"
 #include "sprite/skeleton_sprite_seam.h"
 #include "sprite/sprite_gc_proxy.h"
+#include "sprite/vector_data.h"
 
 CSprite::CSprite() { Clear(); }
 
@@ -15,7 +16,7 @@ CSprite::~CSprite() { Clear(); }
 
 void CSprite::Clear()
 {
-    if (kind == SPRITE_KIND_VECTOR) FreeVectorData();
+    FreeVectorData();
     delete skeleton;
     skeleton = nullptr;
     FreeOwnedEntries();
@@ -115,7 +116,15 @@ void CSprite::UpdateBBox()
         bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
         return;
     }
-    // Vector shapes are not read yet, so a vector sprite keeps its box.
+    if (kind == SPRITE_KIND_VECTOR) {
+        if (const VectorSpriteData* data = VectorData()) {
+            bboxLeft = Vector_Truncate(data->left);
+            bboxTop = Vector_Truncate(data->top);
+            bboxRight = Vector_Truncate(data->right);
+            bboxBottom = Vector_Truncate(data->bottom);
+        }
+        return;
+    }
     if (kind != SPRITE_KIND_BITMAP) return;
     // A tight box needs the frame pixels: frames that lie only on texture
     // pages are read back first (a frame that cannot be read adds nothing).

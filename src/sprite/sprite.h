@@ -78,6 +78,11 @@ struct SpritePlacement {
 
 struct SpriteFrameTexture;
 struct SpriteBox;
+struct VectorSpriteData;
+struct VectorItem;
+struct VectorObject;
+struct Matrix;
+struct GPUTexture;
 
 // A frame's content bounds (left, top, right, bottom).
 struct SpriteFrameBounds {
@@ -163,8 +168,34 @@ public:
     // The loader's image as a horizontal strip of equal frames (a count
     // below 1 is 1; columns past the last whole frame are dropped).
     void LoadStrip(const IBitmapLoader* loader, bool removeBackground, bool smooth, int32_t frames, bool keepAlpha);
-    // A vector sprite from a file; false while vector shapes are not read.
+    // A vector sprite from a file (save area first, then the game's folder);
+    // the kind becomes vector on success.
     bool LoadVectorFile(const char* path, int32_t originX, int32_t originY);
+
+    // ---- vector sprites ----
+    // Reads a vector block from its tables-length word on (the entry list
+    // before it is the record reader's) and sets the sprite's size, frame
+    // count, box, origin, cull radius and masks. False, the sprite as it was,
+    // when the block is null or any count or offset leaves it (*error and
+    // *errorAt, from the block's start, say where).
+    bool LoadVectorData(const uint8_t* block, size_t size, int32_t originX, int32_t originY,
+                        std::string* error = nullptr, size_t* errorAt = nullptr);
+    // Draws one frame (wrapped into the frames); angle in degrees.
+    void DrawVector(int32_t frame, float originX, float originY, float x, float y, float xscale, float yscale,
+                    float angle, uint32_t colour, float alpha);
+    // Copies of a frame over a region, on the tiled axes.
+    void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontal,
+                         bool tileVertical, float regionLeft, float regionTop, float regionWidth, float regionHeight,
+                         uint32_t colour, float alpha);
+    // One placed object; tints are red, green, blue, alpha.
+    void DrawVectorObject(const VectorObject& object, const Matrix& spriteMatrix, const Matrix& textureMatrix,
+                          const int32_t tint[4], const int32_t fringeTint[4], bool fringe);
+    // One shape item under the combined matrix.
+    void DrawVectorShape(const VectorItem& shape, const Matrix& combined, float fringeScale, bool fringe,
+                         bool solidTextured, const Matrix& textureMatrix, const int32_t tint[4],
+                         const int32_t fringeTint[4], const int32_t multiply[4], const int32_t add[4],
+                         const int32_t fringeAdd[4], GPUTexture* solidTexture, float solidU, float solidV);
+    const VectorSpriteData* VectorData() const { return vectorData_.get(); }
     // Every frame's alpha lowered to the grey level of the source's frame of
     // the same number (wrapped); both sprites need frame images of their own.
     void SetAlphaFromSprite(const CSprite* source);
@@ -249,6 +280,7 @@ private:
     void CropOwnedEntries();
     // Owned entries: texture-page records the sprite made for its frames.
     std::vector<std::unique_ptr<TPageEntry>> ownedEntries_;
+    std::unique_ptr<VectorSpriteData> vectorData_;
 };
 
 // Reads every record of the SPRT chunk into new sprites and name copies (the

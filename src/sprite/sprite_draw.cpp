@@ -25,7 +25,7 @@ bool HasNothingToDraw(const CSprite& sprite, double frame)
     return sprite.frameCount <= 0 || (sprite.sequence && frame < 0);
 }
 
-// Vector and skeleton frames have no back end yet: only bitmap frames draw.
+// Skeleton frames have no back end yet: only bitmap and vector frames draw.
 bool IsBitmapKind(const CSprite& sprite)
 {
     return sprite.kind != SPRITE_KIND_VECTOR && sprite.kind != SPRITE_KIND_SKELETON;
@@ -95,6 +95,10 @@ void Sprite_DrawExt(CSprite& sprite, double frame, float x, float y, float xscal
     if (HasNothingToDraw(sprite, frame)) return;
     const int32_t f = Sprite_FrameFromReal(frame, sprite.frameCount);
     if (!Sprite_InView(sprite, x, y, Sprite_CullMargin(sprite, xscale, yscale))) return;
+    if (sprite.kind == SPRITE_KIND_VECTOR) {
+        sprite.DrawVector(f, float(sprite.xOrigin), float(sprite.yOrigin), x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
     if (!IsBitmapKind(sprite)) return;
     if (IsNineSlice(sprite)) {
         sprite.nineSlice->Draw(x, y, static_cast<float>(sprite.width) * xscale, static_cast<float>(sprite.height) * yscale,
@@ -110,6 +114,10 @@ void Sprite_Draw(CSprite& sprite, int32_t frame, float x, float y)
     if (HasNothingToDraw(sprite, frame)) return;
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
     if (!Sprite_InView(sprite, x, y, static_cast<float>(sprite.cullRadius))) return;
+    if (sprite.kind == SPRITE_KIND_VECTOR) {
+        sprite.DrawVector(f, float(sprite.xOrigin), float(sprite.yOrigin), x, y, 1, 1, 0, kWhite, 1);
+        return;
+    }
     if (!IsBitmapKind(sprite)) return;
     if (IsNineSlice(sprite)) {
         sprite.nineSlice->Draw(x, y, static_cast<float>(sprite.width), static_cast<float>(sprite.height), 0, kWhite, 1,
@@ -125,6 +133,11 @@ void Sprite_DrawInstance(CSprite& sprite, CInstance* instance)
     const float xs = instance->i_imagescalex, ys = instance->i_imagescaley;
     if (!Sprite_InView(sprite, instance->i_x, instance->i_y, Sprite_CullMargin(sprite, xs, ys))) return;
     const int32_t f = Sprite_FrameFromImageIndex(instance->Instance_GetImageIndex(), sprite.frameCount);
+    if (sprite.kind == SPRITE_KIND_VECTOR) {
+        sprite.DrawVector(f, float(sprite.xOrigin), float(sprite.yOrigin), instance->i_x, instance->i_y, xs, ys,
+                          instance->i_imageangle, instance->i_imageblend, instance->i_imagealpha);
+        return;
+    }
     if (!IsBitmapKind(sprite)) return;
     if (IsNineSlice(sprite)) {
         sprite.nineSlice->Draw(instance->i_x, instance->i_y, static_cast<float>(sprite.width) * xs,
@@ -143,6 +156,11 @@ void Sprite_DrawInstanceSimple(CSprite& sprite, CInstance* instance)
     if (!Sprite_InView(sprite, instance->i_x, instance->i_y, static_cast<float>(sprite.cullRadius))) return;
     if (sprite.frameCount <= 0) return;
     const int32_t f = Sprite_FrameFromImageIndex(instance->Instance_GetImageIndex(), sprite.frameCount);
+    if (sprite.kind == SPRITE_KIND_VECTOR) {
+        const float ox = float(sprite.xOrigin), oy = float(sprite.yOrigin);
+        sprite.DrawVector(f, ox, oy, instance->i_x, instance->i_y, 1, 1, 0, kWhite, 1);
+        return;
+    }
     if (!IsBitmapKind(sprite)) return;
     if (IsNineSlice(sprite)) {
         // The positive real remainder of the image index, truncated.
@@ -163,7 +181,11 @@ void Sprite_DrawStretched(CSprite& sprite, int32_t frame, float x, float y, floa
     if (!(width > 0) || !(height > 0) || sprite.width <= 0 || sprite.height <= 0) return;
     if (sprite.sequence && frame < 0) return;
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
-    if (sprite.kind == SPRITE_KIND_VECTOR) return;
+    if (sprite.kind == SPRITE_KIND_VECTOR) {
+        const float xs = width / static_cast<float>(sprite.width), ys = height / static_cast<float>(sprite.height);
+        sprite.DrawVector(f, 0, 0, x, y, xs, ys, 0, colour, alpha);
+        return;
+    }
     if (IsNineSlice(sprite)) {
         sprite.nineSlice->Draw(x, y, width, height, 0, colour, alpha, f, &sprite);
         return;
@@ -228,7 +250,11 @@ void Sprite_DrawTiled(CSprite& sprite, int32_t frame, float x, float y, float xs
 {
     if (HasNothingToDraw(sprite, frame)) return;
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
-    if (sprite.kind == SPRITE_KIND_VECTOR) return;
+    if (sprite.kind == SPRITE_KIND_VECTOR) {
+        sprite.DrawVectorTiled(f, x, y, xscale, yscale, horizontal, vertical, regionLeft, regionTop, regionWidth,
+                               regionHeight, colour, alpha);
+        return;
+    }
     if (!RefuseNineSlice(sprite)) return;
     const SpriteFrameTexture t = sprite.GetFrameTPage(f);
     const float ox = static_cast<float>(sprite.xOrigin), oy = static_cast<float>(sprite.yOrigin);

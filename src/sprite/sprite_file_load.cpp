@@ -165,16 +165,6 @@ void CSprite::LoadStrip(const IBitmapLoader* loader, bool removeBackground, bool
     frameImageCount = int32_t(frameImages.size());
 }
 
-bool CSprite::LoadVectorFile(const char* path, int32_t, int32_t)
-{
-    size_t size = 0;
-    char* data = Sprite_LoadGameFile(path, &size);
-    if (data == nullptr) return false;
-    MemoryManager::Free(data);
-    // Vector shapes are not read yet: no vector file loads.
-    return false;
-}
-
 void CSprite::SetAlphaFromSprite(const CSprite* source)
 {
     if (source == nullptr || source->frameCount <= 0) return;

@@ -181,13 +181,18 @@ bool CSprite::LoadFromChunk(const SpriteLoadContext& context, size_t record, std
     } else if (kind == SPRITE_KIND_VECTOR) {
         uint32_t vectorVersion = 0;
         if (!r.Word(kindData, &vectorVersion, "vector version missing")) return false;
+        size_t blockAt = kindData + 4;
         if (vectorVersion >= 8) {
             uint32_t rendered = 0;
             if (!r.Word(kindData + 4, &rendered, "vector frame count missing")) return false;
             if (!ReadFrameOffsets(r, kindData + 8, rendered, &frames)) return false;
+            blockAt = kindData + 8 + 4 * size_t(rendered);
         }
-        // The shapes that follow are read once vector sprites are drawn.
         vectorFromData = true;
+        std::string what;
+        size_t at = 0;
+        if (!LoadVectorData(r.At(blockAt), r.ChunkEnd() - blockAt, xOrigin, yOrigin, &what, &at))
+            return r.Fail(blockAt + at, "vector block: " + what);
     } else {
         uint32_t skeletonVersion = 0;
         if (!r.Word(kindData, &skeletonVersion, "skeleton version missing")) return false;

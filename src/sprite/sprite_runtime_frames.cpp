@@ -14,6 +14,7 @@
 #include "sprite/nine_slice.h"
 #include "sprite/skeleton_sprite_seam.h"
 #include "sprite/sprite.h"
+#include "sprite/vector_data.h"
 #include "vm/runtime_error.h"
 
 namespace {
@@ -174,11 +175,6 @@ void CSprite::CopyFrom(const CSprite* source)
     if (source->frames.empty() || source->ownsEntries) MakeFrameEntries();
     BuildMasksFromImages();
     if (source->nineSlice) SetNineSlice(source->nineSlice->Clone());
-}
-
-void CSprite::FreeVectorData()
-{
-    // Vector shapes are not read yet: there is nothing to free.
 }
 
 void CSprite::FreeMasks()
@@ -345,7 +341,13 @@ SpriteFrameBounds CSprite::GetFrameBounds(int32_t frame) const
 {
     SpriteFrameBounds b;
     if (frame < 0 || frame >= frameCount) return b;
-    if (kind == SPRITE_KIND_VECTOR) return b;  // vector shapes are not read yet
+    if (kind == SPRITE_KIND_VECTOR) {
+        const VectorSpriteData* data = VectorData();
+        if (data == nullptr || size_t(frame) >= data->frames.size()) return b;
+        const VectorFrame& f = data->frames[size_t(frame)];
+        b = {Vector_Truncate(f.left), Vector_Truncate(f.top), Vector_Truncate(f.right), Vector_Truncate(f.bottom)};
+        return b;
+    }
     if (!frames.empty()) {
         const TPageEntry* e = size_t(frame) < frames.size() ? frames[size_t(frame)] : nullptr;
         if (e == nullptr) return b;

@@ -233,7 +233,7 @@ TEST_F(SpriteDrawTest, PartGeneralPosAndTiledDrawBitmapFrames)
     Sprite_DrawPos(sprite_, 3, points, 0xFFFFFF, 1);
     EXPECT_EQ(DrawnFrame(), 3);
 
-    sprite_.kind = SPRITE_KIND_VECTOR;  // no vector back end: nothing, silently
+    sprite_.kind = SPRITE_KIND_VECTOR;  // no vector data: nothing, silently
     testsupport::RecordingConsole console;
     testsupport::ConsoleCapture capture(DebugConsole, console);
     Discard();

@@ -6,6 +6,7 @@
 #include "sprite/nine_slice.h"
 #include "sprite/sprite_gc_proxy.h"
 #include "sprite/sprite_support.h"
+#include "vector_block_writer.h"
 
 namespace {
 
@@ -224,12 +225,36 @@ TEST_F(SpriteFileTest, VectorRecordKeepsItsPreRenderedFrames)
     s.extended = true;
     s.kind = 1;
     s.frames = {3};
-    s.vectorBlock = {0, 0, 0, 0};
+    kvtool::VectorBlockSpec block;
+    block.frames.resize(2);
+    block.bounds[1] = 200;  // 10 pixels wide
+    block.bounds[3] = 100;
+    s.vectorBlock = kvtool::BuildVectorBlock(block);
     ASSERT_TRUE(LoadSprites({s}));
     const CSprite* sp = Sprite_Lookup(0);
     EXPECT_EQ(sp->kind, SPRITE_KIND_VECTOR);
     ASSERT_EQ(sp->frames.size(), 1u);
     EXPECT_EQ(sp->frames[0], Page(3));
+    EXPECT_EQ(sp->frameCount, 2);
+    EXPECT_EQ(sp->width, 10);
+    EXPECT_EQ(sp->height, 5);
+}
+
+TEST_F(SpriteFileTest, DamagedVectorBlockStopsTheLoadNamingTheOffset)
+{
+    SpriteSpec s = NamedSprite("spr_vec");
+    s.extended = true;
+    s.kind = 1;
+    kvtool::VectorBlockSpec block;
+    block.frames.resize(1);
+    s.vectorBlock = kvtool::BuildVectorBlock(block);
+    const uint32_t huge = 0x10000000u;  // the item count, after the length and version words
+    std::memcpy(s.vectorBlock.data() + 8, &huge, 4);
+    std::string error;
+    EXPECT_FALSE(LoadSprites({s}, true, &error));
+    EXPECT_NE(error.find("SPRT chunk at offset"), std::string::npos) << error;
+    EXPECT_NE(error.find("vector block: items exceed the block"), std::string::npos) << error;
+    EXPECT_EQ(Sprite_Count(), 0);
 }
 
 // A damaged record: the patch given the record's offset, the error expected.

@@ -29,6 +29,7 @@
 #include "support/raised_message.h"
 #include "support/recording_console.h"
 #include "support/temp_game_folders.h"
+#include "vector_block_writer.h"
 #include "vm/string_values.h"
 
 namespace {
@@ -135,8 +136,22 @@ TEST_F(SpriteTableOpsTest, AStripBecomesEqualFramesAndTheSaveAreaComesFirst)
 TEST_F(SpriteTableOpsTest, VectorAndSkeletonFileNamesChooseTheirLoaders)
 {
     const std::string png = Png(8, 8);
-    PutInGame("shape.QVS", png);
-    EXPECT_EQ(Add("shape.QVS"), -1);  // a vector file, not an image: vector shapes are not read yet
+    PutInGame("image.QVS", png);
+    const int32_t count = Sprite_Count();
+    EXPECT_EQ(Add("image.QVS"), -1);  // an image is not a vector block
+    EXPECT_EQ(Sprite_Count(), count);
+    kvtool::VectorBlockSpec block;
+    block.frames.resize(3);
+    block.bounds[1] = 400;  // 20 x 10 pixels
+    block.bounds[3] = 200;
+    const std::vector<uint8_t> bytes = kvtool::BuildVectorBlock(block);
+    PutInGame("shape.QVS", std::string(bytes.begin(), bytes.end()));
+    const CSprite* shape = Sprite_Lookup(Add("shape.QVS"));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->kind, SPRITE_KIND_VECTOR);
+    EXPECT_EQ(shape->frameCount, 3);
+    EXPECT_EQ(shape->width, 20);
+    EXPECT_EQ(shape->height, 10);
     PutInGame("hero.json", png);
     const int32_t index = Add("hero.json");
     EXPECT_STREQ(Skeleton_LastFileAsked(), "hero.json");

@@ -18,6 +18,8 @@
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "sprites_chunk_writer.h"
+#include "sprite/vector_data.h"
+#include "vector_block_writer.h"
 #include "game_chunks_writer.h"
 #include "objects_chunk_writer.h"
 #include "pack_manifest.h"
@@ -374,6 +376,37 @@ TEST_F(PackReadBackTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
     }
 }
 
+// A vector block file named by a sprite: the record carries it and the
+// sprite reads its frames and size from it, in both record layouts.
+TEST_F(PackReadBackTest, VectorBlockFilesBecomeVectorSprites)
+{
+    kvtool::VectorBlockSpec spec;
+    spec.items = {kvtool::VectorPolygonShape(1, kvtool::VectorFillSpec{}, {0, 0, 100, 0, 0, 100})};
+    spec.frames.resize(2);
+    spec.bounds[1] = 300;  // 15 x 10 pixels
+    spec.bounds[3] = 200;
+    const std::vector<uint8_t> block = kvtool::BuildVectorBlock(spec);
+    for (const bool version2 : {true, false}) {
+        PackFolder folder;
+        folder.Write("shape.qvs", std::string(block.begin(), block.end()));
+        const std::string manifest = std::string(R"({"header": {"name": "g", "version2": )") +
+                                     (version2 ? "true" : "false") +
+                                     R"(}, "sprites": [{"name": "spr_plain", "file": "strip.png"},
+                                                       {"name": "spr_shape", "vector": "shape.qvs"}]})";
+        ASSERT_TRUE(PackAndWalk(manifest, folder)) << version2;
+        const CSprite* shape = Sprite_Lookup(Sprite_Find("spr_shape"));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->kind, SPRITE_KIND_VECTOR);
+        EXPECT_EQ(shape->frameCount, 2);
+        EXPECT_EQ(shape->width, 15);
+        EXPECT_EQ(shape->height, 10);
+        ASSERT_NE(shape->VectorData(), nullptr);
+        EXPECT_EQ(shape->VectorData()->items.size(), 1u);
+        EXPECT_EQ(Sprite_Lookup(Sprite_Find("spr_plain"))->kind, SPRITE_KIND_BITMAP);
+        Sprite_Free();
+    }
+}
+
 // A PNG image packed as a background and as a tileset: size, tileset fields,
 // tile ids, and its pixels on a page where the entry says.
 TEST_F(PackReadBackTest, ImageAndTilesetFieldsAreReadBack)
@@ -623,6 +656,10 @@ const BadManifest kBadManifests[] = {
     {"sprite file", R"({"sprites": [{"name": "a", "file": "none.png"}]})", "sprites[0].file: cannot read none.png"},
     {"sprite not png", R"({"sprites": [{"name": "a", "file": "print.asm"}]})", "sprites[0].file: print.asm is not a PNG"},
     {"sprite without file", R"({"sprites": [{"name": "a"}]})", "sprites[0].file: missing"},
+    {"sprite vector file", R"({"sprites": [{"name": "a", "vector": "none.qvs"}]})",
+     "sprites[0].vector: cannot read none.qvs"},
+    {"sprite file and vector", R"({"sprites": [{"name": "a", "file": "strip.png", "vector": "print.asm"}]})",
+     "sprites[0].vector: a sprite has a file or a vector block, not both"},
     {"sprite twice", R"({"sprites": [{"name": "a", "file": "strip.png"}, {"name": "a", "file": "strip.png"}]})",
      "sprites[1].name: duplicate name \"a\""},
     {"sprite collision", R"({"sprites": [{"name": "a", "file": "strip.png", "collision": "round"}]})",

@@ -90,14 +90,30 @@ void AutomaticBox(const std::vector<FrameImage>& frames, SpriteSpec* s)
     s->bboxBottom = bottom;
 }
 
+// A vector sprite carries its block as written (no pre-rendered frames); the
+// kind needs the extended record.
+bool ReadVectorBlock(PackContext& ctx, PackFields& f, const std::string& file, SpriteSpec* s)
+{
+    std::ifstream in(ctx.folder + "/" + file, std::ios::binary);
+    if (!in) return f.Fail("vector", "cannot read " + file);
+    s->vectorBlock.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return f.Fail("vector", "cannot read " + file);
+    if (s->vectorBlock.empty()) return f.Fail("vector", file + " is empty");
+    s->kind = 1;
+    s->vectorVersion = 7;
+    s->extended = true;
+    return true;
+}
+
 bool PackSprite(PackContext& ctx, json_object* json, const std::string& path, SpriteSpec* s,
                 std::vector<FrameImage>* frames)
 {
     PackFields f(json, path, &ctx.error);
-    std::string file;
+    std::string file, vector;
     int32_t frameCount = 1;
     f.Text("name", &s->name, false);
     f.Text("file", &file, false);
+    f.Text("vector", &vector, false);
     f.Int("frames", &frameCount);
     f.Int("xOrigin", &s->xOrigin);
     f.Int("yOrigin", &s->yOrigin);
@@ -112,6 +128,10 @@ bool PackSprite(PackContext& ctx, json_object* json, const std::string& path, Sp
         !NamedChoice(f, "collision", {"box", "precise", "rotated"}, &s->collisionKind) || !ReadBox(ctx, f, s) ||
         !f.Done())
         return false;
+    if (!vector.empty()) {
+        if (!file.empty()) return f.Fail("vector", "a sprite has a file or a vector block, not both");
+        return ReadVectorBlock(ctx, f, vector, s);
+    }
     if (file.empty()) return f.Fail("file", "missing");
     if (frameCount < 1) return f.Fail("frames", "must be at least 1");
     FrameImage strip;
@@ -166,7 +186,7 @@ bool PackSprites(PackContext& ctx, json_object* list)
         const size_t end = i + 1 < sprites.size() ? firstFrame[i + 1] : frames.size();
         sprites[i].frames.assign(entries.begin() + ptrdiff_t(firstFrame[i]), entries.begin() + ptrdiff_t(end));
         // Speed and speed type only have a place in the extended layout.
-        sprites[i].extended = v2;
+        sprites[i].extended = v2 || sprites[i].kind == 1;
     }
     SetSpritesChunk(*ctx.writer, std::move(sprites));
     return true;
