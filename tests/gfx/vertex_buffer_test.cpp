@@ -4,6 +4,7 @@
 #include "shader_support.h"
 
 #include "data/buffer_table.h"
+#include "game/startup.h"
 #include "gfx/texture_table.h"
 #include "support/recording_console.h"
 
@@ -329,9 +330,10 @@ TEST_F(VertexBufferTest, ReleaseModeSwapsTheFourteenHandlers)
     };
     std::vector<BuiltinFunctionHandler> checked;
     for (const char* n : names) checked.push_back(handlerOf(n));
-    VertexBuilder_SelectHandlers(false);
+    // The game's release-mode switch reaches the vertex builder.
+    SetReleaseMode(0);
     for (size_t i = 0; i < std::size(names); ++i) EXPECT_NE(handlerOf(names[i]), checked[i]) << names[i];
-    VertexBuilder_SelectHandlers(true);
+    SetReleaseMode(1);
     for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(handlerOf(names[i]), checked[i]) << names[i];
 }
 
