@@ -7,6 +7,7 @@
 #include "core/array_ref.h"
 #include "core/value.h"
 #include "gfx/game_shaders.h"
+#include "gfx/padded_args.h"
 #include "gfx/gpu_texture.h"
 #include "gfx/shader_selection.h"
 #include "gfx/shader_table.h"
@@ -27,8 +28,10 @@ void F_ShaderCurrent(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
     StdSetReal(&result, Shader_IndexOf(Shader_GetPending()));
 }
 
-void F_ShaderGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_ShaderGetName(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<1> padded(argc, given);
+    RValue* args = padded.args;
     result.kind = VALUE_UNDEFINED;
     const int32_t index = GetArgInt32(args, 0);
     if (!Shader_Exists(index)) {
@@ -40,8 +43,10 @@ void F_ShaderGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
 
 // shader_get_uniform and shader_get_sampler_index: a name's index, -1.
 template <int32_t (*Lookup)(const ShaderRecord*, const char*)>
-void F_ShaderLookup(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_ShaderLookup(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<2> padded(argc, given);
+    RValue* args = padded.args;
     StdSetReal(&result, -1.0);
     const ShaderRecord* record = Shader_Get(GetArgInt32(args, 0));
     if (record == nullptr) {
@@ -51,8 +56,10 @@ void F_ShaderLookup(RValue& result, CInstance*, CInstance*, int32_t, RValue* arg
     StdSetReal(&result, Lookup(record, GetArgString(args, 1)));
 }
 
-void F_ShaderIsCompiled(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_ShaderIsCompiled(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<1> padded(argc, given);
+    RValue* args = padded.args;
     StdSetReal(&result, 0.0);
     const ShaderRecord* record = Shader_Get(GetArgInt32(args, 0));
     if (record == nullptr) {
@@ -93,7 +100,10 @@ const RefDynamicArrayOfRValue* ArrayArg(int32_t argc, RValue* args)
     return args[1].arr;
 }
 
-void F_SetUniformFArray(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
+// shader_set_uniform_f_array and _i_array: each item read with `Read` into a
+// scratch block (the float form followed by four zeros).
+template <typename T, T (*Read)(RValue*, int), bool (*Set)(int32_t, int32_t, const T*), size_t Trailing>
+void F_SetUniformArray(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     const RefDynamicArrayOfRValue* array = ArrayArg(argc, args);
     if (array == nullptr) return;
@@ -104,29 +114,15 @@ void F_SetUniformFArray(RValue&, CInstance*, CInstance*, int32_t argc, RValue* a
         RaiseRuntimeError("Illegal array count %d", length);
         return;
     }
-    std::vector<float> scratch(size_t(length) + 4, 0.0f);
-    for (int32_t i = 0; i < length; ++i) scratch[size_t(i)] = GetArgFloat(array->items, i);
-    Graphics::SetShaderConstantsF(uniform, length, scratch.data());
+    std::vector<T> scratch(size_t(length) + Trailing, T{});
+    for (int32_t i = 0; i < length; ++i) scratch[size_t(i)] = Read(array->items, i);
+    Set(uniform, length, scratch.data());
 }
 
-void F_SetUniformIArray(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
+void F_SetUniformMatrix(RValue&, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
-    const RefDynamicArrayOfRValue* array = ArrayArg(argc, args);
-    if (array == nullptr) return;
-    const int32_t uniform = GetArgInt32(args, 0);
-    PrepareUniformWrite();
-    const int32_t length = array->length;
-    if (length <= 0) {
-        RaiseRuntimeError("Illegal array count %d", length);
-        return;
-    }
-    std::vector<int32_t> scratch(static_cast<size_t>(length));
-    for (int32_t i = 0; i < length; ++i) scratch[size_t(i)] = GetArgInt32(array->items, i);
-    Graphics::SetShaderConstantsI(uniform, length, scratch.data());
-}
-
-void F_SetUniformMatrix(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
-{
+    PaddedArgs<1> padded(argc, given);
+    RValue* args = padded.args;
     const int32_t uniform = GetArgInt32(args, 0);
     PrepareUniformWrite();
     Graphics::SetShaderConstantsMatrix(uniform, 1, &g_Matrices[kMatrixWorld]);
@@ -176,11 +172,17 @@ void F_TexelSize(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* a
     if (size > 0) StdSetReal(&result, 1.0 / size);
 }
 
+void F_ShaderSet(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* given)
+{
+    PaddedArgs<1> padded(argc, given);
+    F_Shader_Set(result, self, other, 1, padded.args);
+}
+
 }  // namespace
 
 void InitShaderFunctions()
 {
-    RegisterBuiltinFunction("shader_set", F_Shader_Set, -1, 0);
+    RegisterBuiltinFunction("shader_set", F_ShaderSet, -1, 0);
     RegisterBuiltinFunction("shader_reset", F_Shader_Reset, -1, 0);
     RegisterBuiltinFunction("shader_current", F_ShaderCurrent, -1, 0);
     RegisterBuiltinFunction("shader_get_name", F_ShaderGetName, -1, 0);
@@ -189,8 +191,10 @@ void InitShaderFunctions()
     RegisterBuiltinFunction("shader_is_compiled", F_ShaderIsCompiled, -1, 0);
     RegisterBuiltinFunction("shader_set_uniform_f", F_SetUniform<Graphics::SetShaderUniformF>, -1, 0);
     RegisterBuiltinFunction("shader_set_uniform_i", F_SetUniform<Graphics::SetShaderUniformI>, -1, 0);
-    RegisterBuiltinFunction("shader_set_uniform_f_array", F_SetUniformFArray, -1, 0);
-    RegisterBuiltinFunction("shader_set_uniform_i_array", F_SetUniformIArray, -1, 0);
+    RegisterBuiltinFunction("shader_set_uniform_f_array",
+                            F_SetUniformArray<float, GetArgFloat, Graphics::SetShaderConstantsF, 4>, -1, 0);
+    RegisterBuiltinFunction("shader_set_uniform_i_array",
+                            F_SetUniformArray<int32_t, GetArgInt32, Graphics::SetShaderConstantsI, 0>, -1, 0);
     RegisterBuiltinFunction("shader_set_uniform_matrix", F_SetUniformMatrix, -1, 0);
     RegisterBuiltinFunction("shader_set_uniform_matrix_array", F_SetUniformMatrixArray, -1, 0);
     RegisterBuiltinFunction("shaders_are_supported", F_ShadersAreSupported, -1, 0);

@@ -8,6 +8,7 @@
 #include "core/value.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
+#include "gfx/padded_args.h"
 #include "gfx/shader_selection.h"
 #include "gfx/texture_table.h"
 #include "gfx/texture_value.h"
@@ -37,8 +38,10 @@ void F_CreateBuffer(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
     StdSetReal(&result, VertexBuffer_Create(kDefaultBlock));
 }
 
-void F_CreateBufferExt(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_CreateBufferExt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<1> padded(argc, given);
+    RValue* args = padded.args;
     StdSetReal(&result, VertexBuffer_Create(std::max(GetArgUInt32(args, 0), kMinimumBlock)));
 }
 
@@ -116,8 +119,10 @@ void F_CreateFromBufferExt(RValue& result, CInstance*, CInstance*, int32_t argc,
     StdSetReal(&result, index);
 }
 
-void F_DeleteBuffer(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_DeleteBuffer(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<1> padded(argc, given);
+    RValue* args = padded.args;
     StdSetReal(&result, -1.0);
     const uint32_t index = GetArgUInt32(args, 0);
     if (index > uint32_t(INT32_MAX) || !VertexBuffer_Delete(int32_t(index)))
@@ -126,8 +131,10 @@ void F_DeleteBuffer(RValue& result, CInstance*, CInstance*, int32_t, RValue* arg
 
 // ---- building ---------------------------------------------------------------------------
 
-void F_Begin(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
+void F_Begin(RValue&, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<2> padded(argc, given);
+    RValue* args = padded.args;
     VertexBuffer* vb = VertexBuffer_Get(GetArgInt32(args, 0));
     if (vb == nullptr || vb->frozen) {
         RaiseRuntimeError("Illegal vertex buffer specified");
@@ -147,8 +154,10 @@ void F_Begin(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
     vb->format = format;
 }
 
-void F_End(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
+void F_End(RValue&, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<1> padded(argc, given);
+    RValue* args = padded.args;
     VertexBuffer* vb = VertexBuffer_Get(GetArgInt32(args, 0));
     if (vb == nullptr || vb->frozen) {
         RaiseRuntimeError("Illegal vertex buffer specified.");
@@ -192,8 +201,10 @@ void F_Freeze(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args
     FreezeOf(vb);
 }
 
-void F_FreezeUnchecked(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_FreezeUnchecked(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<1> padded(argc, given);
+    RValue* args = padded.args;
     StdSetReal(&result, -1.0);
     VertexBuffer* vb = VertexBuffer_Get(GetArgInt32(args, 0));
     if (vb == nullptr || vb->frozen || vb->buildingFormat != -1) {
@@ -253,8 +264,10 @@ void F_Submit(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args
     Submit(vb, type, args);
 }
 
-void F_SubmitUnchecked(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_SubmitUnchecked(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<3> padded(argc, given);
+    RValue* args = padded.args;
     StdSetReal(&result, -1.0);
     VertexBuffer* vb = VertexBuffer_Get(GetArgInt32(args, 0));
     if (vb == nullptr || vb->submitFormat == -1) {
@@ -268,14 +281,18 @@ void F_SubmitUnchecked(RValue& result, CInstance*, CInstance*, int32_t, RValue* 
 
 // ---- queries ----------------------------------------------------------------------------
 
-void F_GetNumber(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_GetNumber(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<1> padded(argc, given);
+    RValue* args = padded.args;
     StdSetReal(&result, 0.0);
     if (const VertexBuffer* vb = VertexBuffer_Get(GetArgInt32(args, 0))) StdSetReal(&result, vb->vertexCount);
 }
 
-void F_GetBufferSize(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_GetBufferSize(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<1> padded(argc, given);
+    RValue* args = padded.args;
     const VertexBuffer* vb = VertexBuffer_Get(GetArgInt32(args, 0));
     if (vb == nullptr) {
         StdSetReal(&result, -1.0);

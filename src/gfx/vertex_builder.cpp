@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "core/value.h"
+#include "gfx/padded_args.h"
 #include "gfx/vertex_buffer.h"
 #include "gfx/vertex_format.h"
 #include "objmodel/standard_setup.h"
@@ -95,8 +96,10 @@ void F_Checked(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* arg
 // the block's room are still checked, so a bad call raises instead of
 // writing anywhere.
 template <const WriterSpec& S>
-void F_Unchecked(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_Unchecked(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
+    PaddedArgs<S.argumentCount> padded(argc, given);
+    RValue* args = padded.args;
     StdSetReal(&result, 0.0);
     VertexBuffer* vb = VertexBuffer_Get(GetArgInt32(args, 0));
     const VertexFormat* format = vb && !vb->frozen && vb->buildingFormat != -1
