@@ -63,8 +63,8 @@ int32_t FindScript(const char* name)
 }  // namespace
 
 // Objects, sprites (through the name map), sounds (the last of a repeated
-// name), backgrounds, paths, fonts, timelines, scripts, rooms and animation
-// curves, shaders, in the lookup's order (the first kind with the name wins).
+// name), backgrounds, paths, fonts, timelines, scripts, rooms, shaders and
+// animation curves, in the lookup's order (the first kind with the name wins).
 // Sequences are not searched yet and are never found.
 int32_t FindAssetByName(const char* name, int32_t* kind)
 {
