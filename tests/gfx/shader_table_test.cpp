@@ -5,6 +5,7 @@
 #include "shader_support.h"
 
 #include "gfx/dialog_prepare.h"
+#include "gfx/texture_table.h"
 #include "gfx/transform.h"
 #include "support/recording_console.h"
 #include "vm/asset_lookup_seam.h"
@@ -266,6 +267,43 @@ TEST_F(ShaderTableTest, UniformSettersWriteTheShaderThatDrawsNext)
     Call("shader_set_uniform_f_array", {Real(vec), Array({9, 8})});
     frag = Constants(0, 1);
     EXPECT_EQ(FloatAt(frag, 0), 9.0f);
+}
+
+TEST_F(ShaderTableTest, TextureStagesAndTexelSizesTakeTextureValues)
+{
+    const uint32_t pixels[8] = {};
+    const int32_t texture = Texture_CreateFromData(4, 2, pixels, sizeof pixels);
+    ASSERT_GE(texture, 0);
+    Call("texture_set_stage", {Real(3), Real(texture)});
+    QueueTriangle();
+    Graphics::Flush();
+    ASSERT_FALSE(device_->draws.empty());
+    EXPECT_NE(device_->draws.back().textures[3], 0u);
+    // -1 unbinds; a number that names no texture or entry leaves the stage.
+    Call("texture_set_stage", {Real(3), Real(123456789.0)});
+    QueueTriangle();
+    Graphics::Flush();
+    EXPECT_NE(device_->draws.back().textures[3], 0u);
+    Call("texture_set_stage", {Real(3), Real(-1)});
+    QueueTriangle();
+    Graphics::Flush();
+    EXPECT_EQ(device_->draws.back().textures[3], 0u);
+    EXPECT_EQ(Number("texture_get_texel_width", {Real(texture)}), 0.25);
+    EXPECT_EQ(Number("texture_get_texel_height", {Real(texture)}), 0.5);
+    EXPECT_EQ(Number("texture_get_texel_width", {Real(-1)}), 1.0);
+    EXPECT_EQ(Number("texture_get_texel_height", {Real(123456789.0)}), 1.0);
+    // A registered texture-page entry names its texture; an unregistered
+    // address names nothing.
+    TPageEntry entry{};
+    TPageEntry_Set(&entry, kTPageTexture, int16_t(texture));
+    RValue pointer{};
+    pointer.kind = VALUE_PTR;
+    pointer.i64 = int64_t(reinterpret_cast<uintptr_t>(&entry));
+    EXPECT_EQ(Number("texture_get_texel_width", {pointer}), 1.0);
+    TPageEntry_Register(&entry);
+    EXPECT_EQ(Number("texture_get_texel_width", {pointer}), 0.25);
+    TPageEntry_Unregister(&entry);
+    Texture_Free(texture);
 }
 
 TEST_F(ShaderTableTest, ReloadingForgetsTheSelectionAndTheOldRecords)
