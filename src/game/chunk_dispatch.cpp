@@ -18,6 +18,7 @@
 #include "game/options.h"
 #include "game/timelines.h"
 #include "gfx/camera.h"
+#include "gfx/shader_table.h"
 #include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
 #include "physics/path_table.h"
@@ -128,6 +129,11 @@ bool ReadBackgrounds(Walk& w, const ChunkRef& c, std::string* error)
 
 bool ReadPaths(Walk& w, const ChunkRef& c, std::string* error) { return PATH_Load(w.image, w.size, c.data, c.size, error); }
 
+bool ReadShaders(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return SHDR_Load(w.image, w.size, c.data, c.size, error);
+}
+
 bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
 
 // Sounds are read only when the game uses the new audio system.
@@ -176,7 +182,7 @@ const ChunkRow kChunkTable[] = {
     {"PATH", ReadPaths},
     {"SCPT", ReadScripts},
     {"GLOB", ReadGlobalInitialisers},
-    {"SHDR", NotYetRead},      // shaders
+    {"SHDR", ReadShaders},
     {"FONT", ReadFonts},
     {"TMLN", ReadTimelines},
     {"OBJT", ReadObjects},

@@ -36,6 +36,7 @@
 #include "gfx/mouse_mapping.h"
 #include "gfx/render_targets.h"
 #include "gfx/vertex_batch.h"
+#include "gfx/vertex_buffer.h"
 #include "game/async_queue.h"
 #include "game/command_line.h"
 #include "game/data_file.h"
@@ -537,6 +538,6 @@ bool Splash_ShowText() { return true; }
 void SetReleaseMode(uint8_t checking)
 {
     CheckingFlag = checking;
-    // The vertex writers join when the vertex builder lands.
     InitDsGridAccessors(checking != 0);
+    VertexBuilder_SelectHandlers(checking != 0);
 }

@@ -9,7 +9,7 @@
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_texture.h"
 #include "gfx/render_targets.h"
-#include "gfx/shader_selection_seam.h"
+#include "gfx/shader_selection.h"
 #include "gfx/state_manager.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"

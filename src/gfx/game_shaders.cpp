@@ -1,5 +1,8 @@
 #include "gfx/game_shaders.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/console.h"
@@ -79,9 +82,69 @@ void ReleaseDeviceObjects(DeviceShader& d)
     Graphics::ReleaseInputLayoutCache(d.layouts);
 }
 
+// True when `text` starts, after white space and comments, with a #version
+// line of desktop GLSL 330 or later (no "es" profile).
+bool IsDesktopGLSL(const char* text)
+{
+    if (text == nullptr) return false;
+    const char* p = text;
+    for (;;) {
+        while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+        if (p[0] == '/' && p[1] == '/') {
+            while (*p && *p != '\n') ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            if (end == nullptr) return false;
+            p = end + 2;
+        } else {
+            break;
+        }
+    }
+    if (std::strncmp(p, "#version", 8) != 0) return false;
+    p += 8;
+    if (*p != ' ' && *p != '\t') return false;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    long version = 0;
+    while (std::isdigit(static_cast<unsigned char>(*p)) && version < 100000) version = version * 10 + (*p++ - '0');
+    if (version < 330) return false;
+    while (*p == ' ' || *p == '\t') ++p;
+    return !(p[0] == 'e' && p[1] == 's' && !std::isalnum(static_cast<unsigned char>(p[2])));
+}
+
+// A data-file entry: the presence rule on its two device programs, then the
+// first GLSL pair of its program texts. False with the record's error set
+// when there is nothing to build from.
+bool ChooseProgramTexts(ShaderRecord& record)
+{
+    const char* v = record.storedVertexProgram;
+    const char* f = record.storedPixelProgram;
+    if (v == nullptr || f == nullptr) {
+        record.hasError = true;
+        record.errorText = v ? v : f;
+        record.errorStage = v ? 0 : 1;
+        return false;
+    }
+    for (int pair = 0; pair < 3; ++pair) {
+        const char* vertex = record.programTexts[2 * pair];
+        const char* pixel = record.programTexts[2 * pair + 1];
+        if (IsDesktopGLSL(vertex) && IsDesktopGLSL(pixel)) {
+            record.vertexProgram = vertex;
+            record.pixelProgram = pixel;
+            return true;
+        }
+    }
+    record.hasError = true;
+    record.errorText = "Vertex shader not compatible with this device";
+    record.errorStage = 0;
+    return false;
+}
+
 }  // namespace
 
 namespace Graphics {
+
+bool IsDesktopGLSLText(const char* text) { return IsDesktopGLSL(text); }
 
 int32_t CreateShader(const char* vertexText, const char* pixelText, const ShaderBlob* vertexBlob,
                      const ShaderBlob* pixelBlob)
@@ -103,6 +166,7 @@ int32_t CreateShader(const char* vertexText, const char* pixelText, const Shader
 bool PrepareShaderRecord(ShaderRecord& record)
 {
     record.backendShader = -1;
+    if ((record.storedVertexProgram || record.storedPixelProgram) && !ChooseProgramTexts(record)) return false;
     if (record.vertexProgram == nullptr || record.pixelProgram == nullptr) {
         // The one present holds the build tools' message.
         record.hasError = record.vertexProgram != nullptr || record.pixelProgram != nullptr;

@@ -23,7 +23,12 @@ namespace Graphics {
 // Fills the record's back-end shader (or its error text and stage), the
 // base-texture sampler and the kv_ uniform indices; false when the shader
 // cannot be used.
+// A record read from the data file (device programs set) builds from the
+// first pair of its program texts that are both desktop GLSL 330 or later.
 bool PrepareShaderRecord(ShaderRecord& record);
+// True when the text starts (after white space and comments) with a
+// "#version" line of desktop GLSL 330 or later.
+bool IsDesktopGLSLText(const char* text);
 // The index of the new device shader; -1 when the vertex text does not
 // compile, -2 when the pixel text does not or the two do not link (GL's log
 // goes to DebugConsole). The blobs may be null.

@@ -6,6 +6,7 @@
 #include "gfx/game_shaders.h"
 #include "gfx/state_manager.h"
 #include "gfx/vertex_batch.h"
+#include "gfx/vertex_buffer.h"
 
 uint32_t Graphics_DisplayFlags = 0;
 
@@ -27,6 +28,7 @@ void Replace(std::unique_ptr<gpu::Device> owned, gpu::Device* device)
 {
     if (s_device) {
         FreeVertexBufferRing();
+        VertexBuffer_ReleaseGPUBuffers();
         ReleaseStateObjects();
         // Game shaders keep their CPU copies; their device objects go with the device.
         ReleaseAllShaders();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gfx/gpu_device.h"
-#include "gfx/shader_selection_seam.h"
+#include "gfx/shader_selection.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"
 #include "gfx/state_manager.h"

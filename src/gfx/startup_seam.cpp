@@ -1,11 +1,18 @@
 #include <cstddef>
 
 #include "gfx/startup_seam.h"
+#include "gfx/shader_table.h"
 #include "gfx/texture_table.h"
-
+#include "gfx/vertex_buffer.h"
 #include "gfx/vertex_format.h"
 
 void EffectsManager_Init() {}
-void EffectsManager_Shutdown() {}
-void VertexFormats_Shutdown() { VertexFormat_FreeAll(); }
+// The shader area's end: the shader table (layer effects are not built yet).
+void EffectsManager_Shutdown() { Shader_FreeAll(); }
+// Vertex buffers go with the formats they were built in.
+void VertexFormats_Shutdown()
+{
+    VertexBuffer_FreeAll();
+    VertexFormat_FreeAll();
+}
 void Textures_Shutdown() { Texture_FreeAll(); }

@@ -5,6 +5,7 @@
 #include "game/global_object.h"
 #include "game/object_definitions.h"
 #include "game/timelines.h"
+#include "gfx/shader_table.h"
 #include "objmodel/property_access.h"
 #include "objmodel/standard_setup.h"
 #include "room/room_table.h"
@@ -32,11 +33,13 @@ const char* SoundName(int32_t index) { return Audio_GetSoundName(index); }
 int32_t TimelineCount() { return TimeLine_Count(); }
 const char* TimelineName(int32_t index) { return TimeLine_Exists(index) ? TimeLine_GetName(index) : nullptr; }
 
+const char* ShaderName(int32_t index) { return Shader_Exists(index) ? Shader_Get(index)->name : nullptr; }
+
 int32_t RoomCount() { return Room_Count(); }
 const char* RoomName(int32_t index) { return Room_Exists(index) ? Room_GetName(index) : nullptr; }
 
-// The families in their order (a later family's name wins). Paths and
-// shaders have no tables yet: they join here when they do.
+// The families in their order (a later family's name wins). Paths have no
+// family here yet.
 constexpr ResourceFamily kFamilies[] = {
     {ObjectCount, ObjectName},
     {Sprite_Count, Sprite_NameOrNull},
@@ -46,6 +49,7 @@ constexpr ResourceFamily kFamilies[] = {
     {TimelineCount, TimelineName},
     {ScriptCount, ScriptName},
     {RoomCount, RoomName},
+    {Shader_Count, ShaderName},
 };
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "gfx/game_window.h"
 #include "gfx/layer_effects_seam.h"
 #include "gfx/render_targets.h"
-#include "gfx/shader_selection_seam.h"
+#include "gfx/shader_selection.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
 #include "objmodel/function_objects.h"
@@ -479,12 +479,19 @@ void Layer_RunScript(int32_t layerId, const RValue& value, int32_t type, int32_t
 
 void Layer_SetShader(int32_t shader)
 {
-    if (shader != -1) Shader_SelectIndex(shader);
+    if (shader == -1) return;
+    RValue result{};
+    RValue arg{};
+    arg.kind = VALUE_REAL;
+    arg.real = shader;
+    F_Shader_Set(result, nullptr, nullptr, 1, &arg);
 }
 
 void Layer_ResetShader(int32_t shader)
 {
-    if (shader != -1) Shader_ResetSelection();
+    if (shader == -1) return;
+    RValue result{};
+    F_Shader_Reset(result, nullptr, nullptr, 0, nullptr);
 }
 
 void Room_DrawLegacyDepthMerge(const DrawRect& rect) { DepthMerge(&rect); }

@@ -7,6 +7,8 @@
 #include "game/builtins_misc.h"
 #include "gfx/builtins_3d.h"
 #include "gfx/builtins_graphic.h"
+#include "gfx/shader_table.h"
+#include "gfx/vertex_buffer.h"
 #include "gfx/vertex_format.h"
 #include "input/builtins_gamepad.h"
 #include "objmodel/internal_builtins.h"
@@ -43,9 +45,9 @@ const FunctionFamily kFamilies[] = {
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {RegisterGamepadBuiltins}},
-    {"Buffers..", {}},       // buffers, then the vertex builder
+    {"Buffers..", {nullptr, InitVertexBuilderFunctions}},  // buffers, then the vertex builder
     {"Networking..", {}},
-    {"Shaders..", {nullptr, InitVertexFormatFunctions}},  // shaders, vertex formats, Steam, push notifications
+    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},  // shaders, vertex formats, Steam, push notifications
     {"Pellix..", {RegisterInternalBuiltins}},       // platform services, ending with the object model's internal built-ins
     {nullptr, {}},           // Windows 8 stubs
     {nullptr, {}},           // layers, tiles and tilemaps

@@ -33,6 +33,7 @@
 #include "vm/code.h"
 #include "sounds_chunk_writer.h"
 #include "paths_chunk_writer.h"
+#include "shaders_chunk_writer.h"
 #include "timelines_chunk_writer.h"
 
 namespace {
@@ -239,6 +240,43 @@ TEST(PackManifestSections, PathsMatchTheChunkWriter)
     b.precision = 6;
     kvtool::SetPathsChunk(byHand, {a, b});
     EXPECT_EQ(Bytes(packed), Bytes(byHand));
+}
+
+TEST(PackManifestSections, ShadersMatchTheChunkWriterAndBadFilesAreRefused)
+{
+    PackFolder folder;
+    folder.Write("a.vsh", "#version 330 core\nvoid main() {}\n");
+    folder.Write("a.fsh", "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n");
+    kvtool::DataFileWriter packed;
+    std::string error;
+    ASSERT_TRUE(kvtool::LoadPackManifest(R"({"shaders": [
+        {"name": "shd_a", "vertex": "a.vsh", "fragment": "a.fsh"},
+        {"name": "shd_b", "vertex": "a.vsh", "fragment": "a.fsh", "pair": 2, "attributes": ["in_Position"]}]})",
+                                         folder.Path(), &packed, &error))
+        << error;
+    kvtool::DataFileWriter byHand;
+    const std::string vertex = "#version 330 core\nvoid main() {}\n";
+    const std::string fragment = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    kvtool::ShaderSpec b = kvtool::GLSLShader("shd_b", vertex, fragment, 2);
+    b.attributes = {"in_Position"};
+    kvtool::SetShadersChunk(byHand, {kvtool::GLSLShader("shd_a", vertex, fragment), b});
+    EXPECT_EQ(Bytes(packed), Bytes(byHand));
+
+    const struct {
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {R"({"shaders": [{"name": "s", "vertex": "none.vsh", "fragment": "a.fsh"}]})",
+         "manifest: shaders[0].vertex: cannot read none.vsh"},
+        {R"({"shaders": [{"name": "s", "vertex": "a.vsh"}]})", "manifest: shaders[0].vertex: a shader needs vertex and fragment"},
+        {R"({"shaders": [{"name": "s", "vertex": "a.vsh", "fragment": "a.fsh", "pair": 3}]})",
+         "manifest: shaders[0].pair: must be 0, 1 or 2"},
+    };
+    for (const auto& c : cases) {
+        kvtool::DataFileWriter w;
+        EXPECT_FALSE(kvtool::LoadPackManifest(c.json, folder.Path(), &w, &error)) << c.json;
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 TEST(PackManifestSections, DefaultsRoomOrderAndTakesListingsAsGlobalInitialisers)

@@ -63,6 +63,7 @@ bool PackSprites(PackContext& ctx, json_object* list);
 bool PackBackgrounds(PackContext& ctx, json_object* list);
 bool PackFonts(PackContext& ctx, json_object* list);
 bool PackPaths(PackContext& ctx, json_object* list);
+bool PackShaders(PackContext& ctx, json_object* list);
 
 // Reads the PNG image `file` beside the manifest, failing on the member
 // "file" of f when it cannot be read or is not a PNG image.
