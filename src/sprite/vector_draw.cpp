@@ -12,7 +12,7 @@
 #include "gfx/draw_state.h"
 #include "gfx/draw_vertices.h"
 #include "gfx/gpu_state.h"
-#include "gfx/shader_selection_seam.h"
+#include "gfx/shader_selection.h"
 #include "gfx/texture_table.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
