@@ -1,5 +1,17 @@
-; show_debug_message("demo: game end")
-push.s "demo: game end"
+; show_debug_message("demo: game end after " + string(global.frames) + " frames, " + string(global.hits) + " hits")
+push.s "demo: game end after "
 conv.s.v
+push.v global.frames
+call.i string, 1
+add.v.v
+push.s " frames, "
+conv.s.v
+add.v.v
+push.v global.hits
+call.i string, 1
+add.v.v
+push.s " hits"
+conv.s.v
+add.v.v
 call.i show_debug_message, 1
 popz.v
