@@ -1,3 +1,5 @@
+; The game end event: however the game ends (game_end, the window closed,
+; SIGTERM or Ctrl+C), it says how far it got.
 ; show_debug_message("demo: game end after " + string(global.frames) + " frames, " + string(global.hits) + " hits")
 push.s "demo: game end after "
 conv.s.v
