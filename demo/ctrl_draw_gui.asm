@@ -50,8 +50,3 @@ push.i 623
 conv.i.v
 call.i draw_circle, 4
 popz.v
-; draw_set_colour(c_white)
-push.i.w 16777215
-conv.i.v
-call.i draw_set_colour, 1
-popz.v
