@@ -1,7 +1,14 @@
-; global.ticks = 0; show_debug_message("demo: global initialiser")
+; No screenshot unless a variant sets its frame; no hits or balls yet.
+;   global.shot_frame = -1; global.hits = 0; global.balls = 0; global.frames = 0
+push.i -1
+pop.v.i global.shot_frame
 push.i 0
-pop.v.i global.ticks
-push.s "demo: global initialiser"
+pop.v.i global.hits
+push.i 0
+pop.v.i global.balls
+push.i 0
+pop.v.i global.frames
+push.s "demo: start"
 conv.s.v
 call.i show_debug_message, 1
 popz.v

@@ -2,7 +2,7 @@
 // a game data file and the debug-information file beside it. The manifest
 // format is described in tools/README.md.
 //
-//   korvelt-pack <folder> <output data.win>
+//   korvelt-pack [--variant NAME] <folder> <output data.win>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -39,8 +39,14 @@ bool WriteWhole(const std::string& target, const std::vector<uint8_t>& bytes)
 
 int main(int argc, char** argv)
 {
+    std::string variant;
+    if (argc == 5 && std::string(argv[1]) == "--variant" && argv[2][0] != '\0') {
+        variant = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: korvelt-pack <folder> <output>\n");
+        std::fprintf(stderr, "usage: korvelt-pack [--variant NAME] <folder> <output>\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -54,7 +60,7 @@ int main(int argc, char** argv)
     kvtool::DataFileWriter writer;
     std::string error;
     std::vector<uint8_t> bytes;
-    if (!kvtool::LoadPackManifest(text.str(), folder, &writer, &error) || !writer.Build(&bytes, &error)) {
+    if (!kvtool::LoadPackManifest(text.str(), folder, variant, &writer, &error) || !writer.Build(&bytes, &error)) {
         std::fprintf(stderr, "korvelt-pack: %s\n", error.c_str());
         return 1;
     }

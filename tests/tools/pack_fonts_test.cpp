@@ -87,6 +87,19 @@ struct BadFont {
     const char* error;
 };
 
+TEST_F(PackFontsTest, BareFileNameMissingFromTheFolderIsFoundAmongTheSystemFonts)
+{
+    std::string error;
+    ASSERT_TRUE(Pack(R"({"fonts": [{"name": "fnt_sys", "file": "DejaVuSans.ttf", "size": 10}]})", &error)) << error;
+    ASSERT_EQ(Font_Count(), 1);
+    EXPECT_GT(Font_Data(0)->glyphCount, 90);
+    // A path is never looked up elsewhere.
+    kvtool::DataFileWriter w;
+    EXPECT_FALSE(kvtool::LoadPackManifest(R"({"fonts": [{"name": "f", "file": "x/DejaVuSans.ttf"}]})",
+                                          folder_.string(), &w, &error));
+    EXPECT_EQ(error, "manifest: fonts[0].file: cannot read x/DejaVuSans.ttf");
+}
+
 TEST_F(PackFontsTest, WrongFieldsAreRefusedWithTheirPath)
 {
     const BadFont cases[] = {

@@ -6,6 +6,7 @@
 // to its bottom, its advance and left bearing, and kerning pairs for every
 // lower-coded character the face kerns it after.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -20,6 +21,20 @@ namespace {
 
 constexpr int32_t kGap = 2;  // transparent pixels around each cell
 constexpr int32_t kColumns = 16;
+
+// A bare file name the game folder lacks is looked for in the system's font
+// folders, so a game can use an installed face without a copy in its tree.
+std::string FindSystemFont(const std::string& file)
+{
+    namespace fs = std::filesystem;
+    if (file.find('/') != std::string::npos || file == "." || file == "..") return {};
+    for (const char* root : {"/usr/local/share/fonts", "/usr/share/fonts"}) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename() == file && it->is_regular_file(ec)) return it->path().string();
+    }
+    return {};
+}
 
 int32_t RoundUp(int64_t v26_6) { return int32_t((v26_6 + 63) >> 6); }
 
@@ -122,6 +137,10 @@ bool PackFont(PackContext& ctx, json_object* json, const std::string& path, Font
     if (first < 0 || first > 0xFFFF) return f.Fail("first", "must lie in 0 to 65535");
     if (last < first || last > 0xFFFF) return f.Fail("last", "must lie in first to 65535");
     std::ifstream in(ctx.folder + "/" + file, std::ios::binary);
+    if (!in) {
+        const std::string system = FindSystemFont(file);
+        if (!system.empty()) in.open(system, std::ios::binary);
+    }
     if (!in) return f.Fail("file", "cannot read " + file);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     font->faceName = face.empty() ? file : face;

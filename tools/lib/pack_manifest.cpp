@@ -11,6 +11,7 @@
 #include "assembler.h"
 #include "game_chunks_writer.h"
 #include "pack_context.h"
+#include "pack_variant.h"
 
 namespace kvtool {
 
@@ -281,12 +282,19 @@ bool PackOptions(PackContext& ctx, json_object* options)
 
 bool LoadPackManifest(const std::string& json, const std::string& folder, DataFileWriter* writer, std::string* error)
 {
+    return LoadPackManifest(json, folder, "", writer, error);
+}
+
+bool LoadPackManifest(const std::string& json, const std::string& folder, const std::string& variant,
+                      DataFileWriter* writer, std::string* error)
+{
     JsonPtr root = ParseJson(json, error);
     if (!root) return false;
     if (!json_object_is_type(root.get(), json_type_object)) {
         *error = "manifest: not a JSON object";
         return false;
     }
+    if (!ApplyPackVariant(root.get(), variant, error)) return false;
     PackContext ctx;
     ctx.writer = writer;
     ctx.folder = folder;

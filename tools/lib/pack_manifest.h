@@ -15,5 +15,9 @@ namespace kvtool {
 // Fills the writer from the manifest text; false with *error naming the
 // manifest field (e.g. "rooms[0].instances[2].object") or the file that was wrong.
 bool LoadPackManifest(const std::string& json, const std::string& folder, DataFileWriter* writer, std::string* error);
+// The same with the named entry of the manifest's "variants" added to the
+// base (an empty name packs the base alone).
+bool LoadPackManifest(const std::string& json, const std::string& folder, const std::string& variant,
+                      DataFileWriter* writer, std::string* error);
 
 }  // namespace kvtool

@@ -1,0 +1,8 @@
+; Each pass of the room starts its balls' count again.
+;   global.balls = 0; show_debug_message("demo: room rm_demo")
+push.i 0
+pop.v.i global.balls
+push.s "demo: room rm_demo"
+conv.s.v
+call.i show_debug_message, 1
+popz.v
