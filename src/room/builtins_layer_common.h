@@ -1,0 +1,48 @@
+// Shared pieces of the layer built-in handlers: every handler checks its
+// argument count first, sets its default result, then works on the room
+// GetTargetRoom gives. Layers come by name (ignoring ASCII case) or id,
+// elements by id through the room's last-element cache.
+#pragma once
+
+#include <cstdint>
+
+#include "core/builtin_handler.h"
+#include "core/value.h"
+#include "room/layer_elements.h"
+#include "room/layers.h"
+
+class CRoom;
+
+namespace layer_builtins {
+
+void SetReal(RValue& result, double value);
+
+// False (after raising `message`) when argc differs from `count`.
+bool CountIs(int32_t argc, int32_t count, const char* message);
+
+// A string names a layer; any other value is a layer id.
+RoomLayer* ArgLayer(CRoom* room, RValue* args, int i);
+
+// The element with the id in args[i] when it has the type, else null.
+LayerElement* ArgElement(CRoom* room, RValue* args, int i, int32_t type);
+
+// True when the room is the one running (elements made there go live at once).
+bool IsCurrentRoom(const CRoom* room);
+
+// Writes one line to the debug console.
+void Notice(const char* text);
+
+// Fills result with an array of reals.
+void SetRealArray(RValue& result, const int32_t* values, int32_t count);
+
+// A built-in registered with any argument count.
+void Register(const char* name, BuiltinFunctionHandler handler);
+
+}  // namespace layer_builtins
+
+// The family's parts, called in this order by RegisterLayerBuiltins.
+void RegisterLayerCoreBuiltins();
+void RegisterLayerInstanceBuiltins();
+void RegisterLayerBackgroundBuiltins();
+void RegisterLayerSpriteBuiltins();
+void RegisterLayerPendingBuiltins();
