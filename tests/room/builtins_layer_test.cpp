@@ -515,3 +515,21 @@ TEST_F(LayerBuiltinsTest, RowsOfLaterSubsystemsRaiseNamingTheBuiltIn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerBuiltinsTest, DrawTileAndTilemapRefuseWhatTheyCannotDraw)
+{
+    RoomLayer* l = CreateNamedLayer(&room, 0, "L");
+    const int32_t map = AddElementToLayer(&room, l, ElementPool_Take<TilemapElement>(), false);
+    const int32_t sprite = AddElementToLayer(&room, l, ElementPool_Take<SpriteElement>(), false);
+    Call("draw_tile", {Real(77), Real(1), Real(0), Real(0), Real(0)});
+    Call("draw_tilemap", {Real(sprite), Real(0), Real(0)});
+    EXPECT_EQ(console_.All(),
+              "draw_tile() - couldn't find specified tilemap\n"
+              "draw_tilemap() - couldn't find specified tilemap\n");
+    EXPECT_EQ(Error("draw_tilemap", {Real(map), Real(0), Real(0)}), "draw_tilemap() - tilemap element corrupted");
+    EXPECT_EQ(Error("draw_tile", {Real(0), Real(0)}), "draw_tile() - wrong number of arguments");
+}
+
+}  // namespace

@@ -218,6 +218,27 @@ call.i layer_get_all_elements, 1
 call.i string, 1
 call.i show_debug_message, 1
 popz.v
+; show_debug_message(string(layer_get_all_elements("Tiles")))
+push.s "Tiles"
+conv.s.v
+call.i layer_get_all_elements, 1
+call.i string, 1
+call.i show_debug_message, 1
+popz.v
+; layer_set_visible("Tiles", false)
+push.i 0
+conv.i.v
+push.s "Tiles"
+conv.s.v
+call.i layer_set_visible, 2
+popz.v
+; show_debug_message(string(layer_get_visible("Tiles")))
+push.s "Tiles"
+conv.s.v
+call.i layer_get_visible, 1
+call.i string, 1
+call.i show_debug_message, 1
+popz.v
 ; show_debug_message(string(layer_has_instance("Instances", 0)))
 push.i 0
 conv.i.v
@@ -289,11 +310,8 @@ call.i layer_sprite_get_x, 1
 call.i string, 1
 call.i show_debug_message, 1
 popz.v
-; layer_add_instance on a layer that is not there ends the game with its error
-; layer_add_instance("nowhere", 100000)
-push.i 100000
-conv.i.v
-push.s "nowhere"
-conv.s.v
-call.i layer_add_instance, 2
+; show_debug_message(string(layer_get_target_room()))
+call.i layer_get_target_room, 0
+call.i string, 1
+call.i show_debug_message, 1
 popz.v
