@@ -21,35 +21,18 @@ LayerBackgroundData* ArgBackground(RValue* args)
     return e ? e->data.get() : nullptr;
 }
 
-// A field setter and getter pair of the family.
-using BackgroundWrite = void (*)(LayerBackgroundData&, RValue* args);
-using BackgroundRead = double (*)(const LayerBackgroundData&);
-
-void BackgroundSetter(BackgroundWrite write, RValue& result, int32_t argc, RValue* args, const char* countMessage)
-{
-    SetReal(result, -1.0);
-    if (!CountIs(argc, 2, countMessage)) return;
-    if (LayerBackgroundData* data = ArgBackground(args)) write(*data, args);
-}
-
-void BackgroundGetter(BackgroundRead read, RValue& result, int32_t argc, RValue* args, const char* countMessage, double fallback)
-{
-    SetReal(result, -1.0);
-    if (!CountIs(argc, 1, countMessage)) return;
-    SetReal(result, fallback);
-    if (LayerBackgroundData* data = ArgBackground(args)) SetReal(result, read(*data));
-}
-
-#define BG_PAIR(setter, getter, name, fallback, stmt, expr)                                                      \
-    void setter(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)                              \
-    {                                                                                                            \
-        BackgroundSetter([](LayerBackgroundData& d, RValue* a) { stmt; },                                         \
-            result, argc, args, "layer_background_" name "() - wrong number of arguments");                     \
-    }                                                                                                            \
-    void getter(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)                              \
-    {                                                                                                            \
-        BackgroundGetter([](const LayerBackgroundData& d) -> double { return expr; },                            \
-            result, argc, args, "layer_background_get_" name "() - wrong number of arguments", fallback);       \
+#define BG_PAIR(setter, getter, name, fallback, stmt, expr)                                              \
+    void setter(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)                      \
+    {                                                                                                    \
+        RecordSetter<LayerBackgroundData>(ArgBackground, [](LayerBackgroundData& d, RValue* a) { stmt; }, \
+                                          result, argc, args,                                            \
+                                          "layer_background_" name "() - wrong number of arguments");    \
+    }                                                                                                    \
+    void getter(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)                      \
+    {                                                                                                    \
+        RecordGetter<LayerBackgroundData>(                                                               \
+            ArgBackground, [](const LayerBackgroundData& d) -> double { return expr; }, result, argc, args, \
+            "layer_background_get_" name "() - wrong number of arguments", fallback);                   \
     }
 
 BG_PAIR(F_BgVisible, F_BgGetVisible, "visible", 1.0, d.visible = GetArgBool(a, 1) ? 1 : 0, d.visible ? 1 : 0)

@@ -38,6 +38,31 @@ void SetRealArray(RValue& result, const int32_t* values, int32_t count);
 // A built-in registered with any argument count.
 void Register(const char* name, BuiltinFunctionHandler handler);
 
+// The setter and getter shapes of the element families: the record the
+// element argument (args[0]) gives, or null when it is missing or of another
+// kind; a setter answers -1, a getter its family default on a miss.
+template <class Record>
+using RecordOf = Record* (*)(RValue* args);
+
+template <class Record>
+void RecordSetter(RecordOf<Record> find, void (*write)(Record&, RValue*), RValue& result, int32_t argc, RValue* args,
+                  const char* countMessage)
+{
+    SetReal(result, -1.0);
+    if (!CountIs(argc, 2, countMessage)) return;
+    if (Record* record = find(args)) write(*record, args);
+}
+
+template <class Record>
+void RecordGetter(RecordOf<Record> find, double (*read)(const Record&), RValue& result, int32_t argc, RValue* args,
+                  const char* countMessage, double fallback)
+{
+    SetReal(result, -1.0);
+    if (!CountIs(argc, 1, countMessage)) return;
+    SetReal(result, fallback);
+    if (Record* record = find(args)) SetReal(result, read(*record));
+}
+
 }  // namespace layer_builtins
 
 // The family's parts, called in this order by RegisterLayerBuiltins.

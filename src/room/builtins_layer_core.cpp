@@ -177,7 +177,8 @@ void F_LayerGetDepth(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
 using LayerRead = double (*)(const RoomLayer&);
 using LayerWrite = void (*)(RoomLayer&, RValue* args);
 
-void LayerGetter(LayerRead read, RValue& result, int32_t argc, RValue* args, const char* countMessage, double fallback,
+void LayerGetter(LayerRead read, RValue& result, int32_t argc, RValue* args, const char* countMessage,
+                 double fallback,
                  const char* notFound = nullptr)
 {
     SetReal(result, -1.0);
@@ -191,7 +192,8 @@ void LayerGetter(LayerRead read, RValue& result, int32_t argc, RValue* args, con
     SetReal(result, read(*layer));
 }
 
-void LayerSetter(LayerWrite write, RValue& result, int32_t argc, RValue* args, const char* countMessage, const char* notFound = nullptr)
+void LayerSetter(LayerWrite write, RValue& result, int32_t argc, RValue* args, const char* countMessage,
+                 const char* notFound = nullptr)
 {
     SetReal(result, -1.0);
     if (!CountIs(argc, 2, countMessage)) return;

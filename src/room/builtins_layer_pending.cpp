@@ -11,7 +11,9 @@ void F_LayerRowNotAvailable(RValue& result, CInstance*, CInstance*, int32_t, RVa
 {
     layer_builtins::SetReal(result, -1.0);
     const char* name = RunningBuiltinName ? RunningBuiltinName : "this function";
-    RaiseRuntimeError("%s() - not available: tilemaps, tile elements, sequence elements and tileset queries are not supported yet", name);
+    RaiseRuntimeError(
+        "%s() - not available: tilemaps, tile elements, sequence elements and tileset queries are not supported yet",
+        name);
 }
 
 // Registration order inside each group follows the family table.

@@ -23,35 +23,20 @@ SpriteElement* ArgSprite(RValue* args)
     return static_cast<SpriteElement*>(ArgElement(GetTargetRoom(), args, 0, kElementSprite));
 }
 
-using SpriteWrite = void (*)(SpriteElement&, RValue* args);
-using SpriteRead = double (*)(const SpriteElement&);
-
-void SpriteSetter(SpriteWrite write, RValue& result, int32_t argc, RValue* args, const char* countMessage)
-{
-    SetReal(result, -1.0);
-    if (!CountIs(argc, 2, countMessage)) return;
-    if (SpriteElement* e = ArgSprite(args)) write(*e, args);
-}
-
-void SpriteGetter(SpriteRead read, RValue& result, int32_t argc, RValue* args, const char* countMessage, double fallback)
-{
-    SetReal(result, -1.0);
-    if (!CountIs(argc, 1, countMessage)) return;
-    SetReal(result, fallback);
-    if (SpriteElement* e = ArgSprite(args)) SetReal(result, read(*e));
-}
-
-#define SPRITE_SETTER(fn, name, stmt)                                                                          \
-    void fn(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)                                \
-    {                                                                                                          \
-        SpriteSetter([](SpriteElement& s, RValue* a) { stmt; }, result, argc, args,                             \
-                                                               "layer_sprite_" name "() - wrong number of arguments"); \
+#define SPRITE_SETTER(fn, name, stmt)                                                          \
+    void fn(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)                \
+    {                                                                                          \
+        RecordSetter<SpriteElement>(ArgSprite, [](SpriteElement& s, RValue* a) { stmt; },      \
+                                    result, argc, args,                                        \
+                                    "layer_sprite_" name "() - wrong number of arguments");    \
     }
-#define SPRITE_GETTER(fn, name, fallback, expr)                                                                \
-    void fn(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)                                \
-    {                                                                                                          \
-        SpriteGetter([](const SpriteElement& s) -> double { return expr; },                                    \
-            result, argc, args, "layer_sprite_get_" name "() - wrong number of arguments", fallback);         \
+#define SPRITE_GETTER(fn, name, fallback, expr)                                                \
+    void fn(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)                \
+    {                                                                                          \
+        RecordGetter<SpriteElement>(ArgSprite, [](const SpriteElement& s) -> double { return expr; }, \
+                                    result, argc, args,                                        \
+                                    "layer_sprite_get_" name "() - wrong number of arguments", \
+                                    fallback);                                                 \
     }
 
 SPRITE_SETTER(F_SpriteChange, "change", s.spriteIndex = GetArgInt32(a, 1))
