@@ -178,8 +178,7 @@ using LayerRead = double (*)(const RoomLayer&);
 using LayerWrite = void (*)(RoomLayer&, RValue* args);
 
 void LayerGetter(LayerRead read, RValue& result, int32_t argc, RValue* args, const char* countMessage,
-                 double fallback,
-                 const char* notFound = nullptr)
+                 double fallback, const char* notFound = nullptr)
 {
     SetReal(result, -1.0);
     if (!CountIs(argc, 1, countMessage)) return;
