@@ -533,3 +533,19 @@ TEST_F(LayerBuiltinsTest, DrawTileAndTilemapRefuseWhatTheyCannotDraw)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerBuiltinsTest, LayerScriptsAreCheckedStoredAndReadBack)
+{
+    CreateNamedLayer(&room, 0, "L");
+    EXPECT_EQ(Error("layer_script_begin", {Str("L"), Str("not a script")}),
+              "layer_script_begin :: invalid script reference");
+    EXPECT_EQ(Num("layer_script_end", {Str("L"), Real(5)}), -1.0);
+    EXPECT_EQ(Num("layer_get_script_end", {Str("L")}), 5.0);
+    EXPECT_EQ(Num("layer_get_script_begin", {Str("L")}), -1.0);
+    EXPECT_EQ(Num("layer_get_script_end", {Str("none")}), -1.0);
+    LayerScriptInstance_Drop();
+}
+
+}  // namespace
