@@ -24,19 +24,13 @@
 #include "support/builtin_call_support.h"
 #include "support/gpu_harness.h"
 #include "support/recording_console.h"
+#include "support/value_builders.h"
 #include "vm/builtin_registry.h"
 
 namespace {
 
 using gfxtest::ReadOpenBatch;
-
-RValue Real(double v)
-{
-    RValue r{};
-    r.real = v;
-    r.kind = VALUE_REAL;
-    return r;
-}
+using testvals::Real;
 
 class LayerDrawBuiltinsTest : public DataFileTest {
 protected:

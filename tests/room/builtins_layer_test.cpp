@@ -25,6 +25,7 @@
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
 #include "support/recording_console.h"
+#include "support/value_builders.h"
 #include "vm/builtin_registry.h"
 #include "vm/string_values.h"
 
@@ -32,16 +33,9 @@ namespace {
 
 using testsupport::RaisedMessage;
 using testsupport::RecordingConsole;
+using testvals::Real;
 
 std::vector<int32_t> g_destroyed;
-
-RValue Real(double v)
-{
-    RValue r{};
-    r.real = v;
-    r.kind = VALUE_REAL;
-    return r;
-}
 
 class LayerBuiltinsTest : public HeldBuiltinCallTest {
 protected:
