@@ -12,6 +12,7 @@
 #include "gfx/vertex_format.h"
 #include "input/builtins_gamepad.h"
 #include "objmodel/internal_builtins.h"
+#include "room/builtins_layer.h"
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
 #include "vm/builtins_string.h"
@@ -50,7 +51,7 @@ const FunctionFamily kFamilies[] = {
     {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},  // shaders, vertex formats, Steam, push notifications
     {"Pellix..", {RegisterInternalBuiltins}},       // platform services, ending with the object model's internal built-ins
     {nullptr, {}},           // Windows 8 stubs
-    {nullptr, {}},           // layers, tiles and tilemaps
+    {nullptr, {RegisterLayerBuiltins}},  // layers, tiles and tilemaps
 };
 
 }  // namespace
