@@ -11,12 +11,12 @@
 #include "game/main_window.h"
 #include "input/gamepad_device.h"
 #include "input/gamepad_mapping.h"
-#include "input/input_seams.h"
 #include "platform/gamepads.h"
 
 DInputDevice* g_DInputDevices = nullptr;
 GamepadDevice* g_DInputSlots[kDInputSlotCount] = {};
 DInputSlotStack g_DInputSlotStack;
+RawPadObserver g_RawPadObserver;
 
 namespace {
 
@@ -235,7 +235,7 @@ bool DInput_SetupDevice(DInputDevice* d)
 
 void DInput_CreatePadSlots()
 {
-    if (g_GamepadSeamServices.createPadSlots) g_GamepadSeamServices.createPadSlots();
+    if (g_RawPadObserver.createPadSlots) g_RawPadObserver.createPadSlots();
     DeleteUnplacedSlots();
     if (g_CommandLine.noDirectInput) return;
     for (int32_t k = 0; k < kDInputSlotCount; ++k) {
@@ -261,7 +261,7 @@ void DInput_AssignPads(GamepadDevice** slots, int32_t n)
 
 int32_t DInput_Init()
 {
-    if (g_GamepadSeamServices.initDevices) g_GamepadSeamServices.initDevices();
+    if (g_RawPadObserver.initDevices) g_RawPadObserver.initDevices();
     if (g_CommandLine.noDirectInput) {
         Gamepad_CreatePads(0);
         return -1;
@@ -299,7 +299,7 @@ void DInput_Poll()
 
 void DInput_RefreshDevices()
 {
-    if (g_GamepadSeamServices.refreshDevices) g_GamepadSeamServices.refreshDevices();
+    if (g_RawPadObserver.refreshDevices) g_RawPadObserver.refreshDevices();
     DInputDevice* fresh = nullptr;
     if (!Enumerate(&fresh)) return;
     DInputDevice* old = g_DInputDevices;

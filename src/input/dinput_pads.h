@@ -64,6 +64,16 @@ extern const int32_t DInputPovTable[8];
 // The hat mask of a point-of-view reading; 0 when centred.
 int32_t DInput_PovToHat(uint32_t pov);
 
+// Test tooling: when a test installs entries, the window's device calls
+// report to them before doing their work.
+struct RawPadObserver {
+    void (*createPadSlots)() = nullptr;
+    void (*initDevices)() = nullptr;
+    void (*refreshDevices)() = nullptr;
+    void (*pollJoysticks)() = nullptr;
+};
+extern RawPadObserver g_RawPadObserver;
+
 // Makes the eight slots (none with "-nodirectinput"); all free.
 void DInput_CreatePadSlots();
 // Finds the attached raw controllers and makes the gamepad slots; the

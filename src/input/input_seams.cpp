@@ -9,8 +9,6 @@ bool InputRecorder_IsPlaying() { return false; }
 void InputRecorder_RecordFrame() {}
 void InputRecorder_PlayFrame() {}
 
-GamepadSeamServices g_GamepadSeamServices;
-
 void VirtualKey_CreateTable() {}
 void VirtualKey_FreeTable() {}
 void VirtualKey_Update() {}

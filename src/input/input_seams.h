@@ -18,17 +18,6 @@ bool InputRecorder_IsPlaying();
 void InputRecorder_RecordFrame();
 void InputRecorder_PlayFrame();
 
-// ---- device-change observer (tests) ----------------------------------------
-// When a test installs entries, the raw pads' and joysticks' window calls
-// report to them before doing their work.
-struct GamepadSeamServices {
-    void (*createPadSlots)() = nullptr;
-    void (*initDevices)() = nullptr;
-    void (*refreshDevices)() = nullptr;
-    void (*pollJoysticks)() = nullptr;
-};
-extern GamepadSeamServices g_GamepadSeamServices;
-
 // ---- virtual keys (minimal) ---------------------------------------------------
 void VirtualKey_CreateTable();
 void VirtualKey_FreeTable();

@@ -5,7 +5,6 @@
 #include "game/object_definitions.h"
 #include "input/dinput_pads.h"
 #include "input/input_event_passes.h"
-#include "input/input_seams.h"
 #include "platform/raw_pads.h"
 
 uint32_t g_JoystickFlags = kJoystickCheckPending;
@@ -78,7 +77,7 @@ void HandleJoystickEvents()
 
 void Joystick_Poll()
 {
-    if (g_GamepadSeamServices.pollJoysticks) g_GamepadSeamServices.pollJoysticks();
+    if (g_RawPadObserver.pollJoysticks) g_RawPadObserver.pollJoysticks();
     if (s_usedDecided && g_JoystickEventsUsed) CheckPresence();
 }
 
