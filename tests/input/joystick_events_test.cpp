@@ -12,6 +12,7 @@
 #include "input/dinput_pads.h"
 #include "input/input_event_passes.h"
 #include "platform/gamepads.h"
+#include "virtual_joystick.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     void TearDown() override
     {
         Joystick_Reset();
-        for (SDL_Joystick* j : sticks_) Unplug(j);
+        for (SDL_Joystick* j : sticks_) padtest::DetachVirtual(j);
         PlatformPads_Stop();
         g_CommandLine.noDirectInput = false;
         RoomGameTest::TearDown();
@@ -45,18 +46,10 @@ protected:
         desc.vendor_id = 0x0E8F;
         desc.product_id = 0x0012;
         desc.name = "Acme pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        SDL_Joystick* j = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+        SDL_Joystick* j = padtest::AttachVirtual(desc);
         EXPECT_NE(j, nullptr) << SDL_GetError();
         if (j) sticks_.push_back(j);
         return j;
-    }
-    static void Unplug(SDL_Joystick* j)
-    {
-        const SDL_JoystickID id = SDL_JoystickInstanceID(j);
-        SDL_JoystickClose(j);
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
     }
     void Start(std::vector<int32_t> subtypes)
     {

@@ -21,6 +21,7 @@
 #include "input/gamepad_device.h"
 #include "input/gamepad_mapping.h"
 #include "pad_events.h"
+#include "virtual_joystick.h"
 #include "platform/gamepads.h"
 #include "support/builtin_call_support.h"
 #include "support/recording_console.h"
@@ -62,9 +63,7 @@ public:
         desc.vendor_id = d.vendor;
         desc.product_id = d.product;
         desc.name = d.name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index >= 0) joystick_ = SDL_JoystickOpen(index);
-        if (joystick_) id_ = SDL_JoystickInstanceID(joystick_);
+        joystick_ = padtest::AttachVirtual(desc);
     }
     ~VirtualStick() { Unplug(); }
     bool Attached() const { return joystick_ != nullptr; }
@@ -73,17 +72,12 @@ public:
     void Hat(int h, Uint8 v) { SDL_JoystickSetVirtualHat(joystick_, h, v); }
     void Unplug()
     {
-        if (!joystick_) return;
-        SDL_JoystickClose(joystick_);
+        padtest::DetachVirtual(joystick_);
         joystick_ = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id_) SDL_JoystickDetachVirtual(i);
-        SDL_JoystickUpdate();
     }
 
 private:
     SDL_Joystick* joystick_ = nullptr;
-    SDL_JoystickID id_ = -1;
 };
 
 class RawPadsTest : public HeldBuiltinCallTest {
