@@ -25,7 +25,7 @@
 #include "gfx/layer_effects_seam.h"
 #include "gfx/gpu_state.h"
 #include "input/input_event_passes.h"
-#include "input/input_seams.h"
+#include "input/dinput_pads.h"
 #include "input/io_state.h"
 #include "net/frame_net_seam.h"
 #include "physics/particle_layers_seam.h"

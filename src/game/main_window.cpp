@@ -10,7 +10,7 @@
 #include "game/options.h"
 #include "gfx/display.h"
 #include "input/gamepad_device.h"
-#include "input/input_seams.h"
+#include "input/dinput_pads.h"
 #include "input/io_state.h"
 #include "platform/window_keys.h"
 

@@ -9,7 +9,7 @@
 #include "game/async_queue.h"
 #include "game/command_line.h"
 #include "input/gamepad_mapping.h"
-#include "input/input_seams.h"
+#include "input/dinput_pads.h"
 
 GamepadDevice** g_Gamepads = nullptr;
 int32_t g_GamepadCount = 0;
@@ -252,9 +252,12 @@ GamepadDevice* Gamepad_Get(int32_t device) { return InRange(device, g_GamepadCou
 
 void Gamepad_DestroyAll()
 {
-    // No slots were ever made (the pads start with the window): nothing to
-    // report either.
-    if (!g_Gamepads) return;
+    // No slots were ever placed (the pads start with the window): nothing to
+    // report either, but raw slots made before a failed start go.
+    if (!g_Gamepads) {
+        if (!g_CommandLine.noDirectInput) DInput_Shutdown();
+        return;
+    }
     for (int32_t i = 0; i < g_GamepadCount; ++i) {
         delete g_Gamepads[i];
         g_Gamepads[i] = nullptr;

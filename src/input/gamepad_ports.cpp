@@ -6,7 +6,7 @@
 #include "game/data_file.h"
 #include "game/main_window.h"
 #include "input/gamepad_device.h"
-#include "input/input_seams.h"
+#include "input/dinput_pads.h"
 #include "platform/gamepads.h"
 
 namespace {

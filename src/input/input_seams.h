@@ -1,8 +1,8 @@
 // Minimal stand-ins for the input pieces that are not built yet: the
-// "-record"/"-playback" frame blocks and the script-level recorder, the raw
-// gamepads and the legacy joysticks, the virtual keys and the touch gestures.
-// Each does the documented "nothing" case: no block is read or written, no
-// raw pad is attached, no virtual key exists and no gesture is recognised.
+// "-record"/"-playback" frame blocks and the script-level recorder, the
+// virtual keys and the touch gestures. Each does the documented "nothing"
+// case: no block is read or written, no virtual key exists and no gesture is
+// recognised.
 #pragma once
 
 #include <cstdint>
@@ -17,31 +17,6 @@ bool InputRecorder_IsRecording();
 bool InputRecorder_IsPlaying();
 void InputRecorder_RecordFrame();
 void InputRecorder_PlayFrame();
-
-// ---- raw gamepads and joysticks (minimal) -----------------------------------
-// The window procedure's device calls go through this table when a test
-// installs one; otherwise they do nothing.
-struct GamepadSeamServices {
-    void (*createPadSlots)() = nullptr;
-    void (*initDevices)() = nullptr;
-    void (*refreshDevices)() = nullptr;
-    void (*pollJoysticks)() = nullptr;
-};
-extern GamepadSeamServices g_GamepadSeamServices;
-
-// The 8 raw-pad slots.
-void DInput_CreatePadSlots();
-// Creates the gamepad slots (Gamepad_CreatePads) with no raw pad attached.
-void DInput_Init();
-void DInput_RefreshDevices();
-// Leaves the n raw slots empty.
-class GamepadDevice;
-void DInput_AssignPads(GamepadDevice** slots, int32_t n);
-void DInput_Poll();
-void DInput_Shutdown();
-void Joystick_Poll();
-// The legacy joystick events of the frame step.
-void HandleJoystickEvents();
 
 // ---- virtual keys (minimal) ---------------------------------------------------
 void VirtualKey_CreateTable();

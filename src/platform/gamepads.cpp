@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/raw_pads.h"
+
 namespace {
 
 struct PadPort {
@@ -83,6 +85,7 @@ void PlatformPads_Stop()
 {
     PadLayer& layer = Layer();
     for (PadPort& port : layer.ports) ClosePort(&port);
+    PlatformJoystick_CloseAll();
     if (layer.up) SDL_QuitSubSystem(kSubsystems);
     layer.up = false;
     layer.tried = false;

@@ -14,7 +14,7 @@
 #include "game/options.h"
 #include "gfx/display.h"
 #include "input/gamepad_device.h"
-#include "input/input_seams.h"
+#include "input/dinput_pads.h"
 #include "input/io_state.h"
 #include "support/recording_console.h"
 
@@ -30,15 +30,15 @@ std::ostream& operator<<(std::ostream& out, const Input& in) { return out << in.
 
 std::vector<Input> g_input;
 
-// The raw pads are still minimal: their calls are recorded.
+// The window's raw-pad and joystick calls are recorded.
 void InstallRecorder()
 {
-    GamepadSeamServices s;
+    RawPadObserver s;
     s.createPadSlots = [] { g_input.push_back({"padslots", 0, 0}); };
     s.initDevices = [] { g_input.push_back({"dinput", 0, 0}); };
     s.refreshDevices = [] { g_input.push_back({"refresh", 0, 0}); };
     s.pollJoysticks = [] { g_input.push_back({"joystick", 0, 0}); };
-    g_GamepadSeamServices = s;
+    g_RawPadObserver = s;
 }
 
 class MainWindowTest : public testing::Test {
@@ -60,7 +60,7 @@ protected:
     {
         MainWindow_Destroy();
         PlatformWindow_SetMetricsOverride(nullptr);
-        g_GamepadSeamServices = GamepadSeamServices{};
+        g_RawPadObserver = RawPadObserver{};
         Gamepad_DestroyAll();
         IO_Clear();
         PlatformKeyboard_ResetShift();

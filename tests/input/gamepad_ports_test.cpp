@@ -15,6 +15,7 @@
 #include "input/gamepad_device.h"
 #include "input/gamepad_mapping.h"
 #include "pad_events.h"
+#include "virtual_joystick.h"
 #include "platform/gamepads.h"
 #include "platform/window.h"
 #include "support/recording_console.h"
@@ -42,9 +43,7 @@ public:
             static_cast<VirtualPad*>(self)->rumbles.push_back({low, high});
             return 0;
         };
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index >= 0) joystick_ = SDL_JoystickOpen(index);
-        if (joystick_) id_ = SDL_JoystickInstanceID(joystick_);
+        joystick_ = padtest::AttachVirtual(desc);
     }
     ~VirtualPad() { Unplug(); }
     bool Attached() const { return joystick_ != nullptr; }
@@ -52,12 +51,8 @@ public:
     void Axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick_, a, v); }
     void Unplug()
     {
-        if (!joystick_) return;
-        SDL_JoystickClose(joystick_);
+        padtest::DetachVirtual(joystick_);
         joystick_ = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id_) SDL_JoystickDetachVirtual(i);
-        SDL_JoystickUpdate();
     }
 
     struct Rumble {
@@ -68,7 +63,6 @@ public:
 
 private:
     SDL_Joystick* joystick_ = nullptr;
-    SDL_JoystickID id_ = -1;
 };
 
 constexpr uint16_t kMicrosoft = 0x045E;
