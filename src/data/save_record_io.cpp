@@ -3,12 +3,31 @@
 #include "core/value.h"
 #include "data/buffer.h"
 
-void SaveWriter::Number(int32_t type, double value)
+int32_t SaveScriptIndex(const RValue& v)
+{
+    switch (v.Kind()) {
+    case VALUE_REAL:
+    case VALUE_BOOL:
+        if (!(v.real > -2147483649.0 && v.real < 2147483648.0)) return -1;
+        return static_cast<int32_t>(v.real);
+    case VALUE_INT32: return v.i32;
+    case VALUE_INT64: return static_cast<int32_t>(v.i64);
+    default: return -1;
+    }
+}
+
+RValue SaveRealValue(double value)
 {
     RValue v{};
     v.real = value;
     v.flags = 0;
     v.kind = VALUE_REAL;
+    return v;
+}
+
+void SaveWriter::Number(int32_t type, double value)
+{
+    RValue v = SaveRealValue(value);
     if (buffer_->Write(type, &v) != 0) ok_ = false;
 }
 

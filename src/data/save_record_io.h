@@ -12,7 +12,16 @@
 #include <cstdint>
 #include <string>
 
+#include "core/value.h"
+
 class IBuffer;
+
+// A script value (layer and camera scripts, a layer's effect) as saved: the
+// number truncated to an int32, -1 for anything else (a method cannot be
+// saved).
+int32_t SaveScriptIndex(const RValue& value);
+// A real value, for the setters a saved index goes back through.
+RValue SaveRealValue(double value);
 
 class SaveWriter {
 public:

@@ -11,29 +11,6 @@ constexpr int64_t kCameraRecordBytes = 4 + 6 * 16 * 4 + 9 * 4 + 4 + 3 * 4 + 2 * 
 // Far beyond any game's cameras; a larger table is a damaged save.
 constexpr int32_t kMaxCameraSlots = 1 << 16;
 
-// A script value as an index: -1 for a method (object), which a save cannot keep.
-int32_t ScriptIndex(const RValue& v)
-{
-    switch (v.Kind()) {
-    case VALUE_REAL:
-    case VALUE_BOOL:
-        if (!(v.real > -2147483648.0 && v.real < 2147483648.0)) return -1;
-        return static_cast<int32_t>(v.real);
-    case VALUE_INT32: return v.i32;
-    case VALUE_INT64: return static_cast<int32_t>(v.i64);
-    default: return -1;
-    }
-}
-
-RValue Index(int32_t index)
-{
-    RValue v{};
-    v.real = index;
-    v.flags = 0;
-    v.kind = VALUE_REAL;
-    return v;
-}
-
 Matrix* Matrices(CCamera* c, int k)
 {
     Matrix* all[6] = {&c->projection, &c->view, &c->viewProjection, &c->inverseProjection, &c->inverseView,
@@ -58,9 +35,9 @@ void CameraManager_Save(IBuffer* buffer)
                         c->angle})
             w.F32(f);
         w.S32(c->target);
-        w.S32(ScriptIndex(c->beginScript));
-        w.S32(ScriptIndex(c->endScript));
-        w.S32(ScriptIndex(c->updateScript));
+        w.S32(SaveScriptIndex(c->beginScript));
+        w.S32(SaveScriptIndex(c->endScript));
+        w.S32(SaveScriptIndex(c->updateScript));
         w.Bool(c->twoDimensional);
         w.Bool(c->viewDirty);
     }
@@ -92,9 +69,9 @@ bool CameraManager_Load(SaveReader& r)
             *f = r.F32();
         c->target = r.S32();
         const int32_t begin = r.S32(), end = r.S32(), update = r.S32();
-        c->SetBeginScript(Index(begin));
-        c->SetEndScript(Index(end));
-        c->SetUpdateScript(Index(update));
+        c->SetBeginScript(SaveRealValue(begin));
+        c->SetEndScript(SaveRealValue(end));
+        c->SetUpdateScript(SaveRealValue(update));
         c->twoDimensional = r.Bool() ? 1 : 0;
         c->viewDirty = r.Bool() ? 1 : 0;
         CameraManager_PutCamera(c, id);

@@ -45,27 +45,6 @@ int32_t Truncate(float v)
     return static_cast<int32_t>(v);
 }
 
-// A script or effect value: -1 for a method (an object), else the number.
-int32_t ScriptWord(const RValue& v)
-{
-    switch (v.Kind()) {
-    case VALUE_REAL:
-    case VALUE_BOOL: return Truncate(static_cast<float>(v.real));
-    case VALUE_INT32: return v.i32;
-    case VALUE_INT64: return static_cast<int32_t>(v.i64);
-    default: return -1;
-    }
-}
-
-RValue RealValue(double d)
-{
-    RValue v{};
-    v.real = d;
-    v.flags = 0;
-    v.kind = VALUE_REAL;
-    return v;
-}
-
 template <class T, class Fn>
 void WriteElementsOf(SaveWriter& w, const RoomLayer* layer, Fn&& write)
 {
@@ -88,9 +67,9 @@ void WriteLayer(SaveWriter& w, const RoomLayer* l)
     w.F32(l->vspeed);
     w.Bool(l->visible);
     w.Bool(l->automatic);
-    w.S32(ScriptWord(l->beginScript));
-    w.S32(ScriptWord(l->endScript));
-    w.S32(ScriptWord(l->effect));
+    w.S32(SaveScriptIndex(l->beginScript));
+    w.S32(SaveScriptIndex(l->endScript));
+    w.S32(SaveScriptIndex(l->effect));
     w.S32(l->shader);
     WriteElementsOf<BackgroundElement>(w, l, [&](const BackgroundElement& e) {
         static const LayerBackgroundData kNone;
@@ -159,6 +138,14 @@ void PlaceElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool current)
     if (current) InitLayerElement(room, layer, e);
 }
 
+// An element whose record was cut short goes back to its pool unlinked.
+bool Keep(const SaveReader& r, LayerElement* e)
+{
+    if (r.Ok()) return true;
+    ElementPool_GiveElement(e);
+    return false;
+}
+
 bool ReadLayerElements(SaveReader& r, CRoom* room, RoomLayer* layer, bool current)
 {
     int32_t n = r.Count(kBackgroundElementBytes, kMaxRecords);
@@ -185,7 +172,7 @@ bool ReadLayerElements(SaveReader& r, CRoom* room, RoomLayer* layer, bool curren
     n = r.Count(kTilemapElementBytes, kMaxRecords);
     for (int32_t k = 0; k < n && r.Ok(); ++k) {
         const int32_t tileset = r.S32();
-        const std::string name = r.Str();
+        r.Str();  // the element's name: see below
         const float x = r.F32(), y = r.F32();
         const int32_t width = r.S32(), height = r.S32();
         const float frame = r.F32();
@@ -208,57 +195,40 @@ bool ReadLayerElements(SaveReader& r, CRoom* room, RoomLayer* layer, bool curren
         for (int64_t c = 0; c < cells; ++c) e->cells[c] = r.U32();
         e->mask = r.U32();
         PlaceElement(room, layer, e, current);
-        (void)name;
     }
     n = r.Count(kSpriteElementBytes, kMaxRecords);
     for (int32_t k = 0; k < n && r.Ok(); ++k) {
-        SpriteElement s;
-        s.spriteIndex = r.S32();
-        s.imageSpeed = r.F32();
-        s.speedType = r.S32();
-        s.xScale = r.F32();
-        s.yScale = r.F32();
-        s.angle = r.F32();
-        s.blend = static_cast<int32_t>(r.U32());
-        s.alpha = r.F32();
-        s.x = r.F32();
-        s.y = r.F32();
-        if (!r.Ok()) return false;
         auto* e = ElementPool_Take<SpriteElement>();
-        e->spriteIndex = s.spriteIndex;
-        e->imageSpeed = s.imageSpeed;
-        e->speedType = s.speedType;
-        e->xScale = s.xScale;
-        e->yScale = s.yScale;
-        e->angle = s.angle;
-        e->blend = s.blend;
-        e->alpha = s.alpha;
-        e->x = s.x;
-        e->y = s.y;
+        e->spriteIndex = r.S32();
+        e->imageSpeed = r.F32();
+        e->speedType = r.S32();
+        e->xScale = r.F32();
+        e->yScale = r.F32();
+        e->angle = r.F32();
+        e->blend = static_cast<int32_t>(r.U32());
+        e->alpha = r.F32();
+        e->x = r.F32();
+        e->y = r.F32();
+        if (!Keep(r, e)) return false;
         PlaceElement(room, layer, e, current);
     }
     n = r.Count(kTileElementBytes, kMaxRecords);
     for (int32_t k = 0; k < n && r.Ok(); ++k) {
-        TileElement t;
-        t.visible = r.Bool();
-        t.spriteIndex = r.S32();
-        t.x = r.F32();
-        t.y = r.F32();
-        t.width = r.S32();
-        t.height = r.S32();
-        t.xScale = r.F32();
-        t.yScale = r.F32();
-        t.unread = r.F32();
-        t.blend = static_cast<int32_t>(r.U32());
-        t.alpha = r.F32();
-        t.sourceLeft = r.S32();
-        t.sourceTop = r.S32();
-        if (!r.Ok()) return false;
         auto* e = ElementPool_Take<TileElement>();
-        LayerElement head = *e;
-        *e = t;
-        e->next = head.next;
-        e->prev = head.prev;
+        e->visible = r.Bool();
+        e->spriteIndex = r.S32();
+        e->x = r.F32();
+        e->y = r.F32();
+        e->width = r.S32();
+        e->height = r.S32();
+        e->xScale = r.F32();
+        e->yScale = r.F32();
+        e->unread = r.F32();
+        e->blend = static_cast<int32_t>(r.U32());
+        e->alpha = r.F32();
+        e->sourceLeft = r.S32();
+        e->sourceTop = r.S32();
+        if (!Keep(r, e)) return false;
         PlaceElement(room, layer, e, false);
     }
     return r.Ok();
@@ -291,24 +261,12 @@ bool ReadLayer(SaveReader& r, CRoom* room, bool current)
     l->visible = visible;
     l->automatic = automatic;
     l->shader = shader;
-    SetLayerBeginScript(l, RealValue(begin));
-    SetLayerEndScript(l, RealValue(end));
-    SetLayerEffect(l, RealValue(effect));
+    SetLayerBeginScript(l, SaveRealValue(begin));
+    SetLayerEndScript(l, SaveRealValue(end));
+    SetLayerEffect(l, SaveRealValue(effect));
     LayerScriptInstance_Ensure(l);
     RoomLayer_InsertByDepth(room, l);
     return ReadLayerElements(r, room, l, current);
-}
-
-void LinkDeactivated(CRoom* room, CInstance* instance)
-{
-    RoomList<CInstance>& list = room->deactivated;
-    instance->roomNext = nullptr;
-    instance->roomPrev = list.tail;
-    if (list.tail) list.tail->roomNext = instance;
-    else list.head = instance;
-    list.tail = instance;
-    ++list.count;
-    instance->flags |= kInstInDeactivatedList;
 }
 
 bool ReadInstances(SaveReader& r, CRoom* room, bool current, bool deactivated)
@@ -323,7 +281,7 @@ bool ReadInstances(SaveReader& r, CRoom* room, bool current, bool deactivated)
             return false;
         }
         if (RoomInstances_CollectorEnabled()) ObjectContainer_Add(instance);
-        if (deactivated) LinkDeactivated(room, instance);
+        if (deactivated) RoomInstances_AppendDeactivated(room, instance);
         else room->InsertActiveInstance(instance);
         if (current) {
             InstanceIdHash_Add(instance);
