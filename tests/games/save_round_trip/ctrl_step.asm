@@ -1,5 +1,7 @@
-; Step 1 saves and then changes everything; step 2 asks for the load twice
-; (the second is ignored); step 3 runs after the load and prints what it sees.
+; Step 1 saves in the first room, then changes the member and the score and
+; goes to the second room (this instance is persistent and travels); step 2
+; makes an instance there, asks for the load twice (the second is ignored) and
+; for a missing file; step 3 runs after the load and prints what it sees.
 push.v global.steps
 push.i 0
 conv.i.v
@@ -26,6 +28,15 @@ push.i 5
 pop.v.i builtin.score
 push.i 1
 conv.i.v
+call.i room_goto, 1
+popz.v
+not1:
+push.v global.phase
+push.i 2
+set.i.v eq
+bf not2
+push.i 1
+conv.i.v
 push.i 0
 conv.i.v
 push.i 30
@@ -34,7 +45,7 @@ push.i 40
 conv.i.v
 call.i instance_create_depth, 4
 popz.v
-push.s "changed, things "
+push.s "things before the load "
 conv.s.v
 push.i 1
 conv.i.v
@@ -43,11 +54,6 @@ call.i string, 1
 add.v.v
 call.i show_debug_message, 1
 popz.v
-not1:
-push.v global.phase
-push.i 2
-set.i.v eq
-bf not2
 push.s "slot1.sav"
 conv.s.v
 call.i game_load, 1
@@ -60,8 +66,11 @@ push.s "missing.sav"
 conv.s.v
 call.i game_load, 1
 popz.v
-push.s "load queued"
+push.s "load queued in room "
 conv.s.v
+push.v builtin.room
+call.i string, 1
+add.v.v
 call.i show_debug_message, 1
 popz.v
 not2:
@@ -69,6 +78,13 @@ push.v global.phase
 push.i 3
 set.i.v eq
 bf not3
+push.s "room "
+conv.s.v
+push.v builtin.room
+call.i string, 1
+add.v.v
+call.i show_debug_message, 1
+popz.v
 push.s "hp "
 conv.s.v
 push.v self.hp
