@@ -123,10 +123,10 @@ void DropRunningRooms()
     }
 }
 
-// The current room's run-time tables after the rooms are read.
-void RemakeCurrentRoomTables()
+// The current room's run-time tables after the rooms are read (or, when the
+// room table could not be read, of the room that was running).
+void RemakeCurrentRoomTables(CRoom* current)
 {
-    CRoom* current = KeptRooms_Get(g_RunState.currentRoomIndex);
     SetCurrentRoom(current);
     Room_UpdateRenderSize();
     if (current) {
@@ -319,7 +319,7 @@ bool LoadGameFromBuffer(SaveReader& r)
     const int32_t lastInstanceId = r.S32();
     const int32_t lastTileId = r.S32();
     if (!r.Ok()) {
-        RemakeCurrentRoomTables();
+        RemakeCurrentRoomTables(g_RunState.currentRoom);
         return false;
     }
     SetLastInstanceId(lastInstanceId);
@@ -340,7 +340,7 @@ bool LoadGameFromBuffer(SaveReader& r)
         if (current) SetCurrentRoom(room);
         ok = room->Deserialise(r, current);
     }
-    RemakeCurrentRoomTables();
+    RemakeCurrentRoomTables(KeptRooms_Get(g_RunState.currentRoomIndex));
     return ok;
 }
 
