@@ -367,6 +367,8 @@ TEST_F(GameSaveTest, FileSaveAndTheLoadQueueRules)
     g_RunState.score = 5;
     ASSERT_TRUE(SaveGame("slot2.sav"));
     g_RunState.score = 0;
+    int32_t capacity = 0;
+    const int32_t buffersBefore = Buffers_CountUsed(&capacity);
     EXPECT_TRUE(QueueGameLoad("slot1.sav"));
     EXPECT_FALSE(QueueGameLoad("slot2.sav"));
     EXPECT_FALSE(QueueGameLoadFromBuffer(0));
@@ -377,8 +379,7 @@ TEST_F(GameSaveTest, FileSaveAndTheLoadQueueRules)
               "WARNING: Game load failed, null filename passed\n");
     EXPECT_TRUE(ApplyQueuedGameLoad());
     EXPECT_EQ(g_RunState.score, 1);
-    int32_t capacity = 0;
-    EXPECT_EQ(Buffers_CountUsed(&capacity), 0);  // the file's buffer is freed
+    EXPECT_EQ(Buffers_CountUsed(&capacity), buffersBefore);  // the file's buffer is freed
 
     debug_.calls.clear();
     EXPECT_FALSE(QueueGameLoad("nowhere.sav"));
