@@ -6,13 +6,13 @@
 // left and a sane limit before anything is allocated, and a record that does
 // not read back ends the room there (what was read stays, consistent).
 #include <cmath>
-#include <cstring>
 
 #include "core/object_container.h"
 #include "data/buffer.h"
 #include "data/save_record_io.h"
 #include "game/instance.h"
 #include "game/instance_save.h"
+#include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "room/instance_id_hash.h"
 #include "room/layer_operations.h"
@@ -280,6 +280,9 @@ bool ReadInstances(SaveReader& r, CRoom* room, bool current, bool deactivated)
             r.Fail();
             return false;
         }
+        // Setting the object queued it for the tree: a room that is not
+        // running keeps its instances out of the tree and collision lists.
+        if (!current) InstanceTree_Remove(instance);
         if (RoomInstances_CollectorEnabled()) ObjectContainer_Add(instance);
         if (deactivated) RoomInstances_AppendDeactivated(room, instance);
         else room->InsertActiveInstance(instance);

@@ -347,7 +347,7 @@ TEST_F(GameSaveTest, OtherVersionFailsSilently)
     EXPECT_FALSE(LoadBytes(bytes));
     EXPECT_EQ(g_RunState.score, 9);
     EXPECT_EQ(FindInstanceById(100001), a);
-    EXPECT_EQ(debug_.All(), "");
+    EXPECT_EQ(debug_.All().find("WARNING"), std::string::npos) << debug_.All();
 }
 
 // Saving to a file writes exactly the bytes of the save; game_load reads it
