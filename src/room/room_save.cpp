@@ -45,6 +45,22 @@ int32_t Truncate(float v)
     return static_cast<int32_t>(v);
 }
 
+// Sizes and positions a game can really use: far inside the int32 range, so
+// the render-size and view arithmetic never overflows.
+constexpr int32_t kMaxExtent = 1 << 24;
+
+bool Sane(int32_t v) { return v >= -kMaxExtent && v <= kMaxExtent; }
+
+bool SaneExtents(const CRoom& room)
+{
+    if (!Sane(room.width) || !Sane(room.height)) return false;
+    for (const RoomView& v : room.views)
+        for (int32_t x : {v.portX, v.portY, v.portWidth, v.portHeight, Truncate(v.viewX), Truncate(v.viewY),
+                          Truncate(v.viewWidth), Truncate(v.viewHeight)})
+            if (!Sane(x)) return false;
+    return true;
+}
+
 template <class T, class Fn>
 void WriteElementsOf(SaveWriter& w, const RoomLayer* layer, Fn&& write)
 {
@@ -417,6 +433,15 @@ bool CRoom::Deserialise(SaveReader& r, bool isCurrentRoom)
     }
     clearWithWindowColour = false;
     clearDisplay = false;
+    if (!r.Ok() || !SaneExtents(*this)) {
+        // The render size is taken from these at once: a damaged room keeps
+        // the defaults, never extents no surface could have.
+        width = kRoomDefaultWidth;
+        height = kRoomDefaultHeight;
+        views.fill(RoomView{});
+        r.Fail();
+        return false;
+    }
     const int32_t tileTotal = r.Count(kTileBytes, kMaxRecords);
     if (!r.Ok()) return false;
     tiles.clear();
