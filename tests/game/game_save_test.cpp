@@ -573,6 +573,30 @@ TEST_F(RoomSaveTest, EmptyRoomWritesExactlyItsFixedFields)
     EXPECT_EQ(back.caption, "Hi");
 }
 
+// Extents no surface could have (a width or a view port far out of range)
+// are refused before anything takes the render size from them.
+TEST_F(RoomSaveTest, RoomsWithImpossibleExtentsAreRefused)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(CRoom&);
+    };
+    const Case cases[] = {
+        {"width", [](CRoom& r) { r.width = 1 << 30; }},
+        {"height", [](CRoom& r) { r.height = -(1 << 30); }},
+        {"port width", [](CRoom& r) { r.views[3].portWidth = INT32_MAX; }},
+        {"view x", [](CRoom& r) { r.views[0].viewX = 3.0e9f; }},
+    };
+    for (const Case& c : cases) {
+        CRoom room;
+        c.damage(room);
+        CRoom back;
+        EXPECT_FALSE(Deserialised(Serialised(room), back)) << c.what;
+        EXPECT_EQ(back.width, kRoomDefaultWidth) << c.what;
+        EXPECT_EQ(back.views[3].portWidth, RoomView{}.portWidth) << c.what;
+    }
+}
+
 // Views come back truncated; sprite elements restart at frame 0, tilemaps
 // keep theirs; a method begin script comes back as none (-1).
 TEST_F(RoomSaveTest, ViewsLayersAndElementsRoundTrip)
