@@ -306,6 +306,30 @@ TEST_F(GameSaveTest, RoundTripRestoresInstancesAndMembers)
     EXPECT_EQ(back->object->ownInstances.count, 1);
 }
 
+// A kept (persistent) room that is not running comes back with its
+// instances, none of them registered, linked to their object or queued for
+// the instance tree.
+TEST_F(GameSaveTest, KeptRoomComesBackUnlinked)
+{
+    LoadGame({Probed("obj_plain")}, {Room("rm_kept", {Inst(0, 100001)}, true), Room("rm_other", {})});
+    StartGame();
+    Goto(1);
+    ASSERT_NE(KeptRooms_Get(0), nullptr);
+    const std::vector<uint8_t> bytes = SaveBytes();
+    ASSERT_TRUE(LoadBytes(bytes));
+    CRoom* kept = KeptRooms_Get(0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, g_RunState.currentRoom);
+    ASSERT_EQ(kept->active.count, 1);
+    CInstance* i = kept->active.head;
+    EXPECT_EQ(i->i_id, 100001);
+    EXPECT_EQ(InstanceIdHash_Find(100001), nullptr);
+    EXPECT_EQ(i->object->ownInstances.count, 0);
+    EXPECT_EQ(i->treeUpdateLink.next, &i->treeUpdateLink);
+    EXPECT_EQ(i->collisionLink.next, &i->collisionLink);
+    EXPECT_EQ(g_RunState.currentRoomIndex, 1);
+}
+
 // A save made while a room change is pending brings the change back.
 TEST_F(GameSaveTest, PendingRoomChangeComesBack)
 {
