@@ -8,6 +8,7 @@
 #include "game/entry.h"
 #include "game/game_end_code.h"
 #include "game/game_loop_state.h"
+#include "game/game_save.h"
 #include "game/header_flags.h"
 #include "game/room_transition_seams.h"
 #include "game/run_state.h"
@@ -128,12 +129,24 @@ void F_Sleep(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
     if (NeedArgs(argc, 1)) Timing_Sleep(static_cast<int64_t>(GetArgInt32(args, 0)) * 1000, false);
 }
 
-// Saved games are not built yet: a game that calls these still starts, and
-// the call itself ends in a runtime error that names the built-in.
-void F_SaveLoadNotAvailable(RValue&, CInstance*, CInstance*, int32_t, RValue*)
+void F_GameSave(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    RaiseRuntimeError("%s :: saving and loading games is not available yet",
-                      RunningBuiltinName ? RunningBuiltinName : "?");
+    if (NeedArgs(argc, 1)) SaveGame(GetArgString(args, 0));
+}
+
+void F_GameSaveBuffer(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    if (NeedArgs(argc, 1)) SaveGameToBuffer(GetArgInt32(args, 0));
+}
+
+void F_GameLoad(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    if (NeedArgs(argc, 1)) QueueGameLoad(GetArgString(args, 0));
+}
+
+void F_GameLoadBuffer(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    if (NeedArgs(argc, 1)) QueueGameLoadFromBuffer(GetArgInt32(args, 0));
 }
 
 void F_TransitionDefine(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, -1); }
@@ -156,10 +169,10 @@ const Row kRoomGameFunctions[] = {
     {"room_restart", F_RoomRestart, 0},
     {"game_end", F_GameEnd, -1},
     {"game_restart", F_GameRestart, 0},
-    {"game_save", F_SaveLoadNotAvailable, 1},
-    {"game_save_buffer", F_SaveLoadNotAvailable, 1},
-    {"game_load", F_SaveLoadNotAvailable, 1},
-    {"game_load_buffer", F_SaveLoadNotAvailable, 1},
+    {"game_save", F_GameSave, 1},
+    {"game_save_buffer", F_GameSaveBuffer, 1},
+    {"game_load", F_GameLoad, 1},
+    {"game_load_buffer", F_GameLoadBuffer, 1},
     {"scheduler_resolution_get", F_SchedulerResolutionGet, 0},
     {"scheduler_resolution_set", F_SchedulerResolutionSet, 1},
     {"sleep", F_Sleep, 1},

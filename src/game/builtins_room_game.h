@@ -37,8 +37,11 @@ void F_GameRestart(RValue& result, CInstance* self, CInstance* other, int32_t ar
 void F_SchedulerResolutionGet(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_SchedulerResolutionSet(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_Sleep(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-// game_save, game_save_buffer, game_load, game_load_buffer: not available yet.
-void F_SaveLoadNotAvailable(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+// game_save, game_save_buffer, game_load, game_load_buffer; no result.
+void F_GameSave(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_GameSaveBuffer(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_GameLoad(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_GameLoadBuffer(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_TransitionDefine(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_TransitionExists(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 

@@ -10,7 +10,7 @@
 #include "game/event_passes.h"
 #include "game/event_types.h"
 #include "game/frame_stats.h"
-#include "game/game_load_seam.h"
+#include "game/game_save.h"
 #include "game/game_loop_state.h"
 #include "game/header_flags.h"
 #include "game/instance.h"

@@ -13,7 +13,7 @@
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/entry.h"
-#include "game/game_load_seam.h"
+#include "game/game_save.h"
 #include "game/frame_stats.h"
 #include "game/frame_step.h"
 #include "game/game_loop_state.h"

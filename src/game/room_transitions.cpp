@@ -417,6 +417,12 @@ CRoom* KeptRooms_Get(int32_t index)
 
 int32_t KeptRooms_Count() { return static_cast<int32_t>(g_keptRooms.size()); }
 
+void KeptRooms_Set(int32_t index, CRoom* room)
+{
+    if (index >= 0 && static_cast<size_t>(index) < g_keptRooms.size() && !g_keptRooms[size_t(index)])
+        g_keptRooms[size_t(index)] = room;
+}
+
 int32_t TravellingInstances_Count() { return CarriedOverInstances.count; }
 
 void TravellingInstances_Clear()

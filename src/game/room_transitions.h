@@ -41,6 +41,8 @@ void KeptRooms_Free();
 // The room kept in (or running from) the slot of the index; null when none.
 CRoom* KeptRooms_Get(int32_t index);
 int32_t KeptRooms_Count();
+// Puts a room into an empty slot of the table (a loaded game); the table owns it.
+void KeptRooms_Set(int32_t index, CRoom* room);
 
 // The travelling instances' count (tests and the game save read it).
 int32_t TravellingInstances_Count();

@@ -6,6 +6,7 @@
 #include "core/object_base.h"
 #include "core/string_record.h"
 #include "debug/startup_seam.h"
+#include "game/game_save.h"
 #include "game/startup.h"
 #include "gfx/startup_seam.h"
 #include "vm/string_values.h"
@@ -70,6 +71,7 @@ void RunState_Free()
     ReleaseCaption(g_RunState.captionLives);
     ReleaseCaption(g_RunState.captionHealth);
     FreeText(QueuedSaveName);
+    GameLoad_ClearQueue();
     FreeText(GameFilePath);
     FreeText(WorkingDirectory);
     GameFolder_Forget();

@@ -18,6 +18,8 @@
 
 class CCamera;
 class CInstance;
+class IBuffer;
+class SaveReader;
 struct RoomView;
 
 inline constexpr int32_t kCameraProxyKindTag = 7;
@@ -147,6 +149,10 @@ void CameraManager_StartRoom();
 void CameraManager_EndRoom();
 void CameraManager_SetKept(int32_t cameraId, bool kept);
 
+// The camera part of a saved game (camera_save.cpp). Loading replaces every
+// camera; false when the part is cut short or damaged.
+void CameraManager_Save(IBuffer* buffer);
+[[nodiscard]] bool CameraManager_Load(SaveReader& reader);
 // Registers the camera_* and view_* built-ins.
 void InitCameraFunctions();
 

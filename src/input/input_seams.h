@@ -23,6 +23,13 @@ void VirtualKey_CreateTable();
 void VirtualKey_FreeTable();
 void VirtualKey_Update();
 void VirtualKey_DrawAll();
+// The saved-game part of the virtual-key table: the value 852 and a count of
+// 0, the form of an empty table. Reading checks the value and steps over any
+// saved keys (11 words each), since no key can be made here.
+class IBuffer;
+class SaveReader;
+void IO_WriteVirtualKeys(IBuffer* buffer);
+[[nodiscard]] bool IO_ReadVirtualKeys(SaveReader& reader);
 
 // ---- touch gestures (minimal) -------------------------------------------------
 struct GestureEvent {

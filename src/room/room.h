@@ -33,6 +33,8 @@
 
 class CCode;
 class CInstance;
+class IBuffer;
+class SaveReader;
 class CPhysicsWorld;
 struct RoomLayer;
 struct LayerElement;
@@ -245,6 +247,10 @@ public:
     int32_t AddInstanceDefinition(double x, double y, int32_t objectIndex);
     // Gives a room made by room_add an empty record of its own.
     void CreateEmptyRecord();
+    // The room's state in a saved game (room_save.cpp). Reading fills a
+    // freshly made room; false when the record is cut short or damaged.
+    void Serialise(IBuffer* buffer);
+    [[nodiscard]] bool Deserialise(SaveReader& reader, bool isCurrentRoom);
 
     void AddFXLayer(int32_t layerId);
     void RemoveFXLayer(int32_t layerId);

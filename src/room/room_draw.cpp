@@ -344,8 +344,10 @@ void Room_UpdateRenderSize()
     if (room->viewsEnabled) {
         for (const RoomView& v : room->views) {
             if (!v.visible) continue;
-            w = std::max(w, v.portX + v.portWidth);
-            h = std::max(h, v.portY + v.portHeight);
+            // Ports come from games and saved games: their far edges are
+            // summed wide so that no pair of values can overflow.
+            w = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(w, int64_t(v.portX) + v.portWidth), 8, INT32_MAX));
+            h = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(h, int64_t(v.portY) + v.portHeight), 8, INT32_MAX));
         }
     } else {
         w = room->width;

@@ -153,6 +153,8 @@ bool IsCarriedOver(int32_t id)
 
 bool RoomInstances_CollectorEnabled() { return RootObjectContainer != nullptr; }
 
+void RoomInstances_AppendDeactivated(CRoom* room, CInstance* instance) { AppendDeactivated(room->deactivated, instance); }
+
 void RoomInstances_Install()
 {
     InstanceAccessServices& s = g_InstanceAccessServices;

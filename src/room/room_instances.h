@@ -20,3 +20,9 @@
 void RoomInstances_Install();
 // Whether the collector keeps instances (its root container exists).
 bool RoomInstances_CollectorEnabled();
+
+class CInstance;
+class CRoom;
+// Appends at the tail of the room's deactivated list (a loaded game's
+// deactivated instances, in their saved order) and sets flag 0x80000.
+void RoomInstances_AppendDeactivated(CRoom* room, CInstance* instance);

@@ -277,12 +277,10 @@ TEST_F(InstanceBuiltinsTest, TheGameFamilyRegistersNinetyNineBuiltIns)
     EXPECT_EQ(BuiltinFunctionAt(index)->argumentCount, -1);
     ASSERT_TRUE(FindFunctionByName("place_empty", &index));
     EXPECT_EQ(BuiltinFunctionAt(index)->argumentCount, 2);
-    ASSERT_TRUE(FindFunctionByName("game_save", &index));
-    RValue result{};
-    std::vector<RValue> args{R(0)};
-    EXPECT_NE(testsupport::RaisedMessage([&] { testsupport::CallBuiltin("game_save", result, args); })
-                  .find("game_save"),
-              std::string::npos);
+    for (const char* name : {"game_save", "game_save_buffer", "game_load", "game_load_buffer"}) {
+        ASSERT_TRUE(FindFunctionByName(name, &index)) << name;
+        EXPECT_EQ(BuiltinFunctionAt(index)->argumentCount, 1) << name;
+    }
     EXPECT_EQ(BuiltinFunctionCount(), 99);
 }
 

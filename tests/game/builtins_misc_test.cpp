@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/buffer_table.h"
+
 #include "support/builtin_call_support.h"
 #include "core/array_ref.h"
 #include "core/console.h"
@@ -314,8 +316,13 @@ TEST_F(MiscBuiltinsTest, ResourceCountsReportsAndFillsTheStruct)
     EXPECT_NE(report.find("MP Grids: 0\nSprites: 0\n"), std::string::npos);  // no room: no instance line
     EXPECT_NE(report.find("Particle Emitters: 0\n"), std::string::npos);
     for (const char* name : {"listCount", "listMaxIndex", "mapCount", "queueCount", "gridCount", "priorityCount",
-                             "stackCount", "mpGridCount", "bufferCount", "bufferMaxIndex"})
+                             "stackCount", "mpGridCount", "bufferCount"})
         EXPECT_EQ(Member(r, name), 0) << name;
+    // The buffer table keeps its size once grown (other tests in this
+    // program make buffers): the report gives that size.
+    int32_t capacity = 0;
+    Buffers_CountUsed(&capacity);
+    EXPECT_EQ(Member(r, "bufferMaxIndex"), capacity);
 }
 
 // ---- alarms and game speed ------------------------------------------------------------------
