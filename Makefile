@@ -41,6 +41,7 @@ test-release: build
 # memory manager's live-block count instead.
 test-asan: build-asan
 	@cd $(BUILD_DIR)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
 		ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test-tsan: build-tsan
