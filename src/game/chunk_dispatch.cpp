@@ -21,6 +21,7 @@
 #include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
 #include "room/room_table.h"
+#include "sequence/sequence_chunks.h"
 #include "sprite/background_table.h"
 #include "sprite/sprite_table.h"
 #include "vm/script_table.h"
@@ -119,6 +120,9 @@ bool ReadBackgrounds(Walk& w, const ChunkRef& c, std::string* error)
     return Background_Load(w.image, w.size, c.data, c.size, error);
 }
 
+bool ReadCurves(Walk& w, const ChunkRef& c, std::string* error) { return AnimCurve_Load(w.image, w.size, c.data, c.size, error); }
+bool ReadSequences(Walk& w, const ChunkRef& c, std::string* error) { return Sequence_Load(w.image, w.size, c.data, c.size, error); }
+
 bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
 
 // Sounds are read only when the game uses the new audio system.
@@ -171,8 +175,8 @@ const ChunkRow kChunkTable[] = {
     {"FONT", NotYetRead},      // fonts
     {"TMLN", ReadTimelines},
     {"OBJT", ReadObjects},
-    {"ACRV", NotYetRead},      // animation curves
-    {"SEQN", NotYetRead},      // sequences
+    {"ACRV", ReadCurves},
+    {"SEQN", ReadSequences},
     {"TAGS", ReadTags},
     {"ROOM", ReadRooms},
     {"EMBI", NotYetRead},      // embedded images, then the particle shapes

@@ -1,4 +1,5 @@
 #include "sequence/sequence_tables.h"
+#include "sequence/sequence_chunks.h"
 
 #include <cstring>
 
@@ -184,6 +185,8 @@ void Sequences_FreeAll()
 {
     SequenceManager.Clear();
     AnimCurveManager.Clear();
+    AnimCurvesFromData = 0;
+    SequencesFromData = 0;
     TrackIdMap_Reset();
     SeqPath_Reset();
     PendingMessageEvents.Free();

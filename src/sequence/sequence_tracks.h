@@ -14,6 +14,7 @@
 #include "sequence/sequence_object.h"
 
 class CAnimCurve;
+struct SequenceChunkCursor;
 class CSequenceBaseTrack;
 
 // Track type codes; no track has type 12.
@@ -90,6 +91,9 @@ public:
 
     // Prepends to the sub-track list; the sub-track's parent becomes this.
     void AddSubTrack(CSequenceBaseTrack* track);
+    // Reads one track record at the cursor with its sub-tracks and keyframes
+    // and moves past it; null on a bad record.
+    static CSequenceBaseTrack* LoadFromChunk(SequenceChunkCursor& cursor);
     // Appends to the owned curves (capacity doubles from 1).
     void AddOwnedCurve(CAnimCurve* curve);
     // The owned curve with that id, null when none.
