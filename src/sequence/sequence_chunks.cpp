@@ -6,6 +6,7 @@
 #include "core/byte_order.h"
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
+#include "core/object_container.h"
 #include "game/data_file.h"
 #include "sequence/anim_curve.h"
 #include "sequence/sequence_asset.h"
@@ -553,4 +554,22 @@ bool Sequence_Load(const uint8_t* image, size_t imageSize, size_t data, size_t d
     }
     SequencesFromData = count;
     return true;
+}
+
+CSequence* Sequence_LoadEmbedded(const uint8_t* image, size_t imageSize, size_t record, size_t chunkEnd,
+                                 std::string* error)
+{
+    SequenceChunkCursor c{image, chunkEnd < imageSize ? chunkEnd : imageSize, imageSize, record, "SPRT", error};
+    auto* sequence = new CSequence();
+    // Rooted before reading: the tracks read below hang from it while the
+    // collector may run.
+    if (RootObjectContainer != nullptr) RootObjectContainer->Add(sequence);
+    if (!sequence->LoadFromChunk(c)) {
+        if (RootObjectContainer != nullptr)
+            RootObjectContainer->Remove(sequence);
+        else
+            delete sequence;
+        return nullptr;
+    }
+    return sequence;
 }

@@ -43,6 +43,13 @@ bool AnimCurve_Load(const uint8_t* image, size_t imageSize, size_t data, size_t 
 // SEQN: every sequence in the first free slot of the sequence table.
 bool Sequence_Load(const uint8_t* image, size_t imageSize, size_t data, size_t dataSize, std::string* error);
 
+// The sequence a sprite record embeds, read from the record at `record` (4
+// bytes past the sprite's sequence offset) and bounded by the sprite chunk's
+// end; in no table, held by the root container. Null, with the error set
+// (naming SPRT), for a bad record.
+CSequence* Sequence_LoadEmbedded(const uint8_t* image, size_t imageSize, size_t record, size_t chunkEnd,
+                                 std::string* error);
+
 // The number of curves and sequences the data file held.
 extern int32_t AnimCurvesFromData;
 extern int32_t SequencesFromData;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/object_container.h"
 #include "gfx/bitmap32.h"
+#include "sequence/sequence_asset.h"
 #include "sprite/skeleton_sprite_seam.h"
 #include "sprite/sprite_gc_proxy.h"
 
@@ -19,9 +21,15 @@ void CSprite::Clear()
     frames.clear();
     frameImages.clear();
     frameImageCount = 0;
-    // Embedded sequences and nine-slice objects are not made yet, so there
-    // is nothing behind these two to hand over.
+    // The embedded sequence goes back to the collector (deleted without one).
+    if (sequence != nullptr) {
+        if (RootObjectContainer != nullptr)
+            RootObjectContainer->Remove(sequence);
+        else
+            delete sequence;
+    }
     sequence = nullptr;
+    // Nine-slice objects are not made yet.
     nineSlice = nullptr;
     if (proxy) {
         proxy->Release();

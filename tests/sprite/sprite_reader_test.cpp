@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "sequence/sequence_asset.h"
 #include "sprite/sprite_support.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST_F(SpriteFileTest, EmptySlotsStayEmptyAndNamesMapToIndices)
     EXPECT_EQ(Sprite_Lookup(2)->index, 2);
 }
 
-TEST_F(SpriteFileTest, SequenceAndNineSliceOffsetsLeaveTheSpriteAsRecorded)
+TEST_F(SpriteFileTest, EmbeddedSequenceGivesTheSpriteItsOrigin)
 {
     SpriteSpec s = NamedSprite("spr_more");
     s.extended = true;
@@ -159,14 +160,31 @@ TEST_F(SpriteFileTest, SequenceAndNineSliceOffsetsLeaveTheSpriteAsRecorded)
     s.xOrigin = 4;
     s.yOrigin = 5;
     s.hasSequence = true;
-    s.sequenceBlock = {1, 2, 3, 4};
+    kvtool::SequenceSpec q;
+    q.name = "spr_more_seq";
+    q.xorigin = 7;
+    q.yorigin = -3;
+    s.sequence = {q};
     s.hasNineSlice = true;
     s.nineSlice.left = 2;
     ASSERT_TRUE(LoadSprites({s}));
     const CSprite* sp = Sprite_Lookup(0);
-    EXPECT_EQ(sp->sequence, nullptr);
-    EXPECT_EQ(sp->xOrigin, 4);
-    EXPECT_EQ(sp->yOrigin, 5);
+    ASSERT_NE(sp->sequence, nullptr);
+    EXPECT_STREQ(sp->sequence->name, "spr_more_seq");
+    EXPECT_EQ(sp->xOrigin, 7);
+    EXPECT_EQ(sp->yOrigin, -3);
+}
+
+TEST_F(SpriteFileTest, EmbeddedSequenceCutShortFailsTheLoad)
+{
+    SpriteSpec s = NamedSprite("spr_cut");
+    s.extended = true;
+    s.recordVersion = 3;
+    s.hasSequence = true;
+    s.sequenceBlock = {0, 0, 0, 0};  // a name offset of 0, then the chunk ends
+    std::string output;
+    EXPECT_FALSE(LoadSprites({s}, true, &output));
+    EXPECT_NE(output.find("SPRT chunk at offset"), std::string::npos) << output;
 }
 
 TEST_F(SpriteFileTest, FailedSkeletonPrintsTheBannerAndStaysInTheTable)
