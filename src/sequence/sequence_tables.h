@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CAnimCurve;
+class CRoom;
 class CSequence;
 class CSequenceInstance;
 class CSequenceBaseTrack;
@@ -20,6 +21,9 @@ struct SequenceManagerTables {
     int32_t instanceCount = 0;
     int32_t instanceCapacity = 0;
 
+    // A "Sequence" layer at depth 0 holding an element for each index that
+    // names a sequence (none without indices).
+    void AddRoomSequenceElements(CRoom* room, const int32_t* list, int32_t count);
     // Every object leaves the root container; arrays freed, counts 0.
     void Clear();
 };

@@ -8,6 +8,9 @@
 #include "data_file_writer.h"
 #include "game/data_file_support.h"
 #include "sequence/sequence_chunks.h"
+#include "room/layers.h"
+#include "room/room_table.h"
+#include "rooms_chunk_writer.h"
 #include "sequence_fixture.h"
 #include "sequences_chunk_writer.h"
 
@@ -404,6 +407,7 @@ class SequenceChunkWalkTest : public DataFileTest {
 protected:
     void TearDown() override
     {
+        Room_Free();
         Sequences_FreeAll();
         DataFileTest::TearDown();
     }
@@ -438,6 +442,49 @@ TEST_F(SequenceChunkWalkTest, ARecordCutShortFailsTheLoadNamingTheChunk)
     std::string out, err;
     EXPECT_FALSE(ScanAndWalk(&out, &err));
     EXPECT_NE((out + err).find("SEQN chunk at offset"), std::string::npos) << out << err;
+}
+
+TEST_F(SequenceChunkWalkTest, RoomSequenceListMakesElementsOnASequenceLayer)
+{
+    kvtool::DataFileWriter w;
+    kvtool::SetSequencesChunk(w, {SequenceSpec{}});
+    kvtool::RoomSpec room;
+    room.name = "rm";
+    room.layerFormat = 3;
+    room.sequences = {0, 7, -1};
+    kvtool::RoomSpec plain = room;
+    plain.name = "rm_plain";
+    plain.sequences.clear();
+    kvtool::AddRoomsChunk(w, {room, plain});
+    Load(Build(w));
+    std::string out, err;
+    ASSERT_TRUE(ScanAndWalk(&out, &err)) << err;
+    RoomLayer* layer = FindLayerByName(Room_Data(0), "Sequence");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->depth, 0);
+    EXPECT_GE(HighestLayerId, layer->id);
+    ASSERT_EQ(layer->elements.count, 1);
+    auto* element = static_cast<SequenceElement*>(layer->elements.head);
+    EXPECT_EQ(element->type, kElementSequence);
+    EXPECT_EQ(element->sequenceIndex, 0);
+    EXPECT_EQ(element->sequenceInstanceId, -1);
+    EXPECT_EQ(FindLayerByName(Room_Data(1), "Sequence"), nullptr);
+}
+
+TEST_F(SequenceChunkWalkTest, RoomSequenceListLeavingTheFileFailsTheLoad)
+{
+    kvtool::DataFileWriter w;
+    kvtool::RoomSpec room;
+    room.layerFormat = 3;
+    kvtool::AddRoomsChunk(w, {room}, [](kvtool::ChunkBuilder& c, size_t, int part, size_t* position, std::string*) {
+        *position = c.Size();
+        c.U32(part == 1 ? 0x40000000u : 0u);  // a count far beyond the file
+        return true;
+    });
+    Load(Build(w));
+    std::string out, err;
+    EXPECT_FALSE(ScanAndWalk(&out, &err));
+    EXPECT_NE((out + err).find("sequence list outside the file"), std::string::npos) << out << err;
 }
 
 }  // namespace
