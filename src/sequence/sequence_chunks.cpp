@@ -219,11 +219,13 @@ bool ReadKeyframeBlock(SequenceChunkCursor& c, CKeyFrameStore<T>* store)
 }
 
 // The store to fill: the one the track's links lead to when that track exists
-// already, else the track's own.
+// already and is of the same kind (its keys are of the same class), else the
+// track's own.
 template <class T>
 CKeyFrameStore<T>* StoreOf(CSequenceBaseTrack* track)
 {
-    IKeyframeStore* store = track->GetKeyframeStore();
+    CSequenceBaseTrack* end = track->LinkChainEnd();
+    IKeyframeStore* store = end != nullptr && end->type == track->type ? end->GetOwnKeyframeStore() : nullptr;
     if (store == nullptr) store = track->GetOwnKeyframeStore();
     return static_cast<CKeyFrameStore<T>*>(store);
 }
@@ -356,24 +358,25 @@ bool ReadChannels(SequenceChunkCursor& c, CAnimCurve* curve)
     return true;
 }
 
-// The offset list of a chunk: a format word, a count and that many offsets,
-// all within the chunk.
-bool ReadOffsetList(SequenceChunkCursor& c, size_t dataSize, int32_t* count)
+// Walks a chunk's offset list (a format word, a count and that many record
+// offsets, each 0 or inside the chunk), calling read(cursor, i, record, slot)
+// for each in order with the cursor at the record; the number of records, or
+// -1 when the list or a record is bad.
+template <class Read>
+int32_t ForEachRecord(SequenceChunkCursor& c, size_t data, size_t dataSize, Read read)
 {
-    const size_t start = c.position;
-    if (dataSize < 8) return c.Fail(start, "record count");
-    c.position += 4;
-    const size_t at = c.position;
-    if (!c.I32(count, "record count")) return false;
-    if (*count < 0 || size_t(*count) > (dataSize - 8) / 4) return c.Fail(at, "record count");
-    return true;
-}
-
-bool RecordOffset(SequenceChunkCursor& c, size_t listAt, int32_t i, size_t data, size_t dataSize, size_t* out)
-{
-    *out = ReadLE32(c.image + listAt + 4 * size_t(i));
-    if (*out != 0 && (*out < data || *out >= data + dataSize)) return c.Fail(listAt + 4 * size_t(i), "record offset");
-    return true;
+    if (!DataImage{c.image, c.imageSize}.Has(data, dataSize)) return c.Fail(data, "chunk size"), -1;
+    if (dataSize < 8) return c.Fail(data, "record count"), -1;
+    const int32_t count = int32_t(ReadLE32(c.image + data + 4));
+    if (count < 0 || size_t(count) > (dataSize - 8) / 4) return c.Fail(data + 4, "record count"), -1;
+    for (int32_t i = 0; i < count; ++i) {
+        const size_t slot = data + 8 + 4 * size_t(i);
+        const size_t record = ReadLE32(c.image + slot);
+        if (record != 0 && (record < data || record >= data + dataSize)) return c.Fail(slot, "record offset"), -1;
+        c.position = record;
+        if (!read(i, record, slot)) return -1;
+    }
+    return count;
 }
 
 }  // namespace
@@ -396,26 +399,20 @@ CAnimCurve* CAnimCurve::LoadFromChunk(SequenceChunkCursor& c, bool throughTable)
 bool AnimCurve_Load(const uint8_t* image, size_t imageSize, size_t data, size_t dataSize, std::string* error)
 {
     SequenceChunkCursor c{image, data + dataSize, imageSize, data, "ACRV", error};
-    if (!DataImage{image, imageSize}.Has(data, dataSize)) return c.Fail(data, "chunk size");
-    int32_t count = 0;
-    if (!ReadOffsetList(c, dataSize, &count)) return false;
-    const size_t listAt = c.position;
-    for (int32_t i = 0; i < count; ++i) {
-        size_t record = 0;
-        if (!RecordOffset(c, listAt, i, data, dataSize, &record)) return false;
+    const int32_t count = ForEachRecord(c, data, dataSize, [&c](int32_t i, size_t record, size_t slot) {
         CAnimCurve* curve = AnimCurve_Create();
-        if (curve == nullptr) return c.Fail(listAt + 4 * size_t(i), "curve slot");
+        if (curve == nullptr) return c.Fail(slot, "curve slot");
         curve->id = i;
         curve->fromData = true;
         // An offset of 0 leaves an empty unnamed curve, so the numbering holds.
-        if (record == 0) continue;
-        c.position = record;
+        if (record == 0) return true;
         const char* name = nullptr;
         int32_t unused = 0;
         if (!c.Text(&name, "curve name") || !c.I32(&unused, "curve record")) return false;
         curve->name = Sequence_CopyText(name);
-        if (!ReadChannels(c, curve)) return false;
-    }
+        return ReadChannels(c, curve);
+    });
+    if (count < 0) return false;
     AnimCurvesFromData = count;
     return true;
 }
@@ -537,21 +534,14 @@ bool CSequence::LoadFromChunk(SequenceChunkCursor& c)
 bool Sequence_Load(const uint8_t* image, size_t imageSize, size_t data, size_t dataSize, std::string* error)
 {
     SequenceChunkCursor c{image, data + dataSize, imageSize, data, "SEQN", error};
-    if (!DataImage{image, imageSize}.Has(data, dataSize)) return c.Fail(data, "chunk size");
-    int32_t count = 0;
-    if (!ReadOffsetList(c, dataSize, &count)) return false;
-    const size_t listAt = c.position;
-    for (int32_t i = 0; i < count; ++i) {
-        size_t record = 0;
-        if (!RecordOffset(c, listAt, i, data, dataSize, &record)) return false;
+    const int32_t count = ForEachRecord(c, data, dataSize, [&c](int32_t i, size_t record, size_t slot) {
         CSequence* sequence = Sequence_Create();
-        if (sequence == nullptr) return c.Fail(listAt + 4 * size_t(i), "sequence slot");
+        if (sequence == nullptr) return c.Fail(slot, "sequence slot");
         sequence->id = i;
         sequence->fromData = true;
-        if (record == 0) continue;
-        c.position = record;
-        if (!sequence->LoadFromChunk(c)) return false;
-    }
+        return record == 0 || sequence->LoadFromChunk(c);
+    });
+    if (count < 0) return false;
     SequencesFromData = count;
     return true;
 }

@@ -320,6 +320,30 @@ TEST_F(SequenceChunksTest, TagsOwnedCurvesAndEmbeddedKeyCurves)
     EXPECT_EQ(KeyAt<CRealTrackKey>(track, 0, 0)->embeddedCurve->channels[0]->pointCount, 2);
 }
 
+TEST_F(SequenceChunksTest, LinkedTracksFillTheStoreTheLinksLeadToOnlyWithinOneKind)
+{
+    TrackIdMap_Reset();
+    KeySpec real;
+    real.channel = 0;
+    real.value = 1;
+    TrackSpec first = Track("RealTrack", "first", {Frame(1, {real})});          // id 0
+    TrackSpec graphic = Track("GraphicTrack", "graphic", {Frame(1, {IntKey(0, {3})})});  // id 1
+    TrackSpec same = Track("RealTrack", "same", {Frame(2, {real})});            // id 2, linked to 0
+    same.tags = {{0, 0}};
+    TrackSpec other = Track("RealTrack", "other", {Frame(3, {real})});          // id 3, linked to 1
+    other.tags = {{0, 1}};
+    SequenceSpec s;
+    s.tracks = {first, graphic, same, other};
+    ASSERT_TRUE(Read({}, {s}));
+    CSequenceBaseTrack* t = IntArray_Get(0)->lastTrack;
+    ASSERT_STREQ(t->name, "first");
+    EXPECT_EQ(t->GetOwnKeyframeStore()->count, 2);
+    EXPECT_EQ(t->previous->GetOwnKeyframeStore()->count, 1);
+    EXPECT_EQ(t->previous->previous->GetOwnKeyframeStore()->count, 0);
+    // A link to a track of another kind would mix key classes: own store.
+    EXPECT_EQ(IntArray_Get(0)->firstTrack->GetOwnKeyframeStore()->count, 1);
+}
+
 TEST_F(SequenceChunksTest, UnalignedRecordReadsItsKeyframeBlockFromTheNextMultipleOfFour)
 {
     for (int32_t pad : {1, 2, 3}) {
