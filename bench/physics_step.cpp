@@ -19,7 +19,7 @@
 #include "game/object_definitions.h"
 #include "game/run_state.h"
 #include "physics/physics_box2d.h"
-#include "physics/physics_vars_seam.h"
+#include "physics/physics_object.h"
 #include "physics/physics_world.h"
 #include "room/room.h"
 #include "room/room_instances.h"

@@ -27,6 +27,7 @@ set(KORVELT_USED_DEPENDENCIES
   ffi
   tremor
   box2d
+  freetype
 )
 
 # name -> pkg-config module

@@ -4,7 +4,9 @@
 // outside the image or a write outside its CODE chunk. Each input is loaded
 // into a fresh runtime and shut down through the program's own shutdown.
 // Every sprite of a file that loads is then put through the precise tests,
-// which unpack its stored masks from the image.
+// which unpack its stored masks from the image, and every path read is
+// sampled, edited and walked (kinds and precisions come unchecked from the
+// file).
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +14,7 @@
 #include "fuzz_runtime.h"
 #include "game/chunk_dispatch.h"
 #include "game/data_file.h"
+#include "physics/path_table.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "vm/runtime_error.h"
@@ -32,6 +35,20 @@ void TestSpriteMasks()
     }
 }
 
+void TestPaths()
+{
+    for (int32_t k = 0; k < Path_GetCount(); ++k) {
+        CPath* path = Path_Data(k);
+        if (path == nullptr) continue;
+        float x, y, speed;
+        for (float t : {0.0f, 0.37f, 1.0f}) path->GetPosition(t, &x, &y, &speed);
+        path->SetKind(1 - (path->GetKind() & 1));
+        path->Reverse();
+        path->GetPosition(0.5f, &x, &y, &speed);
+        Path_Find(Path_GetName(k));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -45,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_GameData.image = image;
     g_GameData.size = size;
     try {
-        if (ScanGameHeader(image, size) && ProcessChunks(image, size)) TestSpriteMasks();
+        if (ScanGameHeader(image, size) && ProcessChunks(image, size)) {
+            TestSpriteMasks();
+            TestPaths();
+        }
     } catch (const QvZSLException&) {
         // An unresolved name: the start-up reports it and ends the run.
     }

@@ -51,7 +51,7 @@ void ObjectContainer_Add(QvObjectBase* object) {
 
 void ObjectContainer_Remove(QvObjectBase* object) {
     if (RootObjectContainer == nullptr) return;
-    // Minimal: a game instance's physics body is destroyed by the instance
-    // layer once instances and physics exist; nothing holds one yet.
+    // A game instance's physics body is released by the instance layer on
+    // every path that frees an instance; the container only forgets it.
     RootObjectContainer->Remove(object);
 }

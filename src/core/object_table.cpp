@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/gc_generations.h"
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 
@@ -65,6 +66,17 @@ int32_t AllocObjectSlotSlow(QvObjectBase* object) {
 
 void ObjectTable_Reset() {
     ObjectTable& t = g_ObjectTable;
+    // A forgotten object must leave no trace the collector follows: with its
+    // old index it would mark the bit of whatever takes the slot next (that
+    // object's members then went unmarked and were freed under it), and the
+    // remembered sets would still hand it out as a root.
+    for (int32_t i = 0; i < t.capacity; ++i) {
+        QvObjectBase* o = t.slots[i];
+        if (o == nullptr || o->tableIndex != i) continue;
+        o->tableIndex = -1;
+        o->flags &= ~kObjectFlagRemembered;
+    }
+    for (int32_t g = 0; g < kGCGenerationCount; ++g) GC_Generation(g).Reset();
     KV_FREE(t.slots);
     KV_FREE(t.freeStack);
     t = ObjectTable{};

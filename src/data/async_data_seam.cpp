@@ -1,4 +1,11 @@
 #include "data/async_data_seam.h"
 
 void Http_Process() {}
-void Buffer_Delete(int32_t) {}
+
+HTTP_REQ_CONTEXT* Http_Get(const char* url, AsyncResultCallback result, AsyncCleanupCallback cleanup, void* payload)
+{
+    auto* record = new HTTP_REQ_CONTEXT(url, 0, result, cleanup, payload, false);
+    record->status = 0;
+    record->state.store(ASYNC_STATE_FINISHED);
+    return record;
+}

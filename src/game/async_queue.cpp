@@ -5,6 +5,7 @@
 #include "core/memory_manager.h"
 #include "data/async_data_seam.h"
 #include "data/async_event_maps.h"
+#include "data/buffer_table.h"
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
 #include "game/builtins_event.h"
@@ -194,7 +195,7 @@ void AsyncEvent_Free(HTTP_REQ_CONTEXT* record)
     auto* p = static_cast<AsyncEventPayload*>(record->payload);
     if (!p) return;
     DestroyMap(p->mapId);
-    if (p->bufferId >= 0) Buffer_Delete(p->bufferId);
+    if (p->bufferId >= 0) FreeBuffer(p->bufferId);
     delete p;
     record->payload = nullptr;
 }

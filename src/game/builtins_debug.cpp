@@ -15,6 +15,7 @@
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/trace_log.h"
+#include "data/buffer_table.h"
 #include "data/ds_pools.h"
 #include "debug/debug_event_log.h"
 #include "game/builtins_misc.h"
@@ -25,11 +26,14 @@
 #include "gfx/surface.h"
 #include "room/room.h"
 #include "room/room_table.h"
+#include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
 #include "objmodel/property_access.h"
+#include "physics/motion_grid.h"
 #include "physics/particle_emitters.h"
 #include "physics/particle_systems.h"
 #include "physics/particle_types.h"
+#include "physics/path_table.h"
 #include "vm/arg_getters.h"
 #include "vm/calls.h"
 #include "vm/interpreter.h"
@@ -48,10 +52,6 @@ bool DebuggerTakesEvents() { return GameVersion2Flag && !g_GameData.debuggerDisa
 
 // ---- the resource report -------------------------------------------------------------
 
-// Tables whose subsystems are not built yet hold no resources; each row
-// takes its owner's counting function when the owner lands.
-int32_t NoResources() { return 0; }
-
 int32_t TimeLines_CountUsed()
 {
     int32_t used = 0;
@@ -68,13 +68,8 @@ struct CountedPool {
 
 int32_t MpGridsCountUsed(int32_t* slotCount)
 {
-    *slotCount = 0;  // motion-planning grids are not built yet
-    return 0;
-}
-int32_t BuffersCountUsed(int32_t* slotCount)
-{
-    *slotCount = 0;  // binary buffers are not built yet
-    return 0;
+    *slotCount = MotionGrid_SlotCount();
+    return MotionGrid_CountUsed();
 }
 
 constexpr CountedPool kDataStructurePools[] = {
@@ -96,10 +91,10 @@ struct PlainCount {
 constexpr PlainCount kAssetCountsBeforeBuffers[] = {
     {"Sprites: %d\n", Sprite_CountUsed},
     {"Surfaces: %d\n", Surface_Count},
-    {"Paths: %d\n", NoResources},
+    {"Paths: %d\n", Path_CountUsed},
 };
 constexpr PlainCount kAssetCountsAfterBuffers[] = {
-    {"Fonts: %d\n", NoResources},
+    {"Fonts: %d\n", Font_CountUsed},
     {"Rooms: %d\n", Room_CountUsed},
     {"Timelines: %d\n", TimeLines_CountUsed},
     {"Audio Emitters: %d\n", Audio_CountEmitters},
@@ -128,7 +123,7 @@ void ResourceReport(QvObjectBase* report)
     for (const CountedPool& pool : kDataStructurePools) ReportPool(pool, report);
     if (g_RunState.currentRoom != nullptr) DebugConsole->Output("Instances: %d\n", RoomActiveInstanceCount());
     for (const PlainCount& c : kAssetCountsBeforeBuffers) DebugConsole->Output(c.line, c.count());
-    ReportPool({"Buffers: %d\n", "bufferCount", "bufferMaxIndex", BuffersCountUsed}, report);
+    ReportPool({"Buffers: %d\n", "bufferCount", "bufferMaxIndex", Buffers_CountUsed}, report);
     for (const PlainCount& c : kAssetCountsAfterBuffers) DebugConsole->Output(c.line, c.count());
 }
 

@@ -14,7 +14,7 @@
 #include "game/builtins_event.h"
 #include "game/builtins_extension_options.h"
 #include "game/builtins_external.h"
-#include "game/builtins_gif_seam.h"
+#include "game/builtins_gif.h"
 #include "game/builtins_gc.h"
 #include "game/builtins_variable.h"
 #include "game/header_flags.h"

@@ -20,9 +20,11 @@
 #include "gfx/camera.h"
 #include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
+#include "physics/path_table.h"
 #include "room/room_table.h"
 #include "sequence/sequence_chunks.h"
 #include "sprite/background_table.h"
+#include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
 #include "vm/script_table.h"
 
@@ -115,6 +117,11 @@ bool ReadTags(Walk& w, const ChunkRef& c, std::string* error) { return TAGS_Load
 
 bool ReadSprites(Walk& w, const ChunkRef& c, std::string* error) { return Sprite_Load(w.image, w.size, c.data, c.size, error); }
 
+bool ReadFonts(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return Font_LoadChunk(w.image, w.size, c.data, c.size, g_GameData.formatVersion, error);
+}
+
 bool ReadBackgrounds(Walk& w, const ChunkRef& c, std::string* error)
 {
     return Background_Load(w.image, w.size, c.data, c.size, error);
@@ -122,6 +129,7 @@ bool ReadBackgrounds(Walk& w, const ChunkRef& c, std::string* error)
 
 bool ReadCurves(Walk& w, const ChunkRef& c, std::string* error) { return AnimCurve_Load(w.image, w.size, c.data, c.size, error); }
 bool ReadSequences(Walk& w, const ChunkRef& c, std::string* error) { return Sequence_Load(w.image, w.size, c.data, c.size, error); }
+bool ReadPaths(Walk& w, const ChunkRef& c, std::string* error) { return PATH_Load(w.image, w.size, c.data, c.size, error); }
 
 bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
 
@@ -168,11 +176,11 @@ const ChunkRow kChunkTable[] = {
     {"AGRP", NotYetRead},      // audio groups (when the options ask for them)
     {"SPRT", ReadSprites},
     {"BGND", ReadBackgrounds},
-    {"PATH", NotYetRead},      // paths
+    {"PATH", ReadPaths},
     {"SCPT", ReadScripts},
     {"GLOB", ReadGlobalInitialisers},
     {"SHDR", NotYetRead},      // shaders
-    {"FONT", NotYetRead},      // fonts
+    {"FONT", ReadFonts},
     {"TMLN", ReadTimelines},
     {"OBJT", ReadObjects},
     {"ACRV", ReadCurves},
@@ -270,7 +278,9 @@ bool ProcessChunks(uint8_t* image, size_t size)
     Room_Init();
     Sprite_Init();
     Background_Init();
+    Font_Init();
     Script_Init();
+    Path_Clear();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
     struct BackToGenerationZero {
         ~BackToGenerationZero() { GC_SetCurrentAllocGeneration(0); }

@@ -24,6 +24,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "sprite/background_table.h"
+#include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
 #include "vm/builtin_vars_env.h"
 #include "vm/init_functions.h"
@@ -224,6 +225,7 @@ void FreeGameData()
         TPageEntry_UnregisterRange(g_GameData.image, g_GameData.size);
     }
     Sprite_Free();       // frames and stored masks point into the image
+    Font_Free();         // records, glyphs and page entries point into the image
     Background_Free();   // entries and tile ids point into the image
     Language_Reset();    // both point into the image
     TagManager_Reset();

@@ -31,7 +31,7 @@
 #include "physics/particle_layers_seam.h"
 #include "physics/particle_update.h"
 #include "physics/physics_world.h"
-#include "room/frame_room_seam.h"
+#include "room/room_draw.h"
 #include "room/layer_operations.h"
 #include "room/room.h"
 #include "sequence/frame_sequence_seam.h"
@@ -174,6 +174,7 @@ void MainLoop_Step()
         room->ScrollBackgrounds();
         ProcessPendingChanges();
         ++FrameStepCounter;
+        ++g_RunState.cursorFrame;
     }
     GC_Collect(-1);
 }

@@ -10,7 +10,9 @@
 #include "game/instance_motion.h"
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
+#include "game/run_state.h"
 #include "objmodel/char_tables.h"
+#include "physics/physics_world.h"
 #include "objmodel/standard_setup.h"
 #include "vm/builtin_variables.h"
 #include "vm/variable_names.h"
@@ -102,7 +104,7 @@ CInstance::~CInstance()
 void CInstance::Detach()
 {
     ForgetPendingInstance(this);
-    physicsObject = nullptr;  // until physics is built no world owns a body
+    Physics_ReleaseInstance(this);
     InstanceTree_Remove(this);
     if (object) Object_RemoveInstance(object, this);
     if (previousObject) Object_RemoveInstance(previousObject, this);
@@ -189,9 +191,8 @@ void CInstance::Instance_ChangeObject(int32_t objectIndex)
     flags = (object->flags & kObjectFlagPersistent) ? (flags | kInstPersistent) : (flags & ~kInstPersistent);
     Instance_SetSpriteIndex(object->spriteIndex);
     if (!GameVersion2Flag) InstanceQueue_AppendUnique(&DepthResortQueue, this);
-    // Until physics is built no world holds a body to destroy.
-    physicsObject = nullptr;
-    if (object->usesPhysics) Instance_CreatePhysicsFixture(nullptr);
+    Physics_ReleaseInstance(this);
+    if (object->usesPhysics) Instance_CreatePhysicsFixture(g_RunState.currentRoom);
     flags |= kInstBoxDirty;
     InstanceTree_QueueUpdate(this);
 }
@@ -261,10 +262,7 @@ PathTimelineState* CInstance::PathTimeline()
     return pathTimeline;
 }
 
-void CInstance::Instance_CreatePhysicsFixture(CRoom*)
-{
-    // Until physics is built no room has a world, so no fixture is made.
-}
+void CInstance::Instance_CreatePhysicsFixture(CRoom* room) { Physics_CreateInstanceFixture(this, room); }
 
 // ---- the id hash -------------------------------------------------------------------------
 // 512 buckets (id AND 511), each a doubly linked list with new nodes at the tail.

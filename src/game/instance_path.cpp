@@ -5,7 +5,7 @@
 
 #include "game/instance.h"
 #include "game/instance_motion.h"
-#include "physics/path_seam.h"
+#include "physics/path_table.h"
 
 namespace {
 

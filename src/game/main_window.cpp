@@ -9,6 +9,7 @@
 #include "game/data_file.h"
 #include "game/options.h"
 #include "gfx/display.h"
+#include "input/gamepad_device.h"
 #include "input/input_seams.h"
 #include "input/io_state.h"
 #include "platform/window_keys.h"

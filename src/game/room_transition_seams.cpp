@@ -10,7 +10,6 @@ void Effects_Clear() {}
 void Particles_RoomStart() {}
 void Particles_RoomEnd() {}
 void VirtualKey_ClearAll() {}
-void Room_UpdateRenderSize() {}
 void Text_ResetState() {}
 void MemoryManager_ReportUsage() {}
 

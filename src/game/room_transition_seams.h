@@ -1,4 +1,4 @@
-// Stand-in until rendering, extensions, particles, input, physics,
+// Stand-in until extensions, particles, input, physics,
 // audio and text drawing are built: what room changes and game end call of them.
 #pragma once
 
@@ -17,8 +17,6 @@ void Particles_RoomStart();
 void Particles_RoomEnd();
 // Marks every on-screen virtual key unused (room end).
 void VirtualKey_ClearAll();
-// The size the room needs from its enabled view ports or its own size.
-void Room_UpdateRenderSize();
 // Resets font, alignment and colour of text drawing.
 void Text_ResetState();
 // Set by the debugger link while it restarts or single-steps the game;

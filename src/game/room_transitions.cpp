@@ -35,6 +35,7 @@
 #include "room/layer_operations.h"
 #include "room/room.h"
 #include "room/room_instances.h"
+#include "room/room_draw.h"
 #include "room/room_table.h"
 #include "vm/code.h"
 #include "vm/runtime_error.h"

@@ -20,7 +20,7 @@
 #include "core/memory_manager.h"
 #include "core/string_record.h"
 #include "core/timing.h"
-#include "data/buffers_seam.h"
+#include "data/buffer_table.h"
 #include "data/builtins_ds.h"
 #include "data/ds_pools.h"
 #include "data/file_sandbox.h"
@@ -59,6 +59,8 @@
 #include "net/external_functions.h"
 #include "net/startup_seam.h"
 #include "physics/particle_systems.h"
+#include "physics/motion_grid.h"
+#include "physics/path_table.h"
 #include "physics/startup_seam.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -66,6 +68,7 @@
 #include "room/room_table.h"
 #include "sequence/startup_seam.h"
 #include "sprite/sprite_table.h"
+#include "sprite/font_table.h"
 #include "sprite/startup_seam.h"
 #include "objmodel/services.h"
 #include "vm/breakpoints.h"
@@ -279,12 +282,13 @@ void RunShutdownSteps()
     KV_STEP(ClearBuiltinFunctions());
     KV_STEP(CodeMain_Shutdown());
     KV_STEP(CodeVariable_Shutdown());
-    KV_STEP(MotionGrids_Shutdown());
+    KV_STEP(MotionGrid_FreeAll());
     KV_STEP(Room_Free());
     KV_STEP(Instances_FreeAll());
     KV_STEP(FreePersistentInstances());
     KV_STEP(Objects_Free());
     KV_STEP(Particles_FreeAll());
+    KV_STEP(Path_FreeAll());
     KV_STEP(Sprites_Shutdown());
     KV_STEP(VertexFormats_Shutdown());
     KV_STEP(Backgrounds_Shutdown());
@@ -292,7 +296,8 @@ void RunShutdownSteps()
     KV_STEP(Script_Free());
     KV_STEP(BuiltinVar_Free());
     GlobalVarFlags_Free();
-    KV_STEP(Fonts_Shutdown());
+    KV_STEP(Font_Free());
+    KV_STEP(Font_DeleteDefault());
     KV_STEP(FileHandles_CloseAll());
     KV_STEP(AsyncRequests_FreeAll());
     KV_STEP(TimeLines_Free());

@@ -12,7 +12,7 @@
 #include "gfx/builtins_graphic.h"
 #include "gfx/draw_primitives.h"
 #include "gfx/draw_state.h"
-#include "physics/path_seam.h"
+#include "physics/path_table.h"
 #include "vm/arg_getters.h"
 #include "vm/runtime_error.h"
 
@@ -262,11 +262,13 @@ void F_DrawHealthbar(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_DrawPath(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    if (Path_Data(GetArgInt32(args, 0)) == nullptr) {
+    const CPath* path = Path_Data(GetArgInt32(args, 0));
+    if (path == nullptr) {
         RaiseRuntimeError("Trying to drawn non-existing path.");
         return;
     }
-    RaiseRuntimeError("draw_path() - not available: drawing a path comes with the path table");
+    const float x = GetArgFloat(args, 1), y = GetArgFloat(args, 2);
+    path->Draw(x, y, GetArgBool(args, 3));
 }
 
 // ---- the user primitive -----------------------------------------------------------------

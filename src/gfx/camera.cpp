@@ -50,7 +50,8 @@ void TransformPoint(const Matrix& m, float x, float y, float z, float out[3])
     for (int c = 0; c < 3; ++c) out[c] = x * m.At(0, c) + y * m.At(1, c) + z * m.At(2, c) + m.At(3, c);
 }
 
-// The first instance to follow for a target, or null.
+}  // namespace
+
 CInstance* FollowedInstance(int32_t target)
 {
     constexpr uint32_t kGone = kInstDestroyed | kInstDeactivated;
@@ -87,8 +88,6 @@ float LimitSpeed(float target, float current, float speed)
     if (speed < 0.0f || std::fabs(target - current) <= speed) return target;
     return target > current ? current + speed : current - speed;
 }
-
-}  // namespace
 
 // ---- the proxy ------------------------------------------------------------------
 Camera_GCProxy::Camera_GCProxy(CCamera* camera_) : QvObjectBase(0, VALUE_UNSET), camera(camera_)

@@ -103,6 +103,16 @@ private:
     void RecomputeProducts();
 };
 
+// ---- view following (cameras and the room's version-1 views) ------------------------
+// The instance a view follows: by id above 99999, else the first live
+// instance of the object; null when it is destroyed or deactivated.
+CInstance* FollowedInstance(int32_t target);
+// The new view position along one axis keeping `pos` inside the border.
+float FollowAxis(float pos, float viewPos, float viewSize, float border);
+float ClampToRoom(float v, float viewSize, float roomSize);
+// At most `speed` from `current`; a negative speed moves at once.
+float LimitSpeed(float target, float current, float speed);
+
 // ---- the camera table -------------------------------------------------------------
 struct CameraManagerState {
     CCamera* active = nullptr;

@@ -8,3 +8,10 @@ struct ShaderRecord;
 const ShaderRecord* Shader_GetCurrent();
 void Shader_SetPending(const ShaderRecord* shader);
 void Shader_Apply();
+
+#include <cstdint>
+// shader_set and shader_reset by shader index (a layer's shader). Minimal:
+// the index is remembered (-1 after a reset), nothing is drawn differently.
+void Shader_SelectIndex(int32_t index);
+void Shader_ResetSelection();
+int32_t Shader_SelectedIndex();

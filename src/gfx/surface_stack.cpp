@@ -15,7 +15,7 @@
 #include "gfx/texture_table.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
-#include "room/frame_room_seam.h"
+#include "room/room_draw.h"
 #include "vm/runtime_error.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/console.h"
 #include "data/ds_pools.h"
 #include "game/async_queue.h"
-#include "game/data_file.h"
+#include "game/command_line.h"
 #include "input/gamepad_mapping.h"
 #include "input/input_seams.h"
 
@@ -250,28 +250,6 @@ void Gamepad_SetCount(int32_t count)
 
 GamepadDevice* Gamepad_Get(int32_t device) { return InRange(device, g_GamepadCount) ? g_Gamepads[device] : nullptr; }
 
-namespace {
-bool s_xinputAvailable = false;
-bool s_xinputWarned = false;
-}  // namespace
-
-void XInput_Load()
-{
-    s_xinputAvailable = GamepadLayer_Start();
-    s_xinputWarned = false;
-}
-
-bool XInput_IsAvailable() { return s_xinputAvailable; }
-
-bool XInput_IsEnabled() { return s_xinputAvailable && (g_GameData.optionFlags & 4) != 0; }
-
-void XInput_WarnMissing()
-{
-    if (s_xinputAvailable || s_xinputWarned) return;
-    s_xinputWarned = true;
-    DebugConsole->Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
-}
-
 void Gamepad_DestroyAll()
 {
     // No slots were ever made (the pads start with the window): nothing to
@@ -282,6 +260,7 @@ void Gamepad_DestroyAll()
         g_Gamepads[i] = nullptr;
     }
     Gamepad_SetCount(0);
+    if (!g_CommandLine.noDirectInput) DInput_Shutdown();
 }
 
 void Gamepad_PostDiscovered()

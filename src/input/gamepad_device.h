@@ -115,12 +115,25 @@ void Gamepad_DestroyAll();
 // Posts "gamepad discovered" for every connected slot, in index order.
 void Gamepad_PostDiscovered();
 int32_t Gamepad_TranslateButton(int32_t device, int32_t code);
-// XInput-class pads: available when the platform's game-controller layer
-// started at XInput_Load; enabled when also bit 2 of the header's option word
-// is set.
+int32_t Gamepad_TranslateAxis(int32_t device, int32_t code);
+
+// ---- the four XInput-class ports (gamepad_ports.cpp) ------------------------
+// Makes directSlots + 4 slots: 0..3 the ports, then the raw slots (unless
+// "-nodirectinput"); scans the ports when XInput is enabled.
+void Gamepad_CreatePads(int32_t directSlots);
+// Once per frame: the raw pads, then the connected ports while XInput is
+// enabled and the game window is active (ports keep their values otherwise),
+// resending each port's vibration.
+void Gamepad_Update();
+// Connects ports that answer and were not connected, with a description by
+// the pad's subtype; disconnects ports that no longer answer.
+void XInput_Scan();
+// Available when the platform's game-controller layer started at
+// XInput_Load; enabled when also bit 2 of the header's option word is set.
 void XInput_Load();
 bool XInput_IsAvailable();
 bool XInput_IsEnabled();
 // Reports the missing library once per run.
 void XInput_WarnMissing();
-int32_t Gamepad_TranslateAxis(int32_t device, int32_t code);
+// The description of a port's capability subtype.
+const char* XInput_SubtypeDescription(int32_t subtype);

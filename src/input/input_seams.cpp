@@ -1,5 +1,7 @@
 #include "input/input_seams.h"
 
+#include "game/command_line.h"
+#include "input/gamepad_device.h"
 #include "input/input_event_passes.h"
 
 void IO_ReadFrameBlock(std::FILE*) {}
@@ -21,12 +23,18 @@ void Call(void (*fn)())
 }  // namespace
 
 void DInput_CreatePadSlots() { Call(g_GamepadSeamServices.createPadSlots); }
-void DInput_Init() { Call(g_GamepadSeamServices.initDevices); }
+
+void DInput_Init()
+{
+    Call(g_GamepadSeamServices.initDevices);
+    Gamepad_CreatePads(g_CommandLine.noDirectInput ? 0 : kGamepadDirectSlots);
+}
+
 void DInput_RefreshDevices() { Call(g_GamepadSeamServices.refreshDevices); }
-void XInput_Scan() { Call(g_GamepadSeamServices.scanPads); }
+void DInput_AssignPads(GamepadDevice**, int32_t) {}
+void DInput_Poll() {}
+void DInput_Shutdown() {}
 void Joystick_Poll() { Call(g_GamepadSeamServices.pollJoysticks); }
-bool GamepadLayer_Start() { return false; }
-void Gamepad_Update() {}
 void HandleJoystickEvents() {}
 
 void VirtualKey_CreateTable() {}

@@ -1,8 +1,8 @@
 // Minimal stand-ins for the input pieces that are not built yet: the
-// "-record"/"-playback" frame blocks and the script-level recorder, the
-// gamepads and joysticks, the virtual keys and the touch gestures. Each does
-// the documented "nothing" case: no block is read or written, no pad is
-// attached, no virtual key exists and no gesture is recognised.
+// "-record"/"-playback" frame blocks and the script-level recorder, the raw
+// gamepads and the legacy joysticks, the virtual keys and the touch gestures.
+// Each does the documented "nothing" case: no block is read or written, no
+// raw pad is attached, no virtual key exists and no gesture is recognised.
 #pragma once
 
 #include <cstdint>
@@ -18,27 +18,28 @@ bool InputRecorder_IsPlaying();
 void InputRecorder_RecordFrame();
 void InputRecorder_PlayFrame();
 
-// ---- gamepads and joysticks (minimal) ---------------------------------------
+// ---- raw gamepads and joysticks (minimal) -----------------------------------
 // The window procedure's device calls go through this table when a test
 // installs one; otherwise they do nothing.
 struct GamepadSeamServices {
     void (*createPadSlots)() = nullptr;
     void (*initDevices)() = nullptr;
     void (*refreshDevices)() = nullptr;
-    void (*scanPads)() = nullptr;
     void (*pollJoysticks)() = nullptr;
 };
 extern GamepadSeamServices g_GamepadSeamServices;
 
-// Starts the platform's game-controller layer; false: no XInput-class pads.
-bool GamepadLayer_Start();
-// The 8 gamepad slots.
+// The 8 raw-pad slots.
 void DInput_CreatePadSlots();
+// Creates the gamepad slots (Gamepad_CreatePads) with no raw pad attached.
 void DInput_Init();
 void DInput_RefreshDevices();
-void XInput_Scan();
+// Leaves the n raw slots empty.
+class GamepadDevice;
+void DInput_AssignPads(GamepadDevice** slots, int32_t n);
+void DInput_Poll();
+void DInput_Shutdown();
 void Joystick_Poll();
-void Gamepad_Update();
 // The legacy joystick events of the frame step.
 void HandleJoystickEvents();
 

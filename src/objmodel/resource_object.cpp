@@ -9,6 +9,7 @@
 #include "objmodel/standard_setup.h"
 #include "room/room_table.h"
 #include "sprite/background_table.h"
+#include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
 #include "vm/script_table.h"
 
@@ -34,13 +35,14 @@ const char* TimelineName(int32_t index) { return TimeLine_Exists(index) ? TimeLi
 int32_t RoomCount() { return Room_Count(); }
 const char* RoomName(int32_t index) { return Room_Exists(index) ? Room_GetName(index) : nullptr; }
 
-// The families in their order (a later family's name wins). Paths, fonts
-// and shaders have no tables yet: they join here when they do.
+// The families in their order (a later family's name wins). Paths and
+// shaders have no tables yet: they join here when they do.
 constexpr ResourceFamily kFamilies[] = {
     {ObjectCount, ObjectName},
     {Sprite_Count, Sprite_NameOrNull},
     {SoundCount, SoundName},
     {Background_Count, Background_NameOrNull},
+    {Font_Count, Font_NameOrNull},
     {TimelineCount, TimelineName},
     {ScriptCount, ScriptName},
     {RoomCount, RoomName},

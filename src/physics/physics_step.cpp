@@ -10,7 +10,7 @@
 #include "game/instance_motion.h"
 #include "game/instance_tree.h"
 #include "physics/physics_contacts.h"
-#include "physics/physics_vars_seam.h"
+#include "physics/physics_object.h"
 #include "physics/physics_world.h"
 #include "room/room.h"
 #include "vm/profiler_seam.h"
@@ -92,6 +92,7 @@ void WriteBack(CPhysicsWorld& world)
         instance->i_x = body->GetPosition().x * toPixels + rx;
         instance->i_y = body->GetPosition().y * toPixels + ry;
         instance->Instance_SetImageAngle(-a * 180.0f / kPi);
+        if (CPhysicsObject* object = Instance_PhysicsObject(instance)) object->SyncFromLibrary();
         instance->flags |= kInstBoxDirty;
         InstanceTree_QueueUpdate(instance);
     }

@@ -7,7 +7,7 @@
 #include "physics/physics_contacts.h"
 #include "physics/physics_debug_render.h"
 #include "physics/physics_particles_seam.h"
-#include "physics/physics_vars_seam.h"
+#include "physics/physics_object.h"
 #include "room/room.h"
 
 CPhysicsWorld::CPhysicsWorld(float scale, int32_t updateSpeed)
@@ -98,6 +98,16 @@ void Instance_DestroyPhysicsBody(CInstance* instance)
     if (instance == nullptr || instance->physicsObject == nullptr) return;
     CRoom* room = g_RunState.currentRoom;
     if (room != nullptr && room->physicsWorld != nullptr) room->physicsWorld->DestroyPhysicsObject(instance);
+    instance->physicsObject = nullptr;
+}
+
+void Physics_ReleaseInstance(CInstance* instance)
+{
+    if (instance == nullptr || instance->physicsObject == nullptr) return;
+    CRoom* room = g_RunState.currentRoom;
+    if (room != nullptr && room->physicsWorld != nullptr) room->physicsWorld->DestroyPhysicsObject(instance);
+    // A body in no current world is left to its world; the object goes.
+    delete static_cast<CPhysicsObject*>(instance->physicsObject);
     instance->physicsObject = nullptr;
 }
 

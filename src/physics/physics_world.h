@@ -20,6 +20,7 @@ class b2Contact;
 class CInstance;
 class CRoom;
 class CPhysicsObject;
+class CPhysicsFixture;
 class CPhysicsDebugRender;
 class CTrovikContactListener;
 class PhysicsContactFilter;
@@ -87,6 +88,18 @@ public:
     bool GetCollisionPoint(const CInstance* instance, int32_t index, float* x, float* y) const;
     bool GetCollisionNormal(const CInstance* instance, int32_t index, float* x, float* y) const;
 
+    // Adds a library fixture made from the script fixture to the instance's
+    // body, making the body (and the instance's physics object) on first
+    // use. Offsets in pixels; keepOffset places the body so that the
+    // instance origin stays at the offset from it. The fixture's index
+    // within the instance, or -1 (an error raised, or no usable scale).
+    int32_t BindFixture(CPhysicsFixture* fixture, CInstance* instance, float xOffset, float yOffset, bool keepOffset);
+    // Every bound fixture takes its object's current category and mask.
+    void RefreshFilters();
+    // The calling instance's shapes placed at (x, y) metres and angle
+    // radians against the other's shapes where they are.
+    bool TestOverlap(CInstance* self, CInstance* other, float x, float y, float angle);
+
     // Destroys the instance's body (its fixtures forgotten first), frees its
     // physics object and detaches it. Nothing when it has none or its body
     // lives in another world.
@@ -110,6 +123,13 @@ private:
     bool paused_ = false;
     std::array<PhysicsCollisionCategory, kPhysicsCategorySlots> categories_{};
 };
+
+// The shape an instance takes from its object's physics data at creation,
+// bound to it in the room's world (nothing without a world).
+void Physics_CreateInstanceFixture(CInstance* instance, CRoom* room);
+// Destruction, instance change and clean-up: the instance's body goes with
+// the current room's world and its physics object is freed.
+void Physics_ReleaseInstance(CInstance* instance);
 
 // Room end: the instance's body goes with the current room's world. An
 // instance without a world keeps no body.

@@ -1,5 +1,3 @@
 #include "physics/startup_seam.h"
 
-void Path_InitTable() {}
 void Particles_CreateShapeTextures() {}
-void MotionGrids_Shutdown() {}

@@ -1,7 +1,4 @@
-// Stand-in until particle drawing, paths and motion planning are built: no
-// shape textures, and the path and grid tables are empty and stay empty.
+// Stand-in until particle drawing is built: no shape textures.
 #pragma once
 
-void Path_InitTable();
 void Particles_CreateShapeTextures();
-void MotionGrids_Shutdown();

@@ -11,6 +11,7 @@
 #include "game/run_state.h"
 #include "gfx/camera.h"
 #include "room/room.h"
+#include "room/room_draw.h"
 #include "room/room_reader.h"
 
 namespace {
@@ -80,6 +81,7 @@ bool ROOM_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
 void Room_Init()
 {
     s_table = RoomTable{};
+    g_RoomDraw.gui = GUISettings{};
 }
 
 bool Room_Prepare() { return true; }

@@ -5,8 +5,8 @@
 #include "core/gc_generations.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
+#include "game/instance_lifecycle.h"
 #include "sequence/eval_node.h"
-#include "sequence/instance_destroy_seam.h"
 #include "sequence/sequence_asset.h"
 #include "sequence/sequence_tables.h"
 
@@ -81,7 +81,7 @@ void CSequenceInstance::ReleaseSpawnedInstances()
         if (instance == nullptr) return;
         instance->flags &= ~kInstInSequence;
         instance->sequenceInstance = nullptr;
-        if (e.createdBySequence == 1) Sequence_InstanceDestroy(instance);
+        if (e.createdBySequence == 1) InstanceDestroy(instance);  // destroy and clean-up events run
         e.instanceId = -1;
     });
 }

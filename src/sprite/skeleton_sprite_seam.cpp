@@ -4,7 +4,16 @@
 
 namespace {
 std::string s_lastError = "skeleton animation is not available";
+std::string s_lastFile;
 }
+
+CSkeletonSprite* CSkeletonSprite::CreateFromFile(const char* path)
+{
+    s_lastFile = path ? path : "";
+    return new CSkeletonSprite();
+}
+
+const char* Skeleton_LastFileAsked() { return s_lastFile.c_str(); }
 
 CSkeletonSprite* CSkeletonSprite::CreateFromTexture(const uint8_t*, size_t, const uint32_t*)
 {

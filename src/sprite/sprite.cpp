@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/gc_generations.h"
 #include "core/object_container.h"
 #include "gfx/bitmap32.h"
 #include "sequence/sequence_asset.h"
+#include "sprite/nine_slice.h"
 #include "sprite/skeleton_sprite_seam.h"
 #include "sprite/sprite_gc_proxy.h"
 
@@ -15,13 +17,15 @@ CSprite::~CSprite() { Clear(); }
 
 void CSprite::Clear()
 {
+    if (kind == SPRITE_KIND_VECTOR) FreeVectorData();
     delete skeleton;
     skeleton = nullptr;
     FreeOwnedEntries();
     frames.clear();
     frameImages.clear();
     frameImageCount = 0;
-    // The embedded sequence goes back to the collector (deleted without one).
+    // The embedded sequence goes back to the collector (deleted when the
+    // root container does not exist yet).
     if (sequence != nullptr) {
         if (RootObjectContainer != nullptr)
             RootObjectContainer->Remove(sequence);
@@ -29,7 +33,8 @@ void CSprite::Clear()
             delete sequence;
     }
     sequence = nullptr;
-    // Nine-slice objects are not made yet.
+    // The collector always runs: the nine-slice object is left to it (a
+    // script or another sprite may still hold it).
     nineSlice = nullptr;
     if (proxy) {
         proxy->Release();
@@ -48,14 +53,28 @@ void CSprite::Clear()
     precise = true;
     xOrigin = yOrigin = 0;
     cullRadius = 0;
+    FreeMasks();
     masks.clear();
     maskCount = 0;
-    masksPresent = false;
     storedMasks = nullptr;
     storedMaskCount = 0;
     name = nullptr;
     index = 0;
     kind = SPRITE_KIND_BITMAP;
+}
+
+void CSprite::SetNineSlice(CNineSliceData* settings)
+{
+    nineSlice = settings;
+    if (settings == nullptr) {
+        if (proxy) {
+            proxy->Release();
+            proxy = nullptr;
+        }
+        return;
+    }
+    if (proxy == nullptr) proxy = new Sprite_GCProxy(this);
+    GC_RecordReference(proxy, settings);
 }
 
 void CSprite::SetBBox(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -105,9 +124,12 @@ void CSprite::UpdateBBox()
         bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
         return;
     }
-    // A tight box needs the frame pixels; frames that lie only on texture
-    // pages keep their box until they can be read back.
-    if (kind != SPRITE_KIND_BITMAP || frameImages.empty()) return;
+    // Vector shapes are not read yet, so a vector sprite keeps its box.
+    if (kind != SPRITE_KIND_BITMAP) return;
+    // A tight box needs the frame pixels: frames that lie only on texture
+    // pages are read back first (a frame that cannot be read adds nothing).
+    if (frameImages.empty()) FetchFrameImages();
+    if (frameImages.empty()) return;
     int32_t left = width - 1, top = height - 1, right = 0, bottom = 0;
     for (const auto& image : frameImages) {
         if (!image) continue;

@@ -23,6 +23,10 @@ class CSequence;
 class CSkeletonSprite;
 class CNineSliceData;
 class Sprite_GCProxy;
+class TBitmap;
+class CInstance;
+class CDS_List;
+class IBitmapLoader;
 
 // Where SPRT records are read from: the loaded image and the chunk's data.
 struct SpriteLoadContext {
@@ -75,6 +79,11 @@ struct SpritePlacement {
 struct SpriteFrameTexture;
 struct SpriteBox;
 
+// A frame's content bounds (left, top, right, bottom).
+struct SpriteFrameBounds {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class CSprite {
 public:
     CSprite();
@@ -89,6 +98,9 @@ public:
     // Clears the sprite and reads the record at `record`; false with *error
     // naming the offset when the record does not fit the chunk and the image.
     bool LoadFromChunk(const SpriteLoadContext& context, size_t record, std::string* error);
+    // Attaches nine-slice settings (shared, not copied) and keeps them alive
+    // through the sprite's collector proxy; null detaches them.
+    void SetNineSlice(CNineSliceData* settings);
     // Stored only while the box mode is manual.
     void SetBBox(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Modes 0 to 2 that differ from the current one; the box and the cull
@@ -103,6 +115,59 @@ public:
     SpriteFrameTexture GetFrameTPage(int32_t frame) const;
     // The bounding box at a scale, relative to the drawing position, inclusive.
     SpriteBox ComputeScaledBBox(float xscale, float yscale) const;
+
+    // ---- frames made at run time ----
+    // Appends one frame made from the image (keep alpha chooses how it is
+    // read); the first frame sizes the sprite, later ones are resized to it.
+    void AddFrameFromImage(TBitmap* image, bool removeBackground, bool smooth, bool keepAlpha);
+    // Appends copies of the source's frame images, resized to this sprite;
+    // both sprites must have frame images (a runtime error otherwise).
+    void Merge(CSprite* source);
+    // Makes the sprite a one-frame sprite of the image; the name is kept.
+    void CreateFromImage(TBitmap* image, bool precise, bool transparent, bool smooth, bool preload, int32_t originX,
+                         int32_t originY, bool keepAlpha);
+    // Makes the sprite a copy of a bitmap sprite: data-file entries are
+    // shared, frame images copied, a nine-slice object copied.
+    void CopyFrom(const CSprite* source);
+    void FreeVectorData();
+    // One precise mask per frame from alpha, for precise transparent
+    // sprites with their own frames.
+    void BuildMasksFromImages();
+    // Box by mode (1 full, 2 the rectangle clamped to the frame, 0 tight
+    // around alpha above the tolerance, which is given in the alpha byte's
+    // place) and one mask of the kind per frame; without separate masks
+    // every frame uses the union in the first.
+    void SetCollisionMask(bool separate, int32_t mode, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                          int32_t maskKind, uint32_t tolerance);
+    void FreeMasks();
+    // Reads every frame's pixels back from its texture page into frame
+    // images; false at the first frame that cannot be read.
+    bool FetchFrameImages();
+    // A copy of a frame image, or null.
+    std::unique_ptr<TBitmap> GetFrameImage(int32_t frame) const;
+    // Where a frame's content lies inside the frame; all 0 outside the range.
+    SpriteFrameBounds GetFrameBounds(int32_t frame) const;
+    // Skeleton sprites: the slots under (x, y) for the instance into the list.
+    bool FindSkeletonSlot(CInstance* instance, float x, float y, CDS_List* list) const;
+
+    // ---- sprites from files and pixels ----
+    // A ".json" file tries a skeleton first; otherwise the file (save area
+    // first, then the game's folder) is decoded by its signature, JPEG, GIF,
+    // else PNG, into a strip of `frames` frames. False when nothing loaded.
+    bool LoadFromFile(const char* path, int32_t frames, bool precise, bool removeBackground, bool smooth,
+                      bool preload, int32_t originX, int32_t originY, bool keepAlpha);
+    // Pixels (bytes blue, green, red, alpha) of width x height cut into a
+    // strip of frames; box, masks, textures and entries made.
+    bool LoadFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t frames, bool precise,
+                        bool removeBackground, bool smooth, int32_t originX, int32_t originY, bool keepAlpha);
+    // The loader's image as a horizontal strip of equal frames (a count
+    // below 1 is 1; columns past the last whole frame are dropped).
+    void LoadStrip(const IBitmapLoader* loader, bool removeBackground, bool smooth, int32_t frames, bool keepAlpha);
+    // A vector sprite from a file; false while vector shapes are not read.
+    bool LoadVectorFile(const char* path, int32_t originX, int32_t originY);
+    // Every frame's alpha lowered to the grey level of the source's frame of
+    // the same number (wrapped); both sprites need frame images of their own.
+    void SetAlphaFromSprite(const CSprite* source);
 
     // Texture slots and owned texture-page entries from the frame images;
     // sprites whose frames lie in the data file are left alone.
@@ -177,6 +242,11 @@ public:
     bool ownsEntries = false;
 
 private:
+    // Textures, entries, box and masks again after the frame images changed.
+    void RebuildFromImages();
+    void TightBoxAboveTolerance(uint32_t tolerance);
+    // Each owned entry cut to its frame's visible pixels.
+    void CropOwnedEntries();
     // Owned entries: texture-page records the sprite made for its frames.
     std::vector<std::unique_ptr<TPageEntry>> ownedEntries_;
 };

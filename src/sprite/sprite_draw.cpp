@@ -7,7 +7,7 @@
 #include "gfx/texture_draw.h"
 #include "gfx/texture_table.h"
 #include "vm/runtime_error.h"
-#include "sprite/nine_slice_seam.h"
+#include "sprite/nine_slice.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_frame_select.h"
 
@@ -25,13 +25,19 @@ bool HasNothingToDraw(const CSprite& sprite, double frame)
     return sprite.frameCount <= 0 || (sprite.sequence && frame < 0);
 }
 
-// Vector, skeleton and nine-slice frames have no back end yet: only plain
-// bitmap frames draw.
+// Vector and skeleton frames have no back end yet: only bitmap frames draw.
 bool IsBitmapKind(const CSprite& sprite)
 {
-    if (sprite.kind == SPRITE_KIND_VECTOR || sprite.kind == SPRITE_KIND_SKELETON) return false;
-    return !(sprite.kind == SPRITE_KIND_BITMAP && sprite.nineSlice && sprite.nineSlice->enabled);
+    return sprite.kind != SPRITE_KIND_VECTOR && sprite.kind != SPRITE_KIND_SKELETON;
 }
+
+// Bitmap sprites with nine-slice drawing enabled go to the nine-slice draw.
+bool IsNineSlice(const CSprite& sprite)
+{
+    return sprite.kind == SPRITE_KIND_BITMAP && sprite.nineSlice && sprite.nineSlice->enabled;
+}
+
+constexpr uint32_t kWhite = 0xFFFFFF;
 
 // The texture-page or texture-slot quad of a frame; the error line (with
 // its number, 0 for none) when the back end declines.
@@ -90,6 +96,11 @@ void Sprite_DrawExt(CSprite& sprite, double frame, float x, float y, float xscal
     const int32_t f = Sprite_FrameFromReal(frame, sprite.frameCount);
     if (!Sprite_InView(sprite, x, y, Sprite_CullMargin(sprite, xscale, yscale))) return;
     if (!IsBitmapKind(sprite)) return;
+    if (IsNineSlice(sprite)) {
+        sprite.nineSlice->Draw(x, y, static_cast<float>(sprite.width) * xscale, static_cast<float>(sprite.height) * yscale,
+                               angle, colour, alpha, f, &sprite);
+        return;
+    }
     DrawBitmap(sprite, f, static_cast<float>(sprite.xOrigin), static_cast<float>(sprite.yOrigin), x, y, xscale,
                yscale, Radians(angle), colour, alpha, 0, 0);
 }
@@ -100,6 +111,11 @@ void Sprite_Draw(CSprite& sprite, int32_t frame, float x, float y)
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
     if (!Sprite_InView(sprite, x, y, static_cast<float>(sprite.cullRadius))) return;
     if (!IsBitmapKind(sprite)) return;
+    if (IsNineSlice(sprite)) {
+        sprite.nineSlice->Draw(x, y, static_cast<float>(sprite.width), static_cast<float>(sprite.height), 0, kWhite, 1,
+                               f, &sprite);
+        return;
+    }
     DrawBitmapAt(sprite, f, x, y, 7, 6);
 }
 
@@ -110,6 +126,12 @@ void Sprite_DrawInstance(CSprite& sprite, CInstance* instance)
     if (!Sprite_InView(sprite, instance->i_x, instance->i_y, Sprite_CullMargin(sprite, xs, ys))) return;
     const int32_t f = Sprite_FrameFromImageIndex(instance->Instance_GetImageIndex(), sprite.frameCount);
     if (!IsBitmapKind(sprite)) return;
+    if (IsNineSlice(sprite)) {
+        sprite.nineSlice->Draw(instance->i_x, instance->i_y, static_cast<float>(sprite.width) * xs,
+                               static_cast<float>(sprite.height) * ys, instance->i_imageangle, instance->i_imageblend,
+                               instance->i_imagealpha, f, &sprite);
+        return;
+    }
     DrawBitmap(sprite, f, static_cast<float>(sprite.xOrigin), static_cast<float>(sprite.yOrigin), instance->i_x,
                instance->i_y, xs, ys, Radians(instance->i_imageangle), instance->i_imageblend, instance->i_imagealpha,
                3, 4);
@@ -122,6 +144,15 @@ void Sprite_DrawInstanceSimple(CSprite& sprite, CInstance* instance)
     if (sprite.frameCount <= 0) return;
     const int32_t f = Sprite_FrameFromImageIndex(instance->Instance_GetImageIndex(), sprite.frameCount);
     if (!IsBitmapKind(sprite)) return;
+    if (IsNineSlice(sprite)) {
+        // The positive real remainder of the image index, truncated.
+        const double n = sprite.frameCount;
+        const double wrapped = std::fmod(std::fmod(double(instance->Instance_GetImageIndex()), n) + n, n);
+        sprite.nineSlice->Draw(instance->i_x, instance->i_y, static_cast<float>(sprite.width),
+                               static_cast<float>(sprite.height), 0, kWhite, 1, std::isfinite(wrapped) ? int32_t(wrapped) : 0,
+                               &sprite);
+        return;
+    }
     DrawBitmapAt(sprite, f, instance->i_x, instance->i_y, 9, 8);
 }
 
@@ -133,7 +164,10 @@ void Sprite_DrawStretched(CSprite& sprite, int32_t frame, float x, float y, floa
     if (sprite.sequence && frame < 0) return;
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
     if (sprite.kind == SPRITE_KIND_VECTOR) return;
-    if (sprite.kind == SPRITE_KIND_BITMAP && sprite.nineSlice && sprite.nineSlice->enabled) return;
+    if (IsNineSlice(sprite)) {
+        sprite.nineSlice->Draw(x, y, width, height, 0, colour, alpha, f, &sprite);
+        return;
+    }
     DrawBitmap(sprite, f, 0, 0, x, y, width / static_cast<float>(sprite.width),
                height / static_cast<float>(sprite.height), 0, colour, alpha, 10, 11);
 }

@@ -7,6 +7,7 @@
 #include "gfx/camera.h"
 #include "gfx/draw_primitives.h"
 #include "gfx/transform.h"
+#include "sprite/nine_slice.h"
 #include "sprite/sprite.h"
 
 bool SpriteCullingOff = false;
@@ -62,10 +63,37 @@ SpriteBox CSprite::ComputeScaledBBox(float xscale, float yscale) const
     const CSprite& sprite = *this;
     const double sx = std::fabs(xscale), sy = std::fabs(yscale);
     SpriteBox b;
-    b.left = TruncToInt((sprite.bboxLeft - sprite.xOrigin) * sx);
-    b.right = TruncToInt((static_cast<double>(sprite.bboxRight) + 1 - sprite.xOrigin) * sx);
-    b.top = TruncToInt((sprite.bboxTop - sprite.yOrigin) * sy);
-    b.bottom = TruncToInt((static_cast<double>(sprite.bboxBottom) + 1 - sprite.yOrigin) * sy);
+    const CNineSliceData* nine = sprite.nineSlice;
+    if (nine && nine->enabled) {
+        // The box edges land where the nine-slice draw puts those frame pixels.
+        const double tw = sprite.width * sx, th = sprite.height * sy;
+        const double ox = sprite.xOrigin * sx, oy = sprite.yOrigin * sy;
+        const bool whole = sprite.bboxLeft == 0 && sprite.bboxTop == 0 &&
+                           static_cast<int64_t>(sprite.bboxRight) + 1 == sprite.width &&
+                           static_cast<int64_t>(sprite.bboxBottom) + 1 == sprite.height;
+        double l = 0, t = 0, r = tw, btm = th;
+        if (!whole) {
+            const auto mapX = [&](double e) {
+                return NineSlice_MapEdge(float(e), sprite.width, nine->left, nine->right, float(tw));
+            };
+            const auto mapY = [&](double e) {
+                return NineSlice_MapEdge(float(e), sprite.height, nine->top, nine->bottom, float(th));
+            };
+            l = mapX(sprite.bboxLeft);
+            r = mapX(static_cast<double>(sprite.bboxRight) + 1);
+            t = mapY(sprite.bboxTop);
+            btm = mapY(static_cast<double>(sprite.bboxBottom) + 1);
+        }
+        b.left = TruncToInt(l - ox);
+        b.right = TruncToInt(r - ox);
+        b.top = TruncToInt(t - oy);
+        b.bottom = TruncToInt(btm - oy);
+    } else {
+        b.left = TruncToInt((sprite.bboxLeft - sprite.xOrigin) * sx);
+        b.right = TruncToInt((static_cast<double>(sprite.bboxRight) + 1 - sprite.xOrigin) * sx);
+        b.top = TruncToInt((sprite.bboxTop - sprite.yOrigin) * sy);
+        b.bottom = TruncToInt((static_cast<double>(sprite.bboxBottom) + 1 - sprite.yOrigin) * sy);
+    }
     if (xscale < 0) {
         b.left = -b.left;
         b.right = -b.right;

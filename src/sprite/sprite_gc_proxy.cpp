@@ -1,6 +1,9 @@
 #include "sprite/sprite_gc_proxy.h"
 
+#include "core/gc_generations.h"
 #include "core/object_container.h"
+#include "sprite/nine_slice.h"
+#include "sprite/sprite.h"
 
 Sprite_GCProxy::Sprite_GCProxy(CSprite* sprite_) : QvObjectBase(0, VALUE_UNSET), sprite(sprite_)
 {
@@ -9,9 +12,13 @@ Sprite_GCProxy::Sprite_GCProxy(CSprite* sprite_) : QvObjectBase(0, VALUE_UNSET),
     ObjectContainer_Add(this);
 }
 
-// Nine-slice objects are not collected objects yet, so marking the proxy
-// itself is all there is to do.
-bool Sprite_GCProxy::Mark(uint32_t* bitmap, int32_t bitCount) { return QvObjectBase::Mark(bitmap, bitCount); }
+// The sprite's nine-slice object lives as long as the sprite holds it.
+bool Sprite_GCProxy::Mark(uint32_t* bitmap, int32_t bitCount)
+{
+    if (!QvObjectBase::Mark(bitmap, bitCount)) return false;
+    if (sprite && sprite->nineSlice) GCMarkObject(sprite->nineSlice, false);
+    return true;
+}
 
 void Sprite_GCProxy::Free(bool keep)
 {

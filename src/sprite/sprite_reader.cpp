@@ -19,6 +19,7 @@
 #include "game/header_flags.h"
 #include "sequence/sequence_asset.h"
 #include "sequence/sequence_chunks.h"
+#include "sprite/nine_slice.h"
 #include "sprite/skeleton_sprite_seam.h"
 #include "sprite/sprite.h"
 
@@ -217,8 +218,18 @@ bool CSprite::LoadFromChunk(const SpriteLoadContext& context, size_t record, std
         yOrigin = int32_t(sequence->yorigin);
     }
     if (nineSliceAt != 0) {
-        // Ten words; the nine-slice settings are taken up where they are drawn.
+        // Ten words: left, top, right, bottom, enabled, then the five modes.
         if (!r.File().Has(nineSliceAt, 40)) return r.Fail(record + 80, "nine-slice block outside the file");
+        const uint8_t* words = context.image + nineSliceAt;
+        auto* settings = new CNineSliceData();
+        settings->left = int32_t(ReadLE32(words));
+        settings->top = int32_t(ReadLE32(words + 4));
+        settings->right = int32_t(ReadLE32(words + 8));
+        settings->bottom = int32_t(ReadLE32(words + 12));
+        settings->enabled = ReadLE32(words + 16) != 0;
+        for (int32_t i = 0; i < kNineSliceModeCount; ++i) settings->tileModes[i] = int32_t(ReadLE32(words + 20 + 4 * i));
+        settings->dirty = true;
+        SetNineSlice(settings);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "sprite/sprite_table.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -170,5 +171,82 @@ bool Sprite_Info(int32_t index, SpriteInfo* out)
     out->xOrigin = s->xOrigin;
     out->yOrigin = s->yOrigin;
     out->kind = s->kind;
+    return true;
+}
+
+// ---- run-time slots ----------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<char[]> NewSlotName(size_t index)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "__newsprite%d", int32_t(index));
+    const size_t n = std::strlen(text);
+    auto name = std::make_unique<char[]>(n + 1);
+    std::memcpy(name.get(), text, n + 1);
+    return name;
+}
+
+}  // namespace
+
+int32_t Sprite_AppendSlot(std::unique_ptr<CSprite> sprite)
+{
+    const size_t index = s_table.sprites.size();
+    s_table.sprites.push_back(std::move(sprite));
+    s_table.names.push_back(NewSlotName(index));
+    return int32_t(index);
+}
+
+void Sprite_DropLastSlot()
+{
+    if (s_table.sprites.empty()) return;
+    const char* name = s_table.names.back().get();
+    if (name) {
+        const auto* entry = NameMap().Find(name);
+        if (entry && entry->value == int32_t(s_table.sprites.size() - 1)) NameMap().Remove(name);
+    }
+    s_table.sprites.pop_back();
+    s_table.names.pop_back();
+}
+
+CSprite* Sprite_EnsureSlot(int32_t index)
+{
+    if (index < 0 || size_t(index) >= s_table.sprites.size()) return nullptr;
+    auto& slot = s_table.sprites[size_t(index)];
+    if (!slot) slot = std::make_unique<CSprite>();
+    return slot.get();
+}
+
+void Sprite_InsertName(int32_t index)
+{
+    if (index < 0 || size_t(index) >= s_table.sprites.size()) return;
+    auto& name = s_table.names[size_t(index)];
+    if (!name) name = NewSlotName(size_t(index));
+    NameMap().Insert(name.get(), index);
+}
+
+void Sprite_SetIndexAndName(int32_t index)
+{
+    CSprite* s = Sprite_Lookup(index);
+    if (!s) return;
+    auto& name = s_table.names[size_t(index)];
+    if (!name) name = NewSlotName(size_t(index));
+    s->index = index;
+    s->name = name.get();
+}
+
+bool Sprite_Delete(int32_t index)
+{
+    CSprite* s = Sprite_Lookup(index);
+    if (!s) return false;
+    s->Clear();
+    s_table.sprites[size_t(index)].reset();
+    auto& name = s_table.names[size_t(index)];
+    if (name) {
+        const auto* entry = NameMap().Find(name.get());
+        if (entry && entry->value == index) NameMap().Remove(name.get());
+        name.reset();
+    }
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CSprite;
@@ -39,3 +40,21 @@ int32_t Sprite_CountUsed();
 bool String_Equal(const char* a, const char* b);
 // The name of a filled slot, null otherwise (the "resource" object's names).
 const char* Sprite_NameOrNull(int32_t index);
+
+// ---- run-time slots (the table operations build on these) ----
+// Appends a slot holding the sprite, named "__newsprite%d" after its index
+// (the name is not in the map yet); gives the index.
+int32_t Sprite_AppendSlot(std::unique_ptr<CSprite> sprite);
+// Removes the last slot again (a failed addition), with its name.
+void Sprite_DropLastSlot();
+// The slot's sprite, a new empty one when the slot is empty; null outside
+// the table.
+CSprite* Sprite_EnsureSlot(int32_t index);
+// Puts the slot's name (named "__newsprite%d" when it has none) in the map.
+void Sprite_InsertName(int32_t index);
+// The sprite's index and name fields from its slot.
+void Sprite_SetIndexAndName(int32_t index);
+// Clears and frees the slot's sprite and takes its name out of the map;
+// false for an index outside the table or an empty slot. Slots are never
+// reused.
+bool Sprite_Delete(int32_t index);

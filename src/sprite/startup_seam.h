@@ -1,5 +1,4 @@
-// Stand-in until fonts and skeletons are built: nothing to free, no skeleton
-// load errors. The background steps of start-up and shutdown are the
+// Stand-in until skeletons are built: no skeleton load errors. The background steps of start-up and shutdown are the
 // background table's.
 #pragma once
 
@@ -7,7 +6,6 @@
 
 #include "sprite/background_table.h"
 
-void Fonts_Shutdown();
 // Errors the skeletal-animation kit reported while loading, and the last text.
 int32_t Skeleton_LoadErrorCount();
 const char* Skeleton_LastLoadError();

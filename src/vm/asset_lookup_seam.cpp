@@ -6,8 +6,11 @@
 #include "game/header_flags.h"
 #include "game/object_definitions.h"
 #include "game/timelines.h"
+#include "physics/path_table.h"
 #include "room/room_table.h"
+#include "sequence/anim_curve.h"
 #include "sprite/background_table.h"
+#include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
 #include "vm/builtin_registry.h"
 #include "vm/script_table.h"
@@ -20,9 +23,12 @@ constexpr int32_t kKindSprite = 1;
 constexpr int32_t kKindSound = 2;
 constexpr int32_t kKindRoom = 3;
 constexpr int32_t kKindBackground = 4;
+constexpr int32_t kKindPath = 5;
 constexpr int32_t kKindTiles = 9;  // the background table of a version-2 game holds tilesets
 constexpr int32_t kKindScript = 6;
+constexpr int32_t kKindFont = 7;
 constexpr int32_t kKindTimeline = 8;
+constexpr int32_t kKindCurve = 12;
 
 bool Same(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
 
@@ -55,9 +61,9 @@ int32_t FindScript(const char* name)
 }  // namespace
 
 // Objects, sprites (through the name map), sounds (the last of a repeated
-// name), backgrounds, timelines, scripts and rooms, in the lookup's order (the
-// first kind with the name wins). Paths, fonts, shaders, sequences and
-// animation curves are not searched yet and are never found.
+// name), backgrounds, paths, fonts, timelines, scripts, rooms and animation
+// curves, in the lookup's order (the first kind with the name wins). Shaders
+// and sequences are not searched yet and are never found.
 int32_t FindAssetByName(const char* name, int32_t* kind)
 {
     if (name == nullptr) return -1;
@@ -70,10 +76,13 @@ int32_t FindAssetByName(const char* name, int32_t* kind)
         {kKindSprite, Sprite_Find},
         {kKindSound, Audio_FindSoundByName},
         {kKindBackground, Background_Find},
+        {kKindPath, Path_Find},
+        {kKindFont, Font_Find},
         {kKindTimeline,
          [](const char* n) { return FirstNamed(n, TimeLine_Count(), TimeLine_Exists, TimeLine_GetName); }},
         {kKindScript, FindScript},
         {kKindRoom, [](const char* n) { return FirstNamed(n, Room_Count(), Room_Exists, Room_GetName); }},
+        {kKindCurve, AnimCurve_Find},
     };
     for (const Family& f : kFamilies) {
         const int32_t index = f.find(name);

@@ -1,6 +1,5 @@
-// The asset tables' lookup by name. Minimal for the families not searched yet
-// (paths, fonts, shaders, sequences, animation curves): their names are never
-// found.
+// The asset tables' lookup by name. Shaders and sequences are not searched
+// yet: their names are never found.
 #pragma once
 
 #include <cstdint>

@@ -23,7 +23,7 @@
 #include "gfx/mouse_mapping.h"
 #include "gfx/transform.h"
 #include "input/io_state.h"
-#include "sprite/font_page_size_seam.h"
+#include "sprite/font_table.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_vars_families.h"
 #include "vm/builtin_vars_values.h"

@@ -13,7 +13,7 @@
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/run_state.h"
-#include "physics/physics_vars_seam.h"
+#include "physics/physics_object.h"
 #include "physics/physics_world.h"
 #include "room/room.h"
 #include "vm/builtin_vars_families.h"
@@ -239,6 +239,7 @@ bool SV_PhySpeedY(CInstance* self, int32_t, RValue* value)
         CPhysicsObject* object = BodyForWrite(self);                                   \
         if (object == nullptr) return false;                                           \
         write;                                                                         \
+        object->PushSettingsToLibrary();                                               \
         return true;                                                                   \
     }
 KV_BODY_ROW(PhyAngularDamping, o.body.angularDamping, object->body.angularDamping = v)

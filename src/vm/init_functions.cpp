@@ -5,6 +5,7 @@
 #include "data/builtins_file.h"
 #include "game/builtins_instance.h"
 #include "game/builtins_misc.h"
+#include "gfx/builtins_3d.h"
 #include "gfx/builtins_graphic.h"
 #include "gfx/vertex_format.h"
 #include "input/builtins_gamepad.h"
@@ -35,7 +36,7 @@ const FunctionFamily kFamilies[] = {
     {"File..", {InitFileFunctions}},
     {"Resource..", {}},
     {"Interaction..", {}},   // keyboard, mouse, dialogs, then gesture settings
-    {"3D..", {}},
+    {"3D..", {Init3DFunctions}},
     {"Particle..", {}},
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDsFunctions}},

@@ -8,7 +8,7 @@
 #include <string>
 
 class VMBuffer;
-class tagIConsole;
+struct tagIConsole;
 
 // Prints the listing of every instruction of the buffer from offset 0.
 void PrintCodeListing(const char* name, const VMBuffer* buffer, tagIConsole* console);

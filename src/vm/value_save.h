@@ -22,8 +22,8 @@
 
 #include "core/value.h"
 
-// The byte stream the format is written to and read from. Minimal: the binary
-// buffers of the buffer layer take this role once they exist.
+// The byte stream the format is written to and read from: an in-memory vector
+// below, or a binary buffer (BufferValueStream in the data layer).
 class ValueSaveBuffer {
 public:
     virtual ~ValueSaveBuffer() = default;

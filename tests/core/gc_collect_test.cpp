@@ -299,6 +299,43 @@ TEST_F(GCCollectTest, EntryInWrongSlotIsReportedAndItsRealSlotReleased) {
     EXPECT_EQ(ObjectTable_Get(real), nullptr);
 }
 
+// Fault guarded: an object a table reset forgot (a remembered generation-4
+// object, as a game's load makes) kept its old index and stayed in the
+// remembered set. Marked as a root, it set the bit of the struct that took its
+// slot, so that struct outlived its unmarked array, and freeing the struct
+// later released the freed array.
+TEST_F(GCCollectTest, ObjectsForgottenByATableResetMarkNothing) {
+    GC_SetCurrentAllocGeneration(4);
+    QvObjectBase* forgotten = NewStruct();
+    GC_SetCurrentAllocGeneration(0);
+    GC_Generation(4).AddObject(forgotten);
+    QvObjectBase* oldGlobal = global;
+    ObjectTable_Reset();
+    EXPECT_EQ(forgotten->tableIndex, -1);
+    EXPECT_EQ(GC_Generation(4).rememberedSet->Count(), 0);
+
+    GC_SetCurrentAllocGeneration(4);
+    global = NewStruct();
+    GC_SetCurrentAllocGeneration(0);
+    GC_Generation(4).AddObject(global);
+    GlobalObject = global;
+    QvObjectBase* garbage = NewStruct();
+    ASSERT_EQ(garbage->tableIndex, 1);  // the forgotten object's old slot
+    RValue one{};
+    one.kind = VALUE_REAL;
+    RValue list{};
+    list.arr = NewArrayWith(&one, 1);
+    list.kind = VALUE_ARRAY;
+    garbage->AddValueMember("list", &list);
+    ReleaseValue(&list);
+
+    GC_Collect(4);
+    EXPECT_EQ(ObjectTable_Get(1), nullptr);
+    EXPECT_EQ(g_ObjectTable.count, 1);  // the new global only
+    forgotten->FreeNow(false);
+    oldGlobal->FreeNow(false);
+}
+
 TEST_F(GCCollectTest, StatisticsOfAFinishedCollection) {
     for (int i = 0; i < 7; ++i) NewStruct();
     global->AddObjectMember("kept", NewStruct());

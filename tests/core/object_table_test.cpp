@@ -2,6 +2,7 @@
 // window rule and growth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/object_table.h"
@@ -14,7 +15,11 @@ QvObjectBase* Fake(uintptr_t n) { return reinterpret_cast<QvObjectBase*>((n + 1)
 class ObjectTableTest : public ::testing::Test {
 protected:
     void SetUp() override { ObjectTable_Reset(); }
-    void TearDown() override { ObjectTable_Reset(); }
+    // The fakes are no objects: the reset must not read them.
+    void TearDown() override {
+        std::fill(g_ObjectTable.slots, g_ObjectTable.slots + g_ObjectTable.capacity, nullptr);
+        ObjectTable_Reset();
+    }
 };
 
 TEST_F(ObjectTableTest, FirstObjectsTakeIndicesInOrder) {

@@ -27,6 +27,8 @@
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "support/file_bytes.h"
+#include "support/temp_game_folders.h"
 #include "support/recording_console.h"
 #include "support/raised_message.h"
 
@@ -65,21 +67,11 @@ class FileTestEnv : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static int counter = 0;
-        root_ = ::testing::TempDir() + "korvelt_files_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
-        game_ = root_ + "/game";
-        save_ = root_ + "/save";
-        outside_ = root_ + "/outside";
-        ASSERT_TRUE(Directory_Create(game_.c_str()));
-        ASSERT_TRUE(Directory_Create(save_.c_str()));
-        ASSERT_TRUE(Directory_Create(outside_.c_str()));
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        oldCwd_ = cwd;
-        ASSERT_EQ(chdir(game_.c_str()), 0);
-        setenv("KORVELT_SAVE_DIR", save_.c_str(), 1);
-        FileSandbox_Reset();
-        FileSandbox_SetDataFile((game_ + "/data.win").c_str());
+        ASSERT_NO_FATAL_FAILURE(folders_.Enter("korvelt_files_"));
+        root_ = folders_.root;
+        game_ = folders_.game;
+        save_ = folders_.save;
+        outside_ = folders_.outside;
         oldConsole_ = DebugConsole;
         DebugConsole = &console_;
         ClearBuiltinFunctions();
@@ -91,32 +83,13 @@ protected:
         InitFileFunctions();  // drops open slots and the INI document
         FileSlots_Clear();
         ClearBuiltinFunctions();
-        FileSandbox_Reset();
         DebugConsole = oldConsole_;
-        unsetenv("KORVELT_SAVE_DIR");
-        EXPECT_EQ(chdir(oldCwd_.c_str()), 0);
-        Directory_Delete(root_.c_str());
+        folders_.Leave();
     }
 
-    static void WriteFile(const std::string& path, const std::string& bytes)
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr) << path;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    static void WriteFile(const std::string& path, const std::string& bytes) { testsupport::WriteFileBytes(path, bytes); }
 
-    static std::string ReadFile(const std::string& path)
-    {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) return "<missing>";
-        std::string out;
-        char buffer[4096];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, got);
-        std::fclose(f);
-        return out;
-    }
+    static std::string ReadFile(const std::string& path) { return testsupport::ReadFileBytes(path, "<missing>"); }
 
     static CallResult Call(const char* name, std::vector<Arg> args = {})
     {
@@ -146,7 +119,7 @@ protected:
     RecordingConsole console_;
 
 private:
-    std::string oldCwd_;
+    testsupport::TempGameFolders folders_;
     tagIConsole* oldConsole_ = nullptr;
 };
 

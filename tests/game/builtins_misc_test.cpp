@@ -183,13 +183,15 @@ TEST_F(MiscBuiltinsTest, ConditionalGroups)
     }
 }
 
-TEST_F(MiscBuiltinsTest, GifRaisesUntilItIsBuilt)
+TEST_F(MiscBuiltinsTest, GifBuiltinsReachTheWriter)
 {
     Register(true, false);
-    for (const char* name : {"gif_open", "gif_add_surface", "gif_save", "gif_save_buffer"}) {
-        const std::string message = Raised(name, {Real(0)});
-        EXPECT_NE(message.find(name), std::string::npos) << message;
-        EXPECT_NE(message.find("not available"), std::string::npos) << message;
+    EXPECT_EQ(Raised("gif_open", {Real(10)}), "gif_open: must specify dimensions for gif");
+    // No writer is open: every other gif_ built-in answers -1.
+    for (const char* name : {"gif_add_surface", "gif_save", "gif_save_buffer"}) {
+        const RValue r = Call(name, {Real(0), Real(0), Real(1)});
+        EXPECT_EQ(r.Kind(), uint32_t(VALUE_REAL)) << name;
+        EXPECT_EQ(r.real, -1) << name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "collision_tree_support.h"
 #include "game/builtins_motion.h"
 #include "game/instance_motion.h"
+#include "physics/motion_grid.h"
 #include "room/room.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
@@ -34,6 +35,7 @@ protected:
     void TearDown() override
     {
         ClearBuiltinFunctions();
+        MotionGrid_FreeAll();
         CollisionRoomTest::TearDown();
         room_.reset();
     }
@@ -200,7 +202,7 @@ TEST_F(MotionBuiltinsTest, PathStartAndEnd)
     EXPECT_EQ(ball->i_x, 0) << "absolute: jumps to the first point";
 }
 
-TEST_F(MotionBuiltinsTest, PlannersCheckThePathAndReportFailureWhileNotBuilt)
+TEST_F(MotionBuiltinsTest, PlannersCheckThePathAndReachTheirBackEnds)
 {
     CInstance* ball = Make(0, 10, 10);
     EXPECT_NE(Raised("mp_linear_path", {7, 50, 50, 4, 0}, ball).find("Trying to assign to a non-existing path."),
@@ -211,13 +213,18 @@ TEST_F(MotionBuiltinsTest, PlannersCheckThePathAndReportFailureWhileNotBuilt)
                   .find("Trying to assign to a non-existing path."),
               std::string::npos);
     ScopedTestPath path(7, {{0, 0, 100}, {100, 0, 100}});
-    EXPECT_EQ(Call("mp_linear_path", {7, 50, 50, 4, 0}, ball).real, 0);
-    EXPECT_EQ(Call("mp_potential_step", {50, 50, 4, 1}, ball).real, 0);
-    EXPECT_EQ(Call("mp_grid_create", {0, 0, 10, 10, 16, 16}, ball).real, -1);
-    EXPECT_EQ(Call("mp_grid_get_cell", {0, 1, 1}, ball).real, -1);
-    EXPECT_EQ(ball->i_x, 10);
-    const RValue none = Call("mp_grid_add_instances", {0, -3, 1}, ball);
-    EXPECT_EQ(none.Kind(), VALUE_UNDEFINED) << "left as preset";
+    EXPECT_EQ(Call("mp_linear_path", {7, 50, 10, 4, 0}, ball).real, 1);
+    EXPECT_EQ(ball->i_x, 10) << "the path form puts the instance back";
+    EXPECT_EQ(Path_Data(7)->GetPoint(Path_Data(7)->GetNumber() - 1).x, 50);
+    EXPECT_EQ(Call("mp_linear_step", {50, 10, 4, 1}, ball).real, 0);
+    EXPECT_EQ(ball->i_x, 14);
+    const int32_t grid = int32_t(Call("mp_grid_create", {0, 0, 10, 10, 16, 16}, ball).real);
+    EXPECT_GE(grid, 0);
+    Call("mp_grid_add_cell", {double(grid), 1, 1}, ball);
+    EXPECT_EQ(Call("mp_grid_get_cell", {double(grid), 1, 1}, ball).real, -1);
+    EXPECT_EQ(Call("mp_grid_get_cell", {double(grid), 2, 1}, ball).real, 0);
+    Call("mp_grid_destroy", {double(grid)}, ball);
+    EXPECT_EQ(Call("mp_grid_get_cell", {double(grid), 2, 1}, ball).real, -1);
 }
 
 TEST_F(MotionBuiltinsTest, ASelfThatIsNotAnInstanceRaises)

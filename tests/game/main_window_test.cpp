@@ -13,6 +13,7 @@
 #include "game/main_window.h"
 #include "game/options.h"
 #include "gfx/display.h"
+#include "input/gamepad_device.h"
 #include "input/input_seams.h"
 #include "input/io_state.h"
 #include "support/recording_console.h"
@@ -29,14 +30,13 @@ std::ostream& operator<<(std::ostream& out, const Input& in) { return out << in.
 
 std::vector<Input> g_input;
 
-// The pads are still minimal: their calls are recorded.
+// The raw pads are still minimal: their calls are recorded.
 void InstallRecorder()
 {
     GamepadSeamServices s;
     s.createPadSlots = [] { g_input.push_back({"padslots", 0, 0}); };
     s.initDevices = [] { g_input.push_back({"dinput", 0, 0}); };
     s.refreshDevices = [] { g_input.push_back({"refresh", 0, 0}); };
-    s.scanPads = [] { g_input.push_back({"xinput", 0, 0}); };
     s.pollJoysticks = [] { g_input.push_back({"joystick", 0, 0}); };
     g_GamepadSeamServices = s;
 }
@@ -61,6 +61,7 @@ protected:
         MainWindow_Destroy();
         PlatformWindow_SetMetricsOverride(nullptr);
         g_GamepadSeamServices = GamepadSeamServices{};
+        Gamepad_DestroyAll();
         IO_Clear();
         PlatformKeyboard_ResetShift();
         g_GameData = LoadedGameData{};
@@ -155,6 +156,7 @@ TEST_F(MainWindowTest, CreateMakesTheCaptionedWindowFromTheHeader)
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Plonko");
     EXPECT_EQ(PlatformWindow_CurrentCursor(), 0);
     EXPECT_EQ(g_input, (std::vector<Input>{{"padslots", 0, 0}, {"dinput", 0, 0}}));
+    EXPECT_EQ(g_GamepadCount, 12);
     MainWindow_Destroy();
     EXPECT_EQ(MainWindow_Handle(), nullptr);
 }
@@ -421,7 +423,7 @@ TEST_F(MainWindowTest, RefocusedWindowOutOfFullScreenResetsTheDisplay)
 }
 
 // A pad that comes or goes (SDL's device events through the pump): every kind
-// of pad is polled again; "-nodirectinput" leaves the DirectInput refresh out.
+// of pad is polled again (the ports' scan is shown in the input tests); "-nodirectinput" leaves the DirectInput refresh out.
 TEST_F(MainWindowTest, DeviceChangesPollEveryKindOfPad)
 {
     for (Uint32 type : {Uint32{SDL_JOYDEVICEADDED}, Uint32{SDL_CONTROLLERDEVICEREMOVED}}) {
@@ -430,7 +432,7 @@ TEST_F(MainWindowTest, DeviceChangesPollEveryKindOfPad)
         event.type = type;
         SDL_PushEvent(&event);
         EXPECT_TRUE(MainWindow_PumpMessages());
-        EXPECT_EQ(g_input, (std::vector<Input>{{"joystick", 0, 0}, {"xinput", 0, 0}, {"refresh", 0, 0}})) << type;
+        EXPECT_EQ(g_input, (std::vector<Input>{{"joystick", 0, 0}, {"refresh", 0, 0}})) << type;
     }
     g_input.clear();
     g_CommandLine.noDirectInput = true;
@@ -438,7 +440,7 @@ TEST_F(MainWindowTest, DeviceChangesPollEveryKindOfPad)
     removed.kind = WindowEventKind::DeviceRemoved;
     MainWindow_Proc(removed);
     g_CommandLine.noDirectInput = false;
-    EXPECT_EQ(g_input, (std::vector<Input>{{"joystick", 0, 0}, {"xinput", 0, 0}}));
+    EXPECT_EQ(g_input, (std::vector<Input>{{"joystick", 0, 0}}));
 }
 
 // SDL's close and quit events (the latter also raised by SIGINT and SIGTERM)

@@ -10,6 +10,7 @@
 #include "input/builtins_gamepad.h"
 #include "input/gamepad_device.h"
 #include "input/gamepad_mapping.h"
+#include "platform/gamepads.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
 #include "support/recording_console.h"
@@ -25,6 +26,8 @@ protected:
     void SetUp() override
     {
         ClearBuiltinFunctions();
+        // No controller subsystem: the built-ins' own answers without pads.
+        PlatformPads_SetNullBackEndForTests(true);
         RegisterGamepadBuiltins();
         Gamepad_SetCount(4);
         for (int32_t i = 0; i < 4; ++i) g_Gamepads[i] = new GamepadDevice(16, 4);
@@ -39,6 +42,7 @@ protected:
         GamepadMapping_FreeDatabase();
         AsyncRequests_FreeAll();
         ClearBuiltinFunctions();
+        PlatformPads_SetNullBackEndForTests(false);
     }
     std::string Text(const RValue& v) { return v.Kind() == VALUE_STRING && v.str ? v.str->text : "<not text>"; }
 

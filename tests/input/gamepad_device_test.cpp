@@ -11,17 +11,14 @@
 #include "game/async_queue.h"
 #include "input/gamepad_device.h"
 #include "input/gamepad_mapping.h"
+#include "pad_events.h"
 #include "support/recording_console.h"
 #include "vm/string_values.h"
 
 namespace {
 
-// What a posted system event carried: "event_type" and "pad_index".
-struct Posted {
-    std::string type;
-    double index;
-    bool operator==(const Posted&) const = default;
-};
+using padtest::Posted;
+using padtest::TakePosted;
 
 class GamepadDeviceTest : public testing::Test {
 protected:
@@ -35,30 +32,6 @@ protected:
         Gamepad_DestroyAll();
         GamepadMapping_FreeDatabase();
         AsyncRequests_FreeAll();
-    }
-    // The system events queued so far, taken off the queue.
-    static std::vector<Posted> TakePosted()
-    {
-        std::vector<Posted> out;
-        for (HTTP_REQ_CONTEXT* r = AsyncRequests_Head(); r; r = r->next) {
-            const auto* payload = static_cast<const AsyncEventPayload*>(r->payload);
-            if (!payload || payload->kind != ASYNC_SYSTEM_EVENT) continue;
-            CDS_Map* map = DsMap_Get(payload->mapId);
-            if (!map) continue;
-            Posted p{"<none>", -1};
-            for (const char* key : {"event_type", "pad_index"}) {
-                RValue k{};
-                CreateStringValue(&k, key);
-                const DsMapEntry* e = map->Find(k);
-                ReleaseValue(&k);
-                if (!e) continue;
-                if (e->value.Kind() == VALUE_STRING) p.type = e->value.str->text;
-                if (e->value.Kind() == VALUE_REAL) p.index = e->value.real;
-            }
-            out.push_back(p);
-        }
-        AsyncRequests_FreeAll();
-        return out;
     }
     static void SetAxis(GamepadDevice& pad, int32_t axis, float value)
     {

@@ -10,7 +10,7 @@
 #include "game/frame_test_support.h"
 #include "physics/physics_box2d.h"
 #include "physics/physics_contacts.h"
-#include "physics/physics_vars_seam.h"
+#include "physics/physics_object.h"
 #include "physics/physics_world.h"
 
 namespace physicstest {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sequence_fixture.h"
+#include "vm/asset_lookup_seam.h"
 
 namespace {
 
@@ -199,6 +200,9 @@ TEST_F(AnimCurveTest, TheCurveTableAnswersByIdAndName)
     EXPECT_EQ(AnimCurve_Find("fade"), 1);
     EXPECT_EQ(AnimCurve_Find("Fade"), -1);
     EXPECT_EQ(AnimCurve_Find(nullptr), -1);
+    int32_t kind = -1;
+    EXPECT_EQ(FindAssetByName("fade", &kind), 1) << "asset lookups find animation curves by name";
+    EXPECT_EQ(kind, 12);
     EXPECT_STREQ(AnimCurve_GetName(2), "fade");
     EXPECT_EQ(AnimCurve_GetName(0), nullptr);
     EXPECT_EQ(AnimCurve_GetName(3), nullptr);

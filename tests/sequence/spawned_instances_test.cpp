@@ -75,7 +75,7 @@ TEST_F(SpawnedInstancesTest, DestroyingAnInstanceDestroysWhatItMadeAndLetsGoOfTh
     EXPECT_EQ(supplied->flags & (kInstDestroyed | kInstBeingDestroyed), 0u);
     EXPECT_EQ(supplied->flags & kInstInSequence, 0u);
     EXPECT_EQ(supplied->sequenceInstance, nullptr);
-    EXPECT_EQ(DestroyedInstanceQueue.count, 1);
+    EXPECT_NE(made->flags & kInstBeingDestroyed, 0u) << "destroyed through the instance layer, events first";
     EXPECT_EQ(PendingDeletionCount, 1);
     EXPECT_EQ(IdAt(playing, 1), -1);
     EXPECT_EQ(IdAt(playing, 2), -1);

@@ -2,6 +2,7 @@
 // and the error line of a frame that cannot be drawn.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 #include "gfx/texture_table.h"
 #include "gfx/transform.h"
 #include "game/instance.h"
-#include "sprite/nine_slice_seam.h"
+#include "sprite/nine_slice.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_draw.h"
 #include "support/gpu_harness.h"
@@ -268,11 +269,19 @@ TEST_F(SpriteDrawTest, NineSliceSpritesAreRefusedByTheCuttingDraws)
     EXPECT_EQ(testsupport::RaisedMessage(
                   [&] { Sprite_DrawTiled(sprite_, 0, 0, 0, 1, 1, true, true, 0, 0, 0, 0, 0, 1); }),
               refusal);
-    // The other draws hand nine-slice frames on (nothing draws them yet).
-    Sprite_DrawExt(sprite_, 0, 100, 50, 1, 1, 0, 0xFFFFFF, 1);
-    Sprite_Draw(sprite_, 0, 100, 50);
-    Sprite_DrawStretched(sprite_, 0, 10, 20, 64, 16, 0xFFFFFF, 1);
-    EXPECT_EQ(DrawnFrame(), -1);
+    // The other draws hand nine-slice frames to the nine-slice draw: with no
+    // insets each is one stretched centre quad.
+    const std::function<void()> draws[3] = {
+        [&] { Sprite_DrawExt(sprite_, 0, 100, 50, 1, 1, 0, 0xFFFFFF, 1); },
+        [&] { Sprite_Draw(sprite_, 0, 100, 50); },
+        [&] { Sprite_DrawStretched(sprite_, 0, 10, 20, 64, 16, 0xFFFFFF, 1); },
+    };
+    for (const auto& draw : draws) {
+        Discard();
+        draw();
+        EXPECT_EQ(ReadOpenBatch().v24.size(), 6u);
+    }
+    Discard();
     // Culled first: a general draw outside the view raises nothing.
     EXPECT_EQ(testsupport::RaisedMessage(
                   [&] { Sprite_DrawGeneral(sprite_, 0, 0, 0, 8, 8, 2000, 2000, 1, 1, 0, colours, 1); }),

@@ -4,6 +4,8 @@
 
 #include "core/console.h"
 #include "sequence/sequence_asset.h"
+#include "sprite/nine_slice.h"
+#include "sprite/sprite_gc_proxy.h"
 #include "sprite/sprite_support.h"
 
 namespace {
@@ -152,7 +154,7 @@ TEST_F(SpriteFileTest, EmptySlotsStayEmptyAndNamesMapToIndices)
     EXPECT_EQ(Sprite_Lookup(2)->index, 2);
 }
 
-TEST_F(SpriteFileTest, EmbeddedSequenceGivesTheSpriteItsOrigin)
+TEST_F(SpriteFileTest, SequenceAndNineSliceBlocksAreTakenUp)
 {
     SpriteSpec s = NamedSprite("spr_more");
     s.extended = true;
@@ -166,13 +168,27 @@ TEST_F(SpriteFileTest, EmbeddedSequenceGivesTheSpriteItsOrigin)
     q.yorigin = -3;
     s.sequence = {q};
     s.hasNineSlice = true;
-    s.nineSlice.left = 2;
+    s.nineSlice = {2, 3, 4, 5, true, {1, 2, 3, 4, 0}};
     ASSERT_TRUE(LoadSprites({s}));
     const CSprite* sp = Sprite_Lookup(0);
     ASSERT_NE(sp->sequence, nullptr);
     EXPECT_STREQ(sp->sequence->name, "spr_more_seq");
     EXPECT_EQ(sp->xOrigin, 7);
     EXPECT_EQ(sp->yOrigin, -3);
+    // The ten words of the nine-slice block become an attached object, dirty,
+    // kept alive by the sprite's collector proxy.
+    const CNineSliceData* nine = sp->nineSlice;
+    ASSERT_NE(nine, nullptr);
+    EXPECT_EQ(nine->kindTag, kNineSliceKindTag);
+    EXPECT_EQ(nine->left, 2);
+    EXPECT_EQ(nine->top, 3);
+    EXPECT_EQ(nine->right, 4);
+    EXPECT_EQ(nine->bottom, 5);
+    EXPECT_TRUE(nine->enabled);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(nine->tileModes[i], (i + 1) % 5);
+    EXPECT_TRUE(nine->dirty);
+    ASSERT_NE(sp->proxy, nullptr);
+    EXPECT_EQ(sp->proxy->sprite, sp);
 }
 
 TEST_F(SpriteFileTest, EmbeddedSequenceCutShortFailsTheLoad)
@@ -185,6 +201,21 @@ TEST_F(SpriteFileTest, EmbeddedSequenceCutShortFailsTheLoad)
     std::string output;
     EXPECT_FALSE(LoadSprites({s}, true, &output));
     EXPECT_NE(output.find("SPRT chunk at offset"), std::string::npos) << output;
+}
+
+TEST_F(SpriteFileTest, DetachingNineSliceSettingsLetsTheProxyGo)
+{
+    CSprite sprite;
+    auto* nine = new CNineSliceData();
+    sprite.SetNineSlice(nine);
+    ASSERT_NE(sprite.proxy, nullptr);
+    Sprite_GCProxy* proxy = sprite.proxy;
+    sprite.SetNineSlice(new CNineSliceData());  // the same proxy serves the next object
+    EXPECT_EQ(sprite.proxy, proxy);
+    sprite.SetNineSlice(nullptr);
+    EXPECT_EQ(sprite.proxy, nullptr);
+    EXPECT_EQ(sprite.nineSlice, nullptr);
+    EXPECT_EQ(proxy->sprite, nullptr);
 }
 
 TEST_F(SpriteFileTest, FailedSkeletonPrintsTheBannerAndStaysInTheTable)

@@ -23,6 +23,7 @@
 #include "pack_manifest.h"
 #include "rooms_chunk_writer.h"
 #include "sounds_chunk_writer.h"
+#include "paths_chunk_writer.h"
 #include "timelines_chunk_writer.h"
 
 namespace {
@@ -99,7 +100,8 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
       "rooms": [
         { "name": "second", "width": 320, "height": 200, "speed": 30, "colour": 255, "persistent": true,
           "caption": "Two", "instances": [ { "object": "base" } ] },
-        { "name": "first", "creation": "print.asm",
+        { "name": "first", "creation": "print.asm", "viewsEnabled": true,
+          "views": [ { "visible": true, "viewWidth": 320, "viewHeight": 240, "follow": "child", "speedHorizontal": 4 } ],
           "instances": [ { "object": "child", "x": 10, "y": 20, "creation": { "file": "local.asm" } },
                          { "object": "base", "id": 100001, "xScale": 2, "colour": "#000080" } ] }
       ],
@@ -151,6 +153,13 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
     second.instances[0].id = 100002;  // 100001 is taken explicitly below
     kvtool::RoomSpec first;
     first.name = "first";
+    first.flags = 0x1;
+    first.views.resize(8);
+    first.views[0].visible = 1;
+    first.views[0].viewWidth = 320;
+    first.views[0].viewHeight = 240;
+    first.views[0].followObject = 0;
+    first.views[0].speedHorizontal = 4;
     first.creationCode = 4;
     first.instances.resize(2);
     first.instances[0].objectIndex = 0;
@@ -197,6 +206,29 @@ TEST(PackManifestSections, SoundsAndTheNewAudioSwitchMatchTheChunkWriters)
     kvtool::SetSoundsChunk(byHand, {boom, music});
     const std::string wave = "RIFF-wave", ogg = "OggS";
     kvtool::SetAudioChunk(byHand, {{true, {wave.begin(), wave.end()}}, {true, {ogg.begin(), ogg.end()}}});
+    EXPECT_EQ(Bytes(packed), Bytes(byHand));
+}
+
+TEST(PackManifestSections, PathsMatchTheChunkWriter)
+{
+    PackFolder folder;
+    kvtool::DataFileWriter packed;
+    std::string error;
+    ASSERT_TRUE(kvtool::LoadPackManifest(R"({"paths": [
+        {"name": "pth_a", "points": [{"x": 1, "y": 2}, {"x": 3.5, "y": -4, "speed": 50}]},
+        {"name": "pth_b", "smooth": true, "closed": true, "precision": 6, "points": []}]})",
+                                         folder.Path(), &packed, &error))
+        << error;
+    kvtool::DataFileWriter byHand;
+    kvtool::PathSpec a;
+    a.name = "pth_a";
+    a.points = {{1, 2, 100}, {3.5f, -4, 50}};
+    kvtool::PathSpec b;
+    b.name = "pth_b";
+    b.kind = 1;
+    b.closed = 1;
+    b.precision = 6;
+    kvtool::SetPathsChunk(byHand, {a, b});
     EXPECT_EQ(Bytes(packed), Bytes(byHand));
 }
 
@@ -426,6 +458,16 @@ const BadManifest kBadManifests[] = {
     {"instance id low", R"({"objects": [{"name": "a"}], "rooms": [{"name": "r", "instances": [{"object": "a", "id": 7}]}]})",
      "rooms[0].instances[0].id: value out of range 100001"},
     {"room size", R"({"rooms": [{"name": "r", "width": 0}]})", "rooms[0].width: must be positive"},
+    {"view port size", R"({"rooms": [{"name": "r", "views": [{}, {"portWidth": 0}]}]})",
+     "rooms[0].views[1].portWidth: must be positive"},
+    {"view size", R"({"rooms": [{"name": "r", "views": [{"viewHeight": -4}]}]})",
+     "rooms[0].views[0].viewHeight: must be positive"},
+    {"view follow", R"({"rooms": [{"name": "r", "views": [{"follow": "ghost"}]}]})",
+     "rooms[0].views[0].follow: no object named \"ghost\""},
+    {"view field", R"({"rooms": [{"name": "r", "views": [{"zoom": 2}]}]})", "rooms[0].views[0].zoom: unknown field"},
+    {"nine views", R"({"rooms": [{"name": "r", "views": [{}, {}, {}, {}, {}, {}, {}, {}, {}]}]})",
+     "rooms[0].views: at most 8 views"},
+    {"views flag", R"({"rooms": [{"name": "r", "viewsEnabled": "on"}]})", "rooms[0].viewsEnabled: expected true or false"},
     {"room colour", R"({"rooms": [{"name": "r", "colour": "#12345G"}]})", "rooms[0].colour: expected a colour"},
     {"room creation", R"({"rooms": [{"name": "r", "creation": "nothing"}]})",
      "rooms[0].creation: no code named \"nothing\""},
@@ -510,6 +552,8 @@ const BadManifest kBadManifests[] = {
      "backgrounds[0].tileIds[0]: 8 is not a cell of the image (0 to 7)"},
     {"background field", R"({"backgrounds": [{"name": "a", "file": "strip.png", "speed": 1}]})",
      "backgrounds[0].speed: unknown field"},
+    {"path point", R"({"paths": [{"name": "p", "points": [{"x": 1}]}]})", "paths[0].points[0].x: a point needs x and y"},
+    {"path name", R"({"paths": [{"name": "p"}, {"name": "p"}]})", "paths[1].name"},
 };
 
 class PackManifestErrors : public testing::TestWithParam<BadManifest> {};

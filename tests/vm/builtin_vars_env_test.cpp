@@ -12,7 +12,7 @@
 #include "game/frame_stats.h"
 #include "game/run_state.h"
 #include "input/io_state.h"
-#include "sprite/font_page_size_seam.h"
+#include "sprite/font_table.h"
 #include "vm/builtin_vars_env.h"
 
 using namespace bvartest;

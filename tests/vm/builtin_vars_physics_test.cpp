@@ -7,7 +7,7 @@
 #include "builtin_vars_support.h"
 #include "core/timing.h"
 #include "game/header_flags.h"
-#include "physics/physics_vars_seam.h"
+#include "physics/physics_object.h"
 #include "physics/physics_world.h"
 #include "room/room.h"
 

@@ -61,6 +61,8 @@ bool PackOptions(PackContext& ctx, json_object* options);
 bool PackSounds(PackContext& ctx, json_object* list);
 bool PackSprites(PackContext& ctx, json_object* list);
 bool PackBackgrounds(PackContext& ctx, json_object* list);
+bool PackFonts(PackContext& ctx, json_object* list);
+bool PackPaths(PackContext& ctx, json_object* list);
 
 // Reads the PNG image `file` beside the manifest, failing on the member
 // "file" of f when it cannot be read or is not a PNG image.

@@ -304,6 +304,8 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, DataFi
     json_object* sounds = top.Array("sounds");
     json_object* sprites = top.Array("sprites");
     json_object* backgrounds = top.Array("backgrounds");
+    json_object* fonts = top.Array("fonts");
+    json_object* paths = top.Array("paths");
     json_object* header = top.Raw("header");
     json_object* options = top.Raw("options");
     if (ctx.error.Failed()) return fail();
@@ -323,6 +325,8 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, DataFi
     if (sounds && !PackSounds(ctx, sounds)) return fail();
     if (sprites && !PackSprites(ctx, sprites)) return fail();
     if (backgrounds && !PackBackgrounds(ctx, backgrounds)) return fail();
+    if (fonts && !PackFonts(ctx, fonts)) return fail();
+    if (paths && !PackPaths(ctx, paths)) return fail();
     if (order && !writer->header.roomOrder.empty() && header && json_object_object_get_ex(header, "rooms", nullptr))
         return top.Fail("roomOrder", "give the room order once, here or in header.rooms"), fail();
     if (order ? !PackRoomOrder(ctx, order) : false) return fail();

@@ -1,11 +1,12 @@
-// The "rooms" and "roomOrder" sections: rooms with their creation code and
-// instances. Instances without an "id" are numbered after the header's last
+// The "rooms" and "roomOrder" sections: rooms with their creation code,
+// views and instances. Instances without an "id" are numbered after the header's last
 // instance id, skipping ids given explicitly; the header's last instance id
 // is raised to the highest id placed so that ids made at run time never
 // collide with a room's.
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "pack_context.h"
 #include "rooms_chunk_writer.h"
@@ -47,6 +48,34 @@ bool PackInstance(PackContext& ctx, json_object* json, const std::string& path, 
     return f.Done();
 }
 
+// The eight view slots of a room record.
+constexpr size_t kViewSlots = 8;
+
+bool PackView(PackContext& ctx, json_object* json, const std::string& path, RoomViewSpec* v)
+{
+    PackFields f(json, path, &ctx.error);
+    f.BoolInt("visible", &v->visible);
+    f.Int("viewX", &v->viewX);
+    f.Int("viewY", &v->viewY);
+    f.Int("viewWidth", &v->viewWidth);
+    f.Int("viewHeight", &v->viewHeight);
+    f.Int("portX", &v->portX);
+    f.Int("portY", &v->portY);
+    f.Int("portWidth", &v->portWidth);
+    f.Int("portHeight", &v->portHeight);
+    f.Int("borderHorizontal", &v->borderHorizontal);
+    f.Int("borderVertical", &v->borderVertical);
+    f.Int("speedHorizontal", &v->speedHorizontal);
+    f.Int("speedVertical", &v->speedVertical);
+    if (ctx.error.Failed()) return false;
+    if (v->viewWidth <= 0 || v->viewHeight <= 0)
+        return f.Fail(v->viewWidth <= 0 ? "viewWidth" : "viewHeight", "must be positive");
+    if (v->portWidth <= 0 || v->portHeight <= 0)
+        return f.Fail(v->portWidth <= 0 ? "portWidth" : "portHeight", "must be positive");
+    if (f.Has("follow") && !ctx.Lookup(f, "follow", ctx.objects, "object", &v->followObject)) return false;
+    return f.Done();
+}
+
 bool PackRoom(PackContext& ctx, json_object* json, const std::string& path, RoomSpec* r)
 {
     PackFields f(json, path, &ctx.error);
@@ -62,6 +91,16 @@ bool PackRoom(PackContext& ctx, json_object* json, const std::string& path, Room
     if (r->width <= 0 || r->height <= 0) return f.Fail(r->width <= 0 ? "width" : "height", "must be positive");
     if (r->speed <= 0) return f.Fail("speed", "must be positive");
     if (!ctx.CodeRefMember(f, "creation", "zsl_Room_" + r->name + "_Create", &r->creationCode)) return false;
+    int32_t viewsEnabled = 0;
+    f.BoolInt("viewsEnabled", &viewsEnabled);
+    if (viewsEnabled) r->flags |= 0x1;
+    json_object* views = f.Array("views");
+    if (views && json_object_array_length(views) > kViewSlots)
+        return f.Fail("views", "at most " + std::to_string(kViewSlots) + " views");
+    if (views) r->views.resize(kViewSlots);
+    for (size_t i = 0; views && i < json_object_array_length(views); ++i)
+        if (!PackView(ctx, json_object_array_get_idx(views, i), IndexPath(f.PathOf("views"), i), &r->views[i]))
+            return false;
     json_object* instances = f.Array("instances");
     for (size_t i = 0; instances && i < json_object_array_length(instances); ++i) {
         RoomInstanceSpec in;

@@ -6,6 +6,7 @@
 #include "seed_writer.h"
 #include "backgrounds_chunk_writer.h"
 #include "data_file_writer.h"
+#include "paths_chunk_writer.h"
 #include "sequences_chunk_writer.h"
 #include "sprites_chunk_writer.h"
 
@@ -190,12 +191,39 @@ void SeedSequences(kvtool::DataFileWriter& w)
     kvtool::SetSequencesChunk(w, {s, empty});
 }
 
+// Straight and smooth, open and closed paths, an empty slot and an unnamed one.
+std::vector<kvtool::PathSpec> SeedPaths()
+{
+    std::vector<kvtool::PathSpec> list;
+    kvtool::PathSpec square;
+    square.name = "pth_square";
+    square.closed = 1;
+    square.points = {{0, 0, 100}, {64, 0, 50}, {64, 64, 100}, {0, 64, 100}};
+    list.push_back(square);
+    kvtool::PathSpec smooth = square;
+    smooth.name = "pth_smooth";
+    smooth.kind = 1;
+    smooth.closed = 0;
+    smooth.precision = 8;
+    list.push_back(smooth);
+    kvtool::PathSpec gap;
+    gap.present = false;
+    list.push_back(gap);
+    kvtool::PathSpec unnamed;
+    unnamed.kind = 7;
+    unnamed.precision = 20;
+    unnamed.points = {{5, 5, 100}};
+    list.push_back(unnamed);
+    return list;
+}
+
 bool WriteAllSeeds(const std::filesystem::path& folder)
 {
     return WriteDataFileSeeds(folder) &&
            WriteAssetSeeds(folder, "sprites", [](kvtool::DataFileWriter& w) { kvtool::SetSpritesChunk(w, SeedSprites()); }) &&
            WriteAssetSeeds(folder, "backgrounds",
                            [](kvtool::DataFileWriter& w) { kvtool::SetBackgroundsChunk(w, SeedBackgrounds()); }) &&
+           WriteAssetSeeds(folder, "paths", [](kvtool::DataFileWriter& w) { kvtool::SetPathsChunk(w, SeedPaths()); }) &&
            WriteAssetSeeds(folder, "sequences", SeedSequences);
 }
 

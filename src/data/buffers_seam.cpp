@@ -1,3 +1,0 @@
-#include "data/buffers_seam.h"
-
-void Buffers_Shutdown() {}

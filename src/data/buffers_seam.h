@@ -1,4 +1,0 @@
-// Stand-in until buffers are built: there are none to free at shutdown.
-#pragma once
-
-void Buffers_Shutdown();

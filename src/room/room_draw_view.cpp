@@ -1,0 +1,485 @@
+#include "room/room_draw_view.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "game/event_dispatch.h"
+#include "game/game_loop_state.h"
+#include "game/instance.h"
+#include "game/instance_access.h"
+#include "game/object_definitions.h"
+#include "game/run_state.h"
+#include "gfx/camera.h"
+#include "gfx/draw_state.h"
+#include "gfx/game_window.h"
+#include "gfx/layer_effects_seam.h"
+#include "gfx/render_targets.h"
+#include "gfx/shader_selection_seam.h"
+#include "gfx/transform.h"
+#include "gfx/vertex_batch.h"
+#include "objmodel/function_objects.h"
+#include "physics/particle_draw_seam.h"
+#include "room/layers.h"
+#include "room/room.h"
+#include "room/room_draw.h"
+#include "sprite/background.h"
+#include "sprite/background_table.h"
+#include "sprite/sprite_draw.h"
+#include "sprite/sprite_table.h"
+#include "vm/arg_getters.h"
+#include "vm/script_table.h"
+
+CInstance* CurrentDrawingInstance = nullptr;
+
+namespace {
+
+// The event context of a layer hook or script, restored at scope end.
+class EventContextScope {
+public:
+    EventContextScope(int32_t owner, int32_t type, int32_t subtype)
+        : object_(CurrentEventObject), type_(CurrentEventType), subtype_(CurrentEventSubtype)
+    {
+        CurrentEventObject = owner;
+        CurrentEventType = type;
+        CurrentEventSubtype = subtype;
+    }
+    ~EventContextScope()
+    {
+        CurrentEventObject = object_;
+        CurrentEventType = type_;
+        CurrentEventSubtype = subtype_;
+    }
+    EventContextScope(const EventContextScope&) = delete;
+    EventContextScope& operator=(const EventContextScope&) = delete;
+
+private:
+    int32_t object_, type_, subtype_;
+};
+
+class DrawingInstanceScope {
+public:
+    explicit DrawingInstanceScope(CInstance* instance) { CurrentDrawingInstance = instance; }
+    ~DrawingInstanceScope() { CurrentDrawingInstance = nullptr; }
+    DrawingInstanceScope(const DrawingInstanceScope&) = delete;
+    DrawingInstanceScope& operator=(const DrawingInstanceScope&) = delete;
+};
+
+void SetBounds(const DrawRect& rect)
+{
+    g_ViewState.left = rect.left;
+    g_ViewState.top = rect.top;
+    g_ViewState.right = rect.right;
+    g_ViewState.bottom = rect.bottom;
+    Graphics_InvalidateBounds();
+}
+
+float LayerDepth(const RoomLayer* layer)
+{
+    return ForceDrawDepth ? ForcedDrawDepth : static_cast<float>(layer->depth);
+}
+
+bool HasEvent(const CInstance* instance, int32_t type, int32_t subtype)
+{
+    return instance->object && instance->object->HasEvent(type, subtype);
+}
+
+void PerformDrawEvent(CInstance* instance, int32_t type, int32_t subtype)
+{
+    DrawingInstanceScope drawing(instance);
+    PerformEventSafe(instance, instance, type, subtype);
+}
+
+// The box of a tile drawn from (x, y) over width x height at the scales,
+// tested against the view rectangle.
+bool TileTouches(const DrawRect& rect, float x, float y, float width, float height, float xScale, float yScale)
+{
+    const float x0 = x, x1 = x + width * xScale;
+    const float y0 = y, y1 = y + height * yScale;
+    return std::min(x0, x1) <= static_cast<float>(rect.right) && std::min(y0, y1) <= static_cast<float>(rect.bottom) &&
+           std::max(x0, x1) >= static_cast<float>(rect.left) && std::max(y0, y1) >= static_cast<float>(rect.top);
+}
+
+void DrawLayerTile(const DrawRect& rect, const RoomLayer* layer, int32_t spriteIndex, float x, float y, int32_t left,
+                   int32_t top, int32_t width, int32_t height, float xScale, float yScale, int32_t blend, float alpha)
+{
+    CSprite* sprite = Sprite_Lookup(spriteIndex);
+    if (!sprite) return;
+    if (!TileTouches(rect, x, y, static_cast<float>(width), static_cast<float>(height), xScale, yScale)) return;
+    Sprite_DrawPart(*sprite, 0, static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
+                    static_cast<float>(height), layer->x + x, layer->y + y, xScale, yScale,
+                    static_cast<uint32_t>(blend), alpha);
+}
+
+void DrawLegacyTileElement(const DrawRect& rect, const RoomLayer* layer, const LegacyTileElement* element)
+{
+    for (const LegacyTileBlock* block = element->blocks.head; block; block = block->next) {
+        for (int32_t i = 0; i < block->count && i < kLegacyTilesPerBlock; ++i) {
+            const LegacyTile& t = block->tiles[i];
+            if (!t.visible) continue;
+            DrawLayerTile(rect, layer, t.backgroundIndex, t.x, t.y, t.sourceLeft, t.sourceTop, t.width, t.height,
+                          t.xScale, t.yScale, t.blend, t.alpha);
+        }
+    }
+}
+
+void DrawSpriteElement(const RoomLayer* layer, const SpriteElement* element)
+{
+    CSprite* sprite = Sprite_Lookup(element->spriteIndex);
+    if (!sprite) return;
+    Sprite_DrawExt(*sprite, element->imageIndex, layer->x + element->x, layer->y + element->y, element->xScale,
+                   element->yScale, element->angle, static_cast<uint32_t>(element->blend), element->alpha);
+}
+
+void DrawLayerElements(const DrawRect& rect, RoomLayer* layer)
+{
+    for (LayerElement* e = layer->elements.head; e; e = e->next) {
+        switch (e->type) {
+        case kElementBackground:
+            DrawBackgroundElement(rect, layer, e);
+            break;
+        case kElementInstance: {
+            CInstance* instance = static_cast<InstanceElement*>(e)->instance;
+            if (!instance) break;
+            // Deactivated instances sit at the tail: nothing after one is live.
+            if (Instance_Flags(instance) & kInstDeactivated) return;
+            if (Instance_IsDrawable(instance) && !(Instance_Flags(instance) & kInstMadeForSequence) &&
+                instance->object)
+                Room_DrawInstance(instance);
+            break;
+        }
+        case kElementLegacyTiles:
+            DrawLegacyTileElement(rect, layer, static_cast<LegacyTileElement*>(e));
+            break;
+        case kElementSprite:
+            DrawSpriteElement(layer, static_cast<SpriteElement*>(e));
+            break;
+        case kElementTilemap:
+            DrawTilemapElement(rect, layer, static_cast<TilemapElement*>(e), 0, 0, 0);
+            break;
+        case kElementParticleSystem:
+            ParticleSystem_DrawIfVisible(static_cast<ParticleSystemElement*>(e)->systemId);
+            break;
+        case kElementTile: {
+            const auto* t = static_cast<TileElement*>(e);
+            if (t->visible)
+                DrawLayerTile(rect, layer, t->spriteIndex, t->x, t->y, t->sourceLeft, t->sourceTop, t->width,
+                              t->height, t->xScale, t->yScale, t->blend, t->alpha);
+            break;
+        }
+        case kElementSequence:
+            DrawSequenceElement(rect, layer, e);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The layer's begin wrapping: effect hook, shader, begin script.
+void BeginLayer(RoomLayer* layer, int32_t type, int32_t subtype)
+{
+    Layer_CallEffectHook(layer, "layer_begin", type, subtype);
+    Layer_SetShader(layer->shader);
+    Layer_RunScript(layer->id, layer->beginScript, type, subtype);
+}
+
+void EndLayer(RoomLayer* layer, int32_t type, int32_t subtype)
+{
+    Layer_RunScript(layer->id, layer->endScript, type, subtype);
+    Layer_ResetShader(layer->shader);
+    Layer_CallEffectHook(layer, "layer_end", type, subtype);
+}
+
+// A layer's instance elements from the head while they are instances.
+void LayerEventWalk(RoomLayer* layer, int32_t type, int32_t subtype, const bool* clear, bool* cleared)
+{
+    for (LayerElement* e = layer->elements.head; e && e->type == kElementInstance; e = e->next) {
+        CInstance* instance = static_cast<InstanceElement*>(e)->instance;
+        if (!instance) continue;
+        if (Instance_Flags(instance) & kInstDeactivated) return;
+        if (!Instance_IsDrawable(instance) || !HasEvent(instance, type, subtype)) continue;
+        if (clear && *clear && !*cleared) {
+            Draw_Clear(Window_GetColour());
+            *cleared = true;
+        }
+        PerformDrawEvent(instance, type, subtype);
+    }
+}
+
+// The single-instance shortcut: the one object with the event and its one
+// instance; null when the pass must visit every layer. *none is set when no
+// object counts (the pass does nothing).
+CInstance* SingleEventInstance(int32_t type, int32_t subtype, bool* none)
+{
+    int32_t count = 0;
+    const int32_t* objects = EventObjectList_Items(type, subtype, &count);
+    int32_t counting = 0;
+    CObjectDef* only = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        CObjectDef* object = ObjectTable_Lookup(objects[i]);
+        if (!object) continue;
+        ObjectInstanceNode* first = ObjectDef_Instances(object);
+        if (!first || !first->element || (Instance_Flags(first->element) & kInstDestroyed)) continue;
+        ++counting;
+        only = object;
+    }
+    *none = counting == 0;
+    if (count != 1 || counting != 1) return nullptr;
+    ObjectInstanceNode* first = ObjectDef_Instances(only);
+    return first->next == nullptr ? first->element : nullptr;
+}
+
+bool EventPass(const DrawRect& rect, int32_t type, int32_t subtype, bool setDepth, bool clear)
+{
+    SetBounds(rect);
+    bool cleared = false;
+    CRoom* room = g_RunState.currentRoom;
+    if (!room) return false;
+    if (room->layers.count == 0) {
+        for (CInstance* i = room->active.tail; i; i = i->roomPrev) {
+            if (!Instance_IsDrawable(i) || !HasEvent(i, type, subtype)) continue;
+            if (clear && !cleared) {
+                Draw_Clear(Window_GetColour());
+                cleared = true;
+            }
+            PerformEventSafe(i, i, type, subtype);
+        }
+        return cleared;
+    }
+    if (!LayerScriptInstance) {
+        bool none = false;
+        CInstance* single = SingleEventInstance(type, subtype, &none);
+        if (none) return false;
+        if (single) {
+            RoomLayer* layer = FindLayerById(room, single->layerId);
+            if (!layer || !layer->visible) return false;
+            BeginLayer(layer, type, subtype);
+            if (Instance_IsDrawable(single) && HasEvent(single, type, subtype)) {
+                if (setDepth) Graphics_SetDepth(LayerDepth(layer));
+                if (clear) {
+                    Draw_Clear(Window_GetColour());
+                    cleared = true;
+                }
+                PerformDrawEvent(single, type, subtype);
+            }
+            EndLayer(layer, type, subtype);
+            return cleared;
+        }
+    }
+    for (RoomLayer* layer = room->layers.tail; layer; layer = layer->prev) {
+        if (!layer->visible) continue;
+        BeginLayer(layer, type, subtype);
+        if (setDepth) Graphics_SetDepth(LayerDepth(layer));
+        LayerEventWalk(layer, type, subtype, &clear, &cleared);
+        EndLayer(layer, type, subtype);
+    }
+    return cleared;
+}
+
+void DrawLegacyBackgrounds(const CRoom* room, const DrawRect& rect, bool foreground)
+{
+    for (const RoomBackground& b : room->backgrounds) {
+        if (!b.visible || b.foreground != foreground) continue;
+        const CBackground* background = Background_Data(b.index);
+        if (!background) continue;
+        background->DrawTiled(b.x, b.y, b.xScale, b.yScale, b.tileHorizontally, b.tileVertically,
+                              static_cast<float>(rect.left), static_cast<float>(rect.top),
+                              static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top),
+                              static_cast<uint32_t>(b.blend), b.alpha);
+    }
+}
+
+bool HasActiveInstances(const CRoom* room)
+{
+    for (const CInstance* i = room->active.head; i; i = i->roomNext)
+        if (!(Instance_Flags(i) & (kInstDestroyed | kInstDeactivated))) return true;
+    return false;
+}
+
+void SetMergeDepth(float depth) { Graphics_SetDepth(std::min(depth, 11000.0f)); }
+
+void DrawLegacyTile(const DrawRect& rect, const RoomTile& t)
+{
+    const CBackground* background = Background_Data(t.backgroundIndex);
+    if (!background) return;
+    if (!TileTouches(rect, t.x, t.y, static_cast<float>(t.width), static_cast<float>(t.height), t.xScale, t.yScale))
+        return;
+    background->DrawPart(static_cast<float>(t.sourceLeft), static_cast<float>(t.sourceTop),
+                         static_cast<float>(t.width), static_cast<float>(t.height), t.x, t.y, t.xScale, t.yScale,
+                         static_cast<uint32_t>(t.blend), t.alpha);
+}
+
+// Instances (tail first), tiles (sorted, largest depth first) and particle
+// depths merged by depth; an instance wins ties, particles beat tiles.
+void DepthMerge(const DrawRect* rect)
+{
+    CRoom* room = g_RunState.currentRoom;
+    if (!room) return;
+    CInstance* instance = room->active.tail;
+    size_t tile = 0;
+    const size_t tileCount = rect ? room->tiles.size() : 0;
+    float particleDepth = Particles_GreatestDepth();
+    constexpr float kParticlesDone = -1e8f;
+    for (;;) {
+        while (instance && !Instance_IsDrawable(instance)) instance = instance->roomPrev;
+        while (tile < tileCount && !room->tiles[tile].visible) ++tile;
+        const bool haveInstance = instance != nullptr;
+        const bool haveTile = tile < tileCount;
+        const bool haveParticles = particleDepth > kParticlesDone;
+        if (!haveInstance && !haveTile && !haveParticles) return;
+        const float id = haveInstance ? instance->depth : 0;
+        const float td = haveTile ? room->tiles[tile].depth : 0;
+        if (haveInstance && (!haveTile || id >= td) && (!haveParticles || id >= particleDepth)) {
+            CInstance* drawn = instance;
+            instance = instance->roomPrev;
+            SetMergeDepth(id);
+            Room_DrawInstance(drawn);
+        } else if (haveParticles && (!haveTile || particleDepth >= td)) {
+            SetMergeDepth(particleDepth);
+            Particles_DrawAtDepth(particleDepth);
+            particleDepth = Particles_NextDepthBelow(particleDepth);
+        } else {
+            SetMergeDepth(td);
+            DrawLegacyTile(*rect, room->tiles[tile]);
+            ++tile;
+        }
+    }
+}
+
+}  // namespace
+
+bool Instance_IsDrawable(const CInstance* instance)
+{
+    const uint32_t f = Instance_Flags(instance);
+    return (f & kInstVisible) && !(f & (kInstDestroyed | kInstDeactivated));
+}
+
+void Room_DrawInstance(CInstance* instance)
+{
+    if (HasEvent(instance, kDrawEventType, kDrawSubDraw)) {
+        PerformDrawEvent(instance, kDrawEventType, kDrawSubDraw);
+        return;
+    }
+    CSprite* sprite = Sprite_Lookup(instance->i_spriteindex);
+    if (!sprite) return;
+    if (Instance_Flags(instance) & kInstPlainDrawing)
+        Sprite_DrawInstanceSimple(*sprite, instance);
+    else
+        Sprite_DrawInstance(*sprite, instance);
+}
+
+void Room_DrawView(const DrawRect& rect)
+{
+    CRoom* room = g_RunState.currentRoom;
+    if (!room) return;
+    SetBounds(rect);
+    const uint32_t flags = (room->clearDisplay ? 2u : 0u) | (room->showColour ? 1u : 0u);
+    if (flags != 0) {
+        const auto start = std::chrono::steady_clock::now();
+        const uint32_t colour = room->showColour ? (static_cast<uint32_t>(room->colour) | 0xFF000000u) : 0u;
+        Graphics::Clear(colour, 1.0f, (flags & 1u) | 2u);
+        g_RoomDraw.drawTimeMicros +=
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    }
+    Room_DrawEventPass(rect, kDrawEventType, kDrawSubBegin);
+    if (room->layers.count > 0) {
+        Room_DrawLayers(rect);
+    } else {
+        Graphics_SetDepth(12000.0f);
+        DrawLegacyBackgrounds(room, rect, false);
+        if (!room->tiles.empty() || !HasActiveInstances(room)) {
+            Room_DrawLegacyDepthMerge(rect);
+        } else if (Particles_GreatestDepth() > -1e9f) {
+            Room_DrawInstancesAndParticles();
+        } else {
+            for (CInstance* i = room->active.tail; i; i = i->roomPrev)
+                if (Instance_IsDrawable(i)) Room_DrawInstance(i);
+        }
+        Graphics_SetDepth(-12000.0f);
+        DrawLegacyBackgrounds(room, rect, true);
+        Graphics_SetDepth(-13000.0f);
+    }
+    Room_DrawEventPass(rect, kDrawEventType, kDrawSubEnd);
+}
+
+void Room_DrawLayers(const DrawRect& rect)
+{
+    CRoom* room = g_RunState.currentRoom;
+    if (!room) return;
+    for (RoomLayer* layer = room->layers.tail; layer; layer = layer->prev) {
+        if (!layer->visible) continue;
+        Graphics_SetDepth(LayerDepth(layer));
+        BeginLayer(layer, kDrawEventType, kDrawSubDraw);
+        DrawLayerElements(rect, layer);
+        EndLayer(layer, kDrawEventType, kDrawSubDraw);
+    }
+    Graphics::Flush();
+}
+
+void Room_DrawEventPass(const DrawRect& rect, int32_t type, int32_t subtype)
+{
+    EventPass(rect, type, subtype, true, false);
+}
+
+bool Room_DrawPreDrawPass(const DrawRect& rect, int32_t type, int32_t subtype, bool clear)
+{
+    return EventPass(rect, type, subtype, false, clear);
+}
+
+void Layer_CallEffectHook(RoomLayer* layer, const char* name, int32_t type, int32_t subtype)
+{
+    if (!layer || !name || !LayerValueIsEffect(layer->effect)) return;
+    EventContextScope context(layer->id, type, subtype);
+    LayerEffect_CallHook(layer->effect, name, layer->id);
+}
+
+void Layer_RunScript(int32_t layerId, const RValue& value, int32_t type, int32_t subtype)
+{
+    const int32_t kind = value.Kind();
+    if (kind == VALUE_UNDEFINED || kind == VALUE_NULL || kind == VALUE_UNSET) return;
+    EventContextScope context(layerId, type, subtype);
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    if (kind == VALUE_OBJECT) {
+        CallIfFunction(CameraManager.scriptInstance, &result, value, 0, nullptr);
+        ReleaseValue(&result);
+        return;
+    }
+    RValue copy = value;
+    const int32_t index = GetArgInt32(&copy, 0);
+    if (index == -1) return;
+    if (!LayerScriptInstance) {
+        RoomLayer* layer = FindLayerById(g_RunState.currentRoom, layerId);
+        if (layer) LayerScriptInstance_Ensure(layer);
+    }
+    CInstance* self = LayerScriptInstance;
+    if (!self) return;
+    struct OnLayer {
+        CInstance* instance;
+        ~OnLayer()
+        {
+            if (LayerScriptInstance == instance) {
+                instance->layerId = -1;
+                instance->flags &= ~kInstOnLayer;
+            }
+        }
+    } onLayer{self};
+    self->flags |= kInstOnLayer;
+    self->layerId = layerId;
+    Script_Execute(index, self, self, 0, &result, nullptr);
+    ReleaseValue(&result);
+}
+
+void Layer_SetShader(int32_t shader)
+{
+    if (shader != -1) Shader_SelectIndex(shader);
+}
+
+void Layer_ResetShader(int32_t shader)
+{
+    if (shader != -1) Shader_ResetSelection();
+}
+
+void Room_DrawLegacyDepthMerge(const DrawRect& rect) { DepthMerge(&rect); }
+
+void Room_DrawInstancesAndParticles() { DepthMerge(nullptr); }
