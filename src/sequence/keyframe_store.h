@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "core/gc_generations.h"
 #include "core/hash_map.h"
@@ -28,7 +29,10 @@ using ChannelMap = CHashMap<int32_t, T*, ChannelMapPolicy>;
 // What every keyframe has, whatever its key class: its span of the timeline.
 class KeyframeBase : public CSequenceBaseClass {
 public:
-    KeyframeBase() : CSequenceBaseClass(kKindKeyframe) {}
+    KeyframeBase();
+
+    // The channel keys in channel-table order.
+    virtual void CollectChannelKeys(std::vector<CTrackKeyBase*>* out) const = 0;
 
     float frame = 0.0f;
     float length = 0.0f;
@@ -66,6 +70,13 @@ public:
                 SequenceStamp_TakeNewer(&changeStamp, entry, key);
             }
         }
+    }
+
+    void CollectChannelKeys(std::vector<CTrackKeyBase*>* out) const override
+    {
+        int32_t cursor = -1;
+        T* key;
+        while (channels->Iterate(&cursor, nullptr, &key)) out->push_back(key);
     }
 
     // The key of the first occupied slot in map order, null when empty.

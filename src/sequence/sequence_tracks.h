@@ -85,6 +85,10 @@ public:
     void Free(bool keep) override;
     void ClearWeakRefs() override;
 
+    // Class name, hooks and prototype of the track's script class; run by the
+    // track's creator once the track is set up.
+    virtual void InitScriptObject();
+
     // The address of the track's store field; null for tracks without keys.
     virtual IKeyframeStore** GetKeyframeStoreSlot() { return nullptr; }
     virtual IKeyframeStore* GetOwnKeyframeStore() { return nullptr; }
@@ -198,6 +202,7 @@ class CSequenceClipMaskTrack : public CSequenceBaseTrack {
 public:
     CSequenceClipMaskTrack() { type = kTrackClipMask; }
     bool Mark(uint32_t* bitmap, int32_t bitCount) override;
+    void InitScriptObject() override;
 
     CSequenceBaseTrack* maskTrack = nullptr;
     CSequenceBaseTrack* subjectTrack = nullptr;
@@ -289,12 +294,14 @@ public:
 class CSequenceRealTrack : public CSequenceParameterTrackOf<CRealTrackKey> {
 public:
     CSequenceRealTrack() : CSequenceParameterTrackOf(kTrackReal) {}
+    void InitScriptObject() override;
     bool Evaluate(int32_t row, float head, float sequenceLength, ParameterValue* out) override;
     void BuildChannel(int32_t row, float sequenceLength) override;
 };
 class CSequenceColorTrack : public CSequenceParameterTrackOf<CColorTrackKey> {
 public:
     CSequenceColorTrack() : CSequenceParameterTrackOf(kTrackColour) {}
+    void InitScriptObject() override;
     // Rows 0..3 each evaluated (preset 1.0), then packed.
     bool Evaluate(int32_t row, float head, float sequenceLength, ParameterValue* out) override;
     void BuildChannel(int32_t row, float sequenceLength) override;
@@ -306,8 +313,8 @@ bool EvaluateParameterTrack(CSequenceBaseTrack* track, int32_t row, float head, 
                             ParameterValue* out);
 
 
-// A new track of the type code with its keyframe store; null for a code that
-// names no track (0, 12, anything above 14).
+// A new track of the type code with its keyframe store, script-ready; null for
+// a code that names no track (0, 12, anything above 14).
 CSequenceBaseTrack* SequenceTrack_Create(int32_t type);
 // The track under an id, null when none.
 CSequenceBaseTrack* TrackIdMap_Find(int32_t id);

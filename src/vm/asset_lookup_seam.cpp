@@ -9,6 +9,7 @@
 #include "physics/path_table.h"
 #include "room/room_table.h"
 #include "sequence/anim_curve.h"
+#include "sequence/sequence_tables.h"
 #include "sprite/background_table.h"
 #include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
@@ -28,6 +29,7 @@ constexpr int32_t kKindTiles = 9;  // the background table of a version-2 game h
 constexpr int32_t kKindScript = 6;
 constexpr int32_t kKindFont = 7;
 constexpr int32_t kKindTimeline = 8;
+constexpr int32_t kKindSequenceAsset = 11;
 constexpr int32_t kKindCurve = 12;
 
 bool Same(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
@@ -61,9 +63,9 @@ int32_t FindScript(const char* name)
 }  // namespace
 
 // Objects, sprites (through the name map), sounds (the last of a repeated
-// name), backgrounds, paths, fonts, timelines, scripts, rooms and animation
-// curves, in the lookup's order (the first kind with the name wins). Shaders
-// and sequences are not searched yet and are never found.
+// name), backgrounds, paths, fonts, timelines, scripts, rooms, sequences and
+// animation curves, in the lookup's order (the first kind with the name wins).
+// Shaders are not searched yet and are never found.
 int32_t FindAssetByName(const char* name, int32_t* kind)
 {
     if (name == nullptr) return -1;
@@ -82,6 +84,7 @@ int32_t FindAssetByName(const char* name, int32_t* kind)
          [](const char* n) { return FirstNamed(n, TimeLine_Count(), TimeLine_Exists, TimeLine_GetName); }},
         {kKindScript, FindScript},
         {kKindRoom, [](const char* n) { return FirstNamed(n, Room_Count(), Room_Exists, Room_GetName); }},
+        {kKindSequenceAsset, Sequence_FindIndexByName},
         {kKindCurve, AnimCurve_Find},
     };
     for (const Family& f : kFamilies) {

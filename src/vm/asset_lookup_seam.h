@@ -1,5 +1,5 @@
-// The asset tables' lookup by name. Shaders and sequences are not searched
-// yet: their names are never found.
+// The asset tables' lookup by name. Shaders are not searched yet: their
+// names are never found.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "gfx/vertex_format.h"
 #include "input/builtins_gamepad.h"
 #include "objmodel/internal_builtins.h"
+#include "sequence/builtins_sequence.h"
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
 #include "vm/builtins_string.h"
@@ -34,7 +35,7 @@ const FunctionFamily kFamilies[] = {
     {"Graphic..", {InitGraphicFunctions}},
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
-    {"Resource..", {}},
+    {"Resource..", {InitSequenceFunctions}},
     {"Interaction..", {}},   // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {Init3DFunctions}},
     {"Particle..", {}},

@@ -12,6 +12,7 @@
 #include "sequence/plain_object.h"
 #include "sequence/sequence_asset.h"
 #include "sequence/sequence_instance.h"
+#include "sequence/sequence_script.h"
 #include "sequence/sequence_tables.h"
 #include "sequence/sequence_tracks.h"
 
@@ -29,6 +30,7 @@ protected:
         Sequences_FreeAll();
         Object_ResetPlainPrototype();
         CurveScriptClasses_Reset();
+        SequenceScriptClasses_Reset();
         CollectorTest::TearDown();
     }
 

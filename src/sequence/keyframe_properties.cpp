@@ -1,0 +1,174 @@
+// The members of keyframe stores, keyframes and channel keys.
+#include <algorithm>
+#include <vector>
+
+#include "core/array_ref.h"
+#include "core/gc_generations.h"
+#include "core/memory_manager.h"
+#include "core/script_services.h"
+#include "sequence/keyframe_store.h"
+#include "sequence/script_fields.h"
+#include "sequence/sequence_asset.h"
+#include "sequence/sequence_properties.h"
+#include "sequence/sequence_tables.h"
+#include "vm/arg_getters.h"
+#include "vm/array_access.h"
+
+using namespace seqaccess;
+
+namespace {
+
+// ---- the store's own member ------------------------------------------------------
+void StoreGetKeyframes(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    auto* store = static_cast<IKeyframeStore*>(s);
+    GetObjectList(r, reinterpret_cast<QvObjectBase* const*>(store->keyframes), store->count, c, a);
+}
+void StoreSetKeyframes(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseElementWrite(c, a, "keyframes")) NotYetSet<"SequenceKeyframeStore.keyframes">(s, o, r, c, a);
+}
+
+// ---- keyframes -------------------------------------------------------------------
+// Without an index every key by ascending channel; with one the index-th key
+// of the channel table.
+void KeyframeGetChannels(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    std::vector<CTrackKeyBase*> keys;
+    static_cast<KeyframeBase*>(s)->CollectChannelKeys(&keys);
+    int64_t index;
+    if (!Indexed(c, a, 0, &index))
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const CTrackKeyBase* x, const CTrackKeyBase* y) { return x->channel < y->channel; });
+    GetObjectList(r, reinterpret_cast<QvObjectBase* const*>(keys.data()), int32_t(keys.size()), c, a);
+}
+void KeyframeSetChannels(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseElementWrite(c, a, "channels")) NotYetSet<"SequenceKeyframe.channels">(s, o, r, c, a);
+}
+
+// ---- channel keys ----------------------------------------------------------------
+void MessageGetEvents(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    auto* key = static_cast<CMessageEventKey*>(s);
+    int64_t index;
+    if (Indexed(c, a, 0, &index)) {
+        if (index < 0 || index >= key->messageCount) {
+            RaiseRuntimeError("Trying to access entry %d in an array with %d elements", int32_t(index),
+                              key->messageCount);
+            return;
+        }
+        Script_NewString(r, key->messages[index]);
+        return;
+    }
+    RefDynamicArrayOfRValue* array = NewArrayObject();
+    if (key->messageCount > 0) {
+        array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(key->messageCount), true));
+        array->length = key->messageCount;
+        for (int32_t i = 0; i < key->messageCount; ++i) Script_NewString(&array->items[i], key->messages[i]);
+    }
+    r->kind = VALUE_ARRAY;
+    r->flags = 0;
+    r->arr = array;
+}
+void MessageSetEvents(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseElementWrite(c, a, "events")) NotYetSet<"SequenceMessageEventKeyframeData.events">(s, o, r, c, a);
+}
+
+// A real key's value replaces its curve.
+void RealSetValue(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1)) return;
+    const RValue* value = SetterValue(c, a);
+    if (value == nullptr) return;
+    auto* key = static_cast<CRealTrackKey*>(s);
+    key->value = float(ValueToReal(*value));
+    key->curveIndex = -1;
+    key->embeddedCurveFlag = 0;
+    key->embeddedCurve = nullptr;
+}
+
+void SequenceKeyGet(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseIndex(c, a, 0)) SetObject(r, IntArray_Get(static_cast<CSequenceTrackKey*>(s)->sequence));
+}
+// A sequence object or the index of an existing sequence.
+void SequenceKeySet(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1)) return;
+    const RValue* value = SetterValue(c, a);
+    if (value == nullptr) return;
+    int32_t index = -1;
+    if (value->Kind() == VALUE_OBJECT && value->obj != nullptr && value->obj->kindTag == kKindSequence)
+        index = static_cast<CSequence*>(value->obj)->id;
+    else if (value->Kind() != VALUE_OBJECT)
+        index = ValueToInt32(*value);
+    if (IntArray_Get(index) == nullptr) {
+        RaiseRuntimeError("Invalid sequence passed to sequence property of keyframe channel");
+        return;
+    }
+    static_cast<CSequenceTrackKey*>(s)->sequence = index;
+}
+
+void StringGetValue(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    const char* text = static_cast<CStringTrackKey*>(s)->value;
+    if (!RefuseIndex(c, a, 0)) Script_NewString(r, text != nullptr ? text : "");
+}
+void StringSetValue(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1)) return;
+    if (SetterValue(c, a) == nullptr) return;
+    const char* text = GetArgString(a[0], 0);
+    auto* key = static_cast<CStringTrackKey*>(s);
+    KV_FREE(key->value);
+    key->value = Sequence_CopyText(text);
+}
+
+#define KV_CHANNEL_ROW {"channel", GetNumber<&CTrackKeyBase::channel>, SetInt<&CTrackKeyBase::channel>}
+
+}  // namespace
+
+const PropertyRow kKeyframeStoreRow = {"keyframes", StoreGetKeyframes, StoreSetKeyframes};
+
+const PropertyRow kKeyframeRows[5] = {
+    {"frame", GetNumber<&KeyframeBase::frame>, SetFloat<&KeyframeBase::frame>},
+    {"length", GetNumber<&KeyframeBase::length>, SetFloat<&KeyframeBase::length>},
+    {"stretch", GetNumber<&KeyframeBase::stretch>, SetBool<&KeyframeBase::stretch>},
+    {"disabled", GetNumber<&KeyframeBase::disabled>, SetBool<&KeyframeBase::disabled>},
+    {"channels", KeyframeGetChannels, KeyframeSetChannels},
+};
+
+const PropertyRow kPlainKeyRows[1] = {KV_CHANNEL_ROW};
+const PropertyRow kAudioKeyRows[4] = {
+    KV_CHANNEL_ROW,
+    {"soundIndex", GetNumber<&CAudioTrackKey::soundIndex>, SetInt<&CAudioTrackKey::soundIndex>},
+    {"emitterIndex", GetNumber<&CAudioTrackKey::emitterIndex>, SetInt<&CAudioTrackKey::emitterIndex>},
+    {"playbackMode", GetNumber<&CAudioTrackKey::playbackMode>, SetInt<&CAudioTrackKey::playbackMode>},
+};
+const PropertyRow kBoolKeyRows[2] = {KV_CHANNEL_ROW,
+                                     {"value", GetNumber<&CBoolTrackKey::value>, SetBool<&CBoolTrackKey::value>}};
+// One accessor pair under both spellings.
+const PropertyRow kColourKeyRows[4] = {
+    KV_CHANNEL_ROW,
+    {"color", NotYetGet<"SequenceColourKeyframeData.colour">, NotYetSet<"SequenceColourKeyframeData.colour">},
+    {"colour", NotYetGet<"SequenceColourKeyframeData.colour">, NotYetSet<"SequenceColourKeyframeData.colour">},
+    {"curve", NotYetGet<"SequenceColourKeyframeData.curve">, NotYetSet<"SequenceColourKeyframeData.curve">},
+};
+const PropertyRow kGraphicKeyRows[2] = {
+    KV_CHANNEL_ROW, {"spriteIndex", GetNumber<&CGraphicTrackKey::spriteIndex>, SetInt<&CGraphicTrackKey::spriteIndex>}};
+const PropertyRow kInstanceKeyRows[2] = {
+    KV_CHANNEL_ROW,
+    {"objectIndex", GetNumber<&CInstanceTrackKey::objectIndex>, SetInt<&CInstanceTrackKey::objectIndex>}};
+const PropertyRow kMessageKeyRows[2] = {KV_CHANNEL_ROW, {"events", MessageGetEvents, MessageSetEvents}};
+const PropertyRow kRealKeyRows[3] = {
+    KV_CHANNEL_ROW,
+    {"value", GetNumber<&CRealTrackKey::value>, RealSetValue},
+    {"curve", NotYetGet<"SequenceRealKeyframeData.curve">, NotYetSet<"SequenceRealKeyframeData.curve">},
+};
+const PropertyRow kSequenceKeyRows[2] = {KV_CHANNEL_ROW, {"sequence", SequenceKeyGet, SequenceKeySet}};
+const PropertyRow kSpriteFramesKeyRows[2] = {
+    KV_CHANNEL_ROW,
+    {"imageIndex", GetNumber<&CSpriteFramesTrackKey::imageIndex>, SetInt<&CSpriteFramesTrackKey::imageIndex>}};
+const PropertyRow kStringKeyRows[2] = {KV_CHANNEL_ROW, {"value", StringGetValue, StringSetValue}};

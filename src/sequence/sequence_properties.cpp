@@ -1,0 +1,291 @@
+// The members of "Sequence" and of the four track classes.
+#include "sequence/sequence_properties.h"
+
+#include <strings.h>
+
+#include <vector>
+
+#include "core/console.h"
+#include "core/gc_generations.h"
+#include "core/memory_manager.h"
+#include "core/script_services.h"
+#include "sequence/script_fields.h"
+#include "sequence/sequence_asset.h"
+#include "sequence/sequence_tracks.h"
+
+using namespace seqaccess;
+
+namespace {
+
+// The tracks of a list from first to last.
+void GetTrackList(RValue* result, CSequenceBaseTrack* first, int32_t argc, RValue** args)
+{
+    std::vector<QvObjectBase*> tracks;
+    for (CSequenceBaseTrack* t = first; t != nullptr; t = t->next) tracks.push_back(t);
+    GetObjectList(result, tracks.data(), int32_t(tracks.size()), argc, args);
+}
+
+// A store's keyframes in store order.
+void GetKeyframes(RValue* result, IKeyframeStore* store, int32_t argc, RValue** args)
+{
+    GetObjectList(result, reinterpret_cast<QvObjectBase* const*>(store->keyframes), store->count, argc, args);
+}
+
+// "name" of sequences and tracks.
+void GetText(const char* text, RValue* result, int32_t argc, RValue** args)
+{
+    if (!RefuseIndex(argc, args, 0)) Script_NewString(result, text != nullptr ? text : "");
+}
+bool SetText(char** text, int32_t argc, RValue** args)
+{
+    if (RefuseIndex(argc, args, 1)) return false;
+    const RValue* value = SetterValue(argc, args);
+    if (value == nullptr) return false;
+    KV_FREE(*text);
+    *text = ValueText(*value);
+    return true;
+}
+
+// An int32 member with a range of accepted values; anything else is reported
+// on the debug console and changes nothing.
+void SetBounded(int32_t* field, int32_t last, const char* warning, int32_t argc, RValue** args)
+{
+    if (RefuseIndex(argc, args, 1)) return;
+    const RValue* value = SetterValue(argc, args);
+    if (value == nullptr) return;
+    const int32_t v = ValueToInt32(*value);
+    if (v < 0 || v > last) {
+        DebugConsole->Output(warning, ValueToReal(*value));
+        return;
+    }
+    *field = v;
+}
+
+// ---- sequence --------------------------------------------------------------------
+CSequence* Seq(QvObjectBase* self) { return static_cast<CSequence*>(self); }
+
+void SeqGetName(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a) { GetText(Seq(s)->name, r, c, a); }
+void SeqSetName(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a) { SetText(&Seq(s)->name, c, a); }
+void SeqSetLoopmode(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    SetBounded(&Seq(s)->loopmode, 2, "Trying to set loopmode property of sequence to out-of-bounds value %f\n", c, a);
+}
+void SeqSetSpeedType(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    SetBounded(&Seq(s)->playbackSpeedType, 1,
+               "Trying to set playbackSpeedType property of sequence to out-of-bounds value %f\n", c, a);
+}
+// "length" and "volume" store at least 0.
+void SetAtLeastZero(float* field, int32_t argc, RValue** args)
+{
+    if (RefuseIndex(argc, args, 1)) return;
+    const RValue* value = SetterValue(argc, args);
+    if (value == nullptr) return;
+    const double v = ValueToReal(*value);
+    *field = v > 0 ? float(v) : 0.0f;
+}
+void SeqSetLength(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a) { SetAtLeastZero(&Seq(s)->length, c, a); }
+void SeqSetVolume(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a) { SetAtLeastZero(&Seq(s)->volume, c, a); }
+
+// The event stores read as their keyframes; no index.
+void GetEventStore(IKeyframeStore* store, RValue* result, int32_t argc, RValue** args)
+{
+    if (RefuseIndex(argc, args, 0)) return;
+    if (store == nullptr) {
+        SetReal(result, -1.0);
+        return;
+    }
+    GetKeyframes(result, store, argc, args);
+}
+void SeqGetMessages(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    GetEventStore(Seq(s)->messageEventKeyframes, r, c, a);
+}
+void SeqGetMoments(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    GetEventStore(Seq(s)->momentKeyframes, r, c, a);
+}
+void SeqSetMessages(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseElementWrite(c, a, "keyframes")) NotYetSet<"Sequence.messageEventKeyframes">(s, o, r, c, a);
+}
+void SeqSetMoments(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseElementWrite(c, a, "keyframes")) NotYetSet<"Sequence.momentKeyframes">(s, o, r, c, a);
+}
+void SeqGetTracks(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a) { GetTrackList(r, Seq(s)->firstTrack, c, a); }
+void SeqSetTracks(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseElementWrite(c, a, "tracks")) NotYetSet<"Sequence.tracks">(s, o, r, c, a);
+}
+
+// ---- tracks ----------------------------------------------------------------------
+CSequenceBaseTrack* Track(QvObjectBase* self) { return static_cast<CSequenceBaseTrack*>(self); }
+
+void TrackGetName(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a) { GetText(Track(s)->name, r, c, a); }
+void TrackSetName(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    CSequenceBaseTrack* track = Track(s);
+    if (SetText(&track->name, c, a)) track->subType = SequenceTrack_ParameterCode(track->name);
+}
+void TrackGetTraits(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 0)) return;
+    r->kind = VALUE_INT32;
+    r->flags = 0;
+    r->i64 = 0;
+    r->i32 = Track(s)->traits;
+}
+void TrackGetTracks(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    GetTrackList(r, Track(s)->firstSubTrack, c, a);
+}
+void TrackSetTracks(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseElementWrite(c, a, "tracks")) NotYetSet<"SequenceTrack.tracks">(s, o, r, c, a);
+}
+void TrackGetVisible(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseIndex(c, a, 0)) SetReal(r, Track(s)->IsVisible() ? 1.0 : 0.0);
+}
+void TrackSetVisible(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1)) return;
+    const RValue* value = SetterValue(c, a);
+    if (value != nullptr) Track(s)->SetVisible(ValueToBool(*value));
+}
+void TrackGetEnabled(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseIndex(c, a, 0)) SetReal(r, Track(s)->IsEnabled() ? 1.0 : 0.0);
+}
+void TrackSetEnabled(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1)) return;
+    const RValue* value = SetterValue(c, a);
+    if (value != nullptr) Track(s)->SetEnabled(ValueToBool(*value));
+}
+void TrackGetLinked(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseIndex(c, a, 0)) SetReal(r, Track(s)->GetLinkedTrack() != nullptr ? 1.0 : 0.0);
+}
+void TrackGetLinkedTrack(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseIndex(c, a, 0)) SetObject(r, Track(s)->GetLinkedTrack());
+}
+void TrackGetKeyframes(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    IKeyframeStore* store = Track(s)->GetKeyframeStore();
+    if (store == nullptr) {
+        SetReal(r, -1.0);
+        return;
+    }
+    GetKeyframes(r, store, c, a);
+}
+void TrackSetKeyframes(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+{
+    if (RefuseElementWrite(c, a, "keyframes")) return;
+    if (Track(s)->GetKeyframeStore() == nullptr) {
+        RaiseRuntimeError("Track data is corrupted");
+        return;
+    }
+    NotYetSet<"SequenceTrack.keyframes">(s, o, r, c, a);
+}
+
+// ---- clip-mask tracks ------------------------------------------------------------
+CSequenceClipMaskTrack* Clip(QvObjectBase* self) { return static_cast<CSequenceClipMaskTrack*>(self); }
+
+// The sub-track a value names when it is a track of the type; null otherwise.
+CSequenceBaseTrack* TrackOfType(int32_t argc, RValue** args, int32_t type)
+{
+    const RValue* value = SetterValue(argc, args);
+    if (value == nullptr || value->Kind() != VALUE_OBJECT || value->obj == nullptr) return nullptr;
+    if (value->obj->kindTag != kKindTrack) return nullptr;
+    auto* track = static_cast<CSequenceBaseTrack*>(value->obj);
+    return track->type == type ? track : nullptr;
+}
+void ClipGetMask(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseIndex(c, a, 0)) SetObject(r, Clip(s)->maskTrack);
+}
+void ClipSetMask(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1)) return;
+    CSequenceBaseTrack* track = TrackOfType(c, a, kTrackClipMaskMask);
+    if (track == nullptr) {
+        RaiseRuntimeError("Attempting to set mask track to an invalid value");
+        return;
+    }
+    Clip(s)->maskTrack = track;
+    GC_RecordReference(s, track);
+}
+void ClipGetSubject(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseIndex(c, a, 0)) SetObject(r, Clip(s)->subjectTrack);
+}
+void ClipSetSubject(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1)) return;
+    CSequenceBaseTrack* track = TrackOfType(c, a, kTrackClipMaskSubject);
+    if (track == nullptr) {
+        RaiseRuntimeError("Attempting to set subject track to an invalid value");
+        return;
+    }
+    Clip(s)->subjectTrack = track;
+    GC_RecordReference(s, track);
+}
+
+// ---- real and colour tracks ------------------------------------------------------
+void ParamSetInterpolation(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    SetBounded(&static_cast<CSequenceParameterTrack*>(s)->interpolation, 1,
+               "Trying to set interpolation property of track to out-of-bounds value %f\n", c, a);
+}
+
+#define KV_TRACK_ROWS                                                                 \
+    {"type", GetNumber<&CSequenceBaseTrack::type>, nullptr},                          \
+        {"name", TrackGetName, TrackSetName},                                         \
+        {"subType", GetNumber<&CSequenceBaseTrack::subType>, nullptr},                \
+        {"traits", TrackGetTraits, SetInt<&CSequenceBaseTrack::traits>},              \
+        {"tracks", TrackGetTracks, TrackSetTracks},                                   \
+        {"visible", TrackGetVisible, TrackSetVisible},                                \
+        {"enabled", TrackGetEnabled, TrackSetEnabled},                                \
+        {"linked", TrackGetLinked, nullptr},                                          \
+        {"linkedTrack", TrackGetLinkedTrack, nullptr},                                \
+        {"keyframes", TrackGetKeyframes, TrackSetKeyframes}
+
+}  // namespace
+
+const PropertyRow kSequenceRows[11] = {
+    {"name", SeqGetName, SeqSetName},
+    {"loopmode", GetNumber<&CSequence::loopmode>, SeqSetLoopmode},
+    {"playbackSpeed", GetNumber<&CSequence::playbackSpeed>, SetFloat<&CSequence::playbackSpeed>},
+    {"playbackSpeedType", GetNumber<&CSequence::playbackSpeedType>, SeqSetSpeedType},
+    {"length", GetNumber<&CSequence::length>, SeqSetLength},
+    {"xorigin", GetNumber<&CSequence::xorigin>, SetFloat<&CSequence::xorigin>},
+    {"yorigin", GetNumber<&CSequence::yorigin>, SetFloat<&CSequence::yorigin>},
+    {"volume", GetNumber<&CSequence::volume>, SeqSetVolume},
+    {"messageEventKeyframes", SeqGetMessages, SeqSetMessages},
+    {"momentKeyframes", SeqGetMoments, SeqSetMoments},
+    {"tracks", SeqGetTracks, SeqSetTracks},
+};
+
+const PropertyRow kTrackRows[10] = {KV_TRACK_ROWS};
+const PropertyRow kClipMaskTrackRows[12] = {KV_TRACK_ROWS, {"mask", ClipGetMask, ClipSetMask},
+                                            {"subject", ClipGetSubject, ClipSetSubject}};
+const PropertyRow kParameterTrackRows[11] = {
+    KV_TRACK_ROWS, {"interpolation", GetNumber<&CSequenceParameterTrack::interpolation>, ParamSetInterpolation}};
+
+int32_t SequenceTrack_ParameterCode(const char* name)
+{
+    static constexpr struct {
+        const char* name;
+        int32_t code;
+    } kCodes[] = {{"position", 14}, {"scale", 15},        {"gain", 5},           {"pitch", 6},
+                  {"falloff", 7},   {"rotation", 8},      {"blend_add", 9},      {"blend_multiply", 10},
+                  {"mask", 12},     {"subject", 13},      {"origin", 16},        {"image_speed", 17},
+                  {"image_index", 18}, {"image_angle", 19}, {"image_blend", 20}};
+    if (name == nullptr) return 0;
+    for (const auto& row : kCodes)
+        if (strcasecmp(row.name, name) == 0) return row.code;
+    return 0;
+}

@@ -1,0 +1,35 @@
+// The member rows of the script classes of sequence objects, in prototype
+// order (sequence_properties.cpp, keyframe_properties.cpp,
+// instance_properties.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "sequence/script_access.h"
+
+extern const PropertyRow kSequenceRows[11];
+extern const PropertyRow kTrackRows[10];
+extern const PropertyRow kClipMaskTrackRows[12];
+extern const PropertyRow kParameterTrackRows[11];
+
+extern const PropertyRow kKeyframeRows[5];
+// The store's own "keyframes" member.
+extern const PropertyRow kKeyframeStoreRow;
+extern const PropertyRow kPlainKeyRows[1];
+extern const PropertyRow kAudioKeyRows[4];
+extern const PropertyRow kBoolKeyRows[2];
+extern const PropertyRow kColourKeyRows[4];
+extern const PropertyRow kGraphicKeyRows[2];
+extern const PropertyRow kInstanceKeyRows[2];
+extern const PropertyRow kMessageKeyRows[2];
+extern const PropertyRow kRealKeyRows[3];
+extern const PropertyRow kSequenceKeyRows[2];
+extern const PropertyRow kSpriteFramesKeyRows[2];
+extern const PropertyRow kStringKeyRows[2];
+
+extern const PropertyRow kSequenceInstanceRows[11];
+extern const PropertyRow kEvalNodeRows[28];
+
+// The parameter a track of that name drives (compared without regard to
+// case), 0 for any other name.
+int32_t SequenceTrack_ParameterCode(const char* name);
