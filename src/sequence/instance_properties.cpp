@@ -1,7 +1,4 @@
 // The members of "SequenceInstance" and "SequenceEvalNode".
-#include <cmath>
-#include <vector>
-
 #include "sequence/eval_node.h"
 #include "sequence/script_fields.h"
 #include "sequence/sequence_asset.h"
@@ -16,9 +13,7 @@ namespace {
 // The nodes from `first` along the sibling links.
 void GetNodeList(RValue* result, TrackEvalNode* first, int32_t argc, RValue** args)
 {
-    std::vector<QvObjectBase*> nodes;
-    for (TrackEvalNode* n = first; n != nullptr; n = n->nextSibling) nodes.push_back(n);
-    GetObjectList(result, nodes.data(), int32_t(nodes.size()), argc, args);
+    GetLinkedList(result, first, &TrackEvalNode::nextSibling, argc, args);
 }
 
 // ---- sequence instances ------------------------------------------------------------

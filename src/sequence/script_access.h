@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/object_base.h"
 #include "core/value.h"
@@ -39,6 +40,16 @@ void GetObjectList(RValue* result, QvObjectBase* const* items, int32_t count, in
 // A setter given an index of a member holding objects raises "Can't currently
 // set an individual element of the <property> property"; true then.
 bool RefuseElementWrite(int32_t argc, RValue** args, const char* property);
+
+// The list of objects linked from `first` through `next`, read as an array
+// member.
+template <class T>
+void GetLinkedList(RValue* result, T* first, T* T::*next, int32_t argc, RValue** args)
+{
+    std::vector<QvObjectBase*> items;
+    for (T* item = first; item != nullptr; item = item->*next) items.push_back(item);
+    GetObjectList(result, items.data(), int32_t(items.size()), argc, args);
+}
 
 // The value as text, copied with the sequence text allocator.
 char* ValueText(const RValue& value);

@@ -3,8 +3,6 @@
 
 #include <strings.h>
 
-#include <vector>
-
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
@@ -20,9 +18,7 @@ namespace {
 // The tracks of a list from first to last.
 void GetTrackList(RValue* result, CSequenceBaseTrack* first, int32_t argc, RValue** args)
 {
-    std::vector<QvObjectBase*> tracks;
-    for (CSequenceBaseTrack* t = first; t != nullptr; t = t->next) tracks.push_back(t);
-    GetObjectList(result, tracks.data(), int32_t(tracks.size()), argc, args);
+    GetLinkedList(result, first, &CSequenceBaseTrack::next, argc, args);
 }
 
 // A store's keyframes in store order.
