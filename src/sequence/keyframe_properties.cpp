@@ -24,9 +24,9 @@ void StoreGetKeyframes(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RVa
     auto* store = static_cast<IKeyframeStore*>(s);
     GetObjectList(r, reinterpret_cast<QvObjectBase* const*>(store->keyframes), store->count, c, a);
 }
-void StoreSetKeyframes(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+void StoreSetKeyframes(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
-    if (!RefuseElementWrite(c, a, "keyframes")) NotYetSet<"SequenceKeyframeStore.keyframes">(s, o, r, c, a);
+    if (!RefuseElementWrite(c, a, "keyframes")) KeyframeStore_ReplaceFromScript(static_cast<IKeyframeStore*>(s), c, a);
 }
 
 // ---- keyframes -------------------------------------------------------------------

@@ -103,6 +103,8 @@ public:
     void RefreshChangeStamp() override;
 
     virtual int32_t GetKeyframeCount() const { return count; }
+    // True when the keyframe's keys are of the store's key class.
+    virtual bool Holds(const KeyframeBase* keyframe) const = 0;
 
     // The searches of the head (keyframe_search.cpp). The index of the
     // keyframe covering t, or -1.
@@ -165,6 +167,11 @@ public:
         k->MarkChanged();
         MarkChanged();
         return true;
+    }
+
+    bool Holds(const KeyframeBase* keyframe) const override
+    {
+        return dynamic_cast<const Keyframe<T>*>(keyframe) != nullptr;
     }
 
     // Keyframe i in frame order, null outside 0..count-1.

@@ -3,6 +3,9 @@
 
 #include <strings.h>
 
+#include <vector>
+
+#include "core/array_ref.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
@@ -25,6 +28,73 @@ void GetTrackList(RValue* result, CSequenceBaseTrack* first, int32_t argc, RValu
 void GetKeyframes(RValue* result, IKeyframeStore* store, int32_t argc, RValue** args)
 {
     GetObjectList(result, reinterpret_cast<QvObjectBase* const*>(store->keyframes), store->count, argc, args);
+}
+
+// The entries of a script array given to a list setter; false (nothing to
+// do) for anything that is not an array with items.
+bool ArrayEntries(int32_t argc, RValue** args, const char* property, RValue** items, int32_t* count)
+{
+    const RValue* value = SetterValue(argc, args);
+    if (value == nullptr || value->Kind() != VALUE_ARRAY || value->arr == nullptr) return false;
+    *count = value->arr->length;
+    *items = value->arr->items;
+    if (*count > 0 && *items == nullptr) {
+        RaiseRuntimeError("Invalid array passed to %s property", property);
+        return false;
+    }
+    return true;
+}
+
+// Track-list replacement. Every entry must be a track; an array naming a
+// track twice, or naming the owner track or one of its parents, is refused
+// as well, so the lists stay acyclic. A sequence's list is built by
+// prepending (so it reads back reversed), a track's in array order with the
+// entries' parent set.
+void ReplaceTracks(QvObjectBase* owner, CSequenceBaseTrack* parent, CSequenceBaseTrack** first,
+                   CSequenceBaseTrack** last, int32_t argc, RValue** args)
+{
+    RValue* items = nullptr;
+    int32_t n = 0;
+    if (!ArrayEntries(argc, args, "tracks", &items, &n)) return;
+    std::vector<CSequenceBaseTrack*> tracks;
+    for (int32_t i = 0; i < n; ++i) {
+        const RValue& item = items[i];
+        if (item.Kind() != VALUE_OBJECT || item.obj == nullptr) continue;  // empty entries are skipped
+        bool refused = item.obj->kindTag != kKindTrack;
+        CSequenceBaseTrack* track = refused ? nullptr : static_cast<CSequenceBaseTrack*>(item.obj);
+        for (CSequenceBaseTrack* up = parent; !refused && up != nullptr; up = up->parent) refused = up == track;
+        for (CSequenceBaseTrack* seen : tracks) refused = refused || seen == track;
+        if (refused) {
+            RaiseRuntimeError("Entry %d in array passed to tracks property is not a track", i);
+            return;
+        }
+        tracks.push_back(track);
+    }
+    // The old list's links go first: a dropped track keeps no sibling.
+    for (CSequenceBaseTrack* t = *first; t != nullptr;) {
+        CSequenceBaseTrack* next = t->next;
+        t->next = t->previous = nullptr;
+        t = next;
+    }
+    *first = *last = nullptr;
+    for (CSequenceBaseTrack* track : tracks) {
+        track->next = track->previous = nullptr;
+        if (parent == nullptr) {
+            SequenceTracks_Prepend(owner, first, last, track);
+            continue;
+        }
+        track->parent = parent;
+        GC_RecordReference(track, parent);
+        track->previous = *last;
+        if (*last != nullptr) {
+            (*last)->next = track;
+            GC_RecordReference(*last, track);
+        } else {
+            *first = track;
+        }
+        *last = track;
+        GC_RecordReference(owner, track);
+    }
 }
 
 // "name" of sequences and tracks.
@@ -101,18 +171,27 @@ void SeqGetMoments(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue*
 {
     GetEventStore(Seq(s)->momentKeyframes, r, c, a);
 }
-void SeqSetMessages(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+void SetEventStore(IKeyframeStore* store, int32_t argc, RValue** args)
 {
-    if (!RefuseElementWrite(c, a, "keyframes")) NotYetSet<"Sequence.messageEventKeyframes">(s, o, r, c, a);
+    if (RefuseElementWrite(argc, args, "keyframes")) return;
+    if (store == nullptr) {
+        RaiseRuntimeError("Sequence data is corrupted");
+        return;
+    }
+    KeyframeStore_ReplaceFromScript(store, argc, args);
 }
-void SeqSetMoments(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+void SeqSetMessages(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
-    if (!RefuseElementWrite(c, a, "keyframes")) NotYetSet<"Sequence.momentKeyframes">(s, o, r, c, a);
+    SetEventStore(Seq(s)->messageEventKeyframes, c, a);
+}
+void SeqSetMoments(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    SetEventStore(Seq(s)->momentKeyframes, c, a);
 }
 void SeqGetTracks(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a) { GetTrackList(r, Seq(s)->firstTrack, c, a); }
-void SeqSetTracks(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+void SeqSetTracks(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
-    if (!RefuseElementWrite(c, a, "tracks")) NotYetSet<"Sequence.tracks">(s, o, r, c, a);
+    if (!RefuseElementWrite(c, a, "tracks")) ReplaceTracks(s, nullptr, &Seq(s)->firstTrack, &Seq(s)->lastTrack, c, a);
 }
 
 // ---- tracks ----------------------------------------------------------------------
@@ -136,9 +215,11 @@ void TrackGetTracks(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue
 {
     GetTrackList(r, Track(s)->firstSubTrack, c, a);
 }
-void TrackSetTracks(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+void TrackSetTracks(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
-    if (!RefuseElementWrite(c, a, "tracks")) NotYetSet<"SequenceTrack.tracks">(s, o, r, c, a);
+    CSequenceBaseTrack* track = Track(s);
+    if (!RefuseElementWrite(c, a, "tracks"))
+        ReplaceTracks(s, track, &track->firstSubTrack, &track->lastSubTrack, c, a);
 }
 void TrackGetVisible(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
@@ -177,14 +258,15 @@ void TrackGetKeyframes(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RVa
     }
     GetKeyframes(r, store, c, a);
 }
-void TrackSetKeyframes(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+void TrackSetKeyframes(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
     if (RefuseElementWrite(c, a, "keyframes")) return;
-    if (Track(s)->GetKeyframeStore() == nullptr) {
+    IKeyframeStore* store = Track(s)->GetKeyframeStore();
+    if (store == nullptr) {
         RaiseRuntimeError("Track data is corrupted");
         return;
     }
-    NotYetSet<"SequenceTrack.keyframes">(s, o, r, c, a);
+    KeyframeStore_ReplaceFromScript(store, c, a);
 }
 
 // ---- clip-mask tracks ------------------------------------------------------------
@@ -270,6 +352,36 @@ const PropertyRow kClipMaskTrackRows[12] = {KV_TRACK_ROWS, {"mask", ClipGetMask,
                                             {"subject", ClipGetSubject, ClipSetSubject}};
 const PropertyRow kParameterTrackRows[11] = {
     KV_TRACK_ROWS, {"interpolation", GetNumber<&CSequenceParameterTrack::interpolation>, ParamSetInterpolation}};
+
+void KeyframeStore_ReplaceFromScript(IKeyframeStore* store, int32_t argc, RValue** args)
+{
+    const RValue* value = SetterValue(argc, args);
+    if (value == nullptr || value->Kind() != VALUE_ARRAY || value->arr == nullptr) return;
+    const int32_t n = value->arr->length;
+    const RValue* items = value->arr->items;
+    if (n > 0 && items == nullptr) return;
+    // Keyframes of another key class would be read as keys of the wrong
+    // class by the evaluation: refused like any other wrong entry.
+    for (int32_t i = 0; i < n; ++i) {
+        const RValue& item = items[i];
+        if (item.Kind() != VALUE_OBJECT || item.obj == nullptr || item.obj->kindTag != kKindKeyframe ||
+            !store->Holds(static_cast<KeyframeBase*>(item.obj))) {
+            RaiseRuntimeError("Invalid value found in keyframe array passed to keyframes property");
+            return;
+        }
+    }
+    if (n > store->capacity) {
+        int32_t grown = 1;
+        while (grown < n) grown *= 2;
+        store->keyframes = static_cast<KeyframeBase**>(KV_REALLOC(store->keyframes, sizeof(KeyframeBase*) * size_t(grown)));
+        store->capacity = grown;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        store->keyframes[i] = static_cast<KeyframeBase*>(items[i].obj);
+        GC_RecordReference(store, store->keyframes[i]);
+    }
+    store->count = n;
+}
 
 int32_t SequenceTrack_ParameterCode(const char* name)
 {

@@ -7,6 +7,8 @@
 
 #include "sequence/script_access.h"
 
+class IKeyframeStore;
+
 extern const PropertyRow kSequenceRows[11];
 extern const PropertyRow kTrackRows[10];
 extern const PropertyRow kClipMaskTrackRows[12];
@@ -29,6 +31,11 @@ extern const PropertyRow kStringKeyRows[2];
 
 extern const PropertyRow kSequenceInstanceRows[11];
 extern const PropertyRow kEvalNodeRows[28];
+
+// A store's keyframes replaced by a script array of keyframes (index already
+// refused): anything but an array changes nothing; an entry that is not a
+// keyframe of the store's key class raises and changes nothing.
+void KeyframeStore_ReplaceFromScript(IKeyframeStore* store, int32_t argc, RValue** args);
 
 // The parameter a track of that name drives (compared without regard to
 // case), 0 for any other name.

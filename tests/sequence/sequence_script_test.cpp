@@ -275,8 +275,70 @@ TEST_F(SequenceScriptTest, MembersNotBuiltYetRaiseNamingTheMember)
     EXPECT_EQ(node->width, 40.0f);
     EXPECT_EQ(node->overrideFlags & 0x10, 0x10);
     EXPECT_EQ(Get(node, "instanceID").real, -4.0);
+}
+
+TEST_F(SequenceScriptTest, TrackListsAreReplacedWhole)
+{
     CSequence* s = NewSequence("seq");
-    EXPECT_EQ(WriteError(s, "tracks", Real(0)), "Sequence.tracks cannot be set yet");
+    CSequenceBaseTrack* a = SequenceTrack_Create(kTrackGroup);
+    CSequenceBaseTrack* b = SequenceTrack_Create(kTrackGroup);
+    CSequenceBaseTrack* old = SequenceTrack_Create(kTrackGroup);
+    s->AddTrack(old);
+    RValue list{};
+    std::vector<QvObjectBase*> ab = {a, b};
+    MakeObjectArrayValue(&list, ab.data(), 2);
+    Set(s, "tracks", list);
+    EXPECT_EQ(Objects(Get(s, "tracks")), (std::vector<QvObjectBase*>{b, a}));  // a sequence's list reads reversed
+    EXPECT_EQ(old->next, nullptr);
+
+    CSequenceBaseTrack* group = SequenceTrack_Create(kTrackGroup);
+    Set(group, "tracks", list);
+    EXPECT_EQ(Objects(Get(group, "tracks")), ab);  // a track's list keeps the order
+    EXPECT_EQ(a->parent, group);
+    EXPECT_EQ(b->parent, group);
+    Set(group, "tracks", Get(group, "tracks"));  // its own list back: unchanged
+    EXPECT_EQ(Objects(Get(group, "tracks")), ab);
+    Set(group, "tracks", Real(3));  // not an array: nothing
+    EXPECT_EQ(Objects(Get(group, "tracks")), ab);
+
+    // Not a track, a track twice, or the owner itself: refused, nothing changes.
+    std::vector<QvObjectBase*> twice = {a, a};
+    std::vector<QvObjectBase*> self = {group};
+    std::vector<QvObjectBase*> store = {s->momentKeyframes};
+    for (const std::vector<QvObjectBase*>* bad : {&twice, &self, &store}) {
+        RValue value{};
+        MakeObjectArrayValue(&value, bad->data(), int32_t(bad->size()));
+        EXPECT_NE(WriteError(group, "tracks", value).find("in array passed to tracks property is not a track"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(Objects(Get(group, "tracks")), ab);
+}
+
+TEST_F(SequenceScriptTest, KeyframeListsAreReplacedWholeWithKeyframesOfTheirClass)
+{
+    auto* track = static_cast<CSequenceRealTrack*>(SequenceTrack_Create(kTrackReal));
+    auto* store = track->Keys();
+    ASSERT_TRUE(store->AddKeyframe(1, 1, false, false, Keys<CRealTrackKey>({0})));
+    ASSERT_TRUE(store->AddKeyframe(5, 1, false, false, Keys<CRealTrackKey>({0})));
+    ASSERT_TRUE(store->AddKeyframe(9, 1, false, false, Keys<CRealTrackKey>({0})));
+    std::vector<QvObjectBase*> reversed = {store->keyframes[2], store->keyframes[0]};
+    RValue list{};
+    MakeObjectArrayValue(&list, reversed.data(), 2);
+    Set(track, "keyframes", list);
+    EXPECT_EQ(Objects(Get(track, "keyframes")), reversed);  // the array's order, not re-sorted
+    EXPECT_EQ(Objects(Get(store, "keyframes")), reversed);
+
+    auto* other = new CKeyFrameStore<CBoolTrackKey>();
+    ASSERT_TRUE(other->AddKeyframe(1, 1, false, false, Keys<CBoolTrackKey>({0})));
+    std::vector<QvObjectBase*> wrong = {other->keyframes[0]};
+    RValue bad{};
+    MakeObjectArrayValue(&bad, wrong.data(), 1);
+    EXPECT_EQ(WriteError(track, "keyframes", bad), "Invalid value found in keyframe array passed to keyframes property");
+    EXPECT_EQ(Objects(Get(track, "keyframes")), reversed);
+
+    CSequence* s = NewSequence("seq");
+    s->momentKeyframes = nullptr;
+    EXPECT_EQ(WriteError(s, "momentKeyframes", list), "Sequence data is corrupted");
 }
 
 TEST_F(SequenceScriptTest, TheTableAnswersByIndexAndByExactName)
