@@ -42,9 +42,31 @@ void KeyframeGetChannels(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, R
                          [](const CTrackKeyBase* x, const CTrackKeyBase* y) { return x->channel < y->channel; });
     GetObjectList(r, reinterpret_cast<QvObjectBase* const*>(keys.data()), int32_t(keys.size()), c, a);
 }
-void KeyframeSetChannels(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+// Channel replacement: every entry a key of the keyframe's key class (keys of
+// another class would be read as the wrong class by the evaluation).
+void KeyframeSetChannels(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
-    if (!RefuseElementWrite(c, a, "channels")) NotYetSet<"SequenceKeyframe.channels">(s, o, r, c, a);
+    if (RefuseElementWrite(c, a, "channels")) return;
+    const RValue* value = SetterValue(c, a);
+    if (value == nullptr || value->Kind() != VALUE_ARRAY || value->arr == nullptr) return;
+    const int32_t n = value->arr->length;
+    const RValue* items = value->arr->items;
+    if (n > 0 && items == nullptr) {
+        RaiseRuntimeError("Invalid array passed to channels property");
+        return;
+    }
+    auto* keyframe = static_cast<KeyframeBase*>(s);
+    std::vector<CTrackKeyBase*> keys;
+    for (int32_t i = 0; i < n; ++i) {
+        const RValue& item = items[i];
+        if (item.Kind() != VALUE_OBJECT || item.obj == nullptr || item.obj->kindTag != kKindChannelKey ||
+            !keyframe->HoldsKey(static_cast<CTrackKeyBase*>(item.obj))) {
+            RaiseRuntimeError("Entry %d in array passed to channels property is not an keyframe channel", i);
+            return;
+        }
+        keys.push_back(static_cast<CTrackKeyBase*>(item.obj));
+    }
+    keyframe->ReplaceChannelKeys(keys.data(), int32_t(keys.size()));
 }
 
 // ---- channel keys ----------------------------------------------------------------
@@ -71,9 +93,30 @@ void MessageGetEvents(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RVal
     r->flags = 0;
     r->arr = array;
 }
-void MessageSetEvents(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+// Message replacement: every entry a string; the texts are copied.
+void MessageSetEvents(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
-    if (!RefuseElementWrite(c, a, "events")) NotYetSet<"SequenceMessageEventKeyframeData.events">(s, o, r, c, a);
+    if (RefuseElementWrite(c, a, "events")) return;
+    const RValue* value = SetterValue(c, a);
+    if (value == nullptr || value->Kind() != VALUE_ARRAY || value->arr == nullptr) return;
+    const int32_t n = value->arr->length;
+    RValue* items = value->arr->items;
+    if (n > 0 && items == nullptr) {
+        RaiseRuntimeError("Invalid array passed to events property");
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        if (items[i].Kind() != VALUE_STRING) {
+            RaiseRuntimeError("Entry %d in array passed to events property is not a string", i);
+            return;
+        }
+    }
+    auto* key = static_cast<CMessageEventKey*>(s);
+    for (int32_t i = 0; i < key->messageCount; ++i) KV_FREE(key->messages[i]);
+    KV_FREE(key->messages);
+    key->messages = nullptr;
+    key->messageCount = 0;
+    for (int32_t i = 0; i < n; ++i) key->AddMessage(GetArgString(items, i));
 }
 
 // A real key's value replaces its curve.

@@ -33,6 +33,11 @@ public:
 
     // The channel keys in channel-table order.
     virtual void CollectChannelKeys(std::vector<CTrackKeyBase*>* out) const = 0;
+    // True when the key is of the keyframe's key class.
+    virtual bool HoldsKey(const CTrackKeyBase* key) const = 0;
+    // Empties the channel table and enters each key under its channel (a
+    // later key of a channel replaces an earlier one); keys of the class only.
+    virtual void ReplaceChannelKeys(CTrackKeyBase* const* keys, int32_t count) = 0;
 
     float frame = 0.0f;
     float length = 0.0f;
@@ -77,6 +82,18 @@ public:
         int32_t cursor = -1;
         T* key;
         while (channels->Iterate(&cursor, nullptr, &key)) out->push_back(key);
+    }
+
+    bool HoldsKey(const CTrackKeyBase* key) const override { return dynamic_cast<const T*>(key) != nullptr; }
+
+    void ReplaceChannelKeys(CTrackKeyBase* const* keys, int32_t count) override
+    {
+        channels->Clear();
+        for (int32_t i = 0; i < count; ++i) {
+            T* key = static_cast<T*>(keys[i]);
+            channels->Insert(key->channel, key);
+            GC_RecordReference(this, key);
+        }
     }
 
     // The key of the first occupied slot in map order, null when empty.

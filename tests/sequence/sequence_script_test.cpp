@@ -258,6 +258,35 @@ TEST_F(SequenceScriptTest, KeyframesAndKeysReadTheirFields)
     EXPECT_EQ(WriteError(message, "events", Real(0), 0),
               "Can't currently set an individual element of the events property");
 
+    // Channel replacement: each key under its channel, keys of the class only.
+    auto* later = new CSequenceTrackKey();
+    later->channel = 1;
+    std::vector<QvObjectBase*> replaced = {channels[1], later};
+    RValue keyList{};
+    MakeObjectArrayValue(&keyList, replaced.data(), 2);
+    Set(frame, "channels", keyList);
+    const std::vector<QvObjectBase*> byChannel = {later, channels[1]};  // read back by channel
+    EXPECT_EQ(Objects(Get(frame, "channels")), byChannel);
+    std::vector<QvObjectBase*> wrongKey = {new CBoolTrackKey()};
+    RValue wrongList{};
+    MakeObjectArrayValue(&wrongList, wrongKey.data(), 1);
+    EXPECT_EQ(WriteError(frame, "channels", wrongList), "Entry 0 in array passed to channels property is not an keyframe channel");
+    EXPECT_EQ(Objects(Get(frame, "channels")), byChannel);
+
+    // Message replacement: strings only, copied.
+    RValue texts{};
+    texts.kind = VALUE_ARRAY;
+    texts.arr = NewArrayObject();
+    texts.arr->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue), true));
+    texts.arr->length = 1;
+    Script_NewString(&texts.arr->items[0], "only");
+    Set(message, "events", texts);
+    ASSERT_EQ(message->messageCount, 1);
+    EXPECT_STREQ(message->messages[0], "only");
+    RValue numbers = Get(frame, "channels");  // objects, not strings
+    EXPECT_EQ(WriteError(message, "events", numbers), "Entry 0 in array passed to events property is not a string");
+    EXPECT_EQ(message->messageCount, 1);
+
     auto* real = new CRealTrackKey();
     real->curveIndex = 3;
     Set(real, "value", Real(0.25));
