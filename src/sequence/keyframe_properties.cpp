@@ -1,5 +1,6 @@
 // The members of keyframe stores, keyframes and channel keys.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/array_ref.h"
@@ -17,6 +18,14 @@
 using namespace seqaccess;
 
 namespace {
+
+// A real or colour key no longer follows a curve.
+void DropCurve(CCurveKeyBase* key)
+{
+    key->curveIndex = -1;
+    key->embeddedCurveFlag = 0;
+    key->embeddedCurve = nullptr;
+}
 
 // ---- the store's own member ------------------------------------------------------
 void StoreGetKeyframes(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
@@ -127,9 +136,97 @@ void RealSetValue(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a
     if (value == nullptr) return;
     auto* key = static_cast<CRealTrackKey*>(s);
     key->value = float(ValueToReal(*value));
-    key->curveIndex = -1;
-    key->embeddedCurveFlag = 0;
-    key->embeddedCurve = nullptr;
+    DropCurve(key);
+}
+
+// ---- colour and curve of real and colour keys ------------------------------------
+// The colour word's components as reals, in the order alpha, red, green, blue.
+void ColourComponents(uint32_t word, double out[4])
+{
+    out[0] = double((word >> 24) & 0xFF) / 255.0;
+    out[1] = double(word & 0xFF) / 255.0;
+    out[2] = double((word >> 8) & 0xFF) / 255.0;
+    out[3] = double((word >> 16) & 0xFF) / 255.0;
+}
+
+void ColourGet(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    double parts[4];
+    ColourComponents(uint32_t(static_cast<CColorTrackKey*>(s)->colour), parts);
+    int64_t index;
+    if (Indexed(c, a, 0, &index)) {
+        if (uint64_t(index) > 3) {
+            RaiseRuntimeError("trying to access index %d from an array with 4 elements", int32_t(index));
+            return;
+        }
+        SetReal(r, parts[index]);
+        return;
+    }
+    RefDynamicArrayOfRValue* array = NewArrayObject();
+    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 4, true));
+    array->length = 4;
+    for (int32_t i = 0; i < 4; ++i) SetReal(&array->items[i], parts[i]);
+    r->kind = VALUE_ARRAY;
+    r->flags = 0;
+    r->arr = array;
+}
+
+void ColourSet(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1)) return;
+    const RValue* value = SetterValue(c, a);
+    if (value == nullptr) return;
+    uint32_t word;
+    if (value->Kind() == VALUE_ARRAY) {
+        const RefDynamicArrayOfRValue* array = value->arr;
+        if (array == nullptr || array->items == nullptr || array->length != 4) {
+            RaiseRuntimeError("Invalid array passed to color property");
+            return;
+        }
+        auto byte = [&](int32_t i) {
+            const double v = ValueToReal(array->items[i]) * 255.0;
+            // Out-of-range values keep their low 8 bits, as an unsigned
+            // conversion would, without the undefined cast of a negative.
+            return uint32_t(int64_t(std::isfinite(v) ? std::fmod(v, 4294967296.0) : 0.0)) & 0xFF;
+        };
+        word = (byte(0) << 24) | byte(1) | (byte(2) << 8) | (byte(3) << 16);
+    } else {
+        word = uint32_t(ValueToInt32(*value));
+    }
+    auto* key = static_cast<CColorTrackKey*>(s);
+    key->colour = int32_t(word);
+    DropCurve(key);
+}
+
+void CurveGet(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 0)) return;
+    auto* key = static_cast<CCurveKeyBase*>(s);
+    if (key->embeddedCurveFlag != 0 && key->embeddedCurve != nullptr)
+        SetObject(r, key->embeddedCurve);
+    else
+        SetObject(r, ObjectArray_Get(key->curveIndex));
+}
+
+// A curve of the table by its id, or one in no table as the key's own.
+void CurveSet(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1)) return;
+    const RValue* value = SetterValue(c, a);
+    if (value == nullptr || value->Kind() != VALUE_OBJECT || value->obj == nullptr ||
+        value->obj->kindTag != kKindAnimCurve)
+        return;
+    auto* key = static_cast<CCurveKeyBase*>(s);
+    auto* curve = static_cast<CAnimCurve*>(value->obj);
+    key->curveIndex = curve->id;
+    if (curve->id == -1) {
+        key->embeddedCurve = curve;
+        key->embeddedCurveFlag = 1;
+    } else {
+        key->embeddedCurve = nullptr;
+        key->embeddedCurveFlag = 0;
+    }
+    GC_RecordReference(key, curve);
 }
 
 void SequenceKeyGet(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
@@ -195,9 +292,9 @@ const PropertyRow kBoolKeyRows[2] = {KV_CHANNEL_ROW,
 // One accessor pair under both spellings.
 const PropertyRow kColourKeyRows[4] = {
     KV_CHANNEL_ROW,
-    {"color", NotYetGet<"SequenceColourKeyframeData.colour">, NotYetSet<"SequenceColourKeyframeData.colour">},
-    {"colour", NotYetGet<"SequenceColourKeyframeData.colour">, NotYetSet<"SequenceColourKeyframeData.colour">},
-    {"curve", NotYetGet<"SequenceColourKeyframeData.curve">, NotYetSet<"SequenceColourKeyframeData.curve">},
+    {"color", ColourGet, ColourSet},
+    {"colour", ColourGet, ColourSet},
+    {"curve", CurveGet, CurveSet},
 };
 const PropertyRow kGraphicKeyRows[2] = {
     KV_CHANNEL_ROW, {"spriteIndex", GetNumber<&CGraphicTrackKey::spriteIndex>, SetInt<&CGraphicTrackKey::spriteIndex>}};
@@ -208,7 +305,7 @@ const PropertyRow kMessageKeyRows[2] = {KV_CHANNEL_ROW, {"events", MessageGetEve
 const PropertyRow kRealKeyRows[3] = {
     KV_CHANNEL_ROW,
     {"value", GetNumber<&CRealTrackKey::value>, RealSetValue},
-    {"curve", NotYetGet<"SequenceRealKeyframeData.curve">, NotYetSet<"SequenceRealKeyframeData.curve">},
+    {"curve", CurveGet, CurveSet},
 };
 const PropertyRow kSequenceKeyRows[2] = {KV_CHANNEL_ROW, {"sequence", SequenceKeyGet, SequenceKeySet}};
 const PropertyRow kSpriteFramesKeyRows[2] = {

@@ -287,7 +287,47 @@ TEST_F(SequenceScriptTest, KeyframesAndKeysReadTheirFields)
     EXPECT_EQ(WriteError(message, "events", numbers), "Entry 0 in array passed to events property is not a string");
     EXPECT_EQ(message->messageCount, 1);
 
+    // A colour key reads alpha, red, green, blue; written from a word or four reals.
+    auto* colour = new CColorTrackKey();
+    colour->colour = int32_t(0x80FF4000u);  // alpha 0x80, blue 0xFF, green 0x40, red 0
+    colour->curveIndex = 2;
+    std::vector<double> parts;
+    RValue whole = Get(colour, "colour");
+    for (int32_t i = 0; i < whole.arr->length; ++i) parts.push_back(whole.arr->items[i].real);
+    EXPECT_EQ(parts, (std::vector<double>{128 / 255.0, 0, 64 / 255.0, 1}));
+    EXPECT_EQ(Get(colour, "color", 3).real, 1.0);
+    EXPECT_EQ(ReadError(colour, "colour", -1), "trying to access index -1 from an array with 4 elements");
+    RValue four{};
+    four.kind = VALUE_ARRAY;
+    four.arr = NewArrayObject();
+    four.arr->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 4, true));
+    four.arr->length = 4;
+    for (int32_t i = 0; i < 4; ++i) four.arr->items[i] = Real(i == 1 ? 1.0 : 0.0);  // alpha 0, red 1
+    Set(colour, "color", four);
+    EXPECT_EQ(uint32_t(colour->colour), 0x000000FFu);
+    EXPECT_EQ(colour->curveIndex, -1);
+    four.arr->length = 3;
+    EXPECT_EQ(WriteError(colour, "color", four), "Invalid array passed to color property");
+    four.arr->length = 4;
+    Set(colour, "colour", Real(0x1234));
+    EXPECT_EQ(colour->colour, 0x1234);
+
+    // Curves: one of the table by its id, one in no table as the key's own.
+    CAnimCurve* inTable = AnimCurve_Create();
+    auto* loose = new CAnimCurve();
+    RValue curveValue{};
+    curveValue.kind = VALUE_OBJECT;
+    curveValue.obj = inTable;
+    Set(colour, "curve", curveValue);
+    EXPECT_EQ(colour->curveIndex, inTable->id);
+    EXPECT_EQ(Get(colour, "curve").obj, inTable);
+    curveValue.obj = loose;
+    Set(colour, "curve", curveValue);
+    EXPECT_EQ(colour->embeddedCurve, loose);
+    EXPECT_EQ(Get(colour, "curve").obj, loose);
+
     auto* real = new CRealTrackKey();
+    EXPECT_EQ(Get(real, "curve").real, -1.0);
     real->curveIndex = 3;
     Set(real, "value", Real(0.25));
     EXPECT_EQ(real->curveIndex, -1);
