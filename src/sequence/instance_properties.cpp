@@ -1,4 +1,6 @@
 // The members of "SequenceInstance" and "SequenceEvalNode".
+#include "core/console.h"
+#include "core/gc_generations.h"
 #include "sequence/eval_node.h"
 #include "sequence/script_fields.h"
 #include "sequence/sequence_asset.h"
@@ -28,6 +30,37 @@ void InstGetSequence(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValu
     else
         SetReal(r, Inst(s)->sequence);
 }
+// A sequence object or the index of an existing sequence; refusals go to
+// the debug console and change nothing.
+void InstSetSequence(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1)) return;
+    const RValue* value = SetterValue(c, a);
+    if (value == nullptr) return;
+    int32_t index = -1;
+    if (value->Kind() == VALUE_OBJECT) {
+        if (value->obj == nullptr) {
+            DebugConsole->Output("sequence property - invalid sequence specified\n");
+            return;
+        }
+        if (value->obj->kindTag != kKindSequence) {
+            DebugConsole->Output("sequence property - specified object is not a sequence\n");
+            return;
+        }
+        index = static_cast<CSequence*>(value->obj)->id;
+    } else {
+        index = ValueToInt32(*value);
+    }
+    CSequence* sequence = IntArray_Get(index);
+    if (sequence == nullptr) {
+        DebugConsole->Output("sequence property - specified sequence does not exist\n");
+        return;
+    }
+    Inst(s)->sequence = index;
+    GC_RecordReference(s, sequence);
+    DebugConsole->Output("setting sequence ID %d!!!\n", index);
+}
+
 // Not above 0 (or not a number) gives 0, past the length the length.
 void InstSetHead(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
@@ -108,7 +141,7 @@ void NodeGetActiveTracks(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, R
 }  // namespace
 
 const PropertyRow kSequenceInstanceRows[11] = {
-    {"sequence", InstGetSequence, NotYetSet<"SequenceInstance.sequence">},
+    {"sequence", InstGetSequence, InstSetSequence},
     {"headPosition", GetNumber<&CSequenceInstance::headPosition>, InstSetHead},
     {"headDirection", GetNumber<&CSequenceInstance::headDirection>, InstSetDirection},
     {"speedScale", GetNumber<&CSequenceInstance::speedScale>, SetFloat<&CSequenceInstance::speedScale>},

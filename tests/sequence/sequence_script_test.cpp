@@ -410,6 +410,37 @@ TEST_F(SequenceScriptTest, KeyframeListsAreReplacedWholeWithKeyframesOfTheirClas
     EXPECT_EQ(WriteError(s, "momentKeyframes", list), "Sequence data is corrupted");
 }
 
+TEST_F(SequenceScriptTest, AnInstanceTakesAnExistingSequenceOnly)
+{
+    CSequence* first = NewSequence("a");
+    CSequence* second = NewSequence("b");
+    second->length = 10;
+    CSequenceInstance* instance = Sequence_CreateInstance();
+    instance->sequence = first->id;
+    RValue object{};
+    object.kind = VALUE_OBJECT;
+    object.obj = second;
+    Set(instance, "sequence", object);
+    EXPECT_EQ(instance->sequence, second->id);
+    EXPECT_EQ(Get(instance, "sequence").obj, second);
+    object.obj = first->momentKeyframes;  // not a sequence
+    Set(instance, "sequence", object);
+    Set(instance, "sequence", Real(42));  // no such sequence
+    EXPECT_EQ(instance->sequence, second->id);
+    Set(instance, "sequence", Real(first->id));
+    EXPECT_EQ(instance->sequence, first->id);
+    // The head stays within the sequence; the direction takes the sign.
+    first->length = 10;
+    Set(instance, "headPosition", Real(25));
+    EXPECT_EQ(instance->headPosition, 10.0f);
+    Set(instance, "headPosition", Real(-3));
+    EXPECT_EQ(instance->headPosition, 0.0f);
+    Set(instance, "headDirection", Real(-0.5));
+    EXPECT_EQ(Get(instance, "headDirection").real, -1.0);
+    Set(instance, "headDirection", Real(0));
+    EXPECT_EQ(Get(instance, "headDirection").real, -1.0);
+}
+
 TEST_F(SequenceScriptTest, TheTableAnswersByIndexAndByExactName)
 {
     EXPECT_EQ(Sequence_FindIndexByName("Walk"), -1);  // empty table
