@@ -1,12 +1,15 @@
 // The members of "SequenceInstance" and "SequenceEvalNode".
 #include "core/console.h"
+#include "core/array_ref.h"
 #include "core/gc_generations.h"
+#include "core/memory_manager.h"
 #include "sequence/eval_node.h"
 #include "sequence/script_fields.h"
 #include "sequence/sequence_asset.h"
 #include "sequence/sequence_instance.h"
 #include "sequence/sequence_properties.h"
 #include "sequence/sequence_tables.h"
+#include "vm/array_access.h"
 
 using namespace seqaccess;
 
@@ -133,6 +136,71 @@ void NodeGetActiveTracks(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, R
     GetNodeList(r, Node(s)->firstChild, c, a);
 }
 
+// "colormultiply" and "coloradd": four floats in the order red, green, blue,
+// alpha. The whole-array form reads and writes alpha first.
+template <float (TrackEvalNode::*Colour)[4]>
+void NodeGetColour(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    const float* parts = Node(s)->*Colour;
+    int64_t index;
+    if (Indexed(c, a, 0, &index)) {
+        if (uint64_t(index) > 3) {
+            RaiseRuntimeError("trying to access index %d from an array with 4 elements", int32_t(index));
+            return;
+        }
+        SetReal(r, parts[index]);
+        return;
+    }
+    RefDynamicArrayOfRValue* array = NewArrayObject();
+    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 4, true));
+    array->length = 4;
+    const float ordered[4] = {parts[3], parts[0], parts[1], parts[2]};
+    for (int32_t i = 0; i < 4; ++i) SetReal(&array->items[i], ordered[i]);
+    r->kind = VALUE_ARRAY;
+    r->flags = 0;
+    r->arr = array;
+}
+
+template <float (TrackEvalNode::*Colour)[4], uint32_t Bits>
+void NodeSetColour(QvObjectBase* s, const char* arrayMessage, int32_t c, RValue** a)
+{
+    const RValue* value = SetterValue(c, a);
+    if (value == nullptr) return;
+    float* parts = Node(s)->*Colour;
+    int64_t index;
+    if (Indexed(c, a, 1, &index)) {
+        if (uint64_t(index) > 3) {
+            RaiseRuntimeError("Trying to access index %d from an array with 4 elements", int32_t(index));
+            return;
+        }
+        parts[index] = float(ValueToReal(*value));
+        return;
+    }
+    if (value->Kind() == VALUE_ARRAY) {
+        const RefDynamicArrayOfRValue* array = value->arr;
+        if (array == nullptr || array->items == nullptr || array->length != 4) {
+            RaiseRuntimeError("%s", arrayMessage);
+            return;
+        }
+        const float alpha = float(ValueToReal(array->items[0]));
+        for (int32_t i = 0; i < 3; ++i) parts[i] = float(ValueToReal(array->items[i + 1]));
+        parts[3] = alpha;
+    } else {
+        const uint32_t word = uint32_t(ValueToInt32(*value));
+        for (int32_t i = 0; i < 4; ++i) parts[i] = float((word >> (8 * i)) & 0xFF) / 255.0f;
+    }
+    Node(s)->writtenParams |= Bits;
+}
+void NodeSetMultiply(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    NodeSetColour<&TrackEvalNode::colormultiply, (1u << 10) | (1u << 20)>(
+        s, "Invalid array passed to colorMultiply property", c, a);
+}
+void NodeSetAdd(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    NodeSetColour<&TrackEvalNode::coloradd, 1u << 9>(s, "Invalid array passed to colorAdd property", c, a);
+}
+
 // The transform members rebuild the node's matrix when set, which comes with
 // the evaluation of the nodes.
 #define KV_NODE_TRANSFORM(member, field) \
@@ -170,10 +238,10 @@ const PropertyRow kEvalNodeRows[28] = {
     {"imageindex", GetNumber<&TrackEvalNode::imageindex>, NodeSetFlagged<&TrackEvalNode::imageindex, 0x08>},
     {"imagespeed", GetNumber<&TrackEvalNode::imagespeed>, NodeSetFlagged<&TrackEvalNode::imagespeed, 0x04>},
     {"matrix", NotYetGet<"SequenceEvalNode.matrix">, NotYetSet<"SequenceEvalNode.matrix">},
-    {"colormultiply", NotYetGet<"SequenceEvalNode.colormultiply">, NotYetSet<"SequenceEvalNode.colormultiply">},
-    {"colourmultiply", NotYetGet<"SequenceEvalNode.colormultiply">, NotYetSet<"SequenceEvalNode.colormultiply">},
-    {"coloradd", NotYetGet<"SequenceEvalNode.coloradd">, NotYetSet<"SequenceEvalNode.coloradd">},
-    {"colouradd", NotYetGet<"SequenceEvalNode.coloradd">, NotYetSet<"SequenceEvalNode.coloradd">},
+    {"colormultiply", NodeGetColour<&TrackEvalNode::colormultiply>, NodeSetMultiply},
+    {"colourmultiply", NodeGetColour<&TrackEvalNode::colormultiply>, NodeSetMultiply},
+    {"coloradd", NodeGetColour<&TrackEvalNode::coloradd>, NodeSetAdd},
+    {"colouradd", NodeGetColour<&TrackEvalNode::coloradd>, NodeSetAdd},
     {"spriteIndex", NodeGetSlot<&TrackEvalNode::assetId, kTrackGraphic, -1>, nullptr},
     {"emitterIndex", NodeGetSlot<&TrackEvalNode::assetId, kTrackAudio, -1>, nullptr},
     {"soundIndex", NodeGetSlot<&TrackEvalNode::voiceId, kTrackAudio, -1>, nullptr},

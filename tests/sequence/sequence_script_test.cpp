@@ -344,6 +344,23 @@ TEST_F(SequenceScriptTest, MembersNotBuiltYetRaiseNamingTheMember)
     EXPECT_EQ(node->width, 40.0f);
     EXPECT_EQ(node->overrideFlags & 0x10, 0x10);
     EXPECT_EQ(Get(node, "instanceID").real, -4.0);
+    // Colours: the whole array alpha first, one element red first.
+    Set(node, "colouradd", Real(0x7FFF0040));  // alpha 0x7F, blue 0xFF, red 0x40
+    EXPECT_FLOAT_EQ(node->coloradd[0], 0x40 / 255.0f);
+    EXPECT_FLOAT_EQ(node->coloradd[2], 1.0f);
+    EXPECT_FLOAT_EQ(node->coloradd[3], 0x7F / 255.0f);
+    EXPECT_EQ(node->writtenParams & (1u << 9), 1u << 9);
+    EXPECT_FLOAT_EQ(float(Get(node, "coloradd").arr->items[0].real), 0x7F / 255.0f);
+    EXPECT_FLOAT_EQ(float(Get(node, "coloradd", 0).real), 0x40 / 255.0f);
+    Set(node, "colormultiply", Real(0.5), 3);
+    EXPECT_EQ(node->colormultiply[3], 0.5f);
+    EXPECT_EQ(node->writtenParams & (1u << 10), 0u);
+    EXPECT_EQ(WriteError(node, "colourmultiply", Real(1), 4), "Trying to access index 4 from an array with 4 elements");
+    EXPECT_EQ(ReadError(node, "colormultiply", -1), "trying to access index -1 from an array with 4 elements");
+    RValue three{};
+    three.kind = VALUE_ARRAY;
+    three.arr = NewArrayObject();
+    EXPECT_EQ(WriteError(node, "colormultiply", three), "Invalid array passed to colorMultiply property");
 }
 
 TEST_F(SequenceScriptTest, TrackListsAreReplacedWhole)
