@@ -1,8 +1,7 @@
 // The members of "SequenceInstance" and "SequenceEvalNode".
-#include "core/console.h"
 #include "core/array_ref.h"
+#include "core/console.h"
 #include "core/gc_generations.h"
-#include "core/memory_manager.h"
 #include "sequence/eval_node.h"
 #include "sequence/script_fields.h"
 #include "sequence/sequence_asset.h"
@@ -142,23 +141,9 @@ template <float (TrackEvalNode::*Colour)[4]>
 void NodeGetColour(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
     const float* parts = Node(s)->*Colour;
-    int64_t index;
-    if (Indexed(c, a, 0, &index)) {
-        if (uint64_t(index) > 3) {
-            RaiseRuntimeError("trying to access index %d from an array with 4 elements", int32_t(index));
-            return;
-        }
-        SetReal(r, parts[index]);
-        return;
-    }
-    RefDynamicArrayOfRValue* array = NewArrayObject();
-    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 4, true));
-    array->length = 4;
-    const float ordered[4] = {parts[3], parts[0], parts[1], parts[2]};
-    for (int32_t i = 0; i < 4; ++i) SetReal(&array->items[i], ordered[i]);
-    r->kind = VALUE_ARRAY;
-    r->flags = 0;
-    r->arr = array;
+    const double byIndex[4] = {parts[0], parts[1], parts[2], parts[3]};
+    const double whole[4] = {parts[3], parts[0], parts[1], parts[2]};
+    GetColourComponents(r, whole, byIndex, c, a);
 }
 
 template <float (TrackEvalNode::*Colour)[4], uint32_t Bits>

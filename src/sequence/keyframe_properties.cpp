@@ -153,22 +153,7 @@ void ColourGet(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
     double parts[4];
     ColourComponents(uint32_t(static_cast<CColorTrackKey*>(s)->colour), parts);
-    int64_t index;
-    if (Indexed(c, a, 0, &index)) {
-        if (uint64_t(index) > 3) {
-            RaiseRuntimeError("trying to access index %d from an array with 4 elements", int32_t(index));
-            return;
-        }
-        SetReal(r, parts[index]);
-        return;
-    }
-    RefDynamicArrayOfRValue* array = NewArrayObject();
-    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 4, true));
-    array->length = 4;
-    for (int32_t i = 0; i < 4; ++i) SetReal(&array->items[i], parts[i]);
-    r->kind = VALUE_ARRAY;
-    r->flags = 0;
-    r->arr = array;
+    GetColourComponents(r, parts, parts, c, a);
 }
 
 void ColourSet(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)

@@ -1,6 +1,8 @@
 #include "sequence/script_access.h"
 
+#include "core/array_ref.h"
 #include "core/gc_thread.h"
+#include "core/memory_manager.h"
 #include "core/object_container.h"
 #include "core/script_services.h"
 #include "core/text_buffer.h"
@@ -66,6 +68,27 @@ void GetObjectList(RValue* result, QvObjectBase* const* items, int32_t count, in
         return;
     }
     SetObject(result, items[index]);
+}
+
+void GetColourComponents(RValue* result, const double whole[4], const double byIndex[4], int32_t argc,
+                         RValue** args)
+{
+    int64_t index;
+    if (Indexed(argc, args, 0, &index)) {
+        if (uint64_t(index) > 3) {
+            RaiseRuntimeError("trying to access index %d from an array with 4 elements", int32_t(index));
+            return;
+        }
+        SetReal(result, byIndex[index]);
+        return;
+    }
+    RefDynamicArrayOfRValue* array = NewArrayObject();
+    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 4, true));
+    array->length = 4;
+    for (int32_t i = 0; i < 4; ++i) SetReal(&array->items[i], whole[i]);
+    result->kind = VALUE_ARRAY;
+    result->flags = 0;
+    result->arr = array;
 }
 
 char* ValueText(const RValue& value)

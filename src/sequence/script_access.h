@@ -41,6 +41,12 @@ void GetObjectList(RValue* result, QvObjectBase* const* items, int32_t count, in
 // set an individual element of the <property> property"; true then.
 bool RefuseElementWrite(int32_t argc, RValue** args, const char* property);
 
+// A colour member read: without an index a new array of `whole`, with an
+// index 0 to 3 that element of `byIndex`; any other index raises "trying to
+// access index %d from an array with 4 elements".
+void GetColourComponents(RValue* result, const double whole[4], const double byIndex[4], int32_t argc,
+                         RValue** args);
+
 // The list of objects linked from `first` through `next`, read as an array
 // member.
 template <class T>
