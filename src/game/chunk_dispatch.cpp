@@ -23,6 +23,7 @@
 #include "objmodel/standard_setup.h"
 #include "physics/path_table.h"
 #include "room/room_table.h"
+#include "sequence/sequence_chunks.h"
 #include "sprite/background_table.h"
 #include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
@@ -127,6 +128,8 @@ bool ReadBackgrounds(Walk& w, const ChunkRef& c, std::string* error)
     return Background_Load(w.image, w.size, c.data, c.size, error);
 }
 
+bool ReadCurves(Walk& w, const ChunkRef& c, std::string* error) { return AnimCurve_Load(w.image, w.size, c.data, c.size, error); }
+bool ReadSequences(Walk& w, const ChunkRef& c, std::string* error) { return Sequence_Load(w.image, w.size, c.data, c.size, error); }
 bool ReadPaths(Walk& w, const ChunkRef& c, std::string* error) { return PATH_Load(w.image, w.size, c.data, c.size, error); }
 
 bool ReadShaders(Walk& w, const ChunkRef& c, std::string* error)
@@ -186,8 +189,8 @@ const ChunkRow kChunkTable[] = {
     {"FONT", ReadFonts},
     {"TMLN", ReadTimelines},
     {"OBJT", ReadObjects},
-    {"ACRV", NotYetRead},      // animation curves
-    {"SEQN", NotYetRead},      // sequences
+    {"ACRV", ReadCurves},
+    {"SEQN", ReadSequences},
     {"TAGS", ReadTags},
     {"ROOM", ReadRooms},
     {"EMBI", NotYetRead},      // embedded images, then the particle shapes

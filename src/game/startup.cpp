@@ -67,7 +67,7 @@
 #include "platform/files.h"
 #include "platform/thread.h"
 #include "room/room_table.h"
-#include "sequence/startup_seam.h"
+#include "sequence/sequence_startup.h"
 #include "sprite/sprite_table.h"
 #include "sprite/font_table.h"
 #include "sprite/startup_seam.h"

@@ -10,7 +10,7 @@
 #include "room/layer_operations.h"
 #include "room/layer_reader.h"
 #include "room/room.h"
-#include "room/sequence_seam.h"
+#include "sequence/room_sequences.h"
 #include "sprite/background_table.h"
 #include "vm/code.h"
 

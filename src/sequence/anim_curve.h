@@ -8,6 +8,8 @@
 
 #include "sequence/sequence_object.h"
 
+struct SequenceChunkCursor;
+
 class CCurvePoint : public CSequenceBaseClass {
 public:
     CCurvePoint();
@@ -74,6 +76,11 @@ public:
     void ClearWeakRefs() override;
 
     void AddChannel(CAnimCurveChannel* channel);
+
+    // Reads an embedded curve record at the cursor and moves past it: in the
+    // curve table (a curve a track owns) or free (a key's curve). Null on a
+    // bad record.
+    static CAnimCurve* LoadFromChunk(SequenceChunkCursor& cursor, bool throughTable);
 
     int32_t id = -1;       // slot in the curve table, -1 for none
     char* name = nullptr;  // owned

@@ -10,6 +10,7 @@
 #include "core/script_services.h"
 #include "core/text_buffer.h"
 #include "sequence/anim_curve.h"
+#include "sequence/script_access.h"
 #include "sequence/sequence_asset.h"
 #include "vm/array_access.h"
 #include "vm/runtime_error.h"
@@ -21,72 +22,14 @@ QvObjectBase* s_curvePrototype = nullptr;
 QvObjectBase* s_channelPrototype = nullptr;
 QvObjectBase* s_pointPrototype = nullptr;
 
-struct PropertyRow {
-    const char* name;
-    ObjectNativeFunction getter;
-    ObjectNativeFunction setter;
-};
-
-// The access's index: args[0] for a getter (argc 1); for a setter args[1],
-// after the value, which is all that argc counts.
-bool Indexed(int32_t argc, RValue** args, int32_t position, int64_t* index)
-{
-    if (argc < 1 || args == nullptr || args[position] == nullptr) return false;
-    *index = args[position]->i64;
-    return *index != kNoArrayIndex;
-}
-
-const RValue* SetterValue(int32_t argc, RValue** args)
-{
-    return argc > 0 && args != nullptr ? args[0] : nullptr;
-}
-
-void SetReal(RValue* result, double value)
-{
-    result->kind = VALUE_REAL;
-    result->flags = 0;
-    result->real = value;
-}
-
-void SetObject(RValue* result, QvObjectBase* object)
-{
-    result->kind = VALUE_OBJECT;
-    result->flags = 0;
-    result->obj = object;
-}
-
-// A scalar property read or written with an index raises.
-bool RefuseIndex(int32_t argc, RValue** args, int32_t position)
-{
-    int64_t index;
-    if (!Indexed(argc, args, position, &index)) return false;
-    RaiseRuntimeError("trying to index a property which is not an array");
-    return true;
-}
-
-char* ValueText(const RValue& value)
-{
-    TextBuffer text;
-    Script_AppendValueText(text, value);
-    char* copy = Sequence_CopyText(text.base != nullptr ? text.base : "");
-    TextBuffer_Free(text);
-    return copy;
-}
+using namespace seqaccess;
 
 // "channels" and "points" reads: the whole list as a new array, or one entry.
 template <class T>
 void GetList(RValue* result, T* const* items, int32_t count, int32_t argc, RValue** args)
 {
-    int64_t index;
-    if (!Indexed(argc, args, 0, &index)) {
-        MakeObjectArrayValue(result, reinterpret_cast<QvObjectBase* const*>(items), count);
-        return;
-    }
-    if (index < 0 || index >= count) {
-        RaiseRuntimeError("Trying to access entry %d in an array with %d elements", int32_t(index), count);
-        return;
-    }
-    SetObject(result, items[index]);
+    GetObjectList(result, reinterpret_cast<QvObjectBase* const*>(items), count, argc, args,
+                  "Trying to access entry %d in an array with %d elements");
 }
 
 // "channels" and "points" writes: a whole array of objects of the kind, or
@@ -251,38 +194,23 @@ constexpr PropertyRow kChannelRows[] = {{"name", ChannelGetName, ChannelSetName}
                                         {"points", ChannelGetPoints, ChannelSetPoints}};
 constexpr PropertyRow kPointRows[] = {{"posx", PointGetX, PointSetX}, {"value", PointGetY, PointSetY}};
 
-// The class set-up, and on the prototype's first making its accessor rows.
-template <size_t N>
-void Setup(QvObjectBase* object, QvObjectBase** holder, const char* className, const char* prototypeName,
-           const PropertyRow (&rows)[N])
-{
-    if (RootObjectContainer == nullptr && *holder == nullptr) {
-        QvObjectBase::SetupNativeClass(object, nullptr, className, prototypeName, nullptr, 0);
-        return;
-    }
-    const bool first = *holder == nullptr;
-    QvObjectBase::SetupNativeClass(object, holder, className, prototypeName, nullptr, 0);
-    if (!first) return;
-    GC_AddShutdownReset(CurveScriptClasses_Reset);
-    for (const PropertyRow& row : rows)
-        (*holder)->AddObjectMember(row.name, NewPropertyObject(nullptr, row.getter, row.setter), 0);
-}
-
 }  // namespace
 
 void AnimCurve_InitScriptObject(CAnimCurve* curve)
 {
-    Setup(curve, &s_curvePrototype, "AnimationCurve", "AnimationCurvePrototype", kCurveRows);
+    SetupClass(curve, &s_curvePrototype, "AnimationCurve", "AnimationCurvePrototype", kCurveRows,
+               CurveScriptClasses_Reset);
 }
 
 void AnimCurveChannel_InitScriptObject(CAnimCurveChannel* channel)
 {
-    Setup(channel, &s_channelPrototype, "AnimationCurveChannel", "AnimationCurveChannelPrototype", kChannelRows);
+    SetupClass(channel, &s_channelPrototype, "AnimationCurveChannel", "AnimationCurveChannelPrototype", kChannelRows,
+               CurveScriptClasses_Reset);
 }
 
 void CurvePoint_InitScriptObject(CCurvePoint* point)
 {
-    Setup(point, &s_pointPrototype, "CurvePoint", "CurvePointPrototype", kPointRows);
+    SetupClass(point, &s_pointPrototype, "CurvePoint", "CurvePointPrototype", kPointRows, CurveScriptClasses_Reset);
 }
 
 void CurveScriptClasses_Reset()

@@ -2,8 +2,13 @@
 
 #include "core/gc_generations.h"
 #include "sequence/sequence_asset.h"
+#include "sequence/sequence_script.h"
 
-TrackEvalNode::TrackEvalNode() : CSequenceBaseClass(kKindEvalNode) { ResetParameters(); }
+TrackEvalNode::TrackEvalNode() : CSequenceBaseClass(kKindEvalNode)
+{
+    ResetParameters();
+    EvalNode_InitScriptObject(this);
+}
 
 bool TrackEvalNode::Mark(uint32_t* bitmap, int32_t bitCount)
 {

@@ -1,11 +1,15 @@
 #include "sequence/keyframe_store.h"
 
 #include "sequence/plain_object.h"
+#include "sequence/sequence_script.h"
+
+KeyframeBase::KeyframeBase() : CSequenceBaseClass(kKindKeyframe) { Keyframe_InitScriptObject(this); }
 
 IKeyframeStore::IKeyframeStore() : CSequenceBaseClass(kKindKeyframeStore)
 {
     Object_InitPlain(this);
     className = "SequenceKeyframeStore";
+    KeyframeStore_AddKeyframesMember(this);
 }
 
 IKeyframeStore::~IKeyframeStore()

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "core/gc_generations.h"
 #include "core/hash_map.h"
@@ -28,7 +29,15 @@ using ChannelMap = CHashMap<int32_t, T*, ChannelMapPolicy>;
 // What every keyframe has, whatever its key class: its span of the timeline.
 class KeyframeBase : public CSequenceBaseClass {
 public:
-    KeyframeBase() : CSequenceBaseClass(kKindKeyframe) {}
+    KeyframeBase();
+
+    // The channel keys in channel-table order.
+    virtual void CollectChannelKeys(std::vector<CTrackKeyBase*>* out) const = 0;
+    // True when the key is of the keyframe's key class.
+    virtual bool HoldsKey(const CTrackKeyBase* key) const = 0;
+    // Empties the channel table and enters each key under its channel (a
+    // later key of a channel replaces an earlier one); keys of the class only.
+    virtual void ReplaceChannelKeys(CTrackKeyBase* const* keys, int32_t count) = 0;
 
     float frame = 0.0f;
     float length = 0.0f;
@@ -68,6 +77,25 @@ public:
         }
     }
 
+    void CollectChannelKeys(std::vector<CTrackKeyBase*>* out) const override
+    {
+        int32_t cursor = -1;
+        T* key;
+        while (channels->Iterate(&cursor, nullptr, &key)) out->push_back(key);
+    }
+
+    bool HoldsKey(const CTrackKeyBase* key) const override { return dynamic_cast<const T*>(key) != nullptr; }
+
+    void ReplaceChannelKeys(CTrackKeyBase* const* keys, int32_t count) override
+    {
+        channels->Clear();
+        for (int32_t i = 0; i < count; ++i) {
+            T* key = static_cast<T*>(keys[i]);
+            channels->Insert(key->channel, key);
+            GC_RecordReference(this, key);
+        }
+    }
+
     // The key of the first occupied slot in map order, null when empty.
     T* FirstChannelKey() const
     {
@@ -92,6 +120,8 @@ public:
     void RefreshChangeStamp() override;
 
     virtual int32_t GetKeyframeCount() const { return count; }
+    // True when the keyframe's keys are of the store's key class.
+    virtual bool Holds(const KeyframeBase* keyframe) const = 0;
 
     // The searches of the head (keyframe_search.cpp). The index of the
     // keyframe covering t, or -1.
@@ -154,6 +184,11 @@ public:
         k->MarkChanged();
         MarkChanged();
         return true;
+    }
+
+    bool Holds(const KeyframeBase* keyframe) const override
+    {
+        return dynamic_cast<const Keyframe<T>*>(keyframe) != nullptr;
     }
 
     // Keyframe i in frame order, null outside 0..count-1.

@@ -3,6 +3,7 @@
 #include "core/array_ref.h"
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
+#include "sequence/sequence_script.h"
 #include "vm/array_access.h"
 #include "vm/builtin_registry.h"
 
@@ -32,7 +33,8 @@ CSequence::CSequence()
 {
     GC_RecordReference(this, messageEventKeyframes);
     GC_RecordReference(this, momentKeyframes);
-    for (const char* member : kEventMembers) AddRealMember(member, -1.0);
+    Sequence_InitScriptObject(this);
+    for (const char* member : kEventMembers) AddRealMember(member, -1.0, 0);
 }
 
 CSequence::~CSequence()

@@ -12,6 +12,8 @@
 #include "sequence/sequence_object.h"
 #include "sequence/sequence_tracks.h"
 
+struct SequenceChunkCursor;
+
 // The member names an event-function index selects (0..6).
 inline constexpr int32_t kSequenceEventNameCount = 7;
 extern const char* const SequenceEventNames[kSequenceEventNameCount];
@@ -28,6 +30,9 @@ public:
 
     // Prepends a top-level track (null ignored).
     void AddTrack(CSequenceBaseTrack* track);
+    // Reads a sequence record at the cursor into this sequence; false on a
+    // bad record.
+    bool LoadFromChunk(SequenceChunkCursor& cursor);
     // Enters index -> function index when the name names a function; nothing
     // for index -1, a null name, an unknown name or an index outside 0..6.
     void AddEventFunction(int32_t index, const char* functionName);

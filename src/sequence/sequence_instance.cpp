@@ -8,6 +8,7 @@
 #include "game/instance_lifecycle.h"
 #include "sequence/eval_node.h"
 #include "sequence/sequence_asset.h"
+#include "sequence/sequence_script.h"
 #include "sequence/sequence_tables.h"
 
 CSequenceInstance::CSequenceInstance()
@@ -15,6 +16,7 @@ CSequenceInstance::CSequenceInstance()
       audioVoices(new AudioVoiceMap(8)),
       spawnedInstances(new SpawnedInstanceMap(8))
 {
+    SequenceInstance_InitScriptObject(this);
 }
 
 CSequenceInstance::~CSequenceInstance()

@@ -1,4 +1,5 @@
 #include "sequence/sequence_tables.h"
+#include "sequence/sequence_chunks.h"
 
 #include <cstring>
 
@@ -136,6 +137,20 @@ CSequence* Sequence_FindByName(const char* name)
     return nullptr;
 }
 
+bool Sequence_Exists(int32_t index) { return IntArray_Get(index) != nullptr; }
+
+int32_t Sequence_FindIndexByName(const char* name)
+{
+    const CSequence* s = Sequence_FindByName(name);
+    return s != nullptr ? s->id : -1;
+}
+
+const char* Sequence_GetName(int32_t index)
+{
+    const CSequence* s = IntArray_Get(index);
+    return s != nullptr ? s->name : nullptr;
+}
+
 bool Sequence_IsRegistered(const CSequence* sequence) { return IsIn(Sequences(), sequence); }
 bool AnimCurve_IsRegistered(const CAnimCurve* curve) { return IsIn(Curves(), curve); }
 
@@ -184,6 +199,8 @@ void Sequences_FreeAll()
 {
     SequenceManager.Clear();
     AnimCurveManager.Clear();
+    AnimCurvesFromData = 0;
+    SequencesFromData = 0;
     TrackIdMap_Reset();
     SeqPath_Reset();
     PendingMessageEvents.Free();

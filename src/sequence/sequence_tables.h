@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CAnimCurve;
+class CRoom;
 class CSequence;
 class CSequenceInstance;
 class CSequenceBaseTrack;
@@ -20,6 +21,9 @@ struct SequenceManagerTables {
     int32_t instanceCount = 0;
     int32_t instanceCapacity = 0;
 
+    // A "Sequence" layer at depth 0 holding an element for each index that
+    // names a sequence (none without indices).
+    void AddRoomSequenceElements(CRoom* room, const int32_t* list, int32_t count);
     // Every object leaves the root container; arrays freed, counts 0.
     void Clear();
 };
@@ -46,6 +50,12 @@ CAnimCurve* ObjectArray_Get(int32_t index);
 
 // First named sequence, in slot order, whose name equals the text exactly.
 CSequence* Sequence_FindByName(const char* name);
+// The asset view of the table: a slot holding a sequence; the own index of
+// the first sequence with exactly that name (case-sensitive), -1 when none;
+// a sequence's name, null for an index outside the table or an empty slot.
+bool Sequence_Exists(int32_t index);
+int32_t Sequence_FindIndexByName(const char* name);
+const char* Sequence_GetName(int32_t index);
 bool Sequence_IsRegistered(const CSequence* sequence);
 bool AnimCurve_IsRegistered(const CAnimCurve* curve);
 

@@ -3,6 +3,7 @@
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
 #include "sequence/anim_curve.h"
+#include "sequence/sequence_script.h"
 #include "sequence/sequence_tables.h"
 
 TrackIdTable* TrackIdMap = nullptr;
@@ -186,7 +187,14 @@ bool CSequenceClipMaskTrack::Mark(uint32_t* bitmap, int32_t bitCount)
     return true;
 }
 
-CSequenceBaseTrack* SequenceTrack_Create(int32_t type)
+void CSequenceBaseTrack::InitScriptObject() { SequenceTrack_InitScriptObject(this, TrackClass::Plain); }
+void CSequenceClipMaskTrack::InitScriptObject() { SequenceTrack_InitScriptObject(this, TrackClass::ClipMask); }
+void CSequenceRealTrack::InitScriptObject() { SequenceTrack_InitScriptObject(this, TrackClass::Real); }
+void CSequenceColorTrack::InitScriptObject() { SequenceTrack_InitScriptObject(this, TrackClass::Colour); }
+
+namespace {
+
+CSequenceBaseTrack* NewTrack(int32_t type)
 {
     switch (type) {
     case kTrackGraphic: return new CSequenceGraphicTrack();
@@ -204,6 +212,15 @@ CSequenceBaseTrack* SequenceTrack_Create(int32_t type)
     case kTrackInstance: return new CSequenceInstanceTrack();
     default: return nullptr;
     }
+}
+
+}  // namespace
+
+CSequenceBaseTrack* SequenceTrack_Create(int32_t type)
+{
+    CSequenceBaseTrack* track = NewTrack(type);
+    if (track != nullptr) track->InitScriptObject();
+    return track;
 }
 
 CSequenceBaseTrack* TrackIdMap_Find(int32_t id)

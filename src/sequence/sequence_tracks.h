@@ -14,6 +14,7 @@
 #include "sequence/sequence_object.h"
 
 class CAnimCurve;
+struct SequenceChunkCursor;
 class CSequenceBaseTrack;
 
 // Track type codes; no track has type 12.
@@ -84,12 +85,19 @@ public:
     void Free(bool keep) override;
     void ClearWeakRefs() override;
 
+    // Class name, hooks and prototype of the track's script class; run by the
+    // track's creator once the track is set up.
+    virtual void InitScriptObject();
+
     // The address of the track's store field; null for tracks without keys.
     virtual IKeyframeStore** GetKeyframeStoreSlot() { return nullptr; }
     virtual IKeyframeStore* GetOwnKeyframeStore() { return nullptr; }
 
     // Prepends to the sub-track list; the sub-track's parent becomes this.
     void AddSubTrack(CSequenceBaseTrack* track);
+    // Reads one track record at the cursor with its sub-tracks and keyframes
+    // and moves past it; null on a bad record.
+    static CSequenceBaseTrack* LoadFromChunk(SequenceChunkCursor& cursor);
     // Appends to the owned curves (capacity doubles from 1).
     void AddOwnedCurve(CAnimCurve* curve);
     // The owned curve with that id, null when none.
@@ -194,6 +202,7 @@ class CSequenceClipMaskTrack : public CSequenceBaseTrack {
 public:
     CSequenceClipMaskTrack() { type = kTrackClipMask; }
     bool Mark(uint32_t* bitmap, int32_t bitCount) override;
+    void InitScriptObject() override;
 
     CSequenceBaseTrack* maskTrack = nullptr;
     CSequenceBaseTrack* subjectTrack = nullptr;
@@ -285,12 +294,14 @@ public:
 class CSequenceRealTrack : public CSequenceParameterTrackOf<CRealTrackKey> {
 public:
     CSequenceRealTrack() : CSequenceParameterTrackOf(kTrackReal) {}
+    void InitScriptObject() override;
     bool Evaluate(int32_t row, float head, float sequenceLength, ParameterValue* out) override;
     void BuildChannel(int32_t row, float sequenceLength) override;
 };
 class CSequenceColorTrack : public CSequenceParameterTrackOf<CColorTrackKey> {
 public:
     CSequenceColorTrack() : CSequenceParameterTrackOf(kTrackColour) {}
+    void InitScriptObject() override;
     // Rows 0..3 each evaluated (preset 1.0), then packed.
     bool Evaluate(int32_t row, float head, float sequenceLength, ParameterValue* out) override;
     void BuildChannel(int32_t row, float sequenceLength) override;
@@ -302,8 +313,8 @@ bool EvaluateParameterTrack(CSequenceBaseTrack* track, int32_t row, float head, 
                             ParameterValue* out);
 
 
-// A new track of the type code with its keyframe store; null for a code that
-// names no track (0, 12, anything above 14).
+// A new track of the type code with its keyframe store, script-ready; null for
+// a code that names no track (0, 12, anything above 14).
 CSequenceBaseTrack* SequenceTrack_Create(int32_t type);
 // The track under an id, null when none.
 CSequenceBaseTrack* TrackIdMap_Find(int32_t id);

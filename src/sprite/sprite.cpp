@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "core/gc_generations.h"
+#include "core/object_container.h"
 #include "gfx/bitmap32.h"
+#include "sequence/sequence_asset.h"
 #include "sprite/nine_slice.h"
 #include "sprite/skeleton_sprite_seam.h"
 #include "sprite/sprite_gc_proxy.h"
@@ -23,7 +25,14 @@ void CSprite::Clear()
     frames.clear();
     frameImages.clear();
     frameImageCount = 0;
-    // Embedded sequences are not made yet, so there is nothing to hand over.
+    // The embedded sequence goes back to the collector (deleted when the
+    // root container does not exist yet).
+    if (sequence != nullptr) {
+        if (RootObjectContainer != nullptr)
+            RootObjectContainer->Remove(sequence);
+        else
+            delete sequence;
+    }
     sequence = nullptr;
     // The collector always runs: the nine-slice object is left to it (a
     // script or another sprite may still hold it).

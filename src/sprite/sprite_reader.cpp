@@ -17,7 +17,8 @@
 #include "core/console.h"
 #include "game/data_file.h"
 #include "game/header_flags.h"
-#include "sequence/embedded_sequence_seam.h"
+#include "sequence/sequence_asset.h"
+#include "sequence/sequence_chunks.h"
 #include "sprite/nine_slice.h"
 #include "sprite/skeleton_sprite_seam.h"
 #include "sprite/sprite.h"
@@ -214,7 +215,12 @@ bool CSprite::LoadFromChunk(const SpriteLoadContext& context, size_t record, std
     if (!v2) return true;
     if (sequenceAt != 0) {
         if (!r.File().Has(sequenceAt, 4)) return r.Fail(record + 76, "sequence block outside the file");
-        sequence = Sequence_LoadEmbedded(context.image, context.imageSize, size_t(sequenceAt) + 4);
+        sequence = Sequence_LoadEmbedded(context.image, context.imageSize, size_t(sequenceAt) + 4,
+                                         context.chunk + context.chunkSize, error);
+        if (sequence == nullptr) return false;
+        // The sequence's origin, truncated, is the sprite's.
+        xOrigin = int32_t(sequence->xorigin);
+        yOrigin = int32_t(sequence->yorigin);
     }
     if (nineSliceAt != 0) {
         // Ten words: left, top, right, bottom, enabled, then the five modes.

@@ -13,7 +13,7 @@
 #include "game/steam_flag.h"
 #include "net/os_constants_seam.h"
 #include "platform/dialogs.h"
-#include "vm/asset_lookup_seam.h"
+#include "vm/asset_lookup.h"
 #include "vm/string_values.h"
 
 namespace {

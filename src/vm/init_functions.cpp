@@ -13,6 +13,7 @@
 #include "input/builtins_gamepad.h"
 #include "objmodel/internal_builtins.h"
 #include "room/builtins_layer.h"
+#include "sequence/builtins_sequence.h"
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
 #include "vm/builtins_string.h"
@@ -37,7 +38,7 @@ const FunctionFamily kFamilies[] = {
     {"Graphic..", {InitGraphicFunctions}},
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
-    {"Resource..", {}},
+    {"Resource..", {InitSequenceFunctions}},
     {"Interaction..", {}},   // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {Init3DFunctions}},
     {"Particle..", {}},

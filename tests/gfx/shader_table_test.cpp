@@ -8,7 +8,7 @@
 #include "gfx/texture_table.h"
 #include "gfx/transform.h"
 #include "support/recording_console.h"
-#include "vm/asset_lookup_seam.h"
+#include "vm/asset_lookup.h"
 
 namespace {
 

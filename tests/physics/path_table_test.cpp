@@ -11,7 +11,7 @@
 #include "paths_chunk_writer.h"
 #include "physics/path_table.h"
 #include "support/raised_message.h"
-#include "vm/asset_lookup_seam.h"
+#include "vm/asset_lookup.h"
 #include "vm/runtime_error.h"
 
 namespace {

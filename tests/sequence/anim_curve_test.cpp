@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sequence_fixture.h"
-#include "vm/asset_lookup_seam.h"
+#include "vm/asset_lookup.h"
 
 namespace {
 

@@ -15,30 +15,6 @@ using testsupport::RaisedMessage;
 
 class CurveScriptTest : public SequenceTest {
 protected:
-    static QvObjectBase* Property(QvObjectBase* o, const char* name)
-    {
-        RValue* member = o->prototype->FindMember(name);
-        EXPECT_NE(member, nullptr) << name;
-        return member != nullptr ? member->obj : nullptr;
-    }
-    static RValue Get(QvObjectBase* o, const char* name, int32_t index = kNoArrayIndex)
-    {
-        RValue out{};
-        out.kind = VALUE_UNDEFINED;
-        Property_CallGetter(Property(o, name), o, index, &out);
-        return out;
-    }
-    static void Set(QvObjectBase* o, const char* name, const RValue& value, int32_t index = kNoArrayIndex)
-    {
-        Property_CallSetter(Property(o, name), o, index, &value);
-    }
-    static RValue Real(double v)
-    {
-        RValue r{};
-        r.kind = VALUE_REAL;
-        r.real = v;
-        return r;
-    }
     static RValue Objects(std::initializer_list<QvObjectBase*> objects)
     {
         std::vector<QvObjectBase*> list(objects);

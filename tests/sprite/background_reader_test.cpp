@@ -6,7 +6,7 @@
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
 #include "sprite/background_support.h"
-#include "vm/asset_lookup_seam.h"
+#include "vm/asset_lookup.h"
 
 bool GV_BackgroundWidth(CInstance*, int32_t index, RValue* out);
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "font_support.h"
-#include "vm/asset_lookup_seam.h"
+#include "vm/asset_lookup.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "sequence/sequence_asset.h"
+#include "sequence/sprite_sequence.h"
 #include "sprite/nine_slice.h"
 #include "sprite/sprite_gc_proxy.h"
 #include "sprite/sprite_support.h"
@@ -162,14 +164,19 @@ TEST_F(SpriteFileTest, SequenceAndNineSliceBlocksAreTakenUp)
     s.xOrigin = 4;
     s.yOrigin = 5;
     s.hasSequence = true;
-    s.sequenceBlock = {1, 2, 3, 4};
+    kvtool::SequenceSpec q;
+    q.name = "spr_more_seq";
+    q.xorigin = 7;
+    q.yorigin = -3;
+    s.sequence = {q};
     s.hasNineSlice = true;
     s.nineSlice = {2, 3, 4, 5, true, {1, 2, 3, 4, 0}};
     ASSERT_TRUE(LoadSprites({s}));
     const CSprite* sp = Sprite_Lookup(0);
-    EXPECT_EQ(sp->sequence, nullptr);
-    EXPECT_EQ(sp->xOrigin, 4);
-    EXPECT_EQ(sp->yOrigin, 5);
+    ASSERT_NE(sp->sequence, nullptr);
+    EXPECT_STREQ(sp->sequence->name, "spr_more_seq");
+    EXPECT_EQ(sp->xOrigin, 7);
+    EXPECT_EQ(sp->yOrigin, -3);
     // The ten words of the nine-slice block become an attached object, dirty,
     // kept alive by the sprite's collector proxy.
     const CNineSliceData* nine = sp->nineSlice;
@@ -184,6 +191,72 @@ TEST_F(SpriteFileTest, SequenceAndNineSliceBlocksAreTakenUp)
     EXPECT_TRUE(nine->dirty);
     ASSERT_NE(sp->proxy, nullptr);
     EXPECT_EQ(sp->proxy->sprite, sp);
+}
+
+TEST_F(SpriteFileTest, EmbeddedSequenceCutShortFailsTheLoad)
+{
+    SpriteSpec s = NamedSprite("spr_cut");
+    s.extended = true;
+    s.recordVersion = 3;
+    s.hasSequence = true;
+    s.sequenceBlock = {0, 0, 0, 0};  // a name offset of 0, then the chunk ends
+    std::string output;
+    EXPECT_FALSE(LoadSprites({s}, true, &output));
+    EXPECT_NE(output.find("SPRT chunk at offset"), std::string::npos) << output;
+}
+
+TEST_F(SpriteFileTest, AnEmbeddedSpriteFramesSequenceAnswersTheAnimationStep)
+{
+    SpriteSpec s = NamedSprite("spr_frames");
+    s.extended = true;
+    s.recordVersion = 3;
+    s.hasSequence = true;
+    kvtool::SequenceSpec q;
+    q.length = 6;
+    q.loopmode = 1;
+    q.playbackSpeed = 10;
+    q.playbackSpeedType = 1;
+    kvtool::TrackSpec frames;
+    frames.model = "GMSpriteFramesTrack";
+    for (int32_t i = 0; i < 3; ++i) {
+        kvtool::KeySpec key;
+        key.ints = {i};
+        kvtool::KeyframeSpec frame;
+        frame.frame = float(2 * i);
+        frame.length = 2;
+        frame.keys = {key};
+        frames.keyframes.push_back(frame);
+    }
+    q.tracks = {frames};
+    s.sequence = {q};
+    ASSERT_TRUE(LoadSprites({s, NamedSprite("spr_plain")}));
+
+    SpriteSequenceInfo info;
+    ASSERT_TRUE(Sprite_EmbeddedSequence(0, &info));
+    EXPECT_TRUE(info.spriteFramesTrack);
+    EXPECT_EQ(info.playbackSpeed, 10.0f);
+    EXPECT_EQ(info.speedType, 1);
+    EXPECT_FALSE(info.reportsEvents);
+    EXPECT_FALSE(Sprite_EmbeddedSequence(1, &info));
+    EXPECT_FALSE(Sprite_EmbeddedSequence(7, &info));
+
+    // The frame runs on from a key's image toward the next key's.
+    EXPECT_EQ(Sequence_FrameAtHead(0, 2.0f), 1.0f);
+    EXPECT_EQ(Sequence_FrameAtHead(0, 3.0f), 1.5f);
+    EXPECT_EQ(Sequence_FrameAtHead(0, 5.5f), 2.75f);
+    EXPECT_EQ(Sequence_FrameAtHead(0, 9.0f), -1.0f);
+    // Image 1.5 of 3 lies half-way through the second key; image 4 is the
+    // second key of the second loop.
+    float head = -1;
+    ASSERT_TRUE(Sequence_HeadForImageIndex(0, 1.5f, 3, &head));
+    EXPECT_FLOAT_EQ(head, 3.0f);
+    ASSERT_TRUE(Sequence_HeadForImageIndex(0, 4.0f, 3, &head));
+    EXPECT_FLOAT_EQ(head, 8.0f);
+    EXPECT_FALSE(Sequence_HeadForImageIndex(1, 1.0f, 3, &head));
+
+    head = 7.0f;
+    EXPECT_FALSE(Sequence_WrapHeadPosition(0, &head, 1.0f));
+    EXPECT_FLOAT_EQ(head, 1.0f);
 }
 
 TEST_F(SpriteFileTest, DetachingNineSliceSettingsLetsTheProxyGo)

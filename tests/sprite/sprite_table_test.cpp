@@ -4,7 +4,7 @@
 #include "sprite/sprite_info.h"
 #include "sprite/sprite_playback_services.h"
 #include "sprite/sprite_support.h"
-#include "vm/asset_lookup_seam.h"
+#include "vm/asset_lookup.h"
 
 namespace {
 

@@ -34,6 +34,7 @@
 #include "sounds_chunk_writer.h"
 #include "paths_chunk_writer.h"
 #include "shaders_chunk_writer.h"
+#include "sequences_chunk_writer.h"
 #include "timelines_chunk_writer.h"
 
 namespace {
@@ -277,6 +278,100 @@ TEST(PackManifestSections, ShadersMatchTheChunkWriterAndBadFilesAreRefused)
         EXPECT_FALSE(kvtool::LoadPackManifest(c.json, folder.Path(), &w, &error)) << c.json;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(PackManifestSections, CurvesAndSequencesMatchTheChunkWriter)
+{
+    PackFolder folder;
+    kvtool::DataFileWriter packed;
+    std::string error;
+    ASSERT_TRUE(kvtool::LoadPackManifest(R"({
+        "curves": [{"name": "crv", "channels": [{"name": "x", "type": 2, "iterations": 8,
+                                                  "points": [{"posx": 0.5, "value": 1, "inX": -1, "outY": 2}]}]}],
+        "sequences": [{"name": "seq", "length": 30, "loopmode": 2, "playbackSpeedType": 1, "xorigin": 3,
+                       "tracks": [{"model": "RealTrack", "name": "rotation", "subType": 8, "interpolation": 1,
+                                   "visible": false, "link": 4, "curves": [{"name": "own"}],
+                                   "tracks": [{"model": "GroupTrack"}],
+                                   "keyframes": [{"frame": 2, "stretch": true,
+                                                  "keys": [{"channel": 1, "value": 0.5, "curve": {"name": "emb"}}]}]}],
+                       "messages": [{"frame": 1, "keys": [{"messages": ["a", "b"]}]}],
+                       "moments": [{"frame": 4, "length": 0, "keys": [{"text": "scr"}]}],
+                       "events": {"event_step": "scr_step"}}]})",
+                                         folder.Path(), &packed, &error))
+        << error;
+    kvtool::DataFileWriter byHand;
+    kvtool::CurveSpec curve;
+    curve.name = "crv";
+    curve.channels.push_back({"x", 2, 8, {{0.5f, 1, -1, 0, 0, 2}}});
+    kvtool::SetCurvesChunk(byHand, {curve});
+    kvtool::SequenceSpec s;
+    s.name = "seq";
+    s.length = 30;
+    s.loopmode = 2;
+    s.playbackSpeedType = 1;
+    s.xorigin = 3;
+    kvtool::TrackSpec t;
+    t.model = "GMRealTrack";
+    t.name = "rotation";
+    t.subType = 8;
+    t.interpolation = 1;
+    t.tags = {{1, 0}, {0, 4}};
+    kvtool::OwnedResourceSpec owned;
+    owned.curve.name = "own";
+    t.resources = {owned};
+    kvtool::TrackSpec group;
+    group.model = "GMGroupTrack";
+    t.subTracks = {group};
+    kvtool::KeySpec key;
+    key.channel = 1;
+    key.value = 0.5f;
+    key.embedded = true;
+    key.curve.name = "emb";
+    kvtool::KeyframeSpec frame;
+    frame.frame = 2;
+    frame.stretch = 1;
+    frame.keys = {key};
+    t.keyframes = {frame};
+    s.tracks = {t};
+    kvtool::KeySpec message;
+    message.messages = {"a", "b"};
+    kvtool::KeyframeSpec messageFrame;
+    messageFrame.frame = 1;
+    messageFrame.keys = {message};
+    s.messages = {messageFrame};
+    kvtool::KeySpec moment;
+    moment.text = "scr";
+    kvtool::KeyframeSpec momentFrame;
+    momentFrame.frame = 4;
+    momentFrame.length = 0;
+    momentFrame.keys = {moment};
+    s.moments = {momentFrame};
+    s.eventFunctions = {{3, "scr_step"}};
+    kvtool::SetSequencesChunk(byHand, {s});
+    EXPECT_EQ(Bytes(packed), Bytes(byHand));
+}
+
+TEST(PackManifestSections, RoomsListSequencesByNameOrIndex)
+{
+    PackFolder folder;
+    kvtool::DataFileWriter packed;
+    std::string error;
+    ASSERT_TRUE(kvtool::LoadPackManifest(R"({"sequences": [{"name": "a"}, {"name": "b"}],
+        "rooms": [{"name": "r", "sequences": ["b", 7, -1]}]})",
+                                         folder.Path(), &packed, &error))
+        << error;
+    kvtool::DataFileWriter byHand;
+    kvtool::SequenceSpec a, b;
+    a.name = "a";
+    b.name = "b";
+    kvtool::SetSequencesChunk(byHand, {a, b});
+    kvtool::RoomSpec room;
+    room.name = "r";
+    room.layerFormat = 3;
+    room.sequences = {1, 7, -1};
+    kvtool::AddRoomsChunk(byHand, {room});
+    byHand.header.roomOrder = {0};
+    EXPECT_EQ(Bytes(packed), Bytes(byHand));
 }
 
 TEST(PackManifestSections, DefaultsRoomOrderAndTakesListingsAsGlobalInitialisers)
@@ -786,6 +881,18 @@ const BadManifest kBadManifests[] = {
      "rooms[0].layers[0].settings[0].kind: expected float, colour or text"},
     {"path point", R"({"paths": [{"name": "p", "points": [{"x": 1}]}]})", "paths[0].points[0].x: a point needs x and y"},
     {"path name", R"({"paths": [{"name": "p"}, {"name": "p"}]})", "paths[1].name"},
+    {"track model", R"({"sequences": [{"name": "s", "tracks": [{"model": "FooTrack"}]}]})",
+     "sequences[0].tracks[0].model: \"FooTrack\" is not a track model"},
+    {"sequence name", R"({"sequences": [{"length": 1}]})", "sequences[0].name"},
+    {"event member", R"({"sequences": [{"name": "s", "events": {"event_draw": "scr"}}]})",
+     "sequences[0].events: \"event_draw\" is not an event member"},
+    {"key curve", R"({"sequences": [{"name": "s", "messages": [{"keys": [{"curve": "x"}]}]}]})",
+     "sequences[0].messages[0].keys[0].curve: expected a curve index or a curve"},
+    {"curve type", R"({"curves": [{"channels": [{"type": 3}]}]})", "curves[0].channels[0].type"},
+    {"room sequence", R"({"rooms": [{"name": "r", "sequences": ["nope"]}]})", "rooms[0].sequences: no sequence \"nope\""},
+    {"sprite sequence v1", R"({"header": {"version2": false}, "sprites": [{"name": "s", "file": "strip.png",
+                                 "sequence": {"name": "q"}}]})",
+     "sprites[0].sequence: needs header major version 2"},
 };
 
 class PackManifestErrors : public testing::TestWithParam<BadManifest> {};

@@ -9,7 +9,7 @@
 #include "core/value.h"
 #include "game/header_flags.h"
 #include "game/steam_flag.h"
-#include "vm/asset_lookup_seam.h"
+#include "vm/asset_lookup.h"
 #include "vm/constants.h"
 #include "vm/script_table.h"
 #include "game/object_definitions.h"

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data_file_writer.h"
 #include "pack_json.h"
@@ -26,6 +27,7 @@ struct PackContext {
     std::map<std::string, int32_t> rooms;
     std::map<std::string, int32_t> sprites;
     std::map<std::string, int32_t> backgrounds;
+    std::map<std::string, int32_t> sequences;
 
     // Adds a listing under `name` from the fields "file", "locals",
     // "localNames" and "arguments" of f; its code index, or -1 on error.
@@ -64,6 +66,14 @@ bool PackBackgrounds(PackContext& ctx, json_object* list);
 bool PackFonts(PackContext& ctx, json_object* list);
 bool PackPaths(PackContext& ctx, json_object* list);
 bool PackShaders(PackContext& ctx, json_object* list);
+bool PackCurves(PackContext& ctx, json_object* list);
+bool PackSequences(PackContext& ctx, json_object* list);
+// One sequence record (the "sequences" entries, a sprite's "sequence").
+struct SequenceSpec;
+bool PackSequenceSpec(PackContext& ctx, json_object* json, const std::string& path, SequenceSpec* s);
+// A room's "sequences": sequence names or indices; raises the room's layer
+// format to 3, where the list has its place.
+bool PackRoomSequences(PackContext& ctx, PackFields& room, std::vector<int32_t>* out, int16_t* layerFormat);
 
 // Reads the PNG image `file` beside the manifest, failing on the member
 // "file" of f when it cannot be read or is not a PNG image.

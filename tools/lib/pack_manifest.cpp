@@ -315,6 +315,8 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, const 
     json_object* fonts = top.Array("fonts");
     json_object* paths = top.Array("paths");
     json_object* shaders = top.Array("shaders");
+    json_object* curves = top.Array("curves");
+    json_object* sequences = top.Array("sequences");
     json_object* header = top.Raw("header");
     json_object* options = top.Raw("options");
     if (ctx.error.Failed()) return fail();
@@ -325,6 +327,7 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, const 
     if (objects && !PackCollectNames(ctx, objects, "objects", &ctx.objects)) return fail();
     if (timelines && !PackCollectNames(ctx, timelines, "timelines", &ctx.timelines)) return fail();
     if (rooms && !PackCollectNames(ctx, rooms, "rooms", &ctx.rooms)) return fail();
+    if (sequences && !PackCollectNames(ctx, sequences, "sequences", &ctx.sequences)) return fail();
     if (code && !PackCode(ctx, code)) return fail();
     if (scripts && !PackScripts(ctx, scripts)) return fail();
     if (!PackCodeList(ctx, top, "globalInit", false) || !PackCodeList(ctx, top, "gameEnd", true)) return fail();
@@ -337,6 +340,8 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, const 
     if (fonts && !PackFonts(ctx, fonts)) return fail();
     if (paths && !PackPaths(ctx, paths)) return fail();
     if (shaders && !PackShaders(ctx, shaders)) return fail();
+    if (curves && !PackCurves(ctx, curves)) return fail();
+    if (sequences && !PackSequences(ctx, sequences)) return fail();
     if (order && !writer->header.roomOrder.empty() && header && json_object_object_get_ex(header, "rooms", nullptr))
         return top.Fail("roomOrder", "give the room order once, here or in header.rooms"), fail();
     if (order ? !PackRoomOrder(ctx, order) : false) return fail();

@@ -113,6 +113,7 @@ bool PackRoom(PackContext& ctx, json_object* json, const std::string& path, Room
     for (size_t i = 0; views && i < json_object_array_length(views); ++i)
         if (!PackView(ctx, json_object_array_get_idx(views, i), IndexPath(f.PathOf("views"), i), &r->views[i]))
             return false;
+    if (!PackRoomSequences(ctx, f, &r->sequences, &r->layerFormat)) return false;
     json_object* instances = f.Array("instances");
     for (size_t i = 0; instances && i < json_object_array_length(instances); ++i) {
         RoomInstanceSpec in;

@@ -123,6 +123,11 @@ bool PackSprite(PackContext& ctx, json_object* json, const std::string& path, Sp
     s->speed = 1.0f;
     s->speedType = 1;
     f.Float("speed", &s->speed);
+    if (json_object* sequence = f.Raw("sequence")) {
+        s->hasSequence = true;
+        s->sequence.resize(1);
+        if (!PackSequenceSpec(ctx, sequence, f.PathOf("sequence"), &s->sequence[0])) return false;
+    }
     if (ctx.error.Failed() || !NamedChoice(f, "speedType", {"fps", "frames"}, &s->speedType) ||
         !NamedChoice(f, "bboxMode", {"automatic", "full", "manual"}, &s->bboxMode) ||
         !NamedChoice(f, "collision", {"box", "precise", "rotated"}, &s->collisionKind) || !ReadBox(ctx, f, s) ||
@@ -187,6 +192,8 @@ bool PackSprites(PackContext& ctx, json_object* list)
         sprites[i].frames.assign(entries.begin() + ptrdiff_t(firstFrame[i]), entries.begin() + ptrdiff_t(end));
         // Speed and speed type only have a place in the extended layout.
         sprites[i].extended = v2 || sprites[i].kind == 1;
+        if (sprites[i].hasSequence && !v2)
+            return ctx.error.Set(IndexPath("sprites", i) + ".sequence: needs header major version 2");
     }
     SetSpritesChunk(*ctx.writer, std::move(sprites));
     return true;

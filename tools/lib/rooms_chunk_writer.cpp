@@ -57,11 +57,18 @@ bool WriteRoom(ChunkBuilder& c, const RoomSpec& r, size_t index, const RoomRecor
         c.F32(t.yScale);
         c.U32(t.colour);
     });
+    bool sequencesWritten = false;
     for (int part = 0; part < 2; ++part) {
         if (r.layerFormat < 2 + part || !layers) continue;
         size_t position = 0;
         if (!layers(c, index, part, &position, error)) return false;
         if (position != 0) c.PatchLocalOffset(record + 88 + 4 * size_t(part), position);
+        if (part == 1) sequencesWritten = position != 0;
+    }
+    if (r.layerFormat >= 3 && !r.sequences.empty() && !sequencesWritten) {
+        c.PatchLocalOffset(record + 92, c.Size());
+        c.U32(uint32_t(r.sequences.size()));
+        for (int32_t index : r.sequences) c.I32(index);
     }
     return true;
 }

@@ -53,6 +53,9 @@ struct RoomSpec {
     std::vector<RoomViewSpec> views;
     std::vector<RoomInstanceSpec> instances;  // none: the list holds a count of 0
     std::vector<RoomTileSpec> tiles;
+    // Sequence indices of the room's sequence list (layer format 3 or more);
+    // written when not empty and no records emitter writes part 1.
+    std::vector<int32_t> sequences;
     int32_t physics = 0;
     float gravityX = 0.0f, gravityY = 10.0f, pixelsToMetres = 0.1f;
 };

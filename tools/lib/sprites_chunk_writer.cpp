@@ -88,7 +88,10 @@ void WriteRecord(ChunkBuilder& c, const DataFileWriter& w, const SpriteSpec& s, 
     if (sequenceSlot && s.hasSequence) {
         c.PatchLocalOffset(sequenceSlot, c.Size());
         c.U32(0);  // the word the reader skips
-        c.Bytes(s.sequenceBlock.data(), s.sequenceBlock.size());
+        if (!s.sequence.empty())
+            WriteSequenceRecord(c, s.sequence.front());
+        else
+            c.Bytes(s.sequenceBlock.data(), s.sequenceBlock.size());
         c.Align4();
     }
     if (nineSliceSlot && s.hasNineSlice) {

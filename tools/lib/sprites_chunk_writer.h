@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data_file_writer.h"
+#include "sequences_chunk_writer.h"
 
 namespace kvtool {
 
@@ -47,6 +48,7 @@ struct SpriteSpec {
 
     bool hasSequence = false;
     std::vector<uint8_t> sequenceBlock;  // after the word the reader skips
+    std::vector<SequenceSpec> sequence;  // one record written instead of the block
     bool hasNineSlice = false;
     SpriteNineSliceSpec nineSlice;
 

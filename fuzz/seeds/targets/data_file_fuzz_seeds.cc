@@ -7,6 +7,7 @@
 #include "backgrounds_chunk_writer.h"
 #include "data_file_writer.h"
 #include "paths_chunk_writer.h"
+#include "sequences_chunk_writer.h"
 #include "sprites_chunk_writer.h"
 
 namespace {
@@ -63,7 +64,10 @@ std::vector<kvtool::SpriteSpec> SeedSprites()
         s.extended = true;
         s.recordVersion = version;
         s.hasSequence = true;
-        s.sequenceBlock = {1, 0, 0, 0};
+        kvtool::SequenceSpec q;
+        q.name = "embedded";
+        q.xorigin = 2;
+        s.sequence = {q};
         s.hasNineSlice = true;
         list.push_back(s);
     }
@@ -144,6 +148,49 @@ std::vector<kvtool::BackgroundSpec> SeedBackgrounds()
     return list;
 }
 
+// Curves and a sequence with a track of every kind of keyframe block, tags,
+// owned and embedded curves, events and an unaligned record.
+void SeedSequences(kvtool::DataFileWriter& w)
+{
+    kvtool::CurveSpec curve;
+    curve.name = "curve";
+    curve.channels.push_back({"x", 1, 4, {{0, 0}, {0.5f, 1}, {1, 0}}});
+    kvtool::CurveSpec gap;
+    gap.present = false;
+    kvtool::SetCurvesChunk(w, {curve, gap});
+    kvtool::SequenceSpec s;
+    s.name = "seq";
+    s.padBefore = 1;
+    kvtool::KeySpec key;
+    key.channel = 0;
+    key.ints = {1, 2, 3};
+    key.value = 0.5f;
+    key.text = "text";
+    key.embedded = true;
+    key.curveIndex = 0;
+    key.curve = curve;
+    key.messages = {"message"};
+    kvtool::KeyframeSpec frame;
+    frame.keys = {key};
+    for (const char* model : {"RealTrack", "GraphicTrack", "InstanceTrack", "ColourTrack", "SpriteFramesTrack",
+                              "SequenceTrack", "AudioTrack", "GroupTrack", "ClipMaskTrack", "ClipMask_Mask",
+                              "ClipMask_Subject", "StringTrack", "BoolTrack"}) {
+        kvtool::TrackSpec t;
+        t.model = std::string("GM") + model;
+        t.name = model;
+        t.tags = {{0, 0}, {1, 0}};
+        t.resources = {{"KVAnimCurve", curve}};
+        t.keyframes = {frame};
+        s.tracks.push_back(t);
+    }
+    s.messages = {frame};
+    s.moments = {frame};
+    s.eventFunctions = {{1, "fn"}};
+    kvtool::SequenceSpec empty;
+    empty.present = false;
+    kvtool::SetSequencesChunk(w, {s, empty});
+}
+
 // Straight and smooth, open and closed paths, an empty slot and an unnamed one.
 std::vector<kvtool::PathSpec> SeedPaths()
 {
@@ -176,7 +223,8 @@ bool WriteAllSeeds(const std::filesystem::path& folder)
            WriteAssetSeeds(folder, "sprites", [](kvtool::DataFileWriter& w) { kvtool::SetSpritesChunk(w, SeedSprites()); }) &&
            WriteAssetSeeds(folder, "backgrounds",
                            [](kvtool::DataFileWriter& w) { kvtool::SetBackgroundsChunk(w, SeedBackgrounds()); }) &&
-           WriteAssetSeeds(folder, "paths", [](kvtool::DataFileWriter& w) { kvtool::SetPathsChunk(w, SeedPaths()); });
+           WriteAssetSeeds(folder, "paths", [](kvtool::DataFileWriter& w) { kvtool::SetPathsChunk(w, SeedPaths()); }) &&
+           WriteAssetSeeds(folder, "sequences", SeedSequences);
 }
 
 const SeedWriterRegistration kRegistration("data_file_fuzz", WriteAllSeeds);

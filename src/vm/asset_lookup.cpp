@@ -1,4 +1,4 @@
-#include "vm/asset_lookup_seam.h"
+#include "vm/asset_lookup.h"
 
 #include <cstring>
 
@@ -10,6 +10,7 @@
 #include "physics/path_table.h"
 #include "room/room_table.h"
 #include "sequence/anim_curve.h"
+#include "sequence/sequence_tables.h"
 #include "sprite/background_table.h"
 #include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
@@ -30,6 +31,7 @@ constexpr int32_t kKindScript = 6;
 constexpr int32_t kKindFont = 7;
 constexpr int32_t kKindTimeline = 8;
 constexpr int32_t kKindShader = 10;
+constexpr int32_t kKindSequenceAsset = 11;
 constexpr int32_t kKindCurve = 12;
 
 bool Same(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
@@ -63,9 +65,9 @@ int32_t FindScript(const char* name)
 }  // namespace
 
 // Objects, sprites (through the name map), sounds (the last of a repeated
-// name), backgrounds, paths, fonts, timelines, scripts, rooms, shaders and
-// animation curves, in the lookup's order (the first kind with the name wins).
-// Sequences are not searched yet and are never found.
+// name), backgrounds, paths, fonts, timelines, scripts, rooms, shaders,
+// sequences and animation curves, in the lookup's order (the first kind with
+// the name wins).
 int32_t FindAssetByName(const char* name, int32_t* kind)
 {
     if (name == nullptr) return -1;
@@ -85,6 +87,7 @@ int32_t FindAssetByName(const char* name, int32_t* kind)
         {kKindScript, FindScript},
         {kKindRoom, [](const char* n) { return FirstNamed(n, Room_Count(), Room_Exists, Room_GetName); }},
         {kKindShader, Shader_Find},
+        {kKindSequenceAsset, Sequence_FindIndexByName},
         {kKindCurve, AnimCurve_Find},
     };
     for (const Family& f : kFamilies) {

@@ -1,5 +1,4 @@
-// The asset tables' lookup by name. Sequences are not searched yet: their
-// names are never found.
+// The asset tables' lookup by name.
 #pragma once
 
 #include <cstdint>

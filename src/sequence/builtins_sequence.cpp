@@ -1,0 +1,71 @@
+#include "sequence/builtins_sequence.h"
+
+#include "core/header_flags.h"
+#include "sequence/sequence_asset.h"
+#include "sequence/sequence_tables.h"
+#include "vm/arg_getters.h"
+#include "vm/builtin_registry.h"
+#include "vm/runtime_error.h"
+
+namespace {
+
+bool IsStruct(const RValue& value) { return value.Kind() == VALUE_OBJECT && value.obj != nullptr; }
+
+// A sequence struct, a name (the first slot with exactly that name) or an id.
+CSequence* Sequence_FromArgument(RValue* args, int32_t i)
+{
+    const RValue& value = args[i];
+    if (value.Kind() == VALUE_OBJECT)
+        return IsStruct(value) && value.obj->kindTag == kKindSequence ? static_cast<CSequence*>(value.obj) : nullptr;
+    if (value.Kind() == VALUE_STRING) return Sequence_FindByName(GetArgString(args, i));
+    return IntArray_Get(GetArgInt32(args, i));
+}
+
+void SetReal(RValue& result, double value)
+{
+    result.kind = VALUE_REAL;
+    result.flags = 0;
+    result.real = value;
+}
+
+void F_SequenceExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    SetReal(result, -1);
+    if (argc != 1) {
+        RaiseRuntimeError("sequence_exists() - requires a sequence ID or struct");
+        return;
+    }
+    bool exists;
+    if (args[0].Kind() == VALUE_OBJECT)
+        exists = IsStruct(args[0]) && args[0].obj->kindTag == kKindSequence &&
+                 Sequence_IsRegistered(static_cast<CSequence*>(args[0].obj));
+    else
+        exists = Sequence_Exists(GetArgInt32(args, 0));
+    SetReal(result, exists ? 1 : 0);
+}
+
+void F_SequenceGet(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    SetReal(result, -1);
+    if (argc != 1) {
+        RaiseRuntimeError("sequence_get() - requires a sequence ID");
+        return;
+    }
+    CSequence* sequence = Sequence_FromArgument(args, 0);
+    if (sequence == nullptr) {
+        RaiseRuntimeError("sequence_get() - specified sequence not valid");
+        return;
+    }
+    result.kind = VALUE_OBJECT;
+    result.flags = 0;
+    result.obj = sequence;
+}
+
+}  // namespace
+
+void InitSequenceFunctions()
+{
+    if (!GameVersion2Flag) return;
+    RegisterBuiltinFunction("sequence_exists", F_SequenceExists, 1, 0);
+    RegisterBuiltinFunction("sequence_get", F_SequenceGet, 1, 0);
+}
