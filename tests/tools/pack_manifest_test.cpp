@@ -34,6 +34,7 @@
 #include "sounds_chunk_writer.h"
 #include "paths_chunk_writer.h"
 #include "shaders_chunk_writer.h"
+#include "layers_chunk_writer.h"
 #include "sequences_chunk_writer.h"
 #include "timelines_chunk_writer.h"
 
@@ -369,7 +370,8 @@ TEST(PackManifestSections, RoomsListSequencesByNameOrIndex)
     room.name = "r";
     room.layerFormat = 3;
     room.sequences = {1, 7, -1};
-    kvtool::AddRoomsChunk(byHand, {room});
+    // The packer writes every version-2 room's layer list, empty or not.
+    kvtool::AddRoomsChunk(byHand, {room}, kvtool::LayerRecordsEmitter({{}}));
     byHand.header.roomOrder = {0};
     EXPECT_EQ(Bytes(packed), Bytes(byHand));
 }

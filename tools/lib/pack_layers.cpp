@@ -248,7 +248,7 @@ bool PackRoomLayers(PackContext& ctx, PackFields& f, RoomSpec* room, PackedLayer
     json_object* list = f.Array("layers");
     if (!list) return !f.Failed();
     if (ctx.writer->header.majorVersion < 2) return f.Fail("layers", "layers need a version-2 game");
-    room->layerFormat = 2;
+    room->layerFormat = std::max<int16_t>(room->layerFormat, 2);  // a sequence list keeps format 3
     const size_t count = json_object_array_length(list);
     out->layers.resize(count);
     out->instancesOf.resize(count);
