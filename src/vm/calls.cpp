@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/array_ref.h"
+#include "core/call_locals.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "core/object_base.h"
@@ -253,7 +254,7 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
             CopyValue(slot0, &v);
         }
     } else {
-        c->locals = NewLocalsObject(code->locals);
+        c->locals = CallLocals_Take(code->locals);
         c->localsGiven = 0;
     }
     ++c->callDepth;

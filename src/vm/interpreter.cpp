@@ -16,6 +16,7 @@
 
 #include "core/block_pools.h"
 #include "core/array_ref.h"
+#include "core/call_locals.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
@@ -125,7 +126,7 @@ void VM_CopyValueReferences(RValue* dest, const RValue* src)
 
 QvObjectBase* NewLocalsObject(int32_t slotCount)
 {
-    return QvObjectBase::AllocLocals(slotCount);
+    return CallLocals_Take(slotCount);
 }
 
 // A Locals object nothing captured: back to the Locals free list (an escaped
@@ -185,7 +186,7 @@ void VM_LoadCodeState(VMExecContext* c)
     VM_SetRunningCode(c, f->code);
     c->pc = f->pc;
     c->callWord = 0;  // every call starts with it clear and nothing sets it
-    if (c->localsGiven == 0) VM_FreeLocalsObject(c->locals);
+    if (c->localsGiven == 0 && c->locals && !CallLocals_TryGiveBack(c->locals)) VM_FreeLocalsObject(c->locals);
     c->locals = f->locals;
     c->localsGiven = f->localsGiven;
 
