@@ -927,6 +927,16 @@ int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand)
     return r.slot > ArgumentRow() ? r.slot : -1;
 }
 
+uint8_t* VM_PushObjectArgument(const RValue& v, uint8_t* sp, VMExecContext* c)
+{
+    if (v.Kind() != VALUE_OBJECT || v.obj == nullptr || v.obj->kindTag == OBJECT_KIND_PROPERTY) return nullptr;
+    if (ValueWriteBarrierHook != nullptr) {
+        ContextStackScope noOwner(nullptr);
+        ValueWriteBarrierHook(v);
+    }
+    return VM_PushArgumentCopy(v, sp, c);
+}
+
 uint8_t* DoPushArgumentScope(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     // VM_PushVariable of a reference the dispatch build proved to be

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
@@ -420,6 +421,26 @@ TEST_P(VarOpsTest, PushBuiltinArgumentReadsWhatTheArgumentRowGives)
         EXPECT_NE(s.str, nullptr);
         ReleaseValue(&text);  // the result holds its own reference
         EXPECT_STREQ(s.str->text, "words");
+
+        // An object argument is the same object; its copy passes the write
+        // barrier once, under no owner (the read stores into nothing).
+        static std::vector<std::pair<QvObjectBase*, QvObjectBase*>> barrierCalls;  // (owner, stored)
+        barrierCalls.clear();
+        const ValueWriteBarrier savedHook = ValueWriteBarrierHook;
+        ValueWriteBarrierHook = [](const RValue& stored) { barrierCalls.emplace_back(ContextStackTop(), stored.obj); };
+        QvObjectBase* structArgument = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+        RValue objectArgument = Object(structArgument);
+        objectArgument.flags = 6;
+        ContextStackPush(self_);  // an owner around the run must not be the one the read sees
+        const RValue o = Run(push1, {Real(0), objectArgument});
+        ContextStackPop(1);
+        ValueWriteBarrierHook = savedHook;
+        ASSERT_EQ(o.Kind(), uint32_t(VALUE_OBJECT));
+        EXPECT_EQ(o.obj, structArgument);
+        EXPECT_EQ(o.flags, 6u);
+        ASSERT_EQ(barrierCalls.size(), 1u);
+        EXPECT_EQ(barrierCalls[0].first, nullptr);
+        EXPECT_EQ(barrierCalls[0].second, structArgument);
 
         if (push1 == builtin1) {  // past the count
             EXPECT_EQ(Run(push1, {Real(0)}).Kind(), uint32_t(VALUE_UNDEFINED));
