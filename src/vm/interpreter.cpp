@@ -36,6 +36,7 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/plain_argument.h"
+#include "vm/self_member_read.h"
 #include "vm/operand_typing.h"
 #include "vm/runtime_error.h"
 #include "vm/stack_depth.h"
@@ -343,7 +344,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastPushArgument), VM_LABEL_ADDR(kFastRealArith),
         VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastSetNum),     VM_LABEL_ADDR(kFastPushArgScope),
         VM_LABEL_ADDR(kFastChecked),    VM_LABEL_ADDR(kFastSetVarInt),  VM_LABEL_ADDR(kFastSetIIJump),
-        VM_LABEL_ADDR(kFastSetVarIntJump),
+        VM_LABEL_ADDR(kFastSetVarIntJump), VM_LABEL_ADDR(kFastPushSelf),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -518,6 +519,14 @@ top:
     VM_CASE(kFastPushArgScope)
     {
         uint8_t* pushed = VM_PushArgumentScope(ip->aux, sp, c);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushSelf)
+    {
+        uint8_t* pushed = VM_PushSelfMember(ip->aux, sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
         ++ip;

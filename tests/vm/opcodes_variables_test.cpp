@@ -453,6 +453,54 @@ TEST_P(VarOpsTest, PushBuiltinArgumentReadsWhatTheArgumentRowGives)
     }
 }
 
+// push.v self.<member> reads what the full read gives: the value the self
+// holds itself (flags kept), a prototype's member, a built-in row of an
+// instance through its getter, and the full read's errors for an unset or
+// missing member.
+TEST_P(VarOpsTest, PushSelfMemberReadsWhatTheFullReadGives)
+{
+    constexpr int32_t kOwn = 100005, kInherited = 100006, kUnset = 100007, kMissing = 100008;
+    RValue flagged = Real(2.5);
+    flagged.flags = 6;
+    *self_->GetOrAddSlot(kOwn) = flagged;
+    QvObjectBase* prototype = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    *prototype->GetOrAddSlot(kInherited) = Real(4);
+    self_->prototype = prototype;
+    self_->GetOrAddSlot(kUnset);  // made by the lookup: unset
+
+    const auto read = [&](int32_t id) { return Run("push.v self.#" + std::to_string(id) + "\nret.v"); };
+    const RValue own = read(kOwn);
+    EXPECT_EQ(own.Kind(), uint32_t(VALUE_REAL));
+    EXPECT_EQ(own.real, 2.5);
+    EXPECT_EQ(own.flags, 6u);
+    EXPECT_EQ(read(kInherited).real, 4.0);
+
+    RValue text{};
+    text.kind = VALUE_UNDEFINED;
+    CreateStringValue(&text, "member text");
+    CopyValue(self_->GetOrAddSlot(kOwn), &text);
+    ReleaseValue(&text);
+    const RValue s = read(kOwn);
+    ASSERT_EQ(s.Kind(), uint32_t(VALUE_STRING));
+    EXPECT_STREQ(s.str->text, "member text");
+    EXPECT_EQ(s.str->refCount, 2);  // the member's and the result's
+
+    const std::string unsetError = ErrorOf("push.v self.#" + std::to_string(kUnset) + "\nret.v");
+    EXPECT_NE(unsetError.find("not set before reading it."), std::string::npos) << unsetError;
+    EXPECT_NE(ErrorOf("push.v self.#" + std::to_string(kMissing) + "\nret.v"), "<no error>");
+    self_->prototype = nullptr;
+
+    auto* instance = new TestInstance();
+    const int32_t idRow = BuiltinVar_Find("id");
+    RValue expected{};
+    expected.kind = VALUE_UNSET;
+    ASSERT_TRUE(Variable_GetValue(reinterpret_cast<QvObjectBase*>(instance), idRow, kNoArrayIndex, &expected, false,
+                                  false));
+    const RValue id = Run("push.v self.#" + std::to_string(idRow) + "\nret.v", {}, instance);
+    EXPECT_EQ(id.Kind(), expected.Kind());
+    EXPECT_EQ(id.i64, expected.i64);
+}
+
 // Bad references are refused when the dispatch table is built, before any
 // built-in row outside the table could be called.
 TEST_P(VarOpsTest, BuiltinScopeSlotOutsideTheTableIsRefusedAtLoad)
