@@ -165,6 +165,7 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         break;
     case vm::kOpPopNull:
         if (t1 == vm::kTypeFloat || t1 == vm::kTypeInt32 || t1 == vm::kTypeBool) e.fast = kFastPopzI;
+        if (t1 == vm::kTypeVariable) e.fast = kFastPopzV;
         break;
     case vm::kOpCall:
         if (hasOperand && t1 == vm::kTypeInt32) {

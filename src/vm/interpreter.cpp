@@ -345,6 +345,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastSetNum),     VM_LABEL_ADDR(kFastPushArgScope),
         VM_LABEL_ADDR(kFastChecked),    VM_LABEL_ADDR(kFastSetVarInt),  VM_LABEL_ADDR(kFastSetIIJump),
         VM_LABEL_ADDR(kFastSetVarIntJump), VM_LABEL_ADDR(kFastPushSelf),
+        VM_LABEL_ADDR(kFastPopzV),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -494,6 +495,16 @@ top:
     VM_CASE(kFastPopzI)
     {
         sp += 4;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopzV)
+    {
+        // A value without a reference (a discarded call result, mostly) is
+        // dropped here; references and unset take the handler.
+        if (!IsPlain(VM_LoadValue(sp).kind)) goto L_kFastGeneric;
+        VM_StoreUndefined(sp);
+        sp += 16;
         ++ip;
         VM_NEXT();
     }

@@ -36,6 +36,7 @@ enum FastOp : uint8_t {
     kFastSetIIJump,      // kFastSetII followed by a proven bt or bf: taken together
     kFastSetVarIntJump,  // kFastSetVarInt followed by a proven bt or bf: taken together
     kFastPushSelf,       // push.v self.<member>, no index: aux = variable slot
+    kFastPopzV,          // popz.v
     kFastCount
 };
 

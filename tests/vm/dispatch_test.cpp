@@ -129,6 +129,16 @@ TEST(Dispatch, UnindexedSelfReadsGetTheInlineCase)
     EXPECT_EQ(Table(b)[2].fast, kFastGeneric);
 }
 
+TEST(Dispatch, PopzOfAValueGetsTheInlineCase)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code("push.i 1\nconv.i.v\npopz.v\npush.i 1\npopz.i\n");
+    VMBuffer* b = code->codeBuffer.get();
+    b->PrepareDispatch();
+    EXPECT_EQ(Table(b)[2].fast, kFastPopzV);
+    EXPECT_EQ(Table(b)[4].fast, kFastPopzI);
+}
+
 struct BadCode {
     const char* name;
     std::vector<uint32_t> words;

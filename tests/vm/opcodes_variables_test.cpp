@@ -501,6 +501,28 @@ TEST_P(VarOpsTest, PushSelfMemberReadsWhatTheFullReadGives)
     EXPECT_EQ(id.i64, expected.i64);
 }
 
+// popz.v drops a plain value, gives a string's reference back, and throws
+// for an unset value as the handler does.
+TEST_P(VarOpsTest, PopzOfAValueDropsItAndItsReference)
+{
+    const std::string dropFirst = "push.v argument.arg0\npopz.v\npush.i 1\nconv.i.v\nret.v";
+    EXPECT_EQ(Run(dropFirst, {Real(7)}).real, 1.0);
+
+    RValue text{};
+    text.kind = VALUE_UNDEFINED;
+    CreateStringValue(&text, "dropped");
+    EXPECT_EQ(Run(dropFirst, {text}).real, 1.0);
+    EXPECT_EQ(text.str->refCount, 1);
+    ReleaseValue(&text);
+
+    InfoFlag15 = true;  // an unset argument reads without an error
+    RValue unset{};
+    unset.kind = VALUE_UNSET;
+    const std::string error = ErrorOf(dropFirst, {unset});
+    // The handler's reference error, uncaught here.
+    EXPECT_EQ(error.rfind("Unable to find a handler for exception", 0), 0u) << error;
+}
+
 // Bad references are refused when the dispatch table is built, before any
 // built-in row outside the table could be called.
 TEST_P(VarOpsTest, BuiltinScopeSlotOutsideTheTableIsRefusedAtLoad)
