@@ -454,9 +454,9 @@ TEST_P(VarOpsTest, PushBuiltinArgumentReadsWhatTheArgumentRowGives)
 }
 
 // push.v self.<member> reads what the full read gives: the value the self
-// holds itself (flags kept), a prototype's member, a built-in row of an
-// instance through its getter, and the full read's errors for an unset or
-// missing member.
+// holds itself (flags kept), a prototype's member, and the full read's
+// errors for an unset or missing member. (Built-in rows of real instances
+// are read through their getters in the game tests.)
 TEST_P(VarOpsTest, PushSelfMemberReadsWhatTheFullReadGives)
 {
     constexpr int32_t kOwn = 100005, kInherited = 100006, kUnset = 100007, kMissing = 100008;
@@ -489,16 +489,6 @@ TEST_P(VarOpsTest, PushSelfMemberReadsWhatTheFullReadGives)
     EXPECT_NE(unsetError.find("not set before reading it."), std::string::npos) << unsetError;
     EXPECT_NE(ErrorOf("push.v self.#" + std::to_string(kMissing) + "\nret.v"), "<no error>");
     self_->prototype = nullptr;
-
-    auto* instance = new TestInstance();
-    const int32_t idRow = BuiltinVar_Find("id");
-    RValue expected{};
-    expected.kind = VALUE_UNSET;
-    ASSERT_TRUE(Variable_GetValue(reinterpret_cast<QvObjectBase*>(instance), idRow, kNoArrayIndex, &expected, false,
-                                  false));
-    const RValue id = Run("push.v self.#" + std::to_string(idRow) + "\nret.v", {}, instance);
-    EXPECT_EQ(id.Kind(), expected.Kind());
-    EXPECT_EQ(id.i64, expected.i64);
 }
 
 // popz.v drops a plain value, gives a string's reference back, and throws
