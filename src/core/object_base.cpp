@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/block_pools.h"
+#include "core/call_locals.h"
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
 #include "core/instance_services.h"
@@ -110,16 +111,9 @@ void ReleaseMemberBlocks(PropertyMap* members) {
     }
 }
 
-// Locals objects of returned calls, waiting for the next call. Bounded: the
-// list never holds more than the deepest run of live calls needs, up to this.
-constexpr int32_t kLocalsFreeLimit = 256;
-struct LocalsFreeList {
-    QvObjectBase* head = nullptr;
-    int32_t count = 0;
-};
-LocalsFreeList LocalsFree;
-
 }  // namespace
+
+LocalsFreeList LocalsFree;
 
 // ---- construction and destruction ------------------------------------------
 
@@ -143,21 +137,6 @@ QvObjectBase::~QvObjectBase() {
     ReleaseAndFreeSlots(this, nullptr);
     prototype = nullptr;
     FreePattern(this);
-}
-
-// Inlined into the call Locals' take and give-back, which every script call does.
-[[gnu::always_inline]] static inline void RegisterObject(QvObjectBase* o) {
-    o->tableIndex = AllocObjectSlot(o);
-    o->generation = GC_CurrentAllocGeneration();
-    o->creationFrame = MarkFrame;
-    MinMax_Include(GC_Generation(o->generation), o->tableIndex);
-}
-
-[[gnu::always_inline]] static inline void UnregisterObject(QvObjectBase* o) {
-    if (o->tableIndex < 0) return;
-    ObjectTable_ReleaseSlot(o->tableIndex);
-    o->tableIndex = -1;
-    o->generation = 0;
 }
 
 void QvObjectBase::Register() { RegisterObject(this); }

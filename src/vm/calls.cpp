@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/array_ref.h"
+#include "core/call_locals.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "core/object_base.h"
@@ -157,8 +158,10 @@ uint8_t* CallExtension(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* 
 }
 
 // The script entry proper; self is the callee's self (method calls bind one).
-uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c, QvObjectBase* locals,
-                     QvObjectBase* argumentsObject, CInstance* self)
+// Inlined into the method call; EnterScript below is the call for the rest.
+[[gnu::always_inline]] inline uint8_t* EnterScriptInline(CScript* script, int32_t argc, uint8_t* sp,
+                                                         VMExecContext* c, QvObjectBase* locals,
+                                                         QvObjectBase* argumentsObject, CInstance* self)
 {
     if (!script) {
         VM_Error(c, "call to non-existent script\n");
@@ -253,12 +256,18 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
             CopyValue(slot0, &v);
         }
     } else {
-        c->locals = NewLocalsObject(code->locals);
+        c->locals = CallLocals_Take(code->locals);
         c->localsGiven = 0;
     }
     ++c->callDepth;
     if (ProfilerOn) Profiler_Begin(1, code->index);
     return reinterpret_cast<uint8_t*>(f);
+}
+
+[[gnu::noinline]] uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c,
+                                       QvObjectBase* locals, QvObjectBase* argumentsObject, CInstance* self)
+{
+    return EnterScriptInline(script, argc, sp, c, locals, argumentsObject, self);
 }
 
 // Dynamic script call: the script index is the first argument.
@@ -457,7 +466,7 @@ uint8_t* CallScriptMethod(CScriptRef* method, const RValue& selfValue, int32_t a
         ContextStackScope keep(locals);
         argumentsObject = MakeArgumentsObject(method, argc, args);
     }
-    uint8_t* newSp = EnterScript(method->script, argc, args, c, locals, argumentsObject, self);
+    uint8_t* newSp = EnterScriptInline(method->script, argc, args, c, locals, argumentsObject, self);
     if (locals && c->locals == locals && !(flags & kCodeFlagLocalsSurvive)) c->localsGiven = 0;
     return newSp;
 }
@@ -571,7 +580,7 @@ uint8_t* DoCallBuiltinDirect(uint32_t word, uint8_t* sp, const uint8_t* operand,
 // or arguments object given.
 [[gnu::flatten]] uint8_t* DoCallScriptDirect(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
-    return EnterScript(Script_Data(VM_Load<int32_t>(operand) - kScriptFunctionBase),
+    return EnterScriptInline(Script_Data(VM_Load<int32_t>(operand) - kScriptFunctionBase),
                        static_cast<uint16_t>(vm::Immediate(word)), sp, c, nullptr, nullptr, c->self);
 }
 

@@ -12,6 +12,7 @@
 #include "vm/opcodes.h"
 #include "vm/plain_argument.h"
 #include "vm/runtime_error.h"
+#include "vm/self_member_read.h"
 #include "vm/script_table.h"
 #include "vm/stack_depth.h"
 #include "vm/string_handles.h"
@@ -90,6 +91,9 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
             e.handler = DoPushArgumentScope;
             e.fast = kFastPushArgScope;
             e.aux = own;
+        } else if (const int32_t member = VM_SelfMemberSlot(w, operand); member >= 0) {
+            e.fast = kFastPushSelf;
+            e.aux = member;
         } else if (!hasOperand && t1 == vm::kTypeImmediate) {
             e.fast = kFastPushInt16;
             e.aux = vm::Immediate(w);
@@ -161,6 +165,7 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         break;
     case vm::kOpPopNull:
         if (t1 == vm::kTypeFloat || t1 == vm::kTypeInt32 || t1 == vm::kTypeBool) e.fast = kFastPopzI;
+        if (t1 == vm::kTypeVariable) e.fast = kFastPopzV;
         break;
     case vm::kOpCall:
         if (hasOperand && t1 == vm::kTypeInt32) {

@@ -16,6 +16,7 @@
 
 #include "core/block_pools.h"
 #include "core/array_ref.h"
+#include "core/call_locals.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
@@ -35,6 +36,7 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/plain_argument.h"
+#include "vm/self_member_read.h"
 #include "vm/operand_typing.h"
 #include "vm/runtime_error.h"
 #include "vm/stack_depth.h"
@@ -125,7 +127,7 @@ void VM_CopyValueReferences(RValue* dest, const RValue* src)
 
 QvObjectBase* NewLocalsObject(int32_t slotCount)
 {
-    return QvObjectBase::AllocLocals(slotCount);
+    return CallLocals_Take(slotCount);
 }
 
 // A Locals object nothing captured: back to the Locals free list (an escaped
@@ -185,7 +187,7 @@ void VM_LoadCodeState(VMExecContext* c)
     VM_SetRunningCode(c, f->code);
     c->pc = f->pc;
     c->callWord = 0;  // every call starts with it clear and nothing sets it
-    if (c->localsGiven == 0) VM_FreeLocalsObject(c->locals);
+    if (c->localsGiven == 0 && c->locals && !CallLocals_TryGiveBack(c->locals)) VM_FreeLocalsObject(c->locals);
     c->locals = f->locals;
     c->localsGiven = f->localsGiven;
 
@@ -342,7 +344,8 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastDup4),       VM_LABEL_ADDR(kFastPushArgument), VM_LABEL_ADDR(kFastRealArith),
         VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastSetNum),     VM_LABEL_ADDR(kFastPushArgScope),
         VM_LABEL_ADDR(kFastChecked),    VM_LABEL_ADDR(kFastSetVarInt),  VM_LABEL_ADDR(kFastSetIIJump),
-        VM_LABEL_ADDR(kFastSetVarIntJump),
+        VM_LABEL_ADDR(kFastSetVarIntJump), VM_LABEL_ADDR(kFastPushSelf),
+        VM_LABEL_ADDR(kFastPopzV),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -495,6 +498,16 @@ top:
         ++ip;
         VM_NEXT();
     }
+    VM_CASE(kFastPopzV)
+    {
+        // A value without a reference (a discarded call result, mostly) is
+        // dropped here; references and unset take the handler.
+        if (!IsPlain(VM_LoadValue(sp).kind)) goto L_kFastGeneric;
+        VM_StoreUndefined(sp);
+        sp += 16;
+        ++ip;
+        VM_NEXT();
+    }
     VM_CASE(kFastDup4)
     {
         sp = VM_EnsureRoom(c, sp, 4);
@@ -517,6 +530,14 @@ top:
     VM_CASE(kFastPushArgScope)
     {
         uint8_t* pushed = VM_PushArgumentScope(ip->aux, sp, c);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushSelf)
+    {
+        uint8_t* pushed = VM_PushSelfMember(ip->aux, sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
         ++ip;

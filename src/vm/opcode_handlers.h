@@ -35,6 +35,8 @@ enum FastOp : uint8_t {
     kFastSetVarInt,      // set.i.v kinds 1-6 (a variable against an int32): aux = kind
     kFastSetIIJump,      // kFastSetII followed by a proven bt or bf: taken together
     kFastSetVarIntJump,  // kFastSetVarInt followed by a proven bt or bf: taken together
+    kFastPushSelf,       // push.v self.<member>, no index: aux = variable slot
+    kFastPopzV,          // popz.v
     kFastCount
 };
 

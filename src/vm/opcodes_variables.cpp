@@ -39,6 +39,7 @@
 #include "vm/opcodes.h"
 #include "vm/plain_argument.h"
 #include "vm/runtime_error.h"
+#include "vm/self_member_read.h"
 #include "vm/string_handles.h"
 #include "vm/value_conversions.h"
 #include "vm/variable_access.h"
@@ -925,6 +926,23 @@ int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand)
     VarRef r;
     if (!DecodeUnindexedRef(word, operand, &r) || r.scope != kScopeArgument) return -1;
     return r.slot > ArgumentRow() ? r.slot : -1;
+}
+
+int32_t VM_SelfMemberSlot(uint32_t word, const uint8_t* operand)
+{
+    VarRef r;
+    if (!DecodeUnindexedRef(word, operand, &r) || r.scope != kScopeSelf) return -1;
+    return r.slot;
+}
+
+uint8_t* VM_PushObjectArgument(const RValue& v, uint8_t* sp, VMExecContext* c)
+{
+    if (v.Kind() != VALUE_OBJECT || v.obj == nullptr || v.obj->kindTag == OBJECT_KIND_PROPERTY) return nullptr;
+    if (ValueWriteBarrierHook != nullptr) {
+        ContextStackScope noOwner(nullptr);
+        ValueWriteBarrierHook(v);
+    }
+    return VM_PushArgumentCopy(v, sp, c);
 }
 
 uint8_t* DoPushArgumentScope(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecContext* c)

@@ -1,8 +1,9 @@
 // push.v builtin.argumentN and push.v argument.argN without an index, as
-// inline cases of the pre-decoded loops: a whole number-like argument is copied straight from the
-// argument array. A global declared under the slot, a replaced row, an unset,
-// string, array or pointer argument take the full read (null returned), so
-// every result and error stays the same.
+// inline cases of the pre-decoded loops: a whole number-like or object
+// argument is copied straight from the argument array. A global declared
+// under the slot, a replaced row, an unset, string, array, pointer or
+// property-object argument take the full read (null returned), so every
+// result and error stays the same.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,12 @@ inline uint8_t* VM_PushArgumentCopy(const RValue& out, uint8_t* sp, VMExecContex
     return sp;
 }
 
+// push.v of a struct, instance or method argument (not a property object,
+// whose getter runs) as the full read does it: the value itself, its copy
+// passing the write barrier under no owner. Null (nothing done) for any
+// other value. Out of line: the number cases stay small.
+uint8_t* VM_PushObjectArgument(const RValue& v, uint8_t* sp, VMExecContext* c);
+
 // push.v of a builtin argumentN slot as VM_PushVariable would do it; null (nothing done)
 // when the full read is needed.
 inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
@@ -47,16 +54,19 @@ inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c
     if (static_cast<uint32_t>(k) >= static_cast<uint32_t>(count) || VMCurrentArgs == nullptr) [[unlikely]]
         return nullptr;
     const RValue out = VMCurrentArgs[k];
-    if (!IsPlainReadValue(out) || out.Kind() == VALUE_UNSET) [[unlikely]]
+    if (out.Kind() == VALUE_UNSET) [[unlikely]]
         return nullptr;
     if (slot >= BuiltinVariableCount || BuiltinVariables[slot].getter != VMArgumentGetters[k] ||
         (slot >= kGlobalVarFlagBase && GlobalVarFlag_Get(slot))) [[unlikely]]
         return nullptr;
+    if (!IsPlainReadValue(out)) [[unlikely]]
+        return VM_PushObjectArgument(out, sp, c);
     return VM_PushArgumentCopy(out, sp, c);
 }
 
 // push.v argument.argN (the argument scope reads the running call's own
-// array): a whole number-like argument copied as VM_PushVariable would;
+// array): a whole number-like or object argument copied as VM_PushVariable
+// would;
 // null (nothing done) when the full read is needed.
 inline uint8_t* VM_PushArgumentScope(int32_t slot, uint8_t* sp, VMExecContext* c)
 {
@@ -64,7 +74,9 @@ inline uint8_t* VM_PushArgumentScope(int32_t slot, uint8_t* sp, VMExecContext* c
     if (k < 0 || k >= c->argCount) [[unlikely]]
         return nullptr;
     const RValue out = VM_LoadValue(reinterpret_cast<const uint8_t*>(c->args + k));
-    if (!IsPlainReadValue(out) || out.Kind() == VALUE_UNSET) [[unlikely]]
+    if (!IsPlainReadValue(out)) [[unlikely]]
+        return VM_PushObjectArgument(out, sp, c);
+    if (out.Kind() == VALUE_UNSET) [[unlikely]]
         return nullptr;
     return VM_PushArgumentCopy(out, sp, c);
 }

@@ -117,6 +117,28 @@ TEST(Dispatch, PopOfALocalAndConvOfAnInt32GetTheFastHandlers)
     EXPECT_EQ(Table(b)[2].handler, &DoPopLocalFast);
 }
 
+TEST(Dispatch, UnindexedSelfReadsGetTheInlineCase)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code("push.v self.#100005\npush.v other.#100005\npush.v global.#100005\n");
+    VMBuffer* b = code->codeBuffer.get();
+    b->PrepareDispatch();
+    EXPECT_EQ(Table(b)[0].fast, kFastPushSelf);
+    EXPECT_EQ(Table(b)[0].aux, 100005);
+    EXPECT_EQ(Table(b)[1].fast, kFastGeneric);
+    EXPECT_EQ(Table(b)[2].fast, kFastGeneric);
+}
+
+TEST(Dispatch, PopzOfAValueGetsTheInlineCase)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code("push.i 1\nconv.i.v\npopz.v\npush.i 1\npopz.i\n");
+    VMBuffer* b = code->codeBuffer.get();
+    b->PrepareDispatch();
+    EXPECT_EQ(Table(b)[2].fast, kFastPopzV);
+    EXPECT_EQ(Table(b)[4].fast, kFastPopzI);
+}
+
 struct BadCode {
     const char* name;
     std::vector<uint32_t> words;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
@@ -421,6 +422,26 @@ TEST_P(VarOpsTest, PushBuiltinArgumentReadsWhatTheArgumentRowGives)
         ReleaseValue(&text);  // the result holds its own reference
         EXPECT_STREQ(s.str->text, "words");
 
+        // An object argument is the same object; its copy passes the write
+        // barrier once, under no owner (the read stores into nothing).
+        static std::vector<std::pair<QvObjectBase*, QvObjectBase*>> barrierCalls;  // (owner, stored)
+        barrierCalls.clear();
+        const ValueWriteBarrier savedHook = ValueWriteBarrierHook;
+        ValueWriteBarrierHook = [](const RValue& stored) { barrierCalls.emplace_back(ContextStackTop(), stored.obj); };
+        QvObjectBase* structArgument = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+        RValue objectArgument = Object(structArgument);
+        objectArgument.flags = 6;
+        ContextStackPush(self_);  // an owner around the run must not be the one the read sees
+        const RValue o = Run(push1, {Real(0), objectArgument});
+        ContextStackPop(1);
+        ValueWriteBarrierHook = savedHook;
+        ASSERT_EQ(o.Kind(), uint32_t(VALUE_OBJECT));
+        EXPECT_EQ(o.obj, structArgument);
+        EXPECT_EQ(o.flags, 6u);
+        ASSERT_EQ(barrierCalls.size(), 1u);
+        EXPECT_EQ(barrierCalls[0].first, nullptr);
+        EXPECT_EQ(barrierCalls[0].second, structArgument);
+
         if (push1 == builtin1) {  // past the count
             EXPECT_EQ(Run(push1, {Real(0)}).Kind(), uint32_t(VALUE_UNDEFINED));
         }
@@ -430,6 +451,66 @@ TEST_P(VarOpsTest, PushBuiltinArgumentReadsWhatTheArgumentRowGives)
         const std::string unsetError = ErrorOf(push1, {Real(0), unset});
         EXPECT_NE(unsetError.find("not set before reading it."), std::string::npos) << unsetError;
     }
+}
+
+// push.v self.<member> reads what the full read gives: the value the self
+// holds itself (flags kept), a prototype's member, and the full read's
+// errors for an unset or missing member. (Built-in rows of real instances
+// are read through their getters in the game tests.)
+TEST_P(VarOpsTest, PushSelfMemberReadsWhatTheFullReadGives)
+{
+    constexpr int32_t kOwn = 100005, kInherited = 100006, kUnset = 100007, kMissing = 100008;
+    RValue flagged = Real(2.5);
+    flagged.flags = 6;
+    *self_->GetOrAddSlot(kOwn) = flagged;
+    QvObjectBase* prototype = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    *prototype->GetOrAddSlot(kInherited) = Real(4);
+    self_->prototype = prototype;
+    self_->GetOrAddSlot(kUnset);  // made by the lookup: unset
+
+    const auto read = [&](int32_t id) { return Run("push.v self.#" + std::to_string(id) + "\nret.v"); };
+    const RValue own = read(kOwn);
+    EXPECT_EQ(own.Kind(), uint32_t(VALUE_REAL));
+    EXPECT_EQ(own.real, 2.5);
+    EXPECT_EQ(own.flags, 6u);
+    EXPECT_EQ(read(kInherited).real, 4.0);
+
+    RValue text{};
+    text.kind = VALUE_UNDEFINED;
+    CreateStringValue(&text, "member text");
+    CopyValue(self_->GetOrAddSlot(kOwn), &text);
+    ReleaseValue(&text);
+    const RValue s = read(kOwn);
+    ASSERT_EQ(s.Kind(), uint32_t(VALUE_STRING));
+    EXPECT_STREQ(s.str->text, "member text");
+    EXPECT_EQ(s.str->refCount, 2);  // the member's and the result's
+
+    const std::string unsetError = ErrorOf("push.v self.#" + std::to_string(kUnset) + "\nret.v");
+    EXPECT_NE(unsetError.find("not set before reading it."), std::string::npos) << unsetError;
+    EXPECT_NE(ErrorOf("push.v self.#" + std::to_string(kMissing) + "\nret.v"), "<no error>");
+    self_->prototype = nullptr;
+}
+
+// popz.v drops a plain value, gives a string's reference back, and throws
+// for an unset value as the handler does.
+TEST_P(VarOpsTest, PopzOfAValueDropsItAndItsReference)
+{
+    const std::string dropFirst = "push.v argument.arg0\npopz.v\npush.i 1\nconv.i.v\nret.v";
+    EXPECT_EQ(Run(dropFirst, {Real(7)}).real, 1.0);
+
+    RValue text{};
+    text.kind = VALUE_UNDEFINED;
+    CreateStringValue(&text, "dropped");
+    EXPECT_EQ(Run(dropFirst, {text}).real, 1.0);
+    EXPECT_EQ(text.str->refCount, 1);
+    ReleaseValue(&text);
+
+    InfoFlag15 = true;  // an unset argument reads without an error
+    RValue unset{};
+    unset.kind = VALUE_UNSET;
+    const std::string error = ErrorOf(dropFirst, {unset});
+    // The handler's reference error, uncaught here.
+    EXPECT_EQ(error.rfind("Unable to find a handler for exception", 0), 0u) << error;
 }
 
 // Bad references are refused when the dispatch table is built, before any

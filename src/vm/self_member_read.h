@@ -1,0 +1,32 @@
+// push.v self.<member> without an index, as an inline case of the
+// pre-decoded loops: a number-like member the running self holds itself is
+// copied straight from its slot or member map. A built-in instance row, a
+// member found only on the prototype or the statics, an unset member or a
+// string, array, pointer or object value take the full read (null
+// returned), so every result and error stays the same.
+#pragma once
+
+#include <cstdint>
+
+#include "core/object_base.h"
+#include "vm/array_access.h"
+#include "vm/builtin_variables.h"
+#include "vm/interpreter.h"
+#include "vm/plain_argument.h"
+#include "vm/variable_access.h"
+
+// The variable slot of a push.v operand that names a member of self (scope
+// in the word) without an index, else -1.
+int32_t VM_SelfMemberSlot(uint32_t word, const uint8_t* operand);
+
+inline uint8_t* VM_PushSelfMember(int32_t slot, uint8_t* sp, VMExecContext* c)
+{
+    QvObjectBase* self = reinterpret_cast<QvObjectBase*>(c->self);
+    if (self == nullptr) [[unlikely]]
+        return nullptr;
+    // Built-in rows of an instance are read by their getters.
+    if (slot < BuiltinInstanceVarCount && self->kindTag == OBJECT_KIND_INSTANCE) return nullptr;
+    const RValue* m = Variable_FindOwnMember(self, slot);
+    if (m == nullptr || !IsPlainReadValue(*m) || m->Kind() == VALUE_UNSET) return nullptr;
+    return VM_PushArgumentCopy(*m, sp, c);
+}
