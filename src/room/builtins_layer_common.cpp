@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "game/run_state.h"
 #include "room/builtins_layer.h"
+#include "room/builtins_layer_tilemap.h"
 #include "room/layer_operations.h"
 #include "room/room.h"
 #include "vm/arg_getters.h"
@@ -76,5 +77,7 @@ void RegisterLayerBuiltins()
     RegisterLayerInstanceBuiltins();
     RegisterLayerBackgroundBuiltins();
     RegisterLayerSpriteBuiltins();
+    RegisterLayerTilemapBuiltins();
+    RegisterLayerTileBuiltins();
     RegisterLayerPendingBuiltins();
 }
