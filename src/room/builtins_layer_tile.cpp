@@ -92,10 +92,7 @@ void F_TileCreate(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* 
 
 void F_TileDestroy(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    SetReal(result, -1.0);
-    if (!CountIs(argc, 1, "layer_tile_destroy() - wrong number of arguments")) return;
-    const int32_t id = GetArgInt32(args, 0);
-    if (CRoom* room = GetTargetRoom()) RemoveElementById(room, id, true, false);
+    DestroyElement(result, argc, args, "layer_tile_destroy() - wrong number of arguments");
 }
 
 // One argument: any element of that id; two: a tile element on that layer.
@@ -116,11 +113,7 @@ void F_TileExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* 
     RoomLayer* layer = ArgLayer(room, args, 0);
     const int32_t id = GetArgInt32(args, 1);
     if (!layer) return;
-    for (LayerElement* e = layer->elements.head; e; e = e->next) {
-        if (e->id != id) continue;
-        if (e->type == kElementTile) SetReal(result, 1.0);
-        return;
-    }
+    if (FirstWithIdIs(layer, id, kElementTile)) SetReal(result, 1.0);
 }
 
 void F_TileRegion(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)

@@ -56,10 +56,7 @@ void F_TilemapCreate(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
 
 void F_TilemapDestroy(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    SetReal(result, -1.0);
-    if (!CountIs(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
-    const int32_t id = GetArgInt32(args, 0);
-    if (CRoom* room = GetTargetRoom()) RemoveElementById(room, id, true, false);
+    DestroyElement(result, argc, args, "layer_tilemap_destroy() - wrong number of arguments");
 }
 
 void F_TilemapExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -73,11 +70,7 @@ void F_TilemapExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
         Notice("layer_tilemap_exists() - specified tilemap not found\n");
         return;
     }
-    for (LayerElement* e = layer->elements.head; e; e = e->next) {
-        if (e->id != id) continue;
-        if (e->type == kElementTilemap) SetReal(result, 1.0);
-        return;
-    }
+    if (FirstWithIdIs(layer, id, kElementTilemap)) SetReal(result, 1.0);
 }
 
 // The map read with a tilemap layer carries the layer's name; maps made at
