@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "game/run_state.h"
 #include "room/builtins_layer.h"
+#include "room/builtins_layer_tilemap.h"
 #include "room/layer_operations.h"
 #include "room/room.h"
 #include "vm/arg_getters.h"
@@ -44,6 +45,21 @@ LayerElement* ArgElement(CRoom* room, RValue* args, int i, int32_t type)
     return e && e->type == type ? e : nullptr;
 }
 
+bool FirstWithIdIs(const RoomLayer* layer, int32_t id, int32_t type)
+{
+    for (const LayerElement* e = layer->elements.head; e; e = e->next)
+        if (e->id == id) return e->type == type;
+    return false;
+}
+
+void DestroyElement(RValue& result, int32_t argc, RValue* args, const char* countMessage)
+{
+    SetReal(result, -1.0);
+    if (!CountIs(argc, 1, countMessage)) return;
+    const int32_t id = GetArgInt32(args, 0);
+    if (CRoom* room = GetTargetRoom()) RemoveElementById(room, id, true, false);
+}
+
 bool IsCurrentRoom(const CRoom* room) { return room != nullptr && room == g_RunState.currentRoom; }
 
 void Notice(const char* text)
@@ -76,5 +92,7 @@ void RegisterLayerBuiltins()
     RegisterLayerInstanceBuiltins();
     RegisterLayerBackgroundBuiltins();
     RegisterLayerSpriteBuiltins();
+    RegisterLayerTilemapBuiltins();
+    RegisterLayerTileBuiltins();
     RegisterLayerPendingBuiltins();
 }

@@ -26,6 +26,14 @@ RoomLayer* ArgLayer(CRoom* room, RValue* args, int i);
 // The element with the id in args[i] when it has the type, else null.
 LayerElement* ArgElement(CRoom* room, RValue* args, int i, int32_t type);
 
+// True when the first element of the layer with the id has the type.
+bool FirstWithIdIs(const RoomLayer* layer, int32_t id, int32_t type);
+
+// The "<family>_destroy" shape: removes the element with the id in args[0]
+// from the target room whatever its type (an automatic layer left empty goes
+// too, an instance is not destroyed); the result stays -1.
+void DestroyElement(RValue& result, int32_t argc, RValue* args, const char* countMessage);
+
 // True when the room is the one running (elements made there go live at once).
 bool IsCurrentRoom(const CRoom* room);
 

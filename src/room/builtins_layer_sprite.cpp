@@ -84,10 +84,7 @@ void F_SpriteCreate(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
 
 void F_SpriteDestroy(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    SetReal(result, -1.0);
-    if (!CountIs(argc, 1, "layer_sprite_destroy() - wrong number of arguments")) return;
-    const int32_t id = GetArgInt32(args, 0);
-    if (CRoom* room = GetTargetRoom()) RemoveElementById(room, id, true, false);
+    DestroyElement(result, argc, args, "layer_sprite_destroy() - wrong number of arguments");
 }
 
 void F_SpriteExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -98,11 +95,7 @@ void F_SpriteExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
     RoomLayer* layer = ArgLayer(GetTargetRoom(), args, 0);
     const int32_t id = GetArgInt32(args, 1);
     if (!layer) return;
-    for (LayerElement* e = layer->elements.head; e; e = e->next) {
-        if (e->id != id) continue;
-        if (e->type == kElementSprite) SetReal(result, 1.0);
-        return;
-    }
+    if (FirstWithIdIs(layer, id, kElementSprite)) SetReal(result, 1.0);
 }
 
 void F_SpriteGetId(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)

@@ -18,6 +18,7 @@
 #include "room/builtins_layer.h"
 #include "room/layer_operations.h"
 #include "room/layer_pools.h"
+#include "room/layers.h"
 #include "room/room.h"
 #include "sprite/background.h"
 #include "sprite/background_table.h"
@@ -26,6 +27,7 @@
 #include "support/recording_console.h"
 #include "support/value_builders.h"
 #include "vm/builtin_registry.h"
+#include "vm/string_values.h"
 
 namespace {
 
@@ -135,6 +137,34 @@ TEST_F(LayerDrawBuiltinsTest, DrawTilemapUsesTheGivenPlaceNotTheLayerOffset)
     }
     EXPECT_EQ(left, 4.0f);
     EXPECT_EQ(top, 8.0f);
+}
+
+// Edits made through the tilemap built-ins are what the next draw shows.
+TEST_F(LayerDrawBuiltinsTest, TilemapEditsShowInTheNextDraw)
+{
+    CreateNamedLayer(&room, 0, "T");
+    RValue layerName{};
+    NewStringRecord(&layerName, "T");
+    RValue id{};
+    std::vector<RValue> create{layerName, Real(0), Real(0), Real(0), Real(3), Real(1)};
+    testsupport::CallBuiltin("layer_tilemap_create", id, create);
+    ReleaseValue(&layerName);
+    EXPECT_TRUE(Draw("draw_tilemap", {id, Real(0), Real(0)}).empty());  // all cells empty
+    RValue ignored{};
+    std::vector<RValue> set{id, Real(2), Real(1), Real(0)};
+    testsupport::CallBuiltin("tilemap_set", ignored, set);
+    std::vector<Vertex24> v = Draw("draw_tilemap", {id, Real(0), Real(0)});
+    ASSERT_EQ(v.size(), 6u);
+    float left = v[0].x;
+    for (const Vertex24& p : v) left = std::min(left, p.x);
+    EXPECT_EQ(left, 16.0f);  // the second cell
+    std::vector<RValue> clear{id, Real(1)};
+    testsupport::CallBuiltin("tilemap_clear", ignored, clear);
+    EXPECT_EQ(Draw("draw_tilemap", {id, Real(0), Real(0)}).size(), 18u);
+    // The global mask hides index bits when drawing: 1 AND ~1 is empty.
+    TilemapGlobalMask = 0x7FFFFFFE;
+    EXPECT_TRUE(Draw("draw_tilemap", {id, Real(0), Real(0)}).empty());
+    TilemapGlobalMask = kTilemapDefaultMask;
 }
 
 }  // namespace
