@@ -16,6 +16,7 @@
 #include "game/instance_access.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
+#include "layer_test_rooms.h"
 #include "room/builtins_layer.h"
 #include "room/builtins_layer_sprite.h"
 #include "room/layer_operations.h"
@@ -59,10 +60,7 @@ protected:
         for (RValue& v : held_) ReleaseValue(&v);
         held_.clear();
         DebugConsole = savedConsole_;
-        FreeRoomLayers(&room);
-        for (int32_t r = 0; r < Room_Count(); ++r)
-            if (CRoom* stored = Room_Data(r)) FreeRoomLayers(stored);
-        Room_Free();
+        FreeTestRoomsAndLayers(&room);
         g_RunState.currentRoom = nullptr;
         TargetRoom = -1;
         ForceDrawDepth = false;

@@ -9,6 +9,7 @@
 #include "core/array_ref.h"
 #include "core/console.h"
 #include "game/run_state.h"
+#include "layer_test_rooms.h"
 #include "room/builtins_layer.h"
 #include "room/layer_operations.h"
 #include "room/layer_pools.h"
@@ -45,10 +46,7 @@ protected:
         for (RValue& v : held_) ReleaseValue(&v);
         held_.clear();
         DebugConsole = savedConsole_;
-        FreeRoomLayers(&room);
-        for (int32_t r = 0; r < Room_Count(); ++r)
-            if (CRoom* stored = Room_Data(r)) FreeRoomLayers(stored);
-        Room_Free();
+        FreeTestRoomsAndLayers(&room);
         g_RunState.currentRoom = nullptr;
         TargetRoom = -1;
     }
