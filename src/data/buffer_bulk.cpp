@@ -15,6 +15,7 @@
 #include "core/digest.h"
 #include "core/memory_manager.h"
 #include "data/buffer.h"
+#include "data/buffer_pieces.h"
 #include "data/file_whole.h"
 #include "objmodel/standard_setup.h"
 #include "vm/string_values.h"
@@ -106,22 +107,8 @@ int32_t CopyMemoryIntoBuffer(IBuffer* buffer, const uint8_t* source, int32_t sou
         RaiseUsedSize(buffer, d + n);
         return static_cast<int32_t>(d + n);
     }
-    while (n > 0) {
-        const int64_t piece = std::min({n, size - d, sourceLength - s});
-        std::memmove(data + d, source + s, static_cast<size_t>(piece));
-        RaiseUsedSize(buffer, d + piece);
-        n -= piece;
-        d += piece;
-        s += piece;
-        if (d == size) {
-            if (!destWraps) break;
-            d = 0;
-        }
-        if (s == sourceLength) {
-            if (!sourceWraps) break;
-            s = 0;
-        }
-    }
+    d = CopyRegionPieces(data, size, d, destWraps, source, sourceLength, s, sourceWraps, n,
+                         [&](int64_t end) { RaiseUsedSize(buffer, end); });
     return static_cast<int32_t>(d);
 }
 

@@ -17,12 +17,15 @@
 #include "gfx/vertex_batch.h"
 #include "gfx/vertex_buffer.h"
 #include "gfx/vertex_format.h"
-#include "support/raised_message.h"
-#include "vm/builtin_registry.h"
 
 namespace {
 
 using file_test::Arg;
+
+// The file tests' call helper, reached without their folders.
+struct Caller : file_test::FileTestEnv {
+    using FileTestEnv::Call;
+};
 
 constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0xFF00FF00;
 
@@ -44,19 +47,7 @@ protected:
     }
     static file_test::CallResult Run(const char* name, std::vector<Arg> args)
     {
-        file_test::CallResult out;
-        int32_t index = -1;
-        if (!FindFunctionByName(name, &index)) {
-            ADD_FAILURE() << "no built-in " << name;
-            return out;
-        }
-        std::vector<RValue> raw;
-        for (const Arg& a : args) raw.push_back(a.value);
-        out.error = testsupport::RaisedMessage([&] {
-            BuiltinFunctionAt(index)->handler(out.value, nullptr, nullptr, static_cast<int32_t>(raw.size()),
-                                              raw.empty() ? nullptr : raw.data());
-        });
-        return out;
+        return Caller::Call(name, std::move(args));
     }
     static int32_t Filled(int32_t w, int32_t h, uint32_t colour)
     {
