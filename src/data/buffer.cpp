@@ -334,15 +334,9 @@ int32_t CopyBufferRegionToMemory(uint8_t* dest, int32_t destLength, const uint8_
                                  bool sourceWraps)
 {
     if (dest == nullptr || source == nullptr || sourceLength < 1 || destLength < 1) return -1;
-    int64_t n = count < 0 ? sourceLength : count;
+    int64_t n = count;
     int64_t s = sourceOffset;
-    if (sourceWraps) {
-        s = WrapIndex(s, sourceLength);
-        sourceWraps = s + n > sourceLength;
-    } else {
-        s = std::min<int64_t>(std::max<int64_t>(s, 0), sourceLength - 1);
-        n = std::min<int64_t>(n, sourceLength - s);
-    }
+    SourceRange(sourceLength, &s, &n, &sourceWraps);
     int64_t d = std::max(destOffset, 0);
     if (destWraps) {
         d %= destLength;

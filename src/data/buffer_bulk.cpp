@@ -75,15 +75,9 @@ int32_t CopyMemoryIntoBuffer(IBuffer* buffer, const uint8_t* source, int32_t sou
                              int32_t count, int32_t destOffset, bool allowGrowth, bool destWraps, bool sourceWraps)
 {
     if (buffer == nullptr || source == nullptr || sourceLength < 1) return -1;
-    int64_t n = count < 0 ? sourceLength : count;
+    int64_t n = count;
     int64_t s = sourceOffset;
-    if (sourceWraps) {
-        s = WrapIndex(s, sourceLength);
-        sourceWraps = s + n > sourceLength;
-    } else {
-        s = std::min<int64_t>(std::max<int64_t>(s, 0), sourceLength - 1);
-        n = std::min<int64_t>(n, sourceLength - s);
-    }
+    SourceRange(sourceLength, &s, &n, &sourceWraps);
     int64_t d = std::max(destOffset, 0);
     if (allowGrowth && buffer->kind == BUFFER_GROW) {
         if (d + n > kMaxBufferSize) return -1;

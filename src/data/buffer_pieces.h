@@ -7,6 +7,23 @@
 #include <cstdint>
 #include <cstring>
 
+// The source side of a region copy (length above 0): a negative count runs
+// to the end; a wrapping source brings the offset into range and stays
+// wrapping only when the count runs past its end; otherwise offset and count
+// are clamped to it.
+inline void SourceRange(int32_t length, int64_t* offset, int64_t* count, bool* wraps)
+{
+    if (*count < 0) *count = length;
+    if (*wraps) {
+        const int64_t r = *offset % length;
+        *offset = r < 0 ? r + length : r;
+        *wraps = *offset + *count > length;
+    } else {
+        *offset = std::min<int64_t>(std::max<int64_t>(*offset, 0), length - 1);
+        *count = std::min<int64_t>(*count, length - *offset);
+    }
+}
+
 // Copies n bytes from source + s into dest + d; after each piece
 // onPiece(end of the piece in dest) runs. Gives the final destination
 // offset (after wrapping). Offsets lie inside their sides.
