@@ -1,7 +1,7 @@
 // libFuzzer target over binary buffers driven by untrusted bytes: a buffer of
 // any kind, size and alignment takes a sequence of typed writes, reads, peeks,
-// pokes, seeks, resizes, byte copies and region copies with hostile offsets
-// and counts, and then the value save format reads its own bytes back
+// pokes, seeks, resizes, byte copies, region copies, fills, digests, base64
+// and zlib streams with hostile offsets and counts, and then the value save format reads its own bytes back
 // through the buffer. Every step must stay inside the buffer's storage.
 //
 // Input layout:
@@ -12,6 +12,7 @@
 //               signed argument (offset, count or value); short tails are
 //               dropped
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -40,7 +41,7 @@ void Step(IBuffer& b, uint8_t op, int32_t type, int32_t arg, const uint8_t* rest
     RValue out{};
     out.kind = VALUE_UNDEFINED;
     uint8_t scratch[256] = {};
-    switch (op % 12) {
+    switch (op % 19) {
     case 0:
         b.Write(type, &value);
         break;
@@ -77,8 +78,39 @@ void Step(IBuffer& b, uint8_t op, int32_t type, int32_t arg, const uint8_t* rest
         std::memcpy(scratch, rest, static_cast<size_t>(restSize < 255 ? restSize : 255));
         b.WriteBufferString(reinterpret_cast<const char*>(scratch));
         break;
-    default:
+    case 11:
         FreeBlockVM(b.ReadBufferStringDup());
+        break;
+    case 12:
+        CopyMemoryIntoBuffer(&b, rest, restSize, arg >> 8, Bounded(type * 97 - 300), Bounded(arg), (type & 1) != 0,
+                             (type & 2) != 0, (type & 4) != 0);
+        break;
+    case 13:
+        b.Fill(arg >> 8, Bounded(arg), type, &value, (type & 8) != 0 ? (arg & 15) : -1, (type & 1) != 0);
+        break;
+    case 14:
+        b.MD5(&out, arg >> 8, Bounded(arg));
+        b.SHA1(&out, arg, Bounded(arg >> 8));
+        b.CRC32(&out, arg >> 4, Bounded(arg));
+        break;
+    case 15: {
+        std::memcpy(scratch, rest, static_cast<size_t>(restSize < 255 ? restSize : 255));
+        b.Base64Decode(reinterpret_cast<const char*>(scratch), Bounded(arg), Bounded(type * 31 - 100));
+        b.Base64Encode(&out, arg >> 8, Bounded(arg));
+        break;
+    }
+    case 16: {
+        int32_t length = 0;
+        std::free(b.Decompress(&length));
+        break;
+    }
+    case 17: {
+        int32_t length = 0;
+        std::free(b.Compress(arg >> 8, Bounded(arg), &length));
+        break;
+    }
+    default:
+        b.CopyTo(arg >> 8, Bounded(arg), &b, Bounded(type * 53 - 200));
         break;
     }
     ReleaseValue(&out);

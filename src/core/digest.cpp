@@ -251,6 +251,13 @@ uint32_t Crc32Buffer(const void* bytes, size_t count)
     return Crc32Run(0xFFFFFFFFu, static_cast<const uint8_t*>(bytes), count);
 }
 
+uint32_t Crc32Continue(uint32_t reg, const void* bytes, size_t count)
+{
+    EnsureCrcTable();
+    if (bytes == nullptr) return reg;
+    return Crc32Run(reg, static_cast<const uint8_t*>(bytes), count);
+}
+
 uint32_t Crc32StringOrNull(const char* text)
 {
     EnsureCrcTable();

@@ -48,5 +48,7 @@ int Sha1_Result(Sha1Context* ctx);
 // thread. The checksums below build it themselves when nobody has yet.
 void Crc32_InitTable();
 uint32_t Crc32Buffer(const void* bytes, size_t count);
+// Feeds more bytes into a running register (start with 0xFFFFFFFF).
+uint32_t Crc32Continue(uint32_t reg, const void* bytes, size_t count);
 // A null text gives 0xFFFFFFFF, the same as the empty text.
 uint32_t Crc32StringOrNull(const char* text);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/buffer_pieces.h"
+
 namespace {
 
 uint8_t* AlignAddress(void* storage, int32_t alignment)
@@ -332,15 +334,9 @@ int32_t CopyBufferRegionToMemory(uint8_t* dest, int32_t destLength, const uint8_
                                  bool sourceWraps)
 {
     if (dest == nullptr || source == nullptr || sourceLength < 1 || destLength < 1) return -1;
-    int64_t n = count < 0 ? sourceLength : count;
+    int64_t n = count;
     int64_t s = sourceOffset;
-    if (sourceWraps) {
-        s = WrapIndex(s, sourceLength);
-        sourceWraps = s + n > sourceLength;
-    } else {
-        s = std::min<int64_t>(std::max<int64_t>(s, 0), sourceLength - 1);
-        n = std::min<int64_t>(n, sourceLength - s);
-    }
+    SourceRange(sourceLength, &s, &n, &sourceWraps);
     int64_t d = std::max(destOffset, 0);
     if (destWraps) {
         d %= destLength;
@@ -353,20 +349,6 @@ int32_t CopyBufferRegionToMemory(uint8_t* dest, int32_t destLength, const uint8_
         if (n > 0) std::memmove(dest + d, source + s, static_cast<size_t>(n));
         return static_cast<int32_t>(d + n);
     }
-    while (n > 0) {
-        const int64_t piece = std::min({n, destLength - d, sourceLength - s});
-        std::memmove(dest + d, source + s, static_cast<size_t>(piece));
-        n -= piece;
-        d += piece;
-        s += piece;
-        if (d == destLength) {
-            if (!destWraps) break;
-            d = 0;
-        }
-        if (s == sourceLength) {
-            if (!sourceWraps) break;
-            s = 0;
-        }
-    }
+    d = CopyRegionPieces(dest, destLength, d, destWraps, source, sourceLength, s, sourceWraps, n, [](int64_t) {});
     return static_cast<int32_t>(d);
 }

@@ -79,22 +79,33 @@ public:
     // Writes bytes 0..used size-1 (offset and count clamped to them; a
     // negative count runs to the end) into the save area; true on success.
     virtual bool Save(const char* fileName, int32_t offset, int32_t count);
-    // The bulk operations below are minimal here (they do nothing and report
-    // failure); the buffer built-ins give them their bodies.
+    // Reads a whole file (save area first, then the bundle; web addresses are
+    // refused) and copies the range into the buffer at destOffset: 1 when the
+    // file was read, also when nothing was copied; 0 otherwise.
     virtual int32_t Load(const char* fileName, int32_t sourceOffset, int32_t count, int32_t destOffset);
+    // Base64 text of the used range (offset, count) into out.
     virtual void Base64Encode(RValue* out, int32_t offset, int32_t count);
+    // 1 when the text decoded to at least one byte, copied at destOffset.
     virtual int32_t Base64Decode(const char* text, int32_t destOffset, int32_t count);
+    // Digests of (offset, count) of the whole size; a wrap buffer's range runs
+    // on round from byte 0. Hexadecimal strings, the CRC-32 register a real.
     virtual void MD5(RValue* out, int32_t offset, int32_t count);
     virtual void SHA1(RValue* out, int32_t offset, int32_t count);
     virtual void CRC32(RValue* out, int32_t offset, int32_t count);
     // The new used size. A negative size (or one past kMaxBufferSize) is
     // refused: the buffer stays as it is.
     virtual int32_t Resize(int32_t newSize);
+    // Copies (sourceOffset, count) of this buffer into dest at destOffset.
     virtual void CopyTo(int32_t sourceOffset, int32_t count, IBuffer* dest, int32_t destOffset);
+    // A fill of (offset, count) with the value's bytes: on the alignment grid,
+    // or every elementLimit bytes when that is above 0.
     virtual void Fill(int32_t offset, int32_t count, int32_t type, RValue* value, int32_t elementLimit,
                       bool zeroPadding);
+    // The surface's pixels, row by row, written at the position.
     virtual void GetSurface(int32_t surfaceId);
+    // Bytes offset.. as the surface's pixels, when all of them are there.
     virtual void SetSurface(int32_t surfaceId, int32_t offset);
+    // zlib streams: new malloc blocks (the caller frees them), or null.
     virtual uint8_t* Compress(int32_t offset, int32_t count, int32_t* outLength);
     virtual uint8_t* Decompress(int32_t* outLength);
 
@@ -148,6 +159,17 @@ public:
 // IEEE 754 half precision.
 uint16_t FloatToHalf(double value);
 double HalfToFloat(uint16_t half);
+
+// Copies count bytes (negative: all) of source from sourceOffset into the
+// buffer at destOffset; a grow buffer grows to fit when allowGrowth is set,
+// either side may wrap round its end. The destination offset after the last
+// byte, or -1 when nothing can be copied. The used size follows each piece.
+int32_t CopyMemoryIntoBuffer(IBuffer* buffer, const uint8_t* source, int32_t sourceLength, int32_t sourceOffset,
+                             int32_t count, int32_t destOffset, bool allowGrowth, bool destWraps, bool sourceWraps);
+
+// The part of the used range that (offset, count) names: start and length
+// (0 for an empty buffer). A negative count runs to the end.
+void CopyBufferUsedRange(const IBuffer& buffer, int32_t offset, int32_t count, int32_t* start, int32_t* length);
 
 // Copies count bytes (negative: all) of source from sourceOffset into dest at
 // destOffset; either side may wrap round its end. Gives the destination offset

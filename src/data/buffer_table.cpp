@@ -100,6 +100,13 @@ int32_t CreateBufferFromMemory(void* bytes, int32_t size, bool ownsStorage, int3
     return slot;
 }
 
+int32_t AddBuffer(IBuffer* buffer)
+{
+    const int32_t slot = ReserveSlot();
+    StoreSlot(slot, buffer);
+    return slot;
+}
+
 IBuffer* GetBuffer(int32_t index)
 {
     std::lock_guard<std::mutex> lock(BufferAlloc());

@@ -13,6 +13,8 @@ int32_t CreateBuffer(int32_t size, int32_t kind, int32_t alignment);
 // Fast buffers copy the bytes; other kinds are made over them (freed with
 // free() when ownsStorage is set). The used size is size.
 int32_t CreateBufferFromMemory(void* bytes, int32_t size, bool ownsStorage, int32_t kind, int32_t alignment);
+// Stores a buffer made elsewhere (new'd) in a new slot; its index.
+int32_t AddBuffer(IBuffer* buffer);
 // Null for an index out of range or an empty slot.
 IBuffer* GetBuffer(int32_t index);
 void FreeBuffer(int32_t index);

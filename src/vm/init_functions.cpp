@@ -1,6 +1,7 @@
 #include "vm/init_functions.h"
 
 #include "core/console.h"
+#include "data/builtins_buffer.h"
 #include "data/builtins_ds.h"
 #include "data/builtins_file.h"
 #include "game/builtins_instance.h"
@@ -47,7 +48,7 @@ const FunctionFamily kFamilies[] = {
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {RegisterGamepadBuiltins}},
-    {"Buffers..", {nullptr, InitVertexBuilderFunctions}},  // buffers, then the vertex builder
+    {"Buffers..", {InitBufferFunctions, InitVertexBuilderFunctions}},  // buffers, then the vertex builder
     {"Networking..", {}},
     {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},  // shaders, vertex formats, Steam, push notifications
     {"Pellix..", {RegisterInternalBuiltins}},       // platform services, ending with the object model's internal built-ins
