@@ -19,6 +19,7 @@
 #include "game/timelines.h"
 #include "gfx/camera.h"
 #include "gfx/shader_table.h"
+#include "gfx/texture_groups.h"
 #include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
 #include "physics/path_table.h"
@@ -95,6 +96,16 @@ bool KeepTexturePages(Walk&, const ChunkRef& c, std::string*)
     s_kept.tpag = c.data;
     s_kept.tpagSize = c.size;
     return true;
+}
+
+bool ReadTextureGroups(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return TGIN_Load(w.image, w.size, c.data, c.size, error);
+}
+
+bool ReadEmbeddedImages(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return EMBI_Load(w.image, w.size, c.data, c.size, error);
 }
 
 bool ReadTextures(Walk& w, const ChunkRef& c, std::string* error)
@@ -190,9 +201,9 @@ const ChunkRow kChunkTable[] = {
     {"SEQN", NotYetRead},      // sequences
     {"TAGS", ReadTags},
     {"ROOM", ReadRooms},
-    {"EMBI", NotYetRead},      // embedded images, then the particle shapes
+    {"EMBI", ReadEmbeddedImages},
     {"TPAG", KeepTexturePages},
-    {"TGIN", NotYetRead},      // texture groups
+    {"TGIN", ReadTextureGroups},
     {"CODE", ReadCode},
     {"FUNC", ReadFunctions},
     {"FEDS", NotYetRead},      // effect descriptions
@@ -284,6 +295,8 @@ bool ProcessChunks(uint8_t* image, size_t size)
     Font_Init();
     Script_Init();
     Path_Clear();
+    TextureGroup_Clear();  // names and lists point into the image being replaced
+    EMBI_Clear();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
     struct BackToGenerationZero {
         ~BackToGenerationZero() { GC_SetCurrentAllocGeneration(0); }
@@ -319,4 +332,9 @@ const std::vector<int32_t>& GLOB_CodeIndices() { return s_kept.glob; }
 const std::vector<int32_t>& KVEN_CodeIndices() { return s_kept.kven; }
 const std::vector<int32_t>& TXTR_Remap() { return s_kept.remap; }
 
-void ChunkDispatch_Reset() { s_kept = KeptTables{}; }
+void ChunkDispatch_Reset()
+{
+    s_kept = KeptTables{};
+    TextureGroup_Clear();
+    EMBI_Clear();
+}
