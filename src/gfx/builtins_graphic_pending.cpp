@@ -1,5 +1,5 @@
-// Rows of the drawing group whose handlers come with their own subsystems:
-// texture and font queries, and skeletons.
+// Rows of the drawing group whose handlers come with their own subsystem:
+// skeletons.
 // They are registered now, in their places, so that function indices stay
 // stable; until their subsystem lands each raises a runtime error naming the
 // built-in and what is missing, never a made-up result. The skeleton blend-mode switch is real: it is only a stored byte.
@@ -14,11 +14,6 @@
 namespace {
 
 const char* Running() { return RunningBuiltinName ? RunningBuiltinName : "<unknown>"; }
-
-void F_PendingTextureQuery(RValue&, CInstance*, CInstance*, int32_t, RValue*)
-{
-    RaiseRuntimeError("%s() - not available: texture, sprite and font queries are not built yet", Running());
-}
 
 void F_PendingSkeleton(RValue&, CInstance*, CInstance*, int32_t, RValue*)
 {
@@ -35,23 +30,6 @@ void F_DrawGetEnableSkeletonBlendmodes(RValue& result, CInstance*, CInstance*, i
 {
     Graphic_SetReal(result, g_SkeletonBlendModes ? 1.0 : 0.0);
 }
-
-// tileset_get_texture and tileset_get_uvs register with the layers.
-const GraphicFunctionRow kTextureQueryRows[] = {
-    {"texture_get_width", F_PendingTextureQuery, 1},
-    {"texture_get_height", F_PendingTextureQuery, 1},
-    {"texture_get_uvs", F_PendingTextureQuery, 1},
-    {"texture_preload", F_PendingTextureQuery, 1},
-    {"texture_set_priority", F_PendingTextureQuery, 2},
-    {"texture_global_scale", F_PendingTextureQuery, 1},
-    {"sprite_get_texture", F_PendingTextureQuery, 2},
-    {"sprite_get_uvs", F_PendingTextureQuery, 2},
-    {"sprite_get_info", F_PendingTextureQuery, 1},
-    {"font_get_texture", F_PendingTextureQuery, 1},
-    {"font_get_uvs", F_PendingTextureQuery, 2},
-    {"font_get_info", F_PendingTextureQuery, 1},
-    {"font_cache_glyph", F_PendingTextureQuery, 2},
-};
 
 const GraphicFunctionRow kSkeletonRows[] = {
     {"skeleton_animation_set", F_PendingSkeleton, 1},
@@ -102,5 +80,4 @@ const GraphicFunctionRow kSkeletonRows[] = {
 
 }  // namespace
 
-GraphicFunctionRows TextureQueryFunctionRows() { return {kTextureQueryRows, std::size(kTextureQueryRows)}; }
 GraphicFunctionRows SkeletonFunctionRows() { return {kSkeletonRows, std::size(kSkeletonRows)}; }

@@ -502,7 +502,7 @@ TEST_F(LayerBuiltinsTest, SpriteIdIsTheFirstElementOfThatName)
 
 TEST_F(LayerBuiltinsTest, RowsOfLaterSubsystemsRaiseNamingTheBuiltIn)
 {
-    for (const char* name : {"tilemap_get", "layer_tile_x", "layer_sequence_create", "tileset_get_uvs"}) {
+    for (const char* name : {"tilemap_get", "layer_tile_x", "layer_sequence_create", "tilemap_x"}) {
         const std::string message = Error(name, {});
         EXPECT_EQ(message.rfind(std::string(name) + "() - not available", 0), 0u) << message;
     }
