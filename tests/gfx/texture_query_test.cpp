@@ -23,6 +23,7 @@
 #include "sprite/font.h"
 #include "sprite/font_table.h"
 #include "sprite/sprite.h"
+#include "sprite/font_truetype_support.h"
 #include "sprite/sprite_table.h"
 #include "sprites_chunk_writer.h"
 #include "support/builtin_call_support.h"
@@ -301,6 +302,32 @@ TEST_F(TextureQueries, SpriteFontGlyphsHoldTheirFrame)
     ASSERT_EQ(glyphs.Kind(), VALUE_OBJECT);
     EXPECT_EQ(Members(*glyphs.obj->FindMember("X")), (MemberList{{"char", "0"}}));
     EXPECT_EQ(Members(*glyphs.obj->FindMember("Z")), (MemberList{{"char", "2"}}));
+}
+
+TEST_F(TextureQueries, TrueTypeFontsAnswerFromTheirGlyphCache)
+{
+    LoadGame();
+    FontGameFolder folder;
+    folder.SetUp();
+    const int32_t font = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
+    ASSERT_GE(font, 0);
+    const CFontKV* record = Font_Data(font);
+    const RValue at = Call("font_cache_glyph", {Real(font), Real('W')});
+    MemberList place = Members(at);
+    ASSERT_EQ(place.size(), 2u);
+    const FontGlyph* w = Font_Data(font)->GetGlyph('W', false);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(place["x"], std::to_string(w->X())) << "no entry: the glyph's place in the cache";
+    EXPECT_EQ(place["y"], std::to_string(w->Y()));
+    const RValue texture = Call("font_get_texture", {Real(font)});
+    EXPECT_EQ(texture.i64, record->CacheTexture());
+    EXPECT_EQ(Uvs("font_get_uvs", {Real(font)}), (std::vector<double>{0, 0, 1, 1}));
+    MemberList info = Members(Call("font_get_info", {Real(font)}));
+    EXPECT_EQ(info["texture"], std::to_string(record->CacheTexture()));
+    EXPECT_EQ(info["spriteIndex"], "-1");
+    EXPECT_EQ(info["size"], "12");
+    Font_Free();
+    folder.TearDown();
 }
 
 TEST_F(TextureQueries, SpriteInfoOfABitmapSpriteListsItsFramesInOrder)
