@@ -19,6 +19,7 @@
 #include "game/timelines.h"
 #include "gfx/camera.h"
 #include "gfx/shader_table.h"
+#include "gfx/texture_groups.h"
 #include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
 #include "physics/path_table.h"
@@ -96,6 +97,16 @@ bool KeepTexturePages(Walk&, const ChunkRef& c, std::string*)
     s_kept.tpag = c.data;
     s_kept.tpagSize = c.size;
     return true;
+}
+
+bool ReadTextureGroups(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return TGIN_Load(w.image, w.size, c.data, c.size, error);
+}
+
+bool ReadEmbeddedImages(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return EMBI_Load(w.image, w.size, c.data, c.size, error);
 }
 
 bool ReadTextures(Walk& w, const ChunkRef& c, std::string* error)
@@ -193,9 +204,9 @@ const ChunkRow kChunkTable[] = {
     {"SEQN", ReadSequences},
     {"TAGS", ReadTags},
     {"ROOM", ReadRooms},
-    {"EMBI", NotYetRead},      // embedded images, then the particle shapes
+    {"EMBI", ReadEmbeddedImages},
     {"TPAG", KeepTexturePages},
-    {"TGIN", NotYetRead},      // texture groups
+    {"TGIN", ReadTextureGroups},
     {"CODE", ReadCode},
     {"FUNC", ReadFunctions},
     {"FEDS", NotYetRead},      // effect descriptions
@@ -287,6 +298,8 @@ bool ProcessChunks(uint8_t* image, size_t size)
     Font_Init();
     Script_Init();
     Path_Clear();
+    TextureGroup_Clear();  // names and lists point into the image being replaced
+    EMBI_Clear();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
     struct BackToGenerationZero {
         ~BackToGenerationZero() { GC_SetCurrentAllocGeneration(0); }
@@ -322,4 +335,9 @@ const std::vector<int32_t>& GLOB_CodeIndices() { return s_kept.glob; }
 const std::vector<int32_t>& KVEN_CodeIndices() { return s_kept.kven; }
 const std::vector<int32_t>& TXTR_Remap() { return s_kept.remap; }
 
-void ChunkDispatch_Reset() { s_kept = KeptTables{}; }
+void ChunkDispatch_Reset()
+{
+    s_kept = KeptTables{};
+    TextureGroup_Clear();
+    EMBI_Clear();
+}

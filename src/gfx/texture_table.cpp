@@ -237,4 +237,3 @@ void Texture_FreeFromBlocksIn(const void* begin, size_t size)
     }
 }
 
-void TextureGroup_RemapTextures(const int32_t*, int32_t) {}

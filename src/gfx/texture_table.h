@@ -90,5 +90,3 @@ void Texture_ClearTable();
 void Texture_FreeFromBlocksIn(const void* begin, size_t size);
 void Texture_FreeAll();
 
-// Texture groups are not read yet, so there is nothing to remap.
-void TextureGroup_RemapTextures(const int32_t* remap, int32_t count);

@@ -1,6 +1,7 @@
 // The rows of the layer family whose subsystems are not built yet: each
 // raises a runtime error naming the built-in, so a game that reaches one
 // stops with a clear message instead of running on with a wrong result.
+#include "gfx/builtins_texture_query.h"
 #include "room/builtins_layer_common.h"
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
@@ -12,7 +13,7 @@ void F_LayerRowNotAvailable(RValue& result, CInstance*, CInstance*, int32_t, RVa
     layer_builtins::SetReal(result, -1.0);
     const char* name = RunningBuiltinName ? RunningBuiltinName : "this function";
     RaiseRuntimeError(
-        "%s() - not available: sequence elements and tileset queries are not supported yet",
+        "%s() - not available: sequence elements are not supported yet",
         name);
 }
 
@@ -46,9 +47,6 @@ const char* const kPendingNames[] = {
     "layer_sequence_get_instance",
     "layer_sequence_is_paused",
     "layer_sequence_is_finished",
-    // tileset query
-    "tileset_get_texture",
-    "tileset_get_uvs",
 };
 
 }  // namespace
@@ -56,4 +54,6 @@ const char* const kPendingNames[] = {
 void RegisterLayerPendingBuiltins()
 {
     for (const char* name : kPendingNames) layer_builtins::Register(name, F_LayerRowNotAvailable);
+    layer_builtins::Register("tileset_get_texture", F_TilesetGetTexture);
+    layer_builtins::Register("tileset_get_uvs", F_TilesetGetUvs);
 }

@@ -23,6 +23,10 @@ public:
     int32_t FirstAnimationFrameCount() const { return 1; }
     // The slots under a point; none while no skeleton loads.
     bool FindSlotsAt(CInstance*, float, float, float, CDS_List*) const { return false; }
+    // The pages of its atlas and the texture slot of each; none while no
+    // skeleton loads.
+    int32_t GetAtlasPageCount() const { return 0; }
+    int32_t GetAtlasPageTexture(int32_t) const { return -1; }
 };
 
 // The skeleton runtime's last error text; the sprite loader replaces it with

@@ -92,8 +92,7 @@ TEST_F(DrawBuiltinsTest, ColourAndColorNamesShareTheirHandlers)
 
 TEST_F(DrawBuiltinsTest, BuiltInsWhoseHandlersComeLaterRaiseNamingThemselves)
 {
-    for (const char* name : {"window_set_caption", "display_get_width",
-                             "texture_get_width", "skeleton_animation_get", "font_get_uvs"}) {
+    for (const char* name : {"skeleton_animation_get", "skeleton_bone_list"}) {
         const std::string message = Raised(name, std::vector<RValue>(4, Real(0)));
         EXPECT_EQ(message.rfind(std::string(name) + "() - not available: ", 0), 0u) << message;
     }

@@ -500,7 +500,7 @@ TEST_F(LayerBuiltinsTest, SpriteIdIsTheFirstElementOfThatName)
 
 TEST_F(LayerBuiltinsTest, RowsOfLaterSubsystemsRaiseNamingTheBuiltIn)
 {
-    for (const char* name : {"layer_sequence_create", "tileset_get_uvs"}) {
+    for (const char* name : {"layer_sequence_create", "layer_sequence_x"}) {
         const std::string message = Error(name, {});
         EXPECT_EQ(message.rfind(std::string(name) + "() - not available", 0), 0u) << message;
     }
