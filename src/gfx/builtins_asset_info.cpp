@@ -2,6 +2,7 @@
 // of sprites and fonts, members added in a fixed order. A missing sprite or
 // font leaves the info result undefined without an error.
 #include <cstdint>
+#include <vector>
 
 #include "core/array_ref.h"
 #include "core/object_base.h"
@@ -10,6 +11,7 @@
 #include "gfx/texture_table.h"
 #include "objmodel/property_access.h"
 #include "sequence/sequence_asset.h"
+#include "sequence/sequence_tracks.h"
 #include "sprite/font.h"
 #include "sprite/font_table.h"
 #include "sprite/nine_slice.h"
@@ -105,6 +107,49 @@ QvObjectBase* GlyphStruct(const FontGlyph& g, int32_t entryX, int32_t entryY)
     return s;
 }
 
+
+// The arrays a sprite's own sequence adds: one {frame, message} per message
+// of its message-event keyframes, and one {frame, image_index} per key of its
+// sprite-frames track (each only when the sequence has that part).
+void AddSequenceArrays(QvObjectBase* info, const CSequence& sequence)
+{
+    std::vector<CTrackKeyBase*> keys;
+    if (const auto* store = sequence.messageEventKeyframes) {
+        RValue messages = NewArray();
+        for (int32_t i = 0; i < store->count; ++i) {
+            const KeyframeBase* keyframe = store->keyframes[i];
+            keys.clear();
+            keyframe->CollectChannelKeys(&keys);
+            for (const CTrackKeyBase* k : keys) {
+                const auto* key = static_cast<const CMessageEventKey*>(k);
+                for (int32_t m = 0; m < key->messageCount; ++m) {
+                    QvObjectBase* item = NewPlainObject();
+                    item->AddRealMember("frame", keyframe->frame);
+                    item->AddStringMember("message", key->messages[m] ? key->messages[m] : "");
+                    Array_PushValue(&messages, ObjectValue(item));
+                }
+            }
+        }
+        AddArrayMember(info, "messages", &messages);
+    }
+    if (sequence.firstTrack != nullptr && sequence.firstTrack->type == kTrackSpriteFrames) {
+        const auto* track = static_cast<const CSequenceSpriteFramesTrack*>(sequence.firstTrack);
+        const auto* store = track->Keys();
+        RValue frames = NewArray();
+        for (int32_t i = 0; store != nullptr && i < store->count; ++i) {
+            const KeyframeBase* keyframe = store->keyframes[i];
+            keys.clear();
+            keyframe->CollectChannelKeys(&keys);
+            for (const CTrackKeyBase* k : keys) {
+                QvObjectBase* item = NewPlainObject();
+                item->AddRealMember("frame", keyframe->frame);
+                item->AddIntMember("image_index", static_cast<const CSpriteFramesTrackKey*>(k)->imageIndex);
+                Array_PushValue(&frames, ObjectValue(item));
+            }
+        }
+        AddArrayMember(info, "frame_info", &frames);
+    }
+}
 }  // namespace
 
 void F_SpriteGetInfo(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -145,6 +190,7 @@ void F_SpriteGetInfo(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
         info->AddObjectMember("nineslice", sprite->nineSlice);
     else
         AddUndefinedMember(info, "nineslice");
+    if (sprite->sequence != nullptr) AddSequenceArrays(info, *sprite->sequence);
 }
 
 void F_FontGetInfo(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)

@@ -80,7 +80,35 @@ protected:
         spr3.width = 4;
         spr3.height = 4;
         spr3.frames = {1, 1, 1};
-        kvtool::SetSpritesChunk(w, {three, four, spr3});
+        // "played" carries its own sequence: two messages at frame 1 and a
+        // sprite-frames track showing frames 0 and 2.
+        kvtool::SpriteSpec played = three;
+        played.name = "played";
+        played.extended = true;
+        played.recordVersion = 3;
+        played.hasSequence = true;
+        kvtool::SequenceSpec q;
+        q.name = "played_seq";
+        kvtool::TrackSpec track;
+        track.model = "GMSpriteFramesTrack";
+        for (int32_t i = 0; i < 2; ++i) {
+            kvtool::KeySpec key;
+            key.ints = {2 * i};
+            kvtool::KeyframeSpec frame;
+            frame.frame = float(2 * i);
+            frame.length = 2;
+            frame.keys = {key};
+            track.keyframes.push_back(frame);
+        }
+        q.tracks = {track};
+        kvtool::KeySpec message;
+        message.messages = {"a", "b"};
+        kvtool::KeyframeSpec messageFrame;
+        messageFrame.frame = 1;
+        messageFrame.keys = {message};
+        q.messages = {messageFrame};
+        played.sequence = {q};
+        kvtool::SetSpritesChunk(w, {three, four, spr3, played});
         kvtool::FontSpec font;
         font.name = "fnt";
         font.faceName = "Face";
@@ -362,6 +390,25 @@ TEST_F(TextureQueries, SpriteInfoOfABitmapSpriteListsItsFramesInOrder)
                           {"crop_width", "16"}, {"crop_height", "8"}, {"original_width", "20"},
                           {"original_height", "10"}, {"texture", "0"}}));
     EXPECT_EQ(Call("sprite_get_info", {Real(99)}).Kind(), VALUE_UNDEFINED);
+}
+
+TEST_F(TextureQueries, SpriteInfoListsTheMessagesAndFrameKeysOfTheSpritesOwnSequence)
+{
+    LoadGame();
+    EXPECT_EQ(Members(Call("sprite_get_info", {Real(Sprite_Find("four"))})).count("messages"), 0u);
+    const RValue info = Call("sprite_get_info", {Real(Sprite_Find("played"))});
+    ASSERT_EQ(info.Kind(), VALUE_OBJECT);
+    const RValue* messages = info.obj->FindMember("messages");
+    ASSERT_NE(messages, nullptr);
+    ASSERT_EQ(messages->Kind(), VALUE_ARRAY);
+    ASSERT_EQ(messages->arr->length, 2);
+    EXPECT_EQ(Members(messages->arr->items[0]), (MemberList{{"frame", "1"}, {"message", "a"}}));
+    EXPECT_EQ(Members(messages->arr->items[1]), (MemberList{{"frame", "1"}, {"message", "b"}}));
+    const RValue* frames = info.obj->FindMember("frame_info");
+    ASSERT_NE(frames, nullptr);
+    ASSERT_EQ(frames->arr->length, 2);
+    EXPECT_EQ(Members(frames->arr->items[0]), (MemberList{{"frame", "0"}, {"image_index", "0"}}));
+    EXPECT_EQ(Members(frames->arr->items[1]), (MemberList{{"frame", "2"}, {"image_index", "2"}}));
 }
 
 }  // namespace
