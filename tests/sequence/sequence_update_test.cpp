@@ -1,8 +1,10 @@
 // The per-frame sequence update: heads, flags, the node tree and matrices of
 // sequence elements in a room, and the evaluation of track parameters.
 #include <cmath>
+#include <memory>
 
 #include "core/matrix.h"
+#include "core/memory_manager.h"
 #include "core/timing.h"
 #include "room/layer_elements.h"
 #include "room/layer_operations.h"
@@ -12,6 +14,8 @@
 #include "sequence/eval_parameters.h"
 #include "sequence/head_position.h"
 #include "sequence/sequence_update.h"
+#include "sprite/sprite.h"
+#include "sprite/sprite_table.h"
 #include "sequence_fixture.h"
 
 namespace {
@@ -371,6 +375,58 @@ TEST_F(SequenceUpdateTest, TheNodeMatrixAppliesOriginScaleRotationThenPosition)
     // The point (-8, -6) turned by the rotation, then moved.
     EXPECT_NEAR(node.matrix[12], -8 * r.m[0] + -6 * r.m[4] + 10, 1e-4);
     EXPECT_NEAR(node.matrix[13], -8 * r.m[1] + -6 * r.m[5] + 20, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SequenceUpdateTest, AGraphicTrackTakesItsSpriteAndOriginOnlyFromEvaluatedPasses)
+{
+    auto sprite = std::make_unique<CSprite>();
+    sprite->xOrigin = 6;
+    sprite->yOrigin = 3;
+    const int32_t index = Sprite_AppendSlot(std::move(sprite));
+    CSequence* s = NewSequence(10.0f, 0.0f);  // the head stands still
+    auto* g = new CSequenceGraphicTrack();
+    auto* keys = Keys<CGraphicTrackKey>({0});
+    keys->Find(0)->value->spriteIndex = index;
+    ASSERT_TRUE(g->Keys()->AddKeyframe(0, 10, false, false, keys));
+    ASSERT_TRUE(g->Keys()->AddKeyframe(10, 10, false, false, nullptr));  // no channel keys: passed over
+    s->AddTrack(g);
+    CSequenceInstance* inst = InstanceOf(Play(s));
+    for (int32_t frame = 0; frame < 3; ++frame) SequenceManager_UpdateAll(&room);
+    TrackEvalNode* node = inst->rootEvalNode;
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->assetId, index);
+    EXPECT_FLOAT_EQ(node->xorigin, 6);
+    EXPECT_FLOAT_EQ(node->yorigin, 3);
+    EXPECT_FLOAT_EQ(node->matrix[12], -6);
+    EXPECT_FLOAT_EQ(node->matrix[13], -3);
+    inst->headPosition = 10.5f;
+    s->length = 30;
+    SequenceManager_UpdateAll(&room);
+    EXPECT_EQ(node->assetId, -1);
+    Sprite_Free();
+}
+
+TEST_F(SequenceUpdateTest, SteadyFramesKeepNoNewBlocks)
+{
+    CSequence* s = NewSequence(100.0f, 30.0f, kLoopRepeat);
+    for (int32_t i = 0; i < 4; ++i) {
+        auto* g = new CSequenceGraphicTrack();
+        g->AddSubTrack(RealParam(kParamPosition, {float(i), 2}));
+        g->AddSubTrack(RealParam(kParamRotation, {45}));
+        g->AddSubTrack(ColourParam(kParamBlendMultiply, 0xFF808080u));
+        s->AddTrack(g);
+    }
+    CSequenceInstance* inst = InstanceOf(Play(s));
+    SequenceManager_UpdateAll(&room);
+    SequenceManager_UpdateAll(&room);
+    const int64_t live = MemoryManager::GetLiveBlockCount();
+    for (int32_t frame = 0; frame < 20; ++frame) SequenceManager_UpdateAll(&room);
+    EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
+    EXPECT_FLOAT_EQ(inst->rootEvalNode->rotation, 45);
 }
 
 }  // namespace
