@@ -199,20 +199,27 @@ void TrackEvalNode::EvaluateParameters(CSequenceBaseTrack* owner, float head, fl
     keptParams = kept & inherited & ~kNeverKept;
 }
 
+void SequenceTransform_Compose(Matrix* out, float originX, float originY, float scaleX, float scaleY, float degrees,
+                               float x, float y)
+{
+    Matrix step;
+    Matrix_Identity(*out);
+    out->SetTranslation(-originX, -originY, 0.0f);
+    Matrix_Identity(step);
+    step.m[0] = scaleX;
+    step.m[5] = scaleY;
+    Matrix::Multiply(*out, *out, step);
+    Matrix::BuildRotationZ(step, degrees);
+    Matrix::Multiply(*out, *out, step);
+    Matrix_Identity(step);
+    step.SetTranslation(x, y, 0.0f);
+    Matrix::Multiply(*out, *out, step);
+}
+
 void TrackEvalNode::ComposeMatrix()
 {
-    Matrix m, step;
-    Matrix_Identity(m);
-    m.SetTranslation(-xorigin, -yorigin, 0.0f);
-    Matrix_Identity(step);
-    step.m[0] = scalex;
-    step.m[5] = scaley;
-    Matrix::Multiply(m, m, step);
-    Matrix::BuildRotationZ(step, rotation);
-    Matrix::Multiply(m, m, step);
-    Matrix_Identity(step);
-    step.SetTranslation(posx, posy, 0.0f);
-    Matrix::Multiply(m, m, step);
+    Matrix m;
+    SequenceTransform_Compose(&m, xorigin, yorigin, scalex, scaley, rotation, posx, posy);
     std::memcpy(matrix, m.m, sizeof matrix);
 }
 

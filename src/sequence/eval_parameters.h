@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class TrackEvalNode;
+struct Matrix;
 
 // Parameter sub-track kinds (a real or colour sub-track's subType).
 inline constexpr int32_t kParamGain = 5;
@@ -41,3 +42,8 @@ int32_t Sequence_ParameterSubTypeFromName(const char* name);
 // into the node: copied where only the parent wrote a group, combined where
 // both did. writtenParams becomes the union of both masks.
 void TrackEvalNode_InheritFromParent(TrackEvalNode* node, const TrackEvalNode* parent);
+
+// out = T(-originX, -originY) x S(scaleX, scaleY) x Rz(degrees) x T(x, y),
+// row vectors: the transform of a node and of a sequence's root.
+void SequenceTransform_Compose(Matrix* out, float originX, float originY, float scaleX, float scaleY, float degrees,
+                               float x, float y);

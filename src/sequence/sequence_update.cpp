@@ -37,21 +37,14 @@ bool RootIsNeutral(const CSequence* sequence, const SequenceElement* element, co
 void SequenceManager_BuildRootMatrix(Matrix* root, const CSequence* sequence, const SequenceElement* element,
                                      const RoomLayer* layer)
 {
-    Matrix_Identity(*root);
-    if (RootIsNeutral(sequence, element, layer)) return;
-    Matrix step;
-    root->SetTranslation(-sequence->xorigin, -sequence->yorigin, 0.0f);
-    Matrix_Identity(step);
-    step.m[0] = element->xScale;
-    step.m[5] = element->yScale;
-    Matrix::Multiply(*root, *root, step);
-    Matrix::BuildRotationZ(step, element->angle);
-    Matrix::Multiply(*root, *root, step);
-    Matrix_Identity(step);
+    if (RootIsNeutral(sequence, element, layer)) {
+        Matrix_Identity(*root);
+        return;
+    }
     const float lx = layer != nullptr ? layer->x : 0.0f;
     const float ly = layer != nullptr ? layer->y : 0.0f;
-    step.SetTranslation(lx + element->x, ly + element->y, 0.0f);
-    Matrix::Multiply(*root, *root, step);
+    SequenceTransform_Compose(root, sequence->xorigin, sequence->yorigin, element->xScale, element->yScale,
+                              element->angle, lx + element->x, ly + element->y);
 }
 
 namespace {
