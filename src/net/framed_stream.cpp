@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "data/buffer_table.h"
+#include "game/command_line.h"
 #include "net/packet_cutter.h"
 #include "net/server_seam.h"
 #include "net/socket_record.h"
@@ -34,7 +35,7 @@ bool qvSocket::GrowReadBuffer(int64_t wanted)
 int64_t qvSocket::SendFramed(const void* bytes, int32_t size)
 {
     if (size < 0 || size > INT32_MAX - static_cast<int32_t>(kPacketHeaderSize) || (bytes == nullptr && size > 0)) return -1;
-    if (g_NetworkDebug) {
+    if (g_CommandLine.networkDebug) {
         DebugConsole->Output("WRI : ");
         Network_HexDump(DebugConsole, static_cast<const uint8_t*>(bytes), size);
     }
@@ -170,7 +171,7 @@ void qvSocket::DeliverPacket(const uint8_t* bytes, int32_t length, qvServer* own
 void qvSocket::Receive(int32_t size, const uint8_t* bytes)
 {
     if (size < 0 || (bytes == nullptr && size > 0)) return;
-    if (g_NetworkDebug) {
+    if (g_CommandLine.networkDebug) {
         DebugConsole->Output("RCV : ");
         Network_HexDump(DebugConsole, bytes, size);
     }

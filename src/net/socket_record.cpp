@@ -11,7 +11,6 @@
 int32_t ConnectTimeout = 50000;
 bool AsyncConnect = false;
 int32_t g_NetworkLastError = 0;
-bool g_NetworkDebug = false;
 GlobalMutex g_SocketMutex("SocketMutex");
 
 namespace {

@@ -157,7 +157,6 @@ int64_t SocketSend(qvSocket* socket, const void* bytes, int32_t length);
 extern int32_t ConnectTimeout;   // milliseconds; 50,000 at start
 extern bool AsyncConnect;        // non-blocking connects; off at start
 extern int32_t g_NetworkLastError;
-extern bool g_NetworkDebug;      // "-networkdebug": hex dumps to DebugConsole
 extern GlobalMutex g_SocketMutex;
 
 // The microsecond clock of connect and handshake time-outs; tests install

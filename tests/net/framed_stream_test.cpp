@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "game/command_line.h"
 #include "socket_test_support.h"
 #include "support/recording_console.h"
 
@@ -198,10 +199,10 @@ TEST_F(FramedStream, APeerCloseIsReportedAndAQuietPeerIsNot)
 
 TEST_F(FramedStream, SendFramedPutsTheHeaderInFrontAndDumpsWithNetworkDebug)
 {
-    g_NetworkDebug = true;
+    g_CommandLine.networkDebug = true;
     const Bytes payload = {'h', 'i'};
     EXPECT_EQ(client.SendFramed(payload.data(), 2), 14);
-    g_NetworkDebug = false;
+    g_CommandLine.networkDebug = false;
     EXPECT_EQ(console.text, "WRI : 00000000 ::  68 69\t h i\n");
     Bytes got(14);
     ASSERT_EQ(recv(peer, got.data(), 14, MSG_WAITALL), 14);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "game/command_line.h"
 #include "socket_test_support.h"
 #include "support/recording_console.h"
 
@@ -172,6 +173,21 @@ TEST_F(SocketLayer, ClosingTwiceAndDestroyingWithoutHandlesIsHarmless)
     EXPECT_EQ(s.receiveTimeout, 120);
     EXPECT_EQ(s.sendTimeout, 120);
     EXPECT_EQ(s.state, SOCKET_STATE_IDLE);
+}
+
+TEST_F(SocketLayer, NetworkDebugDumpsReceivedBytes)
+{
+    ParseCommandLine("game -networkdebug");
+    EXPECT_TRUE(g_CommandLine.networkDebug);
+    qvSocket s(SOCKET_KIND_UDP);
+    const uint8_t bytes[3] = {'o', 'k', '\n'};
+    s.Receive(3, bytes);
+    CommandLine_Reset();
+    EXPECT_FALSE(g_CommandLine.networkDebug);
+    EXPECT_EQ(console.text, "RCV : 00000000 ::  6f 6b 0a\t o k .\n");
+    s.Receive(-1, bytes);
+    s.Receive(2, nullptr);
+    EXPECT_EQ(AsyncRequests_Head() != nullptr ? AsyncRequests_Head()->next : nullptr, nullptr);
 }
 
 }  // namespace
