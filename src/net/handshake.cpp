@@ -4,15 +4,10 @@
 
 #include "core/console.h"
 #include "net/handshake_items.h"
+#include "net/packet_cutter.h"
 #include "net/socket_record.h"
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 
 constexpr int32_t kSyncHandshakeTimeoutMs = 5000;
 
@@ -58,7 +53,7 @@ bool ProcessKVSHandshakeData2(qvSocket* socket, int32_t timeoutMs)
     const int32_t size = socket->ReadSync(timeoutMs, kHandshakeAnswerSize, &data);
     uint32_t words[3] = {0, 0, 0};
     if (data != nullptr && size >= kHandshakeAnswerSize) {
-        for (int i = 0; i < 3; ++i) words[i] = ReadU32(data + 4 * i);
+        for (int i = 0; i < 3; ++i) words[i] = PacketCutter_ReadU32(data + 4 * i);
     }
     if (size == kHandshakeAnswerSize && words[0] == kHandshakeAnswer[0] && words[1] == kHandshakeAnswer[1] &&
         words[2] == kHandshakeAnswer[2]) {

@@ -6,12 +6,6 @@
 
 namespace {
 
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
 void WriteU32(uint8_t* p, uint32_t v)
 {
     p[0] = static_cast<uint8_t>(v);
@@ -32,6 +26,12 @@ bool IsPrefixOf(const uint8_t* bytes, int64_t length, uint32_t magic, uint32_t w
 
 }  // namespace
 
+uint32_t PacketCutter_ReadU32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
 PacketSpan PacketCutter_Next(const uint8_t* bytes, int64_t length)
 {
     PacketSpan span;
@@ -43,9 +43,9 @@ PacketSpan PacketCutter_Next(const uint8_t* bytes, int64_t length)
         span.length = length;
         return span;
     }
-    const uint32_t magic = ReadU32(bytes);
-    const uint32_t word = ReadU32(bytes + 4);
-    const uint32_t size = ReadU32(bytes + 8);
+    const uint32_t magic = PacketCutter_ReadU32(bytes);
+    const uint32_t word = PacketCutter_ReadU32(bytes + 4);
+    const uint32_t size = PacketCutter_ReadU32(bytes + 8);
     int64_t packet = length;
     bool declared = false;
     if (magic == kPacketMagic && word == kPacketHeaderSize) {
@@ -70,11 +70,11 @@ PacketSpan PacketCutter_Next(const uint8_t* bytes, int64_t length)
 PacketPayload PacketCutter_Payload(const uint8_t* bytes, int32_t length)
 {
     PacketPayload payload{0, length};
-    if (length >= static_cast<int32_t>(kPacketHeaderSize) && ReadU32(bytes) == kPacketMagic &&
-        ReadU32(bytes + 4) == kPacketHeaderSize) {
+    if (length >= static_cast<int32_t>(kPacketHeaderSize) && PacketCutter_ReadU32(bytes) == kPacketMagic &&
+        PacketCutter_ReadU32(bytes + 4) == kPacketHeaderSize) {
         const int64_t available = length - static_cast<int64_t>(kPacketHeaderSize);
         payload.offset = static_cast<int32_t>(kPacketHeaderSize);
-        payload.length = static_cast<int32_t>(std::min<int64_t>(ReadU32(bytes + 8), available));
+        payload.length = static_cast<int32_t>(std::min<int64_t>(PacketCutter_ReadU32(bytes + 8), available));
     }
     return payload;
 }

@@ -26,5 +26,8 @@ struct PacketPayload {
 // are all payload.
 PacketPayload PacketCutter_Payload(const uint8_t* bytes, int32_t length);
 
+// A little-endian word of received bytes (the caller checked the length).
+uint32_t PacketCutter_ReadU32(const uint8_t* bytes);
+
 // Writes the 12-byte framed header, little-endian.
 void PacketCutter_WriteHeader(uint8_t* out, uint32_t payloadSize);
