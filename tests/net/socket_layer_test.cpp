@@ -21,7 +21,13 @@ protected:
         AsyncConnect = false;
         ConnectTimeout = 50000;
     }
-    void TearDown() override { AsyncRequests_FreeAll(); }
+    void TearDown() override
+    {
+        Network_SetClock(nullptr);
+        AsyncConnect = false;
+        ConnectTimeout = 50000;
+        AsyncRequests_FreeAll();
+    }
     RecordingConsole console;
     ConsoleCapture capture{DebugConsole, console};
 };
@@ -144,6 +150,76 @@ TEST_F(SocketLayer, AConnectToAClosedPortIsRefused)
     EXPECT_NE(console.text.find("Error (WSAECONNREFUSED): Connection refused.\n"), std::string::npos) << console.text;
     EXPECT_LT(ConnectWrap(&client, "127.0.0.1", nettest::ClosedPort(), false), 0);
     EXPECT_NE(console.text.find("Socket ConnectWrap failed error:"), std::string::npos);
+}
+
+// A listener whose queue is full drops new connection requests, so a connect
+// to it never completes: the stand-in for an address that does not answer.
+class FullListener {
+public:
+    FullListener()
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t length = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+        port = ntohs(a.sin_port);
+        listen(fd, 0);
+        for (int i = 0; i < 4; ++i) {
+            const int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            fillers.push_back(c);
+        }
+    }
+    ~FullListener()
+    {
+        for (int c : fillers) close(c);
+        close(fd);
+    }
+    int fd = -1;
+    int port = 0;
+    std::vector<int> fillers;
+};
+
+TEST_F(SocketLayer, AConnectThatNeverCompletesTimesOut)
+{
+    FullListener full;
+    // The synchronous wait is a real one: kept short.
+    ConnectTimeout = 50;
+    qvSocket client(SOCKET_KIND_TCP);
+    EXPECT_EQ(client.Connect("127.0.0.1", full.port), -1);
+    EXPECT_NE(console.text.find("Socket timeout connecting\n"), std::string::npos) << console.text;
+    EXPECT_EQ(client.handle, -1);
+
+    // Non-blocking: pending until ConnectTimeout of the test clock has
+    // passed, then one failed connect result.
+    ConnectTimeout = 50000;
+    AsyncConnect = true;
+    nettest::g_fakeNow = 0;
+    nettest::g_fakeStep = 0;
+    Network_SetClock(nettest::FakeClock);
+    qvSocket pending(SOCKET_KIND_TCP);
+    pending.id = 4;
+    EXPECT_EQ(pending.Connect("127.0.0.1", full.port), 0);
+    EXPECT_TRUE(pending.connectPending);
+    nettest::g_fakeNow = 49000000;
+    pending.PollConnect();
+    EXPECT_TRUE(nettest::TakeEvents().empty());
+    nettest::g_fakeNow = 50000001;
+    pending.PollConnect();
+    const auto events = nettest::TakeEvents();
+    Network_SetClock(nullptr);
+    AsyncConnect = false;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, 4);
+    EXPECT_EQ(events[0].socket, 4);
+    EXPECT_EQ(events[0].succeeded, 0);
+    EXPECT_FALSE(pending.connectPending);
+    EXPECT_EQ(pending.handle, -1);
+    pending.PollConnect();
+    EXPECT_TRUE(nettest::TakeEvents().empty());
 }
 
 TEST_F(SocketLayer, DatagramSendsReportFailure)
