@@ -2,35 +2,24 @@
 
 #include <algorithm>
 
+#include "core/byte_order.h"
 #include "net/socket_record.h"
 
 namespace {
-
-void WriteU32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 // Does bytes[0..length) match the first words of the header (magic, word)?
 bool IsPrefixOf(const uint8_t* bytes, int64_t length, uint32_t magic, uint32_t word)
 {
     uint8_t start[8];
-    WriteU32(start, magic);
-    WriteU32(start + 4, word);
+    WriteLE32(start, magic);
+    WriteLE32(start + 4, word);
     const int64_t n = std::min<int64_t>(length, 8);
     return std::equal(bytes, bytes + n, start);
 }
 
 }  // namespace
 
-uint32_t PacketCutter_ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
+uint32_t PacketCutter_ReadU32(const uint8_t* p) { return ReadLE32(p); }
 
 PacketSpan PacketCutter_Next(const uint8_t* bytes, int64_t length)
 {
@@ -81,7 +70,7 @@ PacketPayload PacketCutter_Payload(const uint8_t* bytes, int32_t length)
 
 void PacketCutter_WriteHeader(uint8_t* out, uint32_t payloadSize)
 {
-    WriteU32(out, kPacketMagic);
-    WriteU32(out + 4, kPacketHeaderSize);
-    WriteU32(out + 8, payloadSize);
+    WriteLE32(out, kPacketMagic);
+    WriteLE32(out + 4, kPacketHeaderSize);
+    WriteLE32(out + 8, payloadSize);
 }
