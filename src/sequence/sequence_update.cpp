@@ -235,7 +235,10 @@ void SequenceManager_UpdateTracks(const SequenceTrackPass& pass, TrackEvalNode**
         }
         switch (type) {
         case kTrackGraphic: GraphicPrePass(pass, node, track, evaluated); break;
-        case kTrackSequence: SequenceManager_UpdateSequenceTrack(pass, node, track, world, evaluated, 0); break;
+        case kTrackSequence:
+            // Phase 0 only adds origins of an evaluated node; phase 1 below does the rest.
+            if (evaluated) SequenceManager_UpdateSequenceTrack(pass, node, track, world, evaluated, 0);
+            break;
         default: break;
         }
         if (evaluated) {
