@@ -17,7 +17,7 @@
 #include "room/room.h"
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
-#include "sequence/frame_sequence_seam.h"
+#include "sequence/sprite_sequence.h"
 #include "sprite/background_table.h"
 #include "sprite/sprite_animation_frames.h"
 #include "sprite/sprite_table.h"
@@ -249,7 +249,7 @@ TEST_F(LayerMotionTest, AnimationFrameCountsOfSprites)
 // The sequence calls of a sprite element whose sprite embeds a sequence.
 std::vector<std::string> g_calls;
 
-TEST_F(LayerMotionTest, SpriteElementWithASequenceMovesItsHeadThroughTheSeams)
+TEST_F(LayerMotionTest, SpriteElementWithASequenceMovesItsHeadThroughTheServices)
 {
     LoadRoom({SpriteLayer(0.0f, 2.0f, 0)});
     GameFrameTimer.SetFps(60.0);
