@@ -78,7 +78,7 @@ void Instance_AdvanceAnimation(CInstance* i, float head, bool noEvents)
     if (sequence.spriteFramesTrack) i->i_imageindex = Sequence_FrameAtHead(sprite, i->sequenceHead);
     // Queued under the instance's layer element, only when it has one.
     if (!noEvents && sequence.playbackSpeed != 0.0f && sequence.reportsEvents)
-        Sequence_QueueEventKeys(i, sprite, i->sequenceHeadPrevious, i->sequenceHead,
+        Sequence_QueueInstanceEventKeys(i, sprite, i->sequenceHeadPrevious, i->sequenceHead,
                                 static_cast<float>(GameFrameTimer.GetFps()), sequence.playbackSpeed, step);
     if (finished) PerformEventSafe(i, i, kEventOther, kOtherAnimationEnd);
 }

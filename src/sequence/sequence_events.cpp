@@ -266,8 +266,8 @@ void Sequence_PostSpriteEvents() { PostList(PendingSpriteEvents, "sprite event")
 
 void Sequence_ClearEventQueue() { PendingSpriteEvents.Clear(); }
 
-void Sequence_QueueEventKeys(CInstance* instance, int32_t sprite, float from, float to, float gameSpeed,
-                             float sequenceSpeed, float step)
+void Sequence_QueueInstanceEventKeys(CInstance* instance, int32_t sprite, float from, float to, float gameSpeed,
+                                     float sequenceSpeed, float step)
 {
     (void)sequenceSpeed;
     if (instance == nullptr) return;

@@ -51,7 +51,7 @@ void Sequence_ClearEventQueue();
 
 // The callers the animation step and the room layers use (sprite by index).
 // An instance queues under its layer element's id, and only when it has one.
-void Sequence_QueueEventKeys(CInstance* instance, int32_t sprite, float from, float to, float gameSpeed,
-                             float sequenceSpeed, float step);
+void Sequence_QueueInstanceEventKeys(CInstance* instance, int32_t sprite, float from, float to, float gameSpeed,
+                                     float sequenceSpeed, float step);
 void Sequence_QueueElementEventKeys(int32_t elementId, int32_t sprite, float rate, float playbackSpeed,
                                     float imageSpeed, float from, float to);

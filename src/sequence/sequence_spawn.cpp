@@ -140,7 +140,8 @@ void CSequenceInstance::SpawnTrackInstances(CSequenceBaseTrack* first, int32_t o
                 CInstance* made = CreateSpawned(found->value.objectOverride, layerId, this);
                 // The creation event may have changed the map: look the entry up again.
                 if (made == nullptr) return;
-                if (auto* again = SeqPathMap_Find(*spawnedInstances, SeqPath_View())) again->value.instanceId = made->i_id;
+                auto* again = SeqPathMap_Find(*spawnedInstances, SeqPath_View());
+                if (again != nullptr) again->value.instanceId = made->i_id;
                 return;
             }
             CInstance* made = CreateSpawned(key->objectIndex, layerId, this);

@@ -85,7 +85,8 @@ void Sequence_UpdateAudioTrack(const SequenceTrackPass& pass, TrackEvalNode* nod
         if (!keep) {
             if (entry.voiceId != -1) Audio_StopSound(entry.voiceId);
             entry.startDirection = static_cast<int32_t>(std::trunc(pass.direction));
-            const int32_t voice = Audio_PlaySound(entry.emitterId, key->soundIndex, key->playbackMode == 0 ? 1 : 0, 1.0);
+            const double loop = key->playbackMode == 0 ? 1.0 : 0.0;
+            const int32_t voice = Audio_PlaySound(entry.emitterId, key->soundIndex, loop, 1.0);
             // -1: nothing plays; 0: no such sound. Neither is a voice to stop later.
             entry.voiceId = voice > 0 ? voice : -1;
             if (entry.voiceId != -1) {
@@ -167,7 +168,8 @@ void WriteColour(CInstance* instance, const TrackEvalNode* node, const SequenceE
     uint32_t blend = 0;
     for (int32_t c = 0; c < 3; ++c) {
         const float factor = white ? 1.0f : float((colour >> (8 * c)) & 0xFFu) / 255.0f;
-        const uint32_t byte = static_cast<uint32_t>(static_cast<int64_t>(node->colormultiply[c] * factor * 255.0f)) & 0xFFu;
+        const int64_t whole = static_cast<int64_t>(node->colormultiply[c] * factor * 255.0f);
+        const uint32_t byte = static_cast<uint32_t>(whole) & 0xFFu;
         blend |= byte << (8 * c);
     }
     instance->i_imageblend = blend;
@@ -191,13 +193,14 @@ void ShowActive(const SequenceTrackPass& pass, TrackEvalNode* node, const Instan
         instance->Instance_SetImageXScale(p.xscale);
         instance->Instance_SetImageYScale(p.yscale);
     }
-    if (element != nullptr && ((written & (Bit(10) | Bit(20))) != 0 ||
-                               (static_cast<uint32_t>(element->blend) & 0xFFFFFFu) != 0xFFFFFFu || element->alpha != 1.0f))
-        WriteColour(instance, node, element);
+    const bool tinted = element != nullptr && ((static_cast<uint32_t>(element->blend) & 0xFFFFFFu) != 0xFFFFFFu ||
+                                               element->alpha != 1.0f);
+    if (element != nullptr && ((written & (Bit(10) | Bit(20))) != 0 || tinted)) WriteColour(instance, node, element);
     if ((written & Bit(17)) != 0) {
         instance->i_imagespeed = node->imagespeed;
         float index;
-        if ((written & Bit(18)) == 0 && EmbeddedImageIndex(pass, node, instance, &index)) instance->i_imageindex = index;
+        if ((written & Bit(18)) == 0 && EmbeddedImageIndex(pass, node, instance, &index))
+            instance->i_imageindex = index;
     }
     if ((written & Bit(18)) != 0) instance->i_imageindex = node->imageindex;
 }
