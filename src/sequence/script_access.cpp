@@ -82,10 +82,15 @@ void GetColourComponents(RValue* result, const double whole[4], const double byI
         SetReal(result, byIndex[index]);
         return;
     }
+    MakeRealArray(result, whole, 4);
+}
+
+void MakeRealArray(RValue* result, const double* values, int32_t count)
+{
     RefDynamicArrayOfRValue* array = NewArrayObject();
-    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 4, true));
-    array->length = 4;
-    for (int32_t i = 0; i < 4; ++i) SetReal(&array->items[i], whole[i]);
+    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(count), true));
+    array->length = count;
+    for (int32_t i = 0; i < count; ++i) SetReal(&array->items[i], values[i]);
     result->kind = VALUE_ARRAY;
     result->flags = 0;
     result->arr = array;

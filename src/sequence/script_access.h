@@ -47,6 +47,9 @@ bool RefuseElementWrite(int32_t argc, RValue** args, const char* property);
 void GetColourComponents(RValue* result, const double whole[4], const double byIndex[4], int32_t argc,
                          RValue** args);
 
+// result = a new array of the reals.
+void MakeRealArray(RValue* result, const double* values, int32_t count);
+
 // The list of objects linked from `first` through `next`, read as an array
 // member.
 template <class T>

@@ -1,12 +1,21 @@
 // The script view of sequences, tracks, keyframes, keys and evaluation nodes:
 // classes and shared prototypes, the accessor protocol and its index rules,
 // the event members and their binding, and the sequence table's asset view.
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
 #include "core/script_services.h"
+#include "data/async_event_maps.h"
+#include "game/run_state.h"
+#include "room/layer_elements.h"
+#include "room/layer_operations.h"
+#include "room/layer_pools.h"
+#include "room/room.h"
 #include "sequence/eval_node.h"
+#include "sequence/eval_parameters.h"
+#include "sequence/script_access.h"
 #include "sequence/sequence_properties.h"
 #include "sequence/sequence_startup.h"
 #include "sequence_fixture.h"
@@ -334,11 +343,9 @@ TEST_F(SequenceScriptTest, KeyframesAndKeysReadTheirFields)
     EXPECT_EQ(Get(real, "value").real, 0.25);
 }
 
-TEST_F(SequenceScriptTest, MembersNotBuiltYetRaiseNamingTheMember)
+TEST_F(SequenceScriptTest, EvalNodeMembersReadAndWriteTheirFields)
 {
     auto* node = new TrackEvalNode();
-    EXPECT_EQ(ReadError(node, "matrix"), "SequenceEvalNode.matrix cannot be read yet");
-    EXPECT_EQ(WriteError(node, "posx", Real(1)), "SequenceEvalNode.posx cannot be set yet");
     EXPECT_EQ(Get(node, "posx").real, 0.0);
     Set(node, "width", Real(40));
     EXPECT_EQ(node->width, 40.0f);
@@ -499,6 +506,93 @@ TEST_F(SequenceScriptTest, PreparingBindsEventFunctionsAsMethods)
     EXPECT_EQ(bound->eventFunctionName, nullptr);
     EXPECT_EQ(missing->FindMember("event")->real, -1.0);
     EXPECT_EQ(missing->eventFunctionName, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class EvalNodeMatrixTest : public SequenceScriptTest {
+protected:
+    static std::vector<float> Matrix(const TrackEvalNode* node) { return {node->matrix, node->matrix + 16}; }
+    static RValue Reals(std::initializer_list<double> values)
+    {
+        RValue v{};
+        seqaccess::MakeRealArray(&v, std::data(values), int32_t(values.size()));
+        return v;
+    }
+};
+
+TEST_F(EvalNodeMatrixTest, TransformMembersRebuildTheMatrix)
+{
+    auto* node = new TrackEvalNode();
+    Set(node, "posx", Real(10));
+    Set(node, "posy", Real(20));
+    Set(node, "scalex", Real(2));
+    EXPECT_EQ(Matrix(node), (std::vector<float>{2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 0, 1}));
+    EXPECT_EQ(node->overrideFlags, 0);
+    // A given origin is flagged and moves the node by minus itself first.
+    Set(node, "xorigin", Real(3));
+    EXPECT_EQ(node->overrideFlags, kOverrideXOrigin);
+    EXPECT_FLOAT_EQ(node->matrix[12], 10.0f - 2.0f * 3.0f);
+    Set(node, "yorigin", Real(1));
+    EXPECT_EQ(node->overrideFlags, kOverrideXOrigin | kOverrideYOrigin);
+    EXPECT_EQ(WriteError(node, "rotation", Real(90), 0), "trying to index a property which is not an array");
+}
+
+TEST_F(EvalNodeMatrixTest, TheMatrixReadsAndWritesWholeOrByElement)
+{
+    auto* node = new TrackEvalNode();
+    node->posx = 5;
+    const RValue whole = Get(node, "matrix");
+    ASSERT_EQ(whole.Kind(), uint32_t(VALUE_ARRAY));
+    ASSERT_EQ(whole.arr->length, 16);
+    EXPECT_EQ(whole.arr->items[15].real, 1.0);
+    EXPECT_EQ(Get(node, "matrix", 5).real, 1.0);
+    EXPECT_EQ(ReadError(node, "matrix", 16), "trying to access index 16 from an array with 16 elements");
+    EXPECT_EQ(ReadError(node, "matrix", -1), "trying to access index -1 from an array with 16 elements");
+
+    EXPECT_EQ(WriteError(node, "matrix", Reals({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0})),
+              "Invalid array passed to matrix property");
+    EXPECT_EQ(WriteError(node, "matrix", Real(3)), "Invalid array passed to matrix property");
+    EXPECT_EQ(node->writtenParams, 0u);
+    Set(node, "matrix", Reals({3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 7, 8, 0, 1}));
+    EXPECT_EQ(Matrix(node), (std::vector<float>{3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 7, 8, 0, 1}));
+    EXPECT_EQ(node->writtenParams, (1u << 8) | (1u << 14) | (1u << 15) | (1u << 19));
+    EXPECT_EQ(node->posx, 5.0f);  // the members keep their values
+    Set(node, "matrix", Real(9), 13);
+    EXPECT_EQ(node->matrix[13], 9.0f);
+    EXPECT_EQ(WriteError(node, "matrix", Real(1), 16), "Trying to access index 16 from an array with 16 elements");
+}
+
+TEST_F(EvalNodeMatrixTest, AnInstanceFindsItsElementInTheCurrentRoomAndCachesIt)
+{
+    CSequence* s = NewSequence("seq");
+    CSequenceInstance* playing = Sequence_CreateInstance();
+    playing->sequence = s->id;
+    EXPECT_EQ(Get(playing, "elementID").real, -1.0);  // no room
+    CRoom room;
+    g_RunState.currentRoom = &room;
+    RoomLayer* layer = CreateNamedLayer(&room, 0, "L");
+    auto* other = ElementPool_Take<SequenceElement>();
+    AddElementToLayer(&room, layer, other, false);
+    EXPECT_EQ(Get(playing, "elementID").real, -1.0);  // on no layer
+    auto* shown = ElementPool_Take<SequenceElement>();
+    AddElementToLayer(&room, layer, shown, false);
+    shown->sequenceInstanceId = playing->id;
+    EXPECT_EQ(Get(playing, "elementID").real, double(shown->id));
+    EXPECT_EQ(playing->elementID, shown->id);
+    shown->sequenceInstanceId = -1;  // the cache is checked before it is used
+    EXPECT_EQ(Get(playing, "elementID").real, -1.0);
+    EXPECT_EQ(playing->elementID, -1);
+    g_RunState.currentRoom = nullptr;
+    FreeRoomLayers(&room);
+
+    AsyncLoadMapId = 4;
+    EXPECT_EQ(Get(playing, "async_load").real, 4.0);
+    AsyncLoadMapId = -1;
+    EXPECT_EQ(Get(playing, "async_load").real, -1.0);
+    EXPECT_EQ(Get(playing, "event_data").real, double(EventDataMapId));
 }
 
 }  // namespace
