@@ -389,22 +389,84 @@ TEST_F(SequenceScriptTest, TrackListsAreReplacedWhole)
     EXPECT_EQ(Objects(Get(group, "tracks")), ab);  // a track's list keeps the order
     EXPECT_EQ(a->parent, group);
     EXPECT_EQ(b->parent, group);
+    EXPECT_TRUE(Objects(Get(s, "tracks")).empty());  // they left the sequence's list
     Set(group, "tracks", Get(group, "tracks"));  // its own list back: unchanged
     EXPECT_EQ(Objects(Get(group, "tracks")), ab);
     Set(group, "tracks", Real(3));  // not an array: nothing
     EXPECT_EQ(Objects(Get(group, "tracks")), ab);
 
-    // Not a track, a track twice, or the owner itself: refused, nothing changes.
-    std::vector<QvObjectBase*> twice = {a, a};
+    // Not a track, the owner itself or one of its parents: refused, nothing changes.
+    CSequenceBaseTrack* child = SequenceTrack_Create(kTrackGroup);
+    std::vector<QvObjectBase*> one = {child};
+    RValue childList{};
+    MakeObjectArrayValue(&childList, one.data(), 1);
+    Set(a, "tracks", childList);
     std::vector<QvObjectBase*> self = {group};
     std::vector<QvObjectBase*> store = {s->momentKeyframes};
-    for (const std::vector<QvObjectBase*>* bad : {&twice, &self, &store}) {
+    std::vector<QvObjectBase*> ancestor = {b, group};
+    for (const std::vector<QvObjectBase*>* bad : {&self, &store}) {
         RValue value{};
         MakeObjectArrayValue(&value, bad->data(), int32_t(bad->size()));
-        EXPECT_NE(WriteError(group, "tracks", value).find("in array passed to tracks property is not a track"),
-                  std::string::npos);
+        EXPECT_EQ(WriteError(group, "tracks", value), "Entry 0 in array passed to tracks property is not a track");
     }
+    RValue up{};
+    MakeObjectArrayValue(&up, ancestor.data(), 2);
+    EXPECT_EQ(WriteError(child, "tracks", up), "Entry 1 in array passed to tracks property is not a track");
     EXPECT_EQ(Objects(Get(group, "tracks")), ab);
+
+    // A track given twice is linked once.
+    std::vector<QvObjectBase*> twice = {b, a, b};
+    RValue value{};
+    MakeObjectArrayValue(&value, twice.data(), 3);
+    Set(group, "tracks", value);
+    EXPECT_EQ(Objects(Get(group, "tracks")), (std::vector<QvObjectBase*>{b, a}));
+    EXPECT_EQ(a->next, nullptr);
+    // Moving a sub-track into a sequence's list takes it out of its parent's.
+    MakeObjectArrayValue(&value, one.data(), 1);
+    Set(s, "tracks", value);
+    EXPECT_EQ(child->parent, nullptr);
+    EXPECT_TRUE(Objects(Get(a, "tracks")).empty());
+    EXPECT_EQ(Objects(Get(s, "tracks")), one);
+}
+
+TEST_F(SequenceScriptTest, AReplacedClipMaskPartLeavesAndTheNewOneTakesTheClipMaskAsParent)
+{
+    auto* clip = static_cast<CSequenceClipMaskTrack*>(SequenceTrack_Create(kTrackClipMask));
+    CSequenceBaseTrack* first = SequenceTrack_Create(kTrackClipMaskMask);
+    CSequenceBaseTrack* second = SequenceTrack_Create(kTrackClipMaskMask);
+    CSequenceBaseTrack* holder = SequenceTrack_Create(kTrackGroup);
+    holder->AddSubTrack(second);
+    RValue v{};
+    v.kind = VALUE_OBJECT;
+    v.obj = first;
+    Set(clip, "mask", v);
+    EXPECT_EQ(first->parent, clip);
+    v.obj = second;
+    Set(clip, "mask", v);
+    EXPECT_EQ(clip->maskTrack, second);
+    EXPECT_EQ(second->parent, clip);
+    EXPECT_EQ(first->parent, nullptr);
+    EXPECT_EQ(holder->firstSubTrack, nullptr);  // it left the group's list
+    v.obj = clip;
+    EXPECT_EQ(WriteError(clip, "mask", v), "Attempting to set mask track to an invalid value");
+}
+
+TEST_F(SequenceScriptTest, AFrameWriteKeepsTheStoreSorted)
+{
+    CSequence* s = NewSequence("seq");
+    auto* track = static_cast<CSequenceRealTrack*>(SequenceTrack_Create(kTrackReal));
+    s->AddTrack(track);
+    auto* store = track->Keys();
+    for (float f : {1.0f, 5.0f, 9.0f}) ASSERT_TRUE(store->AddKeyframe(f, 1, false, false, Keys<CRealTrackKey>({0})));
+    KeyframeBase* moved = store->keyframes[0];
+    Set(moved, "frame", Real(7));
+    std::vector<float> frames;
+    for (int32_t i = 0; i < store->count; ++i) frames.push_back(store->keyframes[i]->frame);
+    EXPECT_EQ(frames, (std::vector<float>{5, 7, 9}));
+    EXPECT_EQ(store->keyframes[1], moved);
+    EXPECT_EQ(store->FindKeyframeAt(7.5f, 10), 1);
+    Set(moved, "frame", Real(0));
+    EXPECT_EQ(store->keyframes[0], moved);
 }
 
 TEST_F(SequenceScriptTest, KeyframeListsAreReplacedWholeWithKeyframesOfTheirClass)
