@@ -658,3 +658,71 @@ TEST_F(EvalNodeMatrixTest, AnInstanceFindsItsElementInTheCurrentRoomAndCachesIt)
 }
 
 }  // namespace
+
+namespace {
+
+// The behaviours the property work promises, one accessor at a time.
+TEST_F(SequenceScriptTest, PropertyBehavioursAsGamesSeeThem)
+{
+    // "enabled" false twice adds one tag.
+    CSequenceBaseTrack* track = SequenceTrack_Create(kTrackGroup);
+    Set(track, "enabled", Real(0));
+    Set(track, "enabled", Real(0));
+    ASSERT_NE(track->tags, nullptr);
+    EXPECT_EQ(track->tags->Count(), 1);
+
+    // Channels 3, 0, 1 read back by channel; a key's channel changed from 0 to
+    // 5 stays filed under 0 until the channels are written again.
+    auto* store = new CKeyFrameStore<CRealTrackKey>();
+    ASSERT_TRUE(store->AddKeyframe(0, 1, false, false, Keys<CRealTrackKey>({3, 0, 1})));
+    Keyframe<CRealTrackKey>* frame = store->At(0);
+    std::vector<int32_t> read;
+    for (QvObjectBase* o : Objects(Get(frame, "channels"))) read.push_back(static_cast<CTrackKeyBase*>(o)->channel);
+    EXPECT_EQ(read, (std::vector<int32_t>{0, 1, 3}));
+    CRealTrackKey* zero = frame->channels->Find(0)->value;
+    Set(zero, "channel", Real(5));
+    EXPECT_EQ(frame->channels->Find(0)->value, zero);
+    EXPECT_EQ(frame->channels->Find(5), nullptr);
+    Set(frame, "channels", Get(frame, "channels"));
+    EXPECT_EQ(frame->channels->Find(5)->value, zero);
+    EXPECT_EQ(frame->channels->Find(0), nullptr);
+
+    // "events" with a number in it: refused naming the entry, the texts kept.
+    auto* message = new CMessageEventKey();
+    message->AddMessage("old");
+    RValue events{};
+    events.kind = VALUE_ARRAY;
+    events.arr = NewArrayObject();
+    events.arr->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 2, true));
+    events.arr->length = 2;
+    Script_NewString(&events.arr->items[0], "a");
+    events.arr->items[1] = Real(3);
+    EXPECT_EQ(WriteError(message, "events", events), "Entry 1 in array passed to events property is not a string");
+    ASSERT_EQ(message->messageCount, 1);
+    EXPECT_STREQ(message->messages[0], "old");
+
+    // Colour keys: opaque red reads [1, 1, 0, 0], index 0 gives 1; writing
+    // [0.5, 1, 0, 0] stores red 255 and alpha 127.
+    auto* colour = new CColorTrackKey();
+    colour->colour = int32_t(0xFF0000FFu);
+    const RValue whole = Get(colour, "colour");
+    ASSERT_EQ(whole.Kind(), uint32_t(VALUE_ARRAY));
+    std::vector<double> parts;
+    for (int32_t i = 0; i < whole.arr->length; ++i) parts.push_back(whole.arr->items[i].real);
+    EXPECT_EQ(parts, (std::vector<double>{1, 1, 0, 0}));
+    EXPECT_EQ(Get(colour, "colour", 0).real, 1.0);
+    RValue half{};
+    const double values[] = {0.5, 1, 0, 0};
+    seqaccess::MakeRealArray(&half, values, 4);
+    Set(colour, "colour", half);
+    EXPECT_EQ(uint32_t(colour->colour) & 0xFF, 255u);
+    EXPECT_EQ(uint32_t(colour->colour) >> 24, 127u);
+
+    // "coloradd" 255 sets add red 1 and leaves the multiply alone.
+    auto* node = new TrackEvalNode();
+    Set(node, "coloradd", Real(255));
+    EXPECT_EQ(std::vector<float>(node->coloradd, node->coloradd + 4), (std::vector<float>{1, 0, 0, 0}));
+    EXPECT_EQ(std::vector<float>(node->colormultiply, node->colormultiply + 4), (std::vector<float>{1, 1, 1, 1}));
+}
+
+}  // namespace
