@@ -137,21 +137,34 @@ std::vector<std::string> MessagesOf(QvObjectBase* object)
     return texts;
 }
 
+// The broadcast's map is current only while its broadcast runs: it is
+// destroyed when the broadcast ends, also when a script exception from an
+// override passes through.
+class CurrentAsyncMap {
+public:
+    explicit CurrentAsyncMap(int32_t map) { AsyncLoadMapId = map; }
+    ~CurrentAsyncMap()
+    {
+        if (AsyncLoadMapId >= 0) {
+            DsMutexScope ds;
+            if (Ds_Exists(AsyncLoadMapId, DS_KIND_MAP)) DsMap_Destroy(AsyncLoadMapId);
+        }
+        AsyncLoadMapId = -1;
+    }
+    CurrentAsyncMap(const CurrentAsyncMap&) = delete;
+    CurrentAsyncMap& operator=(const CurrentAsyncMap&) = delete;
+};
+
 void Broadcast(const char* eventType, int64_t id, const std::string& message)
 {
     const int32_t map = DsMap_CreateFromPairs(0);
     DsMapAddStringByKey(map, "event_type", eventType);
     DsMapAddRealByKey(map, "element_id", static_cast<double>(id));
     DsMapAddStringByKey(map, "message", message.c_str());
-    AsyncLoadMapId = map;
+    CurrentAsyncMap current(map);
     Sequence_PerformEventAll(g_RunState.currentRoom, kEventOther, kOtherBroadcastMessage);
     ForEachEventInstance(kEventOther, kOtherBroadcastMessage,
                          [](CInstance* i) { PerformEventSafe(i, i, kEventOther, kOtherBroadcastMessage); });
-    if (AsyncLoadMapId >= 0) {
-        DsMutexScope ds;
-        if (Ds_Exists(AsyncLoadMapId, DS_KIND_MAP)) DsMap_Destroy(AsyncLoadMapId);
-    }
-    AsyncLoadMapId = -1;
 }
 
 void PostList(const PendingEventList& list, const char* eventType)

@@ -28,6 +28,7 @@
 #include "sequence/sequence_tables.h"
 #include "sequence/sequence_update.h"
 #include "sequence/track_playback.h"
+#include "vm/runtime_error.h"
 #include "vm/string_values.h"
 
 namespace {
@@ -52,6 +53,12 @@ void Record(QvObjectBase* self, QvObjectBase*, RValue*, int32_t, RValue**)
             c.message = e->value.str->text;
     }
     g_calls.push_back(c);
+}
+
+void Throw(QvObjectBase* self, QvObjectBase* other, RValue* result, int32_t argc, RValue** args)
+{
+    Record(self, other, result, argc, args);
+    throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});
 }
 
 class SequencePlaybackTest : public RoomGameTest {
@@ -351,6 +358,28 @@ TEST_F(SequencePlaybackTest, AKeyframeOfThreeMessagesBroadcastsEachWithItsOwnMap
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(AsyncLoadMapId, -1);
+}
+
+TEST_F(SequencePlaybackTest, AnExceptionFromABroadcastOverrideStillDestroysItsMap)
+{
+    LoadAndStart();
+    CSequence* s = NewSequence(10);
+    CFunctionObject* f = Recorder();
+    f->pointerEntry = Throw;
+    SetMember(s, "event_broadcast_message", f);
+    auto* map = new ChannelMap<CMessageEventKey>();
+    auto* key = new CMessageEventKey();
+    key->AddMessage("boom");
+    map->Insert(0, key);
+    ASSERT_TRUE(s->messageEventKeyframes->AddKeyframe(1, 0, false, false, map));
+    Play(s);
+    SequenceManager_UpdateAll(room);  // 0 -> 1
+    EXPECT_THROW(SequenceManager_UpdateAll(room), QvZSLException);  // crosses the keyframe at 1
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].message, "boom");
+    EXPECT_FALSE(Ds_Exists(g_calls[0].map, DS_KIND_MAP));
+    EXPECT_EQ(AsyncLoadMapId, -1);
+    EXPECT_EQ(SeqPath_Depth(), 0);
 }
 
 }  // namespace
