@@ -248,20 +248,11 @@ constexpr uint32_t kMatrixBits = (1u << 8) | (1u << 14) | (1u << 15) | (1u << 19
 // The 16 elements in storage order (row by row), or one of them.
 void NodeGetMatrix(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    const float* m = Node(s)->matrix;
-    int64_t index;
-    if (Indexed(c, a, 0, &index)) {
-        if (uint64_t(index) > 15) {
-            RaiseRuntimeError("trying to access index %d from an array with 16 elements", int32_t(index));
-            return;
-        }
-        SetReal(r, m[index]);
-        return;
-    }
     double whole[16];
-    for (int32_t i = 0; i < 16; ++i) whole[i] = m[i];
-    MakeRealArray(r, whole, 16);
+    for (int32_t i = 0; i < 16; ++i) whole[i] = Node(s)->matrix[i];
+    GetRealElements(r, whole, whole, 16, c, a);
 }
+
 // Writes the matrix alone: the transform members keep their values.
 void NodeSetMatrix(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
