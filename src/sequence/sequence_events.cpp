@@ -279,10 +279,11 @@ void Sequence_PostSpriteEvents() { PostList(PendingSpriteEvents, "sprite event")
 
 void Sequence_ClearEventQueue() { PendingSpriteEvents.Clear(); }
 
+// The sequence's own speed is read from the sequence; the callers' copies of
+// it are not needed.
 void Sequence_QueueInstanceEventKeys(CInstance* instance, int32_t sprite, float from, float to, float gameSpeed,
-                                     float sequenceSpeed, float step)
+                                     float /*sequenceSpeed*/, float step)
 {
-    (void)sequenceSpeed;
     if (instance == nullptr) return;
     CSprite* s = Sprite_Lookup(sprite);
     if (s == nullptr || s->sequence == nullptr) return;
@@ -292,11 +293,9 @@ void Sequence_QueueInstanceEventKeys(CInstance* instance, int32_t sprite, float 
     Sequence_QueueEventKeys(s->sequence, element->id, gameSpeed, step, 1.0f, from, to);
 }
 
-void Sequence_QueueElementEventKeys(int32_t elementId, int32_t sprite, float rate, float playbackSpeed,
+void Sequence_QueueElementEventKeys(int32_t elementId, int32_t sprite, float /*rate*/, float /*playbackSpeed*/,
                                     float imageSpeed, float from, float to)
 {
-    (void)rate;
-    (void)playbackSpeed;
     CSprite* s = Sprite_Lookup(sprite);
     if (s == nullptr || s->sequence == nullptr) return;
     Sequence_QueueEventKeys(s->sequence, elementId, GameFrameTimer.GetFps(), imageSpeed, 1.0f, from, to);
