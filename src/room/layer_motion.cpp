@@ -43,7 +43,8 @@ void AdvanceSequenceHead(SpriteElement* e, const SpriteSequenceInfo& sequence, f
     e->sequenceHead += step;
     s.wrapHead(e->spriteIndex, &e->sequenceHead, step, &e->sequenceDirection);
     if (sequence.spriteFramesTrack) e->imageIndex = s.frameAtHead(e->spriteIndex, e->sequenceHead);
-    s.queueEventKeys(e->id, e->spriteIndex, rate, sequence.playbackSpeed, e->imageSpeed, previous, e->sequenceHead);
+    s.queueEventKeys(e->id, e->spriteIndex, rate, sequence.playbackSpeed, e->imageSpeed, e->sequenceDirection,
+                     previous, e->sequenceHead);
 }
 
 void AnimateTilemap(TilemapElement* e, double fps)

@@ -20,8 +20,9 @@ struct LayerSequenceServices {
     bool (*embedded)(int32_t sprite, SpriteSequenceInfo* out);
     bool (*wrapHead)(int32_t sprite, float* head, float step, float* direction);
     float (*frameAtHead)(int32_t sprite, float head);
+    // direction: the element's head direction after the move.
     void (*queueEventKeys)(int32_t elementId, int32_t sprite, float rate, float playbackSpeed, float imageSpeed,
-                           float from, float to);
+                           float direction, float from, float to);
 };
 extern LayerSequenceServices g_LayerSequenceServices;
 // Puts the sequences' answers back.

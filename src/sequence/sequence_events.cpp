@@ -294,9 +294,9 @@ void Sequence_QueueInstanceEventKeys(CInstance* instance, int32_t sprite, float 
 }
 
 void Sequence_QueueElementEventKeys(int32_t elementId, int32_t sprite, float /*rate*/, float /*playbackSpeed*/,
-                                    float imageSpeed, float from, float to)
+                                    float imageSpeed, float direction, float from, float to)
 {
     CSprite* s = Sprite_Lookup(sprite);
     if (s == nullptr || s->sequence == nullptr) return;
-    Sequence_QueueEventKeys(s->sequence, elementId, GameFrameTimer.GetFps(), imageSpeed, 1.0f, from, to);
+    Sequence_QueueEventKeys(s->sequence, elementId, GameFrameTimer.GetFps(), imageSpeed, direction, from, to);
 }

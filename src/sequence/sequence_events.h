@@ -53,5 +53,7 @@ void Sequence_ClearEventQueue();
 // An instance queues under its layer element's id, and only when it has one.
 void Sequence_QueueInstanceEventKeys(CInstance* instance, int32_t sprite, float from, float to, float gameSpeed,
                                      float sequenceSpeed, float step);
+// A sprite element passes its head direction after the move (a ping-pong
+// sequence may have turned it).
 void Sequence_QueueElementEventKeys(int32_t elementId, int32_t sprite, float rate, float playbackSpeed,
-                                    float imageSpeed, float from, float to);
+                                    float imageSpeed, float direction, float from, float to);

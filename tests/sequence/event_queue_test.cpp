@@ -81,4 +81,14 @@ TEST_F(EventQueueTest, ASpriteSequenceQueuesItsMessageKeyframesUnderTheGivenId)
     EXPECT_EQ(PendingSpriteEvents.count, 0);
 }
 
+TEST_F(EventQueueTest, APingPongSpriteSequenceThatTurnedAtItsEndQueuesBothWays)
+{
+    CSequence* s = WithKeyframes({2, 9.2f, 9.8f}, 10, kLoopPingPong);
+    s->playbackSpeedType = 1;
+    s->playbackSpeed = 1.5f;
+    // 9 + 1.5 reflected at 10: the head is at 9.5, now moving backwards.
+    Sequence_QueueEventKeys(s, 3, 60, 1, -1, 9, 9.5f);
+    EXPECT_EQ(Frames(PendingSpriteEvents), (std::vector<float>{9.2f, 9.8f, 9.8f}));
+}
+
 }  // namespace
