@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "room/layer_operations.h"
 #include "room/layer_pools.h"
 #include "sequence/eval_node.h"
+#include "sequence/head_position.h"
 #include "sequence/seq_path.h"
 #include "sequence/sequence_asset.h"
 #include "sequence/sequence_events.h"
@@ -28,6 +30,8 @@
 #include "sequence/sequence_tables.h"
 #include "sequence/sequence_update.h"
 #include "sequence/track_playback.h"
+#include "sprite/sprite.h"
+#include "sprite/sprite_table.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 
@@ -380,6 +384,63 @@ TEST_F(SequencePlaybackTest, AnExceptionFromABroadcastOverrideStillDestroysItsMa
     EXPECT_FALSE(Ds_Exists(g_calls[0].map, DS_KIND_MAP));
     EXPECT_EQ(AsyncLoadMapId, -1);
     EXPECT_EQ(SeqPath_Depth(), 0);
+}
+
+TEST_F(SequencePlaybackTest, AnImageSpeedTrackShowsTheFrameOfTheSpritesOwnSequence)
+{
+    LoadAndStart();
+    // The sprite's own sequence shows frame k over [k, k + 1).
+    auto* own = new CSequence();
+    own->length = 4;
+    own->playbackSpeed = 30;
+    own->loopmode = kLoopRepeat;
+    auto* frames = new CSequenceSpriteFramesTrack();
+    for (int32_t k = 0; k < 4; ++k) {
+        auto* map = new ChannelMap<CSpriteFramesTrackKey>();
+        auto* key = new CSpriteFramesTrackKey();
+        key->imageIndex = k;
+        map->Insert(0, key);
+        ASSERT_TRUE(frames->Keys()->AddKeyframe(float(k), 1, false, false, map));
+    }
+    own->AddTrack(frames);
+    auto sprite = std::make_unique<CSprite>();
+    sprite->frameCount = 4;
+    sprite->sequence = own;
+    const int32_t spriteIndex = Sprite_AppendSlot(std::move(sprite));
+
+    CSequence* s = NewSequence(10);
+    s->playbackSpeed = 30;
+    s->playbackSpeedType = 0;
+    s->AddTrack(InstanceTrack({{0, 0}}));
+    SequenceElement* e = Play(s);
+    SequenceManager_UpdateAll(room);
+    CSequenceInstance* playing = InstanceOf(e);
+    CInstance* i = FindInstanceById(SpawnedIds(playing)[0]);
+    i->i_spriteindex = spriteIndex;
+    TrackEvalNode* node = playing->rootEvalNode;
+    struct Case {
+        uint32_t written;
+        float imageSpeedFrame, imageindex, expected;
+    };
+    // The integrated frame 2.5 shows frame 2; 9 wraps to 1; a written image
+    // index wins; without an integrated frame the index is left alone.
+    for (const Case c : {Case{1u << 17, 2.5f, 0, 2}, Case{1u << 17, 9.0f, 0, 1},
+                         Case{(1u << 17) | (1u << 18), 2.5f, 3.5f, 3.5f}, Case{1u << 17, -1, 0, 7}}) {
+        i->i_imageindex = 7;
+        node->writtenParams = c.written;
+        node->imageSpeedFrame = c.imageSpeedFrame;
+        node->imageindex = c.imageindex;
+        node->imagespeed = 0.5f;
+        Matrix world;
+        Matrix_Identity(world);
+        const SequenceTrackPass pass{e, s, playing, 1, 0, 1};
+        SeqPathScope seq(s->identity);
+        SeqPathScope track(s->firstTrack->identity);
+        Sequence_UpdateInstanceTrack(pass, node, &world, s->firstTrack);
+        EXPECT_FLOAT_EQ(i->i_imagespeed, 0.5f);
+        EXPECT_FLOAT_EQ(i->i_imageindex, c.expected) << c.imageSpeedFrame;
+    }
+    Sprite_Free();
 }
 
 }  // namespace
