@@ -54,3 +54,39 @@ call.i string, 1
 add.v.v
 call.i show_debug_message, 1
 popz.v
+; an array literal [rotation track, group] as the sequence's track list: the
+; sub-track leaves the group, and the sequence's list reads in reverse
+push.i 0
+push.v self.tracks[]
+push.i 0
+push.v self.subs[]
+call.i @@NewZSLArray@@, 2
+push.v self.seq
+pop.v.v stacktop.tracks
+push.v self.seq
+push.v stacktop.tracks
+pop.v.v self.after
+push.s "tracks "
+conv.s.v
+push.i 0
+push.v self.after[]
+push.v stacktop.name
+add.v.v
+push.s ", "
+conv.s.v
+add.v.v
+push.i 1
+push.v self.after[]
+push.v stacktop.name
+add.v.v
+push.s "; group's sub-tracks "
+conv.s.v
+add.v.v
+push.i 0
+push.v self.tracks[]
+push.v stacktop.tracks
+call.i array_length, 1
+call.i string, 1
+add.v.v
+call.i show_debug_message, 1
+popz.v
