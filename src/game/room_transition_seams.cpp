@@ -9,6 +9,5 @@ bool Extension_RunFinalFunctions() { return true; }
 void Effects_Clear() {}
 void Particles_RoomStart() {}
 void Particles_RoomEnd() {}
-void VirtualKey_ClearAll() {}
 void MemoryManager_ReportUsage() {}
 

@@ -1,4 +1,4 @@
-// Stand-in until extensions, particles, input, physics
+// Stand-in until extensions, particles, physics
 // and audio are built: what room changes and game end call of them.
 #pragma once
 
@@ -15,8 +15,6 @@ void Effects_Clear();
 // room end.
 void Particles_RoomStart();
 void Particles_RoomEnd();
-// Marks every on-screen virtual key unused (room end).
-void VirtualKey_ClearAll();
 // Set by the debugger link while it restarts or single-steps the game;
 // GameEnd does nothing while it is set.
 extern uint8_t DebuggerStepFlag;

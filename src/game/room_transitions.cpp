@@ -30,6 +30,7 @@
 #include "game/run_state.h"
 #include "gfx/camera.h"
 #include "input/io_state.h"
+#include "input/virtual_keys.h"
 #include "physics/physics_world.h"
 #include "room/instance_id_hash.h"
 #include "room/layer_operations.h"
