@@ -12,6 +12,7 @@
 #include "gfx/vertex_buffer.h"
 #include "gfx/vertex_format.h"
 #include "input/builtins_gamepad.h"
+#include "input/builtins_gesture.h"
 #include "objmodel/internal_builtins.h"
 #include "room/builtins_layer.h"
 #include "sequence/builtins_sequence.h"
@@ -40,7 +41,7 @@ const FunctionFamily kFamilies[] = {
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
     {"Resource..", {InitSequenceFunctions}},
-    {"Interaction..", {}},   // keyboard, mouse, dialogs, then gesture settings
+    {"Interaction..", {RegisterGestureBuiltins}},  // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {Init3DFunctions}},
     {"Particle..", {}},
     {"Misc..", {InitMiscFunctions}},
