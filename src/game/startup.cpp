@@ -56,6 +56,7 @@
 #include "game/timelines.h"
 #include "gfx/startup_seam.h"
 #include "input/io_state.h"
+#include "input/gestures.h"
 #include "input/startup_seam.h"
 #include "net/external_functions.h"
 #include "net/startup_seam.h"
@@ -274,7 +275,7 @@ const PrepareStep kPrepareSteps[] = {
 
 void RunShutdownSteps()
 {
-    KV_STEP(Gestures_Shutdown());
+    KV_STEP(Gesture_Shutdown());
     KV_STEP(Achievements_SavePending());
     KV_STEP(Sockets_Shutdown());
     KV_STEP(Steam_Shutdown());

@@ -1,25 +1,11 @@
 #include "input/builtins_gesture.h"
 
-#include <cmath>
-
 #include "core/header_flags.h"
 #include "core/value.h"
 #include "game/builtins_misc.h"
 #include "input/gesture_settings.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
-
-GestureSettings g_GestureSettings;
-
-int64_t Gesture_SecondsToMicros(double seconds)
-{
-    const double micros = seconds * 1000000.0;
-    if (std::isnan(micros)) return 0;
-    // 2^63 is the first double past the range; the lowest end is exact.
-    if (micros >= 9223372036854775808.0) return INT64_MAX;
-    if (micros <= -9223372036854775808.0) return INT64_MIN;
-    return static_cast<int64_t>(micros);
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "input/device_point.h"
 
 #include "core/matrix.h"
+#include "input/io_state.h"
 #include "room/room_draw.h"
 
 void TransformDevicePoint(float x, float y, float* outX, float* outY)
@@ -18,3 +19,6 @@ void TransformDevicePoint(float x, float y, float* outX, float* outY)
     if (outX) *outX = gx;
     if (outY) *outY = gy;
 }
+
+int32_t DeviceMouseRawX(int32_t device) { return device >= 0 && device < kMouseDeviceCount ? g_MouseX[device] : 0; }
+int32_t DeviceMouseRawY(int32_t device) { return device >= 0 && device < kMouseDeviceCount ? g_MouseY[device] : 0; }
