@@ -119,6 +119,23 @@ bool PairFree(int32_t kind, int32_t a, int32_t b)
     return true;
 }
 
+// The first update of a two-finger recogniser: the point between the fingers,
+// the instances under it for the subtypes (afresh for the first) and the view
+// under it. False, finished, when a touch is gone already (it was made from
+// two live touches this frame, so that does not happen).
+bool Begin(CTwoFingerGesture& g, const Fingers& f, std::initializer_list<int32_t> subtypes, float* x, float* y)
+{
+    if (!f.la || !f.lb) {
+        g.state = kGestureFinished;
+        return false;
+    }
+    *x = (static_cast<float>(f.la->rawX) + static_cast<float>(f.lb->rawX)) / 2.0f;
+    *y = (static_cast<float>(f.la->rawY) + static_cast<float>(f.lb->rawY)) / 2.0f;
+    Collect(g.touched, *x, *y, subtypes);
+    g.view = Mouse_GetViewUnder(*x, *y);
+    return true;
+}
+
 template <class Fn>
 void ForEachPair(Fn&& fn)
 {
@@ -154,16 +171,8 @@ void CGesturePinch::Update(int64_t)
     const Fingers f = Find(*this);
     double values[8];
     if (state == 0) {
-        // Started this frame from two live fingers; they cannot be gone yet.
-        if (!f.la || !f.lb) {
-            Finish();
-            return;
-        }
-        midX = (static_cast<float>(f.la->rawX) + static_cast<float>(f.lb->rawX)) / 2.0f;
-        midY = (static_cast<float>(f.la->rawY) + static_cast<float>(f.lb->rawY)) / 2.0f;
-        Collect(touched, midX, midY, {kPinchIn, kPinchOut, kPinchStart, kPinchEnd});
+        if (!Begin(*this, f, {kPinchIn, kPinchOut, kPinchStart, kPinchEnd}, &midX, &midY)) return;
         startDistance = lastDistance = Distance(*f.la, *f.lb);
-        view = Mouse_GetViewUnder(midX, midY);
         PointValues(*this, midX, midY, 1, 1, values);
         Gesture_Queue(kPinchStart, TwoFingerMap(*this, f, kNames, values), touched);
         state = 1;
@@ -202,16 +211,9 @@ void CGestureRotate::Update(int64_t)
     const Fingers f = Find(*this);
     double values[8];
     if (state == 0) {
-        if (!f.la || !f.lb) {
-            Finish();
-            return;
-        }
-        pivotX = (static_cast<float>(f.la->rawX) + static_cast<float>(f.lb->rawX)) / 2.0f;
-        pivotY = (static_cast<float>(f.la->rawY) + static_cast<float>(f.lb->rawY)) / 2.0f;
-        Collect(touched, pivotX, pivotY, {kRotating, kRotateStart, kRotateEnd});
+        if (!Begin(*this, f, {kRotating, kRotateStart, kRotateEnd}, &pivotX, &pivotY)) return;
         float angle = 0;
         if (Direction(*f.la, *f.lb, &angle)) startAngle = lastAngle = angle;
-        view = Mouse_GetViewUnder(pivotX, pivotY);
         PointValues(*this, pivotX, pivotY, 0, 0, values);
         Gesture_Queue(kRotateStart, TwoFingerMap(*this, f, kNames, values), touched);
         state = 1;

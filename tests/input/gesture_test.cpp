@@ -22,7 +22,7 @@
 #include "input/input_event_passes.h"
 #include "input/io_state.h"
 #include "room/room_draw.h"
-#include "sprite/sprite_support.h"
+#include "square_sprite.h"
 #include "vm/string_values.h"
 
 namespace {
@@ -108,21 +108,12 @@ protected:
         RoomDraw_Reset();
         RoomGameTest::TearDown();
     }
-    // One 32 x 32 box sprite (index 0).
-    void AddSquareSprite()
-    {
-        w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0));
-        kvtool::SpriteSpec s = NamedSprite("spr_square", 32, 32);
-        s.bboxRight = s.bboxBottom = 31;
-        s.frames = {0};
-        kvtool::SetSpritesChunk(w, {s});
-    }
     // obj_touch (a 32 x 32 box at 100, 100) has every local gesture event;
     // obj_far (far away) has the global tap.
     void Start(bool withGestures = true)
     {
         RegisterBuiltinFunction("probe_event_data", ProbeEventData, 0, 0);
-        AddSquareSprite();
+        AddSquareSprite(w);
         kvtool::ObjectSpec touch;
         touch.name = "obj_touch";
         touch.sprite = 0;
