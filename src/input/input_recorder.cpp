@@ -278,12 +278,18 @@ void IO_StartPlaybackFromBytes(const uint8_t* bytes, int32_t count)
         DebugConsole->Output("Input playback does not inflate\n");
         return;
     }
-    // A playback loaded before is not played any more: its buffer goes.
-    if (rec.PlayBuffer != -1) FreeBuffer(rec.PlayBuffer);
-    rec.PlayBuffer = CreateBufferFromMemory(inflated, length, true, BUFFER_FIXED, 1);
-    IBuffer* buffer = GetBuffer(rec.PlayBuffer);
+    const int32_t id = CreateBufferFromMemory(inflated, length, true, BUFFER_FIXED, 1);
+    IBuffer* buffer = GetBuffer(id);
     if (buffer == nullptr) return;
-    if (!ReadHeader(buffer)) return;
+    // A file that cannot be played is dropped at once: a playback already
+    // running keeps its own data rather than reading this header as input.
+    if (!ReadHeader(buffer)) {
+        FreeBuffer(id);
+        return;
+    }
+    // The playback loaded before is not played any more: its buffer goes.
+    if (rec.PlayBuffer != -1) FreeBuffer(rec.PlayBuffer);
+    rec.PlayBuffer = id;
     rec.playSize = length;
     rec.frameIndex = 0;
     rec.loaded = true;

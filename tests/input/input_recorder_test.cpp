@@ -311,6 +311,27 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFileCase{"not_zlib", std::vector<uint8_t>(64, 0x51), false, "does not inflate"}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
+// A file that cannot be played, loaded while another plays, leaves the
+// running playback and its data alone.
+TEST_F(InputRecorderTest, BadLoadLeavesTheRunningPlayback)
+{
+    Record(kRecordFlagKeyboard, 3, "good.rec");
+    WriteFile(folders_.save + "/old.rec", Deflate(Header(20816, 200)));
+    IO_StartPlayback("good.rec");
+    IO_BeginPlayback();
+    IO_PlaybackFrame();
+    const int32_t id = g_InputRecorder.PlayBuffer;
+    RecordingConsole console;
+    ConsoleCapture capture(DebugConsole, console);
+    IO_StartPlayback("old.rec");
+    EXPECT_EQ(console.text, "Version mismatch in input playback 20816 to 20817 \n");
+    EXPECT_EQ(g_InputRecorder.PlayBuffer, id);
+    IO_PlaybackFrame();
+    IO_PlaybackFrame();
+    EXPECT_EQ(g_KeyHeld[65], 1) << "the third frame of the good file";
+    EXPECT_TRUE(g_InputRecorder.playing);
+}
+
 // A cut-off last record is not played: only whole records are.
 TEST_F(InputRecorderTest, CutOffRecordIsNotPlayed)
 {
