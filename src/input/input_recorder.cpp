@@ -31,89 +31,67 @@ int32_t RecordedDevices(int32_t flags)
 
 class RecordWriter {
 public:
-    void Int(int32_t v)
+    void Int(const int32_t& v)
     {
         uint8_t b[4];
         WriteLE32(b, static_cast<uint32_t>(v));
         bytes_.insert(bytes_.end(), b, b + 4);
     }
-    void Flag(uint8_t v) { Int(v ? 1 : 0); }
+    void Flag(const uint8_t& v) { Int(v ? 1 : 0); }
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
 private:
     std::vector<uint8_t> bytes_;
 };
 
+// The caller has checked that a whole record is there.
 class RecordReader {
 public:
     explicit RecordReader(const uint8_t* p) : p_(p) {}
-    int32_t Int()
+    void Int(int32_t& v)
     {
-        const int32_t v = static_cast<int32_t>(ReadLE32(p_));
+        v = static_cast<int32_t>(ReadLE32(p_));
         p_ += 4;
-        return v;
     }
-    uint8_t Flag() { return Int() != 0 ? 1 : 0; }
+    void Flag(uint8_t& v)
+    {
+        int32_t i = 0;
+        Int(i);
+        v = i != 0 ? 1 : 0;
+    }
 
 private:
     const uint8_t* p_;
 };
 
-void WriteFrameRecord(RecordWriter& w, int32_t flags)
+// One frame record in its order; the same walk writes and reads it.
+template <class Io>
+void WalkFrameRecord(Io& io, int32_t flags)
 {
     for (int32_t d = 0; d < RecordedDevices(flags); ++d) {
-        w.Int(g_MouseX[d]);
-        w.Int(g_MouseY[d]);
-        w.Int(g_MouseLastButton[d]);
-        w.Int(g_MouseButton[d]);
+        io.Int(g_MouseX[d]);
+        io.Int(g_MouseY[d]);
+        io.Int(g_MouseLastButton[d]);
+        io.Int(g_MouseButton[d]);
         for (int32_t b = 0; b < kMouseButtonCount; ++b) {
-            w.Flag(g_MouseHeld[d][b]);
-            w.Flag(g_MouseReleased[d][b]);
-            w.Flag(g_MousePressed[d][b]);
+            io.Flag(g_MouseHeld[d][b]);
+            io.Flag(g_MouseReleased[d][b]);
+            io.Flag(g_MousePressed[d][b]);
         }
-        w.Flag(g_MouseWheelUp[d]);
-        w.Flag(g_MouseWheelDown[d]);
+        io.Flag(g_MouseWheelUp[d]);
+        io.Flag(g_MouseWheelDown[d]);
     }
     if (flags & kRecordFlagKeyboard) {
-        w.Int(g_KeyboardLastKey);
-        w.Int(g_KeyboardKey);
+        io.Int(g_KeyboardLastKey);
+        io.Int(g_KeyboardKey);
         for (int32_t k = 0; k < kKeyCount; ++k) {
-            w.Flag(g_KeyHeld[k]);
-            w.Flag(g_KeyReleased[k]);
-            w.Flag(g_KeyPressed[k]);
+            io.Flag(g_KeyHeld[k]);
+            io.Flag(g_KeyReleased[k]);
+            io.Flag(g_KeyPressed[k]);
         }
-        w.Flag(g_AnyKeyPressed);
-        w.Flag(g_AnyKeyReleased);
-        w.Flag(g_AnyKeyHeld);
-    }
-}
-
-void ReadFrameRecord(RecordReader& r, int32_t flags)
-{
-    for (int32_t d = 0; d < RecordedDevices(flags); ++d) {
-        g_MouseX[d] = r.Int();
-        g_MouseY[d] = r.Int();
-        g_MouseLastButton[d] = r.Int();
-        g_MouseButton[d] = r.Int();
-        for (int32_t b = 0; b < kMouseButtonCount; ++b) {
-            g_MouseHeld[d][b] = r.Flag();
-            g_MouseReleased[d][b] = r.Flag();
-            g_MousePressed[d][b] = r.Flag();
-        }
-        g_MouseWheelUp[d] = r.Flag();
-        g_MouseWheelDown[d] = r.Flag();
-    }
-    if (flags & kRecordFlagKeyboard) {
-        g_KeyboardLastKey = r.Int();
-        g_KeyboardKey = r.Int();
-        for (int32_t k = 0; k < kKeyCount; ++k) {
-            g_KeyHeld[k] = r.Flag();
-            g_KeyReleased[k] = r.Flag();
-            g_KeyPressed[k] = r.Flag();
-        }
-        g_AnyKeyPressed = r.Flag();
-        g_AnyKeyReleased = r.Flag();
-        g_AnyKeyHeld = r.Flag();
+        io.Flag(g_AnyKeyPressed);
+        io.Flag(g_AnyKeyReleased);
+        io.Flag(g_AnyKeyHeld);
     }
 }
 
@@ -232,7 +210,7 @@ void IO_RecordFrame()
     ++rec.frameCount;
     ++rec.frameIndex;
     RecordWriter w;
-    WriteFrameRecord(w, rec.flags);
+    WalkFrameRecord(w, rec.flags);
     if (!w.Bytes().empty()) Append(buffer, w.Bytes().data(), static_cast<int32_t>(w.Bytes().size()));
 }
 
@@ -354,7 +332,7 @@ void IO_PlaybackFrame()
     }
     ++rec.frameIndex;
     RecordReader r(buffer->data + buffer->position);
-    ReadFrameRecord(r, rec.flags);
+    WalkFrameRecord(r, rec.flags);
     buffer->position += recordSize;
 }
 
