@@ -29,14 +29,11 @@ struct Outcome {
 
 class NetworkBuiltins : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static bool registered = false;
-        if (!registered) InitNetworkFunctions();
-        registered = true;
-    }
     void SetUp() override
     {
+        // Other tests in the program may empty the registry.
+        int32_t index = -1;
+        if (!FindFunctionByName("network_create_socket", &index)) InitNetworkFunctions();
         AsyncRequests_FreeAll();
         SocketTable_Reset();
         AsyncConnect = false;
