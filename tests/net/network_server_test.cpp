@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/buffer.h"
 #include "net/handshake_items.h"
 #include "net/network_server.h"
 #include "net/socket_table.h"
@@ -340,6 +341,77 @@ TEST_F(NetworkServer, StartRefusesKindsWithoutATransport)
         EXPECT_LT(server.Start(kind, 0, 4, false), 0) << kind;
         EXPECT_EQ(server.listening, nullptr) << kind;
     }
+}
+
+TEST_F(NetworkServer, InternalClientsTakeNoEntryAndTheirDebuggerPacketsAreHandedOn)
+{
+    qvServer server(false);
+    ASSERT_EQ(server.Start(0, 0, 1, true), 0);
+    port = LocalPort(server.listening->handle);
+    auto serve = [&](int fd, size_t count) {
+        Bytes out;
+        for (int i = 0; i < 400 && out.size() < count; ++i) {
+            server.Process();
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 2) != 1) continue;
+            uint8_t chunk[64];
+            const ssize_t r = recv(fd, chunk, std::min(sizeof chunk, count - out.size()), 0);
+            if (r <= 0) break;
+            out.insert(out.end(), chunk, chunk + r);
+        }
+        return out;
+    };
+    const int fd = Client();
+    ASSERT_EQ(serve(fd, kHandshakeGreetingSize).size(), size_t(kHandshakeGreetingSize));
+    const Bytes reply = Words({kHandshakeReply[0], kHandshakeReply[1], kHandshakeReply[2], kHandshakeReply[3]});
+    nettest::SendAll(fd, reply.data(), reply.size());
+    ASSERT_EQ(serve(fd, kHandshakeAnswerSize).size(), size_t(kHandshakeAnswerSize));
+    EXPECT_EQ(UsedEntries(), 0);
+    EXPECT_EQ(server.clientCount, 1);
+    qvSocket* client = nullptr;
+    for (qvSocket* s : server.clients->sockets) {
+        if (s != nullptr && s != server.listening) client = s;
+    }
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(client->internal);
+    EXPECT_EQ(client->id, -1);
+    ASSERT_NE(client->receiveBuffer, nullptr);
+    EXPECT_EQ(client->receiveBuffer->size, kServerSecondBufferSize);
+    EXPECT_EQ(console.text.find("Client(-1) Connected: 127.0.0.1\n") != std::string::npos, true);
+    // No connect event for the debugger's client; its debugger packets go to
+    // the debugger, other packets to the game.
+    EXPECT_TRUE(TakeEvents().empty());
+    Bytes both = Words({kDebugPacketMagic, kDebugPacketHeaderWord, 20, 7, 8});
+    const Bytes framed = Framed(Pattern(3, 5));
+    both.insert(both.end(), framed.begin(), framed.end());
+    nettest::SendAll(fd, both.data(), both.size());
+    std::vector<nettest::NetEvent> data;
+    for (int i = 0; i < 400 && data.empty(); ++i) {
+        server.Process();
+        for (auto& e : TakeEvents()) data.push_back(e);
+        poll(nullptr, 0, 1);
+    }
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].bytes, Pattern(3, 5));
+    EXPECT_EQ(data[0].id, -1);
+    // Leaving: no disconnect event, the client destroyed.
+    close(fd);
+    fds.clear();
+    for (int i = 0; i < 400 && server.clientCount > 0; ++i) {
+        server.Process();
+        poll(nullptr, 0, 1);
+    }
+    EXPECT_EQ(server.clientCount, 0);
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(NetworkServer, ADatagramServersListeningSocketGetsAReceiveBuffer)
+{
+    const int32_t server = MakeServer(1, 4, false);
+    const qvSocket* listening = g_SocketTable[server].server->listening;
+    ASSERT_NE(listening->receiveBuffer, nullptr);
+    EXPECT_EQ(listening->receiveBuffer->size, kServerSecondBufferSize);
+    EXPECT_EQ(listening->receiveBuffer->kind, BUFFER_GROW);
 }
 
 }  // namespace
