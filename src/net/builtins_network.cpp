@@ -111,22 +111,33 @@ qvSocket* ConnectTarget(int32_t index)
     return slot->socket;
 }
 
-// network_connect(_async): ConnectWrap's result, or the index / -1.
-void ConnectFramed(RValue& result, int32_t argc, RValue* given, bool async)
+// The four connect built-ins. Framed: ConnectWrap with the handshake (exactly
+// three arguments). Raw: WebSocket sockets still upgrade, others only
+// connect. The result is the connect's, or for the async forms the index
+// (0 or more) or -1.
+void ConnectCall(RValue& result, int32_t argc, RValue* given, bool framed, bool async)
 {
-    StdSetReal(&result, async ? -1.0 : 0.0);
-    if (argc != 3) {
+    PaddedArgs<3> padded(argc, given);
+    StdSetReal(&result, framed && !async ? 0.0 : -1.0);
+    if (framed && argc != 3) {
         RaiseRuntimeError("Illegal argument count");
         return;
     }
     Winsock_Init();
-    const int32_t index = GetArgInt32(given, 0);
-    const char* host = GetArgString(given, 1);
-    const int32_t port = GetArgInt32(given, 2);
+    const int32_t index = GetArgInt32(padded.args, 0);
+    const char* host = GetArgString(padded.args, 1);
+    const int32_t port = GetArgInt32(padded.args, 2);
     Lock lock(g_SocketMutex);
     qvSocket* socket = ConnectTarget(index);
     if (socket == nullptr) return;
-    const int r = ConnectWrap(socket, host, port, true);
+    int r;
+    if (framed) {
+        r = ConnectWrap(socket, host, port, true);
+    } else if (socket->kind == SOCKET_KIND_WEBSOCKET) {
+        r = ConnectWrap(socket, host, port, false);
+    } else {
+        r = socket->Connect(host, port);
+    }
     if (async) {
         StdSetReal(&result, r >= 0 ? index : -1);
     } else {
@@ -136,42 +147,22 @@ void ConnectFramed(RValue& result, int32_t argc, RValue* given, bool async)
 
 void F_NetworkConnect(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
-    ConnectFramed(result, argc, given, false);
+    ConnectCall(result, argc, given, true, false);
 }
 
 void F_NetworkConnectAsync(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
-    ConnectFramed(result, argc, given, true);
-}
-
-void ConnectRaw(RValue& result, int32_t argc, RValue* given, bool async)
-{
-    PaddedArgs<3> padded(argc, given);
-    StdSetReal(&result, -1.0);
-    Winsock_Init();
-    const int32_t index = GetArgInt32(padded.args, 0);
-    const char* host = GetArgString(padded.args, 1);
-    const int32_t port = GetArgInt32(padded.args, 2);
-    Lock lock(g_SocketMutex);
-    qvSocket* socket = ConnectTarget(index);
-    if (socket == nullptr) return;
-    const int r = socket->kind == SOCKET_KIND_WEBSOCKET ? ConnectWrap(socket, host, port, false)
-                                                         : socket->Connect(host, port);
-    if (async) {
-        StdSetReal(&result, r >= 0 ? index : -1);
-    } else {
-        StdSetReal(&result, r);
-    }
+    ConnectCall(result, argc, given, true, true);
 }
 
 void F_NetworkConnectRaw(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
-    ConnectRaw(result, argc, given, false);
+    ConnectCall(result, argc, given, false, false);
 }
 
 void F_NetworkConnectRawAsync(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
-    ConnectRaw(result, argc, given, true);
+    ConnectCall(result, argc, given, false, true);
 }
 
 // The entry's socket (its server's listening socket for a server) and the

@@ -231,12 +231,7 @@ TEST_F(NetworkBuiltins, AFramedClientOfOurOwnTalksToOurServer)
     const int32_t b = Buffer("hello");
     EXPECT_EQ(Call("network_send_packet", {double(client), double(b), 5.0}).real, 17);
     EXPECT_EQ(Call("network_send_raw", {2.0, double(b), 5.0}).real, 5);  // server's client back to ours
-    std::vector<nettest::NetEvent> data;
-    for (int i = 0; i < 400 && data.size() < 2; ++i) {
-        Network_Update();
-        for (auto& e : TakeEvents()) data.push_back(e);
-        poll(nullptr, 0, 1);
-    }
+    const auto data = nettest::CollectEvents(2, Network_Update);
     ASSERT_EQ(data.size(), 2u);
     for (const auto& e : data) {
         EXPECT_EQ(e.type, 3);
@@ -258,12 +253,7 @@ TEST_F(NetworkBuiltins, DatagramsBetweenTwoSocketsFramedAndRaw)
     const int32_t b = Buffer("datagram");
     EXPECT_EQ(Call("network_send_udp", {1.0, std::string("127.0.0.1"), double(port), double(b), 8.0}).real, 20);
     EXPECT_EQ(Call("network_send_udp_raw", {1.0, std::string("localhost"), double(port), double(b), 4.0}).real, 4);
-    std::vector<nettest::NetEvent> data;
-    for (int i = 0; i < 400 && data.size() < 2; ++i) {
-        Network_Update();
-        for (auto& e : TakeEvents()) data.push_back(e);
-        poll(nullptr, 0, 1);
-    }
+    const auto data = nettest::CollectEvents(2, Network_Update);
     ASSERT_EQ(data.size(), 2u);
     EXPECT_EQ(data[0].id, 0);
     EXPECT_EQ(data[0].size, 8);

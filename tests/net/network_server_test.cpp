@@ -22,26 +22,8 @@ using nettest::Pattern;
 using nettest::TakeEvents;
 using Bytes = std::vector<uint8_t>;
 
-int LocalPort(int handle)
-{
-    NetAddress a;
-    NetSocket_LocalAddress(handle, &a);
-    return a.port;
-}
-
-int ConnectPlain(int port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
+using nettest::ConnectPlain;
+using nettest::LocalPort;
 
 // Reads exactly count bytes, servicing the table between waits; what came.
 Bytes ReadWhileServing(int fd, size_t count)
@@ -158,11 +140,7 @@ TEST_F(NetworkServer, ACompletedHandshakeGivesOneConnectEventThenDataEventsPerPa
         return a;
     }();
     nettest::SendAll(fd, two.data(), two.size());
-    std::vector<nettest::NetEvent> data;
-    ASSERT_TRUE(ServeUntil([&] {
-        for (auto& e : TakeEvents()) data.push_back(e);
-        return data.size() >= 2;
-    }));
+    const auto data = nettest::CollectEvents(2, Network_Update);
     ASSERT_EQ(data.size(), 2u);
     EXPECT_EQ(data[0].type, 3);
     EXPECT_EQ(data[0].id, client);
@@ -174,11 +152,7 @@ TEST_F(NetworkServer, ACompletedHandshakeGivesOneConnectEventThenDataEventsPerPa
     // Gone after the handshake: one disconnect event, the entry freed.
     close(fd);
     fds.clear();
-    std::vector<nettest::NetEvent> gone;
-    ASSERT_TRUE(ServeUntil([&] {
-        for (auto& e : TakeEvents()) gone.push_back(e);
-        return !gone.empty();
-    }));
+    const auto gone = nettest::CollectEvents(1, Network_Update);
     ASSERT_EQ(gone.size(), 1u);
     EXPECT_EQ(gone[0].type, 2);
     EXPECT_EQ(gone[0].id, server);
@@ -241,11 +215,8 @@ TEST_F(NetworkServer, AServerOfMaximumOneRefusesASecondClientWithTheFarewell)
     // The first goes on as before.
     const Bytes packet = Framed(Pattern(5, 9));
     nettest::SendAll(first, packet.data(), packet.size());
-    std::vector<nettest::NetEvent> data;
-    ASSERT_TRUE(ServeUntil([&] {
-        for (auto& e : TakeEvents()) data.push_back(e);
-        return !data.empty();
-    }));
+    const auto data = nettest::CollectEvents(1, Network_Update);
+    ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].bytes, Pattern(5, 9));
 }
 
@@ -253,22 +224,16 @@ TEST_F(NetworkServer, ARawServerPostsTheConnectEventAtAcceptAndSendsNoGreeting)
 {
     const int32_t server = MakeServer(0, 4, true);
     const int fd = Client();
-    std::vector<nettest::NetEvent> events;
-    ASSERT_TRUE(ServeUntil([&] {
-        for (auto& e : TakeEvents()) events.push_back(e);
-        return !events.empty();
-    }));
+    const auto events = nettest::CollectEvents(1, Network_Update);
+    ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, 1);
     EXPECT_EQ(events[0].id, server);
     pollfd p{fd, POLLIN, 0};
     EXPECT_EQ(poll(&p, 1, 0), 0);
     // Raw bytes arrive as they are.
     nettest::SendAll(fd, "hello", 5);
-    std::vector<nettest::NetEvent> data;
-    ASSERT_TRUE(ServeUntil([&] {
-        for (auto& e : TakeEvents()) data.push_back(e);
-        return !data.empty();
-    }));
+    const auto data = nettest::CollectEvents(1, Network_Update);
+    ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].bytes, (Bytes{'h', 'e', 'l', 'l', 'o'}));
 }
 
@@ -285,11 +250,8 @@ TEST_F(NetworkServer, ADatagramServersEventCarriesTheSendersAddressAndPort)
     const Bytes framed = Framed(Pattern(7, 4));
     sendto(sender, framed.data(), framed.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     sendto(sender, "raw!", 4, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    std::vector<nettest::NetEvent> data;
-    ASSERT_TRUE(ServeUntil([&] {
-        for (auto& e : TakeEvents()) data.push_back(e);
-        return data.size() >= 2;
-    }));
+    const auto data = nettest::CollectEvents(2, Network_Update);
+    ASSERT_EQ(data.size(), 2u);
     EXPECT_EQ(data[0].id, server);
     EXPECT_EQ(data[0].bytes, Pattern(7, 4));
     EXPECT_EQ(data[0].ip, "127.0.0.1");
@@ -385,12 +347,7 @@ TEST_F(NetworkServer, InternalClientsTakeNoEntryAndTheirDebuggerPacketsAreHanded
     const Bytes framed = Framed(Pattern(3, 5));
     both.insert(both.end(), framed.begin(), framed.end());
     nettest::SendAll(fd, both.data(), both.size());
-    std::vector<nettest::NetEvent> data;
-    for (int i = 0; i < 400 && data.empty(); ++i) {
-        server.Process();
-        for (auto& e : TakeEvents()) data.push_back(e);
-        poll(nullptr, 0, 1);
-    }
+    const auto data = nettest::CollectEvents(1, [&] { server.Process(); });
     ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].bytes, Pattern(3, 5));
     EXPECT_EQ(data[0].id, -1);
