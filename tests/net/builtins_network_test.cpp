@@ -260,4 +260,40 @@ TEST_F(NetworkBuiltins, DatagramsBetweenTwoSocketsFramedAndRaw)
     EXPECT_EQ(data[1].bytes, (std::vector<uint8_t>{'d', 'a', 't', 'a'}));
 }
 
+TEST_F(NetworkBuiltins, ANonBlockingFramedConnectFinishesInTheFramePass)
+{
+    ASSERT_EQ(Call("network_set_config", {1.0, 1.0}).real, 0);
+    ASSERT_EQ(Call("network_create_server", {0.0, 0.0, 4.0}).real, 0);
+    const int port = nettest::LocalPort(g_SocketTable[0].server->listening->handle);
+    ASSERT_EQ(Call("network_create_socket", {0.0}).real, 1);
+    EXPECT_EQ(Call("network_connect_async", {1.0, std::string("127.0.0.1"), double(port)}).real, 1);
+    EXPECT_TRUE(TakeEvents().empty());
+    const auto events = nettest::CollectEvents(2, Network_Update);
+    ASSERT_EQ(events.size(), 2u);
+    // The server sees the login first (its entry comes first in the pass).
+    EXPECT_EQ(events[0].type, 1);
+    EXPECT_EQ(events[0].id, 0);
+    EXPECT_EQ(events[0].socket, 2);
+    EXPECT_EQ(events[1].type, 4);
+    EXPECT_EQ(events[1].socket, 1);
+    EXPECT_EQ(events[1].succeeded, 1);
+    EXPECT_FALSE(g_SocketTable[1].socket->handshaking);
+}
+
+TEST_F(NetworkBuiltins, AReliableFramedDatagramCountsOnlyThePayload)
+{
+    int port = 0;
+    const int probe = nettest::BoundLoopback(true, &port);
+    close(probe);
+    ASSERT_EQ(Call("network_create_socket_ext", {1.0, double(port)}).real, 0);
+    ASSERT_EQ(Call("network_create_socket", {1.0}).real, 1);
+    ASSERT_EQ(Call("network_set_config", {2.0, 1.0}).real, 0);
+    const int32_t b = Buffer("payload!");
+    EXPECT_EQ(Call("network_send_udp", {1.0, std::string("127.0.0.1"), double(port), double(b), 8.0}).real, 8);
+    EXPECT_EQ(Call("network_send_udp", {1.0, std::string("127.0.0.1"), double(port), double(b), 0.0}).real, -4);
+    const auto data = nettest::CollectEvents(2, Network_Update);
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(data[0].size, 8);
+}
+
 }  // namespace
