@@ -136,6 +136,16 @@ TEST_F(NetworkBuiltins, RaisedTexts)
         EXPECT_EQ(out.error, c.error) << c.name;
         EXPECT_EQ(out.real, c.result) << c.name << " " << c.error;
     }
+    // With errors suppressed nothing is thrown and the same results stand.
+    ErrorsSuppressed = true;
+    for (const auto& c : cases) {
+        const Outcome out = Call(c.name, c.args);
+        EXPECT_EQ(out.error, "") << c.name;
+        EXPECT_EQ(out.real, c.result) << c.name << " " << c.error;
+    }
+    ErrorsSuppressed = false;
+    // No entry was taken by the failed calls.
+    EXPECT_EQ(Call("network_create_socket", {0.0}).real, 2);
 }
 
 TEST_F(NetworkBuiltins, TheMaximumOf1014IsAccepted)
