@@ -77,7 +77,7 @@ json_object* JsonFromNestedMap(int32_t index)
 {
     if (index < 0 || index >= DsMapPool.count) return nullptr;
     CDS_Map* map = DsMapPool.table[index];
-    if (map == nullptr || !(map->visitStamp < DsCurrentMapStamp)) return nullptr;
+    if (map == nullptr) return nullptr;
     JsonWriteVisit visit(map);
     if (!visit.Entered()) return nullptr;
     StampVisit stamp(&map->visitStamp, &DsCurrentMapStamp);
@@ -88,7 +88,7 @@ json_object* JsonFromNestedList(int32_t index)
 {
     if (index < 0 || index >= DsListPool.count) return nullptr;
     CDS_List* list = DsListPool.table[index];
-    if (list == nullptr || !(list->visitStamp < DsCurrentListStamp)) return nullptr;
+    if (list == nullptr) return nullptr;
     JsonWriteVisit visit(list);
     if (!visit.Entered()) return nullptr;
     StampVisit stamp(&list->visitStamp, &DsCurrentListStamp);
@@ -122,6 +122,12 @@ void SetMarked(RValue* out, int32_t index, uint32_t mark)
 
 JsonWriteVisit::JsonWriteVisit(const void* container) : entered_(true)
 {
+    // Containers nested deeper than this are null: scripts can chain
+    // containers without end, the native stack cannot.
+    if (g_writePath.size() >= static_cast<size_t>(kJsonMaxWriteDepth)) {
+        entered_ = false;
+        return;
+    }
     for (const void* p : g_writePath) {
         if (p == container) {
             entered_ = false;
@@ -347,7 +353,9 @@ bool Json_ParseText(const char* text, size_t length, json_object** out)
 {
     *out = nullptr;
     if (text == nullptr || length >= static_cast<size_t>(INT_MAX)) return false;
-    json_tokener* tokener = json_tokener_new();
+    // Deep enough for anything the writer makes, bounded for the readers'
+    // recursion.
+    json_tokener* tokener = json_tokener_new_ex(kJsonMaxWriteDepth + 2);
     if (tokener == nullptr) return false;
     // With the terminator, so a top-level number or literal completes.
     json_object* document = json_tokener_parse_ex(tokener, text, static_cast<int>(length + 1));

@@ -4,12 +4,14 @@
 // "@i64@<hex>$i64$". Maps and lists nested in containers are the values that
 // carry the nesting marks of ds_collect.h.
 //
-// Writing is recursive over what the values hold. The visit stamps of maps
-// and lists follow the shared counter (a container met again as its own
-// first nested container is written as null); on top of that any container
-// already on the path being written (a cycle through several containers) is
-// written as null, so every conversion ends. Reading is bounded by json-c's
-// tokener depth.
+// Writing is recursive over what the values hold. Maps and lists written
+// take visit stamps from the shared counter, but whether a container is
+// written is decided by the path alone: one already on the path being
+// written (itself, or a cycle through several containers) is null, every
+// other one, shared or repeated, is written again. That is what the stamps
+// give for a container met as its own first nested one; it also ends longer
+// cycles and does not depend on the 32-bit counter never wrapping. Reading
+// is bounded by json-c's tokener depth.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,10 @@ const char* Json_SkipSpace(const char* text, int32_t step, int32_t count);
 // document null); false when it does not parse or leaves characters over.
 // The caller puts *out.
 bool Json_ParseText(const char* text, size_t length, json_object** out);
+
+// Containers nested deeper than this are written as null; documents nested
+// deeper do not parse.
+inline constexpr int32_t kJsonMaxWriteDepth = 512;
 
 // The containers being written, for the cycle guard. Entered() is false
 // when the container is already on the path.

@@ -16,6 +16,7 @@
 #include "data/ds_list.h"
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
+#include "data/json_convert.h"
 #include "data/ds_test_values.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
@@ -76,7 +77,7 @@ protected:
     // The printed text parses with json-c as it is.
     static bool JsonCParses(const std::string& text)
     {
-        json_tokener* tokener = json_tokener_new();
+        json_tokener* tokener = json_tokener_new_ex(kJsonMaxWriteDepth + 2);
         json_object* document = json_tokener_parse_ex(tokener, text.c_str(), static_cast<int>(text.size() + 1));
         const bool ok = json_tokener_get_error(tokener) == json_tokener_success;
         json_object_put(document);

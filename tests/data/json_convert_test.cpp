@@ -2,6 +2,7 @@
 // json_encode / json_decode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -105,6 +106,9 @@ TEST_F(JsonBuiltinTest, ParseScalars)
     EXPECT_EQ(n.Kind(), VALUE_PTR);
     EXPECT_EQ(n.ptr, nullptr);
     EXPECT_EQ(Call("json_parse", {Str(" 12 ")}).real, 12.0);
+    // Nesting well past json-c's usual 32 levels still reads.
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    EXPECT_EQ(Call("json_parse", {Str(deep.c_str())}).Kind(), VALUE_ARRAY);
     EXPECT_EQ(DsTextOf(Call("json_parse", {Str("\"hi\"")})), "hi");
 }
 
@@ -135,7 +139,7 @@ TEST_F(JsonBuiltinTest, ParseRefusesBadInput)
     EXPECT_EQ(Raised("json_parse", {DsReal(3)}), "json_parse : expects a string argument");
     const char* bad[] = {"", "{", "[1,", "{\"a\" 1}", "tru", "1 2", "\"open"};
     for (const char* text : bad) EXPECT_EQ(Raised("json_parse", {Str(text)}), "JSON parse error") << text;
-    // Deeper than json-c's tokener takes: an error, not a deep recursion.
+    // Deeper than the reader takes: an error, not a deep recursion.
     EXPECT_EQ(Raised("json_parse", {Str(std::string(100000, '[').c_str())}), "JSON parse error");
 }
 
@@ -263,6 +267,36 @@ TEST_F(JsonBuiltinTest, SharedContainersAreWrittenEachTime)
     EXPECT_NE(text.find("\"a\": [ 1.0 ]"), std::string::npos) << text;
     EXPECT_NE(text.find("\"b\": [ 1.0 ]"), std::string::npos) << text;
     DsMap_Get(m)->Delete(DsText("b"));
+}
+
+TEST_F(JsonBuiltinTest, DeepChainsStopAtTheDepthLimitAndStampsMayWrap)
+{
+    // A chain of lists deeper than the writer goes.
+    const int32_t top = DsList_Create();
+    int32_t at = top;
+    for (int i = 0; i < 2000; ++i) {
+        const int32_t next = DsList_Create();
+        GetDsList(at)->Add(Marked(next, kDsNestedListMark));
+        at = next;
+    }
+    const int32_t m = DsMap_Create();
+    DsMap_Get(m)->Add(DsText("deep"), Marked(top, kDsNestedListMark));
+    const std::string text = Text("json_encode", {DsReal(m)});
+    EXPECT_TRUE(JsonCParses(text));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '['), kJsonMaxWriteDepth - 1);
+    DsMap_Destroy(m);
+
+    // Stamps near the end of the counter's range: every map is still written.
+    DsStampCounter = 0xFFFFFFF0u;
+    DsCurrentMapStamp = DsStampCounter;
+    const int32_t outer = DsMap_Create();
+    const int32_t inner = DsMap_Create();
+    DsMap_Get(inner)->Add(DsText("x"), DsReal(1));
+    DsMap_Get(outer)->Add(DsText("m"), Marked(inner, kDsNestedMapMark));
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Text("json_encode", {DsReal(outer)}), "{ \"m\": { \"x\": 1.0 } }") << i;
+    DsStampCounter = 0;
+    DsCurrentMapStamp = 1;
+    DsCurrentListStamp = 1;
 }
 
 // ---- map texts --------------------------------------------------------------------
