@@ -9,24 +9,13 @@
 #include "data/json_builtin_fixture.h"
 #include "data/json_convert.h"
 #include "data/ds_test_values.h"
+#include "support/value_builders.h"
 
 namespace {
 
-RValue Int64(int64_t v)
-{
-    RValue r{};
-    r.i64 = v;
-    r.kind = VALUE_INT64;
-    return r;
-}
+using testvals::Int64;
 
-RValue NullPointer()
-{
-    RValue r{};
-    r.ptr = nullptr;
-    r.kind = VALUE_PTR;
-    return r;
-}
+RValue NullPointer() { return testvals::OfKind(VALUE_PTR); }
 
 const RValue* MapValue(int32_t map, const char* key)
 {
