@@ -35,6 +35,7 @@
 #include "room/layer_operations.h"
 #include "room/room.h"
 #include "sequence/frame_sequence_seam.h"
+#include "sequence/sequence_update.h"
 
 int32_t FrameStepCounter = 0;
 
@@ -123,7 +124,7 @@ bool RunEventPasses(CRoom* room, bool anyTimeline, bool anyPath)
     HandleMouseEvents();
     if (Settle()) return false;
     EffectsManager_StepLayerEffects();
-    SequenceManager_UpdateAll();
+    SequenceManager_UpdateAll(room);
     Sequence_PerformEventAll(kEventStep, kStepNormal);
     HandleStepEvents(kStepNormal);
     if (Settle()) return false;

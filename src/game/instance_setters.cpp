@@ -4,6 +4,7 @@
 // changes nothing (so the tree is not churned by redundant writes).
 #include "game/instance.h"
 #include "game/instance_tree.h"
+#include "sequence/sprite_sequence.h"
 
 uint8_t LiveInstanceListsDirty[2] = {0, 0};
 
@@ -72,8 +73,12 @@ void CInstance::Instance_SetSpriteIndex(int32_t sprite)
         skeleton = nullptr;  // skeleton instances are not built yet
         Instance_GetSkeleton();
     }
-    // Sequence-timed sprite frames are not built yet, so no head to reset.
-    if (static_cast<int64_t>(i_imageindex) >= frames) i_imageindex = 0;
+    if (static_cast<int64_t>(i_imageindex) >= frames) {
+        // Frames timed by the sprite's own sequence start again at frame 0's head.
+        float head = 0.0f;
+        if (Sequence_HeadForImageIndex(sprite, 0.0f, frames, &head)) sequenceHead = head;
+        i_imageindex = 0;
+    }
     MarkBoxDirty();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/byte_order.h"
 #include "core/console.h"
 #include "game/command_line.h"
 #include "game/main_window.h"
@@ -88,11 +89,6 @@ void DeleteUnplacedSlots()
     s_slotsPlaced = false;
 }
 
-uint32_t Word32(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
-}
 
 // The 0..1 value of one object of the state block.
 void ReadObject(const DInputDevice& d, const DInputObject& o, float* buttons, float* axes, int32_t* hats)
@@ -106,13 +102,13 @@ void ReadObject(const DInputDevice& d, const DInputObject& o, float* buttons, fl
     case kDInputKindAxis: {
         // A third slider and later have no place in the block.
         const bool inBlock = o.offset >= 0 && o.offset < kRawPadAxisOffsetEnd;
-        const int32_t value = inBlock ? static_cast<int16_t>(Word32(d.state + o.offset) & 0xFFFF) : 0;
+        const int32_t value = inBlock ? static_cast<int16_t>(ReadLE32(d.state + o.offset) & 0xFFFF) : 0;
         DInput_SetAxisValue(axes, d.axisCount, o.index, value);
         break;
     }
     default: {
         const bool inBlock = o.offset >= kRawPadPovOffset && o.offset < kRawPadButtonOffset;
-        DInput_SetPovValue(hats, d.povCount, o.index, inBlock ? Word32(d.state + o.offset) : kRawPadPovCentred);
+        DInput_SetPovValue(hats, d.povCount, o.index, inBlock ? ReadLE32(d.state + o.offset) : kRawPadPovCentred);
         break;
     }
     }

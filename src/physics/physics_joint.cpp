@@ -85,6 +85,8 @@ CPhysicsJoint* CPhysicsWorld::CreateJoint(const b2JointDef& definition, PhysicsJ
     record->joint = made;
     record->id = ++s_lastJointId;
     record->kind = kind;
+    // The library joint names its record, so a lookup by joint is one read.
+    made->GetUserData().pointer = reinterpret_cast<uintptr_t>(record);
     Table().Insert(record->id, record);
     return record;
 }
@@ -122,10 +124,8 @@ CPhysicsJoint* PhysicsJoint_Find(int32_t id) { return Table().Find(id); }
 
 CPhysicsJoint* PhysicsJoint_FindByJoint(const b2Joint* joint)
 {
-    Hash<CPhysicsJoint>::Cursor c;
-    for (auto* n = Table().Next(&c); n != nullptr; n = Table().Next(&c))
-        if (n->value->joint == joint) return n->value;
-    return nullptr;
+    if (joint == nullptr) return nullptr;
+    return reinterpret_cast<CPhysicsJoint*>(const_cast<b2Joint*>(joint)->GetUserData().pointer);
 }
 
 int32_t PhysicsJoint_Count() { return Table().Count(); }

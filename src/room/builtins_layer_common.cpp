@@ -30,6 +30,13 @@ bool CountIs(int32_t argc, int32_t count, const char* message)
     return false;
 }
 
+bool CountIsNamed(int32_t argc, int32_t count, const char* name)
+{
+    if (argc == count) return true;
+    RaiseRuntimeError("%s() - wrong number of arguments", name);
+    return false;
+}
+
 RoomLayer* ArgLayer(CRoom* room, RValue* args, int i)
 {
     if (!room) return nullptr;

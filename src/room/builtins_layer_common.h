@@ -19,6 +19,9 @@ void SetReal(RValue& result, double value);
 
 // False (after raising `message`) when argc differs from `count`.
 bool CountIs(int32_t argc, int32_t count, const char* message);
+// The same with the text "<name>() - wrong number of arguments", made only
+// when the count is wrong.
+bool CountIsNamed(int32_t argc, int32_t count, const char* name);
 
 // A string names a layer; any other value is a layer id.
 RoomLayer* ArgLayer(CRoom* room, RValue* args, int i);

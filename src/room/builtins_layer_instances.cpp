@@ -250,7 +250,7 @@ void F_DrawTile(RValue& result, CInstance* self, CInstance*, int32_t argc, RValu
         Notice("draw_tile() - tile index outside tile set count\n");
         return;
     }
-    DrawTile(kWholePlane, tilesetIndex, tile, frame, x, y, CallerDepth(self));
+    Tile_DrawOne(*tileset, tile, frame, x, y, CallerDepth(self));
 }
 
 void F_DrawTilemap(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)

@@ -19,8 +19,6 @@ using namespace layer_builtins;
 
 namespace {
 
-std::string CountText(const char* name) { return std::string(name) + "() - wrong number of arguments"; }
-
 // Sizes whose cells would need more than 32 bits of bytes are refused: the
 // byte count must stay representable wherever cells are copied or saved.
 bool SizeFits(int64_t width, int64_t height) { return width * height * 4 <= int64_t(UINT32_MAX); }
@@ -122,7 +120,7 @@ TILEMAP_GETTER(F_TilemapGetY, "tilemap_get_y", m.y)
 void TileSize(RValue& result, int32_t argc, RValue* args, const char* name, bool width)
 {
     SetReal(result, -1.0);
-    if (!CountIs(argc, 1, CountText(name).c_str())) return;
+    if (!CountIsNamed(argc, 1, name)) return;
     TilemapElement* map = ArgMap(args);
     if (!map) return;
     const CBackground* tileset = Background_Data(map->tilesetIndex);
@@ -146,7 +144,7 @@ void F_TilemapGetTileHeight(RValue& result, CInstance*, CInstance*, int32_t argc
 void Resize(RValue& result, int32_t argc, RValue* args, const char* name, bool width)
 {
     SetReal(result, -1.0);
-    if (!CountIs(argc, 2, CountText(name).c_str())) return;
+    if (!CountIsNamed(argc, 2, name)) return;
     TilemapElement* map = ArgMap(args);
     const int32_t size = GetArgInt32(args, 1);
     if (!map) return;

@@ -107,7 +107,7 @@ TilemapElement* PointMap(RValue* args, const char* name, const char* suffix)
 void CellAtPixel(RValue& result, int32_t argc, RValue* args, const char* name, bool column)
 {
     SetReal(result, -1.0);
-    if (!CountIs(argc, 3, (std::string(name) + "() - wrong number of arguments").c_str())) return;
+    if (!CountIsNamed(argc, 3, name)) return;
     TilemapElement* map = PointMap(args, name, "");
     int32_t cx = 0, cy = 0;
     if (map && PointToCell(*map, args, 1, 2, name, "", &cx, &cy)) SetReal(result, column ? cx : cy);

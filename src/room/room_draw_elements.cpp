@@ -245,9 +245,14 @@ void Tilemap_DrawCells(const DrawRect& rect, const CBackground& tilesetRef, cons
     const int32_t frame = ToInt(element->frame);
     const int32_t tw = tileset->tileWidth, th = tileset->tileHeight;
     const int32_t mapW = element->width, mapH = element->height;
+    // Only the cells the view covers; a general-path tile stays inside its cell.
+    const int32_t ix = ToInt(x), iy = ToInt(y);
+    const int32_t c0 = CellStart(rect.left, ix, tw), c1 = CellEnd(rect.right, ix, tw, mapW);
+    const int32_t r0 = CellStart(rect.top, iy, th), r1 = CellEnd(rect.bottom, iy, th, mapH);
+    if (c0 >= c1 || r0 >= r1) return;
     if (!info.fastPath) {
-        for (int32_t row = 0; row < mapH; ++row) {
-            for (int32_t col = 0; col < mapW; ++col) {
+        for (int32_t row = r0; row < r1; ++row) {
+            for (int32_t col = c0; col < c1; ++col) {
                 const uint32_t word = element->cells[static_cast<int64_t>(row) * mapW + col] & mask;
                 const uint32_t drawn = DrawnTile(*tileset, word, frame);
                 if (drawn == 0) continue;
@@ -257,10 +262,6 @@ void Tilemap_DrawCells(const DrawRect& rect, const CBackground& tilesetRef, cons
         }
         return;
     }
-    const int32_t ix = ToInt(x), iy = ToInt(y);
-    const int32_t c0 = CellStart(rect.left, ix, tw), c1 = CellEnd(rect.right, ix, tw, mapW);
-    const int32_t r0 = CellStart(rect.top, iy, th), r1 = CellEnd(rect.bottom, iy, th, mapH);
-    if (c0 >= c1 || r0 >= r1) return;
     GPUTexture* texture = Texture_GetSlot(info.textureSlot)->texture;
     const int64_t perRun = Graphics::GetMaxBatchVertices() / 6;
     int64_t left = static_cast<int64_t>(c1 - c0) * (r1 - r0);

@@ -18,6 +18,13 @@ public:
     bool Mark(uint32_t* bitmap, int32_t bitCount) override;
     // Every parameter back to its default; width and height keep their values.
     void ResetParameters();
+    // Writes the parameters of `owner`'s real and colour sub-tracks at the
+    // head (eval_parameters.cpp). `inherited` masks what a creation track may
+    // keep: -1 at the top, below (NOT parent written) OR parent kept.
+    void EvaluateParameters(CSequenceBaseTrack* owner, float head, float sequenceLength, uint32_t inherited);
+    // matrix = T(-xorigin, -yorigin) x S(scalex, scaley) x Rz(rotation in
+    // degrees) x T(posx, posy), row vectors.
+    void ComposeMatrix();
 
     CSequenceBaseTrack* track = nullptr;
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -4,7 +4,6 @@
 // corner, mirrored for a negative size, and placed at emission.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "gfx/draw_state.h"
 #include "gfx/draw_vertices.h"
@@ -155,19 +154,20 @@ int32_t CellMode(const CNineSliceData& n, int column, int row)
     return mode >= NINESLICE_STRETCH && mode <= NINESLICE_HIDE ? mode : NINESLICE_STRETCH;
 }
 
-using VertexSink = std::function<void(float x, float y, float u, float v)>;
-
 // Every triangle of the frame fitted to |width| x |height|, mirrored for a
-// negative size, relative to the target's top-left corner.
+// negative size, relative to the target's top-left corner. The sink takes
+// (x, y, u, v) per vertex.
+template <class Sink>
 void BuildCells(const CNineSliceData& n, const CSprite& sprite, const FrameSource& src, float width, float height,
-                const VertexSink& sink)
+                const Sink& sink)
 {
     const float sx = width < 0 ? -1.0f : 1.0f, sy = height < 0 ? -1.0f : 1.0f;
     const AxisCut cols = CutAxis(sprite.width, n.left, n.right, std::fabs(width));
     const AxisCut rows = CutAxis(sprite.height, n.top, n.bottom, std::fabs(height));
     const bool mirroredOrder = (sx < 0) != (sy < 0);
     const float texelW = src.slot->texelWidth, texelH = src.slot->texelHeight;
-    std::vector<Span> xs, ys;
+    // Reused from draw to draw (drawing runs on one thread, never nested).
+    static std::vector<Span> xs, ys;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             if ((column == 1 && !cols.centre) || (row == 1 && !rows.centre)) continue;

@@ -396,8 +396,7 @@ void CSprite::DrawVector(int32_t frame, float originX, float originY, float x, f
         GPUState_SetRenderState(kRS_ColourWriteEnable, writes ? colourWrites : 0);
         GPUState_SetRenderState(kRS_ZWriteEnable, writes ? depthWrites : 0);
     };
-    std::vector<const VectorObject*> active;
-    active.reserve(current.objects.size());
+    std::vector<const VectorObject*> active;  // allocates only when a clip mask appears
     auto takeOff = [&](const VectorObject* mask) {
         clipWith(kCmpAlways, kOpDecrement, false);
         DrawVectorObject(*mask, sprite, texture, tint, fringeTint, false);

@@ -8,7 +8,14 @@
 #include "data_file_writer.h"
 #include "game/data_file_support.h"
 #include "sequence/sequence_chunks.h"
+#include "core/timing.h"
+#include "room/layer_elements.h"
+#include "room/layer_operations.h"
+#include "room/layer_pools.h"
 #include "room/layers.h"
+#include "room/room.h"
+#include "sequence/eval_node.h"
+#include "sequence/sequence_update.h"
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
 #include "sequence_fixture.h"
@@ -342,6 +349,53 @@ TEST_F(SequenceChunksTest, LinkedTracksFillTheStoreTheLinksLeadToOnlyWithinOneKi
     EXPECT_EQ(t->previous->previous->GetOwnKeyframeStore()->count, 0);
     // A link to a track of another kind would mix key classes: own store.
     EXPECT_EQ(IntArray_Get(0)->firstTrack->GetOwnKeyframeStore()->count, 1);
+}
+
+TEST_F(SequenceChunksTest, AWrittenSequencePlaysWithItsParentsOriginUnderItsChild)
+{
+    auto realKey = [](int32_t channel, float value) {
+        KeySpec k;
+        k.channel = channel;
+        k.value = value;
+        return k;
+    };
+    TrackSpec origin = Track("RealTrack", "origin", {Frame(0, {realKey(0, 4), realKey(1, 2)}, 100)});
+    origin.subType = 16;
+    TrackSpec position = Track("RealTrack", "position", {Frame(0, {realKey(0, 10), realKey(1, 20)}, 100)});
+    position.subType = 14;
+    TrackSpec child = Track("GraphicTrack", "child");
+    child.subTracks = {position};
+    TrackSpec group = Track("GroupTrack", "group");
+    group.subTracks = {origin, child};
+    SequenceSpec s;
+    s.length = 50;
+    s.playbackSpeed = 60;
+    s.tracks = {group};
+    ASSERT_TRUE(Read({}, {s}));
+
+    GameFrameTimer.SetFps(60.0);
+    CRoom room;
+    RoomLayer* layer = CreateNamedLayer(&room, 0, "L");
+    auto* e = ElementPool_Take<SequenceElement>();
+    e->sequenceIndex = 0;
+    AddElementToLayer(&room, layer, e, true);
+    SequenceManager_UpdateAll(&room);
+    CSequenceInstance* inst = PtrArray_Get(e->sequenceInstanceId);
+    ASSERT_NE(inst, nullptr);
+    EXPECT_FLOAT_EQ(inst->headPosition, 1.0f);
+    TrackEvalNode* top = inst->rootEvalNode;
+    ASSERT_NE(top, nullptr);
+    EXPECT_STREQ(top->track->name, "group");
+    EXPECT_FLOAT_EQ(top->matrix[12], -4);
+    EXPECT_FLOAT_EQ(top->matrix[13], -2);
+    ASSERT_NE(top->firstChild, nullptr);
+    TrackEvalNode* node = top->firstChild;
+    EXPECT_STREQ(node->track->name, "child");
+    // The parent's origin is put back under the child (traits bit 0 clear).
+    EXPECT_FLOAT_EQ(node->matrix[12], 14);
+    EXPECT_FLOAT_EQ(node->matrix[13], 22);
+    FreeRoomLayers(&room);
+    GameFrameTimer.SetFps(0.0);
 }
 
 TEST_F(SequenceChunksTest, UnalignedRecordReadsItsKeyframeBlockFromTheNextMultipleOfFour)

@@ -73,6 +73,30 @@ TEST_F(PackedSpriteTest, InstanceOfAFourFrameSpriteReportsFourImagesAndAnimates)
     delete i;
 }
 
+TEST_F(PackedSpriteTest, ASpriteWhoseFramesASequenceTimesRestartsAtTheHeadOfFrameZero)
+{
+    WriteStrip("walk.png", 2);
+    Pack(R"({ "header": { "name": "g", "version2": true },
+              "sprites": [
+                { "name": "spr_timed", "file": "walk.png", "frames": 2,
+                  "sequence": { "name": "timed", "length": 7, "tracks": [ { "model": "SpriteFramesTrack",
+                    "keyframes": [ { "frame": 3, "length": 2, "keys": [ { "ints": [0] } ] },
+                                   { "frame": 5, "length": 2, "keys": [ { "ints": [1] } ] } ] } ] } },
+                { "name": "spr_plain", "file": "walk.png", "frames": 2 } ] })");
+    auto* i = new CInstance(10.0f, 20.0f, 100001, -1, false);
+    i->i_imageindex = 7.0f;
+    i->sequenceHead = 99.0f;
+    i->Instance_SetSpriteIndex(Sprite_Find("spr_timed"));
+    EXPECT_FLOAT_EQ(i->i_imageindex, 0.0f);
+    EXPECT_FLOAT_EQ(i->sequenceHead, 3.0f);  // the first keyframe's time
+    i->i_imageindex = 7.0f;
+    i->sequenceHead = 99.0f;
+    i->Instance_SetSpriteIndex(Sprite_Find("spr_plain"));
+    EXPECT_FLOAT_EQ(i->i_imageindex, 0.0f);
+    EXPECT_FLOAT_EQ(i->sequenceHead, 99.0f);  // no sequence times its frames
+    delete i;
+}
+
 TEST_F(PackedSpriteTest, FramesPerSecondSpeedIsDividedByTheGameSpeed)
 {
     WriteStrip("walk.png", 4);

@@ -29,6 +29,7 @@
 #include "room/layers.h"
 #include "room/room.h"
 #include "room/room_table.h"
+#include "sequence/sequence_tables.h"
 #include "rooms_chunk_writer.h"
 #include "vm/code.h"
 #include "sounds_chunk_writer.h"
@@ -611,6 +612,26 @@ protected:
         return out;
     }
 };
+
+// Fault guarded: a room with layers went back to the older record format,
+// which has no place for the sequence list, so the list was lost.
+TEST_F(PackLayersReadBackTest, ARoomWithLayersKeepsItsSequenceList)
+{
+    PackFolder folder;
+    ASSERT_TRUE(PackAndWalk(R"({
+      "header": { "name": "g", "version2": true },
+      "sequences": [ { "name": "seq" } ],
+      "rooms": [ { "name": "r", "sequences": [ "seq" ],
+        "layers": [ { "name": "Things", "type": "instances" } ] } ]
+    })",
+                            folder));
+    ASSERT_EQ(Room_Count(), 1);
+    EXPECT_NE(FindLayerByName(Room_Data(0), "Things"), nullptr);
+    const RoomLayer* sequences = FindLayerByName(Room_Data(0), "Sequence");
+    ASSERT_NE(sequences, nullptr);
+    EXPECT_EQ(sequences->elements.count, 1);
+    Sequences_FreeAll();
+}
 
 TEST_F(PackLayersReadBackTest, EveryLayerKindIsReadBackWithItsElements)
 {

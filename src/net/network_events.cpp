@@ -1,0 +1,58 @@
+// The asynchronous networking events: a ds_map of results per event, posted
+// to the game's asynchronous queue as kind 68.
+#include "data/ds_pools.h"
+#include "game/async_queue.h"
+#include "net/socket_record.h"
+
+namespace {
+
+enum NetworkEventType : int32_t {
+    NETWORK_EVENT_CONNECT = 1,
+    NETWORK_EVENT_DISCONNECT = 2,
+    NETWORK_EVENT_DATA = 3,
+    NETWORK_EVENT_CONNECT_RESULT = 4,
+};
+
+}  // namespace
+
+void Network_PostConnectEvent(int32_t serverId, int32_t clientId, int32_t port, int32_t otherPort,
+                              const char* addressText, bool connected)
+{
+    DsMutexScope ds;
+    const int32_t map = DsMap_CreateFromPairs(0);
+    DsMapAddRealByKey(map, "type", connected ? NETWORK_EVENT_CONNECT : NETWORK_EVENT_DISCONNECT);
+    DsMapAddRealByKey(map, "id", serverId);
+    DsMapAddRealByKey(map, "socket", clientId);
+    DsMapAddRealByKey(map, "port", port);
+    DsMapAddRealByKey(map, "other_port", otherPort);
+    DsMapAddStringByKey(map, "ip", addressText != nullptr ? addressText : "");
+    Async_PostEvent(map, ASYNC_NETWORKING);
+}
+
+void Network_PostDataEvent(qvSocket* socket, int32_t buffer, int32_t size)
+{
+    MutexLock<GlobalMutex> sockets(g_SocketMutex);
+    DsMutexScope ds;
+    const int32_t map = DsMap_CreateFromPairs(0);
+    DsMapAddRealByKey(map, "type", NETWORK_EVENT_DATA);
+    DsMapAddRealByKey(map, "id", socket->id);
+    DsMapAddRealByKey(map, "buffer", buffer);
+    DsMapAddRealByKey(map, "size", size);
+    DsMapAddStringByKey(map, "ip", socket->addressText);
+    DsMapAddRealByKey(map, "port", socket->port);
+    Async_PostEventWithBuffer(map, buffer, ASYNC_NETWORKING);
+}
+
+void Network_PostConnectResult(qvSocket* socket, bool succeeded)
+{
+    MutexLock<GlobalMutex> sockets(g_SocketMutex);
+    DsMutexScope ds;
+    const int32_t map = DsMap_CreateFromPairs(0);
+    DsMapAddRealByKey(map, "type", NETWORK_EVENT_CONNECT_RESULT);
+    DsMapAddRealByKey(map, "socket", socket->id);
+    DsMapAddRealByKey(map, "id", socket->id);
+    DsMapAddRealByKey(map, "succeeded", succeeded ? 1.0 : 0.0);
+    DsMapAddStringByKey(map, "ip", socket->addressText);
+    DsMapAddRealByKey(map, "port", socket->port);
+    Async_PostEvent(map, ASYNC_NETWORKING);
+}
