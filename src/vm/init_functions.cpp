@@ -13,6 +13,7 @@
 #include "gfx/vertex_format.h"
 #include "input/builtins_gamepad.h"
 #include "objmodel/internal_builtins.h"
+#include "physics/builtins_particles.h"
 #include "room/builtins_layer.h"
 #include "sequence/builtins_sequence.h"
 #include "vm/builtins_array.h"
@@ -42,7 +43,7 @@ const FunctionFamily kFamilies[] = {
     {"Resource..", {InitSequenceFunctions}},
     {"Interaction..", {}},   // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {Init3DFunctions}},
-    {"Particle..", {}},
+    {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDsFunctions}},
     {"Sound..", {}},
