@@ -30,6 +30,8 @@
 #include "game/run_state.h"
 #include "gfx/camera.h"
 #include "input/io_state.h"
+#include "physics/particle_effects.h"
+#include "physics/particle_layers.h"
 #include "physics/physics_world.h"
 #include "room/instance_id_hash.h"
 #include "room/layer_operations.h"

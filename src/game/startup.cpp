@@ -60,10 +60,10 @@
 #include "net/external_functions.h"
 #include "net/socket_table.h"
 #include "net/startup_seam.h"
-#include "physics/particle_systems.h"
 #include "physics/motion_grid.h"
+#include "physics/particle_draw.h"
+#include "physics/particle_systems.h"
 #include "physics/path_table.h"
-#include "physics/startup_seam.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/thread.h"
@@ -206,7 +206,7 @@ void RunStartUpSteps()
     StartupConsole->Output("Start Frame\n");
     KV_STEP(Graphics_StartFrame());
     StartupConsole->Output("Part Create Textures\n");
-    KV_STEP(Particles_CreateShapeTextures());
+    KV_STEP(Particle_CreateTextures());
     StartupConsole->Output("Debug Init Remote Interface\n");
     StartupConsole->Output("VM Init\n");
     KV_STEP(Breakpoint_ClearAll());

@@ -14,6 +14,7 @@
 #include "input/builtins_gamepad.h"
 #include "net/builtins_network.h"
 #include "objmodel/internal_builtins.h"
+#include "physics/builtins_particles.h"
 #include "room/builtins_layer.h"
 #include "sequence/builtins_sequence.h"
 #include "vm/builtins_array.h"
@@ -43,7 +44,7 @@ const FunctionFamily kFamilies[] = {
     {"Resource..", {InitSequenceFunctions}},
     {"Interaction..", {}},   // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {Init3DFunctions}},
-    {"Particle..", {}},
+    {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDsFunctions}},
     {"Sound..", {}},
