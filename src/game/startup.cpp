@@ -58,6 +58,7 @@
 #include "input/io_state.h"
 #include "input/startup_seam.h"
 #include "net/external_functions.h"
+#include "net/socket_table.h"
 #include "net/startup_seam.h"
 #include "physics/motion_grid.h"
 #include "physics/particle_draw.h"
@@ -276,7 +277,7 @@ void RunShutdownSteps()
 {
     KV_STEP(Gestures_Shutdown());
     KV_STEP(Achievements_SavePending());
-    KV_STEP(Sockets_Shutdown());
+    KV_STEP(Network_Shutdown());
     KV_STEP(Steam_Shutdown());
     KV_STEP(Sequences_Shutdown());
     KV_STEP(HighScore_SaveIfChanged());

@@ -12,6 +12,7 @@
 #include "gfx/vertex_buffer.h"
 #include "gfx/vertex_format.h"
 #include "input/builtins_gamepad.h"
+#include "net/builtins_network.h"
 #include "objmodel/internal_builtins.h"
 #include "physics/builtins_particles.h"
 #include "room/builtins_layer.h"
@@ -50,7 +51,7 @@ const FunctionFamily kFamilies[] = {
     {"Physics..", {}},
     {"Gamepad..", {RegisterGamepadBuiltins}},
     {"Buffers..", {InitBufferFunctions, InitVertexBuilderFunctions}},  // buffers, then the vertex builder
-    {"Networking..", {}},
+    {"Networking..", {InitNetworkFunctions}},
     {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},  // shaders, vertex formats, Steam, push notifications
     {"Pellix..", {RegisterInternalBuiltins}},       // platform services, ending with the object model's internal built-ins
     {nullptr, {}},           // Windows 8 stubs
