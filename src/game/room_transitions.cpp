@@ -31,6 +31,8 @@
 #include "gfx/camera.h"
 #include "input/io_state.h"
 #include "input/virtual_keys.h"
+#include "physics/particle_effects.h"
+#include "physics/particle_layers.h"
 #include "physics/physics_world.h"
 #include "room/instance_id_hash.h"
 #include "room/layer_operations.h"
