@@ -55,6 +55,7 @@
 #include "game/run_state.h"
 #include "game/timelines.h"
 #include "gfx/startup_seam.h"
+#include "input/gestures.h"
 #include "input/io_state.h"
 #include "input/startup_seam.h"
 #include "net/external_functions.h"
@@ -275,7 +276,7 @@ const PrepareStep kPrepareSteps[] = {
 
 void RunShutdownSteps()
 {
-    KV_STEP(Gestures_Shutdown());
+    KV_STEP(Gesture_Shutdown());
     KV_STEP(Achievements_SavePending());
     KV_STEP(Network_Shutdown());
     KV_STEP(Steam_Shutdown());

@@ -12,6 +12,7 @@
 #include "gfx/vertex_buffer.h"
 #include "gfx/vertex_format.h"
 #include "input/builtins_gamepad.h"
+#include "input/builtins_gesture.h"
 #include "net/builtins_network.h"
 #include "objmodel/internal_builtins.h"
 #include "physics/builtins_particles.h"
@@ -42,7 +43,7 @@ const FunctionFamily kFamilies[] = {
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
     {"Resource..", {InitSequenceFunctions}},
-    {"Interaction..", {}},   // keyboard, mouse, dialogs, then gesture settings
+    {"Interaction..", {RegisterGestureBuiltins}},  // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {Init3DFunctions}},
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
