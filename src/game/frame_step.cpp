@@ -1,5 +1,6 @@
 #include "game/frame_step.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/gc_collect.h"
@@ -28,7 +29,8 @@
 #include "input/dinput_pads.h"
 #include "input/io_state.h"
 #include "net/frame_net_seam.h"
-#include "physics/particle_layers_seam.h"
+#include "net/socket_table.h"
+#include "physics/particle_layers.h"
 #include "physics/particle_update.h"
 #include "physics/physics_world.h"
 #include "room/room_draw.h"
@@ -247,5 +249,10 @@ void ClearPendingLists()
 void FrameStep_ResetCounter() { FrameStepCounter = 0; }
 void FrameStep_SetStepClock(int64_t now) { s_stepClock = now; }
 
-void ParticleRebuildQueue_Append(int32_t systemId) { s_particleRebuilds.push_back(systemId); }
+void ParticleRebuildQueue_Append(int32_t systemId)
+{
+    // Each system is listed once however often its depth changes in a pass.
+    if (std::find(s_particleRebuilds.begin(), s_particleRebuilds.end(), systemId) == s_particleRebuilds.end())
+        s_particleRebuilds.push_back(systemId);
+}
 int32_t ParticleRebuildQueue_Count() { return static_cast<int32_t>(s_particleRebuilds.size()); }
