@@ -20,7 +20,7 @@
 #include "gfx/png_writer.h"
 #include "gfx/texture_table.h"
 #include "objmodel/services.h"
-#include "sprite/skeleton_sprite_seam.h"
+#include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "sprite/sprite_table_ops.h"
