@@ -17,6 +17,8 @@
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
+#include "core/script_services.h"
+#include "vm/value_conversions.h"
 
 CInstance* Skeleton_CurrentInstance = nullptr;
 
@@ -416,6 +418,62 @@ bool CSkeletonInstance::GetBoneState(const char* boneName, int32_t mapIndex) con
     map->AddString("appliedAngle", bone->arotation, nullptr);
     if (bone->parent) map->AddString("parent", 0, bone->parent->data->name.c_str());
     return true;
+}
+
+namespace {
+
+// The real under a text key, when the map has it.
+bool MapReal(CDS_Map* map, const char* key, float* out)
+{
+    RValue k{};
+    Script_SetString(&k, key);
+    const DsMapEntry* e = map->Find(k);
+    ReleaseValue(&k);
+    if (!e) return false;
+    *out = float(ValueToReal(e->value));
+    return true;
+}
+
+} // namespace
+
+bool CSkeletonInstance::SetBoneData(const char* boneName, int32_t mapIndex)
+{
+    spBone* bone = skeleton ? spSkeleton_findBone(skeleton, boneName) : nullptr;
+    if (!bone) return false;
+    DsMutexScope lock;
+    CDS_Map* map = DsMap_Get(mapIndex);
+    if (!map) return false;
+    spBoneData* d = bone->data;
+    MapReal(map, "length", &d->length);
+    MapReal(map, "x", &d->x);
+    MapReal(map, "y", &d->y);
+    MapReal(map, "angle", &d->rotation);
+    MapReal(map, "xscale", &d->scaleX);
+    MapReal(map, "yscale", &d->scaleY);
+    return true;
+}
+
+bool CSkeletonInstance::SetBoneState(const char* boneName, int32_t mapIndex)
+{
+    spBone* bone = skeleton ? spSkeleton_findBone(skeleton, boneName) : nullptr;
+    if (!bone) return false;
+    DsMutexScope lock;
+    CDS_Map* map = DsMap_Get(mapIndex);
+    if (!map) return false;
+    MapReal(map, "x", &bone->x);
+    MapReal(map, "y", &bone->y);
+    MapReal(map, "angle", &bone->rotation);
+    MapReal(map, "xscale", &bone->scaleX);
+    MapReal(map, "yscale", &bone->scaleY);
+    return true;
+}
+
+void CSkeletonInstance::GetSlotDataInstance(CDS_List* list) const
+{
+    if (!list || !skeleton) return;
+    for (const spSlot* slot : skeleton->slots)
+        Skeleton_AppendSlotMap(list, slot->data->name.c_str(), slot->bone->data->name.c_str(),
+                               slot->attachment ? slot->attachment->name.c_str() : "(none)");
 }
 
 void Skeleton_OnAnimationEvent(spAnimationState*, int type, spTrackEntry* entry, spEvent* event)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CDS_List;
 class CDS_Map;
 class CInstance;
 class CSprite;
@@ -78,6 +79,10 @@ public:
     // or map.
     bool GetBoneData(const char* bone, int32_t map) const;
     bool GetBoneState(const char* bone, int32_t map) const;
+    bool SetBoneData(const char* bone, int32_t map);
+    bool SetBoneState(const char* bone, int32_t map);
+    // A map of "name", "bone" and "attachment" per current slot, appended.
+    void GetSlotDataInstance(CDS_List* list) const;
 
     // Collision geometry of the pose; drawing and bounds tests are not built
     // yet, so these answer "nothing there" unless a subclass knows better.

@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/script_services.h"
+#include "core/value.h"
+#include "data/ds_list.h"
+#include "data/ds_map.h"
+#include "data/ds_pools.h"
 #include "core/header_flags.h"
 #include "core/memory_manager.h"
 #include "core/timing.h"
@@ -274,6 +279,55 @@ int32_t CSkeletonSprite::FirstAnimationFrameCount() const
     if (GameVersion2Flag) fps = GameFrameTimer.GetFps();
     else if (g_RunState.currentRoom) fps = g_RunState.currentRoom->speed;
     return int32_t(fps * data->animations[0]->duration);
+}
+
+namespace {
+
+void AppendText(CDS_List* list, const std::string& text)
+{
+    RValue v{};
+    Script_SetString(&v, text.c_str());
+    list->Add(v);
+    ReleaseValue(&v);
+}
+
+template <typename T>
+void AppendNames(CDS_List* list, const spSkeletonData* data, const std::vector<T*> spSkeletonData::*items)
+{
+    if (!list || !data) return;
+    for (const T* item : data->*items) AppendText(list, item->name);
+}
+
+} // namespace
+
+void CSkeletonSprite::ListAnimations(CDS_List* list) const { AppendNames(list, data, &spSkeletonData::animations); }
+void CSkeletonSprite::ListSkins(CDS_List* list) const { AppendNames(list, data, &spSkeletonData::skins); }
+void CSkeletonSprite::ListBones(CDS_List* list) const { AppendNames(list, data, &spSkeletonData::bones); }
+void CSkeletonSprite::ListSlots(CDS_List* list) const { AppendNames(list, data, &spSkeletonData::slots); }
+
+void Skeleton_AppendSlotMap(CDS_List* list, const char* name, const char* bone, const char* attachment)
+{
+    const int32_t index = DsMap_Create();
+    {
+        DsMutexScope lock;
+        if (CDS_Map* map = DsMap_Get(index)) {
+            map->AddString("name", 0, name);
+            map->AddString("bone", 0, bone);
+            map->AddString("attachment", 0, attachment);
+        }
+    }
+    RValue v{};
+    v.real = index;
+    v.kind = VALUE_REAL;
+    list->Add(v);
+}
+
+void CSkeletonSprite::GetSlotData(CDS_List* list) const
+{
+    if (!list || !data) return;
+    for (const spSlotData* slot : data->slots)
+        Skeleton_AppendSlotMap(list, slot->name.c_str(), slot->boneData->name.c_str(),
+                               slot->attachmentName.empty() ? "(none)" : slot->attachmentName.c_str());
 }
 
 int32_t CSkeletonSprite::GetAtlasPageCount() const { return atlas ? int32_t(atlas->pages.size()) : 0; }

@@ -48,6 +48,13 @@ public:
     int32_t FirstAnimationFrameCount() const;
     // The slots under a point: bounds tests are not built yet, so none.
     bool FindSlotsAt(CInstance*, float, float, float, CDS_List*) const { return false; }
+    // Names in the data's order appended to the list (nothing without one).
+    void ListAnimations(CDS_List* list) const;
+    void ListSkins(CDS_List* list) const;
+    void ListBones(CDS_List* list) const;
+    void ListSlots(CDS_List* list) const;
+    // A new map of "name", "bone" and "attachment" ("(none)") per setup slot.
+    void GetSlotData(CDS_List* list) const;
     int32_t GetAtlasPageCount() const;
     int32_t GetAtlasPageTexture(int32_t page) const;
 
@@ -57,6 +64,9 @@ public:
     spSkeletonClipping* clipper = nullptr;
     bool premultiplied = false;
 };
+
+// Appends a new map {"name", "bone", "attachment"} to the list.
+void Skeleton_AppendSlotMap(CDS_List* list, const char* name, const char* bone, const char* attachment);
 
 // The skeleton runtime's last error text; the sprite loader replaces it with
 // its banner so the start-up summary shows it.

@@ -8,7 +8,9 @@
 #include "core/script_services.h"
 #include "core/value.h"
 #include "data/async_event_maps.h"
+#include "data/ds_list.h"
 #include "data/ds_map.h"
+#include "vm/value_conversions.h"
 #include "data/ds_pools.h"
 #include "platform/skeleton.h"
 #include "skeleton_block_writer.h"
@@ -287,6 +289,54 @@ TEST_F(SkeletonInstanceTest, BoneMapsLeaveTheRootsParentOutOfTheState)
     ReleaseValue(&key);
     ReleaseValue(&worldY);
     DsMap_Destroy(map);
+}
+
+TEST_F(SkeletonInstanceTest, BoneMapsSetSetupAndCurrentValues)
+{
+    const int32_t map = DsMap_Create();
+    DsMap_Get(map)->AddString("x", 40, nullptr);
+    DsMap_Get(map)->AddString("angle", 0, nullptr);
+    ASSERT_TRUE(inst_->SetBoneData("hip", map));
+    EXPECT_FLOAT_EQ(sprite_->skeleton->data->bones[1]->x, 40);
+    EXPECT_FLOAT_EQ(sprite_->skeleton->data->bones[1]->rotation, 0);
+    EXPECT_FLOAT_EQ(sprite_->skeleton->data->bones[1]->length, 20);   // absent: kept
+    ASSERT_TRUE(inst_->SetBoneState("arm", map));
+    EXPECT_FLOAT_EQ(inst_->skeleton->bones[2]->x, 40);
+    EXPECT_FALSE(inst_->SetBoneState("nobody", map));
+    EXPECT_FALSE(inst_->SetBoneData("hip", 999999));
+    DsMap_Destroy(map);
+}
+
+TEST_F(SkeletonInstanceTest, ListsAndSlotMaps)
+{
+    CDS_List list;
+    const CSkeletonSprite* sk = sprite_->skeleton;
+    sk->ListAnimations(&list);
+    sk->ListSkins(&list);
+    sk->ListBones(&list);
+    sk->ListSlots(&list);
+    ASSERT_EQ(list.Size(), 2 + 2 + 4 + 3);
+    EXPECT_STREQ(list.GetEntry(0)->str->text, "walk");
+    EXPECT_STREQ(list.GetEntry(3)->str->text, "red");
+    EXPECT_STREQ(list.GetEntry(10)->str->text, "hitbox");
+    sk->ListSlots(nullptr);
+    CDS_List slots;
+    sk->GetSlotData(&slots);
+    ASSERT_EQ(slots.Size(), 3);
+    inst_->SetAttachment("hitbox", nullptr, false);
+    inst_->GetSlotDataInstance(&slots);
+    ASSERT_EQ(slots.Size(), 6);
+    RValue key{};
+    Script_SetString(&key, "attachment");
+    for (int32_t i : {2, 5}) {
+        const int32_t map = ValueToInt32(*slots.GetEntry(i));
+        const DsMapEntry* e = DsMap_Get(map)->Find(key);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->value.Kind(), VALUE_STRING);
+        EXPECT_STREQ(e->value.str->text, i == 2 ? "box" : "(none)");
+        DsMap_Destroy(map);
+    }
+    ReleaseValue(&key);
 }
 
 TEST_F(SkeletonInstanceTest, EventsWithoutAnOwnerRunNothing)
