@@ -1,5 +1,6 @@
 #include "sprite/skeleton_instance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 #include "core/header_flags.h"
 #include "core/timing.h"
 #include "data/async_event_maps.h"
+#include "gfx/texture_table.h"
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
 #include "game/event_dispatch.h"
@@ -120,6 +122,23 @@ void CSkeletonInstance::CopyFrom(const CSkeletonInstance& other)
     const spSkin* skin = other.skeleton->skin ? other.skeleton->skin : data->defaultSkin;
     if (skin) spSkeleton_setSkinByName(skeleton, skin->name.c_str());
     spSkeleton_setSlotsToSetupPose(skeleton);
+    // Made attachments again, each with its own copy of the small atlas.
+    for (size_t c = 0; c < other.createdAttachments.size() && c < other.createdAtlases.size(); ++c) {
+        const spAtlas* from = other.createdAtlases[c];
+        if (from->pages.empty() || from->regions.empty()) continue;
+        auto* atlas = new spAtlas();
+        spAtlasPage* page = spAtlasPage_create(atlas, nullptr);
+        *page = *from->pages[0];
+        page->atlas = atlas;
+        spAtlasRegion* region = spAtlasRegion_create();
+        *region = *from->regions[0];
+        region->page = page;
+        atlas->regions.push_back(region);
+        auto* made = new spRegionAttachment(*other.createdAttachments[c]);
+        made->rendererObject = region;
+        createdAttachments.push_back(made);
+        createdAtlases.push_back(atlas);
+    }
     for (size_t s = 0; s < other.skeleton->slots.size() && s < skeleton->slots.size(); ++s) {
         const spAttachment* a = other.skeleton->slots[s]->attachment;
         SetAttachment(skeleton->slots[s]->data->name.c_str(), a ? a->name.c_str() : nullptr, false);
@@ -338,6 +357,73 @@ void CSkeletonInstance::SetAttachment(const char* slotName, const char* name, bo
     for (size_t c = 0; !found && c < createdAttachments.size(); ++c)
         if (createdAttachments[c]->name == name) found = createdAttachments[c];
     if (found) spSlot_setAttachment(slot, found);
+}
+
+bool CSkeletonInstance::CreateAttachment(const char* name, CSprite* sprite, int32_t frame, float xOrigin,
+                                         float yOrigin, float xScale, float yScale, float rotation, int32_t colour,
+                                         float alpha)
+{
+    if (!skeleton || !name) return false;
+    if (!sprite || sprite->frames.empty() || !sprite->frames[0]) {
+        OutputConsole->Output("ERROR: Sprite '%s' is not valid for use as an attachment\n",
+                              sprite && sprite->name ? sprite->name : "");
+        return false;
+    }
+    const int32_t count = int32_t(sprite->frames.size());
+    const TPageEntry* entry = sprite->frames[size_t(((frame % count) + count) % count)];
+    if (!entry) entry = sprite->frames[0];
+    const int32_t texture = TPageEntry_Get(entry, kTPageTexture);
+    const int32_t x = TPageEntry_Get(entry, kTPageSourceX), y = TPageEntry_Get(entry, kTPageSourceY);
+    const int32_t w = TPageEntry_Get(entry, kTPageSourceWidth), h = TPageEntry_Get(entry, kTPageSourceHeight);
+    const int32_t fullW = TPageEntry_Get(entry, kTPageBoundingWidth);
+    const int32_t fullH = TPageEntry_Get(entry, kTPageBoundingHeight);
+    if (w != fullW || h != fullH)
+        DebugConsole->Output("WARNING: Sprite '%s' is cropped, sprites used by Spine must be uncropped\n",
+                             sprite->name ? sprite->name : "");
+    const TextureSlot* slot = Texture_GetSlot(texture);
+    const int32_t texW = slot && slot->width > 0 ? slot->width : std::max(w, 1);
+    const int32_t texH = slot && slot->height > 0 ? slot->height : std::max(h, 1);
+
+    spAtlas* atlas = new spAtlas();
+    spAtlasPage* page = spAtlasPage_create(atlas, name);
+    page->rendererObject = texture;
+    page->width = texW;
+    page->height = texH;
+    spAtlasRegion* region = spAtlasRegion_create();
+    region->name = name;
+    region->page = page;
+    region->x = x;
+    region->y = y;
+    region->width = w;
+    region->height = h;
+    region->u = float(x) / float(texW);
+    region->v = float(y) / float(texH);
+    region->u2 = float(x + w) / float(texW);
+    region->v2 = float(y + h) / float(texH);
+    region->originalWidth = fullW;
+    region->originalHeight = fullH;
+    atlas->regions.push_back(region);
+    spAttachmentLoader* loader = spAtlasAttachmentLoader_create(atlas);
+    auto* made = static_cast<spRegionAttachment*>(
+        spAttachmentLoader_createAttachment(loader, nullptr, SP_ATTACHMENT_REGION, name, name));
+    spAttachmentLoader_dispose(loader);
+    if (!made) {
+        spAtlas_dispose(atlas);
+        return false;
+    }
+    made->x = xOrigin - float(TPageEntry_Get(entry, kTPageTargetX));
+    made->y = yOrigin - float(TPageEntry_Get(entry, kTPageTargetY));
+    made->scaleX = xScale;
+    made->scaleY = yScale;
+    made->rotation = rotation;
+    made->width = float(w);
+    made->height = float(h);
+    spColor_setFromFloats(&made->color, float(colour & 0xFF) / 255, float((colour >> 8) & 0xFF) / 255,
+                          float((colour >> 16) & 0xFF) / 255, alpha);
+    spRegionAttachment_updateOffset(made);
+    createdAttachments.push_back(made);
+    createdAtlases.push_back(atlas);
+    return true;
 }
 
 std::string CSkeletonInstance::GetAttachment(const char* slotName) const

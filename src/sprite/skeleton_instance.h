@@ -69,6 +69,11 @@ public:
     std::string GetSkinName() const;
     void SetAttachment(const char* slot, const char* name, bool createdOnly);
     std::string GetAttachment(const char* slot) const;
+    // A region attachment named `name` from the sprite's frame (origin,
+    // scale, rotation, 0xBBGGRR colour and alpha), kept with its own small
+    // atlas; false (with the error line) for a sprite without frames.
+    bool CreateAttachment(const char* name, CSprite* sprite, int32_t frame, float xOrigin, float yOrigin, float xScale,
+                          float yScale, float rotation, int32_t colour, float alpha);
 
     int32_t GetSlotColour(const char* slot) const;
     void SetSlotColour(const char* slot, int32_t colour);

@@ -339,6 +339,34 @@ TEST_F(SkeletonInstanceTest, ListsAndSlotMaps)
     ReleaseValue(&key);
 }
 
+TEST_F(SkeletonSpriteTest, AttachmentsMadeFromSpriteFrames)
+{
+    kvtool::SpriteSpec hero = NamedSprite("spr_hero");
+    kvtool::SetSkeletonBlock(hero, kSkeletonJson, kSkeletonAtlas, {RawPage(64, 32)});
+    kvtool::SpriteSpec hat = NamedSprite("spr_hat", 4, 4);
+    hat.frames = {0, 1};
+    kvtool::SpriteSpec empty = NamedSprite("spr_empty");
+    std::string output;
+    ASSERT_TRUE(LoadSprites({hero, hat, empty}, true, &output)) << output;
+    CSkeletonInstance inst(Sprite_Lookup(0));
+    ASSERT_NE(inst.skeleton, nullptr);
+    EXPECT_FALSE(inst.CreateAttachment("nothing", Sprite_Lookup(2), 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1));
+    ASSERT_TRUE(inst.CreateAttachment("hat", Sprite_Lookup(1), 3, 2, 2, 1, 1, 0, 0x0000FF, 0.5f));
+    ASSERT_EQ(inst.createdAttachments.size(), 1u);
+    const spRegionAttachment* a = inst.createdAttachments[0];
+    EXPECT_FLOAT_EQ(a->width, 4);
+    EXPECT_FLOAT_EQ(a->x, 2);
+    EXPECT_FLOAT_EQ(a->color.r, 1);
+    EXPECT_FLOAT_EQ(a->color.b, 0);
+    EXPECT_FLOAT_EQ(a->color.a, 0.5f);
+    // Made attachments are found by name after the skins.
+    inst.SetAttachment("hitbox", "hat", true);
+    EXPECT_EQ(inst.GetAttachment("hitbox"), "hat");
+    CSkeletonInstance copy;
+    copy.CopyFrom(inst);
+    EXPECT_EQ(copy.GetAttachment("hitbox"), "hat");
+}
+
 TEST_F(SkeletonInstanceTest, EventsWithoutAnOwnerRunNothing)
 {
     Skeleton_CurrentInstance = nullptr;
