@@ -292,12 +292,15 @@ struct spTimeline {
     virtual ~spTimeline() = default;
     virtual void apply(spSkeleton* skeleton, float lastTime, float time, std::vector<spEvent*>* events,
                        float alpha) = 0;
+    // Event timelines answer themselves (no cast in the per-pose loop).
+    virtual struct spEventTimeline* asEventTimeline() { return nullptr; }
     std::vector<float> frames;     // key times
 };
 // Events keyed on one animation: the frames and their events.
 struct spEventTimeline : spTimeline {
     std::vector<spEvent*> events;
     ~spEventTimeline() override;
+    spEventTimeline* asEventTimeline() override { return this; }
     void apply(spSkeleton*, float lastTime, float time, std::vector<spEvent*>* fired, float alpha) override;
 };
 // Applies the animation at `time` (wrapped when looping).

@@ -228,7 +228,7 @@ void spAnimation_apply(const spAnimation* animation, spSkeleton* skeleton, float
 {
     const float t = AnimationTime(animation, time, loop);
     for (spTimeline* timeline : animation->timelines) {
-        if (auto* et = dynamic_cast<spEventTimeline*>(timeline)) {
+        if (spEventTimeline* et = timeline->asEventTimeline()) {
             if (events) CrossedEvents(et, animation->duration, loop, lastTime, time, events);
             continue;
         }

@@ -416,13 +416,15 @@ void spSkeletonBounds_dispose(spSkeletonBounds* bounds) { delete bounds; }
 
 void spSkeletonBounds_update(spSkeletonBounds* bounds, spSkeleton* skeleton, bool updateAabb)
 {
+    // Polygons keep their storage from pose to pose.
     bounds->boundingBoxes.clear();
-    bounds->polygons.clear();
+    size_t used = 0;
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (spSlot* slot : skeleton->slots) {
         if (!slot->attachment || slot->attachment->type != SP_ATTACHMENT_BOUNDING_BOX) continue;
         auto* box = static_cast<spBoundingBoxAttachment*>(slot->attachment);
-        spPolygon polygon;
+        if (used == bounds->polygons.size()) bounds->polygons.emplace_back();
+        spPolygon& polygon = bounds->polygons[used++];
         polygon.vertices.resize(size_t(std::max(box->worldVerticesLength, 0)));
         spVertexAttachment_computeWorldVertices(box, slot, polygon.vertices.data());
         for (size_t i = 0; i + 1 < polygon.vertices.size(); i += 2) {
@@ -432,10 +434,10 @@ void spSkeletonBounds_update(spSkeletonBounds* bounds, spSkeleton* skeleton, boo
             maxY = std::max(maxY, polygon.vertices[i + 1]);
         }
         bounds->boundingBoxes.push_back(box);
-        bounds->polygons.push_back(std::move(polygon));
     }
+    bounds->polygons.resize(used);
     if (!updateAabb) return;
-    if (bounds->polygons.empty()) {
+    if (used == 0) {
         bounds->minX = bounds->minY = bounds->maxX = bounds->maxY = 0;
         return;
     }

@@ -312,7 +312,7 @@ std::vector<float> CSkeletonInstance::GetEventFrames(const char* animation, cons
     }
     const double fps = GameFps();
     for (const spTimeline* t : a->timelines) {
-        const auto* events = dynamic_cast<const spEventTimeline*>(t);
+        const spEventTimeline* events = const_cast<spTimeline*>(t)->asEventTimeline();
         if (!events) continue;
         for (size_t i = 0; i < events->events.size(); ++i)
             if (event && events->events[i]->data->name == event) frames.push_back(float(events->frames[i] * fps));
