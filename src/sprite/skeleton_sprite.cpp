@@ -186,6 +186,25 @@ CSkeletonSprite* CSkeletonSprite::CreateFromTexts(const char* jsonText, size_t j
     return sprite;
 }
 
+namespace {
+
+// The texts of a checked block, once its pages are queued. They are restored
+// in a copy: the file image stays as loaded, so a second load of the same
+// record reads the same bytes.
+CSkeletonSprite* LoadQueued(const uint8_t* data, const uint32_t* words)
+{
+    std::vector<uint8_t> json(data, data + words[0]), atlas(data + words[0], data + words[0] + words[1]);
+    Skeleton_Unscramble(json.data(), json.size());
+    Skeleton_Unscramble(atlas.data(), atlas.size());
+    CSkeletonSprite* sprite = CSkeletonSprite::CreateFromTexts(reinterpret_cast<const char*>(json.data()), json.size(),
+                                                               reinterpret_cast<const char*>(atlas.data()),
+                                                               atlas.size(), "");
+    s_pages.count = 0;
+    return sprite;
+}
+
+} // namespace
+
 CSkeletonSprite* CSkeletonSprite::CreateFromTexture(const uint8_t* data, size_t size, const uint32_t words[5])
 {
     if (!data || !Skeleton_CheckBlock(1, words, data, size, nullptr)) return nullptr;
@@ -196,15 +215,7 @@ CSkeletonSprite* CSkeletonSprite::CreateFromTexture(const uint8_t* data, size_t 
     s_pages.height[0] = int32_t(words[4]);
     s_pages.count = 1;
     s_pages.next = 0;
-    // Restored in a copy: the file image stays as loaded, so a second load
-    // of the same record reads the same bytes.
-    std::vector<uint8_t> json(data, data + words[0]), atlas(data + words[0], data + words[0] + words[1]);
-    Skeleton_Unscramble(json.data(), json.size());
-    Skeleton_Unscramble(atlas.data(), atlas.size());
-    CSkeletonSprite* sprite = CreateFromTexts(reinterpret_cast<const char*>(json.data()), json.size(),
-                                              reinterpret_cast<const char*>(atlas.data()), atlas.size(), "");
-    s_pages.count = 0;
-    return sprite;
+    return LoadQueued(data, words);
 }
 
 CSkeletonSprite* CSkeletonSprite::CreateFromPages(const uint8_t* data, size_t size, const uint32_t words[3])
@@ -222,13 +233,7 @@ CSkeletonSprite* CSkeletonSprite::CreateFromPages(const uint8_t* data, size_t si
     }
     s_pages.count = pages;
     s_pages.next = 0;
-    std::vector<uint8_t> json(data, data + words[0]), atlas(data + words[0], data + words[0] + words[1]);
-    Skeleton_Unscramble(json.data(), json.size());
-    Skeleton_Unscramble(atlas.data(), atlas.size());
-    CSkeletonSprite* sprite = CreateFromTexts(reinterpret_cast<const char*>(json.data()), json.size(),
-                                              reinterpret_cast<const char*>(atlas.data()), atlas.size(), "");
-    s_pages.count = 0;
-    return sprite;
+    return LoadQueued(data, words);
 }
 
 CSkeletonSprite* CSkeletonSprite::CreateFromFile(const char* path)
