@@ -194,7 +194,9 @@ void CrossedEvents(const spEventTimeline* timeline, float duration, bool loop, f
             continue;
         }
         const double first = std::ceil((double(lo) - k) / duration) - 1;
-        for (double n = first, laps = 0; laps < 8; n += 1) {
+        // Bounded by steps as well as laps: with a tiny duration the repeats
+        // can round to the same time.
+        for (double n = first, laps = 0, steps = 0; laps < 8 && steps < 16; n += 1, steps += 1) {
             const float at = float(k + n * duration);
             if (at > hi) break;
             const bool in = forwards ? (at > lo && at <= hi) : (at >= lo && at < hi);

@@ -371,3 +371,28 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+TEST(SkeletonAnimation, ATinyLoopStillEndsItsEventSearch)
+{
+    auto l = Load(R"({"bones": [{"name": "root"}], "events": {"e": {}},
+      "animations": {"x": {"events": [{"time": 1e-30, "name": "e"}]}}})");
+    ASSERT_NE(l->data, nullptr) << l->json->error;
+    spSkeleton* s = spSkeleton_create(l->data);
+    spAnimationStateData* sd = spAnimationStateData_create(l->data);
+    spAnimationState* st = spAnimationState_create(sd);
+    st->listener = Record;
+    g_events.clear();
+    spAnimationState_setAnimationByName(st, 0, "x", true);
+    spAnimationState_update(st, 5);
+    spAnimationState_apply(st, s);
+    spAnimationState_update(st, 1e9f);
+    spAnimationState_apply(st, s);
+    EXPECT_LE(g_events.size(), 16u);
+    spAnimationState_dispose(st);
+    spAnimationStateData_dispose(sd);
+    spSkeleton_dispose(s);
+}
+
+}  // namespace
