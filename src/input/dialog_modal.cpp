@@ -87,6 +87,17 @@ bool FileDialog_Save(const char* filter, const char* fileName, const char* folde
     return RunFileDialog(DialogForm::SaveFile, filter, fileName, folder, title, outPath);
 }
 
+bool ShowOpenGameDialog(char* path, int capacity)
+{
+    if (!path || capacity <= 0) return false;
+    path[0] = '\0';
+    std::string chosen;
+    if (!FileDialog_Open("All Files (*.*)|*.*", "", "", "", &chosen)) return false;
+    if (chosen.size() + 1 > static_cast<size_t>(capacity)) return false;
+    std::memcpy(path, chosen.c_str(), chosen.size() + 1);
+    return true;
+}
+
 void Events_FreeTable()
 {
     for (int32_t i = 0; i < s_eventTableCount; ++i) {

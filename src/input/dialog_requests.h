@@ -77,6 +77,10 @@ bool FileDialog_Open(const char* filter, const char* fileName, const char* folde
                      std::string* outPath);
 bool FileDialog_Save(const char* filter, const char* fileName, const char* folder, const char* title,
                      std::string* outPath);
+// The open-file dialog for the game data file when none was given: the path
+// (at most capacity bytes with the terminator), false when cancelled, when
+// no dialog can be shown or when the path does not fit.
+bool ShowOpenGameDialog(char* path, int capacity);
 // The save dialog's default extension: the text after the first "." that
 // follows the first "|", up to the next "|"; empty when there is none.
 std::string FileDialog_DefaultExtension(const char* filter);

@@ -420,3 +420,23 @@ TEST(DialogScriptTest, ModalFormsWithoutSdlFormFailWithoutAScript)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogGameFileTest, OpenGameDialogCopiesAFittingPathOnly)
+{
+    Dialogs_ScriptReplies({DialogReply{1, "/games/data.win", {}}, DialogReply{1, "/games/much/longer/data.win", {}},
+                           DialogReply{0, {}, {}}});
+    char path[32];
+    ASSERT_TRUE(ShowOpenGameDialog(path, sizeof path));
+    EXPECT_STREQ(path, "/games/data.win");
+    EXPECT_EQ(Dialogs_ScriptedShown()[0].filter, "All Files (*.*)|*.*");
+    char small[16];
+    EXPECT_FALSE(ShowOpenGameDialog(small, sizeof small));
+    EXPECT_STREQ(small, "");
+    EXPECT_FALSE(ShowOpenGameDialog(path, sizeof path));
+    Dialogs_StopScript();
+    EXPECT_FALSE(ShowOpenGameDialog(path, sizeof path));
+}
+
+}  // namespace
