@@ -58,14 +58,6 @@ IBuffer* BufferArgument(const RValue& v, int32_t* index)
     return GetBuffer(*index);
 }
 
-char* CopyText(const char* text)
-{
-    const size_t n = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(KV_ALLOC(n, false));
-    std::memcpy(copy, text, n);
-    return copy;
-}
-
 }  // namespace
 
 void F_HttpGet(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -87,7 +79,7 @@ void F_HttpGetFile(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*
     File_ResolveSavePath(resolved, sizeof resolved, GetArgString(args, 1));
     FilePathDir(resolved);
     const int32_t id = AsyncRequest_PeekId();
-    char* name = CopyText(resolved);
+    char* name = DuplicateString(resolved);
     if (Http_Get(url, Http_FileResult, Http_FreeFileName, name) < 0) KV_FREE(name);
     SetReal(result, id);
 }

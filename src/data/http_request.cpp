@@ -18,6 +18,7 @@
 #include "data/ds_pools.h"
 #include "platform/http_client.h"
 #include "platform/thread.h"
+#include "vm/string_values.h"
 
 namespace {
 
@@ -31,15 +32,6 @@ WorkerSlot s_workers[kHttpMaxWorkers];
 int32_t s_workerCount = 0;
 bool s_layerOpen = false;
 std::atomic<bool> s_errorLog{false};
-
-char* CopyText(const char* text)
-{
-    if (!text) return nullptr;
-    const size_t n = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(KV_ALLOC(n, false));
-    std::memcpy(copy, text, n);
-    return copy;
-}
 
 bool OpenLayer()
 {
@@ -81,9 +73,9 @@ uint32_t ThreadEntry(Thread* thread)
 }
 
 // Receives the response into the record (on the worker's thread).
-class ResponseReader final : public HttpResponseSink {
+class Http_ReadResponse final : public HttpResponseSink {
 public:
-    ResponseReader(HTTP_REQ_CONTEXT_WIN32* record, int32_t sendingState) : record_(record), sendingState_(sendingState) {}
+    Http_ReadResponse(HTTP_REQ_CONTEXT_WIN32* record, int32_t sendingState) : record_(record), sendingState_(sendingState) {}
 
     void OnRequestOpened() override
     {
@@ -150,7 +142,7 @@ private:
 uint32_t RunWorker(HTTP_REQ_CONTEXT_WIN32* record, const HttpRequestSpec& spec, int32_t sendingState)
 {
     record->transfer = HttpTransfer_Create();
-    ResponseReader reader(record, sendingState);
+    Http_ReadResponse reader(record, sendingState);
     HttpStep step = HttpStep::None;
     std::string error;
     const bool read = HttpTransfer_Perform(record->transfer, spec, reader, &step, &error);
@@ -251,8 +243,8 @@ int32_t Http_Request(const char* url, const char* method, const char* headers, c
         }
         CopyBody(record, body, length);
     }
-    record->method = CopyText(method);
-    record->headers = CopyText(headers);
+    record->method = DuplicateString(method);
+    record->headers = DuplicateString(headers);
     return StartOrWait(record, Http_RequestWorker, ASYNC_STATE_REQUEST_WAITING);
 }
 
