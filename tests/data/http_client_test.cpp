@@ -491,6 +491,35 @@ TEST_F(HttpClientTest, StoppingAbandonsARunningTransfer)
     ASSERT_TRUE(FinalsReach(1));
 }
 
+TEST_F(HttpClientTest, HttpsSpeaksTlsAndAPlainServerFailsIt)
+{
+    server.Route("/plain", Response(200, {}, "plain text"));
+    Call(F_HttpGet, {Arg("https://127.0.0.1:" + std::to_string(server.Port()) + "/plain")});
+    ASSERT_TRUE(FinalsReach(1));
+    EXPECT_EQ(Finals()[0].real.at("status"), -1);
+    EXPECT_EQ(Finals()[0].text.at("result"), "");
+    EXPECT_NE(console_.text.find("HttpError:HttpSendRequest: "), std::string::npos) << console_.text;
+}
+
+TEST_F(HttpClientTest, MethodThatIsNoTokenFailsToOpenTheRequest)
+{
+    Call(F_HttpRequest, {Arg(server.Url("/m")), Arg(std::string("GET / HTTP/1.0\r\nX:")), Arg(-1.0), Arg(-1.0)});
+    ASSERT_TRUE(FinalsReach(1));
+    EXPECT_EQ(Finals()[0].real.at("status"), -1);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_NE(console_.text.find("HttpError:HttpOpenRequest: "), std::string::npos) << console_.text;
+}
+
+TEST_F(HttpClientTest, PasswordNeverAppearsInTheErrorText)
+{
+    const std::string url =
+        "http://player:s3cretword@127.0.0.1:" + std::to_string(httptest::Server::ClosedPort()) + "/x";
+    Call(F_HttpGet, {Arg(url)});
+    ASSERT_TRUE(FinalsReach(1));
+    EXPECT_NE(console_.text.find("HttpError:InternetConnect: "), std::string::npos) << console_.text;
+    EXPECT_EQ(console_.text.find("s3cretword"), std::string::npos) << console_.text;
+}
+
 TEST_F(HttpClientTest, CrossOriginSettingsDoNothing)
 {
     RValue result{};

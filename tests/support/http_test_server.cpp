@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -47,6 +48,8 @@ bool ReadRequest(int fd, SeenRequest* out)
         const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
         if (n <= 0) return false;
         data.append(buf, static_cast<size_t>(n));
+        // Not a request line (a TLS hello, say): closed at once.
+        if (data[0] < 'A' || data[0] > 'Z') return false;
     }
     const size_t lineEnd = data.find("\r\n");
     const std::string line = data.substr(0, lineEnd);
@@ -213,6 +216,9 @@ void Server::Run()
         if (!(fds[0].revents & POLLIN)) continue;
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0) continue;
+        // A client that stops sending cannot hold the server for long.
+        timeval limit{5, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         Serve(client);
         ::close(client);
     }
