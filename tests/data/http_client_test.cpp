@@ -4,6 +4,7 @@
 // the request header text. Events are drained by running the asynchronous
 // pass frame by frame, as the game loop does.
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
@@ -96,6 +97,9 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
+        // A proxy configured on the machine must not carry loopback requests.
+        setenv("no_proxy", "127.0.0.1,localhost", 1);
+        setenv("NO_PROXY", "127.0.0.1,localhost", 1);
         Http_ResetForTesting();
         g_events.clear();
         g_progressPerPass.clear();

@@ -165,6 +165,7 @@ TEST_F(SpriteTableOpsTest, VectorAndSkeletonFileNamesChooseTheirLoaders)
 // leaving the machine.
 std::string RefusedUrl(const char* file)
 {
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
     return "http://127.0.0.1:" + std::to_string(httptest::Server::ClosedPort()) + "/" + file;
 }
 
