@@ -6,6 +6,7 @@
 #include "audio/mixer_interface.h"
 #include "audio/ogg_audio.h"
 #include "audio/ogg_decode.h"
+#include "audio/play_queues.h"
 #include "audio/sound_assets.h"
 #include "core/console.h"
 
@@ -275,6 +276,7 @@ void Audio_ReleaseVoice(SoundVoice* v)
     v->inUse = false;
     v->softStop = 0;
     v->hardStopPending = false;
+    if (IsQueueId(v->soundId)) Audio_UnqueueProcessed(v, v->soundId, 1);
     alSourcei(SourceOf(v), AL_BUFFER, 0);
 }
 

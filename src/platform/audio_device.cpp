@@ -72,3 +72,94 @@ void AudioDevice_Close(AudioDevice* device)
 }
 
 const char* AudioDevice_LastError() { return SDL_GetError(); }
+
+// ---- capture --------------------------------------------------------------------
+
+struct AudioCapture {
+    SDL_AudioDeviceID id = 0;
+    AudioCapturePacket packet = nullptr;
+    void* user = nullptr;
+    int32_t channels = 0;
+};
+
+namespace {
+
+void SDLCALL CaptureCallback(void* user, Uint8* stream, int length)
+{
+    AudioCapture* capture = static_cast<AudioCapture*>(user);
+    const int frameBytes = capture->channels * static_cast<int>(sizeof(float));
+    capture->packet(capture->user, reinterpret_cast<const float*>(stream), length / frameBytes);
+}
+
+SDL_AudioDeviceID OpenCapture(const char* name, AudioCapture* capture, const AudioDeviceFormat& wanted,
+                              int channels, int changes, SDL_AudioSpec* got)
+{
+    SDL_AudioSpec ask{};
+    ask.freq = wanted.frequency;
+    ask.format = AUDIO_F32SYS;
+    ask.channels = static_cast<Uint8>(channels);
+    ask.samples = static_cast<Uint16>(wanted.frames);
+    ask.callback = CaptureCallback;
+    ask.userdata = capture;
+    return SDL_OpenAudioDevice(name, 1, &ask, got, changes);
+}
+
+}  // namespace
+
+bool AudioCapture_ListDevices(void (*emit)(void* user, const char* name), void* user)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    const int count = SDL_GetNumAudioDevices(1);
+    for (int i = 0; i < count; ++i) {
+        // SDL's text is only valid until the next enumeration: copied now.
+        if (const char* name = SDL_GetAudioDeviceName(i, 1)) emit(user, name);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return true;
+}
+
+AudioCapture* AudioCapture_Open(const char* name, const AudioDeviceFormat& wanted, AudioCapturePacket packet,
+                                void* user, AudioDeviceFormat* obtained)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    AudioCapture* capture = new (std::nothrow) AudioCapture;
+    if (!capture) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    capture->packet = packet;
+    capture->user = user;
+    SDL_AudioSpec got{};
+    const int changes = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
+    capture->id = OpenCapture(name, capture, wanted, wanted.channels, changes, &got);
+    if (capture->id != 0 && got.channels > 2) {
+        // Only mono and stereo packets are understood: the layer mixes down.
+        SDL_CloseAudioDevice(capture->id);
+        capture->id = OpenCapture(name, capture, wanted, wanted.channels, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE, &got);
+    }
+    if (capture->id == 0) {
+        delete capture;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    capture->channels = got.channels;
+    if (obtained) {
+        obtained->frequency = got.freq;
+        obtained->channels = got.channels;
+        obtained->frames = got.samples;
+    }
+    return capture;
+}
+
+void AudioCapture_Pause(AudioCapture* capture, bool paused)
+{
+    if (capture) SDL_PauseAudioDevice(capture->id, paused ? 1 : 0);
+}
+
+void AudioCapture_Close(AudioCapture* capture)
+{
+    if (!capture) return;
+    SDL_CloseAudioDevice(capture->id);
+    delete capture;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
