@@ -2,11 +2,13 @@
 // ends. Every handler does nothing under "-noaudio" (the result stays
 // undefined), except "audio_stop_recording".
 //
-// Minimal: only the buffer-sound, play-queue and recording built-ins are
-// registered; the rest of the family comes with the audio built-ins.
+// Minimal: only the buffer-sound, play-queue, recording, stream and debug
+// switch built-ins are registered; the rest of the family comes with the
+// audio built-ins.
 #include "audio/builtins_audio.h"
 
 #include "audio/audio_recording.h"
+#include "audio/audio_streams.h"
 #include "audio/play_queues.h"
 #include "audio/sound_assets.h"
 #include "gfx/padded_args.h"
@@ -83,6 +85,36 @@ void F_AudioStopRecording(RValue& result, CInstance*, CInstance*, int32_t argc, 
     StdSetReal(&result, Audio_StopRecording(GetArgInt32(padded.args, 0)));
 }
 
+void F_AudioCreateStream(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
+{
+    if (g_AudioOff) return;
+    PaddedArgs<1> padded(argc, given);
+    StdSetReal(&result, Audio_CreateStream(GetArgString(padded.args, 0)));
+}
+
+void F_AudioDestroyStream(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
+{
+    if (g_AudioOff) return;
+    PaddedArgs<1> padded(argc, given);
+    StdSetReal(&result, Audio_DestroyStream(GetArgInt32(padded.args, 0)));
+}
+
+void F_AudioDebug(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
+{
+    if (g_AudioOff) return;
+    PaddedArgs<1> padded(argc, given);
+    Audio_Debug(GetArgInt32(padded.args, 0) > 0);
+    StdSetReal(&result, 0.0);
+}
+
+void F_AudioSyncGroupDebug(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
+{
+    if (g_AudioOff) return;
+    PaddedArgs<1> padded(argc, given);
+    Audio_SyncGroupDebug(GetArgInt32(padded.args, 0));
+    StdSetReal(&result, 0.0);
+}
+
 }  // namespace
 
 void InitSoundFunctions()
@@ -96,4 +128,8 @@ void InitSoundFunctions()
     RegisterBuiltinFunction("audio_get_recorder_info", F_AudioGetRecorderInfo, 1, 0);
     RegisterBuiltinFunction("audio_start_recording", F_AudioStartRecording, 1, 0);
     RegisterBuiltinFunction("audio_stop_recording", F_AudioStopRecording, 1, 0);
+    RegisterBuiltinFunction("audio_create_stream", F_AudioCreateStream, 1, 0);
+    RegisterBuiltinFunction("audio_destroy_stream", F_AudioDestroyStream, 1, 0);
+    RegisterBuiltinFunction("audio_sync_group_debug", F_AudioSyncGroupDebug, 1, 0);
+    RegisterBuiltinFunction("audio_debug", F_AudioDebug, 1, 0);
 }

@@ -41,6 +41,10 @@ public:
     // Stops and frees every thread.
     void Shutdown();
 
+    // The sync group the audio debug panel shows (-1 none).
+    void SetDebugSyncGroup(int32_t group) { debugSyncGroup_ = group; }
+    int32_t DebugSyncGroup() const { return debugSyncGroup_; }
+
     int32_t ThreadCount() const { return int32_t(threads_.size()); }
     int32_t ChannelCount() const { return channelCount_; }
     OggThread* Thread(int32_t i) { return i >= 0 && size_t(i) < threads_.size() ? threads_[size_t(i)].get() : nullptr; }
@@ -54,5 +58,6 @@ private:
 
     std::vector<std::unique_ptr<OggThread>> threads_;
     int32_t channelCount_ = 0;
+    int32_t debugSyncGroup_ = -1;
 };
 extern COggAudio g_OggAudio;
