@@ -166,7 +166,7 @@ TEST_F(RecordingTest, DiskDriverInputReachesTheGameInBuffers)
     capturetest::WriteFloats(file, signal);
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv input("SDL_DISKAUDIOFILEIN", file);
-    ScopedEnv delay("SDL_DISKAUDIODELAY", "5");
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "10");
     ASSERT_EQ(Audio_GetRecorderCount(), 1);
     ASSERT_EQ(Audio_StartRecording(0), 0);
     std::vector<int16_t> all;

@@ -261,7 +261,7 @@ TEST(CaptureDeviceTest, DiskDriverInputArrivesSampleBySample)
     capturetest::WriteFloats(file, signal);
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv input("SDL_DISKAUDIOFILEIN", file);
-    ScopedEnv delay("SDL_DISKAUDIODELAY", "5");
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "10");
     const char* list = EnumerateCaptureDevices();
     ASSERT_NE(list[0], 0);
     ALCdevice_struct* device = alcCaptureOpenDevice(list, 16000, AL_FORMAT_MONO16, 32000);

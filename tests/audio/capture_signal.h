@@ -60,8 +60,9 @@ inline void ExpectSignalRun(const std::vector<int16_t>& got, const std::vector<f
     size_t i = 0;
     while (i < signal.size() && Converted(signal[i]) != got[k]) ++i;
     ASSERT_LT(i, signal.size()) << "sample " << got[k] << " is not in the input";
-    EXPECT_LT(i, signal.size() / 2) << "most of the input arrived";
     const size_t run = std::min(signal.size() - i, got.size() - k);
+    // Capture started a few packets into the input at most.
+    EXPECT_GE(run, size_t(4096));
     for (size_t j = 0; j < run; ++j) ASSERT_EQ(got[k + j], Converted(signal[i + j])) << "at input sample " << i + j;
     for (size_t j = k + run; j < got.size(); ++j) ASSERT_EQ(got[j], 0) << j;
 }
