@@ -166,10 +166,11 @@ void ALCdevice_capture_sdl::RecordPacket(const void* data, int32_t frames)
     readFrame_ = 0;
     fraction_ = 0;
     convertedCount_ = 0;
+    ringFull_ = false;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     // A packet larger than the staging area is converted piece by piece,
     // the read position carried across.
-    for (int32_t base = 0; base < frames; base += piece) {
+    for (int32_t base = 0; base < frames && !ringFull_; base += piece) {
         const int32_t count = std::min(piece, frames - base);
         const size_t size = size_t(count) * size_t(frameBytes);
         if (silent) {
@@ -186,7 +187,7 @@ void ALCdevice_capture_sdl::ConvertStaged(int32_t frames)
 {
     if (captureBits == 16) {
         const int16_t* in = reinterpret_cast<const int16_t*>(staging_);
-        for (int32_t i = 0; i < frames; ++i) EmitSample(in[i]);
+        for (int32_t i = 0; i < frames && !ringFull_; ++i) EmitSample(in[i]);
         return;
     }
     // 14-bit fixed-point step through the packet: 16,384 per output sample
@@ -196,7 +197,7 @@ void ALCdevice_capture_sdl::ConvertStaged(int32_t frames)
     const float* in = reinterpret_cast<const float*>(staging_);
     // Every sample written is delivered, the one written at the packet's
     // last frame too.
-    while (readFrame_ < frames) {
+    while (readFrame_ < frames && !ringFull_) {
         float value;
         if (captureChannels == 1) {
             value = in[readFrame_] * 32767.0f;
@@ -221,10 +222,14 @@ void ALCdevice_capture_sdl::EmitSample(int16_t sample)
 
 void ALCdevice_capture_sdl::FlushConverted()
 {
-    if (ring_ && convertedCount_ > 0) {
+    if (convertedCount_ > 0) {
         // Whole samples only: half a sample would shift every later read.
-        const uint32_t room = ring_->GetFreeSpace() & ~1u;
-        ring_->Write(converted_, std::min(uint32_t(convertedCount_) * 2u, room));
+        const uint32_t room = ring_ ? ring_->GetFreeSpace() & ~1u : 0u;
+        const uint32_t bytes = uint32_t(convertedCount_) * 2u;
+        if (room > 0) ring_->Write(converted_, std::min(bytes, room));
+        // What does not fit is dropped, the oldest samples stay; the rest of
+        // the packet need not be converted.
+        if (bytes >= room) ringFull_ = true;
     }
     convertedCount_ = 0;
 }

@@ -79,6 +79,7 @@ private:
     int32_t readFrame_ = 0;
     uint32_t fraction_ = 0;
     int32_t convertedCount_ = 0;
+    bool ringFull_ = false;  // the packet's remaining samples are dropped
     alignas(8) uint8_t staging_[kCaptureStagingBytes];
     int16_t converted_[kCaptureConvertedSamples];
 };

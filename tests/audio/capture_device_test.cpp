@@ -177,6 +177,22 @@ TEST(CaptureConverterTest, TheRingHoldsAtMost31999SamplesAndKeepsTheOldest)
     EXPECT_EQ(out[10], 1234);
 }
 
+TEST(CaptureConverterTest, ARateTooSmallToMoveStillEndsWithTheRing)
+{
+    // Rate 1 (and 0) would give 16,384 samples per frame: the conversion
+    // stops once the ring is full, keeping the first frame's samples.
+    for (int32_t rate : {1, 0, -5}) {
+        SCOPED_TRACE(rate);
+        FedDevice fed(rate, 1);
+        const std::vector<float> packet = capturetest::Signal(4000, 0);
+        fed.device.RecordPacket(packet.data(), 4000);
+        const std::vector<int16_t> got = fed.ReadAll();
+        ASSERT_EQ(got.size(), 31999u);
+        EXPECT_EQ(got.front(), Scaled(packet[0]));
+        EXPECT_EQ(got.back(), Scaled(packet[31998 >> 14]));
+    }
+}
+
 TEST(CaptureConverterTest, UnhandledFormatsContributeNothingAndSaySoOnce)
 {
     RecordingConsole debug;
