@@ -236,12 +236,7 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t bufferIndex, int32_t offset, i
         Audio_SetUpVoice(voice, queueId, float(kQueueVoicePriority), false);
         voice->listenerMask = g_VoicePool.listenerMask;
         const uint32_t s = Audio_VoiceSource(voice);
-        alSourcef(s, AL_MAX_DISTANCE, 100000.0f);
-        alSourcef(s, AL_GAIN, queue->gain);
-        alSourcef(s, AL_PITCH, queue->pitch);
-        alSourcei(s, AL_SOURCE_RELATIVE, 1);
-        alSource3f(s, AL_POSITION, 0, 0, 0);
-        alSource3f(s, AL_VELOCITY, 0, 0, 0);
+        Audio_SetUpPlainSource(s, queue->gain, queue->pitch);
         alSourcei(s, kSourceDistanceModelParam, AL_NONE);
     }
     if (sound->alBuffer != 0) {
