@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "audio/audio_groups_seam.h"
 #include "audio/ogg_audio.h"
+#include "audio/ogg_decode.h"
 #include "audio/sound_assets.h"
 #include "audio/voices.h"
 #include "core/console.h"
@@ -64,6 +66,35 @@ int32_t Audio_DestroyStream(int32_t id)
         if (v->inUse && v->soundId == id) Audio_StopVoice(v.get(), true);
     table[slot]->destroyed = true;
     return 1;
+}
+
+int32_t Audio_CreateSyncGroup(bool looping)
+{
+    const int32_t group = g_OggAudio.CreateSyncGroup(looping);
+    Audio_CheckALError("Audio_CreateSyncGroup");
+    return group;
+}
+
+void Audio_DestroySyncGroup(int32_t group) { g_OggAudio.DestroySyncGroup(group); }
+
+int32_t Audio_PlayInSyncGroup(int32_t group, int32_t soundId)
+{
+    if (!Audio_IsActive()) return -1;
+    SoundAsset* record = Audio_GetSound(soundId);
+    if (!record) {
+        DebugConsole->Output("Error: no sound exists for soundid %d\n", soundId);
+        return -1;
+    }
+    if (!record->PlaysThroughOgg()) {
+        DebugConsole->Output("Error: cannot play uncompressed sounds in a sync group\n");
+        return -1;
+    }
+    if (!AudioGroup_IsLoaded(record->audioGroup)) {
+        DebugConsole->Output("%s: Audio Group %d is not loaded\n", Audio_GetName(soundId), record->audioGroup);
+        return -1;
+    }
+    Ogg_ResolvePath(record, false);
+    return g_OggAudio.PlaySound(-1, record, false, 0.0f, 1, group);
 }
 
 void Audio_Debug(bool enable) { DebugOverlayFlags = enable ? kOverlayAudioPanel : 0; }

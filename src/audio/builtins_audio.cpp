@@ -2,13 +2,14 @@
 // ends. Every handler does nothing under "-noaudio" (the result stays
 // undefined), except "audio_stop_recording".
 //
-// Minimal: only the buffer-sound, play-queue, recording, stream and debug
-// switch built-ins are registered; the rest of the family comes with the
-// audio built-ins.
+// Minimal: only the buffer-sound, play-queue, recording, stream, sync-group
+// and debug-switch built-ins are registered; the rest of the family comes
+// with the audio built-ins.
 #include "audio/builtins_audio.h"
 
 #include "audio/audio_recording.h"
 #include "audio/audio_streams.h"
+#include "audio/ogg_audio.h"
 #include "audio/play_queues.h"
 #include "audio/sound_assets.h"
 #include "gfx/padded_args.h"
@@ -115,6 +116,52 @@ void F_AudioSyncGroupDebug(RValue& result, CInstance*, CInstance*, int32_t argc,
     StdSetReal(&result, 0.0);
 }
 
+void F_AudioCreateSyncGroup(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
+{
+    if (g_AudioOff) return;
+    PaddedArgs<1> padded(argc, given);
+    StdSetReal(&result, Audio_CreateSyncGroup(GetArgInt32(padded.args, 0) > 0));
+}
+
+void F_AudioDestroySyncGroup(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
+{
+    if (g_AudioOff) return;
+    PaddedArgs<1> padded(argc, given);
+    Audio_DestroySyncGroup(GetArgInt32(padded.args, 0));
+    StdSetReal(&result, 0.0);
+}
+
+void F_AudioPlayInSyncGroup(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
+{
+    if (g_AudioOff) return;
+    PaddedArgs<2> padded(argc, given);
+    StdSetReal(&result, Audio_PlayInSyncGroup(GetArgInt32(padded.args, 0), GetArgInt32(padded.args, 1)));
+}
+
+// The four group requests: each returns 0.
+template <void (COggAudio::*Request)(int32_t)>
+void F_AudioSyncGroupRequest(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
+{
+    if (g_AudioOff) return;
+    PaddedArgs<1> padded(argc, given);
+    (g_OggAudio.*Request)(GetArgInt32(padded.args, 0));
+    StdSetReal(&result, 0.0);
+}
+
+void F_AudioSyncGroupGetTrackPos(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
+{
+    if (g_AudioOff) return;
+    PaddedArgs<1> padded(argc, given);
+    StdSetReal(&result, g_OggAudio.SyncGroupPosition(GetArgInt32(padded.args, 0)));
+}
+
+void F_AudioSyncGroupIsPlaying(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
+{
+    if (g_AudioOff) return;
+    PaddedArgs<1> padded(argc, given);
+    StdSetReal(&result, Audio_IsActive() && g_OggAudio.SyncGroupIsPlaying(GetArgInt32(padded.args, 0)) ? 1.0 : 0.0);
+}
+
 }  // namespace
 
 void InitSoundFunctions()
@@ -130,6 +177,15 @@ void InitSoundFunctions()
     RegisterBuiltinFunction("audio_stop_recording", F_AudioStopRecording, 1, 0);
     RegisterBuiltinFunction("audio_create_stream", F_AudioCreateStream, 1, 0);
     RegisterBuiltinFunction("audio_destroy_stream", F_AudioDestroyStream, 1, 0);
+    RegisterBuiltinFunction("audio_create_sync_group", F_AudioCreateSyncGroup, 1, 0);
+    RegisterBuiltinFunction("audio_destroy_sync_group", F_AudioDestroySyncGroup, 1, 0);
+    RegisterBuiltinFunction("audio_play_in_sync_group", F_AudioPlayInSyncGroup, 4, 0);
+    RegisterBuiltinFunction("audio_start_sync_group", F_AudioSyncGroupRequest<&COggAudio::PlaySyncGroup>, 1, 0);
+    RegisterBuiltinFunction("audio_stop_sync_group", F_AudioSyncGroupRequest<&COggAudio::StopSyncGroup>, 1, 0);
+    RegisterBuiltinFunction("audio_pause_sync_group", F_AudioSyncGroupRequest<&COggAudio::PauseSyncGroup>, 1, 0);
+    RegisterBuiltinFunction("audio_resume_sync_group", F_AudioSyncGroupRequest<&COggAudio::ResumeSyncGroup>, 1, 0);
+    RegisterBuiltinFunction("audio_sync_group_get_track_pos", F_AudioSyncGroupGetTrackPos, 1, 0);
+    RegisterBuiltinFunction("audio_sync_group_is_playing", F_AudioSyncGroupIsPlaying, 1, 0);
     RegisterBuiltinFunction("audio_sync_group_debug", F_AudioSyncGroupDebug, 1, 0);
     RegisterBuiltinFunction("audio_debug", F_AudioDebug, 1, 0);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/ogg_sync_thread.h"
 #include "audio/ogg_thread.h"
 
 struct SoundAsset;
@@ -41,6 +42,19 @@ public:
     // Stops and frees every thread.
     void Shutdown();
 
+    // ---- sync groups: a group's index is its slot in the table ----------------
+    int32_t CreateSyncGroup(bool looping);
+    void DestroySyncGroup(int32_t index);
+    void PlaySyncGroup(int32_t index);
+    void StopSyncGroup(int32_t index);
+    void PauseSyncGroup(int32_t index);
+    void ResumeSyncGroup(int32_t index);
+    bool SyncGroupIsPlaying(int32_t index);
+    // Seconds played, or -1 for an invalid index.
+    double SyncGroupPosition(int32_t index);
+    OggSyncThread* SyncGroup(int32_t index);
+    int32_t SyncGroupSlotsUsed() const { return int32_t(groups_.size()); }
+
     // The sync group the audio debug panel shows (-1 none).
     void SetDebugSyncGroup(int32_t group) { debugSyncGroup_ = group; }
     int32_t DebugSyncGroup() const { return debugSyncGroup_; }
@@ -59,5 +73,6 @@ private:
     std::vector<std::unique_ptr<OggThread>> threads_;
     int32_t channelCount_ = 0;
     int32_t debugSyncGroup_ = -1;
+    std::vector<std::unique_ptr<OggSyncThread>> groups_;
 };
 extern COggAudio g_OggAudio;
