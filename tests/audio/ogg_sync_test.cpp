@@ -72,6 +72,16 @@ protected:
         return state;
     }
 
+    // The thread has mixed the third block into the played buffer and queued it again.
+    bool WaitForThirdBlock(OggSyncThread* g)
+    {
+        return WaitFor([&] { return g->QueuedFrames() == 3 * 8192; }) && WaitFor([&] {
+                   int32_t q = 0;
+                   alGetSourcei(g->Source(), AL_BUFFERS_QUEUED, &q);
+                   return q == 2;
+               });
+    }
+
     static std::string Ticked()
     {
         RecordingConsole console;
@@ -132,12 +142,7 @@ TEST_F(OggSyncTest, TheMixIsTheLayersAtTheirGains)
 
     // One buffer played: the thread mixes the third block into its half.
     ALu_AdvanceSources(device, 8192);
-    ASSERT_TRUE(WaitFor([&] { return g->QueuedFrames() == 3 * 8192; }));
-    ASSERT_TRUE(WaitFor([&] {
-        int32_t q = 0;
-        alGetSourcei(g->Source(), AL_BUFFERS_QUEUED, &q);
-        return q == 2;
-    }));
+    ASSERT_TRUE(WaitForThirdBlock(g));
     EXPECT_LE(MaxGap(g->MixHalf(0), ExpectedBlock(layers, 16384, 8192)), 4);
     EXPECT_NEAR(g_OggAudio.SyncGroupPosition(group), 8192.0 / 48000.0, 1e-9);
     Audio_DestroySyncGroup(group);
@@ -161,12 +166,7 @@ TEST_F(OggSyncTest, ARaisedSilentLayerComesInAtTheGroupPositionWithARamp)
 
     Audio_GetSound(quiet)->gain = 1.0f;
     ALu_AdvanceSources(device, 8192);
-    ASSERT_TRUE(WaitFor([&] { return g->QueuedFrames() == 3 * 8192; }));
-    ASSERT_TRUE(WaitFor([&] {
-        int32_t q = 0;
-        alGetSourcei(g->Source(), AL_BUFFERS_QUEUED, &q);
-        return q == 2;
-    }));
+    ASSERT_TRUE(WaitForThirdBlock(g));
     const auto both = std::vector<std::pair<const std::vector<int16_t>*, std::pair<float, float>>>{
         {&f.reference, {1.0f, 1.0f}}, {&f.reference, {0.0f, 1.0f}}};
     EXPECT_LE(MaxGap(g->MixHalf(0), ExpectedBlock(both, 16384, 8192)), 4);
