@@ -24,7 +24,8 @@ public:
     // is `sources` rounded down to a multiple of the thread count.
     void Init(int32_t threads, int32_t sources);
     // Starts `sound` on `source`'s channel: the channel number, or -1.
-    // Sync group -1 plays alone; there are no sync groups to join yet.
+    // Sync group -1 plays alone; another index adds the sound to that group
+    // (its slot, or -1).
     int32_t PlaySound(int32_t source, SoundAsset* sound, bool loop, float startSeconds, uint32_t mask,
                       int32_t syncGroup);
     void PauseSound(int32_t source);
