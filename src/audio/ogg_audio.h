@@ -54,6 +54,8 @@ public:
     // Seconds played, or -1 for an invalid index.
     double SyncGroupPosition(int32_t index);
     OggSyncThread* SyncGroup(int32_t index);
+    // Stops and deletes every group (their sounds are about to go).
+    void DestroySyncGroups() { groups_.clear(); }
     int32_t SyncGroupSlotsUsed() const { return int32_t(groups_.size()); }
 
     // The sync group the audio debug panel shows (-1 none).

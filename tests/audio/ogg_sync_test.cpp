@@ -258,4 +258,16 @@ TEST_F(OggSyncTest, ChecksBeforeAGroupIsReached)
     EXPECT_FALSE(g_OggAudio.SyncGroupIsPlaying(group));
 }
 
+TEST_F(OggSyncTest, ClearingTheSoundsEndsTheGroupsThatPlayThem)
+{
+    const oggtest::OggFixture f = oggtest::Encode({1, 48000, 48000});
+    const int32_t group = Audio_CreateSyncGroup(true);
+    Audio_PlayInSyncGroup(group, AddSound(f.ogg, 1.0f));
+    OggSyncThread* g = g_OggAudio.SyncGroup(group);
+    g_OggAudio.PlaySyncGroup(group);
+    ASSERT_TRUE(WaitFor([&] { return State(g) == AL_PLAYING; }));
+    Audio_ClearSounds();
+    EXPECT_EQ(g_OggAudio.SyncGroup(group), nullptr);
+}
+
 }  // namespace
