@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/value.h"
+#include "data/builtins_json.h"
 #include "data/file_handles.h"
 #include "data/file_slots.h"
 #include "data/ini_file.h"
@@ -335,7 +336,7 @@ struct FileBuiltin {
 };
 
 // Registration order gives the function indices: keep it. The file, folder,
-// file-name, HTTP and JSON built-ins of the family join this table in their
+// file-name and HTTP built-ins of the family join this table in their
 // places when they are built.
 const FileBuiltin kFileBuiltins[] = {
     {"file_bin_open", F_FileBinOpen, 2},
@@ -370,6 +371,10 @@ const FileBuiltin kFileBuiltins[] = {
     {"ini_section_exists", F_IniSectionExists, 1},
     {"ini_key_delete", F_IniKeyDelete, 2},
     {"ini_section_delete", F_IniSectionDelete, 1},
+    {"json_encode", F_JsonEncode, 1},
+    {"json_decode", F_JsonDecode, 1},
+    {"json_stringify", F_JsonStringify, 1},
+    {"json_parse", F_JsonParse, 1},
 };
 
 }  // namespace

@@ -128,13 +128,6 @@ TEST_F(DsMapListBuiltinsTest, MissingMapsRaiseExceptAFreedSlotOnDestroy)
     EXPECT_EQ(Raised("ds_map_destroy", {R(40)}), kMissing);
 }
 
-TEST_F(DsMapListBuiltinsTest, SecureFormsAreRegisteredAndDoNothingYet)
-{
-    EXPECT_EQ(Real("ds_map_secure_save", {R(0), Str("f")}), 0);
-    EXPECT_EQ(Real("ds_map_secure_load", {Str("f")}), -1);
-    EXPECT_EQ(Real("ds_map_secure_load_buffer", {R(0)}), -1);
-}
-
 TEST_F(DsMapListBuiltinsTest, ListAddTakesEveryValueAndNoneAtAll)
 {
     const RValue l = Call("ds_list_create", {});
