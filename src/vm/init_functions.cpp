@@ -1,5 +1,6 @@
 #include "vm/init_functions.h"
 
+#include "audio/builtins_audio.h"
 #include "core/console.h"
 #include "data/builtins_buffer.h"
 #include "data/builtins_ds.h"
@@ -48,7 +49,7 @@ const FunctionFamily kFamilies[] = {
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDsFunctions}},
-    {"Sound..", {}},
+    {"Sound..", {InitSoundFunctions}},
     {"Physics..", {}},
     {"Gamepad..", {RegisterGamepadBuiltins}},
     {"Buffers..", {InitBufferFunctions, InitVertexBuilderFunctions}},  // buffers, then the vertex builder
