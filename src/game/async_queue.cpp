@@ -12,9 +12,10 @@
 #include "game/event_dispatch.h"
 #include "game/event_passes.h"
 #include "game/event_types.h"
+#include "game/run_state.h"
 #include "net/frame_net_seam.h"
 #include "platform/mutex.h"
-#include "sequence/frame_sequence_seam.h"
+#include "sequence/sequence_events.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ void HandleHttpResults()
 void DeliverAsyncEvent(int32_t kind)
 {
     if (!AsyncEventKind_IsDelivered(kind)) return;
-    Sequence_PerformEventAll(kEventOther, kind);
+    Sequence_PerformEventAll(g_RunState.currentRoom, kEventOther, kind);
     ForEachEventInstance(kEventOther, kind, [kind](CInstance* i) { PerformEvent(i, i, i->i_objindex, kEventOther, kind); });
 }
 
