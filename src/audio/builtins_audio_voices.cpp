@@ -48,14 +48,6 @@ void F_EmitterExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
     StdSetReal(&result, Audio_EmitterExists(GetArgInt32(p.args, 0)) ? 1.0 : 0.0);
 }
 
-template <void (*Fn)(int32_t, float, float, float)>
-void F_EmitterThree(RValue&, CInstance*, CInstance*, int32_t argc, RValue* given)
-{
-    if (g_AudioOff) return;
-    PaddedArgs<4> p(argc, given);
-    Fn(GetArgInt32(p.args, 0), RealArg(p.args, 1), RealArg(p.args, 2), RealArg(p.args, 3));
-}
-
 template <void (*Fn)(int32_t, float)>
 void F_EmitterValue(RValue&, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
@@ -103,25 +95,15 @@ void F_FalloffSetModel(RValue&, CInstance*, CInstance*, int32_t argc, RValue* gi
 
 // --- the listener ---------------------------------------------------------
 
-// The plain forms name no listener (listener 0); the indexed ones read it first.
-template <int Indexed>
-void F_ListenerPosition(RValue&, CInstance*, CInstance*, int32_t argc, RValue* given)
+// An emitter or listener index, then three values. The plain listener forms
+// name no listener (listener 0).
+template <void (*Fn)(int32_t, float, float, float), int Indexed>
+void F_Vector3(RValue&, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
     if (g_AudioOff) return;
     PaddedArgs<4> p(argc, given);
     const int32_t listener = Indexed ? GetArgInt32(p.args, 0) : 0;
-    Audio_ListenerSetPosition(listener, RealArg(p.args, Indexed), RealArg(p.args, Indexed + 1),
-                              RealArg(p.args, Indexed + 2));
-}
-
-template <int Indexed>
-void F_ListenerVelocity(RValue&, CInstance*, CInstance*, int32_t argc, RValue* given)
-{
-    if (g_AudioOff) return;
-    PaddedArgs<4> p(argc, given);
-    const int32_t listener = Indexed ? GetArgInt32(p.args, 0) : 0;
-    Audio_ListenerSetVelocity(listener, RealArg(p.args, Indexed), RealArg(p.args, Indexed + 1),
-                              RealArg(p.args, Indexed + 2));
+    Fn(listener, RealArg(p.args, Indexed), RealArg(p.args, Indexed + 1), RealArg(p.args, Indexed + 2));
 }
 
 template <int Indexed>
@@ -379,9 +361,9 @@ void InitSoundEmitterFunctions()
     RegisterBuiltinFunction("audio_emitter_create", F_EmitterCreate, 0, 0);
     RegisterBuiltinFunction("audio_emitter_free", F_EmitterOne<Audio_FreeEmitter>, 1, 0);
     RegisterBuiltinFunction("audio_emitter_exists", F_EmitterExists, 1, 0);
-    RegisterBuiltinFunction("audio_emitter_position", F_EmitterThree<Audio_EmitterPosition>, 4, 0);
-    RegisterBuiltinFunction("audio_emitter_velocity", F_EmitterThree<Audio_EmitterVelocity>, 4, 0);
-    RegisterBuiltinFunction("audio_emitter_falloff", F_EmitterThree<Audio_EmitterFalloff>, 4, 0);
+    RegisterBuiltinFunction("audio_emitter_position", F_Vector3<Audio_EmitterPosition, 1>, 4, 0);
+    RegisterBuiltinFunction("audio_emitter_velocity", F_Vector3<Audio_EmitterVelocity, 1>, 4, 0);
+    RegisterBuiltinFunction("audio_emitter_falloff", F_Vector3<Audio_EmitterFalloff, 1>, 4, 0);
     RegisterBuiltinFunction("audio_emitter_gain", F_EmitterValue<Audio_EmitterGain>, 2, 0);
     RegisterBuiltinFunction("audio_emitter_pitch", F_EmitterValue<Audio_EmitterPitch>, 2, 0);
     RegisterBuiltinFunction("audio_emitter_get_gain", F_EmitterGet<Audio_EmitterGetGain>, 1, 0);
@@ -396,11 +378,11 @@ void InitSoundEmitterFunctions()
     RegisterBuiltinFunction("audio_emitter_set_listener_mask", F_EmitterSetListenerMask, 2, 0);
     RegisterBuiltinFunction("audio_play_sound_on", F_PlaySoundOn, 4, 0);
     RegisterBuiltinFunction("audio_falloff_set_model", F_FalloffSetModel, 1, 0);
-    RegisterBuiltinFunction("audio_listener_position", F_ListenerPosition<0>, 3, 0);
-    RegisterBuiltinFunction("audio_listener_velocity", F_ListenerVelocity<0>, 3, 0);
+    RegisterBuiltinFunction("audio_listener_position", F_Vector3<Audio_ListenerSetPosition, 0>, 3, 0);
+    RegisterBuiltinFunction("audio_listener_velocity", F_Vector3<Audio_ListenerSetVelocity, 0>, 3, 0);
     RegisterBuiltinFunction("audio_listener_orientation", F_ListenerOrientation<0>, 6, 0);
-    RegisterBuiltinFunction("audio_listener_set_position", F_ListenerPosition<1>, 4, 0);
-    RegisterBuiltinFunction("audio_listener_set_velocity", F_ListenerVelocity<1>, 4, 0);
+    RegisterBuiltinFunction("audio_listener_set_position", F_Vector3<Audio_ListenerSetPosition, 1>, 4, 0);
+    RegisterBuiltinFunction("audio_listener_set_velocity", F_Vector3<Audio_ListenerSetVelocity, 1>, 4, 0);
     RegisterBuiltinFunction("audio_listener_set_orientation", F_ListenerOrientation<1>, 7, 0);
     RegisterBuiltinFunction("audio_listener_get_data", F_ListenerGetData, 1, 0);
     RegisterBuiltinFunction("audio_get_listener_info", F_GetListenerInfo, 0, 0);
