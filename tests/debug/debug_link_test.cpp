@@ -140,9 +140,10 @@ protected:
     }
 
     // Makes the link as start-up does; false when no port could be opened.
-    bool StartLink(int serverPort, const char* debugAddress = nullptr, int debugPort = 0)
+    bool StartLink(int serverPort, const char* debugAddress = nullptr, int debugPort = 0,
+                   const char* bindAddress = "127.0.0.1")
     {
-        Debug_Configure(debugAddress, debugPort, "127.0.0.1", serverPort);
+        Debug_Configure(debugAddress, debugPort, bindAddress, serverPort);
         g_DebugLink.link = new DbgServer(false);
         if (!Debug_CreateServer()) {
             Debug_DestroyLink();
@@ -253,6 +254,33 @@ TEST_F(DebugLink, WithoutDebugIpNoDatagramIsSentAndTheServerStillListens)
     EXPECT_EQ(out_.text.find("PingIP"), std::string::npos);
     EXPECT_EQ(out_.text.find("DebuggerCreateIPSocket"), std::string::npos);
     EXPECT_GE(Connect(), 0);
+}
+
+// Never every interface: loopback, or the one address of this machine that
+// "debugIP" names.
+TEST_F(DebugLink, TheServerListensOnOneAddressOfThisMachineOnly)
+{
+    auto refused = [](const char* host, int port) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        inet_pton(AF_INET, host, &a.sin_addr);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        const bool result = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0;
+        close(fd);
+        return result;
+    };
+    ASSERT_TRUE(StartLink(FreePortRun(), nullptr, 0, "127.0.0.2"));
+    EXPECT_STREQ(g_DebugLink.bindAddress, "127.0.0.2");
+    EXPECT_NE(out_.text.find("Debugger listening on 127.0.0.2:"), std::string::npos);
+    EXPECT_FALSE(refused("127.0.0.2", ServerPort()));
+    EXPECT_TRUE(refused("127.0.0.1", ServerPort()));
+    Debug_DestroyLink();
+
+    // An address that is not this machine's: loopback.
+    ASSERT_TRUE(StartLink(FreePortRun(), nullptr, 0, "192.0.2.1"));
+    EXPECT_EQ(g_DebugLink.bindAddress, nullptr);
+    EXPECT_FALSE(refused("127.0.0.1", ServerPort()));
 }
 
 TEST_F(DebugLink, TheServerTakesTheFirstFreeOfFivePortsOrNone)
