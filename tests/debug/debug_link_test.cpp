@@ -23,6 +23,7 @@
 #include "debug/debug_packets.h"
 #include "debug/debug_stepping.h"
 #include "debug/profiler_link_seam.h"
+#include "game/frame_stats.h"
 #include "game/game_loop_state.h"
 #include "game/main_loop.h"
 #include "net/handshake_items.h"
@@ -621,6 +622,58 @@ TEST_F(DebugLink, ConsoleTextThatDoesNotFitIsDropped)
     EXPECT_EQ(g_DebugLink.consoleUsed, 32760);
     Debug_CaptureOutput("123456");
     EXPECT_EQ(g_DebugLink.consoleUsed, 32766);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DebugLink, ThePausedLoopServesUntilAStepOrAResume)
+{
+    ASSERT_TRUE(StartLink(FreePortRun()));
+    const int fd = Connect();
+    ASSERT_GE(fd, 0);
+    const Bytes step = Request(6, {1});
+    send(fd, step.data(), step.size(), MSG_NOSIGNAL);
+    EXPECT_EQ(Debug_PausedLoop(), 1);
+    EXPECT_EQ(DebugStepMode, 1);
+    EXPECT_FALSE(Debug_IsPaused());
+    DebugStepMode = -1;
+    const Bytes resume = Request(4);
+    send(fd, resume.data(), resume.size(), MSG_NOSIGNAL);
+    EXPECT_EQ(Debug_PausedLoop(), 0);
+    EXPECT_FALSE(Debug_IsPaused());
+}
+
+TEST_F(DebugLink, FrameRatesAreSampledForNewerDebuggersAndAveragedForOlder)
+{
+    ASSERT_TRUE(StartLink(FreePortRun()));
+    const float savedFps = FpsReal;
+    for (bool version2 : {true, false}) {
+        GameVersion2Flag = version2;
+        for (float fps : {30.0f, 60.0f, 45.0f}) {
+            FpsReal = fps;
+            Debug_Tick();
+        }
+        DebuggerHold = 1;  // paused: no sample
+        FpsReal = 1000.0f;
+        Debug_Tick();
+        DebuggerHold = 0;
+        const Bytes status = Reply(Request(1, {0, 0}));
+        if (version2) {
+            ASSERT_EQ(U32(status, 20), 3u);
+            float samples[3];
+            std::memcpy(samples, &status[24], sizeof samples);
+            EXPECT_EQ(samples[0], 30.0f);
+            EXPECT_EQ(samples[1], 60.0f);
+            EXPECT_EQ(samples[2], 45.0f);
+            EXPECT_EQ(g_DebugLink.frameSampleCount, 0);
+        } else {
+            EXPECT_EQ(U32(status, 20), 45u);
+            EXPECT_EQ(g_DebugLink.frameCount, 0);
+        }
+    }
+    FpsReal = savedFps;
 }
 
 }  // namespace
