@@ -27,6 +27,8 @@
 #include "net/network_server.h"
 #include "net/socket_record.h"
 #include "vm/breakpoints.h"
+#include "vm/interpreter.h"
+#include "vm/line_tables.h"
 
 namespace {
 
@@ -181,6 +183,23 @@ void BeginReply(IBuffer* reply, int32_t command)
     DebugWrite_U32(reply, kDebugMagic);
     DebugWrite_U32(reply, 0);
     DebugWrite_U32(reply, static_cast<uint32_t>(command));
+}
+
+// The step begins at the running code's line and total call depth, or at
+// no line when no code runs.
+void StartStep(int32_t mode)
+{
+    DebugStepLine = -1;
+    DebugStepSource = nullptr;
+    DebugStepDepth = 0;
+    if (const VMExecContext* c = VMCurrentContext) {
+        DebugStepSource = c->source;
+        if (c->source != nullptr && *c->source != '\0')
+            DebugStepLine = LineNumberForEntry(FindLineEntry(c->lineTable, c->currentOffset), c->source);
+        for (const VMExecContext* at = c; at != nullptr; at = at->previous) DebugStepDepth += at->callDepth + 1;
+    }
+    DebugStepMode = mode;
+    DebuggerHold = 0;
 }
 
 void Restart()
@@ -375,12 +394,7 @@ void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request
         Debug_SetPaused(false);
         break;
     case 6:
-        // Minimal until stepping is built: the step starts from no line.
-        DebugStepLine = -1;
-        DebugStepSource = nullptr;
-        DebugStepDepth = 0;
-        DebugStepMode = argument;
-        DebuggerHold = 0;
+        StartStep(argument);
         break;
     case 9: {
         const int32_t index =

@@ -637,6 +637,8 @@ TEST_F(DebugLink, ThePausedLoopServesUntilAStepOrAResume)
     send(fd, step.data(), step.size(), MSG_NOSIGNAL);
     EXPECT_EQ(Debug_PausedLoop(), 1);
     EXPECT_EQ(DebugStepMode, 1);
+    EXPECT_EQ(DebugStepLine, -1);  // no code was running
+    EXPECT_EQ(DebugStepDepth, 0);
     EXPECT_FALSE(Debug_IsPaused());
     DebugStepMode = -1;
     const Bytes resume = Request(4);
