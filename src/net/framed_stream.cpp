@@ -8,6 +8,7 @@
 #include "data/buffer_table.h"
 #include "game/command_line.h"
 #include "net/packet_cutter.h"
+#include "net/reliable.h"
 #include "net/network_server.h"
 #include "net/socket_record.h"
 #include "net/socket_table.h"
@@ -82,12 +83,24 @@ int32_t qvSocket::ReadSync(int32_t timeoutMs, int32_t limit, const uint8_t** dat
     const int64_t start = Network_Now();
     int32_t result = 0;
     *data = nullptr;
+    const bool frames = ReadsFrames();
+    // Room for the header of the frame a server sends around the bytes.
+    if (frames) limit += limit <= 125 ? 2 : limit <= 65535 ? 4 : 10;
     for (;;) {
         const int32_t got = ReadAvailable(limit);
-        if (got > 0) {
+        if (got > 0 && frames) {
+            const uint8_t* cursor = readBuffer;
+            const uint8_t* message = nullptr;
+            int32_t length = 0;
+            if (ReadWebSocketFrame(&cursor, readBuffer + got, &message, &length)) {
+                *data = message;
+                result = length;
+            }
+        } else if (got > 0) {
             *data = readBuffer;
             result = got;
-        } else {
+        }
+        if (result == 0) {
             Network_PollServers();
         }
         if (Network_Now() - start > static_cast<int64_t>(timeoutMs) * 1000) {
@@ -112,7 +125,18 @@ bool qvSocket::ReceiveStream(qvServer* owner)
     const int32_t got = ReadAvailable(waiting);
     if (got <= 0) return false;
     bool closed = false;
-    CutChunk(readBuffer, got, owner, &closed);
+    if (kind == SOCKET_KIND_WEBSOCKET) {
+        const uint8_t* cursor = readBuffer;
+        const uint8_t* message = nullptr;
+        int32_t length = 0;
+        bool tooLarge = false;
+        while (!closed && ReadWebSocketFrame(&cursor, readBuffer + got, &message, &length, &tooLarge)) {
+            CutChunk(message, length, owner, &closed);
+        }
+        closed = closed || tooLarge;
+    } else {
+        CutChunk(readBuffer, got, owner, &closed);
+    }
     if (closed) {
         Close();
         return false;
@@ -195,6 +219,14 @@ void qvSocket::ReceiveDatagrams()
         if (waiting > readSize && !GrowReadBuffer(static_cast<int64_t>(std::max(readSize, waiting)) + 32768)) break;
         const int64_t r = RecvFrom(readBuffer, readSize);
         if (r < 1) break;
-        Receive(static_cast<int32_t>(r), readBuffer);
+        if (!reliable) {
+            Receive(static_cast<int32_t>(r), readBuffer);
+            continue;
+        }
+        int32_t offset = 0;
+        int32_t length = 0;
+        if (Rely_FilterIncoming(id, readBuffer, static_cast<int32_t>(r), addressText, port, &offset, &length)) {
+            Receive(length, readBuffer + offset);
+        }
     }
 }

@@ -298,12 +298,14 @@ TEST_F(NetworkBuiltins, AReliableFramedDatagramCountsOnlyThePayload)
     ASSERT_EQ(Call("network_create_socket_ext", {1.0, double(port)}).real, 0);
     ASSERT_EQ(Call("network_create_socket", {1.0}).real, 1);
     ASSERT_EQ(Call("network_set_config", {2.0, 1.0}).real, 0);
+    ASSERT_EQ(Call("network_set_config", {2.0, 0.0}).real, 0);
     const int32_t b = Buffer("payload!");
     EXPECT_EQ(Call("network_send_udp", {1.0, std::string("127.0.0.1"), double(port), double(b), 8.0}).real, 8);
     EXPECT_EQ(Call("network_send_udp", {1.0, std::string("127.0.0.1"), double(port), double(b), 0.0}).real, -4);
     const auto data = nettest::CollectEvents(2, Network_Update);
     ASSERT_EQ(data.size(), 2u);
     EXPECT_EQ(data[0].size, 8);
+    EXPECT_EQ(data[1].size, 0);
 }
 
 }  // namespace
