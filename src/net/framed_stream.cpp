@@ -13,9 +13,7 @@
 #include "net/socket_record.h"
 #include "net/socket_table.h"
 
-namespace {
-
-bool Reserve(uint8_t** storage, int32_t* capacity, int64_t wanted)
+bool Network_Reserve(uint8_t** storage, int32_t* capacity, int64_t wanted)
 {
     if (wanted <= *capacity) return true;
     if (wanted > INT32_MAX) return false;
@@ -26,12 +24,10 @@ bool Reserve(uint8_t** storage, int32_t* capacity, int64_t wanted)
     return true;
 }
 
-}  // namespace
-
 bool qvSocket::GrowReadBuffer(int64_t wanted)
 {
     if (readBuffer == nullptr && wanted < kScriptReadBufferSize) wanted = kScriptReadBufferSize;
-    return Reserve(&readBuffer, &readSize, wanted);
+    return Network_Reserve(&readBuffer, &readSize, wanted);
 }
 
 int64_t qvSocket::SendFramed(const void* bytes, int32_t size)
@@ -42,7 +38,7 @@ int64_t qvSocket::SendFramed(const void* bytes, int32_t size)
         Network_HexDump(DebugConsole, static_cast<const uint8_t*>(bytes), size);
     }
     const int32_t total = size + static_cast<int32_t>(kPacketHeaderSize);
-    if (!Reserve(&sendBuffer, &sendSize, total)) return -1;
+    if (!Network_Reserve(&sendBuffer, &sendSize, total)) return -1;
     PacketCutter_WriteHeader(sendBuffer, static_cast<uint32_t>(size));
     if (size > 0) std::memcpy(sendBuffer + kPacketHeaderSize, bytes, static_cast<size_t>(size));
     return SocketSend(this, sendBuffer, total);
@@ -53,7 +49,7 @@ int64_t qvSocket::SendTo(const char* host, int32_t remotePort, const void* bytes
     const int32_t header = framed ? static_cast<int32_t>(kPacketHeaderSize) : 0;
     if (size < 0 || size > INT32_MAX - header || (bytes == nullptr && size > 0)) return -2;
     const int32_t total = size + header;
-    if (!Reserve(&sendBuffer, &sendSize, std::max(total, 1))) return -2;
+    if (!Network_Reserve(&sendBuffer, &sendSize, std::max(total, 1))) return -2;
     if (framed) PacketCutter_WriteHeader(sendBuffer, static_cast<uint32_t>(size));
     if (size > 0) std::memcpy(sendBuffer + header, bytes, static_cast<size_t>(size));
     const int r = SendToAddress(host, remotePort, sendBuffer, total);
@@ -150,7 +146,7 @@ void qvSocket::CutChunk(const uint8_t* bytes, int32_t length, qvServer* owner, b
     int64_t remain = length;
     if (packetCarry.length > 0) {
         const int64_t joined = static_cast<int64_t>(packetCarry.length) + length;
-        if (!Reserve(&packetCarry.data, &packetCarry.capacity, joined)) {
+        if (!Network_Reserve(&packetCarry.data, &packetCarry.capacity, joined)) {
             *closed = true;
             packetCarry.length = 0;
             return;
@@ -171,7 +167,7 @@ void qvSocket::CutChunk(const uint8_t* bytes, int32_t length, qvServer* owner, b
         }
         if (span.kind == PacketSpan::Incomplete) {
             // The remainder may sit inside the carry itself: memmove.
-            if (!Reserve(&packetCarry.data, &packetCarry.capacity, left)) {
+            if (!Network_Reserve(&packetCarry.data, &packetCarry.capacity, left)) {
                 *closed = true;
                 return;
             }
@@ -200,7 +196,7 @@ void qvSocket::Receive(int32_t size, const uint8_t* bytes)
         DebugConsole->Output("RCV : ");
         Network_HexDump(DebugConsole, bytes, size);
     }
-    if (!Reserve(&deliveryBuffer, &deliverySize, std::max(size, 1))) return;
+    if (!Network_Reserve(&deliveryBuffer, &deliverySize, std::max(size, 1))) return;
     if (size > 0) std::memcpy(deliveryBuffer, bytes, static_cast<size_t>(size));
     const PacketPayload payload = PacketCutter_Payload(deliveryBuffer, size);
     const int32_t buffer = CreateBuffer(payload.length, BUFFER_FIXED, 1);

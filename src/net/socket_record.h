@@ -176,6 +176,10 @@ private:
     void DeliverPacket(const uint8_t* bytes, int32_t length, qvServer* owner);
 };
 
+// Grows a socket's storage to at least wanted bytes (never shrinks, at most
+// INT32_MAX); false when it cannot.
+bool Network_Reserve(uint8_t** storage, int32_t* capacity, int64_t wanted);
+
 // One send of the whole staging area with the call flags; what send gives.
 int64_t SocketSend(qvSocket* socket, const void* bytes, int32_t length);
 

@@ -28,17 +28,6 @@ constexpr char kReplyStart[] = "HTTP/1.1 101";
 constexpr int32_t kReplyStartSize = 12;
 constexpr int32_t kReplyReadLimit = 65536;
 
-bool Reserve(uint8_t** storage, int32_t* capacity, int64_t wanted)
-{
-    if (wanted <= *capacity) return true;
-    if (wanted > INT32_MAX) return false;
-    auto* grown = static_cast<uint8_t*>(std::realloc(*storage, static_cast<size_t>(wanted)));
-    if (grown == nullptr) return false;
-    *storage = grown;
-    *capacity = static_cast<int32_t>(wanted);
-    return true;
-}
-
 const uint8_t* FindBlankLine(const uint8_t* bytes, int32_t size)
 {
     static constexpr uint8_t kBlank[4] = {'\r', '\n', '\r', '\n'};
@@ -111,7 +100,8 @@ int32_t qvSocket::WaitWebSocketReply(int32_t timeoutMs, bool framed)
 bool qvServer::AcceptWebSocket(qvSocket* client, const uint8_t* bytes, int32_t size)
 {
     if (client == nullptr) return false;
-    if (bytes == nullptr || size < 4 || std::memcmp(bytes, "GET", 3) != 0) {
+    if (bytes == nullptr) size = 0;
+    if (size < 4 || std::memcmp(bytes, "GET", 3) != 0) {
         LogHandshakeFailure(client->id, "first packet isn't a HTTP request");
         DebugConsole->Output("Request data:");
         for (int32_t i = 0; i < size; ++i) {
@@ -211,7 +201,7 @@ int64_t qvSocket::SendFrame(uint8_t first, const void* bytes, int32_t size, bool
 {
     const int64_t payload = static_cast<int64_t>(size) + (withHeader ? kPacketHeaderSize : 0);
     const int64_t total = payload + kWsMaxHeaderSize;
-    if (total > INT32_MAX || !Reserve(&sendBuffer, &sendSize, total)) return -1;
+    if (total > INT32_MAX || !Network_Reserve(&sendBuffer, &sendSize, total)) return -1;
     uint8_t mask[4];
     const bool masking = server == nullptr;
     if (masking && !NetSocket_RandomBytes(mask, 4)) {
@@ -250,7 +240,7 @@ bool qvSocket::ReadWebSocketFrame(const uint8_t** cursor, const uint8_t* end, co
     int64_t workLength = incoming;
     const int32_t carried = frameCarry.length;
     if (carried > 0) {
-        if (!Reserve(&frameCarry.data, &frameCarry.capacity, static_cast<int64_t>(carried) + incoming)) {
+        if (!Network_Reserve(&frameCarry.data, &frameCarry.capacity, static_cast<int64_t>(carried) + incoming)) {
             frameCarry.length = 0;
             if (tooLarge != nullptr) *tooLarge = true;
             *cursor = end;
@@ -284,7 +274,7 @@ bool qvSocket::ReadWebSocketFrame(const uint8_t** cursor, const uint8_t* end, co
         }
         if (frame.kind == WsFrame::Incomplete) {
             // The remainder may sit inside the carry itself: memmove.
-            if (!Reserve(&frameCarry.data, &frameCarry.capacity, left)) return fail();
+            if (!Network_Reserve(&frameCarry.data, &frameCarry.capacity, left)) return fail();
             std::memmove(frameCarry.data, frameStart, static_cast<size_t>(left));
             frameCarry.length = static_cast<int32_t>(left);
             *cursor = end;
@@ -317,7 +307,7 @@ bool qvSocket::ReadWebSocketFrame(const uint8_t** cursor, const uint8_t* end, co
         } else {
             const int64_t joined = (starts ? 0 : static_cast<int64_t>(messageLength)) + payloadSize;
             if (static_cast<uint64_t>(joined) > kMaxWebSocketMessage ||
-                !Reserve(&messageBuffer, &messageCapacity, std::max<int64_t>(joined, 1)))
+                !Network_Reserve(&messageBuffer, &messageCapacity, std::max<int64_t>(joined, 1)))
                 return fail();
             if (starts) messageLength = 0;
             if (payloadSize > 0) std::memcpy(messageBuffer + messageLength, payload, static_cast<size_t>(payloadSize));
