@@ -96,7 +96,7 @@ int64_t SendAndQueue(std::vector<uint8_t> datagram, uint32_t sequence, int32_t s
     return r;
 }
 
-void SendAcks(ReliablePeer& peer)
+void Rely_SendAcks(ReliablePeer& peer)
 {
     const int32_t pending = peer.Pending();
     if (pending == 0) return;
@@ -171,7 +171,7 @@ bool Rely_RecordReceived(int32_t socketId, const char* address, int32_t port, ui
     }
     peer->ring[peer->ringEnd] = sequence;
     peer->ringEnd = static_cast<uint8_t>((peer->ringEnd + 1) % kRelyRingSize);
-    if (peer->Pending() == kRelyRingSize - 1) SendAcks(*peer);
+    if (peer->Pending() == kRelyRingSize - 1) Rely_SendAcks(*peer);
     return true;
 }
 
@@ -216,7 +216,7 @@ void Rely_Update()
     RelyState& s = State();
     const uint64_t now = Now();
     for (auto& peer : s.peers) {
-        if (SecondsPassed(peer->lastAckTime, now, s.ackSendTime)) SendAcks(*peer);
+        if (SecondsPassed(peer->lastAckTime, now, s.ackSendTime)) Rely_SendAcks(*peer);
     }
     while (!s.resends.empty()) {
         auto oldest = s.resends.begin();
