@@ -1,0 +1,16 @@
+#include "vm/builtins_resource.h"
+
+#include "core/header_flags.h"
+#include "game/builtins_asset.h"
+#include "gfx/builtins_texture_group.h"
+#include "sequence/builtins_sequence.h"
+#include "vm/builtins_script.h"
+
+// The order is the order of the function indices: never reorder.
+void InitResourceFunctions()
+{
+    InitAssetFunctions();
+    if (GameVersion2Flag) InitTextureGroupFunctions();
+    InitSequenceFunctions();  // layer mode only, checked inside
+    InitScriptFunctions();
+}
