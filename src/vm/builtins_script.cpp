@@ -6,6 +6,8 @@
 // registered with: a shorter call's block is padded with undefined values,
 // so no handler reads past what was passed (the loader refuses such short
 // calls written in code). Built-ins of any count get exactly what was passed.
+// A script_execute call in bytecode with a script id first is entered by the
+// call operation itself, as a direct call of the script (vm/calls.h).
 #include "vm/builtins_script.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "objmodel/standard_setup.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
+#include "vm/calls.h"
 #include "vm/interpreter.h"
 #include "vm/runtime_error.h"
 #include "vm/script_table.h"
@@ -205,5 +208,6 @@ void InitScriptFunctions()
     RegisterBuiltinFunction("script_exists", F_ScriptExists, 1, 0);
     RegisterBuiltinFunction("script_get_name", F_ScriptGetName, 1, 0);
     RegisterBuiltinFunction("script_execute", F_ScriptExecute, -1, 0);
+    VMScriptExecuteHandler = F_ScriptExecute;
     RegisterBuiltinFunction("script_execute_ext", F_ScriptExecuteExt, -1, 0);
 }

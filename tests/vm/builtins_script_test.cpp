@@ -136,6 +136,26 @@ TEST_F(ScriptBuiltinsTest, ScriptExecuteFromCodeReturnsTheScriptsResult)
     EXPECT_EQ(s_seen.args, (std::vector<std::string>{"6", "7"}));
 }
 
+TEST_F(ScriptBuiltinsTest, FromCodeAnIdOfAnyFormRunsTheScriptWithTheFurtherArguments)
+{
+    // A number is entered by the call operation, digit text through the
+    // handler: the script sees the same count either way.
+    for (const char* id : {"push.i.w 100000\nconv.i.v\n", "push.d 100000\nconv.d.v\n", "push.s \"100000\"\nconv.s.v\n"}) {
+        const std::string source =
+            std::string("push.i 3\nconv.i.v\npush.i 2\nconv.i.v\npush.i 1\nconv.i.v\n") + id +
+            "call.i script_execute, 4\nret.v\n";
+        RValue result = h.Run(h.Code(source));
+        EXPECT_EQ(result.real, 3) << id;
+    }
+    const std::string missing = "push.i.w 100009\nconv.i.v\ncall.i script_execute, 1\nret.v\n";
+    try {
+        h.Run(h.Code(missing));
+        ADD_FAILURE() << "no error";
+    } catch (const QvZSLException& e) {
+        EXPECT_NE(ErrorText(e).find("Trying to execute non-existing script."), std::string::npos) << ErrorText(e);
+    }
+}
+
 TEST_F(ScriptBuiltinsTest, ArraySelectionsFollowTheOffsetAndCount)
 {
     struct Case {
