@@ -4,6 +4,7 @@
 #include "game/builtins_asset.h"
 #include "gfx/builtins_texture_group.h"
 #include "sequence/builtins_sequence.h"
+#include "sprite/builtins_sprite_info.h"
 #include "vm/builtins_script.h"
 
 // The order is the order of the function indices: never reorder.
@@ -11,6 +12,9 @@ void InitResourceFunctions()
 {
     InitAssetFunctions();
     if (GameVersion2Flag) InitTextureGroupFunctions();
+    InitSpriteInfoFunctions();  // the speed built-ins in layer mode only
+    InitSpriteTextureFunctions();
+    InitFontInfoFunctions();
     InitSequenceFunctions();  // layer mode only, checked inside
     InitScriptFunctions();
 }

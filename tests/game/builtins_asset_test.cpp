@@ -24,7 +24,7 @@
 
 namespace {
 
-class AssetBuiltinsTest : public DataFileTest {
+class AssetBuiltinsTest : public DataFileTest, protected HeldBuiltinCalls {
 protected:
     void SetUp() override
     {
@@ -35,8 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        for (RValue& v : held_) ReleaseValue(&v);
-        held_.clear();
+        ReleaseHeld();
         Script_ClearTable();
         FreeConstants();
         Audio_ClearSounds();
@@ -77,20 +76,6 @@ protected:
         InitAssetFunctions();
     }
 
-    RValue Call(const char* name, std::vector<RValue> args)
-    {
-        held_.push_back(RValue{});
-        RValue& result = held_.back();
-        result.kind = VALUE_UNDEFINED;
-        testsupport::CallBuiltin(name, result, args);
-        return result;
-    }
-    RValue Str(const char* text)
-    {
-        held_.push_back(RValue{});
-        NewStringRecord(&held_.back(), text);
-        return held_.back();
-    }
     static RValue Num(double d)
     {
         RValue v{};
@@ -117,7 +102,6 @@ protected:
         return out;
     }
 
-    std::vector<RValue> held_;
 };
 
 TEST_F(AssetBuiltinsTest, NamesAreFoundInTheLookupOrderWithTheirKinds)

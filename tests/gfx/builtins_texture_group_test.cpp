@@ -18,7 +18,7 @@
 
 namespace {
 
-class TextureGroupBuiltinsTest : public DataFileTest {
+class TextureGroupBuiltinsTest : public DataFileTest, protected HeldBuiltinCalls {
 protected:
     void SetUp() override
     {
@@ -45,25 +45,11 @@ protected:
     void TearDown() override
     {
         TextureDebugMessageLevel = 0;
-        for (RValue& v : held_) ReleaseValue(&v);
+        ReleaseHeld();
         testsupport::ResetDrawingState();
         DataFileTest::TearDown();
     }
 
-    RValue Call(const char* name, std::vector<RValue> args)
-    {
-        held_.push_back(RValue{});
-        RValue& result = held_.back();
-        result.kind = VALUE_UNDEFINED;
-        testsupport::CallBuiltin(name, result, args);
-        return result;
-    }
-    RValue Str(const char* text)
-    {
-        held_.push_back(RValue{});
-        NewStringRecord(&held_.back(), text);
-        return held_.back();
-    }
     static RValue Num(double d)
     {
         RValue v{};
@@ -102,7 +88,6 @@ protected:
 
     std::vector<int32_t> level_;
     int32_t loose_ = -1;
-    std::vector<RValue> held_;
 };
 
 TEST_F(TextureGroupBuiltinsTest, ResidencyFollowsPrefetchAndFlushByGroupOrId)

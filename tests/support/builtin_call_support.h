@@ -31,10 +31,11 @@ inline void CallBuiltin(const char* name, RValue& result, std::vector<RValue>& a
 
 }  // namespace testsupport
 
-// A fixture base for the tests that call built-ins by name. Results and made
-// strings are kept in held_, so tests may pass them on freely; the derived
-// fixture releases held_ in its TearDown, before it destroys the objects.
-class HeldBuiltinCallTest : public ::testing::Test {
+// Calls of built-ins by name whose results and made strings are kept in
+// held_, so tests may pass them on freely; the owner releases held_ (its
+// TearDown, before it destroys the objects). A mix-in for fixtures that have
+// another base.
+class HeldBuiltinCalls {
 protected:
     RValue Call(const char* name, std::vector<RValue> args, CInstance* self = nullptr)
     {
@@ -50,6 +51,14 @@ protected:
         NewStringRecord(&held_.back(), text);
         return held_.back();
     }
+    void ReleaseHeld()
+    {
+        for (RValue& v : held_) ReleaseValue(&v);
+        held_.clear();
+    }
 
     std::vector<RValue> held_;
 };
+
+// A fixture base for the tests that call built-ins by name.
+class HeldBuiltinCallTest : public ::testing::Test, protected HeldBuiltinCalls {};
