@@ -1,0 +1,184 @@
+// The sprite and font query built-ins on a written game, the origin, box and
+// speed setters, and the sprite texture residency built-ins under the GL
+// device with their warnings.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/array_ref.h"
+#include "gfx/gpu_texture.h"
+#include "gfx/texture_table.h"
+#include "sprite/builtins_sprite_info.h"
+#include "sprite/font.h"
+#include "sprite/sprite_frame_select.h"
+#include "sprite_support.h"
+#include "support/builtin_call_support.h"
+#include "support/gpu_harness.h"
+#include "vm/array_values.h"
+
+namespace {
+
+class SpriteBuiltinsTest : public SpriteFileTest, protected HeldBuiltinCalls {
+protected:
+    void SetUp() override
+    {
+        SpriteFileTest::SetUp();
+        std::string error;
+        ASSERT_NE(testsupport::UseGLDevice(&error), nullptr) << error;
+        // spr_a: one 4 x 4 frame on the file's only texture.
+        kvtool::DataFileWriter w;
+        w.AddTexture(0, 0, kvtool::MakeRawTextureBlock(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF)));
+        w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0));
+        kvtool::SpriteSpec a = NamedSprite("spr_a", 4, 4);
+        a.extended = true;
+        a.frames = {0};
+        a.speed = 15.0f;
+        a.speedType = 1;
+        a.xOrigin = 1;
+        a.bboxRight = 3;
+        a.bboxBottom = 3;
+        kvtool::SetSpritesChunk(w, {a});
+        Load(Build(w));
+        std::string out, err;
+        ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
+        auto vector = std::make_unique<CSprite>();
+        vector->kind = SPRITE_KIND_VECTOR;
+        vectorIndex_ = Sprite_AppendSlot(std::move(vector));
+        InitSpriteInfoFunctions();
+        InitSpriteTextureFunctions();
+        InitFontInfoFunctions();
+    }
+    void TearDown() override
+    {
+        ReleaseHeld();
+        g_FontAddAntialias = true;
+        testsupport::ResetDrawingState();
+        SpriteFileTest::TearDown();
+    }
+    static RValue Num(double d)
+    {
+        RValue v{};
+        v.kind = VALUE_REAL;
+        v.real = d;
+        return v;
+    }
+    RValue Array(std::vector<double> reals)
+    {
+        held_.push_back(RValue{});
+        held_.back().kind = VALUE_UNDEFINED;
+        NewArrayValue(&held_.back(), int32_t(reals.size()), reals.data());
+        return held_.back();
+    }
+    double Real(const char* name, std::vector<RValue> args) { return Call(name, std::move(args)).real; }
+    std::string Text(const char* name, std::vector<RValue> args)
+    {
+        const RValue v = Call(name, std::move(args));
+        return v.Kind() == VALUE_STRING ? v.str->text : "(not a string)";
+    }
+    template <class F>
+    static std::string Captured(F run)
+    {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        run();
+        return testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    }
+    static bool Resident()
+    {
+        const SpriteFrameTexture t = Sprite_Lookup(0)->GetFrameTPage(0);
+        const GPUTexture* texture = Texture_GetGPUTexture(TPageEntry_Get(t.entry, kTPageTexture));
+        return texture != nullptr && (texture->flags & kTexResident) != 0;
+    }
+
+    int32_t vectorIndex_ = -1;
+};
+
+TEST_F(SpriteBuiltinsTest, QueriesGiveTheFieldsOrTheMissingSpriteAnswers)
+{
+    struct Case {
+        const char* name;
+        double present, missing;
+    } cases[] = {{"sprite_exists", 1, 0},         {"sprite_get_number", 1, -1},     {"sprite_get_width", 4, -1},
+                 {"sprite_get_height", 4, -1},     {"sprite_get_xoffset", 1, -1},    {"sprite_get_yoffset", 0, -1},
+                 {"sprite_get_bbox_mode", 0, -1},  {"sprite_get_bbox_right", 3, -1}, {"sprite_get_speed", 15, -1},
+                 {"sprite_get_speed_type", 1, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Real(c.name, {Num(0)}), c.present) << c.name;
+        EXPECT_EQ(Real(c.name, {Num(-1)}), c.missing) << c.name;
+    }
+    EXPECT_EQ(Text("sprite_get_name", {Num(0)}), "spr_a");
+    EXPECT_EQ(Text("sprite_get_name", {Num(-1)}), "<undefined>");
+    EXPECT_EQ(Captured([&] { Real("sprite_get_speed", {Num(42)}); }), "Sprite id 42 not found\n");
+}
+
+TEST_F(SpriteBuiltinsTest, TheBoxChangesOnlyInManualModeAndSpeedIsStored)
+{
+    Call("sprite_set_bbox", {Num(0), Num(1), Num(1), Num(2), Num(2)});
+    EXPECT_EQ(Real("sprite_get_bbox_right", {Num(0)}), 3);  // automatic: unchanged
+    Call("sprite_set_bbox_mode", {Num(0), Num(2)});
+    Call("sprite_set_bbox", {Num(0), Num(1), Num(1), Num(2), Num(2)});
+    EXPECT_EQ(Real("sprite_get_bbox_right", {Num(0)}), 2);
+    Call("sprite_set_offset", {Num(0), Num(3), Num(2)});
+    EXPECT_EQ(Real("sprite_get_xoffset", {Num(0)}), 3);
+    EXPECT_EQ(Real("sprite_get_yoffset", {Num(0)}), 2);
+    Call("sprite_set_speed", {Num(0), Num(7.5), Num(0)});
+    EXPECT_EQ(Real("sprite_get_speed", {Num(0)}), 7.5);
+    EXPECT_EQ(Real("sprite_get_speed_type", {Num(0)}), 0);
+    // Setters of a missing sprite do nothing.
+    Call("sprite_set_offset", {Num(-1), Num(3), Num(2)});
+    Call("sprite_set_bbox", {Num(9), Num(1), Num(1), Num(2), Num(2)});
+}
+
+TEST_F(SpriteBuiltinsTest, PrefetchAndFlushFollowTheSpriteKind)
+{
+    EXPECT_EQ(Real("sprite_prefetch", {Num(0)}), 0);
+    EXPECT_TRUE(Resident());
+    EXPECT_EQ(Real("sprite_flush", {Num(0)}), 0);
+    EXPECT_FALSE(Resident());
+    double missing = 5, vector = 5;
+    const std::string out = Captured([&] {
+        missing = Real("sprite_flush", {Num(-1)});
+        vector = Real("sprite_prefetch", {Num(vectorIndex_)});
+    });
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(vector, -1);
+    EXPECT_EQ(out, "sprite_flush: Sprite id -1 not found\n"
+                   "sprite_prefetch: not supported for vector sprites (sprite id " +
+                       std::to_string(vectorIndex_) + ")\n");
+}
+
+TEST_F(SpriteBuiltinsTest, TheArrayFormsWarnPerSpriteAndGoOn)
+{
+    Real("sprite_prefetch", {Num(0)});
+    double flushed = 5;
+    std::string out = Captured([&] { flushed = Real("sprite_flush_multi", {Array({double(vectorIndex_), 0})}); });
+    EXPECT_EQ(flushed, 0);
+    EXPECT_FALSE(Resident());
+    EXPECT_EQ(out, "sprite_flush_multi: not supported for vector sprites (sprite id " + std::to_string(vectorIndex_) +
+                       ")\n");
+    double notArray = 5, empty = 5;
+    out = Captured([&] {
+        notArray = Real("sprite_prefetch_multi", {Num(0)});
+        empty = Real("sprite_prefetch_multi", {Array({})});
+    });
+    EXPECT_EQ(notArray, -1);
+    EXPECT_EQ(empty, -1);
+    EXPECT_EQ(out, "sprite_prefetch_multi: parameter should be array of sprite indices\n"
+                   "sprite_prefetch_multi: array parameter invalid\n");
+}
+
+TEST_F(SpriteBuiltinsTest, FontQueriesOfAMissingFontAndTheAntiAliasingSwitch)
+{
+    EXPECT_EQ(Real("font_add_get_enable_aa", {}), 1);
+    Call("font_add_enable_aa", {Num(0)});
+    EXPECT_EQ(Real("font_add_get_enable_aa", {}), 0);
+    EXPECT_EQ(Real("font_exists", {Num(0)}), 0);
+    EXPECT_EQ(Text("font_get_name", {Num(0)}), "<undefined>");
+    EXPECT_EQ(Text("font_get_fontname", {Num(0)}), "");
+    EXPECT_EQ(Real("font_get_size", {Num(0)}), 0);
+    EXPECT_EQ(Real("font_get_bold", {Num(0)}), 0);
+    EXPECT_EQ(Real("font_get_first", {Num(0)}), -1);
+    EXPECT_EQ(Real("font_get_last", {Num(0)}), -1);
+}
+
+}  // namespace
