@@ -1,5 +1,6 @@
 // The sprite queries, origin, box and speed setters, the cache-size stubs,
-// the font queries and the sprite texture residency built-ins.
+// the font queries, the sprite texture residency built-ins, the sprite table
+// operations and the nine-slice built-ins.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@ class CInstance;
 
 void InitSpriteInfoFunctions();
 void InitSpriteTextureFunctions();
+void InitSpriteTableFunctions();
 void InitFontInfoFunctions();
 // tileset_get_name: registered with the tilemap built-ins.
 void F_TilesetGetName(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

@@ -14,6 +14,7 @@ void InitResourceFunctions()
     if (GameVersion2Flag) InitTextureGroupFunctions();
     InitSpriteInfoFunctions();  // the speed built-ins in layer mode only
     InitSpriteTextureFunctions();
+    InitSpriteTableFunctions();
     InitFontInfoFunctions();
     InitSequenceFunctions();  // layer mode only, checked inside
     InitScriptFunctions();

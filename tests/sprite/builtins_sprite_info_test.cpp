@@ -10,6 +10,7 @@
 #include "gfx/texture_table.h"
 #include "sprite/builtins_sprite_info.h"
 #include "sprite/font.h"
+#include "sprite/nine_slice.h"
 #include "sprite/sprite_frame_select.h"
 #include "sprite_support.h"
 #include "support/builtin_call_support.h"
@@ -47,6 +48,7 @@ protected:
         InitSpriteInfoFunctions();
         InitSpriteTextureFunctions();
         InitFontInfoFunctions();
+        InitSpriteTableFunctions();
     }
     void TearDown() override
     {
@@ -88,6 +90,16 @@ protected:
         const SpriteFrameTexture t = Sprite_Lookup(0)->GetFrameTPage(0);
         const GPUTexture* texture = Texture_GetGPUTexture(TPageEntry_Get(t.entry, kTPageTexture));
         return texture != nullptr && (texture->flags & kTexResident) != 0;
+    }
+
+    std::string Raised(const char* name, std::vector<RValue> args)
+    {
+        try {
+            Call(name, std::move(args));
+        } catch (const QvZSLException& e) {
+            return ExceptionText(e);
+        }
+        return "(none)";
     }
 
     int32_t vectorIndex_ = -1;
@@ -179,6 +191,74 @@ TEST_F(SpriteBuiltinsTest, FontQueriesOfAMissingFontAndTheAntiAliasingSwitch)
     EXPECT_EQ(Real("font_get_bold", {Num(0)}), 0);
     EXPECT_EQ(Real("font_get_first", {Num(0)}), -1);
     EXPECT_EQ(Real("font_get_last", {Num(0)}), -1);
+}
+
+TEST_F(SpriteBuiltinsTest, TableOperationsRefuseMissingVectorAndSkeletonSpritesInOrder)
+{
+    const double v = vectorIndex_;
+    EXPECT_EQ(Real("sprite_duplicate", {Num(-1)}), -1);
+    EXPECT_EQ(Raised("sprite_duplicate", {Num(v)}), "sprite_duplicate: not supported for vector sprites");
+    struct Case {
+        double destination, source;
+        const char* assign;
+        const char* merge;
+    } cases[] = {
+        {0, 99, "Cannot assign to or from non-existing sprite", "Cannot merge to or from non-existing sprite"},
+        {v, 99, "Cannot assign to or from non-existing sprite", "Cannot merge to or from non-existing sprite"},
+        {v, 0, "sprite_assign: not supported for vector sprites - destination sprite is a vector sprite",
+         "sprite_merge: not supported for vector sprites - destination sprite is a vector sprite"},
+        {0, v, "sprite_assign: not supported for vector sprites - source sprite is a vector sprite",
+         "sprite_merge: not supported for vector sprites - source sprite is a vector sprite"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Raised("sprite_assign", {Num(c.destination), Num(c.source)}), c.assign);
+        EXPECT_EQ(Raised("sprite_merge", {Num(c.destination), Num(c.source)}), c.merge);
+    }
+}
+
+TEST_F(SpriteBuiltinsTest, ACopyCanBeMergedIntoAndDeleted)
+{
+    double copy = -1;
+    ASSERT_EQ(Raised("sprite_duplicate", {Num(0)}), "(none)");
+    copy = held_.back().real;
+    ASSERT_GT(copy, vectorIndex_);
+    EXPECT_EQ(Real("sprite_get_width", {Num(copy)}), 4);
+    // A data-file sprite has no run-time images to merge from; a copy has.
+    EXPECT_EQ(Raised("sprite_merge", {Num(copy), Num(0)}), "sprite_merge() requires the source sprite to have been duplicated");
+    const double second = Call("sprite_duplicate", {Num(0)}).real;
+    ASSERT_EQ(Raised("sprite_merge", {Num(copy), Num(second)}), "(none)");
+    EXPECT_EQ(Real("sprite_get_number", {Num(copy)}), 2);
+    EXPECT_EQ(Real("sprite_delete", {Num(copy)}), 1);
+    EXPECT_EQ(Real("sprite_delete", {Num(copy)}), -1);
+    EXPECT_EQ(Real("sprite_exists", {Num(copy)}), 0);
+}
+
+TEST_F(SpriteBuiltinsTest, NineSliceObjectsAreMadeAttachedAndDetached)
+{
+    const RValue made = Call("sprite_get_nineslice", {Num(0)});
+    ASSERT_EQ(made.Kind(), VALUE_OBJECT);
+    EXPECT_EQ(made.obj->kindTag, kNineSliceKindTag);
+    EXPECT_EQ(Sprite_Lookup(0)->nineSlice, made.obj);
+    EXPECT_EQ(Call("sprite_get_nineslice", {Num(0)}).obj, made.obj);  // the same object again
+    EXPECT_EQ(Real("sprite_set_nineslice", {Num(0), Num(-1)}), -1);
+    EXPECT_EQ(Sprite_Lookup(0)->nineSlice, nullptr);
+    const RValue fresh = Call("sprite_nineslice_create", {});
+    ASSERT_EQ(fresh.Kind(), VALUE_OBJECT);
+    Call("sprite_set_nineslice", {Num(0), fresh});
+    EXPECT_EQ(Sprite_Lookup(0)->nineSlice, fresh.obj);
+    const std::string out = Captured([&] {
+        Call("sprite_set_nineslice", {Num(0), Num(3)});
+        Call("sprite_set_nineslice", {Num(7), Num(-1)});
+        EXPECT_EQ(Real("sprite_get_nineslice", {Num(7)}), -1);
+    });
+    EXPECT_EQ(Sprite_Lookup(0)->nineSlice, fresh.obj);
+    EXPECT_EQ(out,
+              "Invalid second argument passed to sprite_set_nineslice() - should be a nineslice object\n"
+              "Sprite id 7 not found\nSprite id 7 not found\n");
+    EXPECT_EQ(Raised("sprite_get_nineslice", {}),
+              "Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
+    EXPECT_EQ(Raised("sprite_set_nineslice", {Num(0)}),
+              "Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
 }
 
 }  // namespace

@@ -402,6 +402,46 @@ call.i font_add_get_enable_aa, 0
 call.i string, 1
 call.i show_debug_message, 1
 popz.v
+; global.dup = sprite_duplicate(spr_ball)
+push.s "spr_ball"
+conv.s.v
+call.i asset_get_index, 1
+call.i sprite_duplicate, 1
+pop.v.v global.dup
+; show_debug_message(string(sprite_get_width(global.dup)))
+push.v global.dup
+call.i sprite_get_width, 1
+call.i string, 1
+call.i show_debug_message, 1
+popz.v
+; show_debug_message(string(sprite_get_name(global.dup)))
+push.v global.dup
+call.i sprite_get_name, 1
+call.i string, 1
+call.i show_debug_message, 1
+popz.v
+; show_debug_message(string(sprite_delete(global.dup)))
+push.v global.dup
+call.i sprite_delete, 1
+call.i string, 1
+call.i show_debug_message, 1
+popz.v
+; show_debug_message(string(sprite_delete(global.dup)))
+push.v global.dup
+call.i sprite_delete, 1
+call.i string, 1
+call.i show_debug_message, 1
+popz.v
+; show_debug_message(string(sprite_set_nineslice(asset_get_index("spr_ball"), 3)))
+push.i 3
+conv.i.v
+push.s "spr_ball"
+conv.s.v
+call.i asset_get_index, 1
+call.i sprite_set_nineslice, 2
+call.i string, 1
+call.i show_debug_message, 1
+popz.v
 ; game_end()
 call.i game_end, 0
 popz.v
