@@ -12,6 +12,7 @@ class CInstance;
 void InitSpriteInfoFunctions();
 void InitSpriteTextureFunctions();
 void InitSpriteTableFunctions();
+void InitSpriteCreateFunctions();
 void InitFontInfoFunctions();
 // tileset_get_name: registered with the tilemap built-ins.
 void F_TilesetGetName(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

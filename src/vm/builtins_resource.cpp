@@ -15,6 +15,7 @@ void InitResourceFunctions()
     InitSpriteInfoFunctions();  // the speed built-ins in layer mode only
     InitSpriteTextureFunctions();
     InitSpriteTableFunctions();
+    InitSpriteCreateFunctions();
     InitFontInfoFunctions();
     InitSequenceFunctions();  // layer mode only, checked inside
     InitScriptFunctions();

@@ -7,6 +7,7 @@
 
 #include "core/array_ref.h"
 #include "gfx/gpu_texture.h"
+#include "gfx/surface.h"
 #include "gfx/texture_table.h"
 #include "sprite/builtins_sprite_info.h"
 #include "sprite/font.h"
@@ -49,10 +50,12 @@ protected:
         InitSpriteTextureFunctions();
         InitFontInfoFunctions();
         InitSpriteTableFunctions();
+        InitSpriteCreateFunctions();
     }
     void TearDown() override
     {
         ReleaseHeld();
+        Surface_FreeAll();
         g_FontAddAntialias = true;
         testsupport::ResetDrawingState();
         SpriteFileTest::TearDown();
@@ -259,6 +262,47 @@ TEST_F(SpriteBuiltinsTest, NineSliceObjectsAreMadeAttachedAndDetached)
               "Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
     EXPECT_EQ(Raised("sprite_set_nineslice", {Num(0)}),
               "Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
+}
+
+TEST_F(SpriteBuiltinsTest, SurfaceFramesNeedADuplicatedSpriteAndAMissingSurfaceGivesAnEmptySprite)
+{
+    const double empty = Real("sprite_create_from_surface",
+                              {Num(77), Num(0), Num(0), Num(4), Num(4), Num(0), Num(0), Num(0), Num(0)});
+    ASSERT_GT(empty, vectorIndex_);
+    EXPECT_EQ(Real("sprite_exists", {Num(empty)}), 1);
+    EXPECT_EQ(Real("sprite_get_number", {Num(empty)}), 0);
+    const int32_t surface = Surface_Create(8, 8);
+    ASSERT_GE(surface, 0);
+    const std::vector<RValue> rest = {Num(surface), Num(0), Num(0), Num(4), Num(4), Num(0), Num(0)};
+    std::vector<RValue> args = {Num(0)};
+    args.insert(args.end(), rest.begin(), rest.end());
+    EXPECT_EQ(Raised("sprite_add_from_surface", args),
+              "sprite_add_from_surface() requires the destination sprite to have been duplicated");
+    args[0] = Num(vectorIndex_);
+    EXPECT_EQ(Raised("sprite_add_from_surface", args), "sprite_add_from_surface: not supported with vector sprites");
+    args[0] = Call("sprite_duplicate", {Num(0)});
+    EXPECT_EQ(Raised("sprite_add_from_surface", args), "(none)");
+    EXPECT_EQ(Real("sprite_get_number", {args[0]}), 2);
+    // Counts only script_execute can produce give -1.
+    EXPECT_EQ(Real("sprite_add", {Str("a.png"), Num(1), Num(0)}), -1);
+    EXPECT_EQ(Real("sprite_create_from_surface", {Num(surface)}), -1);
+}
+
+TEST_F(SpriteBuiltinsTest, FontChangesCheckTheFontThenTheSprite)
+{
+    EXPECT_EQ(Raised("font_add_sprite", {Num(42), Num(32), Num(1), Num(0)}),
+              "Trying to create font from non-existing sprite.");
+    EXPECT_EQ(Raised("font_replace_sprite", {Num(3), Num(42), Num(32), Num(1), Num(0)}),
+              "Trying to replace non-existing font.");
+    EXPECT_EQ(Raised("font_delete", {Num(3)}), "Trying to delete non-existing font.");
+    const double font = Real("font_add_sprite", {Num(0), Num(65), Num(1), Num(0)});
+    ASSERT_GE(font, 0);
+    EXPECT_EQ(Real("font_exists", {Num(font)}), 1);
+    EXPECT_EQ(Raised("font_replace_sprite_ext", {Num(font), Num(42), Str("A"), Num(1), Num(0)}),
+              "Trying to replace font from non-existing sprite.");
+    EXPECT_EQ(Real("font_replace_sprite_ext", {Num(font), Num(0), Str("B"), Num(1), Num(0)}), 1);
+    EXPECT_EQ(Real("font_delete", {Num(font)}), 1);
+    EXPECT_EQ(Real("font_exists", {Num(font)}), 0);
 }
 
 }  // namespace
