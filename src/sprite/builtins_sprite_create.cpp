@@ -6,9 +6,16 @@
 // arguments that were not passed.
 #include "sprite/builtins_sprite_info.h"
 
+#include <climits>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/console.h"
+#include "gfx/bitmap32.h"
 #include "gfx/bitmap_tbitmap.h"
+#include "gfx/png_writer.h"
 #include "gfx/surface.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
@@ -139,6 +146,77 @@ void F_SpriteCollisionMask(RValue&, CInstance*, CInstance*, int32_t, RValue* arg
                              static_cast<uint32_t>(GetArgInt32(args, 8)) << 24);
 }
 
+// Copies an image (0xAARRGGBB words) into an RGBA byte canvas of canvasWidth
+// pixels a row at column x; whatever falls outside the canvas is left out.
+void Blit(std::vector<uint8_t>& canvas, int32_t canvasWidth, int32_t canvasHeight, int32_t x,
+          const CBitmap32& image)
+{
+    const uint32_t* pixels = image.GetPixels();
+    if (pixels == nullptr) return;
+    for (int32_t row = 0; row < image.GetHeight() && row < canvasHeight; ++row) {
+        for (int32_t col = 0; col < image.GetWidth() && x + col < canvasWidth; ++col) {
+            const uint32_t p = pixels[size_t(row) * size_t(image.GetWidth()) + size_t(col)];
+            uint8_t* out = &canvas[(size_t(row) * size_t(canvasWidth) + size_t(x + col)) * 4];
+            out[0] = uint8_t(p >> 16);
+            out[1] = uint8_t(p >> 8);
+            out[2] = uint8_t(p);
+            out[3] = uint8_t(p >> 24);
+        }
+    }
+}
+
+// The frame's run-time image, or null (also for a frame out of range).
+const CBitmap32* FrameImage(const CSprite* sprite, int32_t frame)
+{
+    if (frame < 0 || frame >= sprite->frameCount || size_t(frame) >= sprite->frameImages.size()) return nullptr;
+    return sprite->frameImages[size_t(frame)].get();
+}
+
+// Both write through the save-area resolver of write_png_file: a name that
+// would leave the save area is refused there, nothing is written.
+void F_SpriteSave(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    const CSprite* sprite = Sprite_Lookup(GetArgInt32(args, 0));
+    if (sprite == nullptr) return;
+    if (IsVectorOrSkeleton(sprite)) {
+        RaiseRuntimeError("sprite_save: not supported for vector sprites");
+        return;
+    }
+    const CBitmap32* image = FrameImage(sprite, GetArgInt32(args, 1));
+    const std::string name = GetArgString(args, 2);
+    if (image == nullptr || sprite->width <= 0 || sprite->height <= 0) {
+        DebugConsole->Output("sprite_save() failed - no bitmap data available\n");
+        return;
+    }
+    std::vector<uint8_t> canvas(size_t(sprite->width) * size_t(sprite->height) * 4, 0);
+    Blit(canvas, sprite->width, sprite->height, 0, *image);
+    write_png_file(name, canvas.data(), sprite->width, sprite->height);
+}
+
+void F_SpriteSaveStrip(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    const CSprite* sprite = Sprite_Lookup(GetArgInt32(args, 0));
+    const std::string name = GetArgString(args, 1);
+    if (sprite == nullptr || name.empty() || sprite->frameCount <= 0) return;
+    if (IsVectorOrSkeleton(sprite)) {
+        RaiseRuntimeError("sprite_save_strip: not supported for vector sprites");
+        return;
+    }
+    const int64_t width = int64_t(sprite->width) * sprite->frameCount;
+    if (sprite->width <= 0 || sprite->height <= 0 || width > INT32_MAX / 4 / sprite->height) return;
+    std::vector<uint8_t> canvas(size_t(width) * size_t(sprite->height) * 4, 0);
+    for (size_t i = 3; i < canvas.size(); i += 4) canvas[i] = 0xFF;  // opaque black
+    for (int32_t frame = 0; frame < sprite->frameCount; ++frame) {
+        const CBitmap32* image = FrameImage(sprite, frame);
+        if (image == nullptr) {
+            DebugConsole->Output("sprite_save_strip() failed - Missing bitmap data\n");
+            return;
+        }
+        Blit(canvas, int32_t(width), sprite->height, frame * sprite->width, *image);
+    }
+    write_png_file(name, canvas.data(), int32_t(width), sprite->height);
+}
+
 }  // namespace
 
 void InitSpriteCreateFunctions()
@@ -149,4 +227,6 @@ void InitSpriteCreateFunctions()
     RegisterBuiltinFunction("sprite_replace", F_SpriteReplace, 7, 0);
     RegisterBuiltinFunction("sprite_create_from_surface", F_SpriteCreateFromSurface, 9, 0);
     RegisterBuiltinFunction("sprite_add_from_surface", F_SpriteAddFromSurface, 8, 0);
+    RegisterBuiltinFunction("sprite_save", F_SpriteSave, 3, 0);
+    RegisterBuiltinFunction("sprite_save_strip", F_SpriteSaveStrip, 2, 0);
 }

@@ -442,6 +442,45 @@ call.i sprite_set_nineslice, 2
 call.i string, 1
 call.i show_debug_message, 1
 popz.v
+; sprite_save_strip of a sprite from the data file has no images to save;
+; its copy saves three 16 x 16 frames as one 48 x 16 image, and one frame.
+; sprite_save_strip(asset_get_index("spr_three"), "nothing.png")
+push.s "nothing.png"
+conv.s.v
+push.s "spr_three"
+conv.s.v
+call.i asset_get_index, 1
+call.i sprite_save_strip, 2
+popz.v
+push.s "spr_three"
+conv.s.v
+call.i asset_get_index, 1
+call.i sprite_duplicate, 1
+pop.v.v global.three
+; sprite_save_strip(global.three, "strip.png")
+push.s "strip.png"
+conv.s.v
+push.v global.three
+call.i sprite_save_strip, 2
+popz.v
+; sprite_save(global.three, 1, "frame.png")
+push.s "frame.png"
+conv.s.v
+push.i 1
+conv.i.v
+push.v global.three
+call.i sprite_save, 3
+popz.v
+; sprite_save(asset_get_index("spr_three"), 1, "none.png")
+push.s "none.png"
+conv.s.v
+push.i 1
+conv.i.v
+push.s "spr_three"
+conv.s.v
+call.i asset_get_index, 1
+call.i sprite_save, 3
+popz.v
 ; game_end()
 call.i game_end, 0
 popz.v
