@@ -3,6 +3,7 @@
 #include "core/header_flags.h"
 #include "game/builtins_asset.h"
 #include "gfx/builtins_texture_group.h"
+#include "physics/builtins_path.h"
 #include "sequence/builtins_sequence.h"
 #include "sprite/builtins_sprite_info.h"
 #include "vm/builtins_script.h"
@@ -17,6 +18,7 @@ void InitResourceFunctions()
     InitSpriteTableFunctions();
     InitSpriteCreateFunctions();
     InitFontInfoFunctions();
+    InitPathFunctions();
     InitSequenceFunctions();  // layer mode only, checked inside
     InitScriptFunctions();
 }
