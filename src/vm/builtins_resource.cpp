@@ -2,6 +2,7 @@
 
 #include "core/header_flags.h"
 #include "game/builtins_asset.h"
+#include "game/builtins_timeline.h"
 #include "gfx/builtins_texture_group.h"
 #include "physics/builtins_path.h"
 #include "sequence/builtins_sequence.h"
@@ -19,6 +20,7 @@ void InitResourceFunctions()
     InitSpriteCreateFunctions();
     InitFontInfoFunctions();
     InitPathFunctions();
+    InitTimelineFunctions();
     InitSequenceFunctions();  // layer mode only, checked inside
     InitScriptFunctions();
 }
