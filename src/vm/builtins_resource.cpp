@@ -2,6 +2,7 @@
 
 #include "core/header_flags.h"
 #include "game/builtins_asset.h"
+#include "game/builtins_object.h"
 #include "game/builtins_timeline.h"
 #include "gfx/builtins_texture_group.h"
 #include "physics/builtins_path.h"
@@ -21,6 +22,7 @@ void InitResourceFunctions()
     InitFontInfoFunctions();
     InitPathFunctions();
     InitTimelineFunctions();
+    InitObjectFunctions();
     InitSequenceFunctions();  // layer mode only, checked inside
     InitScriptFunctions();
 }
