@@ -67,7 +67,10 @@ void SpeedQuery(RValue& result, RValue* args, bool type)
         SetReal(result, type ? static_cast<double>(sprite->speedType) : sprite->speed);
 }
 
-void F_SpriteGetSpeed(RValue& result, CInstance*, CInstance*, int32_t, RValue* args) { SpeedQuery(result, args, false); }
+void F_SpriteGetSpeed(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    SpeedQuery(result, args, false);
+}
 
 void F_SpriteGetSpeedType(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {

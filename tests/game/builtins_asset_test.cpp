@@ -76,13 +76,6 @@ protected:
         InitAssetFunctions();
     }
 
-    static RValue Num(double d)
-    {
-        RValue v{};
-        v.kind = VALUE_REAL;
-        v.real = d;
-        return v;
-    }
     RValue StrArray(std::vector<const char*> texts)
     {
         std::vector<MixedArrayItem> items;
@@ -247,12 +240,12 @@ TEST_F(AssetBuiltinsTest, TagsOfAnotherKindWarnWithTheArgumentPosition)
     held_.back().kind = VALUE_UNDEFINED;
     NewArrayValue(&held_.back(), 0, nullptr);
     const RValue empty = held_.back();
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const double five = Real(Call("asset_add_tags", {Str("spr_a"), Num(5)}));
-    const double has = Real(Call("asset_has_any_tag", {Str("spr_a"), Num(5)}));
-    const double ids = Call("tag_get_asset_ids", {empty, Num(-1)}).arr->length;
-    const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    double five = -1, has = -1, ids = -1;
+    const std::string out = testsupport::CapturedOutput([&] {
+        five = Real(Call("asset_add_tags", {Str("spr_a"), Num(5)}));
+        has = Real(Call("asset_has_any_tag", {Str("spr_a"), Num(5)}));
+        ids = Call("tag_get_asset_ids", {empty, Num(-1)}).arr->length;
+    });
     EXPECT_EQ(five, 0);
     EXPECT_EQ(has, 0);
     EXPECT_EQ(ids, 0);

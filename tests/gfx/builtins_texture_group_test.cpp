@@ -50,28 +50,12 @@ protected:
         DataFileTest::TearDown();
     }
 
-    static RValue Num(double d)
-    {
-        RValue v{};
-        v.kind = VALUE_REAL;
-        v.real = d;
-        return v;
-    }
     static std::vector<double> Reals(const RValue& v)
     {
         std::vector<double> out;
         if (v.Kind() == VALUE_ARRAY)
             for (int32_t i = 0; i < v.arr->length; ++i) out.push_back(v.arr->items[i].real);
         return out;
-    }
-    // Standard output and error of `run`.
-    template <class F>
-    static std::string Captured(F run)
-    {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        run();
-        return testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     }
     static std::string Line(const char* what, const char* group, int32_t id)
     {
@@ -112,7 +96,7 @@ TEST_F(TextureGroupBuiltinsTest, ResidencyFollowsPrefetchAndFlushByGroupOrId)
 TEST_F(TextureGroupBuiltinsTest, AGroupNameThatNamesNoGroupWarns)
 {
     double ready = -5, prefetch = -5, flush = -5;
-    const std::string out = Captured([&] {
+    const std::string out = testsupport::CapturedOutput([&] {
         ready = Call("texture_is_ready", {Str("level")}).real;
         prefetch = Call("texture_prefetch", {Str("level")}).real;
         flush = Call("texture_flush", {Str("level")}).real;
@@ -129,14 +113,14 @@ TEST_F(TextureGroupBuiltinsTest, AGroupNameThatNamesNoGroupWarns)
 TEST_F(TextureGroupBuiltinsTest, TheLogLevelDecidesWhichTexturesAreLogged)
 {
     // Level 0: silent.
-    EXPECT_EQ(Captured([&] {
+    EXPECT_EQ(testsupport::CapturedOutput([&] {
                   Call("texture_prefetch", {Str("Level")});
                   Call("texture_flush", {Str("Level")});
               }),
               "");
     // Level 1: textures of a group only.
     EXPECT_EQ(Call("texture_debug_messages", {Num(1)}).real, -1);
-    EXPECT_EQ(Captured([&] {
+    EXPECT_EQ(testsupport::CapturedOutput([&] {
                   Call("texture_prefetch", {Num(level_[1])});
                   Call("texture_prefetch", {Num(loose_)});
                   Call("texture_prefetch", {Num(loose_)});  // already resident: no line
@@ -147,7 +131,7 @@ TEST_F(TextureGroupBuiltinsTest, TheLogLevelDecidesWhichTexturesAreLogged)
               Line("unpacked", "Level", level_[1]) + Line("flushed", "Level", level_[1]));
     // Level 2: every texture.
     Call("texture_debug_messages", {Num(2)});
-    EXPECT_EQ(Captured([&] {
+    EXPECT_EQ(testsupport::CapturedOutput([&] {
                   Call("texture_prefetch", {Num(loose_)});
                   Call("texture_flush", {Num(loose_)});
               }),

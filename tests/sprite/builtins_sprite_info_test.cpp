@@ -60,13 +60,6 @@ protected:
         testsupport::ResetDrawingState();
         SpriteFileTest::TearDown();
     }
-    static RValue Num(double d)
-    {
-        RValue v{};
-        v.kind = VALUE_REAL;
-        v.real = d;
-        return v;
-    }
     RValue Array(std::vector<double> reals)
     {
         held_.push_back(RValue{});
@@ -79,14 +72,6 @@ protected:
     {
         const RValue v = Call(name, std::move(args));
         return v.Kind() == VALUE_STRING ? v.str->text : "(not a string)";
-    }
-    template <class F>
-    static std::string Captured(F run)
-    {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        run();
-        return testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     }
     static bool Resident()
     {
@@ -123,7 +108,8 @@ TEST_F(SpriteBuiltinsTest, QueriesGiveTheFieldsOrTheMissingSpriteAnswers)
     }
     EXPECT_EQ(Text("sprite_get_name", {Num(0)}), "spr_a");
     EXPECT_EQ(Text("sprite_get_name", {Num(-1)}), "<undefined>");
-    EXPECT_EQ(Captured([&] { Real("sprite_get_speed", {Num(42)}); }), "Sprite id 42 not found\n");
+    EXPECT_EQ(testsupport::CapturedOutput([&] { Real("sprite_get_speed", {Num(42)}); }),
+              "Sprite id 42 not found\n");
 }
 
 TEST_F(SpriteBuiltinsTest, TheBoxChangesOnlyInManualModeAndSpeedIsStored)
@@ -151,7 +137,7 @@ TEST_F(SpriteBuiltinsTest, PrefetchAndFlushFollowTheSpriteKind)
     EXPECT_EQ(Real("sprite_flush", {Num(0)}), 0);
     EXPECT_FALSE(Resident());
     double missing = 5, vector = 5;
-    const std::string out = Captured([&] {
+    const std::string out = testsupport::CapturedOutput([&] {
         missing = Real("sprite_flush", {Num(-1)});
         vector = Real("sprite_prefetch", {Num(vectorIndex_)});
     });
@@ -166,13 +152,14 @@ TEST_F(SpriteBuiltinsTest, TheArrayFormsWarnPerSpriteAndGoOn)
 {
     Real("sprite_prefetch", {Num(0)});
     double flushed = 5;
-    std::string out = Captured([&] { flushed = Real("sprite_flush_multi", {Array({double(vectorIndex_), 0})}); });
+    std::string out = testsupport::CapturedOutput(
+        [&] { flushed = Real("sprite_flush_multi", {Array({double(vectorIndex_), 0})}); });
     EXPECT_EQ(flushed, 0);
     EXPECT_FALSE(Resident());
     EXPECT_EQ(out, "sprite_flush_multi: not supported for vector sprites (sprite id " + std::to_string(vectorIndex_) +
                        ")\n");
     double notArray = 5, empty = 5;
-    out = Captured([&] {
+    out = testsupport::CapturedOutput([&] {
         notArray = Real("sprite_prefetch_multi", {Num(0)});
         empty = Real("sprite_prefetch_multi", {Array({})});
     });
@@ -227,7 +214,8 @@ TEST_F(SpriteBuiltinsTest, ACopyCanBeMergedIntoAndDeleted)
     ASSERT_GT(copy, vectorIndex_);
     EXPECT_EQ(Real("sprite_get_width", {Num(copy)}), 4);
     // A data-file sprite has no run-time images to merge from; a copy has.
-    EXPECT_EQ(Raised("sprite_merge", {Num(copy), Num(0)}), "sprite_merge() requires the source sprite to have been duplicated");
+    EXPECT_EQ(Raised("sprite_merge", {Num(copy), Num(0)}),
+              "sprite_merge() requires the source sprite to have been duplicated");
     const double second = Call("sprite_duplicate", {Num(0)}).real;
     ASSERT_EQ(Raised("sprite_merge", {Num(copy), Num(second)}), "(none)");
     EXPECT_EQ(Real("sprite_get_number", {Num(copy)}), 2);
@@ -249,7 +237,7 @@ TEST_F(SpriteBuiltinsTest, NineSliceObjectsAreMadeAttachedAndDetached)
     ASSERT_EQ(fresh.Kind(), VALUE_OBJECT);
     Call("sprite_set_nineslice", {Num(0), fresh});
     EXPECT_EQ(Sprite_Lookup(0)->nineSlice, fresh.obj);
-    const std::string out = Captured([&] {
+    const std::string out = testsupport::CapturedOutput([&] {
         Call("sprite_set_nineslice", {Num(0), Num(3)});
         Call("sprite_set_nineslice", {Num(7), Num(-1)});
         EXPECT_EQ(Real("sprite_get_nineslice", {Num(7)}), -1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/value.h"
@@ -29,6 +30,16 @@ inline void CallBuiltin(const char* name, RValue& result, std::vector<RValue>& a
     record->handler(result, self, nullptr, static_cast<int32_t>(args.size()), args.data());
 }
 
+// Standard output and error of `run`, captured together.
+template <class Run>
+std::string CapturedOutput(Run run)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    run();
+    return testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+}
+
 }  // namespace testsupport
 
 // Calls of built-ins by name whose results and made strings are kept in
@@ -50,6 +61,13 @@ protected:
         held_.push_back(RValue{});
         NewStringRecord(&held_.back(), text);
         return held_.back();
+    }
+    static RValue Num(double d)
+    {
+        RValue v{};
+        v.kind = VALUE_REAL;
+        v.real = d;
+        return v;
     }
     void ReleaseHeld()
     {

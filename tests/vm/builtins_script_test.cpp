@@ -140,7 +140,9 @@ TEST_F(ScriptBuiltinsTest, FromCodeAnIdOfAnyFormRunsTheScriptWithTheFurtherArgum
 {
     // A number is entered by the call operation, digit text through the
     // handler: the script sees the same count either way.
-    for (const char* id : {"push.i.w 100000\nconv.i.v\n", "push.d 100000\nconv.d.v\n", "push.s \"100000\"\nconv.s.v\n"}) {
+    const char* const ids[] = {"push.i.w 100000\nconv.i.v\n", "push.d 100000\nconv.d.v\n",
+                               "push.s \"100000\"\nconv.s.v\n"};
+    for (const char* id : ids) {
         const std::string source =
             std::string("push.i 3\nconv.i.v\npush.i 2\nconv.i.v\npush.i 1\nconv.i.v\n") + id +
             "call.i script_execute, 4\nret.v\n";
