@@ -315,6 +315,7 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, const 
     json_object* fonts = top.Array("fonts");
     json_object* paths = top.Array("paths");
     json_object* shaders = top.Array("shaders");
+    json_object* effects = top.Array("effects");
     json_object* curves = top.Array("curves");
     json_object* sequences = top.Array("sequences");
     json_object* header = top.Raw("header");
@@ -340,6 +341,7 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, const 
     if (fonts && !PackFonts(ctx, fonts)) return fail();
     if (paths && !PackPaths(ctx, paths)) return fail();
     if (shaders && !PackShaders(ctx, shaders)) return fail();
+    if (effects && !PackEffects(ctx, effects)) return fail();
     if (curves && !PackCurves(ctx, curves)) return fail();
     if (sequences && !PackSequences(ctx, sequences)) return fail();
     if (order && !writer->header.roomOrder.empty() && header && json_object_object_get_ex(header, "rooms", nullptr))
