@@ -254,7 +254,10 @@ const char* InfoGlobalText(const char* name, RValue* holder)
     const std::string variable = std::string(name) + "_info";
     const int32_t slot = LookupVariableSlotByName(variable.c_str());
     if (slot < 0) return nullptr;
-    RValue* value = GlobalObject->FindOwnSlot(slot);
+    // The global object keeps declared variables in its slots, others in
+    // its member map; a lookup must not add the variable.
+    RValue* value = GlobalObject->slots && slot < GlobalObject->slotCount ? &GlobalObject->slots[slot]
+                                                                           : GlobalObject->FindOwnSlot(slot);
     if (!value || value->Kind() == VALUE_UNSET) return nullptr;
     CopyValue(holder, value);
     return GetArgString(holder, 0);
