@@ -115,8 +115,11 @@ bool PackScripts(PackContext& ctx, json_object* list)
         f.Text("name", &name, false);
         if (!f.Has("name")) return f.Fail("name", "missing");
         int32_t index = -1;
+        bool constructor = false;
+        f.Bool("constructor", &constructor);
         if (!ctx.CodeRef(f, "zsl_Script_" + name, true, &index) || !f.Done()) return false;
-        ctx.writer->AddScript(name, index);
+        // Bit 31 of the code index marks a constructor (code with statics).
+        ctx.writer->AddScript(name, constructor ? int32_t(uint32_t(index) | 0x80000000u) : index);
     }
     return true;
 }
