@@ -314,14 +314,13 @@ WrittenChunk WriteEffects(std::vector<kvtool::EffectSpec> effects)
     WrittenChunk out;
     std::string error;
     EXPECT_TRUE(w.Build(&out.image, &error)) << error;
-    for (size_t at = 8; at + 8 <= out.image.size();) {
-        const uint32_t size = ReadLE32(out.image.data() + at + 4);
-        if (std::memcmp(out.image.data() + at, "FEDS", 4) == 0) {
-            out.chunk = at + 8;
-            out.size = size;
-            break;
-        }
-        at += 8 + size_t(size);
+    ChunkWalker walker(out.image.data(), out.image.size());
+    ChunkRef chunk;
+    while (walker.Next(&chunk, &error)) {
+        if (std::memcmp(chunk.tag, "FEDS", 4) != 0) continue;
+        out.chunk = chunk.data;
+        out.size = chunk.size;
+        break;
     }
     EXPECT_NE(out.chunk, 0u) << "no FEDS chunk";
     return out;
