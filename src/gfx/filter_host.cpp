@@ -232,7 +232,19 @@ void FilterHost::LayerEnd()
     Graphics::GetMatrix(kMatrixProjection, saved[2]);
     const float depth = Graphics_GetDepth();
 
-    Surface_SetTarget(0, surface);
+    // A full surface stack refuses the host's surface (with its runtime
+    // error): the state stack stays balanced and the layer unfiltered.
+    bool bound = false;
+    try {
+        bound = Surface_SetTarget(0, surface);
+    } catch (...) {
+        GPUState_Pop();
+        throw;
+    }
+    if (!bound) {
+        GPUState_Pop();
+        return;
+    }
     Shader_SetPending(shader);
     Shader_Apply();
     GPUState_SetRenderState(kRS_ZTestEnable, 0);

@@ -11,6 +11,7 @@
 #include "core/object_container.h"
 #include "game/game_loop_state.h"
 #include "gfx/effects_manager.h"
+#include "gfx/gpu_state.h"
 #include "gfx/surface.h"
 #include "objmodel/property_access.h"
 #include "objmodel/services.h"
@@ -326,6 +327,20 @@ TEST_F(EffectsManagerTest, OutsideTheDrawEventThePassDoesNothing)
     CurrentEventSubtype = 64;
     host->LayerEnd();
     EXPECT_EQ(host->surface, -1);
+}
+
+TEST_F(EffectsManagerTest, AFullSurfaceStackRaisesAndKeepsTheStateStackBalanced)
+{
+    LoadFilterShader("_filter_blur_shader");
+    EffectInstance* effect = EffectsManager::CreateEffect("_filter_blur");
+    ASSERT_NE(effect, nullptr);
+    auto* host = static_cast<FilterHost*>(effect->host);
+    const int32_t target = Surface_Create(16, 8);
+    while (Surface_StackDepth() < kSurfaceStackFrames) ASSERT_TRUE(Surface_SetTarget(0, target));
+    const int32_t depth = g_GPUState.stackDepth;
+    EXPECT_NE(testsupport::RaisedMessage([&] { host->LayerEnd(); }), "");
+    EXPECT_EQ(g_GPUState.stackDepth, depth);
+    EXPECT_EQ(Surface_StackDepth(), kSurfaceStackFrames);
 }
 
 TEST_F(EffectsManagerTest, TheHostSurfaceFollowsTheTargetSize)
