@@ -153,6 +153,9 @@ void EffectsManager::StepLayerEffects(CRoom* room)
 
 void EffectsManager::Init()
 {
+    // Hosts destroyed at the end of an earlier game in this process queued
+    // surface ids of that game; they name nothing now.
+    FilterHost_ForgetOrphanSurfaces();
     if (s_context) ObjectContainer_Remove(s_context);
     s_context = new CInstance(0.0f, 0.0f, 0, Object_HiddenIndex(), false);
     ObjectContainer_Add(s_context);

@@ -369,6 +369,25 @@ TEST_F(EffectsManagerTest, TheHostSurfaceFollowsTheTargetSize)
     EXPECT_FALSE(Surface_Exists(first));
 }
 
+TEST_F(EffectsManagerTest, AHostDestroyedWithoutItsDisposeCallHasItsSurfaceFreedAtTheNextStep)
+{
+    LoadFilterShader("_filter_blur_shader");
+    EffectInstance* effect = EffectsManager::CreateEffect("_filter_blur");
+    ASSERT_NE(effect, nullptr);
+    auto* host = static_cast<FilterHost*>(effect->host);
+    const int32_t target = Surface_Create(16, 8);
+    ASSERT_TRUE(Surface_SetTarget(0, target));
+    host->LayerEnd();
+    const int32_t surface = host->surface;
+    ASSERT_TRUE(Surface_Exists(surface));
+    effect->host = nullptr;
+    host->FreeDeferred(false, nullptr);  // as the collector thread frees it
+    EXPECT_TRUE(Surface_Exists(surface)) << "only the main thread frees surfaces";
+    EffectsManager::StepLayerEffects(&room_);
+    EXPECT_FALSE(Surface_Exists(surface));
+    EXPECT_TRUE(Surface_Exists(target));
+}
+
 TEST_F(EffectsManagerTest, ThePassUploadsTimeSizeAndParametersAndSelectsNoShaderAfter)
 {
     LoadFilterShader("_filter_blur_shader");
