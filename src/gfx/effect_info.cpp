@@ -47,6 +47,8 @@ int32_t EffectParam::Total() const
 
 namespace {
 
+constexpr int32_t kMaxEffectParamValues = 65536;
+
 // ---- the map -------------------------------------------------------------------------------
 
 struct EffectNamePolicy {
@@ -192,9 +194,12 @@ void AllocBlock(EffectValueBlock& block, int32_t type, int32_t count)
 void ReadBlock(json_object* object, EffectParam& p, const char* arrayKey, const char* singleKey, bool limits,
                EffectValueBlock& block)
 {
+    const int32_t total = p.Total();
+    // Sizes from the text are untrusted: a parameter larger than any shader
+    // uniform could be gets no values rather than a block of gigabytes.
+    if (total > kMaxEffectParamValues) return;
     json_object* list = arrayKey ? Member(object, arrayKey) : nullptr;
     if (!list || !json_object_is_type(list, json_type_array)) list = Member(object, singleKey);
-    const int32_t total = p.Total();
     if (list && json_object_is_type(list, json_type_array)) {
         AllocBlock(block, p.type, total);
         const int32_t given = int32_t(std::min<size_t>(size_t(total), json_object_array_length(list)));

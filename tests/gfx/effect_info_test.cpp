@@ -160,6 +160,18 @@ TEST_F(EffectInfoTest, LimitsReadOnlyFloatAndIntValues)
     EXPECT_EQ(s.min.texts, std::vector<std::string>{""});
 }
 
+TEST_F(EffectInfoTest, OversizedParametersGetNoValueBlocks)
+{
+    EffectParam p = ParseParam(R"({"name":"big","type":"float","elements":100000000,"arraysize":20,"defaults":[1],"min":[0]})");
+    EXPECT_EQ(p.elements, 100000000);
+    EXPECT_FALSE(p.defaults.present);
+    EXPECT_FALSE(p.min.present);
+    EXPECT_TRUE(p.defaults.bytes.empty());
+    EffectParam q = ParseParam(R"({"name":"ok","type":"float","elements":4,"arraysize":16384,"defaults":[1]})");
+    EXPECT_TRUE(q.defaults.present);
+    EXPECT_EQ(q.defaults.bytes.size(), 4u * 65536u);
+}
+
 TEST_F(EffectInfoTest, BoolAndSamplerDefaults)
 {
     EffectParam b = ParseParam(R"({"name":"b","type":"bool","elements":3,"defaults":[true,0,1]})");
