@@ -13,6 +13,7 @@
 #include "game/event_passes.h"
 #include "game/event_types.h"
 #include "net/frame_net_seam.h"
+#include "net/platform_services.h"
 #include "platform/mutex.h"
 #include "sequence/frame_sequence_seam.h"
 
@@ -171,6 +172,12 @@ int32_t AsyncRequest_NextId()
     return s_nextId++;
 }
 
+int32_t AsyncRequest_PeekId()
+{
+    MutexLock<GlobalMutex> http(s_httpMutex);
+    return s_nextId;
+}
+
 HTTP_REQ_CONTEXT* Async_PostEventWithBuffer(int32_t mapId, int32_t bufferId, int32_t kind)
 {
     auto* payload = new AsyncEventPayload{mapId, kind, bufferId};
@@ -223,7 +230,7 @@ void AsyncRequests_FreeAll()
 
 void HandleHttpResults()
 {
-    PushNotifications_Process();
+    Push_Update();
     ScriptCallbacks_Process();
     Http_Process();
     MutexLock<GlobalMutex> http(s_httpMutex);

@@ -97,6 +97,8 @@ struct AsyncEventPayload {
 
 // Ids of HTTP requests, dialogs and Steam requests; the first is 0.
 int32_t AsyncRequest_NextId();
+// The id the next request will take, without taking it.
+int32_t AsyncRequest_PeekId();
 
 // Queues an event of the kind carrying the map (any thread); the record.
 HTTP_REQ_CONTEXT* Async_PostEvent(int32_t mapId, int32_t kind);

@@ -8,7 +8,26 @@ void IO_WriteFrameBlock(std::FILE*) {}
 bool InputRecorder_IsRecording() { return false; }
 bool InputRecorder_IsPlaying() { return false; }
 void InputRecorder_RecordFrame() {}
+void IO_StartRecording(int32_t) {}
+void IO_SaveRecording(const char*) {}
+void IO_StartPlayback(const char*) {}
+void IO_BeginPlayback() {}
 void InputRecorder_PlayFrame() {}
+
+VirtualKey* g_VirtualKeys = nullptr;
+int32_t g_VirtualKeyCount = 0;
+
+VirtualKey* VirtualKey_FindFree()
+{
+    for (int32_t i = 0; i < g_VirtualKeyCount; ++i)
+        if (g_VirtualKeys[i].flags == 0) return &g_VirtualKeys[i];
+    return nullptr;
+}
+
+void VirtualKey_Delete(int32_t index)
+{
+    if (index >= 0 && index < g_VirtualKeyCount) g_VirtualKeys[index].flags = 0;
+}
 
 void VirtualKey_CreateTable() {}
 void VirtualKey_FreeTable() {}

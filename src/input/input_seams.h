@@ -14,11 +14,34 @@ void IO_ReadFrameBlock(std::FILE* file);
 // One frame's block onto the "-record" file.
 void IO_WriteFrameBlock(std::FILE* file);
 bool InputRecorder_IsRecording();
+// The script-level recorder: nothing is recorded, saved or played back.
+void IO_StartRecording(int32_t flags);
+void IO_SaveRecording(const char* fileName);
+void IO_StartPlayback(const char* fileName);
+void IO_BeginPlayback();
 bool InputRecorder_IsPlaying();
 void InputRecorder_RecordFrame();
 void InputRecorder_PlayFrame();
 
 // ---- virtual keys (minimal) ---------------------------------------------------
+// One on-screen key. flags: bit 0 active (hit-tested), bit 1 visible; 0 is a
+// free record. right and bottom are x + w and y + h.
+struct VirtualKey {
+    uint16_t flags;
+    int16_t id;
+    int32_t x, y, right, bottom, w, h;
+    int32_t u, v;
+    int32_t key;
+    int32_t button;
+};
+static_assert(sizeof(VirtualKey) == 44);
+// The table: null and 0 until a table is made (none is made yet).
+extern VirtualKey* g_VirtualKeys;
+extern int32_t g_VirtualKeyCount;
+// The first record whose flags are 0; null when none is free.
+VirtualKey* VirtualKey_FindFree();
+// Frees record `index` (0..count-1; nothing otherwise).
+void VirtualKey_Delete(int32_t index);
 void VirtualKey_CreateTable();
 void VirtualKey_FreeTable();
 void VirtualKey_Update();

@@ -3,5 +3,4 @@
 void Network_Update() {}
 void Steam_Update() {}
 void Platform_Update() {}
-void PushNotifications_Process() {}
 void ScriptCallbacks_Process() {}

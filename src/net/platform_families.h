@@ -1,0 +1,36 @@
+// The family registrars of the platform-service layer, called in this order
+// by RegisterPellixFunctions (the order fixes the function indices).
+#pragma once
+
+#include "net/platform_builtin_rows.h"
+
+void RegisterVirtualKeyBuiltins();
+void RegisterAchievementBuiltins();
+void RegisterCloudBuiltins();
+void RegisterUrlBuiltins();
+void RegisterAdsBuiltins();
+void RegisterClickableBuiltins();
+void RegisterShopBuiltins();
+void RegisterPlatformQueryBuiltins();
+void RegisterOsQueryBuiltins();
+void RegisterCodeIsCompiledBuiltin();
+void RegisterDisplayBuiltins();
+void RegisterSocialBuiltins();
+void RegisterDeviceBuiltins();
+void RegisterPauseQueryBuiltin();
+void RegisterWindowFocusBuiltin();
+void RegisterDigestBuiltins();
+void RegisterNetworkStateBuiltins();
+void RegisterAnalyticsBuiltins();
+void RegisterWinPhoneBuiltins();
+void RegisterReleaseModeBuiltins();
+void RegisterExtensionStubBuiltins();
+void RegisterOtherPlatformBuiltins();
+// Called by RegisterOtherPlatformBuiltins at its place among those names.
+void RegisterInputRecordingBuiltins();
+
+// Minimal rows of services not built yet (platform_service_seams.cpp),
+// called by the family registrars above that own their places.
+void RegisterOsQueryPendingRows();
+void RegisterDeviceMousePendingRows();
+void RegisterNetworkStatePendingRows();
