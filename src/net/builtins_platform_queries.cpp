@@ -3,6 +3,7 @@
 // power-save switches, the device sensors and the extension stubs.
 #include "core/timing.h"
 #include "game/main_window.h"
+#include "net/os_services.h"
 #include "net/platform_families.h"
 #include "net/platform_services.h"
 #include "vm/arg_getters.h"
@@ -15,9 +16,6 @@ using platsvc::NeedArgs;
 using platsvc::SetReal;
 using platsvc::SetString;
 
-// This platform has no device type of its own.
-constexpr double kNoDeviceType = -1.0;
-
 void Platform_SetPowerSave(bool) {}
 
 void F_GetTimer(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
@@ -27,7 +25,7 @@ void F_GetTimer(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 
 void F_ReturnZero(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, 0.0); }
 
-void F_GetDevice(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, kNoDeviceType); }
+void F_GetDevice(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, Platform_GetDeviceType()); }
 
 void F_WindowHasFocus(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
@@ -103,11 +101,17 @@ void RegisterPlatformQueryBuiltins() { RegisterPlatformRows(kPlatformQueryRows);
 void RegisterOsQueryBuiltins()
 {
     RegisterPlatformRows(kTimerRows);
-    RegisterOsQueryPendingRows();
+    RegisterOsInfoRows();
     RegisterPlatformRows(kPermissionRows);
 }
 
 void RegisterCodeIsCompiledBuiltin() { RegisterPlatformRows(kCodeRows); }
+
+void RegisterDisplayBuiltins()
+{
+    RegisterDpiRows();
+    RegisterGuiSizePendingRows();
+}
 
 void RegisterDeviceBuiltins()
 {
@@ -119,7 +123,7 @@ void RegisterWindowFocusBuiltin() { RegisterPlatformRows(kFocusRows); }
 
 void RegisterNetworkStateBuiltins()
 {
-    RegisterNetworkStatePendingRows();
+    RegisterNetworkStateRows();
     RegisterPlatformRows(kPowerSaveRows);
 }
 

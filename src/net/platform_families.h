@@ -31,6 +31,10 @@ void RegisterInputRecordingBuiltins();
 
 // Minimal rows of services not built yet (platform_service_seams.cpp),
 // called by the family registrars above that own their places.
-void RegisterOsQueryPendingRows();
+void RegisterGuiSizePendingRows();
 void RegisterDeviceMousePendingRows();
-void RegisterNetworkStatePendingRows();
+
+// Rows of the OS query file (builtins_os.cpp), placed by the registrars above.
+void RegisterOsInfoRows();
+void RegisterDpiRows();
+void RegisterNetworkStateRows();

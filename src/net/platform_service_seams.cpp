@@ -1,5 +1,5 @@
-// Minimal: the achievement queue, the OS and device queries, URL opening,
-// the digests and base64, and the pause query are not built yet. Their names
+// Minimal: the achievement queue, the GUI size and device-mouse queries, the
+// digests and base64, and the pause query are not built yet. Their names
 // are registered here at their places in the layer's order (so function
 // indices and loading are already right); calling one raises a runtime error
 // naming it. The issues that build those services replace these rows.
@@ -43,27 +43,7 @@ constexpr PlatformBuiltinRow kAchievementRows[] = {
     {"achievement_show_challenge_notifications", kPending, 3},
 };
 
-constexpr PlatformBuiltinRow kUrlRows[] = {
-    {"Pellix_OpenURL", kPending, 1},
-    {"url_open", kPending, 1},
-    {"Pellix_OpenURL_ext", kPending, 2},
-    {"url_open_ext", kPending, 2},
-    {"Pellix_OpenURL_full", kPending, 3},
-    {"url_open_full", kPending, 3},
-    {"url_get_domain", kPending, 1},
-};
-
-constexpr PlatformBuiltinRow kOsQueryRows[] = {
-    {"Pellix_GetConfig", kPending, 0},
-    {"os_get_config", kPending, 0},
-    {"os_get_info", kPending, 0},
-    {"os_get_language", kPending, 0},
-    {"os_get_region", kPending, 0},
-};
-
-constexpr PlatformBuiltinRow kDisplayRows[] = {
-    {"display_get_dpi_x", kPending, 0},
-    {"display_get_dpi_y", kPending, 0},
+constexpr PlatformBuiltinRow kGuiSizeRows[] = {
     {"display_get_gui_width", kPending, 0},
     {"display_get_gui_height", kPending, 0},
     {"display_set_gui_size", kPending, 2},
@@ -128,19 +108,11 @@ constexpr PlatformBuiltinRow kDigestRows[] = {
     {"sha1_file", kPending, 1},
 };
 
-constexpr PlatformBuiltinRow kNetworkStateRows[] = {
-    {"os_is_network_connected", kPending, 0},
-    {"os_lock_orientation", kPending, 1},
-};
-
 }  // namespace
 
 void RegisterAchievementBuiltins() { RegisterPlatformRows(kAchievementRows); }
-void RegisterUrlBuiltins() { RegisterPlatformRows(kUrlRows); }
-void RegisterOsQueryPendingRows() { RegisterPlatformRows(kOsQueryRows); }
-void RegisterDisplayBuiltins() { RegisterPlatformRows(kDisplayRows); }
+void RegisterGuiSizePendingRows() { RegisterPlatformRows(kGuiSizeRows); }
 void RegisterSocialBuiltins() { RegisterPlatformRows(kSocialRows); }
 void RegisterDeviceMousePendingRows() { RegisterPlatformRows(kDeviceMouseRows); }
 void RegisterPauseQueryBuiltin() { RegisterPlatformRows(kPauseRows); }
 void RegisterDigestBuiltins() { RegisterPlatformRows(kDigestRows); }
-void RegisterNetworkStatePendingRows() { RegisterPlatformRows(kNetworkStateRows); }

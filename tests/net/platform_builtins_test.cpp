@@ -236,8 +236,8 @@ TEST_F(PlatformBuiltinsTest, FixedAnswers)
 // The families not built yet fail clearly, naming the built-in.
 TEST_F(PlatformBuiltinsTest, ServicesNotBuiltYetRaiseNamingTheBuiltIn)
 {
-    EXPECT_EQ(Raised("os_get_info", {}), "os_get_info :: not available in this version");
-    EXPECT_EQ(Raised("Pellix_OpenURL", {Str("http://a")}), "Pellix_OpenURL :: not available in this version");
+    EXPECT_EQ(Raised("display_get_gui_width", {}), "display_get_gui_width :: not available in this version");
+    EXPECT_EQ(Raised("md5_string_utf8", {Str("abc")}), "md5_string_utf8 :: not available in this version");
 }
 
 // ---- advertising and analytics ----------------------------------------------------
