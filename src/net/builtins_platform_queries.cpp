@@ -110,12 +110,12 @@ void RegisterCodeIsCompiledBuiltin() { RegisterPlatformRows(kCodeRows); }
 void RegisterDisplayBuiltins()
 {
     RegisterDpiRows();
-    RegisterGuiSizePendingRows();
+    RegisterGuiSizeRows();
 }
 
 void RegisterDeviceBuiltins()
 {
-    RegisterDeviceMousePendingRows();
+    RegisterDeviceMouseRows();
     RegisterPlatformRows(kSensorRows);
 }
 

@@ -23,6 +23,13 @@ double Platform_GetOsType();
 // -1: no device type of its own.
 double Platform_GetDeviceType();
 
+// The raw window position of pointer device 0..9; 0 for any other device.
+int32_t DeviceMouseRawX(int32_t device);
+int32_t DeviceMouseRawY(int32_t device);
+// A window point through the window-to-GUI transform (m row-major):
+// x' = m0 x + m4 y + m12, y' = m1 x + m5 y + m13, in float arithmetic.
+void TransformDevicePoint(float x, float y, float* outX, float* outY);
+
 struct GraphicsAdapterInfo {
     std::string description;
     double vendorId = 0, deviceId = 0, subsystemId = 0, revision = 0;

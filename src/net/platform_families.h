@@ -31,10 +31,11 @@ void RegisterInputRecordingBuiltins();
 
 // Minimal rows of services not built yet (platform_service_seams.cpp),
 // called by the family registrars above that own their places.
-void RegisterGuiSizePendingRows();
-void RegisterDeviceMousePendingRows();
 
-// Rows of the OS query file (builtins_os.cpp), placed by the registrars above.
+// Rows of the OS and device files (builtins_os.cpp, builtins_device.cpp),
+// placed by the registrars above.
 void RegisterOsInfoRows();
 void RegisterDpiRows();
 void RegisterNetworkStateRows();
+void RegisterGuiSizeRows();
+void RegisterDeviceMouseRows();

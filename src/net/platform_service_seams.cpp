@@ -1,5 +1,5 @@
-// Minimal: the achievement queue, the GUI size and device-mouse queries, the
-// digests and base64, and the pause query are not built yet. Their names
+// Minimal: the achievement queue, the digests and base64, and the pause
+// query are not built yet. Their names
 // are registered here at their places in the layer's order (so function
 // indices and loading are already right); calling one raises a runtime error
 // naming it. The issues that build those services replace these rows.
@@ -43,14 +43,6 @@ constexpr PlatformBuiltinRow kAchievementRows[] = {
     {"achievement_show_challenge_notifications", kPending, 3},
 };
 
-constexpr PlatformBuiltinRow kGuiSizeRows[] = {
-    {"display_get_gui_width", kPending, 0},
-    {"display_get_gui_height", kPending, 0},
-    {"display_set_gui_size", kPending, 2},
-    {"display_set_gui_maximise", kPending, 2},
-    {"display_set_gui_maximize", kPending, 2},
-};
-
 constexpr PlatformBuiltinRow kSocialRows[] = {
     {"Pellix_OF_StartDashboard", kPending, 0},
     {"openfeint_start", kPending, 0},
@@ -74,25 +66,6 @@ constexpr PlatformBuiltinRow kSocialRows[] = {
     {"openfeint_send_result", kPending, 2},
 };
 
-constexpr PlatformBuiltinRow kDeviceMouseRows[] = {
-    {"Pellix_MouseCheckButton", kPending, 2},
-    {"device_mouse_check_button", kPending, 2},
-    {"Pellix_MouseCheckButtonPressed", kPending, 2},
-    {"device_mouse_check_button_pressed", kPending, 2},
-    {"Pellix_MouseCheckButtonReleased", kPending, 2},
-    {"device_mouse_check_button_released", kPending, 2},
-    {"Pellix_MouseX", kPending, 1},
-    {"device_mouse_x", kPending, 1},
-    {"Pellix_MouseY", kPending, 1},
-    {"device_mouse_y", kPending, 1},
-    {"Pellix_MouseXRaw", kPending, 1},
-    {"device_mouse_raw_x", kPending, 1},
-    {"Pellix_MouseYRaw", kPending, 1},
-    {"device_mouse_raw_y", kPending, 1},
-    {"device_mouse_x_to_gui", kPending, 1},
-    {"device_mouse_y_to_gui", kPending, 1},
-};
-
 constexpr PlatformBuiltinRow kPauseRows[] = {
     {"os_is_paused", kPending, 0},
 };
@@ -111,8 +84,6 @@ constexpr PlatformBuiltinRow kDigestRows[] = {
 }  // namespace
 
 void RegisterAchievementBuiltins() { RegisterPlatformRows(kAchievementRows); }
-void RegisterGuiSizePendingRows() { RegisterPlatformRows(kGuiSizeRows); }
 void RegisterSocialBuiltins() { RegisterPlatformRows(kSocialRows); }
-void RegisterDeviceMousePendingRows() { RegisterPlatformRows(kDeviceMouseRows); }
 void RegisterPauseQueryBuiltin() { RegisterPlatformRows(kPauseRows); }
 void RegisterDigestBuiltins() { RegisterPlatformRows(kDigestRows); }

@@ -236,7 +236,7 @@ TEST_F(PlatformBuiltinsTest, FixedAnswers)
 // The families not built yet fail clearly, naming the built-in.
 TEST_F(PlatformBuiltinsTest, ServicesNotBuiltYetRaiseNamingTheBuiltIn)
 {
-    EXPECT_EQ(Raised("display_get_gui_width", {}), "display_get_gui_width :: not available in this version");
+    EXPECT_EQ(Raised("achievement_available", {}), "achievement_available :: not available in this version");
     EXPECT_EQ(Raised("md5_string_utf8", {Str("abc")}), "md5_string_utf8 :: not available in this version");
 }
 
