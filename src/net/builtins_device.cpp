@@ -64,8 +64,9 @@ void F_DeviceMouseRawY(RValue& result, CInstance*, CInstance*, int32_t argc, RVa
     SetReal(result, DeviceMouseRawY(GetArgInt32(args, 0)));
 }
 
-// Another device leaves the result as it was.
-void F_DeviceMouseXToGui(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+// The device's raw point through the window-to-GUI transform, floored;
+// another device leaves the result as it was.
+void DeviceToGui(RValue& result, int32_t argc, RValue* args, bool wantY)
 {
     if (!NeedArgs(argc, 1)) return;
     const int32_t device = GetArgInt32(args, 0);
@@ -73,18 +74,17 @@ void F_DeviceMouseXToGui(RValue& result, CInstance*, CInstance*, int32_t argc, R
     float x = 0, y = 0;
     TransformDevicePoint(static_cast<float>(DeviceMouseRawX(device)), static_cast<float>(DeviceMouseRawY(device)), &x,
                          &y);
-    SetReal(result, std::floor(static_cast<double>(x)));
+    SetReal(result, std::floor(static_cast<double>(wantY ? y : x)));
+}
+
+void F_DeviceMouseXToGui(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    DeviceToGui(result, argc, args, false);
 }
 
 void F_DeviceMouseYToGui(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
-    const int32_t device = GetArgInt32(args, 0);
-    if (!ValidDevice(device)) return;
-    float x = 0, y = 0;
-    TransformDevicePoint(static_cast<float>(DeviceMouseRawX(device)), static_cast<float>(DeviceMouseRawY(device)), &x,
-                         &y);
-    SetReal(result, std::floor(static_cast<double>(y)));
+    DeviceToGui(result, argc, args, true);
 }
 
 // ---- GUI size ---------------------------------------------------------------
