@@ -1,7 +1,7 @@
-; The OS queries as a game uses them: the OS and browser words, the domain,
-; the information map's 64-bit flag, the GUI size, a device outside 0..9,
-; and a URL without a scheme naming no file of the game, which ends the game
-; with its error (nothing is opened).
+; The OS queries as a game uses them: the OS and browser words, the kernel
+; version, the domain, the information map's 64-bit flag, the GUI size, a
+; device outside 0..9, and a URL without a scheme naming no file of the
+; game, which ends the game with its error (nothing is opened).
 ; show_debug_message(string(os_type))
 push.v builtin.os_type
 call.i string, 1
@@ -9,6 +9,14 @@ call.i show_debug_message, 1
 popz.v
 ; show_debug_message(string(os_browser))
 push.v builtin.os_browser
+call.i string, 1
+call.i show_debug_message, 1
+popz.v
+; show_debug_message(string(os_version > 0))
+push.v builtin.os_version
+push.i 0
+set.i.v gt
+conv.b.v
 call.i string, 1
 call.i show_debug_message, 1
 popz.v
