@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 #include <ifaddrs.h>
-#include <linux/if.h>  // IFF_ flags (the <net/...> spelling reads as our net area)
+#include <linux/if.h>  // IFF_UP, IFF_LOOPBACK
 #include <sys/utsname.h>
 
 #include <cctype>
