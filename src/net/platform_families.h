@@ -1,5 +1,7 @@
 // The family registrars of the platform-service layer, called in this order
-// by RegisterPellixFunctions (the order fixes the function indices).
+// by RegisterPellixFunctions (the order fixes the function indices). The
+// achievement, social-network, pause and digest families are still minimal
+// (platform_service_seams.cpp).
 #pragma once
 
 #include "net/platform_builtin_rows.h"
@@ -28,9 +30,6 @@ void RegisterExtensionStubBuiltins();
 void RegisterOtherPlatformBuiltins();
 // Called by RegisterOtherPlatformBuiltins at its place among those names.
 void RegisterInputRecordingBuiltins();
-
-// Minimal rows of services not built yet (platform_service_seams.cpp),
-// called by the family registrars above that own their places.
 
 // Rows of the OS and device files (builtins_os.cpp, builtins_device.cpp),
 // placed by the registrars above.
