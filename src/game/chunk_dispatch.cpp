@@ -22,6 +22,7 @@
 #include "gfx/texture_groups.h"
 #include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
+#include "physics/particle_draw.h"
 #include "physics/path_table.h"
 #include "room/room_table.h"
 #include "sequence/sequence_chunks.h"
@@ -106,7 +107,9 @@ bool ReadTextureGroups(Walk& w, const ChunkRef& c, std::string* error)
 
 bool ReadEmbeddedImages(Walk& w, const ChunkRef& c, std::string* error)
 {
-    return EMBI_Load(w.image, w.size, c.data, c.size, error);
+    if (!EMBI_Load(w.image, w.size, c.data, c.size, error)) return false;
+    ParticleShapes_Create();
+    return true;
 }
 
 bool ReadTextures(Walk& w, const ChunkRef& c, std::string* error)
@@ -300,6 +303,7 @@ bool ProcessChunks(uint8_t* image, size_t size)
     Path_Clear();
     TextureGroup_Clear();  // names and lists point into the image being replaced
     EMBI_Clear();
+    ParticleShapes_Clear();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
     struct BackToGenerationZero {
         ~BackToGenerationZero() { GC_SetCurrentAllocGeneration(0); }
@@ -340,4 +344,5 @@ void ChunkDispatch_Reset()
     s_kept = KeptTables{};
     TextureGroup_Clear();
     EMBI_Clear();
+    ParticleShapes_Clear();
 }

@@ -55,14 +55,16 @@
 #include "game/run_state.h"
 #include "game/timelines.h"
 #include "gfx/startup_seam.h"
+#include "input/gestures.h"
 #include "input/io_state.h"
 #include "input/startup_seam.h"
 #include "net/external_functions.h"
+#include "net/socket_table.h"
 #include "net/startup_seam.h"
-#include "physics/particle_systems.h"
 #include "physics/motion_grid.h"
+#include "physics/particle_draw.h"
+#include "physics/particle_systems.h"
 #include "physics/path_table.h"
-#include "physics/startup_seam.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/thread.h"
@@ -205,7 +207,7 @@ void RunStartUpSteps()
     StartupConsole->Output("Start Frame\n");
     KV_STEP(Graphics_StartFrame());
     StartupConsole->Output("Part Create Textures\n");
-    KV_STEP(Particles_CreateShapeTextures());
+    KV_STEP(Particle_CreateTextures());
     StartupConsole->Output("Debug Init Remote Interface\n");
     StartupConsole->Output("VM Init\n");
     KV_STEP(Breakpoint_ClearAll());
@@ -274,9 +276,9 @@ const PrepareStep kPrepareSteps[] = {
 
 void RunShutdownSteps()
 {
-    KV_STEP(Gestures_Shutdown());
+    KV_STEP(Gesture_Shutdown());
     KV_STEP(Achievements_SavePending());
-    KV_STEP(Sockets_Shutdown());
+    KV_STEP(Network_Shutdown());
     KV_STEP(Steam_Shutdown());
     KV_STEP(Sequences_Shutdown());
     KV_STEP(HighScore_SaveIfChanged());

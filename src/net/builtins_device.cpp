@@ -6,6 +6,7 @@
 
 #include "gfx/mouse_mapping.h"
 #include "gfx/surface.h"
+#include "input/device_point.h"
 #include "input/io_state.h"
 #include "net/os_services.h"
 #include "net/platform_families.h"
@@ -164,15 +165,6 @@ constexpr PlatformBuiltinRow kGuiRows[] = {
 
 }  // namespace
 
-int32_t DeviceMouseRawX(int32_t device) { return ValidDevice(device) ? g_MouseX[device] : 0; }
-int32_t DeviceMouseRawY(int32_t device) { return ValidDevice(device) ? g_MouseY[device] : 0; }
-
-void TransformDevicePoint(float x, float y, float* outX, float* outY)
-{
-    const float* m = g_RoomDraw.inverseGUI.m;
-    *outX = m[0] * x + m[4] * y + m[12];
-    *outY = m[1] * x + m[5] * y + m[13];
-}
 
 void RegisterDeviceMouseRows() { RegisterPlatformRows(kMouseRows); }
 void RegisterGuiSizeRows() { RegisterPlatformRows(kGuiRows); }

@@ -3,7 +3,7 @@
 // gxc_input_playback loads a recording and starts playing it.
 #include <string>
 
-#include "input/input_seams.h"
+#include "input/input_recorder.h"
 #include "net/platform_families.h"
 #include "vm/arg_getters.h"
 

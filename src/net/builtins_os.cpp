@@ -10,6 +10,8 @@
 #include "gfx/gpu_device.h"
 #include "net/os_services.h"
 #include "net/platform_families.h"
+#include "platform/display_dpi.h"
+#include "platform/machine_id.h"
 #include "platform/os_info.h"
 #include "vm/arg_getters.h"
 #include "vm/string_values.h"

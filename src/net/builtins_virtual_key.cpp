@@ -1,6 +1,6 @@
 // virtual_key_add, _delete, _show and _hide (and their older Pellix_ names):
 // scripts know a key by its handle, the record's index + 1.
-#include "input/input_seams.h"
+#include "input/virtual_keys.h"
 #include "net/platform_families.h"
 #include "vm/arg_getters.h"
 #include "vm/runtime_error.h"
@@ -21,11 +21,12 @@ void F_VirtualKeyAdd(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
     const int32_t w = GetArgInt32(args, 2);
     const int32_t h = GetArgInt32(args, 3);
     const int32_t key = GetArgInt32(args, 4);
-    VirtualKey* slot = VirtualKey_FindFree();
-    if (slot == nullptr) {
+    const int32_t free = VirtualKey_FindFree();
+    if (free < 0) {
         SetReal(result, -1.0);
         return;
     }
+    VirtualKey* slot = &g_VirtualKeys[free];
     slot->flags = kKeyActive;
     slot->x = x;
     slot->y = y;

@@ -4,7 +4,6 @@
 #include "platform/gpu.h"
 #include "platform/os_info.h"
 
-std::string GetMachineId() { return Os_MachineId(); }
 std::string GetLanguageCode()
 {
     const std::string locale = Os_UserLocale();
@@ -16,8 +15,6 @@ std::string GetRegionCode()
     return Os_RegionFromLocale(locale.c_str());
 }
 double GetOsVersion() { return Os_Version(); }
-double PlatformDpiX() { return Os_DisplayDpiX(); }
-double PlatformDpiY() { return Os_DisplayDpiY(); }
 double Platform_GetOsType() { return 0.0; }
 double Platform_GetDeviceType() { return -1.0; }
 

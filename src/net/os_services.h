@@ -1,34 +1,25 @@
 // The OS answers under the names the rest of the runtime asks by: the
-// machine id, the language and region codes, the OS version, the display
-// DPI, the OS and device type codes and the graphics adapter description.
+// language and region codes, the OS version, the OS and device type codes and
+// the graphics adapter description. (The machine id, the display DPI and the
+// pointer devices have their own headers: platform/machine_id.h,
+// platform/display_dpi.h, input/device_point.h.)
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// "NOT SUPPORTED" when the machine has no readable identifier.
-std::string GetMachineId();
 // A code of the language table, "--" when the user's language is not in it.
 std::string GetLanguageCode();
 // The two-letter territory of the user's locale; empty when it names none.
 std::string GetRegionCode();
 // major << 16 | minor of the kernel release; -1 when unreadable.
 double GetOsVersion();
-// 96 without a display.
-double PlatformDpiX();
-double PlatformDpiY();
 // os_windows (0): the games this runtime plays were made for that target and
 // branch on it.
 double Platform_GetOsType();
 // -1: no device type of its own.
 double Platform_GetDeviceType();
 
-// The raw window position of pointer device 0..9; 0 for any other device.
-int32_t DeviceMouseRawX(int32_t device);
-int32_t DeviceMouseRawY(int32_t device);
-// A window point through the window-to-GUI transform (m row-major):
-// x' = m0 x + m4 y + m12, y' = m1 x + m5 y + m13, in float arithmetic.
-void TransformDevicePoint(float x, float y, float* outX, float* outY);
 
 struct GraphicsAdapterInfo {
     std::string description;

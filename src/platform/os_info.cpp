@@ -1,6 +1,5 @@
 #include "platform/os_info.h"
 
-#include <SDL.h>
 #include <ifaddrs.h>
 #include <linux/if.h>  // IFF_UP, IFF_LOOPBACK
 #include <sys/utsname.h>
@@ -30,8 +29,6 @@ const LanguageCodePair LanguageCodeTable[120] = {
 
 namespace {
 
-constexpr const char* kNoMachineId = "NOT SUPPORTED";
-constexpr float kDefaultDpi = 96.0f;
 
 // The part of a locale name up to the first of the given stop characters.
 std::string LocalePart(const char* text, const char* stops)
@@ -54,33 +51,7 @@ bool ReadNumber(const char*& p, long* out)
     return true;
 }
 
-float DisplayDpi(bool vertical)
-{
-    float diagonal = 0.0f, horizontal = 0.0f, verticalDpi = 0.0f;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayDPI(0, &diagonal, &horizontal, &verticalDpi) != 0)
-        return kDefaultDpi;
-    const float dpi = vertical ? verticalDpi : horizontal;
-    return dpi > 0.0f ? dpi : kDefaultDpi;
-}
-
 }  // namespace
-
-std::string Os_ReadMachineId(const char* path)
-{
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr) return kNoMachineId;
-    char line[256] = {};
-    const bool read = std::fgets(line, sizeof line, file) != nullptr;
-    std::fclose(file);
-    std::string id = read ? line : "";
-    while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
-    size_t start = 0;
-    while (start < id.size() && std::isspace(static_cast<unsigned char>(id[start]))) ++start;
-    id.erase(0, start);
-    return id.empty() ? kNoMachineId : id;
-}
-
-std::string Os_MachineId() { return Os_ReadMachineId("/etc/machine-id"); }
 
 double Os_VersionFromRelease(const char* release)
 {
@@ -144,5 +115,3 @@ bool Os_IsNetworkConnected()
     return connected;
 }
 
-float Os_DisplayDpiX() { return DisplayDpi(false); }
-float Os_DisplayDpiY() { return DisplayDpi(true); }

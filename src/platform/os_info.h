@@ -1,6 +1,7 @@
-// What the operating system says about itself and the user: the machine
-// identifier, the kernel version, the user's language and region, whether a
-// network is connected, and the display's DPI.
+// What the operating system says about itself and the user: the kernel
+// version, the user's language and region, and whether a network is
+// connected. (The machine identifier and the display's DPI: machine_id.h,
+// display_dpi.h.)
 //
 // The readers that take a path or a locale name are the whole logic; the
 // plain forms read the system's own file, uname() or the environment. None
@@ -9,11 +10,6 @@
 
 #include <cstdint>
 #include <string>
-
-// The identifier text of the machine-id file (the first line, whitespace
-// trimmed); "NOT SUPPORTED" when it cannot be read or is empty.
-std::string Os_ReadMachineId(const char* path);
-std::string Os_MachineId();  // /etc/machine-id
 
 // major << 16 | minor of a kernel release text such as "6.1.0-13-amd64";
 // -1 when it does not start with "<major>.<minor>".
@@ -33,9 +29,6 @@ std::string Os_RegionFromLocale(const char* locale);
 // Some interface other than loopback is up and has an address.
 bool Os_IsNetworkConnected();
 
-// The main display's DPI, 96 when no display can be asked.
-float Os_DisplayDpiX();
-float Os_DisplayDpiY();
 
 // The language table: (Windows primary language id, code) pairs in table
 // order. Some ids occur twice; lookups take the first match.

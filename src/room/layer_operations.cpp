@@ -13,7 +13,7 @@
 #include "room/layer_pools.h"
 #include "room/room.h"
 #include "room/room_table.h"
-#include "room/sequence_seam.h"
+#include "sequence/sequence_events.h"
 #include "room/tilemap.h"
 #include "sequence/sequence_tables.h"
 

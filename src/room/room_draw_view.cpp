@@ -19,7 +19,7 @@
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
 #include "objmodel/function_objects.h"
-#include "physics/particle_draw_seam.h"
+#include "physics/particle_draw.h"
 #include "room/layers.h"
 #include "room/room.h"
 #include "room/room_draw.h"
@@ -319,7 +319,7 @@ void DepthMerge(const DrawRect* rect)
     CInstance* instance = room->active.tail;
     size_t tile = 0;
     const size_t tileCount = rect ? room->tiles.size() : 0;
-    float particleDepth = Particles_GreatestDepth();
+    float particleDepth = ParticleSystems_MaxDepth();
     constexpr float kParticlesDone = -1e8f;
     for (;;) {
         while (instance && !Instance_IsDrawable(instance)) instance = instance->roomPrev;
@@ -337,8 +337,8 @@ void DepthMerge(const DrawRect* rect)
             Room_DrawInstance(drawn);
         } else if (haveParticles && (!haveTile || particleDepth >= td)) {
             SetMergeDepth(particleDepth);
-            Particles_DrawAtDepth(particleDepth);
-            particleDepth = Particles_NextDepthBelow(particleDepth);
+            ParticleSystems_DrawAtDepth(particleDepth);
+            particleDepth = ParticleSystems_NextDepthBelow(particleDepth);
         } else {
             SetMergeDepth(td);
             DrawLegacyTile(*rect, room->tiles[tile]);
@@ -390,7 +390,7 @@ void Room_DrawView(const DrawRect& rect)
         DrawLegacyBackgrounds(room, rect, false);
         if (!room->tiles.empty() || !HasActiveInstances(room)) {
             Room_DrawLegacyDepthMerge(rect);
-        } else if (Particles_GreatestDepth() > -1e9f) {
+        } else if (ParticleSystems_MaxDepth() > -1e9f) {
             Room_DrawInstancesAndParticles();
         } else {
             for (CInstance* i = room->active.tail; i; i = i->roomPrev)

@@ -6,6 +6,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/display_dpi.h"
+#include "platform/machine_id.h"
 #include "platform/os_info.h"
 #include "platform/url_launcher.h"
 
@@ -89,19 +91,21 @@ protected:
     std::string path_ = testing::TempDir() + "machine_id_" + std::to_string(getpid());
 };
 
-TEST_F(MachineIdFile, FirstLineTrimmedElseNotSupported)
+TEST_F(MachineIdFile, TrimmedTextElseNotSupported)
 {
-    EXPECT_EQ(Os_ReadMachineId(path_.c_str()), "NOT SUPPORTED");  // missing
+    const std::string missing = path_ + ".missing";
+    MachineId_SetSourcesForTesting(path_.c_str(), missing.c_str());
+    EXPECT_EQ(GetMachineId(), "NOT SUPPORTED");  // neither file
     Write("");
-    EXPECT_EQ(Os_ReadMachineId(path_.c_str()), "NOT SUPPORTED");
+    EXPECT_EQ(GetMachineId(), "NOT SUPPORTED");
     Write("\n");
-    EXPECT_EQ(Os_ReadMachineId(path_.c_str()), "NOT SUPPORTED");
+    EXPECT_EQ(GetMachineId(), "NOT SUPPORTED");
     Write("0123456789abcdef0123456789abcdef\n");
-    EXPECT_EQ(Os_ReadMachineId(path_.c_str()), "0123456789abcdef0123456789abcdef");
-    Write("  abc  \nsecond line\n");
-    EXPECT_EQ(Os_ReadMachineId(path_.c_str()), "abc");
-    EXPECT_EQ(Os_ReadMachineId(nullptr), "NOT SUPPORTED");
-    EXPECT_FALSE(Os_MachineId().empty());
+    EXPECT_EQ(GetMachineId(), "0123456789abcdef0123456789abcdef");
+    Write("  abc  \n");
+    EXPECT_EQ(GetMachineId(), "abc");
+    MachineId_SetSourcesForTesting(nullptr, nullptr);
+    EXPECT_FALSE(GetMachineId().empty());
 }
 
 TEST(OsVersion, MajorAndMinorOfTheKernelRelease)
@@ -120,8 +124,8 @@ TEST(OsDisplay, NinetySixDpiWithoutADisplay)
 {
     // No video subsystem runs in this test program unless a window test
     // started it; either way the answer is a positive DPI.
-    EXPECT_GT(Os_DisplayDpiX(), 0.0f);
-    EXPECT_GT(Os_DisplayDpiY(), 0.0f);
+    EXPECT_GT(PlatformDpiX(), 0.0f);
+    EXPECT_GT(PlatformDpiY(), 0.0f);
 }
 
 TEST(UrlRewrite, SlashesAfterTheSchemeStayTwoAndOtherRunsShrinkToOne)
