@@ -179,12 +179,6 @@ int32_t AsyncRequest_NextId()
     return s_nextId++;
 }
 
-int32_t AsyncRequest_PeekId()
-{
-    MutexLock<GlobalMutex> http(s_httpMutex);
-    return s_nextId;
-}
-
 HTTP_REQ_CONTEXT* Async_PostEventWithBuffer(int32_t mapId, int32_t bufferId, int32_t kind)
 {
     auto* payload = new AsyncEventPayload{mapId, kind, bufferId};
