@@ -7,6 +7,7 @@
 #include "data/ds_list.h"
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
+#include "data/secure_map.h"
 #include "vm/arg_getters.h"
 #include "vm/array_access.h"
 #include "vm/builtin_registry.h"
@@ -227,12 +228,33 @@ DS_BUILTIN(F_DsMapRead) {
     map->ReadText(text);
 }
 
-// The secure forms are registered here; their handlers do nothing until the
-// JSON conversion exists: saves give 0, loads -1.
-DS_BUILTIN(F_DsMapSecureSave) { DsSetReal(result, 0); }
-DS_BUILTIN(F_DsMapSecureSaveBuffer) { DsSetReal(result, 0); }
-DS_BUILTIN(F_DsMapSecureLoad) { DsSetReal(result, -1); }
-DS_BUILTIN(F_DsMapSecureLoadBuffer) { DsSetReal(result, -1); }
+// The secure forms take no "DsMutex" themselves: the JSON conversion takes it
+// while it touches the map pool.
+DS_BUILTIN(F_DsMapSecureSave) {
+    DsSetReal(result, 0);
+    if (!DsNeedArgs(argc, 2)) return;
+    const int32_t index = GetArgInt32(args, 0);
+    SecureMap_Save(index, GetArgString(args, 1));
+}
+
+DS_BUILTIN(F_DsMapSecureSaveBuffer) {
+    DsSetReal(result, 0);
+    if (!DsNeedArgs(argc, 2)) return;
+    const int32_t index = GetArgInt32(args, 0);
+    DsSetReal(result, SecureMap_SaveToBuffer(index, GetArgInt32(args, 1)));
+}
+
+DS_BUILTIN(F_DsMapSecureLoad) {
+    DsSetReal(result, -1);
+    if (!DsNeedArgs(argc, 1)) return;
+    DsSetReal(result, SecureMap_Load(GetArgString(args, 0)));
+}
+
+DS_BUILTIN(F_DsMapSecureLoadBuffer) {
+    DsSetReal(result, -1);
+    if (!DsNeedArgs(argc, 1)) return;
+    DsSetReal(result, SecureMap_LoadFromBuffer(GetArgInt32(args, 0)));
+}
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include "data/ds_stack_queue.h"
 #include "vm/value_conversions.h"
 
+#include <vector>
+
 uint32_t DsStampCounter = 0;
 uint32_t DsCurrentMapStamp = 1;
 uint32_t DsCurrentListStamp = 1;
@@ -75,6 +77,20 @@ void DsMarkValueSelf(const RValue& value, uint32_t* bitmap, int32_t bitCount) {
 
 // ---- nested destruction ------------------------------------------------------------
 
+namespace {
+
+// Containers taken from their pools and waiting to be destroyed. Destroying one
+// can find more (its nested entries); they queue here instead of recursing, so
+// a script-made chain of any length cannot exhaust the native stack.
+struct PendingDestroy {
+    CDS_Map* map;
+    CDS_List* list;
+};
+thread_local std::vector<PendingDestroy> g_pendingDestroys;
+thread_local bool g_drainingDestroys = false;
+
+}  // namespace
+
 void DsDestroyNested(const RValue& entry) {
     if ((entry.kind & kDsNestedMarks) == 0) return;
     // Only a number names a container. A marked value of another kind can
@@ -83,6 +99,9 @@ void DsDestroyNested(const RValue& entry) {
     const uint32_t kind = entry.Kind();
     if (kind != VALUE_REAL && kind != VALUE_INT32 && kind != VALUE_INT64 && kind != VALUE_BOOL) return;
     const int32_t index = ValueToInt32(entry);
+    // The container is judged and taken from its pool now, as the caller
+    // sees it (a container being cleared is left alone); only the destruction
+    // of its contents is deferred to the outermost call.
     if ((entry.kind & kDsNestedMapMark) != 0) {
         CDS_Map* map = DsMapPool.At(index);
         if (map == nullptr || map->clearing || !(map->visitStamp < DsCurrentMapStamp)) return;
@@ -90,17 +109,29 @@ void DsDestroyNested(const RValue& entry) {
         DsCurrentMapStamp = DsStampCounter;
         map->visitStamp = DsStampCounter;
         DsMapPool.Take(index);
-        map->Destroy();
-        delete map;
-        return;
+        g_pendingDestroys.push_back({map, nullptr});
+    } else {
+        CDS_List* list = DsListPool.At(index);
+        if (list == nullptr || list->clearing || !(list->visitStamp < DsCurrentListStamp)) return;
+        ++DsStampCounter;
+        DsCurrentListStamp = DsStampCounter;
+        list->visitStamp = DsStampCounter;
+        DsListPool.Take(index);
+        g_pendingDestroys.push_back({nullptr, list});
     }
-    CDS_List* list = DsListPool.At(index);
-    if (list == nullptr || list->clearing || !(list->visitStamp < DsCurrentListStamp)) return;
-    ++DsStampCounter;
-    DsCurrentListStamp = DsStampCounter;
-    list->visitStamp = DsStampCounter;
-    DsListPool.Take(index);
-    delete list;
+    if (g_drainingDestroys) return;
+    g_drainingDestroys = true;
+    while (!g_pendingDestroys.empty()) {
+        const PendingDestroy next = g_pendingDestroys.back();
+        g_pendingDestroys.pop_back();
+        if (next.map != nullptr) {
+            next.map->Destroy();
+            delete next.map;
+        } else {
+            delete next.list;
+        }
+    }
+    g_drainingDestroys = false;
 }
 
 // ---- the root pass ---------------------------------------------------------------------

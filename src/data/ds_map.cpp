@@ -56,20 +56,56 @@ CDS_Map::~CDS_Map() { Destroy(); }
 
 void CDS_Map::Init(int32_t bucketCount) {
     Crc32_InitTable();
-    buckets_ = static_cast<DsMapBucket*>(KV_ALLOC(sizeof(DsMapBucket) * size_t(bucketCount), true));
     mask_ = bucketCount - 1;
     count_ = 0;
 }
 
+// The table is made when the map outgrows its sparse chain; without memory for
+// it the map stays sparse (slower, still correct).
+bool CDS_Map::MakeBuckets() {
+    auto* buckets = static_cast<DsMapBucket*>(KV_ALLOC(sizeof(DsMapBucket) * size_t(mask_ + 1), true));
+    if (buckets == nullptr) return false;
+    DsMapNode* n = sparseFirst_;
+    while (n != nullptr) {
+        DsMapNode* next = n->next;
+        DsMapBucket& b = buckets[BucketOf(n->hash)];
+        n->prev = b.last;
+        n->next = nullptr;
+        if (b.last != nullptr) b.last->next = n;
+        else b.first = n;
+        b.last = n;
+        n = next;
+    }
+    buckets_ = buckets;
+    sparseFirst_ = nullptr;
+    sparseLast_ = nullptr;
+    return true;
+}
+
+// After the last node of its bucket or of any lower bucket: the place the
+// bucket table would give it.
+void CDS_Map::LinkSparse(DsMapNode* node) {
+    const uint32_t bucket = BucketOf(node->hash);
+    DsMapNode* after = sparseLast_;
+    while (after != nullptr && BucketOf(after->hash) > bucket) after = after->prev;
+    node->prev = after;
+    node->next = after != nullptr ? after->next : sparseFirst_;
+    if (node->next != nullptr) node->next->prev = node;
+    else sparseLast_ = node;
+    if (after != nullptr) after->next = node;
+    else sparseFirst_ = node;
+}
+
 DsMapNode* CDS_Map::FindNode(const RValue& key, uint32_t hash) const {
-    for (DsMapNode* n = buckets_[hash & uint32_t(mask_)].first; n != nullptr; n = n->next) {
+    DsMapNode* n = buckets_ != nullptr ? buckets_[BucketOf(hash)].first : sparseFirst_;
+    for (; n != nullptr; n = n->next) {
         if (n->hash == hash && RValue_DeepEquals(n->entry.key, key, DsPrecision) == 0) return n;
     }
     return nullptr;
 }
 
 DsMapEntry* CDS_Map::Find(const RValue& key) const {
-    if (buckets_ == nullptr) return nullptr;
+    if (count_ == 0) return nullptr;
     DsMapNode* n = FindNode(key, DsKeyHash(key));
     return n != nullptr ? &n->entry : nullptr;
 }
@@ -86,11 +122,16 @@ void CDS_Map::Append(uint32_t hash, const RValue& key, const RValue& value) {
     node->entry.key.kind &= kValueKindMask;  // keys never carry marks
     DsStoreValue(proxy, &node->entry.value, &value);
 
-    DsMapBucket& b = buckets_[hash & uint32_t(mask_)];
-    node->prev = b.last;
-    if (b.last != nullptr) b.last->next = node;
-    else b.first = node;
-    b.last = node;
+    if (buckets_ == nullptr && count_ >= kDsMapSparseLimit) MakeBuckets();
+    if (buckets_ == nullptr) {
+        LinkSparse(node);
+    } else {
+        DsMapBucket& b = buckets_[BucketOf(hash)];
+        node->prev = b.last;
+        if (b.last != nullptr) b.last->next = node;
+        else b.first = node;
+        b.last = node;
+    }
     ++count_;
 }
 
@@ -149,14 +190,16 @@ bool CDS_Map::Replace(const RValue& key, const RValue& value) {
 }
 
 void CDS_Map::Delete(const RValue& key) {
+    if (count_ == 0) return;
     const uint32_t hash = DsKeyHash(key);
     DsMapNode* n = FindNode(key, hash);
     if (n == nullptr) return;
-    DsMapBucket& b = buckets_[hash & uint32_t(mask_)];
+    DsMapNode*& first = buckets_ != nullptr ? buckets_[BucketOf(hash)].first : sparseFirst_;
+    DsMapNode*& last = buckets_ != nullptr ? buckets_[BucketOf(hash)].last : sparseLast_;
     if (n->prev != nullptr) n->prev->next = n->next;
-    else b.first = n->next;
+    else first = n->next;
     if (n->next != nullptr) n->next->prev = n->prev;
-    else b.last = n->prev;
+    else last = n->prev;
     ReleaseValue(&n->entry.key);
     ReleaseValue(&n->entry.value);
     delete n;
@@ -165,27 +208,47 @@ void CDS_Map::Delete(const RValue& key) {
 
 // ---- iteration ---------------------------------------------------------------
 
-DsMapNode* CDS_Map::IterNext(DsMapIterator& it) const {
-    for (; it.bucket >= 0 && it.bucket <= mask_; ++it.bucket) {
-        if (buckets_[it.bucket].first != nullptr) {
-            it.node = buckets_[it.bucket].first;
-            return it.node;
-        }
+// The node following n in iteration order (the sparse chain is in that order).
+DsMapNode* CDS_Map::NodeAfter(const DsMapNode* n) const {
+    if (n->next != nullptr || buckets_ == nullptr) return n->next;
+    for (int32_t b = int32_t(BucketOf(n->hash)) + 1; b <= mask_; ++b) {
+        if (buckets_[b].first != nullptr) return buckets_[b].first;
     }
-    it.bucket = -1;
-    it.node = nullptr;
+    return nullptr;
+}
+
+DsMapNode* CDS_Map::NodeBefore(const DsMapNode* n) const {
+    if (n->prev != nullptr || buckets_ == nullptr) return n->prev;
+    for (int32_t b = int32_t(BucketOf(n->hash)) - 1; b >= 0; --b) {
+        if (buckets_[b].last != nullptr) return buckets_[b].last;
+    }
+    return nullptr;
+}
+
+// The first node, in iteration order, whose key compares equal.
+DsMapNode* CDS_Map::FirstEqualNode(const RValue& key) const {
+    if (count_ == 0) return nullptr;
+    DsMapNode* n = buckets_ != nullptr ? nullptr : sparseFirst_;
+    if (buckets_ != nullptr) {
+        for (int32_t b = 0; b <= mask_ && n == nullptr; ++b) n = buckets_[b].first;
+    }
+    for (; n != nullptr; n = NodeAfter(n)) {
+        if (RValue_DeepEquals(key, n->entry.key, DsPrecision) == 0) return n;
+    }
     return nullptr;
 }
 
 const RValue* CDS_Map::First() const {
-    if (buckets_ == nullptr) return nullptr;
-    DsMapIterator it;
-    DsMapNode* n = IterNext(it);
-    return n != nullptr ? &n->entry.key : nullptr;
+    if (buckets_ == nullptr) return sparseFirst_ != nullptr ? &sparseFirst_->entry.key : nullptr;
+    for (int32_t b = 0; b <= mask_; ++b) {
+        if (buckets_[b].first != nullptr) return &buckets_[b].first->entry.key;
+    }
+    return nullptr;
 }
 
 const RValue* CDS_Map::Last() const {
-    for (int32_t b = mask_; b >= 0 && buckets_ != nullptr; --b) {
+    if (buckets_ == nullptr) return sparseLast_ != nullptr ? &sparseLast_->entry.key : nullptr;
+    for (int32_t b = mask_; b >= 0; --b) {
         if (buckets_[b].last != nullptr) return &buckets_[b].last->entry.key;
     }
     return nullptr;
@@ -197,58 +260,28 @@ const RValue* CDS_Map::Last() const {
 // equal (the text "10" and the number 10) cannot send a find_next walk round
 // in a loop.
 const RValue* CDS_Map::Next(const RValue& key) const {
-    if (buckets_ == nullptr) return nullptr;
+    if (count_ == 0) return nullptr;
     DsMapNode* n = FindNode(key, DsKeyHash(key));
-    if (n == nullptr) {
-        for (int32_t b = 0; b <= mask_ && n == nullptr; ++b) {
-            for (DsMapNode* m = buckets_[b].first; m != nullptr; m = m->next) {
-                if (RValue_DeepEquals(key, m->entry.key, DsPrecision) == 0) {
-                    n = m;
-                    break;
-                }
-            }
-        }
-        if (n == nullptr) return nullptr;
-    }
-    if (n->next != nullptr) return &n->next->entry.key;
-    DsMapIterator it;
-    it.bucket = int32_t(n->hash & uint32_t(mask_)) + 1;
-    DsMapNode* following = IterNext(it);
+    if (n == nullptr) n = FirstEqualNode(key);
+    if (n == nullptr) return nullptr;
+    DsMapNode* following = NodeAfter(n);
     return following != nullptr ? &following->entry.key : nullptr;
 }
 
 const RValue* CDS_Map::Previous(const RValue& key) const {
-    if (buckets_ == nullptr) return nullptr;
+    if (count_ == 0) return nullptr;
     DsMapNode* n = FindNode(key, DsKeyHash(key));
-    if (n == nullptr) {
-        for (int32_t b = 0; b <= mask_ && n == nullptr; ++b) {
-            for (DsMapNode* m = buckets_[b].first; m != nullptr; m = m->next) {
-                if (RValue_DeepEquals(key, m->entry.key, DsPrecision) == 0) {
-                    n = m;
-                    break;
-                }
-            }
-        }
-        if (n == nullptr) return nullptr;
-    }
-    if (n->prev != nullptr) return &n->prev->entry.key;
-    for (int32_t b = int32_t(n->hash & uint32_t(mask_)) - 1; b >= 0; --b) {
-        if (buckets_[b].last != nullptr) return &buckets_[b].last->entry.key;
-    }
-    return nullptr;
+    if (n == nullptr) n = FirstEqualNode(key);
+    if (n == nullptr) return nullptr;
+    DsMapNode* before = NodeBefore(n);
+    return before != nullptr ? &before->entry.key : nullptr;
 }
 
 // ---- clearing, copying, marking ---------------------------------------------------
 
 void CDS_Map::FreeAllNodes(bool destroyNested) {
-    if (buckets_ == nullptr) return;
-    if (destroyNested) {
-        for (int32_t b = 0; b <= mask_; ++b) {
-            for (DsMapNode* n = buckets_[b].first; n != nullptr; n = n->next) DsDestroyNested(n->entry.value);
-        }
-    }
-    for (int32_t b = mask_; b >= 0; --b) {
-        DsMapNode* n = buckets_[b].first;
+    if (destroyNested) ForEachEntry([](const DsMapEntry& e) { DsDestroyNested(e.value); });
+    const auto freeChain = [](DsMapNode* n) {
         while (n != nullptr) {
             DsMapNode* next = n->next;
             ReleaseValue(&n->entry.value);
@@ -256,8 +289,17 @@ void CDS_Map::FreeAllNodes(bool destroyNested) {
             delete n;
             n = next;
         }
-        buckets_[b].first = nullptr;
-        buckets_[b].last = nullptr;
+    };
+    if (buckets_ == nullptr) {
+        freeChain(sparseFirst_);
+        sparseFirst_ = nullptr;
+        sparseLast_ = nullptr;
+    } else {
+        for (int32_t b = mask_; b >= 0; --b) {
+            freeChain(buckets_[b].first);
+            buckets_[b].first = nullptr;
+            buckets_[b].last = nullptr;
+        }
     }
     count_ = 0;
 }
@@ -273,9 +315,10 @@ void CDS_Map::Clear() {
 }
 
 void CDS_Map::Destroy() {
-    if (buckets_ == nullptr) return;
+    if (destroyed_) return;
+    destroyed_ = true;
     Clear();
-    KV_FREE(buckets_);
+    if (buckets_ != nullptr) KV_FREE(buckets_);
     buckets_ = nullptr;
     DsReleaseProxy(proxy);
 }

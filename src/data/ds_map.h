@@ -8,6 +8,12 @@
 // true are one key; equality is RValue_DeepEquals with the data-structure
 // precision. Iteration follows bucket order, then chain order. Each node holds
 // its entry inline: one allocation per insertion, none per lookup.
+//
+// Most maps hold a handful of entries (event maps, decoded JSON objects), so
+// the bucket table is only made once a map outgrows kDsMapSparseLimit
+// entries. Until then the nodes form one chain kept in the order the buckets
+// would give them (bucket index, then insertion), so iteration, lookups and
+// every key walk see exactly what the table would show.
 #pragma once
 
 #include <cstdint>
@@ -32,13 +38,8 @@ struct DsMapBucket {
     DsMapNode* last;
 };
 
-// The bucket walk of iteration: bucket index (-1 past the end) and node.
-struct DsMapIterator {
-    int32_t bucket = 0;
-    DsMapNode* node = nullptr;
-};
-
 inline constexpr int32_t kDsMapDefaultBuckets = 256;
+inline constexpr int32_t kDsMapSparseLimit = 16;
 inline constexpr int32_t kDsMapMaxBuckets = 1 << 24;
 
 // The key hash; raises the conversion error for null and iterator keys.
@@ -75,9 +76,6 @@ public:
     const RValue* Last() const;
     const RValue* Next(const RValue& key) const;
     const RValue* Previous(const RValue& key) const;
-    // From the current bucket on, the first non-empty bucket's first node;
-    // past the last bucket: index -1 and null.
-    DsMapNode* IterNext(DsMapIterator& it) const;
 
     // Destroys the containers that values mark, releases everything, keeps
     // the buckets. Takes "DsMutex".
@@ -98,7 +96,11 @@ public:
 
     template <class F>
     void ForEachEntry(F&& f) const {
-        for (int32_t b = 0; b <= mask_ && buckets_ != nullptr; ++b) {
+        if (buckets_ == nullptr) {
+            for (DsMapNode* n = sparseFirst_; n != nullptr; n = n->next) f(n->entry);
+            return;
+        }
+        for (int32_t b = 0; b <= mask_; ++b) {
             for (DsMapNode* n = buckets_[b].first; n != nullptr; n = n->next) f(n->entry);
         }
     }
@@ -116,10 +118,20 @@ public:
 private:
     void Init(int32_t bucketCount);
     void Append(uint32_t hash, const RValue& key, const RValue& value);
+    void LinkSparse(DsMapNode* node);
+    bool MakeBuckets();
     void FreeAllNodes(bool destroyNested);
     DsMapNode* FindNode(const RValue& key, uint32_t hash) const;
+    DsMapNode* FirstEqualNode(const RValue& key) const;
+    DsMapNode* NodeAfter(const DsMapNode* n) const;
+    DsMapNode* NodeBefore(const DsMapNode* n) const;
+    uint32_t BucketOf(uint32_t hash) const { return hash & uint32_t(mask_); }
 
+    // Null while the map is sparse (the chain below holds every node).
     DsMapBucket* buckets_ = nullptr;
+    DsMapNode* sparseFirst_ = nullptr;
+    DsMapNode* sparseLast_ = nullptr;
     int32_t mask_ = 0;
     int32_t count_ = 0;
+    bool destroyed_ = false;
 };

@@ -2,7 +2,7 @@
 //
 // Scripts hold containers by index: one pool per kind, each a table of
 // pointers in which null is a free slot. A new container takes the lowest free
-// slot, or is appended (the table growing by 16 slots); a pool's count is the
+// slot, or is appended (the table growing by at least 16 slots); a pool's count is the
 // number of slots ever handed out and never shrinks. Indices of different
 // kinds are independent.
 //
@@ -32,6 +32,9 @@ struct DsPool {
     int32_t capacity = 0;
     T** table = nullptr;
     int32_t count = 0;
+    // Every slot below this one is taken: the search for a free slot starts
+    // here, so filling a pool costs no scan of what is already full.
+    int32_t firstFree = 0;
 
     bool Valid(int32_t index) const { return index >= 0 && index < count && table[index] != nullptr; }
     T* At(int32_t index) const { return Valid(index) ? table[index] : nullptr; }
@@ -39,12 +42,20 @@ struct DsPool {
     // The lowest free slot, else a new one at the end. The slot stays null
     // until the caller stores its container.
     int32_t AllocSlot() {
-        for (int32_t i = 0; i < count; ++i) {
-            if (table[i] == nullptr) return i;
+        if (firstFree < 0 || firstFree > count) firstFree = 0;
+        for (int32_t i = firstFree; i < count; ++i) {
+            if (table[i] == nullptr) {
+                firstFree = i;
+                return i;
+            }
         }
+        firstFree = count;
         if (count >= capacity) {
-            table = static_cast<T**>(KV_REALLOC(table, sizeof(T*) * size_t(count + 16)));
-            capacity = count + 16;
+            // At least 16 more slots; by half again for large pools, so a
+            // decode that makes many containers does not copy the table each time.
+            const int32_t more = capacity / 2 > 16 ? capacity / 2 : 16;
+            table = static_cast<T**>(KV_REALLOC(table, sizeof(T*) * size_t(count + more)));
+            capacity = count + more;
         }
         return count++;
     }
@@ -56,7 +67,10 @@ struct DsPool {
     // Empties the slot and gives what it held.
     T* Take(int32_t index) {
         T* held = At(index);
-        if (held != nullptr) table[index] = nullptr;
+        if (held != nullptr) {
+            table[index] = nullptr;
+            if (index < firstFree) firstFree = index;
+        }
         return held;
     }
 };

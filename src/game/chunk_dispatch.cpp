@@ -18,10 +18,12 @@
 #include "game/options.h"
 #include "game/timelines.h"
 #include "gfx/camera.h"
+#include "gfx/effect_info.h"
 #include "gfx/shader_table.h"
 #include "gfx/texture_groups.h"
 #include "gfx/texture_table.h"
 #include "objmodel/standard_setup.h"
+#include "physics/particle_draw.h"
 #include "physics/path_table.h"
 #include "room/room_table.h"
 #include "sequence/sequence_chunks.h"
@@ -106,7 +108,9 @@ bool ReadTextureGroups(Walk& w, const ChunkRef& c, std::string* error)
 
 bool ReadEmbeddedImages(Walk& w, const ChunkRef& c, std::string* error)
 {
-    return EMBI_Load(w.image, w.size, c.data, c.size, error);
+    if (!EMBI_Load(w.image, w.size, c.data, c.size, error)) return false;
+    ParticleShapes_Create();
+    return true;
 }
 
 bool ReadTextures(Walk& w, const ChunkRef& c, std::string* error)
@@ -146,6 +150,11 @@ bool ReadPaths(Walk& w, const ChunkRef& c, std::string* error) { return PATH_Loa
 bool ReadShaders(Walk& w, const ChunkRef& c, std::string* error)
 {
     return SHDR_Load(w.image, w.size, c.data, c.size, error);
+}
+
+bool ReadEffects(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return FEDS_Load(w.image, w.size, c.data, c.size, error);
 }
 
 bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
@@ -209,7 +218,7 @@ const ChunkRow kChunkTable[] = {
     {"TGIN", ReadTextureGroups},
     {"CODE", ReadCode},
     {"FUNC", ReadFunctions},
-    {"FEDS", NotYetRead},      // effect descriptions
+    {"FEDS", ReadEffects},
     {"TXTR", ReadTextures},
     {"AUDO", ReadEmbeddedAudio},
     {"KVEN", ReadGameEndCode},
@@ -300,6 +309,7 @@ bool ProcessChunks(uint8_t* image, size_t size)
     Path_Clear();
     TextureGroup_Clear();  // names and lists point into the image being replaced
     EMBI_Clear();
+    ParticleShapes_Clear();
     GlobalObject_Create(std::max(VARI_GlobalCount(), VARI_InstanceCount()));
     struct BackToGenerationZero {
         ~BackToGenerationZero() { GC_SetCurrentAllocGeneration(0); }
@@ -340,4 +350,5 @@ void ChunkDispatch_Reset()
     s_kept = KeptTables{};
     TextureGroup_Clear();
     EMBI_Clear();
+    ParticleShapes_Clear();
 }

@@ -1,5 +1,6 @@
 #include "game/frame_step.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/gc_collect.h"
@@ -22,19 +23,20 @@
 #include "game/options.h"
 #include "game/run_state.h"
 #include "game/sprite_animation.h"
-#include "gfx/layer_effects_seam.h"
+#include "gfx/effects_manager.h"
 #include "gfx/gpu_state.h"
 #include "input/input_event_passes.h"
 #include "input/dinput_pads.h"
 #include "input/io_state.h"
 #include "net/frame_net_seam.h"
-#include "physics/particle_layers_seam.h"
+#include "net/socket_table.h"
+#include "physics/particle_layers.h"
 #include "physics/particle_update.h"
 #include "physics/physics_world.h"
 #include "room/room_draw.h"
 #include "room/layer_operations.h"
 #include "room/room.h"
-#include "sequence/frame_sequence_seam.h"
+#include "sequence/sequence_events.h"
 #include "sequence/sequence_update.h"
 
 int32_t FrameStepCounter = 0;
@@ -105,7 +107,7 @@ void MoveInstances(CRoom* room, bool anyPath)
 // ended the step.
 bool RunEventPasses(CRoom* room, bool anyTimeline, bool anyPath)
 {
-    Sequence_PerformEventAll(kEventStep, kStepBegin);
+    Sequence_PerformEventAll(room, kEventStep, kStepBegin);
     HandleStepEvents(kStepBegin);
     if (Settle()) return false;
     Network_Update();
@@ -123,9 +125,9 @@ bool RunEventPasses(CRoom* room, bool anyTimeline, bool anyPath)
     if (Settle()) return false;
     HandleMouseEvents();
     if (Settle()) return false;
-    EffectsManager_StepLayerEffects();
+    EffectsManager::StepLayerEffects();
     SequenceManager_UpdateAll(room);
-    Sequence_PerformEventAll(kEventStep, kStepNormal);
+    Sequence_PerformEventAll(room, kEventStep, kStepNormal);
     HandleStepEvents(kStepNormal);
     if (Settle()) return false;
     Sequence_PostSpriteEvents();
@@ -140,7 +142,7 @@ bool RunEventPasses(CRoom* room, bool anyTimeline, bool anyPath)
         HandleCollisionEvents();
         if (Settle()) return false;
     }
-    Sequence_PerformEventAll(kEventStep, kStepEnd);
+    Sequence_PerformEventAll(room, kEventStep, kStepEnd);
     HandleStepEvents(kStepEnd);
     return !Settle();
 }
@@ -247,5 +249,10 @@ void ClearPendingLists()
 void FrameStep_ResetCounter() { FrameStepCounter = 0; }
 void FrameStep_SetStepClock(int64_t now) { s_stepClock = now; }
 
-void ParticleRebuildQueue_Append(int32_t systemId) { s_particleRebuilds.push_back(systemId); }
+void ParticleRebuildQueue_Append(int32_t systemId)
+{
+    // Each system is listed once however often its depth changes in a pass.
+    if (std::find(s_particleRebuilds.begin(), s_particleRebuilds.end(), systemId) == s_particleRebuilds.end())
+        s_particleRebuilds.push_back(systemId);
+}
 int32_t ParticleRebuildQueue_Count() { return static_cast<int32_t>(s_particleRebuilds.size()); }

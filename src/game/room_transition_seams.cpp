@@ -6,9 +6,5 @@ uint8_t DebuggerStepFlag = 0;
 
 bool Extension_RunInitFunctions() { return true; }
 bool Extension_RunFinalFunctions() { return true; }
-void Effects_Clear() {}
-void Particles_RoomStart() {}
-void Particles_RoomEnd() {}
-void VirtualKey_ClearAll() {}
 void MemoryManager_ReportUsage() {}
 

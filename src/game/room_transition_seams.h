@@ -1,4 +1,4 @@
-// Stand-in until extensions, particles, input, physics
+// Stand-in until extensions, physics
 // and audio are built: what room changes and game end call of them.
 #pragma once
 
@@ -9,14 +9,6 @@ class CInstance;
 // The extensions' init and final functions; false when one failed.
 bool Extension_RunInitFunctions();
 bool Extension_RunFinalFunctions();
-// The effect particle systems (effect_create_*) are cleared at room start.
-void Effects_Clear();
-// Particle systems get their layer elements at room start and lose them at
-// room end.
-void Particles_RoomStart();
-void Particles_RoomEnd();
-// Marks every on-screen virtual key unused (room end).
-void VirtualKey_ClearAll();
 // Set by the debugger link while it restarts or single-steps the game;
 // GameEnd does nothing while it is set.
 extern uint8_t DebuggerStepFlag;

@@ -298,19 +298,12 @@ void F_GpuSetState(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*
         RaiseRuntimeError("gpu_set_state() - ds_map index is invalid");
         return;
     }
-    DsMapIterator it;
-    for (DsMapNode* node = map->IterNext(it); node != nullptr;) {
-        const RValue& key = node->entry.key;
+    map->ForEachEntry([](const DsMapEntry& entry) {
+        const RValue& key = entry.key;
         // Keys that are not strings name no state.
         if (key.Kind() == VALUE_STRING && key.str != nullptr && key.str->text != nullptr)
-            ApplyStateEntry(key.str->text, &node->entry.value);
-        if (node->next != nullptr) {
-            node = node->next;
-        } else {
-            ++it.bucket;
-            node = map->IterNext(it);
-        }
-    }
+            ApplyStateEntry(key.str->text, const_cast<RValue*>(&entry.value));  // the getters only read
+    });
 }
 
 }  // namespace

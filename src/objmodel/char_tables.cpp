@@ -2,10 +2,8 @@
 // the JSON document <-> script value conversions.
 //
 // JSON conversion is recursive in both directions. Parsing is bounded by
-// json-c's tokener depth; writing guards against cycles with the list of
-// containers currently being converted (a container met again on its own
-// path is written as null), so a struct that holds itself cannot recurse
-// without end.
+// json-c's tokener depth; writing goes through the data subsystem's
+// JsonFromValue and its cycle guard.
 #include "objmodel/char_tables.h"
 
 #include <cinttypes>
@@ -20,6 +18,7 @@
 #include "core/array_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_base.h"
+#include "data/json_convert.h"
 #include "objmodel/property_access.h"
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_array.h"
@@ -79,55 +78,6 @@ bool ReadInt64Text(const char* text, int64_t* out)
         return false;
     *out = static_cast<int64_t>(std::strtoull(text + 5, nullptr, 16));
     return true;
-}
-
-// The containers being written, outermost first.
-std::vector<const void*> g_jsonWritePath;
-
-class JsonWriteVisit {
-public:
-    explicit JsonWriteVisit(const void* container) : entered_(true)
-    {
-        for (const void* p : g_jsonWritePath) {
-            if (p == container) {
-                entered_ = false;
-                return;
-            }
-        }
-        g_jsonWritePath.push_back(container);
-    }
-    ~JsonWriteVisit()
-    {
-        if (entered_) g_jsonWritePath.pop_back();
-    }
-    JsonWriteVisit(const JsonWriteVisit&) = delete;
-    JsonWriteVisit& operator=(const JsonWriteVisit&) = delete;
-    bool Entered() const { return entered_; }
-
-private:
-    bool entered_;
-};
-
-json_object* JsonFromInt64(int64_t v)
-{
-    if (v >= -2147483647LL && v <= 2147483646LL) return json_object_new_int(static_cast<int32_t>(v));
-    const double d = static_cast<double>(v);
-    // 2^63 itself has no int64; a double outside the range never round-trips.
-    if (d > -9223372036854775808.0 && d < 9223372036854775808.0 && static_cast<int64_t>(d) == v)
-        return json_object_new_double(d);
-    char text[32];
-    std::snprintf(text, sizeof text, "@i64@%" PRIx64 "$i64$", static_cast<uint64_t>(v));
-    return json_object_new_string(text);
-}
-
-json_object* JsonFromScriptArray(RefDynamicArrayOfRValue* array)
-{
-    JsonWriteVisit visit(array);
-    if (!visit.Entered()) return nullptr;
-    json_object* out = json_object_new_array();
-    for (int32_t i = 0; i < Array_GetLength(array); ++i)
-        json_object_array_add(out, JsonFromValue(*Array_GetItemPtr(array, i)));
-    return out;
 }
 
 }  // namespace
@@ -268,41 +218,17 @@ json_object* ArrayObjectToJson(QvObjectBase* store)
 
 }  // namespace
 
+json_object* ObjectMembersToJson(QvObjectBase* object)
+{
+    QvObjectBase* store = ArrayElementStore(object);
+    if (store != nullptr && store->slots != nullptr) return ArrayObjectToJson(store);
+    return MembersToJson(object);
+}
+
 json_object* ObjectToJson(QvObjectBase* object)
 {
     if (object == nullptr) return json_object_new_object();
     JsonWriteVisit visit(object);
     if (!visit.Entered()) return json_object_new_object();
     return MembersToJson(object);
-}
-
-json_object* JsonFromValue(const RValue& value)
-{
-    // The whole kind word: values carrying container marks in the top bits
-    // (ds_map and ds_list entries) match no case.
-    switch (value.kind) {
-    case VALUE_INT32: return json_object_new_int(value.i32);
-    case VALUE_INT64: return JsonFromInt64(value.i64);
-    case VALUE_BOOL: return json_object_new_boolean(value.real != 0.0);
-    case VALUE_REAL: return json_object_new_double(value.real);
-    case VALUE_PTR: {
-        if (value.ptr == nullptr) return nullptr;
-        char text[32];
-        std::snprintf(text, sizeof text, "%p", value.ptr);
-        return json_object_new_string(text);
-    }
-    case VALUE_STRING:
-        return json_object_new_string(value.str != nullptr && value.str->text != nullptr ? value.str->text : "");
-    case VALUE_ARRAY: return value.arr != nullptr ? JsonFromScriptArray(value.arr) : nullptr;
-    case VALUE_UNDEFINED: return nullptr;
-    case VALUE_OBJECT: {
-        if (value.obj == nullptr) return nullptr;
-        JsonWriteVisit visit(value.obj);
-        if (!visit.Entered()) return nullptr;
-        QvObjectBase* store = ArrayElementStore(value.obj);
-        if (store != nullptr && store->slots != nullptr) return ArrayObjectToJson(store);
-        return MembersToJson(value.obj);
-    }
-    default: return nullptr;
-    }
 }

@@ -31,8 +31,6 @@ json_object* ObjectToJson(QvObjectBase* object);
 // and arrays leave out untouched. out must hold nothing (it is overwritten).
 void JsonScalarToValue(json_object* json, RValue* out);
 
-// The JSON form of a script value (null for json-c's null). Minimal until the
-// data subsystem's JSON writer exists: ds_map and ds_list marked values give
-// null. A container already being converted further up (a cycle) gives null
-// instead of recursing without end.
-json_object* JsonFromValue(const RValue& value);
+// The JSON form of an object already entered by the writer's cycle guard:
+// an Array object as its elements, any other object as its members.
+json_object* ObjectMembersToJson(QvObjectBase* object);

@@ -14,6 +14,7 @@
 #include <json-c/json.h>
 
 #include "game/global_object.h"
+#include "data/json_convert.h"
 #include "objmodel/char_tables.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/primitive_conversions.h"

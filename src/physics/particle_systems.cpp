@@ -1,13 +1,15 @@
 #include "physics/particle_systems.h"
 
 #include "core/header_flags.h"
+#include "physics/particle_draw.h"
 #include "physics/particle_emitters.h"
-#include "physics/particle_layers_seam.h"
+#include "physics/particle_layers.h"
 #include "physics/particle_types.h"
 
 namespace {
 
 std::vector<std::unique_ptr<CParticleSystem>> s_systems;
+uint32_t s_lastSerial = 0;
 
 constexpr int32_t kParticleGrowth = 100;
 
@@ -41,6 +43,7 @@ int32_t ParticleSystem_Create(int32_t layerId, bool persistent)
     s_systems[slot] = std::make_unique<CParticleSystem>();
     const auto index = static_cast<int32_t>(slot);
     CParticleSystem& s = *s_systems[slot];
+    s.serial = ++s_lastSerial;
     if (GameVersion2Flag) s.layerElementId = -1;
     ParticleSystem_Clear(index, false);
     if (GameVersion2Flag) {
@@ -156,6 +159,7 @@ void Particles_Init()
 {
     ParticleTypes_DestroyAll();
     ParticleSystems_DestroyAll();
+    ParticleTextures_Free();
 }
 
 void Particles_FreeAll()
@@ -168,4 +172,5 @@ void Particles_FreeAll()
     }
     ParticleTypes_DestroyAll();
     ParticleSystems_DestroyAll();
+    ParticleTextures_Free();
 }

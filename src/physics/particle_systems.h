@@ -54,6 +54,7 @@ struct CParticleSystem {
     uint8_t automaticDraw = 0;
     int32_t layerElementId = 0;  // -1 while a version-2 game's system has no element
     uint8_t destroyAtRoomEnd = 0;
+    uint32_t serial = 0;  // unique per creation: tells a reused index from the system it held
 
     int32_t Capacity() const { return static_cast<int32_t>(particles.size()); }
     int32_t EmitterCount() const { return static_cast<int32_t>(emitters.size()); }

@@ -8,6 +8,7 @@
 namespace {
 
 std::vector<std::unique_ptr<CParticleType>> s_types;
+uint32_t s_destroyAllCount = 0;
 
 constexpr int32_t kWhite = 0xFFFFFF;
 
@@ -73,7 +74,10 @@ void ParticleTypes_DestroyAll()
 {
     s_types.clear();
     s_types.shrink_to_fit();
+    ++s_destroyAllCount;
 }
+
+uint32_t ParticleTypes_Generation() { return s_destroyAllCount; }
 
 int32_t ParticleTypes_CountUsed()
 {

@@ -52,6 +52,9 @@ void ParticleType_Clear(int32_t index);
 void ParticleType_Destroy(int32_t index);
 bool ParticleType_Exists(int32_t index);
 void ParticleTypes_DestroyAll();
+// Changes with every ParticleTypes_DestroyAll, so a holder of type indices
+// knows when they no longer name its types.
+uint32_t ParticleTypes_Generation();
 int32_t ParticleTypes_CountUsed();
 // The record of a valid index, else null.
 CParticleType* ParticleType_Get(int32_t index);

@@ -2,6 +2,7 @@
 #include "physics/physics_joint.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/hash.h"
 #include "game/run_state.h"
@@ -100,18 +101,14 @@ bool CPhysicsWorld::DeleteJoint(int32_t id)
     if (library->IsLocked()) return false;
     // A gear joint keeps pointers to the two joints it couples: it goes first.
     if (record->kind == PhysicsJointKind::Revolute || record->kind == PhysicsJointKind::Prismatic) {
-        for (bool found = true; found;) {
-            found = false;
-            Hash<CPhysicsJoint>::Cursor c;
-            for (auto* n = Table().Next(&c); n != nullptr; n = Table().Next(&c)) {
-                if (n->value->kind != PhysicsJointKind::Gear) continue;
-                auto* gear = static_cast<b2GearJoint*>(n->value->joint);
-                if (gear->GetJoint1() != record->joint && gear->GetJoint2() != record->joint) continue;
-                DeleteJoint(n->key);
-                found = true;
-                break;
-            }
+        std::vector<int32_t> gears;
+        Hash<CPhysicsJoint>::Cursor c;
+        for (auto* n = Table().Next(&c); n != nullptr; n = Table().Next(&c)) {
+            if (n->value->kind != PhysicsJointKind::Gear) continue;
+            auto* gear = static_cast<b2GearJoint*>(n->value->joint);
+            if (gear->GetJoint1() == record->joint || gear->GetJoint2() == record->joint) gears.push_back(n->key);
         }
+        for (const int32_t gear : gears) DeleteJoint(gear);
         node = Table().FindNode(id);
     }
     Table().DeleteNode(node);
@@ -132,32 +129,31 @@ int32_t PhysicsJoint_Count() { return Table().Count(); }
 
 void PhysicsJoint_ForgetWorld(const CPhysicsWorld* world)
 {
-    for (bool found = true; found;) {
-        found = false;
-        Hash<CPhysicsJoint>::Cursor c;
-        for (auto* n = Table().Next(&c); n != nullptr; n = Table().Next(&c)) {
-            if (n->value->world != world) continue;
-            CPhysicsJoint* record = n->value;
-            Table().DeleteNode(n);
-            delete record;
-            found = true;
-            break;
-        }
+    // One walk to find them, then one lookup each: deleting while walking
+    // would need the walk restarted after every deletion.
+    std::vector<int32_t> ids;
+    Hash<CPhysicsJoint>::Cursor c;
+    for (auto* n = Table().Next(&c); n != nullptr; n = Table().Next(&c)) {
+        if (n->value->world == world) ids.push_back(n->key);
+    }
+    for (const int32_t id : ids) {
+        Hash<CPhysicsJoint>::Node* node = Table().FindNode(id);
+        CPhysicsJoint* record = node->value;
+        Table().DeleteNode(node);
+        delete record;
     }
 }
 
 void PhysicsJoint_DeleteBodyJoints(CPhysicsWorld& world, const CPhysicsObject* object)
 {
     if (object == nullptr || object->libraryBody == nullptr) return;
-    for (bool found = true; found;) {
-        found = false;
-        for (b2JointEdge* e = object->libraryBody->GetJointList(); e != nullptr; e = e->next) {
-            CPhysicsJoint* record = PhysicsJoint_FindByJoint(e->joint);
-            if (record == nullptr) continue;
-            found = world.DeleteJoint(record->id);
-            break;
-        }
+    // Ids first: deleting a joint changes the body's joint list (and a
+    // revolute or prismatic joint takes its gear joints with it).
+    std::vector<int32_t> ids;
+    for (b2JointEdge* e = object->libraryBody->GetJointList(); e != nullptr; e = e->next) {
+        if (CPhysicsJoint* record = PhysicsJoint_FindByJoint(e->joint)) ids.push_back(record->id);
     }
+    for (const int32_t id : ids) world.DeleteJoint(id);
 }
 
 void CPhysicsJoint::EnableMotor(bool enable)

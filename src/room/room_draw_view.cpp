@@ -13,13 +13,13 @@
 #include "gfx/camera.h"
 #include "gfx/draw_state.h"
 #include "gfx/game_window.h"
-#include "gfx/layer_effects_seam.h"
+#include "gfx/effect_instance.h"
 #include "gfx/render_targets.h"
 #include "gfx/shader_selection.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
 #include "objmodel/function_objects.h"
-#include "physics/particle_draw_seam.h"
+#include "physics/particle_draw.h"
 #include "room/layers.h"
 #include "room/room.h"
 #include "room/room_draw.h"
@@ -319,7 +319,7 @@ void DepthMerge(const DrawRect* rect)
     CInstance* instance = room->active.tail;
     size_t tile = 0;
     const size_t tileCount = rect ? room->tiles.size() : 0;
-    float particleDepth = Particles_GreatestDepth();
+    float particleDepth = ParticleSystems_MaxDepth();
     constexpr float kParticlesDone = -1e8f;
     for (;;) {
         while (instance && !Instance_IsDrawable(instance)) instance = instance->roomPrev;
@@ -337,8 +337,8 @@ void DepthMerge(const DrawRect* rect)
             Room_DrawInstance(drawn);
         } else if (haveParticles && (!haveTile || particleDepth >= td)) {
             SetMergeDepth(particleDepth);
-            Particles_DrawAtDepth(particleDepth);
-            particleDepth = Particles_NextDepthBelow(particleDepth);
+            ParticleSystems_DrawAtDepth(particleDepth);
+            particleDepth = ParticleSystems_NextDepthBelow(particleDepth);
         } else {
             SetMergeDepth(td);
             DrawLegacyTile(*rect, room->tiles[tile]);
@@ -390,7 +390,7 @@ void Room_DrawView(const DrawRect& rect)
         DrawLegacyBackgrounds(room, rect, false);
         if (!room->tiles.empty() || !HasActiveInstances(room)) {
             Room_DrawLegacyDepthMerge(rect);
-        } else if (Particles_GreatestDepth() > -1e9f) {
+        } else if (ParticleSystems_MaxDepth() > -1e9f) {
             Room_DrawInstancesAndParticles();
         } else {
             for (CInstance* i = room->active.tail; i; i = i->roomPrev)
@@ -429,9 +429,14 @@ bool Room_DrawPreDrawPass(const DrawRect& rect, int32_t type, int32_t subtype, b
 
 void Layer_CallEffectHook(RoomLayer* layer, const char* name, int32_t type, int32_t subtype)
 {
-    if (!layer || !name || !LayerValueIsEffect(layer->effect)) return;
+    if (!layer || !name) return;
+    QvObjectBase* host = EffectInstance_GetHost(layer->effect);
+    if (!host) return;
     EventContextScope context(layer->id, type, subtype);
-    LayerEffect_CallHook(layer->effect, name, layer->id);
+    RValue id{};
+    id.i32 = layer->id;
+    id.kind = VALUE_INT32;
+    FilterHost_CallMethod(host, name, 1, &id);
 }
 
 void Layer_RunScript(int32_t layerId, const RValue& value, int32_t type, int32_t subtype)

@@ -8,8 +8,8 @@
 
 #include "core/console.h"
 #include "core/memory_manager.h"
-#include "data/async_data_seam.h"
 #include "data/ds_pools.h"
+#include "data/http_request.h"
 #include "data/file_whole.h"
 #include "game/async_queue.h"
 #include "game/sprite_users.h"
@@ -54,7 +54,8 @@ void FreeRequestOf(HTTP_REQ_CONTEXT* record)
 
 void StartWebLoad(const char* url, SpriteLoadRequest* request)
 {
-    Http_Get(url, Sprite_AsyncLoaded, FreeRequestOf, request);
+    Http_SetErrorLog();
+    if (Http_Get(url, Sprite_AsyncLoaded, FreeRequestOf, request) < 0) Sprite_AsyncRequestFree(request);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // bucket-order iteration, sized maps and the builders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "data/ds_map.h"
@@ -141,6 +143,44 @@ TEST_F(DsMapTest, IterationFollowsBucketOrderBothWays) {
     CDS_Map empty;
     EXPECT_EQ(empty.First(), nullptr);
     EXPECT_EQ(empty.Last(), nullptr);
+}
+
+// Small maps keep their nodes in one chain until they outgrow it; the order a
+// walk sees must be the bucket table's at every size, deletions included, and
+// stay the same when the table is made.
+TEST_F(DsMapTest, WalkOrderIsTheBucketOrderBeforeAndAfterTheTableIsMade) {
+    for (const int32_t buckets : {1, 4, 256}) {
+        for (const int count : {1, 5, kDsMapSparseLimit, kDsMapSparseLimit + 1, 40}) {
+            CDS_Map map(buckets);
+            std::vector<int> live;
+            for (int i = 0; i < count; ++i) {
+                map.Add(DsReal(i * 7 + 3), DsReal(i));
+                live.push_back(i * 7 + 3);
+                if (i % 4 == 3) {  // delete an earlier key now and then
+                    map.Delete(DsReal(live[live.size() / 2]));
+                    live.erase(live.begin() + std::ptrdiff_t(live.size() / 2));
+                }
+            }
+            std::vector<int> expected = live;
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                return (DsKeyHash(DsReal(a)) & uint32_t(buckets - 1)) < (DsKeyHash(DsReal(b)) & uint32_t(buckets - 1));
+            });
+            std::vector<int> forward;
+            for (const RValue* k = map.First(); k != nullptr; k = map.Next(*k)) forward.push_back(int(k->real));
+            std::vector<int> backward;
+            for (const RValue* k = map.Last(); k != nullptr; k = map.Previous(*k)) backward.insert(backward.begin(), int(k->real));
+            std::vector<int> each;
+            map.ForEachEntry([&](const DsMapEntry& e) { each.push_back(int(e.key.real)); });
+            EXPECT_EQ(forward, expected) << buckets << " buckets, " << count << " keys";
+            EXPECT_EQ(backward, expected) << buckets << " buckets, " << count << " keys";
+            EXPECT_EQ(each, expected) << buckets << " buckets, " << count << " keys";
+            EXPECT_EQ(map.Size(), int32_t(live.size()));
+            for (const int key : live) EXPECT_NE(map.Find(DsReal(key)), nullptr);
+            map.Clear();
+            EXPECT_EQ(map.First(), nullptr);
+            EXPECT_EQ(map.Last(), nullptr);
+        }
+    }
 }
 
 // Fault guarded: with "10" and 10 both present, a walk that finds a key by the

@@ -135,6 +135,39 @@ TEST_F(DsPoolsTest, CyclesAndSharedMarksDestroyEachContainerOnce) {
     EXPECT_FALSE(Ds_Exists(c, DS_KIND_LIST));
 }
 
+// Fault guarded: destroying a container destroyed its nested containers by
+// recursion, so a long script-made chain overflowed the native stack.
+TEST_F(DsPoolsTest, LongNestedChainsAreDestroyedWithoutRecursion) {
+    constexpr int32_t kLinks = 200000;
+    for (const bool throughFreeAll : {false, true}) {
+        const int32_t head = DsList_Create();
+        int32_t last = head;
+        bool lastIsList = true;
+        for (int32_t i = 0; i < kLinks; ++i) {
+            const bool nextIsList = (i % 1000) != 0;  // a map now and then (each map owns a 256-bucket table)
+            const int32_t next = nextIsList ? DsList_Create() : DsMap_Create();
+            const RValue mark = Marked(next, nextIsList ? kDsNestedListMark : kDsNestedMapMark);
+            if (lastIsList) {
+                GetDsList(last)->Add(mark);
+            } else {
+                DsMap_Get(last)->Add(DsText("next"), mark);
+            }
+            last = next;
+            lastIsList = nextIsList;
+        }
+        if (throughFreeAll) {
+            Ds_FreeAll();
+        } else {
+            DsList_Destroy(head);
+        }
+        EXPECT_FALSE(Ds_Exists(head, DS_KIND_LIST));
+        EXPECT_FALSE(Ds_Exists(last, lastIsList ? DS_KIND_LIST : DS_KIND_MAP));
+        EXPECT_EQ(DsList_Create(), 0) << "every list slot is free again";
+        EXPECT_EQ(DsMap_Create(), 0) << "every map slot is free again";
+        Ds_FreeAll();
+    }
+}
+
 TEST_F(DsPoolsTest, ListAddRealMakesTheListOwnTheMap) {
     const int32_t list = DsListCreate();
     const int32_t map = DsMapCreate();

@@ -5,6 +5,7 @@
 
 #include <json-c/json.h>
 
+#include "data/json_convert.h"
 #include "objmodel/char_tables.h"
 #include "objmodel/objmodel_test_support.h"
 #include "objmodel/primitive_conversions.h"

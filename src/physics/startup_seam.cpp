@@ -1,3 +1,0 @@
-#include "physics/startup_seam.h"
-
-void Particles_CreateShapeTextures() {}
