@@ -8,6 +8,7 @@
 #include "core/matrix.h"
 #include "gfx/surface.h"
 #include "input/io_state.h"
+#include "input/device_point.h"
 #include "net/os_services.h"
 #include "net/platform_services.h"
 #include "room/room_draw.h"
