@@ -18,9 +18,9 @@
 #include "net/platform_services.h"
 #include "physics/builtins_particles.h"
 #include "room/builtins_layer.h"
-#include "sequence/builtins_sequence.h"
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
+#include "vm/builtins_resource.h"
 #include "vm/builtins_string.h"
 
 // The order of this table is the order of the function indices, which the
@@ -43,7 +43,7 @@ const FunctionFamily kFamilies[] = {
     {"Graphic..", {InitGraphicFunctions}},
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
-    {"Resource..", {InitSequenceFunctions}},
+    {"Resource..", {InitResourceFunctions}},
     {"Interaction..", {RegisterGestureBuiltins}},  // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {Init3DFunctions}},
     {"Particle..", {InitParticleFunctions}},
