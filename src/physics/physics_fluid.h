@@ -199,12 +199,13 @@ private:
     void SolveSprings(float dt);
     void SolveElastic(float dt);
     void SolveColourMixing();
-    void SolveRigid(float dt);
+    void SolveRigid();
     void Integrate(float dt);
-    void SolveCollisions(b2World& world, float dt);
-    void SolveRigidCollisions(b2World& world);
+    void SolveCollisions(b2World& world);
     template <class Visit>
     void ForEachInBox(const b2AABB& box, Visit visit) const;
+    template <class Visit>
+    void ForEachNearFixture(b2World& world, Visit visit) const;
 
     // Per-particle buffers, all of the particle count.
     std::vector<b2Vec2> position_;
@@ -218,12 +219,14 @@ private:
     std::vector<b2Vec2> accumulation_;
     // The grid: (cell key, particle index) sorted by key.
     std::vector<std::pair<uint64_t, int32_t>> grid_;
+    std::vector<b2Vec2> cellPosition_;
     std::vector<Contact> contacts_;
     std::vector<BodyContact> bodyContacts_;
     std::vector<Spring> springs_;
     std::vector<std::unique_ptr<PhysicsFluidGroup>> groups_;
     std::function<void(PhysicsFluidGroup*)> onGroupDestroyed_;
     bool anyZombie_ = false;
+    bool gridValid_ = false;  // grid_ holds every index (keys to refresh)
     uint32_t allFlags_ = 0;
 
     int32_t maxCount_ = 0;

@@ -126,51 +126,11 @@ void PhysicsFluid::ForEachInBox(const b2AABB& box, Visit visit) const
     }
 }
 
-int32_t PhysicsFluid::FindContacts()
+template <class Visit>
+void PhysicsFluid::ForEachNearFixture(b2World& world, Visit visit) const
 {
-    const float diameter = 2.0f * radius_;
-    const float inverse = 1.0f / diameter;
-    const size_t n = position_.size();
-    grid_.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        grid_[i] = {CellKey(CellOf(position_[i].x, inverse), CellOf(position_[i].y, inverse)), static_cast<int32_t>(i)};
-    std::sort(grid_.begin(), grid_.end());
-    contacts_.clear();
-    const float reach = diameter * diameter;
-    auto test = [&](int32_t a, int32_t b) {
-        const b2Vec2 d = position_[static_cast<size_t>(b)] - position_[static_cast<size_t>(a)];
-        const float d2 = d.LengthSquared();
-        if (d2 >= reach) return;
-        const float length = std::sqrt(d2);
-        const b2Vec2 normal = length > 1e-9f * diameter ? (1.0f / length) * d : b2Vec2(1.0f, 0.0f);
-        contacts_.push_back({a, b, 1.0f - length * inverse, normal});
-    };
-    // Cells in key order: each meets itself, its right neighbour and the three
-    // cells of the next row, so every pair is found once.
-    size_t below = 0;
-    for (size_t s = 0; s < n;) {
-        const uint64_t key = grid_[s].first;
-        size_t e = s;
-        while (e < n && grid_[e].first == key) ++e;
-        const int64_t ix = static_cast<int64_t>(key & 0xFFFFFFFFu) - kCellBias;
-        const int64_t iy = static_cast<int64_t>(key >> 32) - kCellBias;
-        for (size_t a = s; a < e; ++a)
-            for (size_t b = a + 1; b < e; ++b) test(grid_[a].second, grid_[b].second);
-        const uint64_t right = CellKey(ix + 1, iy);
-        for (size_t b = e; b < n && grid_[b].first == right; ++b)
-            for (size_t a = s; a < e; ++a) test(grid_[a].second, grid_[b].second);
-        const uint64_t from = CellKey(ix - 1, iy + 1), to = CellKey(ix + 1, iy + 1);
-        while (below < n && grid_[below].first < from) ++below;
-        for (size_t b = below; b < n && grid_[b].first <= to; ++b)
-            for (size_t a = s; a < e; ++a) test(grid_[a].second, grid_[b].second);
-        s = e;
-    }
-    return static_cast<int32_t>(contacts_.size());
-}
-
-void PhysicsFluid::FindBodyContacts(b2World& world)
-{
-    bodyContacts_.clear();
+    // Every particle within one diameter of a non-sensor fixture, with its
+    // signed distance to the surface and the outward normal there.
     const float diameter = 2.0f * radius_;
     for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
         const b2Transform& xf = body->GetTransform();
@@ -186,13 +146,87 @@ void PhysicsFluid::FindBodyContacts(b2World& world)
                     float d = 0.0f;
                     b2Vec2 normal;
                     if (!ShapeDistance(shape, xf, child, position_[static_cast<size_t>(i)], &d, &normal)) return;
-                    if (d >= diameter) return;
-                    const float w = std::clamp(1.0f - d / diameter, 0.0f, 1.0f);
-                    bodyContacts_.push_back({i, body, f, w, normal});
+                    if (d < diameter) visit(body, f, i, d, normal);
                 });
             }
         }
     }
+}
+
+int32_t PhysicsFluid::FindContacts()
+{
+    const float diameter = 2.0f * radius_;
+    const float inverse = 1.0f / diameter;
+    const size_t n = position_.size();
+    auto keyOf = [&](size_t i) { return CellKey(CellOf(position_[i].x, inverse), CellOf(position_[i].y, inverse)); };
+    if (gridValid_ && grid_.size() == n) {
+        // Particles move little between steps: the last order re-keyed is
+        // nearly sorted, and an insertion sort finishes it in about one pass.
+        for (auto& e : grid_) e.first = keyOf(static_cast<size_t>(e.second));
+        size_t moves = 0;
+        bool sorted = true;
+        for (size_t i = 1; i < n && sorted; ++i) {
+            const auto e = grid_[i];
+            size_t j = i;
+            for (; j > 0 && e < grid_[j - 1]; --j) {
+                grid_[j] = grid_[j - 1];
+                if (++moves > 8 * n) {
+                    sorted = false;
+                    break;
+                }
+            }
+            grid_[j] = e;
+        }
+        if (!sorted) std::sort(grid_.begin(), grid_.end());
+    } else {
+        grid_.resize(n);
+        for (size_t i = 0; i < n; ++i) grid_[i] = {keyOf(i), static_cast<int32_t>(i)};
+        std::sort(grid_.begin(), grid_.end());
+    }
+    gridValid_ = true;
+    contacts_.clear();
+    // Positions in grid order, so the pair tests read memory in sequence.
+    cellPosition_.resize(n);
+    for (size_t k = 0; k < n; ++k) cellPosition_[k] = position_[static_cast<size_t>(grid_[k].second)];
+    const float reach = diameter * diameter;
+    auto test = [&](size_t ga, size_t gb) {
+        const b2Vec2 d = cellPosition_[gb] - cellPosition_[ga];
+        const float d2 = d.LengthSquared();
+        if (d2 >= reach) return;
+        const float length = std::sqrt(d2);
+        const b2Vec2 normal = length > 1e-9f * diameter ? (1.0f / length) * d : b2Vec2(1.0f, 0.0f);
+        contacts_.push_back({grid_[ga].second, grid_[gb].second, 1.0f - length * inverse, normal});
+    };
+    // Cells in key order: each meets itself, its right neighbour and the three
+    // cells of the next row, so every pair is found once.
+    size_t below = 0;
+    for (size_t s = 0; s < n;) {
+        const uint64_t key = grid_[s].first;
+        size_t e = s;
+        while (e < n && grid_[e].first == key) ++e;
+        const int64_t ix = static_cast<int64_t>(key & 0xFFFFFFFFu) - kCellBias;
+        const int64_t iy = static_cast<int64_t>(key >> 32) - kCellBias;
+        for (size_t a = s; a < e; ++a)
+            for (size_t b = a + 1; b < e; ++b) test(a, b);
+        const uint64_t right = CellKey(ix + 1, iy);
+        for (size_t b = e; b < n && grid_[b].first == right; ++b)
+            for (size_t a = s; a < e; ++a) test(a, b);
+        const uint64_t from = CellKey(ix - 1, iy + 1), to = CellKey(ix + 1, iy + 1);
+        while (below < n && grid_[below].first < from) ++below;
+        for (size_t b = below; b < n && grid_[b].first <= to; ++b)
+            for (size_t a = s; a < e; ++a) test(a, b);
+        s = e;
+    }
+    return static_cast<int32_t>(contacts_.size());
+}
+
+void PhysicsFluid::FindBodyContacts(b2World& world)
+{
+    bodyContacts_.clear();
+    const float diameter = 2.0f * radius_;
+    ForEachNearFixture(world, [&](b2Body* body, b2Fixture* f, int32_t i, float d, b2Vec2 normal) {
+        bodyContacts_.push_back({i, body, f, std::clamp(1.0f - d / diameter, 0.0f, 1.0f), normal});
+    });
 }
 
 void PhysicsFluid::Step(b2World& world, float dt)
@@ -234,9 +268,9 @@ void PhysicsFluid::SubStep(b2World& world, float dt, b2Vec2 gravity)
     if (allFlags_ & kFluidColourMixing) SolveColourMixing();
     for (size_t i = 0; i < velocity_.size(); ++i)
         if (flags_[i] & kFluidWall) velocity_[i].SetZero();
-    SolveRigid(dt);
+    SolveRigid();
     Integrate(dt);
-    SolveCollisions(world, dt);
+    SolveCollisions(world);
 }
 
 void PhysicsFluid::SolvePressure(float dt)
@@ -281,8 +315,8 @@ void PhysicsFluid::SolveDamping()
     for (const Contact& c : contacts_) {
         b2Vec2& va = velocity_[static_cast<size_t>(c.a)];
         b2Vec2& vb = velocity_[static_cast<size_t>(c.b)];
-        const float vn = b2Dot(vb - va, c.normal);
-        if (vn >= 0.0f) continue;
+        // Only approaching pairs (vn < 0) are damped.
+        const float vn = std::min(b2Dot(vb - va, c.normal), 0.0f);
         const float f = std::min(damping_ * c.weight, 0.5f) * vn;
         va += f * c.normal;
         vb -= f * c.normal;
@@ -396,7 +430,7 @@ void PhysicsFluid::SolveColourMixing()
     }
 }
 
-void PhysicsFluid::SolveRigid(float)
+void PhysicsFluid::SolveRigid()
 {
     // A rigid group takes the momentum its particles were given as one
     // linear and one angular velocity.
@@ -437,10 +471,9 @@ void PhysicsFluid::Integrate(float dt)
     }
 }
 
-void PhysicsFluid::SolveCollisions(b2World& world, float dt)
+void PhysicsFluid::SolveCollisions(b2World& world)
 {
     const float mass = ParticleMass();
-    const float margin = 2.0f * radius_;
     struct RigidHit {
         PhysicsFluidGroup* group;
         b2Body* body;
@@ -448,46 +481,28 @@ void PhysicsFluid::SolveCollisions(b2World& world, float dt)
         float depth;
     };
     std::vector<RigidHit> rigidHits;
-    for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
-        const b2Transform& xf = body->GetTransform();
-        const bool dynamic = body->GetType() == b2_dynamicBody;
-        for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-            if (f->IsSensor()) continue;
-            const b2Shape& shape = *f->GetShape();
-            for (int32_t child = 0; child < shape.GetChildCount(); ++child) {
-                b2AABB box;
-                shape.ComputeAABB(&box, xf, child);
-                box.lowerBound -= b2Vec2(margin, margin);
-                box.upperBound += b2Vec2(margin, margin);
-                ForEachInBox(box, [&](int32_t index) {
-                    const size_t i = static_cast<size_t>(index);
-                    if (flags_[i] & kFluidWall) return;
-                    float d = 0.0f;
-                    b2Vec2 n;
-                    if (!ShapeDistance(shape, xf, child, position_[i], &d, &n) || d >= 0.0f) return;
-                    PhysicsFluidGroup* g = group_[i];
-                    if (g != nullptr && (g->groupFlags_ & kFluidGroupRigid)) {
-                        rigidHits.push_back({g, body, position_[i], n, -d});
-                        return;
-                    }
-                    position_[i] -= d * n;
-                    const b2Vec2 relative = velocity_[i] - body->GetLinearVelocityFromWorldPoint(position_[i]);
-                    const float vn = b2Dot(relative, n);
-                    if (vn >= 0.0f) return;
-                    // The approach is taken away, and the fixture's friction
-                    // slows the sliding by at most as much.
-                    b2Vec2 change = -vn * n;
-                    const b2Vec2 sliding = relative - vn * n;
-                    const float slide = sliding.Length();
-                    if (slide > 1e-9f) change -= (std::min(slide, -vn * f->GetFriction()) / slide) * sliding;
-                    velocity_[i] += change;
-                    if (dynamic) body->ApplyLinearImpulse(-mass * change, position_[i], true);
-                });
-            }
+    ForEachNearFixture(world, [&](b2Body* body, b2Fixture* f, int32_t index, float d, b2Vec2 n) {
+        const size_t i = static_cast<size_t>(index);
+        if ((flags_[i] & kFluidWall) || d >= 0.0f) return;
+        PhysicsFluidGroup* g = group_[i];
+        if (g != nullptr && (g->groupFlags_ & kFluidGroupRigid)) {
+            rigidHits.push_back({g, body, position_[i], n, -d});
+            return;
         }
-    }
+        position_[i] -= d * n;
+        const b2Vec2 relative = velocity_[i] - body->GetLinearVelocityFromWorldPoint(position_[i]);
+        const float vn = b2Dot(relative, n);
+        if (vn >= 0.0f) return;
+        // The approach is taken away, and the fixture's friction slows the
+        // sliding by at most as much.
+        b2Vec2 change = -vn * n;
+        const b2Vec2 sliding = relative - vn * n;
+        const float slide = sliding.Length();
+        if (slide > 1e-9f) change -= (std::min(slide, -vn * f->GetFriction()) / slide) * sliding;
+        velocity_[i] += change;
+        if (body->GetType() == b2_dynamicBody) body->ApplyLinearImpulse(-mass * change, position_[i], true);
+    });
     if (rigidHits.empty()) return;
-    (void)dt;
     // Rigid groups: pushed out as one by the deepest overlap along each
     // axis, their approach at each touching point taken away by an impulse.
     for (auto& owned : groups_) {
