@@ -202,7 +202,6 @@ void PhysicsFluid::ApplyPermutation(const std::vector<int32_t>& order)
     springs_.swap(springs);
     contacts_.clear();
     bodyContacts_.clear();
-    gridValid_ = false;
     UpdateGroupRanges();
 }
 

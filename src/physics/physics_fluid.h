@@ -186,6 +186,8 @@ private:
     };
 
     void RemoveZombies();
+    // Fills grid_ with every particle in (cell key, index) order.
+    void BuildGrid(float inverse);
     void ApplyPermutation(const std::vector<int32_t>& order);
     void UpdateGroupRanges();
     void DestroyGroup(PhysicsFluidGroup* group, bool tell);
@@ -220,13 +222,15 @@ private:
     // The grid: (cell key, particle index) sorted by key.
     std::vector<std::pair<uint64_t, int32_t>> grid_;
     std::vector<b2Vec2> cellPosition_;
+    std::vector<b2Vec2> velocityBefore_;
+    std::vector<int64_t> cellX_, cellY_;
+    std::vector<int32_t> cellStart_;
     std::vector<Contact> contacts_;
     std::vector<BodyContact> bodyContacts_;
     std::vector<Spring> springs_;
     std::vector<std::unique_ptr<PhysicsFluidGroup>> groups_;
     std::function<void(PhysicsFluidGroup*)> onGroupDestroyed_;
     bool anyZombie_ = false;
-    bool gridValid_ = false;  // grid_ holds every index (keys to refresh)
     uint32_t allFlags_ = 0;
 
     int32_t maxCount_ = 0;

@@ -3,6 +3,7 @@
 // fixtures of the world's bodies.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "physics/physics_fluid.h"
 
@@ -153,43 +154,53 @@ void PhysicsFluid::ForEachNearFixture(b2World& world, Visit visit) const
     }
 }
 
+void PhysicsFluid::BuildGrid(float inverse)
+{
+    const size_t n = position_.size();
+    cellX_.resize(n);
+    cellY_.resize(n);
+    int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+    for (size_t i = 0; i < n; ++i) {
+        cellX_[i] = CellOf(position_[i].x, inverse);
+        cellY_[i] = CellOf(position_[i].y, inverse);
+        x0 = std::min(x0, cellX_[i]);
+        x1 = std::max(x1, cellX_[i]);
+        y0 = std::min(y0, cellY_[i]);
+        y1 = std::max(y1, cellY_[i]);
+    }
+    grid_.resize(n);
+    if (n == 0) return;
+    const int64_t width = x1 - x0 + 1, height = y1 - y0 + 1;
+    const int64_t cells = width * height;
+    if (cells > static_cast<int64_t>(4 * n + 1024)) {
+        // Particles strewn far apart: a comparison sort of the few.
+        for (size_t i = 0; i < n; ++i) grid_[i] = {CellKey(cellX_[i], cellY_[i]), static_cast<int32_t>(i)};
+        std::sort(grid_.begin(), grid_.end());
+        return;
+    }
+    // A counting sort over the cells of the particles' bounding box, in
+    // (row, column) order and by index within a cell.
+    cellStart_.assign(static_cast<size_t>(cells) + 1, 0);
+    for (size_t i = 0; i < n; ++i) ++cellStart_[static_cast<size_t>((cellY_[i] - y0) * width + (cellX_[i] - x0)) + 1];
+    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    for (size_t i = 0; i < n; ++i) {
+        const size_t c = static_cast<size_t>((cellY_[i] - y0) * width + (cellX_[i] - x0));
+        grid_[static_cast<size_t>(cellStart_[c]++)] = {CellKey(cellX_[i], cellY_[i]), static_cast<int32_t>(i)};
+    }
+}
+
 int32_t PhysicsFluid::FindContacts()
 {
     const float diameter = 2.0f * radius_;
     const float inverse = 1.0f / diameter;
     const size_t n = position_.size();
-    auto keyOf = [&](size_t i) { return CellKey(CellOf(position_[i].x, inverse), CellOf(position_[i].y, inverse)); };
-    if (gridValid_ && grid_.size() == n) {
-        // Particles move little between steps: the last order re-keyed is
-        // nearly sorted, and an insertion sort finishes it in about one pass.
-        for (auto& e : grid_) e.first = keyOf(static_cast<size_t>(e.second));
-        size_t moves = 0;
-        bool sorted = true;
-        for (size_t i = 1; i < n && sorted; ++i) {
-            const auto e = grid_[i];
-            size_t j = i;
-            for (; j > 0 && e < grid_[j - 1]; --j) {
-                grid_[j] = grid_[j - 1];
-                if (++moves > 8 * n) {
-                    sorted = false;
-                    break;
-                }
-            }
-            grid_[j] = e;
-        }
-        if (!sorted) std::sort(grid_.begin(), grid_.end());
-    } else {
-        grid_.resize(n);
-        for (size_t i = 0; i < n; ++i) grid_[i] = {keyOf(i), static_cast<int32_t>(i)};
-        std::sort(grid_.begin(), grid_.end());
-    }
-    gridValid_ = true;
+    BuildGrid(inverse);
     contacts_.clear();
     // Positions in grid order, so the pair tests read memory in sequence.
     cellPosition_.resize(n);
     for (size_t k = 0; k < n; ++k) cellPosition_[k] = position_[static_cast<size_t>(grid_[k].second)];
     const float reach = diameter * diameter;
-    auto test = [&](size_t ga, size_t gb) {
+    auto test = [&](size_t ga, size_t gb) __attribute__((always_inline)) {
         const b2Vec2 d = cellPosition_[gb] - cellPosition_[ga];
         const float d2 = d.LengthSquared();
         if (d2 >= reach) return;
@@ -312,14 +323,17 @@ void PhysicsFluid::SolveWalls()
 
 void PhysicsFluid::SolveDamping()
 {
+    // Every pair sees the velocities from before this pass, so the pairs do
+    // not wait on each other.
+    velocityBefore_.assign(velocity_.begin(), velocity_.end());
+    const std::vector<b2Vec2>& before = velocityBefore_;
     for (const Contact& c : contacts_) {
-        b2Vec2& va = velocity_[static_cast<size_t>(c.a)];
-        b2Vec2& vb = velocity_[static_cast<size_t>(c.b)];
+        const size_t a = static_cast<size_t>(c.a), b = static_cast<size_t>(c.b);
         // Only approaching pairs (vn < 0) are damped.
-        const float vn = std::min(b2Dot(vb - va, c.normal), 0.0f);
-        const float f = std::min(damping_ * c.weight, 0.5f) * vn;
-        va += f * c.normal;
-        vb -= f * c.normal;
+        const float vn = std::min(b2Dot(before[b] - before[a], c.normal), 0.0f);
+        const b2Vec2 f = (std::min(damping_ * c.weight, 0.5f) * vn) * c.normal;
+        velocity_[a] += f;
+        velocity_[b] -= f;
     }
     const float mass = ParticleMass();
     for (const BodyContact& c : bodyContacts_) {

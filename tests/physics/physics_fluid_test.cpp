@@ -225,6 +225,17 @@ TEST_F(FluidTest, AnElasticGroupSpringsBackAfterHittingTheFloor)
     EXPECT_NEAR(Spread(group->FirstIndex(), group->LastIndex()), spread, spread * 0.1f);
 }
 
+TEST_F(FluidTest, SpringParticlesKeepTheirDistancesWhereWaterSpreads)
+{
+    Container(6.0f);
+    PhysicsFluidGroup* springs = BoxGroup(1.5f, 8.0f, 0.6f, 0.6f, kFluidSpring, 0);
+    PhysicsFluidGroup* water = BoxGroup(4.5f, 8.0f, 0.6f, 0.6f, 0, 0);
+    const float spread = Spread(springs->FirstIndex(), springs->LastIndex());
+    Run(3.0f);
+    EXPECT_NEAR(Spread(springs->FirstIndex(), springs->LastIndex()), spread, spread * 0.15f);
+    EXPECT_GT(Spread(water->FirstIndex(), water->LastIndex()), spread * 1.3f);
+}
+
 TEST_F(FluidTest, TwoTouchingColourMixingGroupsBlend)
 {
     world.SetGravity(b2Vec2(0.0f, 0.0f));
