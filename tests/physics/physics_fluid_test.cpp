@@ -236,6 +236,22 @@ TEST_F(FluidTest, SpringParticlesKeepTheirDistancesWhereWaterSpreads)
     EXPECT_GT(Spread(water->FirstIndex(), water->LastIndex()), spread * 1.3f);
 }
 
+TEST_F(FluidTest, TensileParticlesAtTheSurfacePullTogetherWhereWaterDoesNot)
+{
+    world.SetGravity(b2Vec2(0.0f, 0.0f));
+    for (uint32_t flags : {kFluidTensile, kFluidWater}) {
+        FluidParticleDef p;
+        p.flags = flags;
+        p.position.Set(0.0f, static_cast<float>(flags));
+        fluid.CreateParticle(p);
+        p.position.x = 0.15f;
+        fluid.CreateParticle(p);
+    }
+    Run(0.5f);
+    EXPECT_LT(b2Distance(fluid.Positions()[0], fluid.Positions()[1]), 0.14f);
+    EXPECT_FLOAT_EQ(b2Distance(fluid.Positions()[2], fluid.Positions()[3]), 0.15f);
+}
+
 TEST_F(FluidTest, TwoTouchingColourMixingGroupsBlend)
 {
     world.SetGravity(b2Vec2(0.0f, 0.0f));
