@@ -59,6 +59,7 @@ void BM_FluidStepTenThousandWithFiveBodies(benchmark::State& state)
         fluid.Step(world, 1.0f / 60.0f);
     }
     state.counters["pairs"] = fluid.ContactCount();
+    state.counters["iterations"] = fluid.LastIterations();
 }
 BENCHMARK(BM_FluidStepTenThousandWithFiveBodies)->Unit(benchmark::kMillisecond);
 

@@ -165,6 +165,8 @@ public:
     // The neighbour pairs within one diameter (found anew by each step).
     int32_t FindContacts();
     int32_t ContactCount() const { return static_cast<int32_t>(contacts_.size()); }
+    // The sub-iterations the last step was cut into.
+    int32_t LastIterations() const { return lastIterations_; }
 
 private:
     friend class PhysicsFluidGroup;
@@ -195,6 +197,7 @@ private:
     void SubStep(b2World& world, float dt, b2Vec2 gravity);
     void SolvePressure(float dt);
     void SolveWalls();
+    void SolveSolidGroups();
     void SolveDamping();
     void SolveViscous();
     void SolveTensile(float dt);
@@ -233,6 +236,7 @@ private:
     bool anyZombie_ = false;
     uint32_t allFlags_ = 0;
 
+    int32_t lastIterations_ = 0;
     int32_t maxCount_ = 0;
     float radius_ = 1.0f;
     float density_ = 1.0f;

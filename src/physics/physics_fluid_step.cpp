@@ -246,10 +246,15 @@ void PhysicsFluid::Step(b2World& world, float dt)
     if (dt <= 0.0f || !std::isfinite(dt) || position_.empty()) return;
     const b2Vec2 gravity = gravityScale_ * world.GetGravity();
     // Sub-iterations enough that gravity moves a particle a small part of
-    // its diameter in each.
+    // its diameter in each,
     const float diameter = 2.0f * radius_;
-    const float rate = std::sqrt(gravity.Length() / (0.01f * diameter));
-    const int32_t iterations = std::clamp(static_cast<int32_t>(std::ceil(rate * dt)), 1, kMaxIterations);
+    // and that the fastest particle moves at most half a diameter in each.
+    float fastest = 0.0f;
+    for (const b2Vec2& v : velocity_) fastest = std::max(fastest, v.LengthSquared());
+    const float rate = std::max(std::sqrt(gravity.Length() / (0.01f * diameter)), std::sqrt(fastest) / (0.5f * diameter));
+    const int32_t iterations =
+        std::isfinite(rate) ? std::clamp(static_cast<int32_t>(std::ceil(rate * dt)), 1, kMaxIterations) : kMaxIterations;
+    lastIterations_ = iterations;
     const float h = dt / static_cast<float>(iterations);
     for (int32_t k = 0; k < iterations; ++k) SubStep(world, h, gravity);
 }
@@ -271,6 +276,7 @@ void PhysicsFluid::SubStep(b2World& world, float dt, b2Vec2 gravity)
 
     SolvePressure(dt);
     if (allFlags_ & kFluidWall) SolveWalls();
+    SolveSolidGroups();
     if (damping_ > 0.0f) SolveDamping();
     if (allFlags_ & kFluidViscous) SolveViscous();
     if (allFlags_ & kFluidTensile) SolveTensile(dt);
@@ -318,6 +324,29 @@ void PhysicsFluid::SolveWalls()
         const b2Vec2 away = wallA ? c.normal : -c.normal;
         const float vn = b2Dot(velocity_[other], away);
         if (vn < 0.0f) velocity_[other] -= vn * away;
+    }
+}
+
+void PhysicsFluid::SolveSolidGroups()
+{
+    bool any = false;
+    for (const auto& g : groups_) any = any || (g->groupFlags_ & kFluidGroupSolid);
+    if (!any) return;
+    // A particle of a solid group and one of another group (or of none) do
+    // not approach each other any further: their approach is shared out.
+    for (const Contact& c : contacts_) {
+        const PhysicsFluidGroup* ga = group_[static_cast<size_t>(c.a)];
+        const PhysicsFluidGroup* gb = group_[static_cast<size_t>(c.b)];
+        if (ga == gb) continue;
+        const bool solidA = ga != nullptr && (ga->groupFlags_ & kFluidGroupSolid);
+        const bool solidB = gb != nullptr && (gb->groupFlags_ & kFluidGroupSolid);
+        if (!solidA && !solidB) continue;
+        b2Vec2& va = velocity_[static_cast<size_t>(c.a)];
+        b2Vec2& vb = velocity_[static_cast<size_t>(c.b)];
+        const float vn = b2Dot(vb - va, c.normal);
+        if (vn >= 0.0f) continue;
+        va += (0.5f * vn) * c.normal;
+        vb -= (0.5f * vn) * c.normal;
     }
 }
 

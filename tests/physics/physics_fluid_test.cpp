@@ -252,6 +252,37 @@ TEST_F(FluidTest, TensileParticlesAtTheSurfacePullTogetherWhereWaterDoesNot)
     EXPECT_FLOAT_EQ(b2Distance(fluid.Positions()[2], fluid.Positions()[3]), 0.15f);
 }
 
+TEST_F(FluidTest, AGroupThrownAtASolidGroupDoesNotPassIntoIt)
+{
+    world.SetGravity(b2Vec2(0.0f, 0.0f));
+    auto thrown = [this](uint32_t targetFlags) {
+        PhysicsFluid f;
+        f.SetRadius(0.1f);
+        f.SetDamping(0.0f);  // only pressure, which gives way to a fast throw
+        b2PolygonShape shape;
+        shape.SetAsBox(0.5f, 0.5f);
+        FluidGroupDef def;
+        def.shape = &shape;
+        def.groupFlags = targetFlags;
+        PhysicsFluidGroup* target = f.CreateParticleGroup(def);
+        def.groupFlags = 0;
+        def.position.Set(-1.2f, 0.0f);
+        def.linearVelocity.Set(8.0f, 0.0f);
+        f.CreateParticleGroup(def);
+        for (int32_t k = 0; k < 20; ++k) f.Step(world, 1.0f / 60.0f);
+        // Thrown particles that got past the target's front.
+        float front = 1e9f;
+        for (int32_t i = target->FirstIndex(); i < target->LastIndex(); ++i)
+            front = std::min(front, f.Positions()[i].x);
+        int32_t inside = 0;
+        for (int32_t i = 0; i < f.ParticleCount(); ++i)
+            if (f.GroupOf(i) != target && f.Positions()[i].x > front + 0.1f) ++inside;
+        return inside;
+    };
+    EXPECT_EQ(thrown(kFluidGroupSolid), 0);
+    EXPECT_GT(thrown(0), 5);
+}
+
 TEST_F(FluidTest, TwoTouchingColourMixingGroupsBlend)
 {
     world.SetGravity(b2Vec2(0.0f, 0.0f));
