@@ -9,6 +9,9 @@ namespace {
 
 b2Vec2 Cross(float w, b2Vec2 r) { return b2Vec2(-w * r.y, w * r.x); }
 
+// Lattice points a group's shape may cover at most (about 2,000 x 2,000).
+constexpr float kMaxLatticePoints = 4.0e6f;
+
 }  // namespace
 
 PhysicsFluid::PhysicsFluid() = default;
@@ -85,14 +88,17 @@ PhysicsFluidGroup* PhysicsFluid::CreateParticleGroup(const FluidGroupDef& def)
     g->transform_ = xf;
     const int32_t first = ParticleCount();
     const float stride = 2.0f * radius_;
+    int32_t rowLength = 0;
     for (int32_t child = 0; child < def.shape->GetChildCount(); ++child) {
         b2AABB box;
         def.shape->ComputeAABB(&box, identity, child);
         const float spanX = (box.upperBound.x - box.lowerBound.x) / stride;
         const float spanY = (box.upperBound.y - box.lowerBound.y) / stride;
         // A shape far larger than any buffer could hold is refused whole.
-        if (!(spanX < 1e5f && spanY < 1e5f)) return nullptr;
-        for (float y = std::floor(box.lowerBound.y / stride) * stride; y < box.upperBound.y; y += stride) {
+        if (!(spanX < 1e5f && spanY < 1e5f && (spanX + 2.0f) * (spanY + 2.0f) <= kMaxLatticePoints)) return nullptr;
+        rowLength = std::max(rowLength, static_cast<int32_t>(spanX) + 2);
+        bool full = false;
+        for (float y = std::floor(box.lowerBound.y / stride) * stride; y < box.upperBound.y && !full; y += stride) {
             for (float x = std::floor(box.lowerBound.x / stride) * stride; x < box.upperBound.x; x += stride) {
                 const b2Vec2 local(x, y);
                 if (!def.shape->TestPoint(identity, local)) continue;
@@ -103,7 +109,10 @@ PhysicsFluidGroup* PhysicsFluid::CreateParticleGroup(const FluidGroupDef& def)
                 p.colour = def.colour;
                 p.userData = def.userData;
                 const int32_t index = CreateParticle(p);
-                if (index < 0) break;
+                if (index < 0) {
+                    full = true;
+                    break;
+                }
                 group_[static_cast<size_t>(index)] = g;
                 restLocal_[static_cast<size_t>(index)] = local;
             }
@@ -112,11 +121,12 @@ PhysicsFluidGroup* PhysicsFluid::CreateParticleGroup(const FluidGroupDef& def)
     g->first_ = first;
     g->last_ = ParticleCount();
     // Spring particles keep the distances they were made at to their
-    // lattice neighbours (diagonals included).
+    // lattice neighbours (diagonals included). Particles are made row by row,
+    // so a neighbour is at most two rows' length further on.
     if (def.flags & kFluidSpring) {
         const float reach = stride * 1.5f;
         for (int32_t a = first; a < g->last_; ++a)
-            for (int32_t b = a + 1; b < g->last_; ++b) {
+            for (int32_t b = a + 1; b < std::min(g->last_, a + 2 * rowLength + 2); ++b) {
                 const float d = b2Distance(position_[static_cast<size_t>(a)], position_[static_cast<size_t>(b)]);
                 if (d < reach) springs_.push_back({a, b, d});
             }
@@ -154,7 +164,12 @@ void PhysicsFluid::DestroyParticlesInGroup(PhysicsFluidGroup* group)
 void PhysicsFluid::JoinParticleGroups(PhysicsFluidGroup* a, PhysicsFluidGroup* b)
 {
     if (a == nullptr || b == nullptr || a == b) return;
-    for (int32_t i = b->first_; i < b->last_; ++i) group_[static_cast<size_t>(i)] = a;
+    for (int32_t i = b->first_; i < b->last_; ++i) {
+        group_[static_cast<size_t>(i)] = a;
+        // Shapes as made are kept in the joined group's frame.
+        b2Vec2& rest = restLocal_[static_cast<size_t>(i)];
+        rest = b2MulT(a->transform_, b2Mul(b->transform_, rest));
+    }
     // The new order: every particle of the joined group at the place of its
     // first particle, the others in their order.
     std::vector<int32_t> order;

@@ -436,6 +436,8 @@ TEST_F(FluidTest, NumbersThatAreNotFiniteMakeNothing)
     FluidGroupDef def;
     def.shape = &huge;
     EXPECT_EQ(fluid.CreateParticleGroup(def), nullptr);
+    huge.SetAsBox(300.0f, 300.0f);  // 3,000 x 3,000 lattice points
+    EXPECT_EQ(fluid.CreateParticleGroup(def), nullptr);
     EXPECT_EQ(fluid.ParticleCount(), 0);
 }
 
