@@ -172,6 +172,8 @@ int32_t CPhysicsWorld::EndParticleGroup()
         b2Vec2 points[kParticlePolygonPoints];
         const int32_t count = std::min(polygon->m_count, kParticlePolygonPoints);
         std::copy(polygon->m_vertices, polygon->m_vertices + count, points);
+        for (int32_t k = 0; k < count; ++k)
+            if (!Physics_AllFinite({points[k].x, points[k].y})) return -1;
         // Fewer than three usable points enclose nothing: no group.
         if (!ParticlePolygon_Usable(points, count)) return -1;
         polygon->Set(points, count);

@@ -104,6 +104,8 @@ TEST_F(ParticleWorldTest, PolygonsOfFewerThanThreeUsablePointsMakeAndDeleteNothi
     World().AddParticleGroupPoint(20, 0);  // on the same line
     EXPECT_EQ(World().EndParticleGroup(), -1);
     EXPECT_EQ(World().GetParticleCount(), 0);
+    World().AddParticleGroupPoint(NAN, 5);
+    EXPECT_EQ(World().EndParticleGroup(), -1);
     // No shape set yet in a fresh world: nothing either.
     CPhysicsWorld fresh(0.1f, 60);
     EXPECT_EQ(fresh.EndParticleGroup(), -1);
