@@ -39,7 +39,7 @@ int32_t PhysicsFluid::CreateParticle(const FluidParticleDef& def)
     group_.push_back(nullptr);
     restLocal_.push_back(b2Vec2(0.0f, 0.0f));
     weight_.push_back(0.0f);
-    accumulation_.push_back(b2Vec2(0.0f, 0.0f));
+    pressure_.push_back(0.0f);
     allFlags_ |= def.flags;
     if (def.flags & kFluidZombie) anyZombie_ = true;
     return ParticleCount() - 1;
@@ -208,7 +208,7 @@ void PhysicsFluid::ApplyPermutation(const std::vector<int32_t>& order)
     permute(group_);
     permute(restLocal_);
     permute(weight_);
-    permute(accumulation_);
+    permute(pressure_);
     std::vector<Spring> springs;
     for (const Spring& s : springs_) {
         const int32_t a = newIndex[static_cast<size_t>(s.a)], b = newIndex[static_cast<size_t>(s.b)];

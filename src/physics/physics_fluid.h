@@ -221,7 +221,7 @@ private:
     std::vector<PhysicsFluidGroup*> group_;
     std::vector<b2Vec2> restLocal_;  // elastic and rigid: position in the group's frame at creation
     std::vector<float> weight_;
-    std::vector<b2Vec2> accumulation_;
+    std::vector<float> pressure_;  // of the current sub-iteration, from the weight
     // The grid: (cell key, particle index) sorted by key.
     std::vector<std::pair<uint64_t, int32_t>> grid_;
     std::vector<b2Vec2> cellPosition_;

@@ -296,10 +296,10 @@ void PhysicsFluid::SolvePressure(float dt)
     const float scale = pressureStrength_ * diameter / dt;
     for (size_t i = 0; i < weight_.size(); ++i) {
         // Pressure grows with the weight above that of a particle at rest.
-        accumulation_[i].x = std::max(0.0f, std::min(weight_[i], kMaxWeight) - kRestWeight);
+        pressure_[i] = std::max(0.0f, std::min(weight_[i], kMaxWeight) - kRestWeight);
     }
     for (const Contact& c : contacts_) {
-        const float p = accumulation_[static_cast<size_t>(c.a)].x + accumulation_[static_cast<size_t>(c.b)].x;
+        const float p = pressure_[static_cast<size_t>(c.a)] + pressure_[static_cast<size_t>(c.b)];
         const b2Vec2 push = (scale * p * c.weight * 0.5f) * c.normal;
         velocity_[static_cast<size_t>(c.a)] -= push;
         velocity_[static_cast<size_t>(c.b)] += push;
@@ -307,7 +307,7 @@ void PhysicsFluid::SolvePressure(float dt)
     const float mass = ParticleMass();
     for (const BodyContact& c : bodyContacts_) {
         const size_t i = static_cast<size_t>(c.index);
-        const b2Vec2 push = (scale * accumulation_[i].x * c.weight) * c.normal;
+        const b2Vec2 push = (scale * pressure_[i] * c.weight) * c.normal;
         velocity_[i] += push;
         if (c.body->GetType() == b2_dynamicBody) c.body->ApplyLinearImpulse(-mass * push, position_[i], true);
     }
