@@ -128,6 +128,29 @@ TEST_F(FluidTest, ParticlesPouredIntoAStaticBoxSettleIntoALevelPool)
     EXPECT_LT(speed / static_cast<float>(count), 0.2f);
 }
 
+TEST_F(FluidTest, ADeepPoolComesToRestUnderItsOwnWeight)
+{
+    // 20 columns by 100 rows of particles 0.1 m apart: a pool 10 m deep.
+    fluid.SetRadius(0.05f);
+    Container(2.0f);
+    for (int32_t row = 0; row < 100; ++row)
+        for (int32_t column = 0; column < 20; ++column) {
+            FluidParticleDef p;
+            p.position.Set(0.05f + 0.1f * static_cast<float>(column), 9.95f - 0.1f * static_cast<float>(row));
+            fluid.CreateParticle(p);
+        }
+    Run(4.0f);
+    float fastest = 0.0f;
+    for (int32_t i = 0; i < fluid.ParticleCount(); ++i) {
+        fastest = std::max(fastest, fluid.Velocities()[i].Length());
+        EXPECT_GE(fluid.Positions()[i].x, 0.0f);
+        EXPECT_LE(fluid.Positions()[i].x, 2.0f);
+        EXPECT_LE(fluid.Positions()[i].y, 10.0f);
+    }
+    EXPECT_LT(fastest, 1.0f);
+    EXPECT_LE(fluid.LastIterations(), 2);
+}
+
 TEST_F(FluidTest, ADynamicBoxDroppedIntoThePoolIsSlowedAndFloats)
 {
     Container(6.0f);
