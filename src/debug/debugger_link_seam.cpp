@@ -10,3 +10,9 @@ void Debug_Tick() {}
 bool Debug_HoldsGameStart() { return false; }
 
 void Profiler_SetPaused(bool paused) { ProfilerPaused = paused; }
+
+void DebuggerDestroyIPSocket() {}
+void Debug_SetConnected(bool) {}
+void Breakpoint_Reset() {}
+void Debug_SetPaused(bool) {}
+void ProcessDebugPacket(qvSocket*, IBuffer*, const uint8_t*, int32_t) {}

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+class qvSocket;
+class IBuffer;
+
 // A debugger client is connected.
 bool Debug_IsConnected();
 // Sent to the client while set.
@@ -24,3 +27,13 @@ bool Debug_HoldsGameStart();
 // The profiler only keeps the flag until it is built.
 extern bool ProfilerPaused;
 void Profiler_SetPaused(bool paused);
+
+// The link's server tells it of its client: logged in (the announcement
+// socket is freed, then connected), gone (breakpoints reset, unpaused, then
+// disconnected), and each debugger packet with the client's receive buffer.
+// Nothing to do while no link exists.
+void DebuggerDestroyIPSocket();
+void Debug_SetConnected(bool on);
+void Breakpoint_Reset();
+void Debug_SetPaused(bool on);
+void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request, int32_t length);

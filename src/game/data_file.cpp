@@ -21,6 +21,7 @@
 #include "game/steam_flag.h"
 #include "gfx/texture_table.h"
 #include "input/startup_seam.h"
+#include "input/virtual_keys.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "sprite/background_table.h"
@@ -92,6 +93,7 @@ void ReadOptionsIniBeside(const std::string& ini)
     g_GameData.optionsIni = new IniFile();
     IniFile_OpenFromText(g_GameData.optionsIni, text ? text : "");
     if (text) MemoryManager::Free(text);
+    IO_LoadVirtualButtons(g_GameData.optionsIni);
     LoadOptionsIni(g_GameData.optionsIni);
 }
 

@@ -24,7 +24,7 @@
 #include "game/room_transitions.h"
 #include "game/run_state.h"
 #include "gfx/camera.h"
-#include "input/input_seams.h"
+#include "input/virtual_keys.h"
 #include "room/instance_id_hash.h"
 #include "room/layer_operations.h"
 #include "room/room.h"

@@ -23,7 +23,7 @@
 #include "game/run_state.h"
 #include "gfx/display.h"
 #include "input/gamepad_device.h"
-#include "input/input_seams.h"
+#include "input/virtual_keys.h"
 #include "input/io_state.h"
 #include "platform/mutex.h"
 #include "room/room.h"

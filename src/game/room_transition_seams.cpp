@@ -6,6 +6,5 @@ uint8_t DebuggerStepFlag = 0;
 
 bool Extension_RunInitFunctions() { return true; }
 bool Extension_RunFinalFunctions() { return true; }
-void VirtualKey_ClearAll() {}
 void MemoryManager_ReportUsage() {}
 

@@ -30,6 +30,7 @@
 #include "game/run_state.h"
 #include "gfx/camera.h"
 #include "input/io_state.h"
+#include "input/virtual_keys.h"
 #include "physics/particle_effects.h"
 #include "physics/particle_layers.h"
 #include "physics/physics_world.h"

@@ -54,10 +54,13 @@
 #include "game/room_transitions.h"
 #include "game/run_state.h"
 #include "game/timelines.h"
+#include "gfx/effects_manager.h"
 #include "gfx/startup_seam.h"
+#include "input/gestures.h"
 #include "input/io_state.h"
 #include "input/startup_seam.h"
 #include "net/external_functions.h"
+#include "net/socket_table.h"
 #include "net/startup_seam.h"
 #include "physics/motion_grid.h"
 #include "physics/particle_draw.h"
@@ -225,7 +228,7 @@ void RunStartUpSteps()
     KV_STEP(GlobalVarFlags_Reset());
     StartupConsole->Output("PrepareGame()\n");
     if (!KV_STEP(PrepareGame())) return;
-    KV_STEP(EffectsManager_Init());
+    KV_STEP(EffectsManager::Init());
     StartupConsole->Output("Run_Start\n");
     KV_STEP(MainLoop_Enter());
     KV_STEP(Audio_PostSystemStatus());
@@ -274,9 +277,9 @@ const PrepareStep kPrepareSteps[] = {
 
 void RunShutdownSteps()
 {
-    KV_STEP(Gestures_Shutdown());
+    KV_STEP(Gesture_Shutdown());
     KV_STEP(Achievements_SavePending());
-    KV_STEP(Sockets_Shutdown());
+    KV_STEP(Network_Shutdown());
     KV_STEP(Steam_Shutdown());
     KV_STEP(Sequences_Shutdown());
     KV_STEP(HighScore_SaveIfChanged());
@@ -307,7 +310,7 @@ void RunShutdownSteps()
     KV_STEP(Profiler_Shutdown());
     KV_STEP(Graphics_ShutdownDisplay());
     KV_STEP(MainWindow_Destroy());
-    KV_STEP(EffectsManager_Shutdown());
+    KV_STEP(EffectsManager::Shutdown());
     KV_STEP(GC_PreShutdown());
     KV_STEP(Buffers_Shutdown());
     KV_STEP(GC_Shutdown());

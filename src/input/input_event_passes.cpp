@@ -10,7 +10,7 @@
 #include "game/instance_collision.h"
 #include "game/object_definitions.h"
 #include "gfx/mouse_mapping.h"
-#include "input/input_seams.h"
+#include "input/gestures.h"
 #include "input/io_state.h"
 #include "vm/profiler_seam.h"
 
@@ -132,8 +132,7 @@ void DeliverGesture(const GestureEvent& event)
     const int32_t global = Gesture_KindToSubtype(event.kind, true);
     const uint64_t pass = EventPassCounter++;
     EventDataMapId = event.mapIndex;
-    for (int32_t t = 0; t < event.touchedCount; ++t) {
-        const int32_t id = event.touched[t];
+    for (const int32_t id : event.touched) {
         if (id < 0) continue;
         CInstance* i = FindInstanceById(id);
         if (!i || Skipped(i, pass) || !i->object || !i->object->HasEvent(kEventGesture, local)) continue;

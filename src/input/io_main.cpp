@@ -6,8 +6,10 @@
 
 #include "game/command_line.h"
 #include "input/gamepad_device.h"
-#include "input/input_seams.h"
+#include "input/input_frame_block.h"
+#include "input/input_recorder.h"
 #include "input/io_state.h"
+#include "input/virtual_keys.h"
 
 namespace {
 
@@ -67,10 +69,10 @@ void IO_Update()
         IO_TakeWindowInput();
         Gamepad_Update();
         VirtualKey_Update();
-        if (InputRecorder_IsRecording())
-            InputRecorder_RecordFrame();
-        else if (InputRecorder_IsPlaying())
-            InputRecorder_PlayFrame();
+        if (g_InputRecorder.recording)
+            IO_RecordFrame();
+        else if (g_InputRecorder.playing)
+            IO_PlaybackFrame();
     }
     if (s_record && s_inputFile) {
         IO_WriteFrameBlock(s_inputFile);

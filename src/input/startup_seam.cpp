@@ -1,7 +1,6 @@
 #include "input/startup_seam.h"
 
 void HighScore_Reset() {}
-void Gestures_Shutdown() {}
 void HighScore_SaveIfChanged() {}
 bool ShowOpenGameDialog(char* path, int capacity)
 {

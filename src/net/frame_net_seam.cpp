@@ -1,7 +1,5 @@
 #include "net/frame_net_seam.h"
 
-void Network_Update() {}
 void Steam_Update() {}
 void Platform_Update() {}
-void PushNotifications_Process() {}
 void ScriptCallbacks_Process() {}

@@ -8,8 +8,9 @@
 #include "data/buffer_table.h"
 #include "game/command_line.h"
 #include "net/packet_cutter.h"
-#include "net/server_seam.h"
+#include "net/network_server.h"
 #include "net/socket_record.h"
+#include "net/socket_table.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ void qvSocket::CutChunk(const uint8_t* bytes, int32_t length, qvServer* owner, b
 void qvSocket::DeliverPacket(const uint8_t* bytes, int32_t length, qvServer* owner)
 {
     if (owner != nullptr) {
-        Server_ReceiveClientData(owner, this, bytes, length);
+        owner->HandleClientData(this, bytes, length);
         return;
     }
     Receive(length, bytes);

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int32_t kSyncHandshakeTimeoutMs = 5000;
+// The shortest upgrade reply worth reading: "HTTP/1.1 101" and one more.
+constexpr int32_t kWebSocketReplyMinimum = 13;
 
 bool StepExpired(const qvSocket* socket, int64_t now)
 {
@@ -80,19 +82,27 @@ int ConnectWrap(qvSocket* socket, const char* host, int32_t port, bool framed)
                              framed ? 1 : 0, socket->id);
         return 0;
     }
+    bool greeted = false;
     if (socket->kind == SOCKET_KIND_WEBSOCKET) {
-        // The WebSocket upgrade is not available yet: such a connect fails.
-        DebugConsole->Output("Socket(%d): synchronous WebSocket handshake failed.\n", socket->id);
-        socket->Close();
-        return -1;
+        socket->SendWebSocketRequest(host, port);
+        const int32_t reply = socket->WaitWebSocketReply(kSyncHandshakeTimeoutMs, framed);
+        if (reply < 1) {
+            DebugConsole->Output("Socket(%d): synchronous WebSocket handshake failed.\n", socket->id);
+            return -1;
+        }
+        DebugConsole->Output("Socket(%d): synchronous WebSocket handshake completed.\n", socket->id);
+        greeted = reply == 2;
     }
     if (!framed) return 0;
-    if (!HandshakeStep1(socket, kSyncHandshakeTimeoutMs, nullptr, 0)) {
-        DebugConsole->Output("Socket(%d): synchronous handshake step 1 failed.\n", socket->id);
-        socket->Close();
-        return -1;
+    // A reply that carried the greeting has already answered it.
+    if (!greeted) {
+        if (!HandshakeStep1(socket, kSyncHandshakeTimeoutMs, nullptr, 0)) {
+            DebugConsole->Output("Socket(%d): synchronous handshake step 1 failed.\n", socket->id);
+            socket->Close();
+            return -1;
+        }
+        DebugConsole->Output("Socket(%d): synchronous handshake step 1 completed.\n", socket->id);
     }
-    DebugConsole->Output("Socket(%d): synchronous handshake step 1 completed.\n", socket->id);
     if (ProcessKVSHandshakeData2(socket, kSyncHandshakeTimeoutMs)) {
         DebugConsole->Output("Socket(%d): synchronous handshake step 2 completed.\n", socket->id);
         return 0;
@@ -109,9 +119,11 @@ int32_t ProcessKVSHandshake(qvSocket* socket)
     case HANDSHAKE_STEP_START:
         socket->handshakeStepStart = static_cast<uint64_t>(now);
         if (socket->kind == SOCKET_KIND_WEBSOCKET) {
-            // No WebSocket upgrade yet: the handshake fails at once.
-            socket->Close();
-            return KVS_HANDSHAKE_FAILED;
+            DebugConsole->Output("Starting WebSocket handshake for socket(%d) at t=%lld\n", socket->id,
+                                 static_cast<long long>(now));
+            socket->SendWebSocketRequest(socket->addressText, socket->port);
+            socket->handshakeStep = HANDSHAKE_STEP_WEBSOCKET;
+            return Pending(socket);
         }
         if (!socket->handshakeFramed) {
             DebugConsole->Output("ProcessKVSHandshake shouldn't happen %d\n", socket->id);
@@ -161,9 +173,34 @@ int32_t ProcessKVSHandshake(qvSocket* socket)
         DebugConsole->Output("Socket(%d): Handshake completed.\n", socket->id);
         return KVS_HANDSHAKE_COMPLETE;
     }
+    case HANDSHAKE_STEP_WEBSOCKET: {
+        const int32_t waiting = socket->BytesAvailable();
+        DebugConsole->Output("Socket(%d): Waiting for websocket handshake (have %d, need %d)\n", socket->id, waiting,
+                             kWebSocketReplyMinimum);
+        if (waiting < kWebSocketReplyMinimum) {
+            if (StepExpired(socket, now)) {
+                DebugConsole->Output("Socket(%d): WebSocket handshake expired (start=%lld, now=%lld).\n", socket->id,
+                                     static_cast<long long>(socket->handshakeStepStart), static_cast<long long>(now));
+                socket->Close();
+                return KVS_HANDSHAKE_FAILED;
+            }
+            return Pending(socket);
+        }
+        const int32_t reply = socket->WaitWebSocketReply(0, socket->handshakeFramed);
+        if (reply < 1) return KVS_HANDSHAKE_FAILED;
+        DebugConsole->Output("Socket(%d): WebSocket handshake completed.\n", socket->id);
+        if (!socket->handshakeFramed) return KVS_HANDSHAKE_COMPLETE;
+        socket->handshakeStepStart = static_cast<uint64_t>(Network_Now());
+        if (reply == 2) {
+            DebugConsole->Output("Socket(%d): Handshake step 1 completed (was after WS handshake).\n", socket->id);
+            socket->handshakeStep = HANDSHAKE_STEP_ANSWER;
+        } else {
+            socket->handshakeStep = HANDSHAKE_STEP_GREETING;
+        }
+        return Pending(socket);
+    }
     default:
-        // Step 4 belongs to the WebSocket upgrade, not available yet; any
-        // other step is no state of ours.
+        // No step of ours.
         socket->Close();
         return KVS_HANDSHAKE_FAILED;
     }

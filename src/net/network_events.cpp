@@ -2,7 +2,9 @@
 // to the game's asynchronous queue as kind 68.
 #include "data/ds_pools.h"
 #include "game/async_queue.h"
+#include "net/network_server.h"
 #include "net/socket_record.h"
+#include "net/socket_table.h"
 
 namespace {
 
@@ -12,6 +14,17 @@ enum NetworkEventType : int32_t {
     NETWORK_EVENT_DATA = 3,
     NETWORK_EVENT_CONNECT_RESULT = 4,
 };
+
+// The socket whose address and port an event carries: when the socket's
+// entry holds a server, the server's listening socket (a datagram server's
+// last sender).
+const qvSocket* AddressSource(const qvSocket* socket)
+{
+    const SocketSlot* slot = SocketTable_Slot(socket->id);
+    if (slot != nullptr && slot->inUse && slot->server != nullptr && slot->server->listening != nullptr)
+        return slot->server->listening;
+    return socket;
+}
 
 }  // namespace
 
@@ -38,8 +51,9 @@ void Network_PostDataEvent(qvSocket* socket, int32_t buffer, int32_t size)
     DsMapAddRealByKey(map, "id", socket->id);
     DsMapAddRealByKey(map, "buffer", buffer);
     DsMapAddRealByKey(map, "size", size);
-    DsMapAddStringByKey(map, "ip", socket->addressText);
-    DsMapAddRealByKey(map, "port", socket->port);
+    const qvSocket* source = AddressSource(socket);
+    DsMapAddStringByKey(map, "ip", source->addressText);
+    DsMapAddRealByKey(map, "port", source->port);
     Async_PostEventWithBuffer(map, buffer, ASYNC_NETWORKING);
 }
 
@@ -52,7 +66,8 @@ void Network_PostConnectResult(qvSocket* socket, bool succeeded)
     DsMapAddRealByKey(map, "socket", socket->id);
     DsMapAddRealByKey(map, "id", socket->id);
     DsMapAddRealByKey(map, "succeeded", succeeded ? 1.0 : 0.0);
-    DsMapAddStringByKey(map, "ip", socket->addressText);
-    DsMapAddRealByKey(map, "port", socket->port);
+    const qvSocket* source = AddressSource(socket);
+    DsMapAddStringByKey(map, "ip", source->addressText);
+    DsMapAddRealByKey(map, "port", source->port);
     Async_PostEvent(map, ASYNC_NETWORKING);
 }

@@ -7,6 +7,7 @@
 
 #include "core/console.h"
 #include "core/timing.h"
+#include "data/buffer.h"
 
 int32_t ConnectTimeout = 50000;
 bool AsyncConnect = false;
@@ -52,6 +53,7 @@ qvSocket::~qvSocket()
     std::free(sendBuffer);
     std::free(deliveryBuffer);
     std::free(messageBuffer);
+    delete receiveBuffer;
     Close();
     NetSocket_Close(broadcastHandle);
     broadcastHandle = -1;

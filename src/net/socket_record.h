@@ -17,6 +17,7 @@
 #include "platform/net_socket.h"
 
 struct qvServer;
+class IBuffer;
 
 enum SocketKind : int32_t {
     SOCKET_KIND_TCP = 0,
@@ -104,9 +105,22 @@ public:
     int64_t SendTo(const char* host, int32_t port, const void* bytes, int32_t size, bool framed);
     bool ReceiveStream(qvServer* server);
     void ReceiveDatagrams();
+    // Grows the read buffer to at least wanted bytes (a script socket's is
+    // 64 KiB at least); false when it cannot.
+    bool GrowReadBuffer(int64_t wanted);
     void Receive(int32_t size, const uint8_t* bytes);
     int32_t ReadAvailable(int32_t limit);
     int32_t ReadSync(int32_t timeoutMs, int32_t limit, const uint8_t** data);
+
+    // ---- WebSocket ----------------------------------------------------------
+    // The client's upgrade request; what the send gives.
+    int64_t SendWebSocketRequest(const char* host, int32_t port);
+    // 0 failed (handle closed), 1 upgraded, 2 upgraded with the greeting
+    // already answered.
+    int32_t WaitWebSocketReply(int32_t timeoutMs, bool framed);
+    // One binary frame, the packet header inside when asked; what the send
+    // gives.
+    int64_t SendWebSocketFrame(const void* bytes, int32_t size, bool withHeader);
 
     // ---- fields -------------------------------------------------------------
     int handle = -1;
@@ -124,6 +138,9 @@ public:
     int32_t handshakeStep = HANDSHAKE_STEP_START;
     uint64_t handshakeStepStart = 0;
     uint64_t connectStart = 0;
+    // Internal (debugger) clients and datagram servers: debugger packets and
+    // datagrams are kept here.
+    IBuffer* receiveBuffer = nullptr;
     uint8_t* readBuffer = nullptr;
     int32_t readSize = 0;
     uint8_t* sendBuffer = nullptr;
@@ -147,7 +164,6 @@ public:
 private:
     void CutChunk(const uint8_t* bytes, int32_t length, qvServer* owner, bool* closed);
     void DeliverPacket(const uint8_t* bytes, int32_t length, qvServer* owner);
-    bool GrowReadBuffer(int64_t wanted);
 };
 
 // One send of the whole staging area with the call flags; what send gives.

@@ -2,5 +2,4 @@
 
 bool Extension_Prepare() { return true; }
 void Achievements_SavePending() {}
-void Sockets_Shutdown() {}
 void Steam_Shutdown() {}

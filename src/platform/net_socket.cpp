@@ -188,6 +188,28 @@ int NetSocket_Wait(int handle, bool readable, bool writable, int32_t timeoutMs)
     return (p.revents & (POLLIN | POLLOUT | POLLERR | POLLHUP)) != 0 ? 1 : 0;
 }
 
+int NetSocket_PollReadable(const int* handles, int32_t count, uint8_t* ready)
+{
+    if (count <= 0) return 0;
+    // The set is at most a server's 1024 handles: kept on the stack.
+    constexpr int32_t kMaxPoll = 1024;
+    if (count > kMaxPoll) count = kMaxPoll;
+    pollfd fds[kMaxPoll];
+    for (int32_t i = 0; i < count; ++i) {
+        fds[i].fd = handles[i];
+        fds[i].events = POLLIN;
+        fds[i].revents = 0;
+    }
+    int r;
+    do {
+        r = poll(fds, static_cast<nfds_t>(count), 0);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) return Fail();
+    for (int32_t i = 0; i < count; ++i)
+        ready[i] = (fds[i].revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)) != 0 ? 1 : 0;
+    return r;
+}
+
 int32_t NetSocket_BytesAvailable(int handle)
 {
     int count = 0;

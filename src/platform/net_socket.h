@@ -71,6 +71,9 @@ int NetSocket_PeerAddress(int handle, NetAddress* address);
 // Waits up to timeoutMs (0: just looks) for the handle to be readable and/or
 // writable; 1 ready, 0 not, -1 failure (a closed handle is never ready).
 int NetSocket_Wait(int handle, bool readable, bool writable, int32_t timeoutMs);
+// Looks (no wait) which of count handles are readable, closed or failed:
+// ready[i] is 1 for those, 0 for the others. The number ready, or -1.
+int NetSocket_PollReadable(const int* handles, int32_t count, uint8_t* ready);
 // Bytes waiting to be read (0 when it cannot be told).
 int32_t NetSocket_BytesAvailable(int handle);
 

@@ -190,7 +190,10 @@ SaveMap Walk(const std::vector<uint8_t>& bytes)
     }
     m.virtualKeys = r.at;
     EXPECT_EQ(r.S32(), 852);
-    EXPECT_EQ(r.S32(), 0);
+    // The virtual-key records: two int16 and ten int32 each.
+    const int32_t keys = r.S32();
+    EXPECT_TRUE(keys == 0 || keys == 128) << keys;
+    r.Skip(size_t(keys) * 44);
     m.ok = r.ok && r.at == bytes.size();
     return m;
 }

@@ -10,7 +10,7 @@
 #include "gfx/mouse_mapping.h"
 #include "input/input_event_passes.h"
 #include "input/io_state.h"
-#include "sprite/sprite_support.h"
+#include "square_sprite.h"
 
 namespace {
 
@@ -64,15 +64,6 @@ protected:
         o.sprite = sprite;
         for (auto [type, subtype] : events) o.events.push_back(Probing(type, subtype));
         return o;
-    }
-    // One 32 x 32 box sprite (index 0) for the objects the mouse tests touch.
-    void AddSquareSprite()
-    {
-        w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0));
-        kvtool::SpriteSpec s = NamedSprite("spr_square", 32, 32);
-        s.bboxRight = s.bboxBottom = 31;
-        s.frames = {0};
-        kvtool::SetSpritesChunk(w, {s});
     }
     void Start(std::vector<kvtool::ObjectSpec> objects, std::vector<kvtool::RoomInstanceSpec> instances)
     {
@@ -170,7 +161,7 @@ TEST_F(InputPassTest, TwoPressedButtonsRaiseTheGlobalPressTwice)
 
 TEST_F(InputPassTest, HiddenWindowRaisesNoMouseEvent)
 {
-    AddSquareSprite();
+    AddSquareSprite(w);
     Start({Object("obj_mouse", {{6, 3}, {6, 10}, {6, 12}, {6, 50}, {6, 60}}, 0)}, {At(0, kFirst, 90, 90)});
     MouseAt(100, 100);
     g_MousePressed[0][0] = g_MouseHeld[0][0] = 1;
@@ -207,7 +198,7 @@ TEST_F(InputPassTest, HeldButtonPassOrderFollowsTheMajorVersion)
 // button the no-button event goes to the instance under the mouse.
 TEST_F(InputPassTest, LocalMouseEventsGoToTheInstanceUnderTheMouse)
 {
-    AddSquareSprite();
+    AddSquareSprite(w);
     Start({Object("obj_button", {{6, 0}, {6, 3}, {6, 4}, {6, 7}}, 0)},
           {At(0, kFirst, 90, 90), At(0, kSecond, 300, 300)});
     MouseAt(100, 100);
@@ -235,7 +226,7 @@ TEST_F(InputPassTest, LocalMouseEventsGoToTheInstanceUnderTheMouse)
 // mouse leaving gives one leave event.
 TEST_F(InputPassTest, EnterAndLeaveOnceEach)
 {
-    AddSquareSprite();
+    AddSquareSprite(w);
     Start({Object("obj_hover", {{6, 10}, {6, 11}}, 0)}, {At(0, kFirst, 300, 300)});
     MouseAt(100, 100);
     CInstance* hover = FindInstanceById(kFirst);
@@ -254,7 +245,7 @@ TEST_F(InputPassTest, EnterAndLeaveOnceEach)
 
 TEST_F(InputPassTest, FirstTestUnderTheMouseEnters)
 {
-    AddSquareSprite();
+    AddSquareSprite(w);
     Start({Object("obj_hover", {{6, 10}, {6, 11}}, 0)}, {At(0, kFirst, 90, 90)});
     MouseAt(100, 100);
     HandleMouseEvents();

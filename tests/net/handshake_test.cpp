@@ -196,4 +196,77 @@ TEST_F(Handshake, ASteppedRawConnectPostsSuccessOnceConnected)
     EXPECT_EQ(events[0].succeeded, 1);
 }
 
+// WebSocket sockets go through the upgrade step (step 4) first; the upgrade
+// itself is not available yet, so it never succeeds.
+class WebSocketStep : public Handshake {
+protected:
+    std::vector<nettest::NetEvent> PollWsUntilEvent()
+    {
+        std::vector<nettest::NetEvent> events;
+        for (int i = 0; i < 5000 && events.empty(); ++i) {
+            ws.PollConnect();
+            events = TakeEvents();
+            if (events.empty() && ws.handle >= 0) NetSocket_Wait(ws.handle, true, false, 2);
+        }
+        return events;
+    }
+    void TearDown() override
+    {
+        ws.Close();
+        Handshake::TearDown();
+    }
+    qvSocket ws{SOCKET_KIND_WEBSOCKET};
+};
+
+TEST_F(WebSocketStep, ASilentServerLetsTheUpgradeExpire)
+{
+    ws.id = 12;
+    Serve(Server::Silent);
+    AsyncConnect = true;
+    nettest::g_fakeNow = 0;
+    nettest::g_fakeStep = 1000000;
+    Network_SetClock(nettest::FakeClock);
+    EXPECT_EQ(ConnectWrap(&ws, "127.0.0.1", port, true), 0);
+    const auto events = PollWsUntilEvent();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, 4);
+    EXPECT_EQ(events[0].succeeded, 0);
+    EXPECT_TRUE(Has(console.text, "Starting WebSocket handshake for socket(12) at t=")) << console.text;
+    EXPECT_TRUE(Has(console.text, "Socket(12): Waiting for websocket handshake (have 0, need 13)\n"));
+    EXPECT_TRUE(Has(console.text, "Socket(12): WebSocket handshake expired (start="));
+    EXPECT_EQ(ws.handle, -1);
+}
+
+TEST_F(WebSocketStep, AReplyIsReadOnlyOnceThirteenBytesHaveCome)
+{
+    ws.id = 12;
+    server = std::thread([this] {
+        const int fd = accept(listener, nullptr, nullptr);
+        if (fd < 0) return;
+        const char reply[] = "HTTP/1.1 101 Switching Protocols\r\n\r\n";
+        nettest::SendAll(fd, reply, sizeof reply - 1);
+        char byte;
+        while (recv(fd, &byte, 1, 0) > 0) {
+        }
+        close(fd);
+    });
+    AsyncConnect = true;
+    EXPECT_EQ(ConnectWrap(&ws, "127.0.0.1", port, true), 0);
+    const auto events = PollWsUntilEvent();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].succeeded, 0);
+    EXPECT_TRUE(Has(console.text, "Socket(12): Waiting for websocket handshake (have 36, need 13)\n")) << console.text;
+    EXPECT_FALSE(Has(console.text, "WebSocket handshake completed"));
+    EXPECT_EQ(ws.handle, -1);
+}
+
+TEST_F(WebSocketStep, ASynchronousUpgradeFailsWithItsLine)
+{
+    ws.id = 12;
+    Serve(Server::Silent);
+    EXPECT_EQ(ConnectWrap(&ws, "127.0.0.1", port, true), -1);
+    EXPECT_TRUE(Has(console.text, "Socket(12): synchronous WebSocket handshake failed.\n"));
+    EXPECT_EQ(ws.handle, -1);
+}
+
 }  // namespace

@@ -156,6 +156,44 @@ inline std::vector<NetEvent> TakeEvents()
     return events;
 }
 
+// The port the system gave a bound handle.
+inline int LocalPort(int handle)
+{
+    NetAddress a;
+    NetSocket_LocalAddress(handle, &a);
+    return a.port;
+}
+
+// A plain TCP client connected to 127.0.0.1:port, or -1.
+inline int ConnectPlain(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Runs pass (a server's or the per-frame pass) until count networking events
+// were posted, waiting at most a millisecond between rounds (bounded); the
+// events taken.
+template <class Pass>
+std::vector<NetEvent> CollectEvents(size_t count, Pass pass)
+{
+    std::vector<NetEvent> events;
+    for (int i = 0; i < 400 && events.size() < count; ++i) {
+        pass();
+        for (NetEvent& e : TakeEvents()) events.push_back(std::move(e));
+        if (events.size() < count) poll(nullptr, 0, 1);
+    }
+    return events;
+}
+
 // The clock of connect and handshake time-outs in tests.
 inline int64_t g_fakeNow = 0;
 inline int64_t g_fakeStep = 0;
