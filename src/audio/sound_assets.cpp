@@ -4,6 +4,7 @@
 
 #include "audio/audio_groups_seam.h"
 #include "audio/mixer_interface.h"
+#include "audio/ogg_audio.h"
 #include "audio/ogg_decode.h"
 #include "audio/voices.h"
 #include "audio/wave_reader.h"
@@ -48,6 +49,8 @@ SoundAsset* Slot(const Table& table, int32_t i)
 
 void Audio_ClearSounds()
 {
+    // Sync groups read their layers' records from their own thread.
+    g_OggAudio.DestroySyncGroups();
     // The buffers of the assets refer to the image's samples in place.
     for (auto& asset : g_SoundTables.assets) {
         if (asset && asset->alBuffer > 0) {

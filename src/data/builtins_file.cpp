@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/value.h"
+#include "data/builtins_http.h"
 #include "data/builtins_json.h"
 #include "data/file_handles.h"
 #include "data/file_slots.h"
@@ -335,9 +336,9 @@ struct FileBuiltin {
     int32_t argumentCount;
 };
 
-// Registration order gives the function indices: keep it. The file, folder,
-// file-name and HTTP built-ins of the family join this table in their
-// places when they are built.
+// Registration order gives the function indices: keep it. The file, folder
+// and file-name built-ins of the family join this table in their places when
+// they are built.
 const FileBuiltin kFileBuiltins[] = {
     {"file_bin_open", F_FileBinOpen, 2},
     {"file_bin_rewrite", F_FileBinRewrite, 1},
@@ -371,6 +372,12 @@ const FileBuiltin kFileBuiltins[] = {
     {"ini_section_exists", F_IniSectionExists, 1},
     {"ini_key_delete", F_IniKeyDelete, 2},
     {"ini_section_delete", F_IniSectionDelete, 1},
+    {"http_post_string", F_HttpPostString, 2},
+    {"http_get", F_HttpGet, 1},
+    {"http_get_file", F_HttpGetFile, 2},
+    {"http_request", F_HttpRequest, 4},
+    {"http_get_request_crossorigin", F_HttpGetRequestCrossorigin, 0},
+    {"http_set_request_crossorigin", F_HttpSetRequestCrossorigin, 1},
     {"json_encode", F_JsonEncode, 1},
     {"json_decode", F_JsonDecode, 1},
     {"json_stringify", F_JsonStringify, 1},

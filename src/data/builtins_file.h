@@ -1,5 +1,5 @@
-// The file family of built-in functions: binary and text file handles and
-// INI documents.
+// The file family of built-in functions: binary and text file handles, INI
+// documents, HTTP requests and JSON.
 #pragma once
 
 // Closes every file slot (without saving) and the open INI document, then

@@ -23,7 +23,7 @@
 #include "game/options.h"
 #include "game/run_state.h"
 #include "game/sprite_animation.h"
-#include "gfx/layer_effects_seam.h"
+#include "gfx/effects_manager.h"
 #include "gfx/gpu_state.h"
 #include "input/input_event_passes.h"
 #include "input/dinput_pads.h"
@@ -36,7 +36,7 @@
 #include "room/room_draw.h"
 #include "room/layer_operations.h"
 #include "room/room.h"
-#include "sequence/frame_sequence_seam.h"
+#include "sequence/sequence_events.h"
 #include "sequence/sequence_update.h"
 
 int32_t FrameStepCounter = 0;
@@ -107,7 +107,7 @@ void MoveInstances(CRoom* room, bool anyPath)
 // ended the step.
 bool RunEventPasses(CRoom* room, bool anyTimeline, bool anyPath)
 {
-    Sequence_PerformEventAll(kEventStep, kStepBegin);
+    Sequence_PerformEventAll(room, kEventStep, kStepBegin);
     HandleStepEvents(kStepBegin);
     if (Settle()) return false;
     Network_Update();
@@ -125,9 +125,9 @@ bool RunEventPasses(CRoom* room, bool anyTimeline, bool anyPath)
     if (Settle()) return false;
     HandleMouseEvents();
     if (Settle()) return false;
-    EffectsManager_StepLayerEffects();
+    EffectsManager::StepLayerEffects();
     SequenceManager_UpdateAll(room);
-    Sequence_PerformEventAll(kEventStep, kStepNormal);
+    Sequence_PerformEventAll(room, kEventStep, kStepNormal);
     HandleStepEvents(kStepNormal);
     if (Settle()) return false;
     Sequence_PostSpriteEvents();
@@ -142,7 +142,7 @@ bool RunEventPasses(CRoom* room, bool anyTimeline, bool anyPath)
         HandleCollisionEvents();
         if (Settle()) return false;
     }
-    Sequence_PerformEventAll(kEventStep, kStepEnd);
+    Sequence_PerformEventAll(room, kEventStep, kStepEnd);
     HandleStepEvents(kStepEnd);
     return !Settle();
 }

@@ -8,7 +8,8 @@
 #include "game/event_types.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
-#include "sequence/frame_sequence_seam.h"
+#include "sequence/sequence_events.h"
+#include "sequence/sprite_sequence.h"
 #include "sprite/sprite_playback_services.h"
 
 namespace {
@@ -75,10 +76,9 @@ void Instance_AdvanceAnimation(CInstance* i, float head, bool noEvents)
     const float step = i->i_imagespeed * i->headSpeedFactor;
     const bool finished = Sequence_WrapHeadPosition(sprite, &i->sequenceHead, step);
     if (sequence.spriteFramesTrack) i->i_imageindex = Sequence_FrameAtHead(sprite, i->sequenceHead);
-    // The room's layer element of the instance is not consulted until
-    // sequences are built; the stand-in queues nothing.
+    // Queued under the instance's layer element, only when it has one.
     if (!noEvents && sequence.playbackSpeed != 0.0f && sequence.reportsEvents)
-        Sequence_QueueEventKeys(i, sprite, i->sequenceHeadPrevious, i->sequenceHead,
+        Sequence_QueueInstanceEventKeys(i, sprite, i->sequenceHeadPrevious, i->sequenceHead,
                                 static_cast<float>(GameFrameTimer.GetFps()), sequence.playbackSpeed, step);
     if (finished) PerformEventSafe(i, i, kEventOther, kOtherAnimationEnd);
 }

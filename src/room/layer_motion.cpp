@@ -7,26 +7,21 @@
 #include "game/instance.h"
 #include "room/layers.h"
 #include "room/room.h"
-#include "sequence/frame_sequence_seam.h"
+#include "sequence/sequence_events.h"
+#include "sequence/sprite_sequence.h"
 #include "sprite/background.h"
 #include "sprite/background_table.h"
 #include "sprite/sprite_animation_frames.h"
 
 namespace {
 
-bool SeamWrapHead(int32_t sprite, float* head, float step, float* direction)
+bool WrapSpriteHead(int32_t sprite, float* head, float step, float* direction)
 {
     return Sequence_WrapHeadPosition(sprite, head, step, direction);
 }
 
-void SeamQueueEventKeys(int32_t elementId, int32_t sprite, float rate, float playbackSpeed, float imageSpeed,
-                        float from, float to)
-{
-    Sequence_QueueEventKeys(elementId, sprite, rate, playbackSpeed, imageSpeed, from, to);
-}
-
-constexpr LayerSequenceServices kSeamServices = {Sprite_EmbeddedSequence, SeamWrapHead, Sequence_FrameAtHead,
-                                                 SeamQueueEventKeys};
+constexpr LayerSequenceServices kSequenceServices = {Sprite_EmbeddedSequence, WrapSpriteHead, Sequence_FrameAtHead,
+                                                     Sequence_QueueElementEventKeys};
 
 // Frames per game frame with speed type 1, else frames per second; then one
 // correction into 0 .. n (the step is never more than one loop in practice).
@@ -48,7 +43,8 @@ void AdvanceSequenceHead(SpriteElement* e, const SpriteSequenceInfo& sequence, f
     e->sequenceHead += step;
     s.wrapHead(e->spriteIndex, &e->sequenceHead, step, &e->sequenceDirection);
     if (sequence.spriteFramesTrack) e->imageIndex = s.frameAtHead(e->spriteIndex, e->sequenceHead);
-    s.queueEventKeys(e->id, e->spriteIndex, rate, sequence.playbackSpeed, e->imageSpeed, previous, e->sequenceHead);
+    s.queueEventKeys(e->id, e->spriteIndex, rate, sequence.playbackSpeed, e->imageSpeed, e->sequenceDirection,
+                     previous, e->sequenceHead);
 }
 
 void AnimateTilemap(TilemapElement* e, double fps)
@@ -99,9 +95,9 @@ bool AnimateElement(LayerElement* element, double fps)
 
 }  // namespace
 
-LayerSequenceServices g_LayerSequenceServices = kSeamServices;
+LayerSequenceServices g_LayerSequenceServices = kSequenceServices;
 
-void LayerSequenceServices_Reset() { g_LayerSequenceServices = kSeamServices; }
+void LayerSequenceServices_Reset() { g_LayerSequenceServices = kSequenceServices; }
 
 void UpdateRoomLayers(CRoom* room)
 {

@@ -15,14 +15,15 @@ struct SpriteSequenceInfo;
 void UpdateRoomLayers(CRoom* room);
 
 // The sequence calls of sprite elements whose sprite embeds a sequence. They
-// answer from the sequence seams; tests install recorders.
+// answer from the sequences; tests install recorders.
 struct LayerSequenceServices {
     bool (*embedded)(int32_t sprite, SpriteSequenceInfo* out);
     bool (*wrapHead)(int32_t sprite, float* head, float step, float* direction);
     float (*frameAtHead)(int32_t sprite, float head);
+    // direction: the element's head direction after the move.
     void (*queueEventKeys)(int32_t elementId, int32_t sprite, float rate, float playbackSpeed, float imageSpeed,
-                           float from, float to);
+                           float direction, float from, float to);
 };
 extern LayerSequenceServices g_LayerSequenceServices;
-// Puts the seam answers back.
+// Puts the sequences' answers back.
 void LayerSequenceServices_Reset();

@@ -1,8 +1,17 @@
 // The members of "SequenceInstance" and "SequenceEvalNode".
+#include <algorithm>
+
 #include "core/array_ref.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
+#include "data/async_event_maps.h"
+#include "game/run_state.h"
+#include "room/layer_elements.h"
+#include "room/layer_operations.h"
+#include "room/layers.h"
+#include "room/room.h"
 #include "sequence/eval_node.h"
+#include "sequence/eval_parameters.h"
 #include "sequence/script_fields.h"
 #include "sequence/sequence_asset.h"
 #include "sequence/sequence_instance.h"
@@ -98,6 +107,41 @@ void InstGetActiveTracks(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, R
     GetNodeList(r, Inst(s)->rootEvalNode, c, a);
 }
 
+// The sequence element of the current room that shows this instance: the
+// cached id while it still names one, else the first in layer order.
+int32_t FindElementOf(CSequenceInstance* instance)
+{
+    CRoom* room = g_RunState.currentRoom;
+    if (room == nullptr) {
+        instance->elementID = -1;
+        return -1;
+    }
+    auto shows = [instance](const LayerElement* e) {
+        return e != nullptr && e->type == kElementSequence &&
+               static_cast<const SequenceElement*>(e)->sequenceInstanceId == instance->id;
+    };
+    if (instance->elementID != -1 && shows(FindElementById(room, instance->elementID))) return instance->elementID;
+    for (RoomLayer* layer = room->layers.head; layer != nullptr; layer = layer->next) {
+        for (LayerElement* e = layer->elements.head; e != nullptr; e = e->next) {
+            if (shows(e)) {
+                instance->elementID = e->id;
+                return e->id;
+            }
+        }
+    }
+    instance->elementID = -1;
+    return -1;
+}
+void InstGetElementId(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseIndex(c, a, 0)) SetReal(r, FindElementOf(Inst(s)));
+}
+template <int32_t* MapId>
+void InstGetMapId(QvObjectBase*, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    if (!RefuseIndex(c, a, 0)) SetReal(r, *MapId);
+}
+
 // ---- evaluation nodes --------------------------------------------------------------
 TrackEvalNode* Node(QvObjectBase* self) { return static_cast<TrackEvalNode*>(self); }
 int32_t NodeTrackType(QvObjectBase* self) { return Node(self)->track != nullptr ? Node(self)->track->type : 0; }
@@ -186,10 +230,54 @@ void NodeSetAdd(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
     NodeSetColour<&TrackEvalNode::coloradd, 1u << 9>(s, "Invalid array passed to colorAdd property", c, a);
 }
 
-// The transform members rebuild the node's matrix when set, which comes with
-// the evaluation of the nodes.
-#define KV_NODE_TRANSFORM(member, field) \
-    {member, GetNumber<&TrackEvalNode::field>, NotYetSet<"SequenceEvalNode." member>}
+// The transform members rebuild the node's matrix when set; a given origin
+// is also flagged, so the evaluation uses it as it is.
+template <float TrackEvalNode::*Field, uint8_t Flag>
+void NodeSetTransform(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1) || SetterValue(c, a) == nullptr) return;
+    SetFloat<Field>(s, o, r, c, a);
+    Node(s)->overrideFlags |= Flag;
+    Node(s)->ComposeMatrix();
+}
+#define KV_NODE_TRANSFORM(member, field, flag) \
+    {member, GetNumber<&TrackEvalNode::field>, NodeSetTransform<&TrackEvalNode::field, flag>}
+
+constexpr uint32_t kMatrixBits = (1u << 8) | (1u << 14) | (1u << 15) | (1u << 19);
+
+// The 16 elements in storage order (row by row), or one of them.
+void NodeGetMatrix(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
+{
+    double whole[16];
+    for (int32_t i = 0; i < 16; ++i) whole[i] = Node(s)->matrix[i];
+    GetRealElements(r, whole, whole, 16, c, a);
+}
+
+// Writes the matrix alone: the transform members keep their values.
+void NodeSetMatrix(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    const RValue* value = SetterValue(c, a);
+    if (value == nullptr) return;
+    float* m = Node(s)->matrix;
+    int64_t index;
+    if (Indexed(c, a, 1, &index)) {
+        if (uint64_t(index) > 15) {
+            RaiseRuntimeError("Trying to access index %d from an array with 16 elements", int32_t(index));
+            return;
+        }
+        m[index] = float(ValueToReal(*value));
+    } else {
+        const RefDynamicArrayOfRValue* array = value->Kind() == VALUE_ARRAY ? value->arr : nullptr;
+        if (array == nullptr || array->items == nullptr || array->length != 16) {
+            RaiseRuntimeError("Invalid array passed to matrix property");
+            return;
+        }
+        float written[16];
+        for (int32_t i = 0; i < 16; ++i) written[i] = float(ValueToReal(array->items[i]));
+        std::copy_n(written, 16, m);
+    }
+    Node(s)->writtenParams |= kMatrixBits;
+}
 
 }  // namespace
 
@@ -202,19 +290,19 @@ const PropertyRow kSequenceInstanceRows[11] = {
     {"paused", GetNumber<&CSequenceInstance::paused>, nullptr},
     {"finished", GetNumber<&CSequenceInstance::finished>, nullptr},
     {"activeTracks", InstGetActiveTracks, nullptr},
-    {"elementID", NotYetGet<"SequenceInstance.elementID">, nullptr},
-    {"async_load", NotYetGet<"SequenceInstance.async_load">, nullptr},
-    {"event_data", NotYetGet<"SequenceInstance.event_data">, nullptr},
+    {"elementID", InstGetElementId, nullptr},
+    {"async_load", InstGetMapId<&AsyncLoadMapId>, nullptr},
+    {"event_data", InstGetMapId<&EventDataMapId>, nullptr},
 };
 
 const PropertyRow kEvalNodeRows[28] = {
-    KV_NODE_TRANSFORM("posx", posx),
-    KV_NODE_TRANSFORM("posy", posy),
-    KV_NODE_TRANSFORM("rotation", rotation),
-    KV_NODE_TRANSFORM("scalex", scalex),
-    KV_NODE_TRANSFORM("scaley", scaley),
-    KV_NODE_TRANSFORM("xorigin", xorigin),
-    KV_NODE_TRANSFORM("yorigin", yorigin),
+    KV_NODE_TRANSFORM("posx", posx, 0),
+    KV_NODE_TRANSFORM("posy", posy, 0),
+    KV_NODE_TRANSFORM("rotation", rotation, 0),
+    KV_NODE_TRANSFORM("scalex", scalex, 0),
+    KV_NODE_TRANSFORM("scaley", scaley, 0),
+    KV_NODE_TRANSFORM("xorigin", xorigin, kOverrideXOrigin),
+    KV_NODE_TRANSFORM("yorigin", yorigin, kOverrideYOrigin),
     {"gain", GetNumber<&TrackEvalNode::gain>, SetFloat<&TrackEvalNode::gain>},
     {"pitch", GetNumber<&TrackEvalNode::pitch>, SetFloat<&TrackEvalNode::pitch>},
     {"falloff", GetNumber<&TrackEvalNode::falloff>, SetFloat<&TrackEvalNode::falloff>},
@@ -222,7 +310,7 @@ const PropertyRow kEvalNodeRows[28] = {
     {"height", GetNumber<&TrackEvalNode::height>, NodeSetFlagged<&TrackEvalNode::height, 0x20>},
     {"imageindex", GetNumber<&TrackEvalNode::imageindex>, NodeSetFlagged<&TrackEvalNode::imageindex, 0x08>},
     {"imagespeed", GetNumber<&TrackEvalNode::imagespeed>, NodeSetFlagged<&TrackEvalNode::imagespeed, 0x04>},
-    {"matrix", NotYetGet<"SequenceEvalNode.matrix">, NotYetSet<"SequenceEvalNode.matrix">},
+    {"matrix", NodeGetMatrix, NodeSetMatrix},
     {"colormultiply", NodeGetColour<&TrackEvalNode::colormultiply>, NodeSetMultiply},
     {"colourmultiply", NodeGetColour<&TrackEvalNode::colormultiply>, NodeSetMultiply},
     {"coloradd", NodeGetColour<&TrackEvalNode::coloradd>, NodeSetAdd},

@@ -10,6 +10,7 @@
 #include "sequence/keyframe_store.h"
 #include "sequence/script_fields.h"
 #include "sequence/sequence_asset.h"
+#include "sequence/sequence_links.h"
 #include "sequence/sequence_properties.h"
 #include "sequence/sequence_tables.h"
 #include "vm/arg_getters.h"
@@ -39,6 +40,15 @@ void StoreSetKeyframes(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValu
 }
 
 // ---- keyframes -------------------------------------------------------------------
+// The store that holds the keyframe stays sorted by frame: the range searches
+// assume it.
+void KeyframeSetFrame(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RValue** a)
+{
+    if (RefuseIndex(c, a, 1) || SetterValue(c, a) == nullptr) return;
+    auto* keyframe = static_cast<KeyframeBase*>(s);
+    SetFloat<&KeyframeBase::frame>(s, o, r, c, a);
+    if (IKeyframeStore* store = KeyframeStore_FindHolder(keyframe)) KeyframeStore_Resort(store, keyframe);
+}
 // Without an index every key by ascending channel; with one the index-th key
 // of the channel table.
 void KeyframeGetChannels(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
@@ -258,7 +268,7 @@ void StringSetValue(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue**
 const PropertyRow kKeyframeStoreRow = {"keyframes", StoreGetKeyframes, StoreSetKeyframes};
 
 const PropertyRow kKeyframeRows[5] = {
-    {"frame", GetNumber<&KeyframeBase::frame>, SetFloat<&KeyframeBase::frame>},
+    {"frame", GetNumber<&KeyframeBase::frame>, KeyframeSetFrame},
     {"length", GetNumber<&KeyframeBase::length>, SetFloat<&KeyframeBase::length>},
     {"stretch", GetNumber<&KeyframeBase::stretch>, SetBool<&KeyframeBase::stretch>},
     {"disabled", GetNumber<&KeyframeBase::disabled>, SetBool<&KeyframeBase::disabled>},

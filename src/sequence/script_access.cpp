@@ -73,19 +73,30 @@ void GetObjectList(RValue* result, QvObjectBase* const* items, int32_t count, in
 void GetColourComponents(RValue* result, const double whole[4], const double byIndex[4], int32_t argc,
                          RValue** args)
 {
+    GetRealElements(result, whole, byIndex, 4, argc, args);
+}
+
+void GetRealElements(RValue* result, const double* whole, const double* byIndex, int32_t count, int32_t argc,
+                     RValue** args)
+{
     int64_t index;
     if (Indexed(argc, args, 0, &index)) {
-        if (uint64_t(index) > 3) {
-            RaiseRuntimeError("trying to access index %d from an array with 4 elements", int32_t(index));
+        if (uint64_t(index) >= uint64_t(count)) {
+            RaiseRuntimeError("trying to access index %d from an array with %d elements", int32_t(index), count);
             return;
         }
         SetReal(result, byIndex[index]);
         return;
     }
+    MakeRealArray(result, whole, count);
+}
+
+void MakeRealArray(RValue* result, const double* values, int32_t count)
+{
     RefDynamicArrayOfRValue* array = NewArrayObject();
-    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 4, true));
-    array->length = 4;
-    for (int32_t i = 0; i < 4; ++i) SetReal(&array->items[i], whole[i]);
+    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(count), true));
+    array->length = count;
+    for (int32_t i = 0; i < count; ++i) SetReal(&array->items[i], values[i]);
     result->kind = VALUE_ARRAY;
     result->flags = 0;
     result->arr = array;

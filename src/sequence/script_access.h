@@ -47,6 +47,14 @@ bool RefuseElementWrite(int32_t argc, RValue** args, const char* property);
 void GetColourComponents(RValue* result, const double whole[4], const double byIndex[4], int32_t argc,
                          RValue** args);
 
+// A member of `count` reals: without an index a new array of `whole`, with
+// an index 0 to count - 1 that element of `byIndex`; any other index raises
+// "trying to access index %d from an array with %d elements".
+void GetRealElements(RValue* result, const double* whole, const double* byIndex, int32_t count, int32_t argc,
+                     RValue** args);
+// result = a new array of the reals.
+void MakeRealArray(RValue* result, const double* values, int32_t count);
+
 // The list of objects linked from `first` through `next`, read as an array
 // member.
 template <class T>

@@ -1,10 +1,7 @@
 // Accessors made from a field of the object's class, for the many members that
-// only read or store one number, and the accessors of members whose behaviour
-// is not built yet (they raise a runtime error naming the member).
+// only read or store one number.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 
 #include "sequence/script_access.h"
@@ -60,25 +57,6 @@ void SetBool(QvObjectBase* self, QvObjectBase*, RValue*, int32_t argc, RValue** 
     if (RefuseIndex(argc, args, 1)) return;
     const RValue* value = SetterValue(argc, args);
     if (value != nullptr) static_cast<C*>(self)->*Field = V(ValueToBool(*value));
-}
-
-// A member name as a template argument ("Class.member").
-template <size_t N>
-struct MemberName {
-    constexpr MemberName(const char (&text)[N]) { std::copy_n(text, N, name); }
-    char name[N];
-};
-
-// Members whose accessors are not built yet: every read and write raises.
-template <MemberName Name>
-void NotYetGet(QvObjectBase*, QvObjectBase*, RValue*, int32_t, RValue**)
-{
-    RaiseRuntimeError("%s cannot be read yet", Name.name);
-}
-template <MemberName Name>
-void NotYetSet(QvObjectBase*, QvObjectBase*, RValue*, int32_t, RValue**)
-{
-    RaiseRuntimeError("%s cannot be set yet", Name.name);
 }
 
 }  // namespace seqaccess

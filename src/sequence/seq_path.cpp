@@ -32,6 +32,8 @@ void SeqPath_Pop()
 
 int32_t SeqPath_Depth() { return s_path.count; }
 
+SeqPathKey SeqPath_View() { return SeqPathKey{s_path.items, s_path.count}; }
+
 SeqPathKey SeqPath_Copy()
 {
     SeqPathKey copy;

@@ -20,9 +20,21 @@ void SeqPath_Pop();
 int32_t SeqPath_Depth();
 // A new owned copy of the current path.
 SeqPathKey SeqPath_Copy();
+// The current path itself, borrowed: valid until the next push or pop.
+SeqPathKey SeqPath_View();
 void SeqPath_Free(SeqPathKey* copy);
 // Empties the stack and gives its storage back (shutdown, tests).
 void SeqPath_Reset();
+
+// Pushes on construction and pops on destruction, so that the path is put
+// back on every way out, a script exception from an event included.
+class SeqPathScope {
+public:
+    explicit SeqPathScope(uint32_t identity) { SeqPath_Push(identity); }
+    ~SeqPathScope() { SeqPath_Pop(); }
+    SeqPathScope(const SeqPathScope&) = delete;
+    SeqPathScope& operator=(const SeqPathScope&) = delete;
+};
 
 // Rotating exclusive-or of the elements: element e at position i, with
 // s = (i + 7) mod 32, contributes (e << (31 - s)) | (e >> s).

@@ -39,6 +39,7 @@ bool CSequenceInstance::Mark(uint32_t* bitmap, int32_t bitCount)
     int32_t cursor = -1;
     SpawnedInstanceEntry e;
     while (spawnedInstances->Iterate(&cursor, nullptr, &e)) {
+        GCMarkObject(e.key, false);
         if (e.instanceId >= 0) GCMarkObject(FindInstanceById(e.instanceId), false);
     }
     return true;

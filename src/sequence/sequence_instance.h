@@ -10,6 +10,7 @@
 #include "sequence/sequence_object.h"
 
 class CInstanceTrackKey;
+class CSequenceBaseTrack;
 class TrackEvalNode;
 
 struct AudioVoiceEntry {
@@ -49,6 +50,16 @@ public:
     // Sets (true) or clears (false) the in-sequence flag and owner of every
     // spawned instance that still exists.
     void AttachSpawnedInstances(bool attach);
+    // (sequence_spawn.cpp) Both walk the track list from `first` with its
+    // clip-mask parts, nested sequences and sub-tracks, under the current
+    // evaluation path (the caller has pushed the played sequence).
+    // Places the instances the instance-track keys name. objectFilter: -3
+    // replaces every key's instance, an object index the keys of that object,
+    // -1 none; replacement: an object index, or an instance id above 9999;
+    // layerId -1 places at depth 0.
+    void SpawnTrackInstances(CSequenceBaseTrack* first, int32_t objectFilter, int32_t replacement, int32_t layerId);
+    // One emitter for every audio key with a sound, unless its path has one.
+    void CreateAudioEmitters(CSequenceBaseTrack* first);
     // Nothing when already paused; otherwise pauses every playing voice and
     // releases the spawned instances from sequence control.
     void Pause();

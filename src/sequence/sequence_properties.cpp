@@ -1,8 +1,7 @@
 // The members of "Sequence" and of the four track classes.
 #include "sequence/sequence_properties.h"
 
-#include <strings.h>
-
+#include <algorithm>
 #include <vector>
 
 #include "core/array_ref.h"
@@ -10,8 +9,10 @@
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
 #include "core/script_services.h"
+#include "sequence/eval_parameters.h"
 #include "sequence/script_fields.h"
 #include "sequence/sequence_asset.h"
+#include "sequence/sequence_links.h"
 #include "sequence/sequence_tracks.h"
 
 using namespace seqaccess;
@@ -45,11 +46,12 @@ bool ArrayEntries(int32_t argc, RValue** args, const char* property, RValue** it
     return true;
 }
 
-// Track-list replacement. Every entry must be a track; an array naming a
-// track twice, or naming the owner track or one of its parents, is refused
-// as well, so the lists stay acyclic. A sequence's list is built by
-// prepending (so it reads back reversed), a track's in array order with the
-// entries' parent set.
+// Track-list replacement. Every entry must be a track, and the owner track
+// or one of its parents is refused too (it would become its own ancestor),
+// naming the entry; a track given twice is linked once, and a track still in
+// another list leaves it first, so the lists stay acyclic. A sequence's list
+// is built by prepending (so it reads back reversed), a track's in array
+// order with the entries' parent set.
 void ReplaceTracks(QvObjectBase* owner, CSequenceBaseTrack* parent, CSequenceBaseTrack** first,
                    CSequenceBaseTrack** last, int32_t argc, RValue** args)
 {
@@ -60,20 +62,20 @@ void ReplaceTracks(QvObjectBase* owner, CSequenceBaseTrack* parent, CSequenceBas
     for (int32_t i = 0; i < n; ++i) {
         const RValue& item = items[i];
         if (item.Kind() != VALUE_OBJECT || item.obj == nullptr) continue;  // empty entries are skipped
-        bool refused = item.obj->kindTag != kKindTrack;
-        CSequenceBaseTrack* track = refused ? nullptr : static_cast<CSequenceBaseTrack*>(item.obj);
-        for (CSequenceBaseTrack* up = parent; !refused && up != nullptr; up = up->parent) refused = up == track;
-        for (CSequenceBaseTrack* seen : tracks) refused = refused || seen == track;
-        if (refused) {
+        const bool isTrack = item.obj->kindTag == kKindTrack;
+        auto* track = isTrack ? static_cast<CSequenceBaseTrack*>(item.obj) : nullptr;
+        if (!isTrack || SequenceTrack_IsAncestorOrSelf(track, parent)) {
             RaiseRuntimeError("Entry %d in array passed to tracks property is not a track", i);
             return;
         }
-        tracks.push_back(track);
+        if (std::find(tracks.begin(), tracks.end(), track) == tracks.end()) tracks.push_back(track);
     }
+    for (CSequenceBaseTrack* track : tracks) SequenceTrack_Unlink(track);
     // The old list's links go first: a dropped track keeps no sibling.
     for (CSequenceBaseTrack* t = *first; t != nullptr;) {
         CSequenceBaseTrack* next = t->next;
         t->next = t->previous = nullptr;
+        if (parent != nullptr && t->parent == parent) t->parent = nullptr;
         t = next;
     }
     *first = *last = nullptr;
@@ -201,7 +203,7 @@ void TrackGetName(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue**
 void TrackSetName(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
     CSequenceBaseTrack* track = Track(s);
-    if (SetText(&track->name, c, a)) track->subType = SequenceTrack_ParameterCode(track->name);
+    if (SetText(&track->name, c, a)) track->subType = Sequence_ParameterSubTypeFromName(track->name);
 }
 void TrackGetTraits(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
@@ -285,16 +287,31 @@ void ClipGetMask(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** 
 {
     if (!RefuseIndex(c, a, 0)) SetObject(r, Clip(s)->maskTrack);
 }
-void ClipSetMask(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+// A replaced part leaves the clip mask; the new one leaves the list that held
+// it and takes the clip mask as its parent. The clip mask itself or one of
+// its parents is refused.
+void SetClipPart(QvObjectBase* s, int32_t c, RValue** a, int32_t type,
+                 CSequenceBaseTrack* CSequenceClipMaskTrack::*slot, const char* invalid)
 {
     if (RefuseIndex(c, a, 1)) return;
-    CSequenceBaseTrack* track = TrackOfType(c, a, kTrackClipMaskMask);
-    if (track == nullptr) {
-        RaiseRuntimeError("Attempting to set mask track to an invalid value");
+    CSequenceClipMaskTrack* clip = Clip(s);
+    CSequenceBaseTrack* track = TrackOfType(c, a, type);
+    if (track == nullptr || SequenceTrack_IsAncestorOrSelf(track, clip)) {
+        RaiseRuntimeError("%s", invalid);
         return;
     }
-    Clip(s)->maskTrack = track;
-    GC_RecordReference(s, track);
+    if (clip->*slot == track) return;
+    if (CSequenceBaseTrack* old = clip->*slot; old != nullptr && old->parent == clip) old->parent = nullptr;
+    SequenceTrack_Unlink(track);
+    clip->*slot = track;
+    GC_RecordReference(clip, track);
+    track->parent = clip;
+    GC_RecordReference(track, clip);
+}
+void ClipSetMask(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
+{
+    SetClipPart(s, c, a, kTrackClipMaskMask, &CSequenceClipMaskTrack::maskTrack,
+                "Attempting to set mask track to an invalid value");
 }
 void ClipGetSubject(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
@@ -302,14 +319,8 @@ void ClipGetSubject(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue
 }
 void ClipSetSubject(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
-    if (RefuseIndex(c, a, 1)) return;
-    CSequenceBaseTrack* track = TrackOfType(c, a, kTrackClipMaskSubject);
-    if (track == nullptr) {
-        RaiseRuntimeError("Attempting to set subject track to an invalid value");
-        return;
-    }
-    Clip(s)->subjectTrack = track;
-    GC_RecordReference(s, track);
+    SetClipPart(s, c, a, kTrackClipMaskSubject, &CSequenceClipMaskTrack::subjectTrack,
+                "Attempting to set subject track to an invalid value");
 }
 
 // ---- real and colour tracks ------------------------------------------------------
@@ -381,19 +392,4 @@ void KeyframeStore_ReplaceFromScript(IKeyframeStore* store, int32_t argc, RValue
         GC_RecordReference(store, store->keyframes[i]);
     }
     store->count = n;
-}
-
-int32_t SequenceTrack_ParameterCode(const char* name)
-{
-    static constexpr struct {
-        const char* name;
-        int32_t code;
-    } kCodes[] = {{"position", 14}, {"scale", 15},        {"gain", 5},           {"pitch", 6},
-                  {"falloff", 7},   {"rotation", 8},      {"blend_add", 9},      {"blend_multiply", 10},
-                  {"mask", 12},     {"subject", 13},      {"origin", 16},        {"image_speed", 17},
-                  {"image_index", 18}, {"image_angle", 19}, {"image_blend", 20}};
-    if (name == nullptr) return 0;
-    for (const auto& row : kCodes)
-        if (strcasecmp(row.name, name) == 0) return row.code;
-    return 0;
 }

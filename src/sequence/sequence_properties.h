@@ -37,6 +37,3 @@ extern const PropertyRow kEvalNodeRows[28];
 // keyframe of the store's key class raises and changes nothing.
 void KeyframeStore_ReplaceFromScript(IKeyframeStore* store, int32_t argc, RValue** args);
 
-// The parameter a track of that name drives (compared without regard to
-// case), 0 for any other name.
-int32_t SequenceTrack_ParameterCode(const char* name);

@@ -12,16 +12,17 @@
 #include "room/room.h"
 #include "sequence/eval_node.h"
 #include "sequence/eval_parameters.h"
-#include "sequence/frame_sequence_seam.h"
 #include "sequence/head_position.h"
 #include "sequence/seq_path.h"
 #include "sequence/sequence_asset.h"
+#include "sequence/sequence_events.h"
 #include "sequence/sequence_instance.h"
 #include "sequence/sequence_tables.h"
 #include "sequence/sequence_tracks.h"
 #include "sequence/track_keys.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
+#include "sequence/track_playback.h"
 
 namespace {
 
@@ -55,16 +56,16 @@ void UpdateElement(SequenceElement* element, RoomLayer* layer, CSequenceInstance
     instance->wrappedThisStep = false;
     if (!instance->started) {
         if (CSequence* sequence = IntArray_Get(instance->sequence); sequence != nullptr) {
-            SeqPath_Push(sequence->identity);
-            SequenceInstance_SpawnTrackInstances(instance, -1, -1, layer != nullptr ? layer->id : -1);
-            SequenceInstance_CreateAudioEmitters(instance);
-            SeqPath_Pop();
+            // Creation events run here; the scope pops the path if one throws.
+            SeqPathScope scope(sequence->identity);
+            instance->SpawnTrackInstances(sequence->firstTrack, -1, -1, layer != nullptr ? layer->id : -1);
+            instance->CreateAudioEmitters(sequence->firstTrack);
         }
         instance->started = true;
     }
     CSequence* sequence = IntArray_Get(instance->sequence);
     if (sequence == nullptr) return;
-    SeqPath_Push(sequence->identity);
+    SeqPathScope scope(sequence->identity);
 
     instance->previousHeadPosition = instance->headPosition;
     if (running) {
@@ -87,11 +88,13 @@ void UpdateElement(SequenceElement* element, RoomLayer* layer, CSequenceInstance
                                  instance->headDirection};
     SequenceManager_UpdateTracks(pass, &instance->rootEvalNode, instance, nullptr, &root, nullptr,
                                  sequence->firstTrack, false);
-    if (running) SequenceInstance_QueueEvents(instance, sequence);
+    if (running) {
+        Sequence_QueueMessageEvents(instance, sequence, element->id, fps);
+        Sequence_QueueMomentEvents(instance, sequence, fps);
+    }
     if (finished) instance->AttachSpawnedInstances(false);
     instance->finished = finished;
     element->changeFlags = 0;
-    SeqPath_Pop();
 }
 
 // The node in the slot, made at the end of the chain when missing.
@@ -114,6 +117,14 @@ Key* FirstKeyOf(const IKeyframeStore* store, int32_t index)
     return keyframe != nullptr ? keyframe->FirstChannelKey() : nullptr;
 }
 
+float KeyframeExtent(const IKeyframeStore* store, int32_t index, float parentLength)
+{
+    const KeyframeBase* keyframe = store->keyframes[index];
+    if (!keyframe->stretch) return keyframe->length;
+    const float end = index + 1 < store->count ? store->keyframes[index + 1]->frame : parentLength;
+    return end - keyframe->frame;
+}
+
 // Graphic tracks choose their sprite on every pass; its origin joins the
 // node's only when the node was evaluated (the origin is reset only then).
 void GraphicPrePass(const SequenceTrackPass& pass, TrackEvalNode* node, CSequenceBaseTrack* track, bool evaluated)
@@ -126,18 +137,13 @@ void GraphicPrePass(const SequenceTrackPass& pass, TrackEvalNode* node, CSequenc
     const CGraphicTrackKey* key = FirstKeyOf<CGraphicTrackKey>(store, index);
     if (key == nullptr || !Sprite_IsValid(key->spriteIndex)) return;
     node->assetId = key->spriteIndex;
+    CSprite* sprite = Sprite_Lookup(key->spriteIndex);
+    if (!pass.instance->paused && !pass.instance->finished)
+        Sequence_QueueGraphicSpriteEvents(pass, node, sprite, sprite->sequence, store->keyframes[index],
+                                          KeyframeExtent(store, index, pass.sequence->length));
     if (!evaluated) return;
-    const CSprite* sprite = Sprite_Lookup(key->spriteIndex);
     if ((node->overrideFlags & kOverrideXOrigin) == 0) node->xorigin += static_cast<float>(sprite->xOrigin);
     if ((node->overrideFlags & kOverrideYOrigin) == 0) node->yorigin += static_cast<float>(sprite->yOrigin);
-}
-
-float KeyframeExtent(const IKeyframeStore* store, int32_t index, float parentLength)
-{
-    const KeyframeBase* keyframe = store->keyframes[index];
-    if (!keyframe->stretch) return keyframe->length;
-    const float end = index + 1 < store->count ? store->keyframes[index + 1]->frame : parentLength;
-    return end - keyframe->frame;
 }
 
 void VisitNestedKeyframe(const SequenceTrackPass& pass, TrackEvalNode* node, CSequenceBaseTrack* track,
@@ -208,7 +214,8 @@ void SequenceManager_UpdateAll(CRoom* room)
         if (!due) continue;
         UpdateElement(element, layer != nullptr ? layer : element->layer, instance, fps);
     }
-    Sequence_DeliverQueuedEvents();
+    Sequence_PostSequenceEvents();
+    Sequence_RunMomentEvents();
 }
 
 void SequenceManager_UpdateTracks(const SequenceTrackPass& pass, TrackEvalNode** slot, QvObjectBase* owner,
@@ -258,9 +265,9 @@ void SequenceManager_UpdateTracks(const SequenceTrackPass& pass, TrackEvalNode**
         std::memcpy(local.m, node->matrix, sizeof local.m);
         Matrix::Multiply(*world, local, saved);
         switch (type) {
-        case kTrackAudio: Sequence_UpdateAudioTrack(pass.instance, node, track, pass.head); break;
+        case kTrackAudio: Sequence_UpdateAudioTrack(pass, node, world, track); break;
         case kTrackSequence: SequenceManager_UpdateSequenceTrack(pass, node, track, world, evaluated, 1); break;
-        case kTrackInstance: Sequence_UpdateInstanceTrack(pass.instance, node, track, world, pass.head); break;
+        case kTrackInstance: Sequence_UpdateInstanceTrack(pass, node, world, track); break;
         default: break;
         }
         if (track->firstSubTrack != nullptr)

@@ -17,7 +17,7 @@
 #include "room/room.h"
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
-#include "sequence/frame_sequence_seam.h"
+#include "sequence/sprite_sequence.h"
 #include "sprite/background_table.h"
 #include "sprite/sprite_animation_frames.h"
 #include "sprite/sprite_table.h"
@@ -249,7 +249,7 @@ TEST_F(LayerMotionTest, AnimationFrameCountsOfSprites)
 // The sequence calls of a sprite element whose sprite embeds a sequence.
 std::vector<std::string> g_calls;
 
-TEST_F(LayerMotionTest, SpriteElementWithASequenceMovesItsHeadThroughTheSeams)
+TEST_F(LayerMotionTest, SpriteElementWithASequenceMovesItsHeadThroughTheServices)
 {
     LoadRoom({SpriteLayer(0.0f, 2.0f, 0)});
     GameFrameTimer.SetFps(60.0);
@@ -271,18 +271,20 @@ TEST_F(LayerMotionTest, SpriteElementWithASequenceMovesItsHeadThroughTheSeams)
         return 3.0f;
     };
     g_LayerSequenceServices.queueEventKeys = [](int32_t element, int32_t, float rate, float speed, float imageSpeed,
-                                                float from, float to) {
+                                                float direction, float from, float to) {
         g_calls.push_back("queue " + std::to_string(element) + " " + std::to_string(rate) + " " +
-                          std::to_string(speed) + " " + std::to_string(imageSpeed) + " " + std::to_string(from) +
-                          " " + std::to_string(to));
+                          std::to_string(speed) + " " + std::to_string(imageSpeed) + " " + std::to_string(direction) +
+                          " " + std::to_string(from) + " " + std::to_string(to));
     };
     auto* e = static_cast<SpriteElement*>(First());
     e->sequenceHead = 1.0f;
     UpdateRoomLayers(&running);
     // Head 1 + 30 / 60 x direction 1 x image speed 2 = 2.
     const std::string id = std::to_string(e->id);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"embedded 0", "wrap 2.000000 1.000000", "frame 2.000000",
-                                                 "queue " + id + " 60.000000 30.000000 2.000000 1.000000 2.000000"}));
+    // The queue gets the direction the reflection left.
+    const std::string queued = "queue " + id + " 60.000000 30.000000 2.000000 -1.000000 1.000000 2.000000";
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"embedded 0", "wrap 2.000000 1.000000", "frame 2.000000", queued}));
     EXPECT_FLOAT_EQ(e->sequenceHead, 2.0f);
     EXPECT_FLOAT_EQ(e->sequenceDirection, -1.0f);
     EXPECT_FLOAT_EQ(e->imageIndex, 3.0f);

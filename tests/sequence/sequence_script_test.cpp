@@ -1,12 +1,21 @@
 // The script view of sequences, tracks, keyframes, keys and evaluation nodes:
 // classes and shared prototypes, the accessor protocol and its index rules,
 // the event members and their binding, and the sequence table's asset view.
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
 #include "core/script_services.h"
+#include "data/async_event_maps.h"
+#include "game/run_state.h"
+#include "room/layer_elements.h"
+#include "room/layer_operations.h"
+#include "room/layer_pools.h"
+#include "room/room.h"
 #include "sequence/eval_node.h"
+#include "sequence/eval_parameters.h"
+#include "sequence/script_access.h"
 #include "sequence/sequence_properties.h"
 #include "sequence/sequence_startup.h"
 #include "sequence_fixture.h"
@@ -334,11 +343,9 @@ TEST_F(SequenceScriptTest, KeyframesAndKeysReadTheirFields)
     EXPECT_EQ(Get(real, "value").real, 0.25);
 }
 
-TEST_F(SequenceScriptTest, MembersNotBuiltYetRaiseNamingTheMember)
+TEST_F(SequenceScriptTest, EvalNodeMembersReadAndWriteTheirFields)
 {
     auto* node = new TrackEvalNode();
-    EXPECT_EQ(ReadError(node, "matrix"), "SequenceEvalNode.matrix cannot be read yet");
-    EXPECT_EQ(WriteError(node, "posx", Real(1)), "SequenceEvalNode.posx cannot be set yet");
     EXPECT_EQ(Get(node, "posx").real, 0.0);
     Set(node, "width", Real(40));
     EXPECT_EQ(node->width, 40.0f);
@@ -382,22 +389,84 @@ TEST_F(SequenceScriptTest, TrackListsAreReplacedWhole)
     EXPECT_EQ(Objects(Get(group, "tracks")), ab);  // a track's list keeps the order
     EXPECT_EQ(a->parent, group);
     EXPECT_EQ(b->parent, group);
+    EXPECT_TRUE(Objects(Get(s, "tracks")).empty());  // they left the sequence's list
     Set(group, "tracks", Get(group, "tracks"));  // its own list back: unchanged
     EXPECT_EQ(Objects(Get(group, "tracks")), ab);
     Set(group, "tracks", Real(3));  // not an array: nothing
     EXPECT_EQ(Objects(Get(group, "tracks")), ab);
 
-    // Not a track, a track twice, or the owner itself: refused, nothing changes.
-    std::vector<QvObjectBase*> twice = {a, a};
+    // Not a track, the owner itself or one of its parents: refused, nothing changes.
+    CSequenceBaseTrack* child = SequenceTrack_Create(kTrackGroup);
+    std::vector<QvObjectBase*> one = {child};
+    RValue childList{};
+    MakeObjectArrayValue(&childList, one.data(), 1);
+    Set(a, "tracks", childList);
     std::vector<QvObjectBase*> self = {group};
     std::vector<QvObjectBase*> store = {s->momentKeyframes};
-    for (const std::vector<QvObjectBase*>* bad : {&twice, &self, &store}) {
+    std::vector<QvObjectBase*> ancestor = {b, group};
+    for (const std::vector<QvObjectBase*>* bad : {&self, &store}) {
         RValue value{};
         MakeObjectArrayValue(&value, bad->data(), int32_t(bad->size()));
-        EXPECT_NE(WriteError(group, "tracks", value).find("in array passed to tracks property is not a track"),
-                  std::string::npos);
+        EXPECT_EQ(WriteError(group, "tracks", value), "Entry 0 in array passed to tracks property is not a track");
     }
+    RValue up{};
+    MakeObjectArrayValue(&up, ancestor.data(), 2);
+    EXPECT_EQ(WriteError(child, "tracks", up), "Entry 1 in array passed to tracks property is not a track");
     EXPECT_EQ(Objects(Get(group, "tracks")), ab);
+
+    // A track given twice is linked once.
+    std::vector<QvObjectBase*> twice = {b, a, b};
+    RValue value{};
+    MakeObjectArrayValue(&value, twice.data(), 3);
+    Set(group, "tracks", value);
+    EXPECT_EQ(Objects(Get(group, "tracks")), (std::vector<QvObjectBase*>{b, a}));
+    EXPECT_EQ(a->next, nullptr);
+    // Moving a sub-track into a sequence's list takes it out of its parent's.
+    MakeObjectArrayValue(&value, one.data(), 1);
+    Set(s, "tracks", value);
+    EXPECT_EQ(child->parent, nullptr);
+    EXPECT_TRUE(Objects(Get(a, "tracks")).empty());
+    EXPECT_EQ(Objects(Get(s, "tracks")), one);
+}
+
+TEST_F(SequenceScriptTest, AReplacedClipMaskPartLeavesAndTheNewOneTakesTheClipMaskAsParent)
+{
+    auto* clip = static_cast<CSequenceClipMaskTrack*>(SequenceTrack_Create(kTrackClipMask));
+    CSequenceBaseTrack* first = SequenceTrack_Create(kTrackClipMaskMask);
+    CSequenceBaseTrack* second = SequenceTrack_Create(kTrackClipMaskMask);
+    CSequenceBaseTrack* holder = SequenceTrack_Create(kTrackGroup);
+    holder->AddSubTrack(second);
+    RValue v{};
+    v.kind = VALUE_OBJECT;
+    v.obj = first;
+    Set(clip, "mask", v);
+    EXPECT_EQ(first->parent, clip);
+    v.obj = second;
+    Set(clip, "mask", v);
+    EXPECT_EQ(clip->maskTrack, second);
+    EXPECT_EQ(second->parent, clip);
+    EXPECT_EQ(first->parent, nullptr);
+    EXPECT_EQ(holder->firstSubTrack, nullptr);  // it left the group's list
+    v.obj = clip;
+    EXPECT_EQ(WriteError(clip, "mask", v), "Attempting to set mask track to an invalid value");
+}
+
+TEST_F(SequenceScriptTest, AFrameWriteKeepsTheStoreSorted)
+{
+    CSequence* s = NewSequence("seq");
+    auto* track = static_cast<CSequenceRealTrack*>(SequenceTrack_Create(kTrackReal));
+    s->AddTrack(track);
+    auto* store = track->Keys();
+    for (float f : {1.0f, 5.0f, 9.0f}) ASSERT_TRUE(store->AddKeyframe(f, 1, false, false, Keys<CRealTrackKey>({0})));
+    KeyframeBase* moved = store->keyframes[0];
+    Set(moved, "frame", Real(7));
+    std::vector<float> frames;
+    for (int32_t i = 0; i < store->count; ++i) frames.push_back(store->keyframes[i]->frame);
+    EXPECT_EQ(frames, (std::vector<float>{5, 7, 9}));
+    EXPECT_EQ(store->keyframes[1], moved);
+    EXPECT_EQ(store->FindKeyframeAt(7.5f, 10), 1);
+    Set(moved, "frame", Real(0));
+    EXPECT_EQ(store->keyframes[0], moved);
 }
 
 TEST_F(SequenceScriptTest, KeyframeListsAreReplacedWholeWithKeyframesOfTheirClass)
@@ -499,6 +568,161 @@ TEST_F(SequenceScriptTest, PreparingBindsEventFunctionsAsMethods)
     EXPECT_EQ(bound->eventFunctionName, nullptr);
     EXPECT_EQ(missing->FindMember("event")->real, -1.0);
     EXPECT_EQ(missing->eventFunctionName, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class EvalNodeMatrixTest : public SequenceScriptTest {
+protected:
+    static std::vector<float> Matrix(const TrackEvalNode* node) { return {node->matrix, node->matrix + 16}; }
+    static RValue Reals(std::initializer_list<double> values)
+    {
+        RValue v{};
+        seqaccess::MakeRealArray(&v, std::data(values), int32_t(values.size()));
+        return v;
+    }
+};
+
+TEST_F(EvalNodeMatrixTest, TransformMembersRebuildTheMatrix)
+{
+    auto* node = new TrackEvalNode();
+    Set(node, "posx", Real(10));
+    Set(node, "posy", Real(20));
+    Set(node, "scalex", Real(2));
+    EXPECT_EQ(Matrix(node), (std::vector<float>{2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 0, 1}));
+    EXPECT_EQ(node->overrideFlags, 0);
+    // A given origin is flagged and moves the node by minus itself first.
+    Set(node, "xorigin", Real(3));
+    EXPECT_EQ(node->overrideFlags, kOverrideXOrigin);
+    EXPECT_FLOAT_EQ(node->matrix[12], 10.0f - 2.0f * 3.0f);
+    Set(node, "yorigin", Real(1));
+    EXPECT_EQ(node->overrideFlags, kOverrideXOrigin | kOverrideYOrigin);
+    EXPECT_EQ(WriteError(node, "rotation", Real(90), 0), "trying to index a property which is not an array");
+}
+
+TEST_F(EvalNodeMatrixTest, TheMatrixReadsAndWritesWholeOrByElement)
+{
+    auto* node = new TrackEvalNode();
+    node->posx = 5;
+    const RValue whole = Get(node, "matrix");
+    ASSERT_EQ(whole.Kind(), uint32_t(VALUE_ARRAY));
+    ASSERT_EQ(whole.arr->length, 16);
+    EXPECT_EQ(whole.arr->items[15].real, 1.0);
+    EXPECT_EQ(Get(node, "matrix", 5).real, 1.0);
+    EXPECT_EQ(ReadError(node, "matrix", 16), "trying to access index 16 from an array with 16 elements");
+    EXPECT_EQ(ReadError(node, "matrix", -1), "trying to access index -1 from an array with 16 elements");
+
+    EXPECT_EQ(WriteError(node, "matrix", Reals({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0})),
+              "Invalid array passed to matrix property");
+    EXPECT_EQ(WriteError(node, "matrix", Real(3)), "Invalid array passed to matrix property");
+    EXPECT_EQ(node->writtenParams, 0u);
+    Set(node, "matrix", Reals({3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 7, 8, 0, 1}));
+    EXPECT_EQ(Matrix(node), (std::vector<float>{3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 7, 8, 0, 1}));
+    EXPECT_EQ(node->writtenParams, (1u << 8) | (1u << 14) | (1u << 15) | (1u << 19));
+    EXPECT_EQ(node->posx, 5.0f);  // the members keep their values
+    Set(node, "matrix", Real(9), 13);
+    EXPECT_EQ(node->matrix[13], 9.0f);
+    EXPECT_EQ(WriteError(node, "matrix", Real(1), 16), "Trying to access index 16 from an array with 16 elements");
+}
+
+TEST_F(EvalNodeMatrixTest, AnInstanceFindsItsElementInTheCurrentRoomAndCachesIt)
+{
+    CSequence* s = NewSequence("seq");
+    CSequenceInstance* playing = Sequence_CreateInstance();
+    playing->sequence = s->id;
+    EXPECT_EQ(Get(playing, "elementID").real, -1.0);  // no room
+    CRoom room;
+    g_RunState.currentRoom = &room;
+    RoomLayer* layer = CreateNamedLayer(&room, 0, "L");
+    auto* other = ElementPool_Take<SequenceElement>();
+    AddElementToLayer(&room, layer, other, false);
+    EXPECT_EQ(Get(playing, "elementID").real, -1.0);  // on no layer
+    auto* shown = ElementPool_Take<SequenceElement>();
+    AddElementToLayer(&room, layer, shown, false);
+    shown->sequenceInstanceId = playing->id;
+    EXPECT_EQ(Get(playing, "elementID").real, double(shown->id));
+    EXPECT_EQ(playing->elementID, shown->id);
+    shown->sequenceInstanceId = -1;  // the cache is checked before it is used
+    EXPECT_EQ(Get(playing, "elementID").real, -1.0);
+    EXPECT_EQ(playing->elementID, -1);
+    g_RunState.currentRoom = nullptr;
+    FreeRoomLayers(&room);
+
+    AsyncLoadMapId = 4;
+    EXPECT_EQ(Get(playing, "async_load").real, 4.0);
+    AsyncLoadMapId = -1;
+    EXPECT_EQ(Get(playing, "async_load").real, -1.0);
+    EXPECT_EQ(Get(playing, "event_data").real, double(EventDataMapId));
+}
+
+}  // namespace
+
+namespace {
+
+// The behaviours the property work promises, one accessor at a time.
+TEST_F(SequenceScriptTest, PropertyBehavioursAsGamesSeeThem)
+{
+    // "enabled" false twice adds one tag.
+    CSequenceBaseTrack* track = SequenceTrack_Create(kTrackGroup);
+    Set(track, "enabled", Real(0));
+    Set(track, "enabled", Real(0));
+    ASSERT_NE(track->tags, nullptr);
+    EXPECT_EQ(track->tags->Count(), 1);
+
+    // Channels 3, 0, 1 read back by channel; a key's channel changed from 0 to
+    // 5 stays filed under 0 until the channels are written again.
+    auto* store = new CKeyFrameStore<CRealTrackKey>();
+    ASSERT_TRUE(store->AddKeyframe(0, 1, false, false, Keys<CRealTrackKey>({3, 0, 1})));
+    Keyframe<CRealTrackKey>* frame = store->At(0);
+    std::vector<int32_t> read;
+    for (QvObjectBase* o : Objects(Get(frame, "channels"))) read.push_back(static_cast<CTrackKeyBase*>(o)->channel);
+    EXPECT_EQ(read, (std::vector<int32_t>{0, 1, 3}));
+    CRealTrackKey* zero = frame->channels->Find(0)->value;
+    Set(zero, "channel", Real(5));
+    EXPECT_EQ(frame->channels->Find(0)->value, zero);
+    EXPECT_EQ(frame->channels->Find(5), nullptr);
+    Set(frame, "channels", Get(frame, "channels"));
+    EXPECT_EQ(frame->channels->Find(5)->value, zero);
+    EXPECT_EQ(frame->channels->Find(0), nullptr);
+
+    // "events" with a number in it: refused naming the entry, the texts kept.
+    auto* message = new CMessageEventKey();
+    message->AddMessage("old");
+    RValue events{};
+    events.kind = VALUE_ARRAY;
+    events.arr = NewArrayObject();
+    events.arr->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 2, true));
+    events.arr->length = 2;
+    Script_NewString(&events.arr->items[0], "a");
+    events.arr->items[1] = Real(3);
+    EXPECT_EQ(WriteError(message, "events", events), "Entry 1 in array passed to events property is not a string");
+    ASSERT_EQ(message->messageCount, 1);
+    EXPECT_STREQ(message->messages[0], "old");
+
+    // Colour keys: opaque red reads [1, 1, 0, 0], index 0 gives 1; writing
+    // [0.5, 1, 0, 0] stores red 255 and alpha 127.
+    auto* colour = new CColorTrackKey();
+    colour->colour = int32_t(0xFF0000FFu);
+    const RValue whole = Get(colour, "colour");
+    ASSERT_EQ(whole.Kind(), uint32_t(VALUE_ARRAY));
+    std::vector<double> parts;
+    for (int32_t i = 0; i < whole.arr->length; ++i) parts.push_back(whole.arr->items[i].real);
+    EXPECT_EQ(parts, (std::vector<double>{1, 1, 0, 0}));
+    EXPECT_EQ(Get(colour, "colour", 0).real, 1.0);
+    RValue half{};
+    const double values[] = {0.5, 1, 0, 0};
+    seqaccess::MakeRealArray(&half, values, 4);
+    Set(colour, "colour", half);
+    EXPECT_EQ(uint32_t(colour->colour) & 0xFF, 255u);
+    EXPECT_EQ(uint32_t(colour->colour) >> 24, 127u);
+
+    // "coloradd" 255 sets add red 1 and leaves the multiply alone.
+    auto* node = new TrackEvalNode();
+    Set(node, "coloradd", Real(255));
+    EXPECT_EQ(std::vector<float>(node->coloradd, node->coloradd + 4), (std::vector<float>{1, 0, 0, 0}));
+    EXPECT_EQ(std::vector<float>(node->colormultiply, node->colormultiply + 4), (std::vector<float>{1, 1, 1, 1}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // sequence elements in a room, and the evaluation of track parameters.
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/matrix.h"
 #include "core/memory_manager.h"
@@ -13,6 +14,7 @@
 #include "sequence/eval_node.h"
 #include "sequence/eval_parameters.h"
 #include "sequence/head_position.h"
+#include "sequence/sequence_events.h"
 #include "sequence/sequence_update.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
@@ -407,6 +409,43 @@ TEST_F(SequenceUpdateTest, AGraphicTrackTakesItsSpriteAndOriginOnlyFromEvaluated
     s->length = 30;
     SequenceManager_UpdateAll(&room);
     EXPECT_EQ(node->assetId, -1);
+    Sprite_Free();
+}
+
+TEST_F(SequenceUpdateTest, AGraphicTrackQueuesTheMessageKeysItsSpritesSequenceCrosses)
+{
+    // The sprite's own sequence: frames on its first track, a message at 2.
+    auto* own = new CSequence();
+    root->Add(own);
+    own->length = 4;
+    own->playbackSpeed = 30;
+    auto* frames = new CSequenceSpriteFramesTrack();
+    ASSERT_TRUE(frames->Keys()->AddKeyframe(0, 4, false, false, Keys<CSpriteFramesTrackKey>({0})));
+    own->AddTrack(frames);
+    ASSERT_TRUE(own->messageEventKeyframes->AddKeyframe(2, 0, false, false, Keys<CMessageEventKey>({0})));
+    auto sprite = std::make_unique<CSprite>();
+    sprite->frameCount = 4;
+    sprite->sequence = own;
+    const int32_t index = Sprite_AppendSlot(std::move(sprite));
+
+    CSequence* s = NewSequence(10.0f);  // 30 frames a second at 60: 0.5 a frame
+    auto* g = new CSequenceGraphicTrack();
+    auto* keys = Keys<CGraphicTrackKey>({0});
+    keys->Find(0)->value->spriteIndex = index;
+    ASSERT_TRUE(g->Keys()->AddKeyframe(0, 10, false, false, keys));
+    s->AddTrack(g);
+    CSequenceInstance* inst = InstanceOf(Play(s));
+    std::vector<float> crossedAt;
+    for (int32_t frame = 0; frame < 8; ++frame) {
+        SequenceManager_UpdateAll(&room);
+        for (int32_t i = 0; i < PendingSpriteEvents.count; ++i) {
+            EXPECT_EQ(PendingSpriteEvents.items[i].object, own->messageEventKeyframes->keyframes[0]);
+            EXPECT_EQ(PendingSpriteEvents.items[i].value, inst->id);
+            crossedAt.push_back(inst->headPosition);
+        }
+        Sequence_ClearEventQueue();
+    }
+    EXPECT_EQ(crossedAt, (std::vector<float>{2.5f}));
     Sprite_Free();
 }
 

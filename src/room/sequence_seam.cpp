@@ -1,3 +1,0 @@
-#include "room/sequence_seam.h"
-
-void Sequence_PerformEvent(CSequenceInstance*, int32_t, int32_t) {}

@@ -1,0 +1,4 @@
+push.s "mover created"
+conv.s.v
+call.i show_debug_message, 1
+popz.v

@@ -1,0 +1,14 @@
+; Prints where the sequence put it.
+push.s "mover at "
+conv.s.v
+push.v self.x
+call.i string, 1
+add.v.v
+push.s ", "
+conv.s.v
+add.v.v
+push.v self.y
+call.i string, 1
+add.v.v
+call.i show_debug_message, 1
+popz.v
