@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/value.h"
+#include "data/builtins_file_common.h"
 #include "data/builtins_file_system.h"
 #include "data/builtins_http.h"
 #include "data/builtins_json.h"
@@ -24,24 +25,9 @@ namespace {
 
 IniFile* s_iniFile = nullptr;
 
-void SetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-    result.real = value;
-}
-
-void SetString(RValue& result, const char* text)
-{
-    CreateStringValue(&result, text);
-}
-
-// Null for an argument the call did not pass.
-const char* ArgString(int32_t argc, RValue* args, int i)
-{
-    return i < argc ? GetArgString(args, i) : nullptr;
-}
+using file_builtins::ArgString;
+using file_builtins::SetReal;
+using file_builtins::SetString;
 
 std::string Format(const char* format, double value)
 {

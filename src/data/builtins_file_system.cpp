@@ -13,6 +13,7 @@
 #include "core/memory_manager.h"
 #include "core/support.h"
 #include "core/value.h"
+#include "data/builtins_file_common.h"
 #include "data/csv_load.h"
 #include "data/file_sandbox.h"
 #include "data/file_whole.h"
@@ -29,23 +30,9 @@ bool s_findActive = false;
 
 constexpr size_t kCopyBlock = 4096;
 
-void SetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-    result.real = value;
-}
-
-void SetString(RValue& result, const char* text)
-{
-    CreateStringValue(&result, text ? text : "");
-}
-
-const char* ArgString(int32_t argc, RValue* args, int i)
-{
-    return i < argc ? GetArgString(args, i) : nullptr;
-}
+using file_builtins::ArgString;
+using file_builtins::SetReal;
+using file_builtins::SetString;
 
 // A tracked text from the core helpers, copied out and freed.
 std::string TakeText(char* text)
