@@ -55,6 +55,7 @@
 #include "game/room_transitions.h"
 #include "game/run_state.h"
 #include "game/timelines.h"
+#include "gfx/effects_manager.h"
 #include "gfx/startup_seam.h"
 #include "input/gestures.h"
 #include "input/io_state.h"
@@ -228,7 +229,7 @@ void RunStartUpSteps()
     KV_STEP(GlobalVarFlags_Reset());
     StartupConsole->Output("PrepareGame()\n");
     if (!KV_STEP(PrepareGame())) return;
-    KV_STEP(EffectsManager_Init());
+    KV_STEP(EffectsManager::Init());
     StartupConsole->Output("Run_Start\n");
     KV_STEP(MainLoop_Enter());
     KV_STEP(Audio_PostSystemStatus());
@@ -310,7 +311,7 @@ void RunShutdownSteps()
     KV_STEP(Profiler_Shutdown());
     KV_STEP(Graphics_ShutdownDisplay());
     KV_STEP(MainWindow_Destroy());
-    KV_STEP(EffectsManager_Shutdown());
+    KV_STEP(EffectsManager::Shutdown());
     KV_STEP(GC_PreShutdown());
     KV_STEP(BufferAsync_Reset());  // a group still open at the end
     KV_STEP(Buffers_Shutdown());
