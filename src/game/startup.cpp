@@ -20,6 +20,7 @@
 #include "core/memory_manager.h"
 #include "core/string_record.h"
 #include "core/timing.h"
+#include "data/buffer_async.h"
 #include "data/buffer_table.h"
 #include "data/builtins_ds.h"
 #include "data/ds_pools.h"
@@ -319,6 +320,7 @@ void RunShutdownSteps()
     KV_STEP(MainWindow_Destroy());
     KV_STEP(EffectsManager::Shutdown());
     KV_STEP(GC_PreShutdown());
+    KV_STEP(BufferAsync_Reset());  // a group still open at the end
     KV_STEP(Buffers_Shutdown());
     KV_STEP(GC_Shutdown());
     KV_STEP(Ds_FreeAll());
