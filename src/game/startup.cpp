@@ -28,7 +28,8 @@
 #include "data/file_slots.h"
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
-#include "debug/startup_seam.h"
+#include "debug/debugger_link.h"
+#include "debug/profiler_link_seam.h"
 #include "gfx/display.h"
 #include "gfx/camera.h"
 #include "gfx/game_window.h"
@@ -165,15 +166,20 @@ void StartDebugServer()
     if (g_GameData.debuggerDisabled) return;
     if (!g_CommandLine.debugMode) g_IniOptions.debugServer = true;
     if (g_CommandLine.debugMode && !g_IniOptions.debugServer && !GameVersion2Flag) return;
-    if (DebugServer_Exists()) return;
+    if (Debug_LinkExists()) return;
     OutputConsole->Output("Start debug server2\n");
-    if (KV_STEP(DebugServer_Start(DebugServer_BindAddress(), g_IniOptions.debuggerPort))) {
+    const bool announce = !g_IniOptions.debuggerHost.empty();
+    Debug_Configure(announce ? g_IniOptions.debuggerHost.c_str() : nullptr,
+                    g_IniOptions.debuggerPortGiven ? g_IniOptions.debuggerPort : 0, DebugServer_BindAddress(),
+                    static_cast<int32_t>(g_GameData.debuggerPort));
+    g_DebugLink.link = new DbgServer(false);
+    if (KV_STEP(Debug_CreateServer())) {
         if (!GameVersion2Flag) ConsoleForwarding = true;
-        DebugServer_Announce();
+        DebuggerCreateIPSocket();
         WaitForDebugger = true;
     } else {
         OutputConsole->Output("[DbgServer]Failed\n");
-        DebugServer_Destroy();
+        Debug_DestroyLink();
     }
 }
 
@@ -211,6 +217,7 @@ void RunStartUpSteps()
     StartupConsole->Output("Part Create Textures\n");
     KV_STEP(Particle_CreateTextures());
     StartupConsole->Output("Debug Init Remote Interface\n");
+    KV_STEP(Debug_InitRemoteInterface());
     StartupConsole->Output("VM Init\n");
     KV_STEP(Breakpoint_ClearAll());
     KV_STEP(StartDebugServer());
