@@ -14,6 +14,7 @@
 #include "game/event_types.h"
 #include "game/run_state.h"
 #include "net/frame_net_seam.h"
+#include "net/platform_services.h"
 #include "platform/mutex.h"
 #include "sequence/sequence_events.h"
 
@@ -231,7 +232,7 @@ void AsyncRequests_FreeAll()
 
 void HandleHttpResults()
 {
-    PushNotifications_Process();
+    Push_Update();
     ScriptCallbacks_Process();
     Http_Process();
     MutexLock<GlobalMutex> http(s_httpMutex);

@@ -19,6 +19,7 @@
 #include "game/options.h"
 #include "game/timelines.h"
 #include "gfx/camera.h"
+#include "gfx/effect_info.h"
 #include "gfx/shader_table.h"
 #include "gfx/texture_groups.h"
 #include "gfx/texture_table.h"
@@ -152,6 +153,11 @@ bool ReadShaders(Walk& w, const ChunkRef& c, std::string* error)
     return SHDR_Load(w.image, w.size, c.data, c.size, error);
 }
 
+bool ReadEffects(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return FEDS_Load(w.image, w.size, c.data, c.size, error);
+}
+
 bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
 
 // Sounds are read only when the game uses the new audio system.
@@ -219,7 +225,7 @@ const ChunkRow kChunkTable[] = {
     {"TGIN", ReadTextureGroups},
     {"CODE", ReadCode},
     {"FUNC", ReadFunctions},
-    {"FEDS", NotYetRead},      // effect descriptions
+    {"FEDS", ReadEffects},
     {"TXTR", ReadTextures},
     {"AUDO", ReadEmbeddedAudio},
     {"KVEN", ReadGameEndCode},

@@ -67,6 +67,7 @@ bool PackBackgrounds(PackContext& ctx, json_object* list);
 bool PackFonts(PackContext& ctx, json_object* list);
 bool PackPaths(PackContext& ctx, json_object* list);
 bool PackShaders(PackContext& ctx, json_object* list);
+bool PackEffects(PackContext& ctx, json_object* list);
 bool PackCurves(PackContext& ctx, json_object* list);
 bool PackSequences(PackContext& ctx, json_object* list);
 // One sequence record (the "sequences" entries, a sprite's "sequence").
