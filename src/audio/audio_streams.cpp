@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "audio/audio_groups_seam.h"
+#include "audio/audio_groups.h"
 #include "audio/ogg_audio.h"
 #include "audio/ogg_decode.h"
 #include "audio/sound_assets.h"

@@ -2,7 +2,7 @@
 
 #include "audio/audio_emitters.h"
 #include "audio/audio_gain.h"
-#include "audio/audio_groups_seam.h"
+#include "audio/audio_groups.h"
 #include "audio/audio_listener.h"
 #include "audio/audio_recording.h"
 #include "audio/gain_fade.h"

@@ -1,10 +1,7 @@
 // The audio built-ins: thin argument readers over the audio layer's back
 // ends. Every handler does nothing under "-noaudio" (the result stays
-// undefined), except "audio_stop_recording".
-//
-// Minimal: only the buffer-sound, play-queue, recording, stream, sync-group
-// and debug-switch built-ins are registered; the rest of the family comes
-// with the audio built-ins.
+// undefined), except "audio_stop_recording". This file holds the buffer-sound,
+// play-queue, recording, stream, sync-group and debug-switch rows.
 #include "audio/builtins_audio.h"
 
 #include "audio/audio_recording.h"
@@ -166,6 +163,9 @@ void F_AudioSyncGroupIsPlaying(RValue& result, CInstance*, CInstance*, int32_t a
 
 void InitSoundFunctions()
 {
+    InitSoundEmitterFunctions();
+    InitSoundVoiceFunctions();
+    InitSoundGroupFunctions();
     RegisterBuiltinFunction("audio_create_buffer_sound", F_AudioCreateBufferSound, 6, 0);
     RegisterBuiltinFunction("audio_free_buffer_sound", F_AudioFreeBufferSound, 1, 0);
     RegisterBuiltinFunction("audio_create_play_queue", F_AudioCreatePlayQueue, 3, 0);
@@ -188,4 +188,5 @@ void InitSoundFunctions()
     RegisterBuiltinFunction("audio_sync_group_is_playing", F_AudioSyncGroupIsPlaying, 1, 0);
     RegisterBuiltinFunction("audio_sync_group_debug", F_AudioSyncGroupDebug, 1, 0);
     RegisterBuiltinFunction("audio_debug", F_AudioDebug, 1, 0);
+    InitSoundMusicFunctions();
 }

@@ -1,7 +1,7 @@
 #include "audio/voices.h"
 
 #include "audio/audio_emitters.h"
-#include "audio/audio_groups_seam.h"
+#include "audio/audio_groups.h"
 #include "audio/audio_listener.h"
 #include "audio/mixer_interface.h"
 #include "audio/ogg_audio.h"

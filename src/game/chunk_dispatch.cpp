@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/audio_groups.h"
 #include "audio/sound_assets.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
@@ -166,6 +167,12 @@ bool ReadSounds(Walk& w, const ChunkRef& c, std::string* error)
     return Audio_Load(w.image, w.size, c.data, c.size, error);
 }
 
+bool ReadAudioGroups(Walk& w, const ChunkRef& c, std::string* error)
+{
+    if (!g_Options.loadAudioGroups) return true;
+    return AudioGroup_Load(w.image, w.size, c.data, c.size, error);
+}
+
 bool ReadEmbeddedAudio(Walk& w, const ChunkRef& c, std::string* error)
 {
     if (!g_Options.loadAudioGroups) return true;
@@ -199,7 +206,7 @@ const ChunkRow kChunkTable[] = {
     {"LANG", ReadLanguages},
     {"EXTN", NotYetRead},      // extension packages
     {"SOND", ReadSounds},
-    {"AGRP", NotYetRead},      // audio groups (when the options ask for them)
+    {"AGRP", ReadAudioGroups},
     {"SPRT", ReadSprites},
     {"BGND", ReadBackgrounds},
     {"PATH", ReadPaths},

@@ -61,6 +61,7 @@ bool PackRooms(PackContext& ctx, json_object* list);
 bool PackRoomOrder(PackContext& ctx, json_object* list);
 bool PackOptions(PackContext& ctx, json_object* options);
 bool PackSounds(PackContext& ctx, json_object* list);
+bool PackAudioGroups(PackContext& ctx, json_object* list);
 bool PackSprites(PackContext& ctx, json_object* list);
 bool PackBackgrounds(PackContext& ctx, json_object* list);
 bool PackFonts(PackContext& ctx, json_object* list);

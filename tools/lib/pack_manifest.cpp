@@ -313,6 +313,7 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, const 
     json_object* scripts = top.Array("scripts");
     json_object* order = top.Array("roomOrder");
     json_object* sounds = top.Array("sounds");
+    json_object* audioGroups = top.Array("audioGroups");
     json_object* sprites = top.Array("sprites");
     json_object* backgrounds = top.Array("backgrounds");
     json_object* fonts = top.Array("fonts");
@@ -339,6 +340,7 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, const 
     if (timelines && !PackTimelines(ctx, timelines)) return fail();
     if (rooms && !PackRooms(ctx, rooms)) return fail();
     if (sounds && !PackSounds(ctx, sounds)) return fail();
+    if (audioGroups && !PackAudioGroups(ctx, audioGroups)) return fail();
     if (sprites && !PackSprites(ctx, sprites)) return fail();
     if (backgrounds && !PackBackgrounds(ctx, backgrounds)) return fail();
     if (fonts && !PackFonts(ctx, fonts)) return fail();
