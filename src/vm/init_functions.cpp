@@ -12,6 +12,7 @@
 #include "gfx/shader_table.h"
 #include "gfx/vertex_buffer.h"
 #include "gfx/vertex_format.h"
+#include "input/builtins_dialog.h"
 #include "input/builtins_gamepad.h"
 #include "input/builtins_gesture.h"
 #include "net/builtins_network.h"
@@ -44,7 +45,7 @@ const FunctionFamily kFamilies[] = {
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
     {"Resource..", {InitResourceFunctions}},
-    {"Interaction..", {RegisterGestureBuiltins}},  // keyboard, mouse, dialogs, then gesture settings
+    {"Interaction..", {RegisterDialogBuiltins, RegisterGestureBuiltins}},  // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {Init3DFunctions}},
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
