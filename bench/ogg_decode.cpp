@@ -5,6 +5,10 @@
 // BM_DecompressOgg60s: the whole-sound decode of a 60-second 44,100 Hz stereo
 // sound into one mixer buffer, as a sound marked for decompression on load.
 //
+// BM_SyncGroupMixChannels: OggSyncThread::MixChannels of a sync group of 32
+// stereo 44,100 Hz layers of which 16 are silent (not decoded), per 16,384-
+// byte block (4,096 frames, about 93 ms of sound).
+//
 // The sines are encoded once per run by the tests' Ogg helper program.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -13,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,9 +27,11 @@
 #include "audio/mixer_panning.h"
 #include "audio/ogg_channel.h"
 #include "audio/ogg_decode.h"
+#include "audio/ogg_sync_thread.h"
 #include "audio/sound_assets.h"
 #include "bench_wiring.h"
 #include "core/console.h"
+#include "platform/thread.h"
 
 namespace {
 
@@ -116,5 +123,44 @@ void BM_DecompressOgg60s(benchmark::State& state)
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_DecompressOgg60s)->Unit(benchmark::kMillisecond);
+
+void BM_SyncGroupMixChannels(benchmark::State& state)
+{
+    MakeContext();
+    static const std::vector<uint8_t> ogg = EncodeStereo(10 * 44100);
+    if (ogg.empty()) {
+        state.SkipWithError("the Ogg helper did not run");
+        return;
+    }
+    constexpr int32_t kLayers = 32;
+    std::vector<SoundAsset> sounds(kLayers);
+    OggSyncThread group(true);
+    if (!group.Start(0, kLayers)) {
+        state.SkipWithError("the group did not start");
+        return;
+    }
+    for (int32_t i = 0; i < kLayers; ++i) {
+        sounds[size_t(i)].compressed = true;
+        sounds[size_t(i)].compressedData = ogg.data();
+        sounds[size_t(i)].compressedSize = uint32_t(ogg.size());
+        sounds[size_t(i)].gain = i % 2 == 0 ? 0.5f : 0.0f;
+        group.AddSound(&sounds[size_t(i)], true, 0.0f, 1);
+    }
+    // The group's thread opens every layer and queues its first two blocks;
+    // on a device that never mixes it then idles, and the benchmark mixes.
+    group.RequestPlay();
+    for (int i = 0; i < 5000 && group.QueuedFrames() < 2 * 4096; ++i) Platform_Sleep(1);
+    int64_t position = group.QueuedFrames();
+    for (auto _ : state) {
+        group.SetCurrentHalf(0);
+        std::memset(group.MixHalf(0), 0, 16384);
+        group.SetQueuedFrames(position);
+        group.MixChannels(kLayers, true);
+        position += 4096;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 16384);
+    group.Stop();
+}
+BENCHMARK(BM_SyncGroupMixChannels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,6 +28,7 @@ set(KORVELT_USED_DEPENDENCIES
   tremor
   box2d
   freetype
+  curl
 )
 
 # name -> pkg-config module

@@ -1,6 +1,7 @@
-// libFuzzer target over the SOND and AUDO readers: the input is a data file
-// whose chunks are walked; SOND goes to Audio_Load and AUDO to Audio_WAVs,
-// then every sound is prepared (WAVE entries become mixer buffers over the
+// libFuzzer target over the SOND, AGRP and AUDO readers: the input is a data
+// file whose chunks are walked; SOND goes to Audio_Load, AGRP to
+// AudioGroup_Load and AUDO to Audio_WAVs, then the groups get their sound
+// lists, every sound is prepared (WAVE entries become mixer buffers over the
 // input in place) and asked for its length. Nothing may be read outside the
 // input, whatever its counts, offsets and byte counts say.
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/audio_groups.h"
 #include "audio/mixer_interface.h"
 #include "audio/mixer_panning.h"
 #include "audio/sound_assets.h"
@@ -33,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool ok = true;
     while (ok && walker.Next(&chunk, &error)) {
         if (std::memcmp(chunk.tag, "SOND", 4) == 0) ok = Audio_Load(bytes.get(), size, chunk.data, chunk.size, &error);
+        if (std::memcmp(chunk.tag, "AGRP", 4) == 0)
+            ok = AudioGroup_Load(bytes.get(), size, chunk.data, chunk.size, &error);
         if (std::memcmp(chunk.tag, "AUDO", 4) == 0)
             ok = Audio_WAVs(bytes.get() + chunk.data, chunk.size, bytes.get(), size, 0, &error);
     }
@@ -42,9 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Audio_SoundLength(i);
             Audio_GetName(i);
         }
+        for (int32_t g = 0; g < AudioGroup_Count(); ++g) {
+            AudioGroup_Name(g);
+            g_AudioGroupManager.IsLoaded(g);
+        }
     }
     // The buffers refer to the input: they go before it does.
     Audio_ClearSounds();
+    g_AudioGroupManager.Clear();
     alGetError();
     return 0;
 }

@@ -73,5 +73,8 @@ int main(int argc, char** argv)
     const size_t dot = target.find_last_of('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string debugTarget = (hasExtension ? target.substr(0, dot) : target) + ".qvdebug";
+    const std::string targetFolder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    for (const auto& [name, fileBytes] : writer.sideFiles)
+        if (!WriteWhole(targetFolder + name, fileBytes)) return 1;
     return WriteWhole(target, bytes) && WriteWhole(debugTarget, debug) ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/audio_emitters.h"
-#include "audio/audio_groups_seam.h"
+#include "audio/audio_groups.h"
 #include "audio/audio_tick.h"
 #include "audio/gain_fade.h"
 #include "audio/mixer_interface.h"

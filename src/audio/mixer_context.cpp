@@ -1,7 +1,7 @@
 // Devices, contexts, the current context and the error state.
 #include <cstdlib>
 
-#include "audio/capture_devices_seam.h"
+#include "audio/capture_device.h"
 #include "audio/mixer_interface.h"
 #include "core/console.h"
 

@@ -29,6 +29,18 @@ void SetListenerMask(uint32_t mask);
 const char* alcGetString(ALCdevice_struct* device, int32_t parameter);
 void alcGetIntegerv(ALCdevice_struct* device, int32_t parameter, int32_t count, int32_t* output);
 
+// ---- capture (no context mutex) -------------------------------------------------
+// Opens a device of the capture name list (only the name is used); null when
+// it is not listed or cannot open. The stream runs; samples are silence until
+// alcCaptureStart.
+ALCdevice_struct* alcCaptureOpenDevice(const char* name, uint32_t frequency, int32_t format, int32_t bufferSize);
+// Stops capture, closes the stream and deletes the device.
+bool alcCaptureCloseDevice(ALCdevice_struct* device);
+void alcCaptureStart(ALCdevice_struct* device);
+void alcCaptureStop(ALCdevice_struct* device);
+// Moves up to `samples` 16-bit samples out of the device's ring.
+void alcCaptureSamples(ALCdevice_struct* device, void* buffer, int32_t samples);
+
 // ---- buffers ------------------------------------------------------------------
 void alGenBuffers(int32_t n, uint32_t* ids);
 void alDeleteBuffers(int32_t n, const uint32_t* ids);

@@ -21,6 +21,7 @@ void COggAudio::Init(int32_t threads, int32_t sources)
 
 void COggAudio::Shutdown()
 {
+    groups_.clear();  // each group stops its thread as it goes
     for (auto& t : threads_) t->Stop();
     threads_.clear();
     channelCount_ = 0;
@@ -54,7 +55,10 @@ int32_t COggAudio::PlaySound(int32_t source, SoundAsset* sound, bool loop, float
                              sound->fileName.c_str());
         return -1;
     }
-    if (syncGroup != -1) return -1;
+    if (syncGroup != -1) {
+        OggSyncThread* group = SyncGroup(syncGroup);
+        return group ? group->AddSound(sound, loop, startSeconds, mask) : -1;
+    }
     OggThread* t = RunningThread(source);
     if (!t) return -1;
     const int32_t index = source / int32_t(threads_.size());
@@ -147,8 +151,14 @@ void COggAudio::SeekSound(int32_t source, float seconds)
 
 SOggChannel* COggAudio::FindChannel(int32_t source, int32_t syncGroup)
 {
-    // Sync groups' channels carry no source index, so none matches a source.
-    if (syncGroup != -1) return nullptr;
+    if (syncGroup != -1) {
+        // Group channels carry no source index, so none matches a real source.
+        OggSyncThread* group = SyncGroup(syncGroup);
+        if (!group) return nullptr;
+        for (int32_t i = 0; i < group->ChannelCount(); ++i)
+            if (group->Channel(i)->sourceIndex == source) return group->Channel(i);
+        return nullptr;
+    }
     return ChannelOf(source, nullptr);
 }
 
@@ -166,6 +176,14 @@ void COggAudio::Resume() { g_OggSuspended = false; }
 
 bool COggAudio::PlaysSound(const SoundAsset* sound)
 {
+    for (auto& g : groups_) {
+        if (!g) continue;
+        MutexLock<Mutex> lock(g->Lock());
+        for (int32_t i = 0; i < g->ChannelCount(); ++i) {
+            const SOggChannel* c = g->Channel(i);
+            if (c->active.load() && (c->sound == sound || c->pendingSound == sound)) return true;
+        }
+    }
     for (auto& t : threads_) {
         if (!t->IsRunning()) continue;
         MutexLock<Mutex> lock(t->Lock());
@@ -203,4 +221,70 @@ void COggAudio::Tick(std::vector<std::unique_ptr<SoundVoice>>& voices)
         SoundAsset* s = streams[slot].get();
         if (s && s->destroyed && !PlaysSound(s)) streams[slot].reset();
     }
+    for (size_t slot = 0; slot < groups_.size(); ++slot) {
+        OggSyncThread* g = groups_[slot].get();
+        if (!g) continue;
+        const std::string text = g->TakeMessages();
+        if (!text.empty()) {
+            DebugConsole->Output("ThreadIndex:(%d): ", int(slot));
+            DebugConsole->Output("%s", text.c_str());
+        }
+        if (g->IsFinished()) groups_[slot].reset();
+    }
+}
+
+int32_t COggAudio::CreateSyncGroup(bool looping)
+{
+    size_t slot = 0;
+    while (slot < groups_.size() && groups_[slot]) ++slot;
+    if (slot == groups_.size()) groups_.emplace_back();
+    auto group = std::make_unique<OggSyncThread>(looping);
+    // A group has as many channels as one decode thread.
+    const int32_t perThread = threads_.empty() ? 32 : channelCount_ / int32_t(threads_.size());
+    group->Start(int32_t(slot), perThread > 0 ? perThread : 32);
+    groups_[slot] = std::move(group);
+    return int32_t(slot);
+}
+
+OggSyncThread* COggAudio::SyncGroup(int32_t index)
+{
+    if (index < 0 || size_t(index) >= groups_.size()) return nullptr;
+    return groups_[size_t(index)].get();
+}
+
+void COggAudio::DestroySyncGroup(int32_t index)
+{
+    if (SyncGroup(index)) groups_[size_t(index)].reset();
+}
+
+void COggAudio::PlaySyncGroup(int32_t index)
+{
+    if (OggSyncThread* g = SyncGroup(index)) g->RequestPlay();
+}
+
+void COggAudio::StopSyncGroup(int32_t index)
+{
+    if (OggSyncThread* g = SyncGroup(index)) g->RequestStop();
+}
+
+void COggAudio::PauseSyncGroup(int32_t index)
+{
+    if (OggSyncThread* g = SyncGroup(index)) g->RequestPause();
+}
+
+void COggAudio::ResumeSyncGroup(int32_t index)
+{
+    if (OggSyncThread* g = SyncGroup(index)) g->RequestResume();
+}
+
+bool COggAudio::SyncGroupIsPlaying(int32_t index)
+{
+    OggSyncThread* g = SyncGroup(index);
+    return g && g->IsPlaying();
+}
+
+double COggAudio::SyncGroupPosition(int32_t index)
+{
+    OggSyncThread* g = SyncGroup(index);
+    return g ? g->Position() : -1.0;
 }

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "audio/audio_groups_seam.h"
+#include "audio/audio_groups.h"
 #include "audio/mixer_interface.h"
+#include "audio/ogg_audio.h"
 #include "audio/ogg_decode.h"
 #include "audio/voices.h"
 #include "audio/wave_reader.h"
@@ -48,6 +49,10 @@ SoundAsset* Slot(const Table& table, int32_t i)
 
 void Audio_ClearSounds()
 {
+    // Sync groups read their layers' records from their own thread.
+    g_OggAudio.DestroySyncGroups();
+    // Group load threads prepare records, and group files hold their bytes.
+    g_AudioGroupManager.ForgetSounds();
     // The buffers of the assets refer to the image's samples in place.
     for (auto& asset : g_SoundTables.assets) {
         if (asset && asset->alBuffer > 0) {
@@ -157,6 +162,7 @@ void Audio_PrepareSound(SoundAsset* r, int32_t group)
 bool Audio_Prepare()
 {
     if (!Audio_IsActive()) return true;
+    g_AudioGroupManager.AddSounds();
     for (auto& asset : g_SoundTables.assets)
         if (asset && asset->audioGroup == 0) Audio_PrepareSound(asset.get(), 0);
     return true;

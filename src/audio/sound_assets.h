@@ -40,6 +40,10 @@ struct SoundAsset {
     float trackPosition = 0.0f;
     int32_t audioGroup = 0;
     bool isQueue = false;
+    // A play queue's sample layout: "buffer_u8" 1 or "buffer_s16" 4, and
+    // 0 mono, 1 stereo, 2 3D (played as mono).
+    int32_t dataType = 0;
+    int32_t channelFormat = 0;
 
     // Streamed or compressed sounds play through the Ogg decoder.
     bool PlaysThroughOgg() const { return streamed || compressed; }

@@ -1,11 +1,12 @@
 #include "audio/voices.h"
 
 #include "audio/audio_emitters.h"
-#include "audio/audio_groups_seam.h"
+#include "audio/audio_groups.h"
 #include "audio/audio_listener.h"
 #include "audio/mixer_interface.h"
 #include "audio/ogg_audio.h"
 #include "audio/ogg_decode.h"
+#include "audio/play_queues.h"
 #include "audio/sound_assets.h"
 #include "core/console.h"
 
@@ -150,6 +151,16 @@ int32_t Audio_VoiceSoundId(int32_t voiceId)
 
 uint32_t Audio_VoiceSource(const SoundVoice* v) { return SourceOf(v); }
 
+void Audio_SetUpPlainSource(uint32_t s, float gain, float pitch)
+{
+    alSourcef(s, AL_MAX_DISTANCE, 100000.0f);
+    alSourcef(s, AL_GAIN, gain);
+    alSourcef(s, AL_PITCH, pitch);
+    alSourcei(s, AL_SOURCE_RELATIVE, 1);
+    alSource3f(s, AL_POSITION, 0, 0, 0);
+    alSource3f(s, AL_VELOCITY, 0, 0, 0);
+}
+
 SoundAsset* Audio_PlayableRecord(int32_t soundId, int32_t unloadedResult, int32_t* result)
 {
     SoundAsset* r = Audio_GetSound(soundId);
@@ -191,13 +202,7 @@ int32_t Audio_PlaySimpleSound(int32_t soundId, double priority, double loop)
     if (const int32_t error = alGetError()) DebugConsole->Output("Error before playing sample %d\n", error);
     Audio_SetUpVoice(v, soundId, float(priority), loop > 0);
     v->listenerMask = g_VoicePool.listenerMask;
-    const uint32_t s = SourceOf(v);
-    alSourcef(s, AL_MAX_DISTANCE, 100000.0f);
-    alSourcef(s, AL_GAIN, r->gain);
-    alSourcef(s, AL_PITCH, r->pitch);
-    alSourcei(s, AL_SOURCE_RELATIVE, 1);
-    alSource3f(s, AL_POSITION, 0, 0, 0);
-    alSource3f(s, AL_VELOCITY, 0, 0, 0);
+    Audio_SetUpPlainSource(SourceOf(v), r->gain, r->pitch);
     Audio_StartVoice(r, v);
     if (const int32_t error = alGetError()) DebugConsole->Output("Error playing simple sound %d\n", error);
     return v->voiceId;
@@ -275,6 +280,7 @@ void Audio_ReleaseVoice(SoundVoice* v)
     v->inUse = false;
     v->softStop = 0;
     v->hardStopPending = false;
+    if (IsQueueId(v->soundId)) Audio_UnqueueProcessed(v, v->soundId, 1);
     alSourcei(SourceOf(v), AL_BUFFER, 0);
 }
 

@@ -66,6 +66,9 @@ SoundAsset* Audio_PlayableRecord(int32_t soundId, int32_t unloadedResult, int32_
 // A fresh voice id and the play's settings; the voice leaves any emitter.
 void Audio_SetUpVoice(SoundVoice* voice, int32_t soundId, float priority, bool loop);
 uint32_t Audio_VoiceSource(const SoundVoice* voice);
+// A source placed on the listener (relative, at the origin, still, far
+// reaching) with the record's gain and pitch: plain plays and play queues.
+void Audio_SetUpPlainSource(uint32_t source, float gain, float pitch);
 
 
 void Audio_StopVoice(SoundVoice* voice, bool immediate);

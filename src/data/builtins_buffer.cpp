@@ -9,6 +9,7 @@
 #include "core/console.h"
 #include "core/value.h"
 #include "data/buffer.h"
+#include "data/buffer_async.h"
 #include "data/buffer_table.h"
 #include "gfx/padded_args.h"
 #include "objmodel/standard_setup.h"
@@ -188,10 +189,6 @@ void F_BufferLoadPartial(RValue&, CInstance*, CInstance*, int32_t argc, RValue* 
     buffer->Load(GetArgString(args, 1), GetArgInt32(args, 2), GetArgInt32(args, 3), GetArgInt32(args, 4));
 }
 
-// The asynchronous save, load and group rows: not available yet, they do
-// nothing and answer -1.
-void F_BufferAsyncUnavailable(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { StdSetReal(&result, -1.0); }
-
 void F_BufferCopy(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
     PaddedArgs<5> padded(argc, given);
@@ -313,6 +310,7 @@ IBuffer* BufferArgument(RValue* args, int i)
 
 void InitBufferFunctions()
 {
+    BufferAsync_Reset();
     // "Buffer_Alloc" guards the table from its first use; the frame lock
     // "g_pBufferMutex" is the main loop's own.
     RegisterBuiltinFunction("buffer_create", F_BufferCreate, 3, 0);
@@ -327,11 +325,11 @@ void InitBufferFunctions()
     RegisterBuiltinFunction("buffer_load", F_BufferLoad, 1, 0);
     RegisterBuiltinFunction("buffer_load_ext", F_BufferLoadExt, 3, 0);
     RegisterBuiltinFunction("buffer_load_partial", F_BufferLoadPartial, 5, 0);
-    RegisterBuiltinFunction("buffer_save_async", F_BufferAsyncUnavailable, 4, 0);
-    RegisterBuiltinFunction("buffer_load_async", F_BufferAsyncUnavailable, 4, 0);
-    RegisterBuiltinFunction("buffer_async_group_begin", F_BufferAsyncUnavailable, 1, 0);
-    RegisterBuiltinFunction("buffer_async_group_end", F_BufferAsyncUnavailable, 0, 0);
-    RegisterBuiltinFunction("buffer_async_group_option", F_BufferAsyncUnavailable, 2, 0);
+    RegisterBuiltinFunction("buffer_save_async", F_BufferSaveAsync, 4, 0);
+    RegisterBuiltinFunction("buffer_load_async", F_BufferLoadAsync, 4, 0);
+    RegisterBuiltinFunction("buffer_async_group_begin", F_BufferAsyncGroupBegin, 1, 0);
+    RegisterBuiltinFunction("buffer_async_group_end", F_BufferAsyncGroupEnd, 0, 0);
+    RegisterBuiltinFunction("buffer_async_group_option", F_BufferAsyncGroupOption, 2, 0);
     RegisterBuiltinFunction("buffer_copy", F_BufferCopy, 5, 0);
     RegisterBuiltinFunction("buffer_exists", F_BufferExists, 1, 0);
     RegisterBuiltinFunction("buffer_get_type", F_BufferGetType, 1, 0);

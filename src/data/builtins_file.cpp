@@ -8,6 +8,9 @@
 #include <string>
 
 #include "core/value.h"
+#include "data/builtins_file_common.h"
+#include "data/builtins_file_system.h"
+#include "data/builtins_http.h"
 #include "data/builtins_json.h"
 #include "data/file_handles.h"
 #include "data/file_slots.h"
@@ -22,24 +25,9 @@ namespace {
 
 IniFile* s_iniFile = nullptr;
 
-void SetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-    result.real = value;
-}
-
-void SetString(RValue& result, const char* text)
-{
-    CreateStringValue(&result, text);
-}
-
-// Null for an argument the call did not pass.
-const char* ArgString(int32_t argc, RValue* args, int i)
-{
-    return i < argc ? GetArgString(args, i) : nullptr;
-}
+using file_builtins::ArgString;
+using file_builtins::SetReal;
+using file_builtins::SetString;
 
 std::string Format(const char* format, double value)
 {
@@ -335,9 +323,7 @@ struct FileBuiltin {
     int32_t argumentCount;
 };
 
-// Registration order gives the function indices: keep it. The file, folder,
-// file-name and HTTP built-ins of the family join this table in their
-// places when they are built.
+// Registration order gives the function indices: keep it.
 const FileBuiltin kFileBuiltins[] = {
     {"file_bin_open", F_FileBinOpen, 2},
     {"file_bin_rewrite", F_FileBinRewrite, 1},
@@ -360,6 +346,26 @@ const FileBuiltin kFileBuiltins[] = {
     {"file_text_write_string", F_FileTextWriteString, 2},
     {"file_text_write_real", F_FileTextWriteReal, 2},
     {"file_text_writeln", F_FileTextWriteln, 1},
+    {"file_exists", F_FileExists, 1},
+    {"file_delete", F_FileDelete, 1},
+    {"file_rename", F_FileRename, 2},
+    {"file_copy", F_FileCopy, 2},
+    {"directory_exists", F_DirectoryExists, 1},
+    {"directory_create", F_DirectoryCreate, 1},
+    {"directory_destroy", F_DirectoryDestroy, 1},
+    {"file_find_first", F_FileFindFirst, 2},
+    {"file_find_next", F_FileFindNext, 0},
+    {"file_find_close", F_FileFindClose, 0},
+    {"file_attributes", F_FileAttributes, 2},
+    {"filename_name", F_FilenameName, 1},
+    {"filename_path", F_FilenamePath, 1},
+    {"filename_dir", F_FilenameDir, 1},
+    {"filename_drive", F_FilenameDrive, 1},
+    {"filename_ext", F_FilenameExt, 1},
+    {"filename_change_ext", F_FilenameChangeExt, 2},
+    {"parameter_count", F_ParameterCount, 0},
+    {"parameter_string", F_ParameterString, 1},
+    {"environment_get_variable", F_EnvironmentGetVariable, 1},
     {"ini_open_from_string", F_IniOpenFromString, 1},
     {"ini_open", F_IniOpen, 1},
     {"ini_close", F_IniClose, 0},
@@ -371,10 +377,18 @@ const FileBuiltin kFileBuiltins[] = {
     {"ini_section_exists", F_IniSectionExists, 1},
     {"ini_key_delete", F_IniKeyDelete, 2},
     {"ini_section_delete", F_IniSectionDelete, 1},
+    {"http_post_string", F_HttpPostString, 2},
+    {"http_get", F_HttpGet, 1},
+    {"http_get_file", F_HttpGetFile, 2},
+    {"http_request", F_HttpRequest, 4},
+    {"http_get_request_crossorigin", F_HttpGetRequestCrossorigin, 0},
+    {"http_set_request_crossorigin", F_HttpSetRequestCrossorigin, 1},
     {"json_encode", F_JsonEncode, 1},
     {"json_decode", F_JsonDecode, 1},
     {"json_stringify", F_JsonStringify, 1},
     {"json_parse", F_JsonParse, 1},
+    {"zip_unzip", F_ZipUnzip, 2},
+    {"load_csv", F_LoadCsv, 1},
 };
 
 }  // namespace
@@ -382,6 +396,7 @@ const FileBuiltin kFileBuiltins[] = {
 void InitFileFunctions()
 {
     FileSlots_Clear();
+    FileFind_Reset();
     IniFile_Destroy(s_iniFile);
     s_iniFile = nullptr;
     for (const FileBuiltin& b : kFileBuiltins) RegisterBuiltinFunction(b.name, b.handler, b.argumentCount, 0);

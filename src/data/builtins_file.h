@@ -1,5 +1,6 @@
-// The file family of built-in functions: binary and text file handles and
-// INI documents.
+// The file family of built-in functions: binary and text file handles, file
+// and folder management, file names, parameters, INI documents, HTTP
+// requests, JSON, zip extraction and CSV loading.
 #pragma once
 
 // Closes every file slot (without saving) and the open INI document, then

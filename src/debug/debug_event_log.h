@@ -1,5 +1,4 @@
-// The debug overlay's flag word and the debugger link's event log: an event
-// goes to the sink the link installs, and with none installed it is dropped.
+// The debug overlay's flag word and the debugger link's typed message queue.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +7,11 @@
 extern uint32_t DebugOverlayFlags;
 inline constexpr uint32_t kDebugOverlayShown = 2;
 
-// Where Debug_LogEvent hands a formatted event (type, text); null: dropped.
-// The debugger link installs itself here.
+// Diagnostics: when set, also handed each formatted event (type, text).
 using DebugEventSink = void (*)(int32_t type, const char* text);
 extern DebugEventSink DebugLogEventSink;
 
-// Formats the event (cut at 4,095 bytes) and hands it to the sink.
+// Queues a typed message for the debugger (formatted into 512 bytes); beyond
+// 4,096 queued messages it is dropped and the overflow flag set. The status
+// reply sends and empties the queue.
 [[gnu::format(printf, 2, 3)]] void Debug_LogEvent(int32_t type, const char* format, ...);

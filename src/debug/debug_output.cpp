@@ -1,12 +1,9 @@
 #include "debug/debug_output.h"
 
 #include "core/console.h"
+#include "debug/debugger_link.h"
 
 bool ConsoleForwarding = false;
-
-// Until the debugger link is built, forwarding is never switched on and
-// there is no buffer to append to.
-void Debug_CaptureOutput(const char*) {}
 
 namespace {
 

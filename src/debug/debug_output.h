@@ -4,9 +4,6 @@
 // On while the debug server forwards the console to the debugger.
 extern bool ConsoleForwarding;
 
-// Appends console text to the debugger's console buffer.
-void Debug_CaptureOutput(const char* text);
-
 // Hands the capture to the consoles (ConsoleCaptureHook): console text goes to
 // Debug_CaptureOutput while ConsoleForwarding is on. Again changes nothing.
 void DebugOutput_InstallConsoleCapture();

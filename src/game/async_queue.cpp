@@ -3,17 +3,18 @@
 #include <cstring>
 
 #include "core/memory_manager.h"
-#include "data/async_data_seam.h"
 #include "data/async_event_maps.h"
 #include "data/buffer_table.h"
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
+#include "data/http_request.h"
 #include "game/builtins_event.h"
 #include "game/event_dispatch.h"
 #include "game/event_passes.h"
 #include "game/event_types.h"
 #include "game/run_state.h"
 #include "net/frame_net_seam.h"
+#include "net/platform_services.h"
 #include "platform/mutex.h"
 #include "sequence/sequence_events.h"
 
@@ -166,6 +167,12 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
     }
 }
 
+int32_t AsyncRequest_PeekId()
+{
+    MutexLock<GlobalMutex> http(s_httpMutex);
+    return s_nextId;
+}
+
 int32_t AsyncRequest_NextId()
 {
     MutexLock<GlobalMutex> http(s_httpMutex);
@@ -213,6 +220,7 @@ HTTP_REQ_CONTEXT* AsyncRequests_Head() { return s_head; }
 
 void AsyncRequests_FreeAll()
 {
+    Http_StopWorkers();
     MutexLock<GlobalMutex> http(s_httpMutex);
     while (HTTP_REQ_CONTEXT* r = s_head) {
         s_head = r->next;
@@ -224,7 +232,7 @@ void AsyncRequests_FreeAll()
 
 void HandleHttpResults()
 {
-    PushNotifications_Process();
+    Push_Update();
     ScriptCallbacks_Process();
     Http_Process();
     MutexLock<GlobalMutex> http(s_httpMutex);

@@ -81,11 +81,12 @@ struct HTTP_REQ_CONTEXT {
     AsyncFrameHook frameHook = nullptr;
     std::atomic<int32_t> state{ASYNC_STATE_RUNNING};
     int32_t id = 0;
-    int32_t status = 200;
+    // Written by HTTP workers while the main thread reads them for progress.
+    std::atomic<int32_t> status{200};
     int32_t headerMap = -1;
     int32_t capacity = 0;
-    int32_t length = 0;
-    int32_t contentLength = -1;
+    std::atomic<int32_t> length{0};
+    std::atomic<int32_t> contentLength{-1};
 };
 
 // The payload of a posted event.
@@ -97,6 +98,8 @@ struct AsyncEventPayload {
 
 // Ids of HTTP requests, dialogs and Steam requests; the first is 0.
 int32_t AsyncRequest_NextId();
+// The id the next record will get, without taking it.
+int32_t AsyncRequest_PeekId();
 
 // Queues an event of the kind carrying the map (any thread); the record.
 HTTP_REQ_CONTEXT* Async_PostEvent(int32_t mapId, int32_t kind);
@@ -110,7 +113,8 @@ void HttpMutex_Lock();
 void HttpMutex_Unlock();
 // The first record of the list (under "HttpMutex").
 HTTP_REQ_CONTEXT* AsyncRequests_Head();
-// Unlinks and deletes every record, without events (shutdown and tests).
+// Unlinks and deletes every record, without events (shutdown and tests);
+// running HTTP transfers are abandoned first.
 void AsyncRequests_FreeAll();
 
 // The frame step's asynchronous pass: drains the list, firing the events.

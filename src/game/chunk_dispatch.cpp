@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/audio_groups.h"
 #include "audio/sound_assets.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
@@ -18,6 +19,7 @@
 #include "game/options.h"
 #include "game/timelines.h"
 #include "gfx/camera.h"
+#include "gfx/effect_info.h"
 #include "gfx/shader_table.h"
 #include "gfx/texture_groups.h"
 #include "gfx/texture_table.h"
@@ -151,6 +153,11 @@ bool ReadShaders(Walk& w, const ChunkRef& c, std::string* error)
     return SHDR_Load(w.image, w.size, c.data, c.size, error);
 }
 
+bool ReadEffects(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return FEDS_Load(w.image, w.size, c.data, c.size, error);
+}
+
 bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
 
 // Sounds are read only when the game uses the new audio system.
@@ -158,6 +165,12 @@ bool ReadSounds(Walk& w, const ChunkRef& c, std::string* error)
 {
     if (!g_Options.loadAudioGroups) return true;
     return Audio_Load(w.image, w.size, c.data, c.size, error);
+}
+
+bool ReadAudioGroups(Walk& w, const ChunkRef& c, std::string* error)
+{
+    if (!g_Options.loadAudioGroups) return true;
+    return AudioGroup_Load(w.image, w.size, c.data, c.size, error);
 }
 
 bool ReadEmbeddedAudio(Walk& w, const ChunkRef& c, std::string* error)
@@ -193,7 +206,7 @@ const ChunkRow kChunkTable[] = {
     {"LANG", ReadLanguages},
     {"EXTN", NotYetRead},      // extension packages
     {"SOND", ReadSounds},
-    {"AGRP", NotYetRead},      // audio groups (when the options ask for them)
+    {"AGRP", ReadAudioGroups},
     {"SPRT", ReadSprites},
     {"BGND", ReadBackgrounds},
     {"PATH", ReadPaths},
@@ -212,7 +225,7 @@ const ChunkRow kChunkTable[] = {
     {"TGIN", ReadTextureGroups},
     {"CODE", ReadCode},
     {"FUNC", ReadFunctions},
-    {"FEDS", NotYetRead},      // effect descriptions
+    {"FEDS", ReadEffects},
     {"TXTR", ReadTextures},
     {"AUDO", ReadEmbeddedAudio},
     {"KVEN", ReadGameEndCode},

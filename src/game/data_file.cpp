@@ -20,7 +20,7 @@
 #include "game/run_state.h"
 #include "game/steam_flag.h"
 #include "gfx/texture_table.h"
-#include "input/startup_seam.h"
+#include "input/dialog_requests.h"
 #include "input/virtual_keys.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

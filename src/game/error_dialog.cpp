@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "debug/debugger_link.h"
 #include "game/builtins_debug.h"
 #include "game/entry.h"
 #include "platform/clipboard.h"
@@ -60,7 +61,12 @@ int32_t ErrorDialog_Show(const ErrorDialogRecord& record)
         {kErrorDialogIgnore, "Ignore"}};
     const int32_t count = s_state.canIgnore ? 4 : 3;
     while (!session.ended) {
+        // While the box blocks the main thread a connected debugger is served
+        // by its own thread.
+        const bool serve = Debug_IsConnected();
+        if (serve) Debug_StartThread();
         const int32_t pressed = Platform_AskButtons("Code Error", session.shownText, kAll, count, kErrorDialogClose);
+        if (serve) Debug_StopThread();
         if (pressed == kDialogFailed) {
             std::fputs(record.text ? record.text : "", stderr);
             std::fputc('\n', stderr);

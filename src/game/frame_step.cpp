@@ -23,7 +23,7 @@
 #include "game/options.h"
 #include "game/run_state.h"
 #include "game/sprite_animation.h"
-#include "gfx/layer_effects_seam.h"
+#include "gfx/effects_manager.h"
 #include "gfx/gpu_state.h"
 #include "input/input_event_passes.h"
 #include "input/dinput_pads.h"
@@ -125,7 +125,7 @@ bool RunEventPasses(CRoom* room, bool anyTimeline, bool anyPath)
     if (Settle()) return false;
     HandleMouseEvents();
     if (Settle()) return false;
-    EffectsManager_StepLayerEffects();
+    EffectsManager::StepLayerEffects();
     SequenceManager_UpdateAll(room);
     Sequence_PerformEventAll(room, kEventStep, kStepNormal);
     HandleStepEvents(kStepNormal);

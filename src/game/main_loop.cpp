@@ -7,8 +7,8 @@
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/timing.h"
-#include "debug/debugger_link_seam.h"
-#include "debug/frame_debug_seam.h"
+#include "debug/debugger_link.h"
+#include "debug/profiler_link_seam.h"
 #include "game/async_queue.h"
 #include "game/command_line.h"
 #include "game/data_file.h"
@@ -92,7 +92,7 @@ bool CarryOutRoomChange()
     case -200:
         EndGame();
         Gamepad_PostDiscovered();
-        Debug_EndSingleStep();
+        Debug_ClearSingleStep();
         StartGame();
         return true;
     case -300:

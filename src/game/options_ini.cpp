@@ -68,6 +68,7 @@ void LoadOptionsIni(IniFile* ini)
         if (colon != std::string::npos) {
             g_IniOptions.debuggerPort = CommandLine_Number(host.c_str() + colon + 1);
             host.resize(colon);
+            g_IniOptions.debuggerPortGiven = true;
             g_IniOptions.debugServer = true;
         }
         g_IniOptions.debuggerHost = host;

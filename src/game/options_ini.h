@@ -23,6 +23,7 @@ struct StartupIniOptions {
     bool debugServer = false;          // "NewDebugger", or "debugIP" with a port
     std::string debuggerHost;          // "debugIP"; empty: loopback
     int32_t debuggerPort = kDefaultDebuggerPort;
+    bool debuggerPortGiven = false;    // "debugIP" had a port
     int32_t vertexBufferMethod = 0;
     int32_t alternateSyncMethod = 0;
 };

@@ -5,7 +5,7 @@
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/string_record.h"
-#include "debug/startup_seam.h"
+#include "debug/debugger_link.h"
 #include "game/game_save.h"
 #include "game/startup.h"
 #include "gfx/startup_seam.h"

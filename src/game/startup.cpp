@@ -20,6 +20,7 @@
 #include "core/memory_manager.h"
 #include "core/string_record.h"
 #include "core/timing.h"
+#include "data/buffer_async.h"
 #include "data/buffer_table.h"
 #include "data/builtins_ds.h"
 #include "data/ds_pools.h"
@@ -27,7 +28,8 @@
 #include "data/file_slots.h"
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
-#include "debug/startup_seam.h"
+#include "debug/debugger_link.h"
+#include "debug/profiler_link_seam.h"
 #include "gfx/display.h"
 #include "gfx/camera.h"
 #include "gfx/game_window.h"
@@ -54,6 +56,7 @@
 #include "game/room_transitions.h"
 #include "game/run_state.h"
 #include "game/timelines.h"
+#include "gfx/effects_manager.h"
 #include "gfx/startup_seam.h"
 #include "input/gestures.h"
 #include "input/io_state.h"
@@ -163,15 +166,20 @@ void StartDebugServer()
     if (g_GameData.debuggerDisabled) return;
     if (!g_CommandLine.debugMode) g_IniOptions.debugServer = true;
     if (g_CommandLine.debugMode && !g_IniOptions.debugServer && !GameVersion2Flag) return;
-    if (DebugServer_Exists()) return;
+    if (Debug_LinkExists()) return;
     OutputConsole->Output("Start debug server2\n");
-    if (KV_STEP(DebugServer_Start(DebugServer_BindAddress(), g_IniOptions.debuggerPort))) {
+    const bool announce = !g_IniOptions.debuggerHost.empty();
+    Debug_Configure(announce ? g_IniOptions.debuggerHost.c_str() : nullptr,
+                    g_IniOptions.debuggerPortGiven ? g_IniOptions.debuggerPort : 0, DebugServer_BindAddress(),
+                    static_cast<int32_t>(g_GameData.debuggerPort));
+    g_DebugLink.link = new DbgServer(false);
+    if (KV_STEP(Debug_CreateServer())) {
         if (!GameVersion2Flag) ConsoleForwarding = true;
-        DebugServer_Announce();
+        DebuggerCreateIPSocket();
         WaitForDebugger = true;
     } else {
         OutputConsole->Output("[DbgServer]Failed\n");
-        DebugServer_Destroy();
+        Debug_DestroyLink();
     }
 }
 
@@ -209,6 +217,7 @@ void RunStartUpSteps()
     StartupConsole->Output("Part Create Textures\n");
     KV_STEP(Particle_CreateTextures());
     StartupConsole->Output("Debug Init Remote Interface\n");
+    KV_STEP(Debug_InitRemoteInterface());
     StartupConsole->Output("VM Init\n");
     KV_STEP(Breakpoint_ClearAll());
     KV_STEP(StartDebugServer());
@@ -227,7 +236,7 @@ void RunStartUpSteps()
     KV_STEP(GlobalVarFlags_Reset());
     StartupConsole->Output("PrepareGame()\n");
     if (!KV_STEP(PrepareGame())) return;
-    KV_STEP(EffectsManager_Init());
+    KV_STEP(EffectsManager::Init());
     StartupConsole->Output("Run_Start\n");
     KV_STEP(MainLoop_Enter());
     KV_STEP(Audio_PostSystemStatus());
@@ -309,8 +318,9 @@ void RunShutdownSteps()
     KV_STEP(Profiler_Shutdown());
     KV_STEP(Graphics_ShutdownDisplay());
     KV_STEP(MainWindow_Destroy());
-    KV_STEP(EffectsManager_Shutdown());
+    KV_STEP(EffectsManager::Shutdown());
     KV_STEP(GC_PreShutdown());
+    KV_STEP(BufferAsync_Reset());  // a group still open at the end
     KV_STEP(Buffers_Shutdown());
     KV_STEP(GC_Shutdown());
     KV_STEP(Ds_FreeAll());

@@ -13,6 +13,7 @@
 #include "gfx/render_targets.h"
 #include "gfx/surface.h"
 #include "gfx/state_manager.h"
+#include "gfx/texture_group_log.h"
 #include "gfx/texture_source.h"
 #include "gfx/vertex_batch.h"
 #include "platform/dialogs.h"
@@ -333,7 +334,10 @@ void EnsureTexture(GPUTexture* t, bool resolve, int mipMode)
 
 void PrefetchTexture(GPUTexture* t)
 {
+    if (t == nullptr) return;
+    const bool wasResident = (t->flags & kTexResident) != 0;
     EnsureTexture(t, true, static_cast<int>(GPUState_GetSamplerState(0, kSS_MipEnable)));
+    if (!wasResident && (t->flags & kTexResident) && TextureDebugMessageLevel != 0) TextureGroup_LogUnpacked(t);
 }
 
 void ReleaseTextureObjects(GPUTexture* t)
@@ -361,7 +365,9 @@ void FlushTexture(GPUTexture* t)
         g_VertexBatch.texture = nullptr;
     }
     RemoveFromRenderTargets(t);
+    const bool wasResident = (t->flags & kTexResident) != 0;
     ReleaseTextureObjects(t);
+    if (wasResident && TextureDebugMessageLevel != 0) TextureGroup_LogFlushed(t);
 }
 
 bool UploadTextureRect(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height)

@@ -1,14 +1,10 @@
 #include <cstddef>
 
 #include "gfx/startup_seam.h"
-#include "gfx/shader_table.h"
 #include "gfx/texture_table.h"
 #include "gfx/vertex_buffer.h"
 #include "gfx/vertex_format.h"
 
-void EffectsManager_Init() {}
-// The shader area's end: the shader table (layer effects are not built yet).
-void EffectsManager_Shutdown() { Shader_FreeAll(); }
 // Vertex buffers go with the formats they were built in.
 void VertexFormats_Shutdown()
 {

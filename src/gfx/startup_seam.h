@@ -1,5 +1,5 @@
-// Stand-ins until layer effects are built. The display itself is
-// gfx/display.h and the application-surface words gfx/surface.h (both
+// The shutdown steps of the vertex formats and textures. The display itself
+// is gfx/display.h and the application-surface words gfx/surface.h (both
 // included for the callers).
 #pragma once
 
@@ -9,7 +9,5 @@
 #include "gfx/draw_state.h"
 #include "gfx/surface.h"
 
-void EffectsManager_Init();
-void EffectsManager_Shutdown();
 void VertexFormats_Shutdown();
 void Textures_Shutdown();

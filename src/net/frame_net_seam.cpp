@@ -2,5 +2,4 @@
 
 void Steam_Update() {}
 void Platform_Update() {}
-void PushNotifications_Process() {}
 void ScriptCallbacks_Process() {}

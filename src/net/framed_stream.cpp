@@ -8,13 +8,12 @@
 #include "data/buffer_table.h"
 #include "game/command_line.h"
 #include "net/packet_cutter.h"
+#include "net/reliable.h"
 #include "net/network_server.h"
 #include "net/socket_record.h"
 #include "net/socket_table.h"
 
-namespace {
-
-bool Reserve(uint8_t** storage, int32_t* capacity, int64_t wanted)
+bool Network_Reserve(uint8_t** storage, int32_t* capacity, int64_t wanted)
 {
     if (wanted <= *capacity) return true;
     if (wanted > INT32_MAX) return false;
@@ -25,12 +24,10 @@ bool Reserve(uint8_t** storage, int32_t* capacity, int64_t wanted)
     return true;
 }
 
-}  // namespace
-
 bool qvSocket::GrowReadBuffer(int64_t wanted)
 {
     if (readBuffer == nullptr && wanted < kScriptReadBufferSize) wanted = kScriptReadBufferSize;
-    return Reserve(&readBuffer, &readSize, wanted);
+    return Network_Reserve(&readBuffer, &readSize, wanted);
 }
 
 int64_t qvSocket::SendFramed(const void* bytes, int32_t size)
@@ -41,7 +38,7 @@ int64_t qvSocket::SendFramed(const void* bytes, int32_t size)
         Network_HexDump(DebugConsole, static_cast<const uint8_t*>(bytes), size);
     }
     const int32_t total = size + static_cast<int32_t>(kPacketHeaderSize);
-    if (!Reserve(&sendBuffer, &sendSize, total)) return -1;
+    if (!Network_Reserve(&sendBuffer, &sendSize, total)) return -1;
     PacketCutter_WriteHeader(sendBuffer, static_cast<uint32_t>(size));
     if (size > 0) std::memcpy(sendBuffer + kPacketHeaderSize, bytes, static_cast<size_t>(size));
     return SocketSend(this, sendBuffer, total);
@@ -52,7 +49,7 @@ int64_t qvSocket::SendTo(const char* host, int32_t remotePort, const void* bytes
     const int32_t header = framed ? static_cast<int32_t>(kPacketHeaderSize) : 0;
     if (size < 0 || size > INT32_MAX - header || (bytes == nullptr && size > 0)) return -2;
     const int32_t total = size + header;
-    if (!Reserve(&sendBuffer, &sendSize, std::max(total, 1))) return -2;
+    if (!Network_Reserve(&sendBuffer, &sendSize, std::max(total, 1))) return -2;
     if (framed) PacketCutter_WriteHeader(sendBuffer, static_cast<uint32_t>(size));
     if (size > 0) std::memcpy(sendBuffer + header, bytes, static_cast<size_t>(size));
     const int r = SendToAddress(host, remotePort, sendBuffer, total);
@@ -82,12 +79,24 @@ int32_t qvSocket::ReadSync(int32_t timeoutMs, int32_t limit, const uint8_t** dat
     const int64_t start = Network_Now();
     int32_t result = 0;
     *data = nullptr;
+    const bool frames = ReadsFrames();
+    // Room for the header of the frame a server sends around the bytes.
+    if (frames) limit += limit <= 125 ? 2 : limit <= 65535 ? 4 : 10;
     for (;;) {
         const int32_t got = ReadAvailable(limit);
-        if (got > 0) {
+        if (got > 0 && frames) {
+            const uint8_t* cursor = readBuffer;
+            const uint8_t* message = nullptr;
+            int32_t length = 0;
+            if (ReadWebSocketFrame(&cursor, readBuffer + got, &message, &length)) {
+                *data = message;
+                result = length;
+            }
+        } else if (got > 0) {
             *data = readBuffer;
             result = got;
-        } else {
+        }
+        if (result == 0) {
             Network_PollServers();
         }
         if (Network_Now() - start > static_cast<int64_t>(timeoutMs) * 1000) {
@@ -112,7 +121,18 @@ bool qvSocket::ReceiveStream(qvServer* owner)
     const int32_t got = ReadAvailable(waiting);
     if (got <= 0) return false;
     bool closed = false;
-    CutChunk(readBuffer, got, owner, &closed);
+    if (kind == SOCKET_KIND_WEBSOCKET) {
+        const uint8_t* cursor = readBuffer;
+        const uint8_t* message = nullptr;
+        int32_t length = 0;
+        bool tooLarge = false;
+        while (!closed && ReadWebSocketFrame(&cursor, readBuffer + got, &message, &length, &tooLarge)) {
+            CutChunk(message, length, owner, &closed);
+        }
+        closed = closed || tooLarge;
+    } else {
+        CutChunk(readBuffer, got, owner, &closed);
+    }
     if (closed) {
         Close();
         return false;
@@ -126,7 +146,7 @@ void qvSocket::CutChunk(const uint8_t* bytes, int32_t length, qvServer* owner, b
     int64_t remain = length;
     if (packetCarry.length > 0) {
         const int64_t joined = static_cast<int64_t>(packetCarry.length) + length;
-        if (!Reserve(&packetCarry.data, &packetCarry.capacity, joined)) {
+        if (!Network_Reserve(&packetCarry.data, &packetCarry.capacity, joined)) {
             *closed = true;
             packetCarry.length = 0;
             return;
@@ -147,7 +167,7 @@ void qvSocket::CutChunk(const uint8_t* bytes, int32_t length, qvServer* owner, b
         }
         if (span.kind == PacketSpan::Incomplete) {
             // The remainder may sit inside the carry itself: memmove.
-            if (!Reserve(&packetCarry.data, &packetCarry.capacity, left)) {
+            if (!Network_Reserve(&packetCarry.data, &packetCarry.capacity, left)) {
                 *closed = true;
                 return;
             }
@@ -176,7 +196,7 @@ void qvSocket::Receive(int32_t size, const uint8_t* bytes)
         DebugConsole->Output("RCV : ");
         Network_HexDump(DebugConsole, bytes, size);
     }
-    if (!Reserve(&deliveryBuffer, &deliverySize, std::max(size, 1))) return;
+    if (!Network_Reserve(&deliveryBuffer, &deliverySize, std::max(size, 1))) return;
     if (size > 0) std::memcpy(deliveryBuffer, bytes, static_cast<size_t>(size));
     const PacketPayload payload = PacketCutter_Payload(deliveryBuffer, size);
     const int32_t buffer = CreateBuffer(payload.length, BUFFER_FIXED, 1);
@@ -195,6 +215,14 @@ void qvSocket::ReceiveDatagrams()
         if (waiting > readSize && !GrowReadBuffer(static_cast<int64_t>(std::max(readSize, waiting)) + 32768)) break;
         const int64_t r = RecvFrom(readBuffer, readSize);
         if (r < 1) break;
-        Receive(static_cast<int32_t>(r), readBuffer);
+        if (!reliable) {
+            Receive(static_cast<int32_t>(r), readBuffer);
+            continue;
+        }
+        int32_t offset = 0;
+        int32_t length = 0;
+        if (Rely_FilterIncoming(id, readBuffer, static_cast<int32_t>(r), addressText, port, &offset, &length)) {
+            Receive(length, readBuffer + offset);
+        }
     }
 }

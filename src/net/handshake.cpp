@@ -35,7 +35,11 @@ bool HandshakeStep1(qvSocket* socket, int32_t timeoutMs, const uint8_t* data, in
         for (int i = 0; i < 4; ++i) {
             for (int b = 0; b < 4; ++b) reply[i * 4 + b] = static_cast<uint8_t>(kHandshakeReply[i] >> (8 * b));
         }
-        SocketSend(socket, reply, kHandshakeReplySize);
+        if (socket->kind == SOCKET_KIND_WEBSOCKET) {
+            socket->SendWebSocketFrame(reply, kHandshakeReplySize, false);
+        } else {
+            SocketSend(socket, reply, kHandshakeReplySize);
+        }
         return true;
     }
     if (data == nullptr || dataSize <= 0) {

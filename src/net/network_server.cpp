@@ -8,7 +8,8 @@
 
 #include "core/console.h"
 #include "data/buffer.h"
-#include "debug/debugger_link_seam.h"
+#include "debug/debug_packets.h"
+#include "debug/debugger_link.h"
 #include "net/handshake_items.h"
 #include "net/packet_cutter.h"
 #include "net/socket_record.h"
@@ -109,7 +110,7 @@ int qvServer::Start(int32_t serverKind, int32_t port, int32_t maximum, bool inte
         delete socket;
         return -1;
     }
-    int r = socket->Bind(nullptr, port);
+    int r = socket->Bind(bindHost, port);
     if (r != 0) {
         DebugConsole->Output("cannot bind port ");
         delete socket;

@@ -60,6 +60,9 @@ struct qvServer {
     int32_t receiveSize = kServerReceiveSize;
     int32_t secondBufferSize = kServerSecondBufferSize;
     int32_t id = -1;
+    // The address Start binds to; null: every interface (the debugger link
+    // sets loopback or one address of this machine).
+    const char* bindHost = nullptr;
     bool flag = false;
     bool raw = false;
     int32_t kind = 0;

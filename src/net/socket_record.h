@@ -121,6 +121,15 @@ public:
     // One binary frame, the packet header inside when asked; what the send
     // gives.
     int64_t SendWebSocketFrame(const void* bytes, int32_t size, bool withHeader);
+    // The next whole message in [*cursor, end), joined to the frame carry;
+    // true when one was produced (*cursor then points after its last frame).
+    // Pings are answered, close frames logged; an incomplete frame waits in
+    // the carry. A frame or message above the size limit sets *tooLarge
+    // (when given) and drops the rest: the caller ends the connection.
+    bool ReadWebSocketFrame(const uint8_t** cursor, const uint8_t* end, const uint8_t** message, int32_t* length,
+                            bool* tooLarge = nullptr);
+    // Reads WebSocket frames: kind 6, upgrade done.
+    bool ReadsFrames() const;
 
     // ---- fields -------------------------------------------------------------
     int handle = -1;
@@ -162,9 +171,14 @@ public:
     int32_t messageLength = 0;
 
 private:
+    int64_t SendFrame(uint8_t first, const void* bytes, int32_t size, bool withHeader);
     void CutChunk(const uint8_t* bytes, int32_t length, qvServer* owner, bool* closed);
     void DeliverPacket(const uint8_t* bytes, int32_t length, qvServer* owner);
 };
+
+// Grows a socket's storage to at least wanted bytes (never shrinks, at most
+// INT32_MAX); false when it cannot.
+bool Network_Reserve(uint8_t** storage, int32_t* capacity, int64_t wanted);
 
 // One send of the whole staging area with the call flags; what send gives.
 int64_t SocketSend(qvSocket* socket, const void* bytes, int32_t length);

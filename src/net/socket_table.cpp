@@ -6,7 +6,7 @@
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "net/network_server.h"
-#include "net/reliable_seam.h"
+#include "net/reliable.h"
 #include "net/socket_record.h"
 
 SocketSlot g_SocketTable[kSocketTableSize];
@@ -141,6 +141,8 @@ void Network_PollServers()
 void Network_Shutdown()
 {
     for (int32_t i = 0; i < kSocketTableSize; ++i) FreeSocket(i);
+    MutexLock<GlobalMutex> lock(g_SocketMutex);
+    Rely_Shutdown();
 }
 
 int64_t Network_SendUdp(int32_t index, const char* host, int32_t port, int32_t buffer, int32_t size, bool framed)
@@ -152,7 +154,7 @@ int64_t Network_SendUdp(int32_t index, const char* host, int32_t port, int32_t b
     // Never more than the buffer holds.
     if (size < 0 || size > bytes->size) return -1;
     if (framed && slot->socket != nullptr && slot->socket->reliable) {
-        const int64_t r = Rely_Send(slot->socket, host, port, bytes->data, size);
+        const int64_t r = Rely_SendReliable(index, host, port, bytes->data, size);
         if (r < 0) return r;
         return r <= static_cast<int64_t>(kPacketHeaderSize) ? -4 : r - static_cast<int64_t>(kPacketHeaderSize);
     }

@@ -68,7 +68,10 @@ void SubSteps(CPhysicsWorld& world, int32_t speed)
     const float dt = 1.0f / static_cast<float>(world.UpdateRate());
     const int32_t iterations = world.Iterations();
     while (remaining > 0.0f) {
-        world.World()->Step(remaining > 1.0f ? dt : remaining * dt, iterations, iterations);
+        const float step = remaining > 1.0f ? dt : remaining * dt;
+        world.World()->Step(step, iterations, iterations);
+        // The particles follow each library step with the same time step.
+        world.StepParticles(step);
         remaining -= 1.0f;
     }
 }

@@ -7,13 +7,14 @@
 #include "physics/physics_contacts.h"
 #include "physics/physics_debug_render.h"
 #include "physics/physics_joint.h"
-#include "physics/physics_particles_seam.h"
+#include "physics/physics_particles.h"
 #include "physics/physics_object.h"
 #include "room/room.h"
 
 CPhysicsWorld::CPhysicsWorld(float scale, int32_t updateSpeed)
     : contacts_(std::make_unique<PhysicsContactStack>()),
       world_(std::make_unique<b2World>(b2Vec2(0.0f, 10.0f))),
+      particles_(std::make_unique<PhysicsParticles>()),
       updateSpeed_(updateSpeed),
       scale_(scale)
 {
@@ -43,7 +44,8 @@ void CPhysicsWorld::CopyFrom(const CPhysicsWorld& source)
 
 CPhysicsWorld::~CPhysicsWorld()
 {
-    PhysicsParticles_DestroyGroups(*this);
+    // Every group in the table goes with its particles.
+    DestroyParticleGroups();
     // The joints left in the world go with it (the library frees them).
     PhysicsJoint_ForgetWorld(this);
     world_->SetContactListener(nullptr);
@@ -57,6 +59,7 @@ CPhysicsWorld::~CPhysicsWorld()
         }
     }
     world_->SetContactFilter(nullptr);
+    particles_.reset();
     world_.reset();
     filter_.reset();
     debugRender_.reset();

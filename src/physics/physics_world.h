@@ -29,8 +29,38 @@ class CTrovikContactListener;
 class PhysicsContactFilter;
 struct PhysicsContactRecord;
 class PhysicsContactStack;
+class PhysicsParticles;
+class PhysicsFluid;
+class IBuffer;
+class CSprite;
 
 inline constexpr int32_t kPhysicsCategorySlots = 32;
+// Points a particle-group polygon or a deletion polygon takes at most.
+inline constexpr int32_t kParticlePolygonPoints = 8;
+
+// The particle-group queries, each in room units where it has a length.
+enum class ParticleGroupQuery : int32_t {
+    Count,
+    X,
+    Y,
+    CentreX,
+    CentreY,
+    XSpeed,
+    YSpeed,
+    Angle,
+    AngularSpeed,
+    Mass,
+    Inertia,
+};
+
+// The data a particle read writes per particle, in this order.
+enum : int32_t {
+    kParticleDataFlags = 1,
+    kParticleDataPosition = 2,
+    kParticleDataVelocity = 4,
+    kParticleDataColour = 8,
+    kParticleDataCategory = 16,
+};
 
 struct PhysicsCollisionCategory {
     int32_t objectIndex = -1;  // -1: free
@@ -111,6 +141,58 @@ public:
     // built over it first; false for an unknown id.
     bool DeleteJoint(int32_t id);
 
+    // ---- particles (physics_particles.cpp; positions and speeds in room
+    // units, angles in degrees unless said otherwise) ----
+    // The fluid the world steps after each of its library steps.
+    PhysicsFluid& Fluid();
+    void StepParticles(float dt);
+    // The new particle's index, or -1 (the maximum count reached).
+    int32_t CreateParticle(uint32_t flags, float x, float y, float xSpeed, float ySpeed, int32_t colour, float alpha,
+                           int32_t category);
+    void DeleteParticle(int32_t index);
+    void DeleteParticlesInBox(float x, float y, float halfWidth, float halfHeight);
+    void DeleteParticlesInCircle(float x, float y, float radius);
+    // Points as x, y pairs; at most the first 8 points are used.
+    void DeleteParticlesInPolygon(const float* points, int32_t count);
+    void BeginParticleGroup(uint32_t flags, uint32_t groupFlags, float x, float y, float angle, float xSpeed,
+                            float ySpeed, float angularSpeed, int32_t colour, float alpha, float strength,
+                            int32_t category);
+    void SetParticleGroupCircle(float radius);
+    void SetParticleGroupBox(float halfWidth, float halfHeight);
+    void StartParticleGroupPolygon();
+    void AddParticleGroupPoint(float x, float y);
+    // The slot of the new group, or -1 when there is no usable shape.
+    int32_t EndParticleGroup();
+    void JoinParticleGroups(int32_t to, int32_t from);
+    void DeleteParticleGroup(int32_t slot);
+    int32_t ParticleGroupSlots() const;
+    void SetParticleFlags(int32_t index, uint32_t flags);
+    void SetCategoryParticleFlags(int32_t category, uint32_t flags);
+    void SetParticleGroupFlags(int32_t slot, uint32_t flags);
+    uint32_t GetParticleGroupFlags(int32_t slot);
+    double GetParticleGroupValue(int32_t slot, ParticleGroupQuery query);
+    int32_t GetParticleCount();
+    int32_t GetParticleMaxCount();
+    void SetParticleMaxCount(int32_t count);
+    float GetParticleRadius();
+    void SetParticleRadius(float radius);
+    float GetParticleDensity();
+    void SetParticleDensity(float density);
+    float GetParticleDamping();
+    void SetParticleDamping(float damping);
+    float GetParticleGravityScale();
+    void SetParticleGravityScale(float scale);
+    // Writes the selected data of particles [start, end) at the buffer's
+    // position, which is put back afterwards; nothing for a bad range.
+    void GetParticleData(IBuffer* buffer, int32_t mask, int32_t start, int32_t end);
+    void GetParticleGroupData(IBuffer* buffer, int32_t mask, int32_t slot);
+    // One quad of the sprite frame per particle drawn (flags 0 or sharing a
+    // bit with the mask; category 0 or equal to the particle's).
+    void DrawParticles(uint32_t mask, int32_t category, CSprite* sprite, int32_t frame);
+    // The same scaled, turned (radians) and in one colour.
+    void DrawParticlesExt(uint32_t mask, int32_t category, CSprite* sprite, int32_t frame, float xScale,
+                          float yScale, float angle, int32_t colour, float alpha);
+
     // Destroys the instance's body (its joints deleted and its fixtures
     // forgotten first), frees its physics object and detaches it. Nothing when it has none or its body
     // lives in another world.
@@ -122,12 +204,15 @@ private:
     const PhysicsContactRecord* RecordFor(const CInstance* instance) const;
     bool FindPoint(const CInstance* instance, int32_t index, int32_t* manifold, int32_t* point) const;
 
+    void DestroyParticleGroups();
+
     std::unique_ptr<PhysicsContactStack> contacts_;
     PhysicsContactRecord* current_ = nullptr;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<CPhysicsDebugRender> debugRender_;
     std::unique_ptr<CTrovikContactListener> listener_;
     std::unique_ptr<PhysicsContactFilter> filter_;
+    std::unique_ptr<PhysicsParticles> particles_;
     int32_t updateSpeed_ = 0;
     int32_t iterations_ = 10;
     float scale_ = 0.0f;

@@ -30,3 +30,28 @@ void AudioDevice_Pause(AudioDevice* device, bool paused);
 void AudioDevice_Close(AudioDevice* device);
 // The audio layer's text for the last failure.
 const char* AudioDevice_LastError();
+
+// ---- capture --------------------------------------------------------------------
+// Recording devices through the same audio layer: listed by name, opened by
+// name asking for float samples (the rate and a channel count of 1 or 2 may
+// be granted instead), each packet handed to a callback on the audio layer's
+// capture thread. The callback must not block for long.
+
+struct AudioCapture;
+
+// Receives `frames` frames of `channels` interleaved float samples.
+using AudioCapturePacket = void (*)(void* user, const float* samples, int32_t frames);
+
+// The names of the recording devices, in the audio layer's order; each is
+// copied into `emit` (called once per name). False when the audio layer
+// cannot start.
+bool AudioCapture_ListDevices(void (*emit)(void* user, const char* name), void* user);
+// Opens the named recording device, paused. Null on failure, with the
+// reason in AudioDevice_LastError.
+AudioCapture* AudioCapture_Open(const char* name, const AudioDeviceFormat& wanted, AudioCapturePacket packet,
+                                void* user, AudioDeviceFormat* obtained);
+// Starts (false) or stops (true) delivering packets; pausing waits for a
+// callback under way.
+void AudioCapture_Pause(AudioCapture* capture, bool paused);
+// Closes the device once no callback runs any more.
+void AudioCapture_Close(AudioCapture* capture);

@@ -5,21 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 
 namespace {
-
-struct Script {
-    bool active = false;
-    std::deque<int32_t> answers;
-    std::vector<ShownDialog> shown;
-};
-
-Script& TheScript()
-{
-    static Script script;
-    return script;
-}
 
 // A driver that draws nowhere a player can see.
 bool HasWindowSystem()
@@ -39,24 +26,23 @@ void ToStandardError(const char* utf8Text)
 
 int32_t Scripted(const char* caption, const char* utf8Text, const DialogButton* buttons, int32_t count)
 {
-    Script& script = TheScript();
-    ShownDialog shown{caption ? caption : "", utf8Text ? utf8Text : "", {}};
+    ShownDialog shown;
+    shown.caption = caption ? caption : "";
+    shown.text = utf8Text ? utf8Text : "";
     for (int32_t i = 0; i < count; ++i) shown.buttons.emplace_back(buttons[i].label);
-    script.shown.push_back(std::move(shown));
-    if (script.answers.empty()) return kDialogFailed;
-    const int32_t answer = script.answers.front();
-    script.answers.pop_front();
-    return answer;
+    return Dialogs_ScriptedReply(std::move(shown)).button;
 }
 
 }  // namespace
 
-bool Dialogs_CanShow() { return TheScript().active || HasWindowSystem(); }
+bool Dialogs_HasWindowSystem() { return HasWindowSystem(); }
+
+bool Dialogs_CanShow() { return Dialogs_ScriptActive() || HasWindowSystem(); }
 
 int32_t Platform_AskButtons(const char* caption, const char* utf8Text, const DialogButton* buttons, int32_t count,
                             int32_t closeId)
 {
-    if (TheScript().active) return Scripted(caption, utf8Text, buttons, count);
+    if (Dialogs_ScriptActive()) return Scripted(caption, utf8Text, buttons, count);
     if (!HasWindowSystem() || count <= 0) return kDialogFailed;
     std::vector<SDL_MessageBoxButtonData> data(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) data[static_cast<size_t>(i)] = SDL_MessageBoxButtonData{0, buttons[i].id, buttons[i].label};
@@ -75,7 +61,7 @@ int Platform_ShowMessage(const char* utf8Text)
 {
     if (!utf8Text) return 1;
     static constexpr DialogButton kOk[] = {{1, "OK"}};
-    if (TheScript().active) {
+    if (Dialogs_ScriptActive()) {
         Scripted("", utf8Text, kOk, 1);
         return 1;
     }
@@ -83,18 +69,6 @@ int Platform_ShowMessage(const char* utf8Text)
         ToStandardError(utf8Text);
     return 1;
 }
-
-void Dialogs_ScriptAnswers(std::vector<int32_t> answers)
-{
-    Script& script = TheScript();
-    script.active = true;
-    script.answers.assign(answers.begin(), answers.end());
-    script.shown.clear();
-}
-
-void Dialogs_StopScript() { TheScript() = Script{}; }
-
-const std::vector<ShownDialog>& Dialogs_ScriptedShown() { return TheScript().shown; }
 
 bool Platform_DebuggerAttached()
 {

@@ -28,17 +28,94 @@ int32_t Platform_AskButtons(const char* caption, const char* utf8Text, const Dia
                             int32_t closeId);
 // True when a box would be shown (a window system or a script is present).
 bool Dialogs_CanShow();
+// SDL video runs on a driver a player can see.
+bool Dialogs_HasWindowSystem();
+
+// ---- forms with texts ------------------------------------------------------
+//
+// The script's own dialogs: an input query, a Yes/No question, a message, a
+// login and the open and save file dialogs. Question and message are SDL
+// message boxes; the others have no SDL form, so without the scripted
+// answerer they cannot be shown (the failure answer).
+
+enum class DialogForm : int32_t { InputQuery = 0, Question = 1, Message = 2, Login = 3, OpenFile = 4, SaveFile = 5 };
+
+// What a form shows. Texts are UTF-8.
+struct DialogContent {
+    DialogForm form = DialogForm::Message;
+    std::string caption;
+    std::string prompt;    // the prompt or message; the file dialog's title
+    std::string text;      // the edit's first text: default, user name, folder and file name
+    std::string password;  // the login's password edit
+    std::string filter;    // file dialogs: description|pattern|description|pattern...
+    std::string defaultExtension;  // save: added to a chosen name without one
+};
+
+// The player's answer: button 1 for OK or Yes, 0 for Cancel, No or a closed
+// box, kDialogFailed when nothing could be shown.
+struct DialogReply {
+    int32_t button = kDialogFailed;
+    std::string text;      // the edit's text, the user name or the chosen path
+    std::string password;
+};
+
+// Shows the form and waits for the answer.
+DialogReply Dialogs_RunModal(const DialogContent& content);
+
+// Queued forms: one at a time stays open while the main loop runs; its answer
+// goes to the handler from a later Dialogs_PumpQueued. False (and nothing
+// open) when it cannot be shown, or while another is open.
+using DialogReplyHandler = void (*)(int32_t token, const DialogReply& reply);
+bool Dialogs_OpenQueued(const DialogContent& content, int32_t token, DialogReplyHandler handler);
+// Run by the window's event drain: answers the open form when it has one.
+void Dialogs_PumpQueued();
+bool Dialogs_QueuedIsOpen();
+// Closes the open form without an answer (shutdown, tests).
+void Dialogs_CloseQueued();
+
+// The path a file dialog gives for a typed name: relative to the dialog's
+// folder (the current one when it names none), with the default extension
+// added on save to a name without one.
+std::string Dialogs_CompletePath(const DialogContent& content, const std::string& typed);
+
+// ---- the scripted answerer --------------------------------------------------
 
 // A box as the scripted answerer saw it.
 struct ShownDialog {
     std::string caption;
     std::string text;
     std::vector<std::string> buttons;
+    DialogForm form = DialogForm::Message;
+    std::string fill;      // the first edit's text when shown
+    std::string password;  // the login's password edit
+    std::string filter;
+    std::string defaultExtension;
 };
 // Installs the answerer: each box takes the next answer (a button id or the
 // close id), kDialogFailed once they run out.
 void Dialogs_ScriptAnswers(std::vector<int32_t> answers);
+// The same with texts: each form takes the next reply.
+void Dialogs_ScriptReplies(std::vector<DialogReply> replies);
+// Parses a script of replies, one a line, and installs it; gives the number
+// of malformed lines (reported on standard error and skipped):
+//   ok [TEXT]        OK or Yes; TEXT is the edit's text or the chosen path
+//   yes | no | cancel
+//   login NAME PASSWORD   NAME runs to the first space (two spaces: empty)
+//   button N         a message box's button id
+// Blank lines and lines starting with '#' are skipped.
+int32_t Dialogs_ParseScript(const std::string& text);
+// Test tooling: installs the script of the file named by the environment
+// variable "KORVELT_TEST_DIALOGS", once per process; nothing without it.
+void Dialogs_LoadScriptFromEnvironment();
 void Dialogs_StopScript();
+bool Dialogs_ScriptActive();
+// The next scripted reply (kDialogFailed once they run out), recording what
+// was shown.
+DialogReply Dialogs_ScriptedReply(ShownDialog shown);
+// The two halves: recording a box shown, taking the next reply (false when
+// none is left).
+void Dialogs_ScriptRecord(ShownDialog shown);
+bool Dialogs_ScriptTake(DialogReply* reply);
 const std::vector<ShownDialog>& Dialogs_ScriptedShown();
 
 // A native debugger is tracing the process.

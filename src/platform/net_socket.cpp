@@ -9,6 +9,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -271,4 +272,19 @@ int NetSocket_Resolve(const char* host, NetAddress* address)
     }
     freeaddrinfo(result);
     return found;
+}
+
+bool NetSocket_RandomBytes(void* bytes, size_t count)
+{
+    auto* out = static_cast<uint8_t*>(bytes);
+    while (count > 0) {
+        const ssize_t r = getrandom(out, count, 0);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out += r;
+        count -= static_cast<size_t>(r);
+    }
+    return true;
 }

@@ -86,3 +86,7 @@ int64_t NetSocket_SendTo(int handle, const void* bytes, size_t size, int flags, 
 // Dotted IPv4 text converts directly; any other name goes to the system's
 // resolver (first IPv4 result). 0, or the resolver's error code.
 int NetSocket_Resolve(const char* host, NetAddress* address);
+
+// Fills count bytes from the system's random source (getrandom); false when
+// it cannot, leaving the bytes unspecified.
+bool NetSocket_RandomBytes(void* bytes, size_t count);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/dialogs.h"
 #include "platform/event_script.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
@@ -125,6 +126,7 @@ bool PlatformWindow_NextEvent(WindowEvent* out)
     if (!draining) {
         draining = true;
         EventScript_StartDrain();
+        Dialogs_PumpQueued();
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

@@ -3,6 +3,7 @@
 // stops with a clear message instead of running on with a wrong result.
 #include "gfx/builtins_texture_query.h"
 #include "room/builtins_layer_common.h"
+#include "sprite/builtins_sprite_info.h"
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 
@@ -54,6 +55,7 @@ const char* const kPendingNames[] = {
 void RegisterLayerPendingBuiltins()
 {
     for (const char* name : kPendingNames) layer_builtins::Register(name, F_LayerRowNotAvailable);
+    RegisterBuiltinFunction("tileset_get_name", F_TilesetGetName, 1, 0);
     layer_builtins::Register("tileset_get_texture", F_TilesetGetTexture);
     layer_builtins::Register("tileset_get_uvs", F_TilesetGetUvs);
 }

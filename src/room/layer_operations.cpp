@@ -10,6 +10,7 @@
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/run_state.h"
+#include "gfx/effect_instance.h"
 #include "room/layer_pools.h"
 #include "room/room.h"
 #include "room/room_table.h"
@@ -654,7 +655,7 @@ void BuildRoomLayers(CRoom* room, const CRoom* definition)
         l->visible = d->visible;
         CopyLayerValues(l, d);
         l->shader = d->shader;
-        if (LayerValueIsEffect(l->effect)) room->AddFXLayer(l->id);
+        if (IsEffectValue(l->effect)) room->AddFXLayer(l->id);
         l->effectInfo = LayerEffectInfo_Copy(d->effectInfo.get());
         LayerScriptInstance_Ensure(l);
         l->name = (!d->name || IsInGameFile(d->name)) ? d->name : LayerText_Copy(d->name);

@@ -24,8 +24,6 @@ uint32_t TilemapGlobalMask = kTilemapDefaultMask;
 
 namespace {
 
-constexpr int32_t kEffectInstanceKindTag = 22;
-
 RValue Real(double v)
 {
     RValue r;
@@ -261,9 +259,4 @@ void LayerScriptInstance_Drop()
 {
     // The instance is a collected object: the collector frees it once unreachable.
     LayerScriptInstance = nullptr;
-}
-
-bool LayerValueIsEffect(const RValue& value)
-{
-    return value.Kind() == VALUE_OBJECT && value.obj && value.obj->kindTag == kEffectInstanceKindTag;
 }

@@ -124,8 +124,6 @@ void ValidateScriptRef(const RValue& value, const char* name);
 void LayerScriptInstance_Ensure(const RoomLayer* layer);
 // Drops the layer script instance (the collector frees it).
 void LayerScriptInstance_Drop();
-// An object value whose object is an effect instance (kind tag 22).
-bool LayerValueIsEffect(const RValue& value);
 
 // Frees what the layer owns (name, effect info, proxy link, scripts) and
 // empties its element list; the layer's other fields are left for the pool.

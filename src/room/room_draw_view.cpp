@@ -13,7 +13,7 @@
 #include "gfx/camera.h"
 #include "gfx/draw_state.h"
 #include "gfx/game_window.h"
-#include "gfx/layer_effects_seam.h"
+#include "gfx/effect_instance.h"
 #include "gfx/render_targets.h"
 #include "gfx/shader_selection.h"
 #include "gfx/transform.h"
@@ -429,9 +429,14 @@ bool Room_DrawPreDrawPass(const DrawRect& rect, int32_t type, int32_t subtype, b
 
 void Layer_CallEffectHook(RoomLayer* layer, const char* name, int32_t type, int32_t subtype)
 {
-    if (!layer || !name || !LayerValueIsEffect(layer->effect)) return;
+    if (!layer || !name) return;
+    QvObjectBase* host = EffectInstance_GetHost(layer->effect);
+    if (!host) return;
     EventContextScope context(layer->id, type, subtype);
-    LayerEffect_CallHook(layer->effect, name, layer->id);
+    RValue id{};
+    id.i32 = layer->id;
+    id.kind = VALUE_INT32;
+    FilterHost_CallMethod(host, name, 1, &id);
 }
 
 void Layer_RunScript(int32_t layerId, const RValue& value, int32_t type, int32_t subtype)

@@ -8,13 +8,13 @@
 
 #include "core/console.h"
 #include "core/memory_manager.h"
-#include "data/async_data_seam.h"
 #include "data/ds_pools.h"
+#include "data/http_request.h"
 #include "data/file_whole.h"
 #include "game/async_queue.h"
+#include "game/sprite_users.h"
 #include "gfx/texture_table.h"
 #include "sprite/sprite.h"
-#include "sprite/sprite_bbox_update_seam.h"
 #include "sprite/sprite_file_load.h"
 #include "sprite/sprite_table.h"
 
@@ -54,7 +54,8 @@ void FreeRequestOf(HTTP_REQ_CONTEXT* record)
 
 void StartWebLoad(const char* url, SpriteLoadRequest* request)
 {
-    Http_Get(url, Sprite_AsyncLoaded, FreeRequestOf, request);
+    Http_SetErrorLog();
+    if (Http_Get(url, Sprite_AsyncLoaded, FreeRequestOf, request) < 0) Sprite_AsyncRequestFree(request);
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precis
         sprite->LoadFromFile(name, frames, precise, removeBackground, smooth, preload, xOrigin, yOrigin, !removeBackground);
     Sprite_SetIndexAndName(index);
     Sprite_InsertName(index);
-    Sprite_MarkInstancesForBBoxUpdate(index);
+    Sprite_MarkInstancesDirty(index);
     return loaded;
 }
 
@@ -154,7 +155,7 @@ int32_t Sprite_AsyncLoaded(HTTP_REQ_CONTEXT* record, void* payload, int32_t* map
         MemoryManager::Free(pixels);
     }
     Sprite_SetIndexAndName(index);
-    Sprite_MarkInstancesForBBoxUpdate(index);
+    Sprite_MarkInstancesDirty(index);
     return ASYNC_WEB_IMAGE_LOAD;
 }
 

@@ -19,21 +19,6 @@
 
 namespace {
 
-// Asset kinds as the lookup reports them.
-constexpr int32_t kKindObject = 0;
-constexpr int32_t kKindSprite = 1;
-constexpr int32_t kKindSound = 2;
-constexpr int32_t kKindRoom = 3;
-constexpr int32_t kKindBackground = 4;
-constexpr int32_t kKindPath = 5;
-constexpr int32_t kKindTiles = 9;  // the background table of a version-2 game holds tilesets
-constexpr int32_t kKindScript = 6;
-constexpr int32_t kKindFont = 7;
-constexpr int32_t kKindTimeline = 8;
-constexpr int32_t kKindShader = 10;
-constexpr int32_t kKindSequenceAsset = 11;
-constexpr int32_t kKindCurve = 12;
-
 bool Same(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
 
 // The first index of a table whose present entry has the name, else -1.
@@ -76,25 +61,49 @@ int32_t FindAssetByName(const char* name, int32_t* kind)
         int32_t (*find)(const char*);
     };
     static constexpr Family kFamilies[] = {
-        {kKindObject, [](const char* n) { return FirstNamed(n, Object_Count(), Object_Exists, ObjectTable_Name); }},
-        {kKindSprite, Sprite_Find},
-        {kKindSound, Audio_FindSoundByName},
-        {kKindBackground, Background_Find},
-        {kKindPath, Path_Find},
-        {kKindFont, Font_Find},
-        {kKindTimeline,
+        {kAssetObject, [](const char* n) { return FirstNamed(n, Object_Count(), Object_Exists, ObjectTable_Name); }},
+        {kAssetSprite, Sprite_Find},
+        {kAssetSound, Audio_FindSoundByName},
+        {kAssetBackground, Background_Find},
+        {kAssetPath, Path_Find},
+        {kAssetFont, Font_Find},
+        {kAssetTimeline,
          [](const char* n) { return FirstNamed(n, TimeLine_Count(), TimeLine_Exists, TimeLine_GetName); }},
-        {kKindScript, FindScript},
-        {kKindRoom, [](const char* n) { return FirstNamed(n, Room_Count(), Room_Exists, Room_GetName); }},
-        {kKindShader, Shader_Find},
-        {kKindSequenceAsset, Sequence_FindIndexByName},
-        {kKindCurve, AnimCurve_Find},
+        {kAssetScript, FindScript},
+        {kAssetRoom, [](const char* n) { return FirstNamed(n, Room_Count(), Room_Exists, Room_GetName); }},
+        {kAssetShader, Shader_Find},
+        {kAssetSequence, Sequence_FindIndexByName},
+        {kAssetAnimationCurve, AnimCurve_Find},
     };
     for (const Family& f : kFamilies) {
         const int32_t index = f.find(name);
         if (index < 0) continue;
-        if (kind != nullptr) *kind = f.kind == kKindBackground && GameVersion2Flag ? kKindTiles : f.kind;
+        if (kind != nullptr) *kind = f.kind == kAssetBackground && GameVersion2Flag ? kAssetTiles : f.kind;
         return index;
     }
     return -1;
+}
+
+const char* AssetNameByIndex(int32_t index, int32_t kind)
+{
+    switch (kind) {
+    case kAssetObject: return Object_Exists(index) ? ObjectTable_Name(index) : nullptr;
+    case kAssetSprite: return Sprite_NameOrNull(index);
+    case kAssetSound: return Audio_Exists(index) ? Audio_GetSoundName(index) : nullptr;
+    case kAssetRoom: return Room_Exists(index) ? Room_GetName(index) : nullptr;
+    case kAssetBackground:
+    case kAssetTiles: return Background_NameOrNull(index);
+    case kAssetPath: return Path_Exists(index) ? Path_GetName(index) : nullptr;
+    case kAssetScript: {
+        if (index < 0) return nullptr;
+        const int32_t script = index >= kScriptFunctionBase ? index - kScriptFunctionBase : index;
+        return Script_Data(script) != nullptr ? Script_GetName(script + kScriptFunctionBase) : nullptr;
+    }
+    case kAssetFont: return Font_NameOrNull(index);
+    case kAssetTimeline: return TimeLine_Exists(index) ? TimeLine_GetName(index) : nullptr;
+    case kAssetShader: return Shader_Exists(index) ? Shader_GetName(index) : nullptr;
+    case kAssetSequence: return Sequence_Exists(index) ? Sequence_GetName(index) : nullptr;
+    case kAssetAnimationCurve: return AnimCurve_Exists(index) ? AnimCurve_GetName(index) : nullptr;
+    default: return nullptr;
+    }
 }

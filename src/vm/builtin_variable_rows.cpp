@@ -2,24 +2,15 @@
 // fixes every row's index (its variable id) and the instance-scoped count.
 // A row with a null setter is read-only. The getters and setters live in
 // one file per family (builtin_vars_families.h).
-//
-// Minimal: the six platform rows read through BuiltinVar_MinimalGet (the
-// real 0) until the platform services register them.
+// The platform services add their six read-only rows last
+// (RegisterOsBuiltinVars).
 #include <iterator>
 
+#include "net/os_builtin_vars.h"
 #include "vm/builtin_variables.h"
 #include "vm/builtin_vars_families.h"
 
 namespace {
-
-bool BuiltinVar_MinimalGet(CInstance*, int32_t, RValue* out) {
-    out->real = 0.0;
-    out->flags = 0;
-    out->kind = VALUE_REAL;
-    return true;
-}
-
-constexpr BuiltinVarGetter kGet = BuiltinVar_MinimalGet;
 
 struct BuiltinVariableRow {
     const char* name;
@@ -239,24 +230,13 @@ constexpr BuiltinVariableRow kGlobalRows[] = {
     {"font_texture_page_size", GV_FontTexturePageSize, SV_FontTexturePageSize},
 };
 
-// Minimal: the platform services register these six read-only rows once they
-// exist; until then they are registered here, last, as those services would.
-constexpr BuiltinVariableRow kPlatformRows[] = {
-    {"os_type", kGet, nullptr},
-    {"os_device", kGet, nullptr},
-    {"os_version", kGet, nullptr},
-    {"os_browser", kGet, nullptr},
-    {"browser_width", kGet, nullptr},
-    {"browser_height", kGet, nullptr},
-};
-
 template <size_t N>
 void AddRows(const BuiltinVariableRow (&rows)[N]) {
     for (const BuiltinVariableRow& row : rows) BuiltinVar_Add(row.name, row.getter, row.setter);
 }
 
 static_assert(std::size(kInstanceRows) == 88);
-static_assert(std::size(kInstanceRows) + std::size(kGlobalRows) + std::size(kPlatformRows) <= kBuiltinVariableCapacity);
+static_assert(std::size(kInstanceRows) + std::size(kGlobalRows) + kOsBuiltinVarCount <= kBuiltinVariableCapacity);
 
 }  // namespace
 
@@ -265,5 +245,5 @@ void BuiltinVar_RegisterInstance() { AddRows(kInstanceRows); }
 void BuiltinVar_RegisterGlobal() {
     BuiltinInstanceVarCount = BuiltinVariableCount;
     AddRows(kGlobalRows);
-    AddRows(kPlatformRows);
+    RegisterOsBuiltinVars();
 }

@@ -33,6 +33,7 @@
 #include "vm/vm_error.h"
 
 bool VMBadRefsIgnore = false;
+BuiltinFunctionHandler VMScriptExecuteHandler = nullptr;
 void (*ExtensionCallFunctionHook)(CInstance*, CInstance*, int32_t, int32_t, RValue*, RValue*) = nullptr;
 
 namespace {
@@ -127,12 +128,39 @@ uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int
     return ReplaceArguments(sp, argc, argsEnd, result);
 }
 
+uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c, QvObjectBase* locals,
+                     QvObjectBase* argumentsObject, CInstance* self);
+
+// script_execute(id, ...) with a whole-number script id whose script has
+// code: the id's slot is dropped and the script entered on the rest; null
+// when the handler must run instead.
+[[gnu::noinline]] uint8_t* EnterScriptExecute(int32_t argc, uint8_t* sp, VMExecContext* c)
+{
+    const RValue first = VM_LoadValue(sp);
+    int64_t id;
+    if (first.Kind() == VALUE_INT32) {
+        id = first.i32;
+    } else if (first.Kind() == VALUE_REAL && first.real >= kScriptFunctionBase && first.real < 2147483648.0 &&
+               first.real == static_cast<double>(static_cast<int64_t>(first.real))) {
+        id = static_cast<int64_t>(first.real);
+    } else {
+        return nullptr;
+    }
+    if (id < kScriptFunctionBase) return nullptr;
+    CScript* script = Script_Data(static_cast<int32_t>(id - kScriptFunctionBase));
+    if (!script || !script->code) return nullptr;
+    return EnterScript(script, argc - 1, sp + 16, c, nullptr, nullptr, c->self);
+}
+
 uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* c, bool pushNullOwner)
 {
     const BuiltinFunction* record = BuiltinFunctionAt(index);
     if (!record || !record->handler) {
         VM_Error(c, "call to non-existent function %d", index);
         return sp;
+    }
+    if (record->handler == VMScriptExecuteHandler && argc >= 1) [[unlikely]] {
+        if (uint8_t* entered = EnterScriptExecute(argc, sp, c)) return entered;
     }
     return CallNativeOnStack(record->handler, record->name, index, c->self, argc, sp, sp + 16 * argc, c,
                              pushNullOwner);

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "core/builtin_handler.h"
+
 struct RValue;
 struct VMExecContext;
 class CInstance;
@@ -33,6 +35,13 @@ void CallMethod(CInstance* self, CInstance* other, RValue& result, int32_t argc,
 // the stack before any realignment moved them, i.e. where the stack stands
 // once they are popped. Null outside such a call.
 const uint8_t* VM_CallerArgumentsEnd();
+
+// The handler of script_execute (null until it is registered). A call of it
+// from bytecode whose first argument is a script id with code enters that
+// script in place with the further arguments, as a direct call would (its
+// frame, argument count and errors are those of a script call); any other
+// first argument goes to the handler.
+extern BuiltinFunctionHandler VMScriptExecuteHandler;
 
 // "VMBadRefsIgnore" / "VMBadRefsCrash": skip calls of values that are not
 // callable instead of raising.

@@ -11,7 +11,7 @@
 #include "core/value.h"
 #include "game/header_flags.h"
 #include "game/steam_flag.h"
-#include "net/os_constants_seam.h"
+#include "net/os_constants.h"
 #include "platform/dialogs.h"
 #include "vm/asset_lookup.h"
 #include "vm/string_values.h"

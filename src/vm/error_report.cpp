@@ -14,7 +14,7 @@
 #include "core/memory_manager.h"
 #include "core/string_record.h"
 #include "debug/debug_stepping.h"
-#include "debug/debugger_link_seam.h"
+#include "debug/debugger_link.h"
 #include "game/entry.h"
 #include "game/event_names.h"
 #include "game/game_loop_state.h"

@@ -1,5 +1,6 @@
 #include "vm/init_functions.h"
 
+#include "audio/builtins_audio.h"
 #include "core/console.h"
 #include "data/builtins_buffer.h"
 #include "data/builtins_ds.h"
@@ -11,15 +12,16 @@
 #include "gfx/shader_table.h"
 #include "gfx/vertex_buffer.h"
 #include "gfx/vertex_format.h"
+#include "input/builtins_dialog.h"
 #include "input/builtins_gamepad.h"
 #include "input/builtins_gesture.h"
 #include "net/builtins_network.h"
-#include "objmodel/internal_builtins.h"
+#include "net/platform_services.h"
 #include "physics/builtins_particles.h"
 #include "room/builtins_layer.h"
-#include "sequence/builtins_sequence.h"
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
+#include "vm/builtins_resource.h"
 #include "vm/builtins_string.h"
 
 // The order of this table is the order of the function indices, which the
@@ -42,19 +44,19 @@ const FunctionFamily kFamilies[] = {
     {"Graphic..", {InitGraphicFunctions}},
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
-    {"Resource..", {InitSequenceFunctions}},
-    {"Interaction..", {RegisterGestureBuiltins}},  // keyboard, mouse, dialogs, then gesture settings
+    {"Resource..", {InitResourceFunctions}},
+    {"Interaction..", {RegisterDialogBuiltins, RegisterGestureBuiltins}},  // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {Init3DFunctions}},
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDsFunctions}},
-    {"Sound..", {}},
+    {"Sound..", {InitSoundFunctions}},
     {"Physics..", {}},
     {"Gamepad..", {RegisterGamepadBuiltins}},
     {"Buffers..", {InitBufferFunctions, InitVertexBuilderFunctions}},  // buffers, then the vertex builder
     {"Networking..", {InitNetworkFunctions}},
-    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},  // shaders, vertex formats, Steam, push notifications
-    {"Pellix..", {RegisterInternalBuiltins}},       // platform services, ending with the object model's internal built-ins
+    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions, nullptr, InitPushFunctions}},  // shaders, vertex formats, Steam (slot 3), push notifications
+    {"Pellix..", {RegisterPellixFunctions}},  // platform services, ending with the object model's internal built-ins
     {nullptr, {}},           // Windows 8 stubs
     {nullptr, {RegisterLayerBuiltins}},  // layers, tiles and tilemaps
 };

@@ -23,7 +23,7 @@
 #include "core/object_base.h"
 #include "core/timing.h"
 #include "debug/debug_stepping.h"
-#include "debug/debugger_link_seam.h"
+#include "debug/debugger_link.h"
 #include "game/header_flags.h"
 #include "game/run_state.h"
 #include "vm/breakpoints.h"
@@ -58,10 +58,9 @@ bool VMListingSwitch = false;
 void (*VMPumpMessagesHook)() = nullptr;
 int32_t VMLargestLocalCount = 0;
 
-// Minimal: there is no debugger link until the debugger exists.
 bool VM_DebuggerLinkExists()
 {
-    return false;
+    return Debug_LinkExists();
 }
 
 // ---- stack blocks -----------------------------------------------------------
@@ -725,7 +724,7 @@ static uint32_t DebugLoopChecks(VMExecContext* c, uint32_t word, bool link)
 {
     if (link && GameRunning && ++DebugInstructionCount > 20000) {
         DebugInstructionCount = 0;
-        if (Timing_Microseconds() - DebugLastServiceTime > 500000) Debug_Tick();
+        if (Debug_Now() - g_DebugLink.lastTickTime > kDebugPingInterval) Debug_Tick();
     }
     const bool stop = DebugBreakNext || (DebugStepMode != -1 && StepEndsHere(c));
     if (!stop) return word;

@@ -115,7 +115,7 @@ extern bool VMListingSwitch;  // prints each code's listing before running it
 // Pumps the window messages every 4,096 branches; installed by the frame loop.
 extern void (*VMPumpMessagesHook)();
 
-// Minimal: the debugger link (none until the debugger exists).
+// A debugger link exists.
 bool VM_DebuggerLinkExists();
 // The largest local count of the game's variable table (set with the
 // variable tables; 0 without them, and a run then sizes Locals by its code).

@@ -14,7 +14,7 @@
 #include "core/object_base.h"
 #include "core/object_container.h"
 #include "core/script_ref.h"
-#include "debug/debugger_link_seam.h"
+#include "debug/debugger_link.h"
 #include "game/chunk_dispatch.h"
 #include "game/game_loop_state.h"
 #include "game/header_flags.h"
@@ -110,7 +110,7 @@ bool Script_Prepare()
 
     if (WaitForDebugger) {
         OutputConsole->Output("Waiting for debugger to connect...\n");
-        while (Debug_HoldsGameStart()) Debug_Tick();
+        Debug_StartUpWait();
     }
 
     auto* global = reinterpret_cast<CInstance*>(GlobalObject);

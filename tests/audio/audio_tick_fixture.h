@@ -28,7 +28,7 @@ protected:
     {
         SoundFileTest::SetUp();
         // "a" and "b" one second long in group 0, "g" in group 2
-        g_AudioGroupCount = 3;
+        SetAudioGroupCount(3);
         ASSERT_TRUE(LoadSounds({Sound("a"), Sound("b"), Sound("g", 101, 0, 2)}, {{true, soundtest::Wave(22050)}}));
         ASSERT_TRUE(Audio_Prepare());
         Audio_CreateSources(16);

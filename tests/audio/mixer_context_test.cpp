@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/capture_device.h"
 #include "audio/mixer_interface.h"
 #include "core/memory_manager.h"
 #include "support/recording_console.h"
@@ -95,7 +96,7 @@ TEST(MixerContextTest, DeviceStringsAndQueries)
 
     const char* list = alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list[0], '\0');  // no capture devices: the list ends at once
+    EXPECT_EQ(list, CaptureDeviceNames);  // the capture list, refilled by this call
 
     EXPECT_EQ(alcGetString(&device, ALC_CAPTURE_DEVICE_SPECIFIER), nullptr);
     EXPECT_EQ(debug.text, "QvOpenAl alcGetString currently does not support getting the name of a device\n");

@@ -18,31 +18,12 @@
 #include "audio/mixer_interface.h"
 #include "audio/output_devices.h"
 #include "audio/sound_hardware.h"
+#include "scoped_env.h"
 #include "support/recording_console.h"
 
 namespace {
 
-// Sets an environment variable for the scope, restoring the earlier value.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
+using audiotest::ScopedEnv;
 
 // Waits (without a time limit that matters to the result) until `done`.
 template <class F>

@@ -120,7 +120,7 @@ TEST_F(SoundFileTest, WithoutGroupsEverySoundIsBoundToGroupZero)
 
 TEST_F(SoundFileTest, ASoundOfAnotherGroupHasNoAudioUntilItsGroupLoads)
 {
-    g_AudioGroupCount = 3;
+    SetAudioGroupCount(3);
     ASSERT_TRUE(LoadSounds({Sound("a", 101, 0, 2), Sound("b", 101, 0, 0)}, {{true, Wave(4)}}));
     Audio_Prepare();
     EXPECT_EQ(Audio_GetSound(0)->embedded, nullptr);

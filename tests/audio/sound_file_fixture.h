@@ -3,7 +3,7 @@
 // source states stay where the audio layer puts them).
 #pragma once
 
-#include "audio/audio_groups_seam.h"
+#include "audio_group_helpers.h"
 #include "audio/sound_assets.h"
 #include "audio/voices.h"
 #include "game/data_file_support.h"
@@ -31,7 +31,7 @@ protected:
         mixer_.Open();
         g_AudioOff = false;
         g_NewAudioSystem = true;
-        g_AudioGroupCount = 0;
+        SetAudioGroupCount(0);
     }
     void TearDown() override
     {
@@ -40,7 +40,7 @@ protected:
         mixer_.Close();
         g_NewAudioSystem = false;
         g_AudioOff = false;
-        g_AudioGroupCount = 0;
+        SetAudioGroupCount(0);
         DataFileTest::TearDown();
     }
 

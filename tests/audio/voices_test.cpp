@@ -17,7 +17,7 @@ protected:
     {
         SoundFileTest::SetUp();
         // a plain sound, a streamed one, one of group 2, a long looping one
-        g_AudioGroupCount = 3;
+        SetAudioGroupCount(3);
         ASSERT_TRUE(LoadSounds({Sound("a"), Sound("s", 100), Sound("g", 101, 0, 2), Sound("b", 101, 0)},
                                {{true, Wave(48000, 48000)}}));
         ASSERT_TRUE(Audio_Prepare());

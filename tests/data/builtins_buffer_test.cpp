@@ -200,8 +200,6 @@ TEST_F(BufferBuiltinsTest, SaveAndLoadFiles)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(GetBuffer(fixed)->data), 6), std::string("\0\0save", 6));
     Call("buffer_load_partial", {Arg(fixed), Arg("s.bin"), Arg(3.0), Arg(2.0), Arg(0.0)});
     EXPECT_EQ(std::string(reinterpret_cast<char*>(GetBuffer(fixed)->data), 6), std::string("ed" "save", 6));
-    for (const char* name : {"buffer_save_async", "buffer_load_async"})
-        EXPECT_EQ(Call(name, {Arg(b), Arg("s.bin"), Arg(0.0), Arg(-1.0)}).Real(), -1);
 }
 
 TEST_F(BufferBuiltinsTest, DigestsBase64AndCompression)

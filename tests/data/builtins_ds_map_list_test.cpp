@@ -125,7 +125,8 @@ TEST_F(DsMapListBuiltinsTest, MissingMapsRaiseExceptAFreedSlotOnDestroy)
     EXPECT_EQ(Raised("ds_map_destroy", {m}), "");
     for (const char* name : {"ds_map_clear", "ds_map_size", "ds_map_write"})
         EXPECT_EQ(Raised(name, {m}), kMissing) << name;
-    EXPECT_EQ(Raised("ds_map_destroy", {R(40)}), kMissing);
+    // Past every slot the pool ever had (other suites may have made many).
+    EXPECT_EQ(Raised("ds_map_destroy", {R(DsMapPool.count + 40)}), kMissing);
 }
 
 TEST_F(DsMapListBuiltinsTest, ListAddTakesEveryValueAndNoneAtAll)

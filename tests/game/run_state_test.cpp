@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/string_record.h"
-#include "debug/startup_seam.h"
+#include "debug/debugger_link.h"
 #include "gfx/startup_seam.h"
 
 namespace {

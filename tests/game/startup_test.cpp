@@ -275,7 +275,7 @@ TEST_F(StartupTest, InitFunctionsLabelsPrintInOrder)
     ClearBuiltinFunctions();
     EXPECT_EQ(out,
               "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
-              "Physics..Gamepad..Buffers..Networking..Shaders..Pellix..Fini\n");
+              "Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Pellix..Fini\n");
 }
 
 TEST_F(StartupTest, DisplayModeCodes)

@@ -5,12 +5,14 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <variant>
 
 #include "data/buffer_table.h"
 #include "net/builtins_network.h"
 #include "net/network_server.h"
 #include "net/socket_table.h"
+#include "net/websocket_frame.h"
 #include "socket_test_support.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
@@ -290,6 +292,55 @@ TEST_F(NetworkBuiltins, ANonBlockingFramedConnectFinishesInTheFramePass)
     EXPECT_FALSE(g_SocketTable[1].socket->handshaking);
 }
 
+// A raw WebSocket connect to a peer written here that answers the upgrade;
+// then network_send_packet sends one masked frame whose payload is the packet
+// header and the bytes, and network_send_raw one frame of the bytes alone.
+TEST_F(NetworkBuiltins, WebSocketSendsPutOnePacketInOneFrame)
+{
+    int port = 0;
+    const int listener = nettest::BoundLoopback(false, &port);
+    std::vector<uint8_t> seen;
+    std::thread peer([&] {
+        const int fd = accept(listener, nullptr, nullptr);
+        std::string request;
+        char c;
+        while (request.find("\r\n\r\n") == std::string::npos && recv(fd, &c, 1, 0) == 1) request += c;
+        const char reply[] = "HTTP/1.1 101 Switching Protocols\r\n\r\n";
+        nettest::SendAll(fd, reply, sizeof reply - 1);
+        // Two frames of 6 + 17 and 6 + 5 bytes.
+        seen.resize(34);
+        size_t got = 0;
+        while (got < seen.size()) {
+            const ssize_t r = recv(fd, seen.data() + got, seen.size() - got, 0);
+            if (r <= 0) break;
+            got += static_cast<size_t>(r);
+        }
+        seen.resize(got);
+        close(fd);
+    });
+    ASSERT_EQ(Call("network_create_socket", {6.0}).real, 0);
+    EXPECT_EQ(Call("network_connect_raw", {0.0, std::string("127.0.0.1"), double(port)}).real, 0);
+    const int32_t b = Buffer("hello");
+    EXPECT_EQ(Call("network_send_packet", {0.0, double(b), 5.0}).real, 6 + 17);
+    EXPECT_EQ(Call("network_send_raw", {0.0, double(b), 5.0}).real, 6 + 5);
+    peer.join();
+    close(listener);
+    ASSERT_EQ(seen.size(), 34u);
+    const WsFrame first = WsFrame_Parse(seen.data(), 34);
+    ASSERT_EQ(first.kind, WsFrame::Whole);
+    EXPECT_EQ(first.first, 0x82);
+    EXPECT_TRUE(first.masked);
+    ASSERT_EQ(first.payloadSize, 17u);
+    std::vector<uint8_t> payload(seen.begin() + 6, seen.begin() + 23);
+    WsFrame_Mask(payload.data(), payload.size(), first.mask);
+    EXPECT_EQ(payload, nettest::Framed({'h', 'e', 'l', 'l', 'o'}));
+    const WsFrame second = WsFrame_Parse(seen.data() + 23, 11);
+    ASSERT_EQ(second.kind, WsFrame::Whole);
+    std::vector<uint8_t> raw(seen.begin() + 29, seen.end());
+    WsFrame_Mask(raw.data(), raw.size(), second.mask);
+    EXPECT_EQ(raw, (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+}
+
 TEST_F(NetworkBuiltins, AReliableFramedDatagramCountsOnlyThePayload)
 {
     int port = 0;
@@ -298,12 +349,14 @@ TEST_F(NetworkBuiltins, AReliableFramedDatagramCountsOnlyThePayload)
     ASSERT_EQ(Call("network_create_socket_ext", {1.0, double(port)}).real, 0);
     ASSERT_EQ(Call("network_create_socket", {1.0}).real, 1);
     ASSERT_EQ(Call("network_set_config", {2.0, 1.0}).real, 0);
+    ASSERT_EQ(Call("network_set_config", {2.0, 0.0}).real, 0);
     const int32_t b = Buffer("payload!");
     EXPECT_EQ(Call("network_send_udp", {1.0, std::string("127.0.0.1"), double(port), double(b), 8.0}).real, 8);
     EXPECT_EQ(Call("network_send_udp", {1.0, std::string("127.0.0.1"), double(port), double(b), 0.0}).real, -4);
     const auto data = nettest::CollectEvents(2, Network_Update);
     ASSERT_EQ(data.size(), 2u);
     EXPECT_EQ(data[0].size, 8);
+    EXPECT_EQ(data[1].size, 0);
 }
 
 }  // namespace

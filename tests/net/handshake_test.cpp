@@ -237,7 +237,7 @@ TEST_F(WebSocketStep, ASilentServerLetsTheUpgradeExpire)
     EXPECT_EQ(ws.handle, -1);
 }
 
-TEST_F(WebSocketStep, AReplyIsReadOnlyOnceThirteenBytesHaveCome)
+TEST_F(WebSocketStep, AReplyIsReadOnceThirteenBytesHaveComeThenTheGreetingIsAwaited)
 {
     ws.id = 12;
     server = std::thread([this] {
@@ -252,11 +252,21 @@ TEST_F(WebSocketStep, AReplyIsReadOnlyOnceThirteenBytesHaveCome)
     });
     AsyncConnect = true;
     EXPECT_EQ(ConnectWrap(&ws, "127.0.0.1", port, true), 0);
+    // The upgrade is read in real time; the greeting that never comes then
+    // expires on the test clock.
+    for (int i = 0; i < 2000 && ws.handshakeStep != HANDSHAKE_STEP_GREETING && ws.handle >= 0; ++i) {
+        ws.PollConnect();
+        nettest::AwaitBytes(ws, 1);
+    }
+    nettest::g_fakeNow = Network_Now();
+    nettest::g_fakeStep = 1000000;
+    Network_SetClock(nettest::FakeClock);
     const auto events = PollWsUntilEvent();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].succeeded, 0);
     EXPECT_TRUE(Has(console.text, "Socket(12): Waiting for websocket handshake (have 36, need 13)\n")) << console.text;
-    EXPECT_FALSE(Has(console.text, "WebSocket handshake completed"));
+    EXPECT_TRUE(Has(console.text, "Socket(12): WebSocket handshake completed.\n"));
+    EXPECT_TRUE(Has(console.text, "Socket(12): Handshake step 1 timed out"));
     EXPECT_EQ(ws.handle, -1);
 }
 

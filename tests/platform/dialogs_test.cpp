@@ -55,4 +55,63 @@ TEST_F(DialogsTest, ScriptedMessageIsRecordedNotPrinted)
     EXPECT_EQ(Dialogs_ScriptedShown()[0].text, "boxed");
 }
 
+// Without a window system the forms cannot show: modal ones fail (their
+// callers read Cancel or No) and a queued one does not open, so no answer
+// ever comes for it.
+TEST_F(DialogsTest, OffscreenVideoShowsNoFormAndOpensNoQueuedOne)
+{
+    ASSERT_TRUE(PlatformWindow_Start(false));
+    for (DialogForm form : {DialogForm::InputQuery, DialogForm::Question, DialogForm::Message, DialogForm::Login,
+                            DialogForm::OpenFile, DialogForm::SaveFile}) {
+        DialogContent content;
+        content.form = form;
+        EXPECT_EQ(Dialogs_RunModal(content).button, kDialogFailed) << static_cast<int>(form);
+        EXPECT_FALSE(Dialogs_OpenQueued(content, 1, [](int32_t, const DialogReply&) { FAIL(); }));
+    }
+    Dialogs_PumpQueued();
+    EXPECT_FALSE(Dialogs_QueuedIsOpen());
+}
+
+// A queued form is answered by a later drain, one form at a time, and a
+// script that has run out leaves it open.
+TEST_F(DialogsTest, QueuedFormIsAnsweredByTheNextDrain)
+{
+    static std::vector<std::pair<int32_t, std::string>> answered;
+    answered.clear();
+    DialogReply typed;
+    typed.button = 1;
+    typed.text = "typed";
+    Dialogs_ScriptReplies({typed});
+    DialogContent content;
+    content.form = DialogForm::InputQuery;
+    content.caption = "Korvelt";
+    const DialogReplyHandler handler = [](int32_t token, const DialogReply& reply) {
+        answered.emplace_back(token, reply.text);
+    };
+    ASSERT_TRUE(Dialogs_OpenQueued(content, 41, handler));
+    EXPECT_FALSE(Dialogs_OpenQueued(content, 42, handler));
+    EXPECT_TRUE(answered.empty());
+    Dialogs_PumpQueued();
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0], (std::pair<int32_t, std::string>{41, "typed"}));
+    EXPECT_FALSE(Dialogs_QueuedIsOpen());
+    ASSERT_TRUE(Dialogs_OpenQueued(content, 43, handler));
+    Dialogs_PumpQueued();
+    EXPECT_TRUE(Dialogs_QueuedIsOpen());
+    EXPECT_EQ(answered.size(), 1u);
+    Dialogs_CloseQueued();
+    EXPECT_FALSE(Dialogs_QueuedIsOpen());
+}
+
+// A file dialog's OK without a name is no choice.
+TEST_F(DialogsTest, FileDialogWithoutANameIsCancelled)
+{
+    DialogReply empty;
+    empty.button = 1;
+    Dialogs_ScriptReplies({empty});
+    DialogContent content;
+    content.form = DialogForm::OpenFile;
+    EXPECT_EQ(Dialogs_RunModal(content).button, 0);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
 #include "data/file_sandbox.h"
+#include "data/http_request.h"
 #include "game/async_queue.h"
 #include "gfx/bitmap32.h"
 #include "gfx/png_writer.h"
@@ -29,6 +30,7 @@
 #include "sprite/sprite_table_ops.h"
 #include "support/file_bytes.h"
 #include "support/gpu_harness.h"
+#include "support/http_test_server.h"
 #include "support/raised_message.h"
 #include "support/recording_console.h"
 #include "support/temp_game_folders.h"
@@ -185,9 +187,18 @@ TEST_F(SpriteTableOpsTest, AJsonFileWithItsAtlasAndPageMakesASkeletonSprite)
     EXPECT_NE(console.text.find("Default skin name: default\n"), std::string::npos);
 }
 
+// A loopback port with nothing listening: the download fails without
+// leaving the machine.
+std::string RefusedUrl(const char* file)
+{
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    return "http://127.0.0.1:" + std::to_string(httptest::Server::ClosedPort()) + "/" + file;
+}
+
 TEST_F(SpriteTableOpsTest, AWebAddressGivesAnEmptySpriteAtOnceAndAFailedEventLater)
 {
-    const int32_t index = Sprite_Add("https://example.invalid/a.png", 2, false, false, false, true, 0, 0);
+    const std::string url = RefusedUrl("a.png");
+    const int32_t index = Sprite_Add(url.c_str(), 2, false, false, false, true, 0, 0);
     ASSERT_EQ(index, 0);
     EXPECT_EQ(Sprite_Lookup(index)->frameCount, 0);
     EXPECT_EQ(Sprite_Find("__newsprite0"), 0);
@@ -195,12 +206,19 @@ TEST_F(SpriteTableOpsTest, AWebAddressGivesAnEmptySpriteAtOnceAndAFailedEventLat
     HTTP_REQ_CONTEXT* record = AsyncRequests_Head();
     HttpMutex_Unlock();
     ASSERT_NE(record, nullptr);
+    const int32_t id = record->id;
+    // The scheduler finishes the record once its worker has ended.
+    for (int i = 0; i < 10000 && record->state.load() != ASYNC_STATE_FINISHED; ++i) {
+        Http_Process();
+        usleep(1000);
+    }
     EXPECT_EQ(record->state.load(), ASYNC_STATE_FINISHED);
-    EXPECT_STREQ(record->url, "https://example.invalid/a.png");
+    EXPECT_EQ(record->url, url);
     int32_t map = -1;
     EXPECT_EQ(record->resultCallback(record, record->payload, &map), ASYNC_WEB_IMAGE_LOAD);
     EXPECT_EQ(MapReal(map, "status"), -1);
     EXPECT_EQ(MapReal(map, "id"), 0);
+    EXPECT_EQ(record->id, id);
     EXPECT_EQ(Sprite_Lookup(index)->frameCount, 0);
     DsMapDestroyByIndex(map);
 }
@@ -277,7 +295,7 @@ TEST_F(SpriteTableOpsTest, DuplicateAssignAndReplace)
     EXPECT_TRUE(Sprite_Replace(a, "b.png", 1, false, false, false, true, 0, 0));
     EXPECT_EQ(Sprite_Lookup(a)->width, 9);
     EXPECT_FALSE(Sprite_Replace(a, "nothing.png", 1, false, false, false, true, 0, 0));
-    EXPECT_FALSE(Sprite_Replace(a, "http://example.invalid/c.png", 1, false, false, false, true, 0, 0));
+    EXPECT_FALSE(Sprite_Replace(a, RefusedUrl("c.png").c_str(), 1, false, false, false, true, 0, 0));
     EXPECT_FALSE(Sprite_Replace(50, "b.png", 1, false, false, false, true, 0, 0));
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/value.h"
@@ -29,12 +30,23 @@ inline void CallBuiltin(const char* name, RValue& result, std::vector<RValue>& a
     record->handler(result, self, nullptr, static_cast<int32_t>(args.size()), args.data());
 }
 
+// Standard output and error of `run`, captured together.
+template <class Run>
+std::string CapturedOutput(Run run)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    run();
+    return testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+}
+
 }  // namespace testsupport
 
-// A fixture base for the tests that call built-ins by name. Results and made
-// strings are kept in held_, so tests may pass them on freely; the derived
-// fixture releases held_ in its TearDown, before it destroys the objects.
-class HeldBuiltinCallTest : public ::testing::Test {
+// Calls of built-ins by name whose results and made strings are kept in
+// held_, so tests may pass them on freely; the owner releases held_ (its
+// TearDown, before it destroys the objects). A mix-in for fixtures that have
+// another base.
+class HeldBuiltinCalls {
 protected:
     RValue Call(const char* name, std::vector<RValue> args, CInstance* self = nullptr)
     {
@@ -50,6 +62,21 @@ protected:
         NewStringRecord(&held_.back(), text);
         return held_.back();
     }
+    static RValue Num(double d)
+    {
+        RValue v{};
+        v.kind = VALUE_REAL;
+        v.real = d;
+        return v;
+    }
+    void ReleaseHeld()
+    {
+        for (RValue& v : held_) ReleaseValue(&v);
+        held_.clear();
+    }
 
     std::vector<RValue> held_;
 };
+
+// A fixture base for the tests that call built-ins by name.
+class HeldBuiltinCallTest : public ::testing::Test, protected HeldBuiltinCalls {};

@@ -197,7 +197,9 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
 
 // Rooms without an explicit order play in the order they are listed; the
 // version-2 flag can be switched off; global initialisers take listings.
-// Sounds become SOND entries with one AUDO entry each; "newAudio" sets the option bit.
+// Sounds become SOND entries with one AUDO entry each, those of a group above 0
+// in the group's own file; "audioGroups" names the groups; "newAudio" sets the
+// option bit.
 TEST(PackManifestSections, SoundsAndTheNewAudioSwitchMatchTheChunkWriters)
 {
     PackFolder folder;
@@ -206,20 +208,28 @@ TEST(PackManifestSections, SoundsAndTheNewAudioSwitchMatchTheChunkWriters)
     kvtool::DataFileWriter packed;
     std::string error;
     ASSERT_TRUE(kvtool::LoadPackManifest(R"({"options": {"newAudio": true},
+        "audioGroups": ["audiogroup_default", "effects", "tunes"],
         "sounds": [{"name": "boom", "file": "boom.wav", "volume": 0.5},
                    {"name": "music", "file": "music.ogg", "group": 2}]})",
                                          folder.Path(), &packed, &error))
         << error;
+    kvtool::DataFileWriter refused;
+    EXPECT_FALSE(kvtool::LoadPackManifest(R"({"audioGroups": ["a", 3]})", folder.Path(), &refused, &error));
+    EXPECT_NE(error.find("audioGroups[1]"), std::string::npos) << error;
     kvtool::DataFileWriter byHand;
     kvtool::OptionsSpec options;
     options.loadAudioGroups = true;
     kvtool::SetOptionsChunk(byHand, options);
     kvtool::SoundSpec boom{true, "boom", 101, "boom.wav", 0.5f, 0, 0};
-    kvtool::SoundSpec music{true, "music", 102, "music.ogg", 1.0f, 2, 1};
+    kvtool::SoundSpec music{true, "music", 102, "music.ogg", 1.0f, 2, 0};
     kvtool::SetSoundsChunk(byHand, {boom, music});
     const std::string wave = "RIFF-wave", ogg = "OggS";
-    kvtool::SetAudioChunk(byHand, {{true, {wave.begin(), wave.end()}}, {true, {ogg.begin(), ogg.end()}}});
+    kvtool::SetAudioChunk(byHand, {{true, {wave.begin(), wave.end()}}});
+    kvtool::SetAudioGroupsChunk(byHand, {"audiogroup_default", "effects", "tunes"});
     EXPECT_EQ(Bytes(packed), Bytes(byHand));
+    ASSERT_EQ(packed.sideFiles.size(), 1u);
+    EXPECT_EQ(packed.sideFiles[0].first, "audiogroup2.dat");
+    EXPECT_EQ(packed.sideFiles[0].second, kvtool::AudioGroupFile({{true, {ogg.begin(), ogg.end()}}}));
 }
 
 TEST(PackManifestSections, PathsMatchTheChunkWriter)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "debug/debug_stepping.h"
-#include "debug/debugger_link_seam.h"
+#include "debug/profiler_link_seam.h"
 #include "game/header_flags.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"

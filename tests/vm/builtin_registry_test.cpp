@@ -144,7 +144,7 @@ TEST_F(BuiltinRegistryTest, InitFunctionsWritesFamilyLabelsInOrder)
     }
     EXPECT_EQ(console.text,
               "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
-              "Physics..Gamepad..Buffers..Networking..Shaders..Pellix..Fini\n");
+              "Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Pellix..Fini\n");
 }
 
 }  // namespace

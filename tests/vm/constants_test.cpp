@@ -62,24 +62,29 @@ double Found(const char* name)
     return v != nullptr && v->Kind() == VALUE_REAL ? v->real : -999999.0;
 }
 
+// The platform services add 115 rows after the table: 23 kbv_ rows only for
+// version-2 games, os_psp only for the others.
+constexpr int32_t kOsRows = 115;
+constexpr int32_t kOsVersion2Rows = 23;
+
 TEST_F(ConstantsTest, RowTableHoldsEveryRowAndFirstStartSkipsVersionTwoRows)
 {
     EXPECT_EQ(kBuiltinConstantRowCount, 558);
-    EXPECT_EQ(ConstantCount(), 558 - 35);  // 35 rows only for version-2 games
+    EXPECT_EQ(ConstantCount(), 558 - 35 + kOsRows - kOsVersion2Rows);  // 35 rows only for version-2 games
     EXPECT_EQ(FindConstant("tf_point"), nullptr);
     EXPECT_EQ(FindConstant("ev_pre_create"), nullptr);
     EXPECT_EQ(Found("os_psp"), 2);
     EXPECT_EQ(Found("dll_stdcall"), 1);
 
     Rebuild(true, false);
-    EXPECT_EQ(ConstantCount(), 558 - 1);  // only os_psp is left out
+    EXPECT_EQ(ConstantCount(), 558 - 1 + kOsRows - 1);  // only os_psp is left out
     EXPECT_EQ(Found("tf_anisotropic"), 2);
     EXPECT_EQ(Found("ev_pre_create"), 14);
     EXPECT_EQ(Found("ev_global_gesture_rotate_end"), 76);
     EXPECT_EQ(FindConstant("os_psp"), nullptr);
 
     Rebuild(false, true);
-    EXPECT_EQ(ConstantCount(), 558 - 35 - 2);
+    EXPECT_EQ(ConstantCount(), 558 - 35 - 2 + kOsRows - kOsVersion2Rows);
     EXPECT_EQ(FindConstant("dll_cdecl"), nullptr);
 }
 

@@ -105,6 +105,8 @@ class DataFileWriter {
 public:
     HeaderSpec header;
     bool writeHeader = true;
+    // Files that go beside the data file (audio-group files): name, bytes.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> sideFiles;
 
     // The code index, or -1 with *error set when the listing does not assemble.
     int32_t AddCode(const CodeSpec& code, std::string* error = nullptr);

@@ -61,11 +61,13 @@ bool PackRooms(PackContext& ctx, json_object* list);
 bool PackRoomOrder(PackContext& ctx, json_object* list);
 bool PackOptions(PackContext& ctx, json_object* options);
 bool PackSounds(PackContext& ctx, json_object* list);
+bool PackAudioGroups(PackContext& ctx, json_object* list);
 bool PackSprites(PackContext& ctx, json_object* list);
 bool PackBackgrounds(PackContext& ctx, json_object* list);
 bool PackFonts(PackContext& ctx, json_object* list);
 bool PackPaths(PackContext& ctx, json_object* list);
 bool PackShaders(PackContext& ctx, json_object* list);
+bool PackEffects(PackContext& ctx, json_object* list);
 bool PackCurves(PackContext& ctx, json_object* list);
 bool PackSequences(PackContext& ctx, json_object* list);
 // One sequence record (the "sequences" entries, a sprite's "sequence").

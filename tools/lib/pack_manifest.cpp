@@ -115,8 +115,11 @@ bool PackScripts(PackContext& ctx, json_object* list)
         f.Text("name", &name, false);
         if (!f.Has("name")) return f.Fail("name", "missing");
         int32_t index = -1;
+        bool constructor = false;
+        f.Bool("constructor", &constructor);
         if (!ctx.CodeRef(f, "zsl_Script_" + name, true, &index) || !f.Done()) return false;
-        ctx.writer->AddScript(name, index);
+        // Bit 31 of the code index marks a constructor (code with statics).
+        ctx.writer->AddScript(name, constructor ? int32_t(uint32_t(index) | 0x80000000u) : index);
     }
     return true;
 }
@@ -310,11 +313,13 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, const 
     json_object* scripts = top.Array("scripts");
     json_object* order = top.Array("roomOrder");
     json_object* sounds = top.Array("sounds");
+    json_object* audioGroups = top.Array("audioGroups");
     json_object* sprites = top.Array("sprites");
     json_object* backgrounds = top.Array("backgrounds");
     json_object* fonts = top.Array("fonts");
     json_object* paths = top.Array("paths");
     json_object* shaders = top.Array("shaders");
+    json_object* effects = top.Array("effects");
     json_object* curves = top.Array("curves");
     json_object* sequences = top.Array("sequences");
     json_object* header = top.Raw("header");
@@ -335,11 +340,13 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, const 
     if (timelines && !PackTimelines(ctx, timelines)) return fail();
     if (rooms && !PackRooms(ctx, rooms)) return fail();
     if (sounds && !PackSounds(ctx, sounds)) return fail();
+    if (audioGroups && !PackAudioGroups(ctx, audioGroups)) return fail();
     if (sprites && !PackSprites(ctx, sprites)) return fail();
     if (backgrounds && !PackBackgrounds(ctx, backgrounds)) return fail();
     if (fonts && !PackFonts(ctx, fonts)) return fail();
     if (paths && !PackPaths(ctx, paths)) return fail();
     if (shaders && !PackShaders(ctx, shaders)) return fail();
+    if (effects && !PackEffects(ctx, effects)) return fail();
     if (curves && !PackCurves(ctx, curves)) return fail();
     if (sequences && !PackSequences(ctx, sequences)) return fail();
     if (order && !writer->header.roomOrder.empty() && header && json_object_object_get_ex(header, "rooms", nullptr))

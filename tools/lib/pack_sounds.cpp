@@ -1,8 +1,12 @@
 // The manifest's "sounds" section: each sound names a WAV or Ogg file beside
 // the manifest, which becomes its own AUDO entry; the SOND entry carries the
-// name, kind, volume and group.
+// name, kind, volume and group. A sound of group g above 0 goes into the
+// group's own file "audiogroup<g>.dat" beside the data file; the
+// "audioGroups" section names the groups (group 0 first) as the AGRP chunk.
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 
 #include "pack_context.h"
 #include "sounds_chunk_writer.h"
@@ -27,6 +31,7 @@ bool PackSounds(PackContext& ctx, json_object* list)
 {
     std::vector<SoundSpec> sounds;
     std::vector<AudioEntrySpec> entries;
+    std::map<uint32_t, std::vector<AudioEntrySpec>> groupEntries;
     std::set<std::string> names;
     for (size_t i = 0; i < json_object_array_length(list); ++i) {
         PackFields f(json_object_array_get_idx(list, i), IndexPath("sounds", i), &ctx.error);
@@ -46,12 +51,28 @@ bool PackSounds(PackContext& ctx, json_object* list)
         AudioEntrySpec entry;
         if (!ReadBytes(ctx.folder + "/" + file, &entry.bytes)) return f.Fail("file", "cannot read " + file);
         s.fileName = file;
-        s.audioIndex = uint32_t(entries.size());
-        entries.push_back(std::move(entry));
+        std::vector<AudioEntrySpec>& into = s.group == 0 ? entries : groupEntries[s.group];
+        s.audioIndex = uint32_t(into.size());
+        into.push_back(std::move(entry));
         sounds.push_back(std::move(s));
     }
     SetSoundsChunk(*ctx.writer, std::move(sounds));
     SetAudioChunk(*ctx.writer, std::move(entries));
+    for (const auto& [group, list] : groupEntries)
+        ctx.writer->sideFiles.push_back({"audiogroup" + std::to_string(group) + ".dat", AudioGroupFile(list)});
+    return true;
+}
+
+bool PackAudioGroups(PackContext& ctx, json_object* list)
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+        json_object* item = json_object_array_get_idx(list, i);
+        if (!json_object_is_type(item, json_type_string))
+            return ctx.error.Set(IndexPath("audioGroups", i) + ": not a text");
+        names.push_back(json_object_get_string(item));
+    }
+    SetAudioGroupsChunk(*ctx.writer, std::move(names));
     return true;
 }
 

@@ -28,6 +28,11 @@ struct AudioEntrySpec {
 
 void SetSoundsChunk(DataFileWriter& writer, std::vector<SoundSpec> sounds);
 void SetAudioChunk(DataFileWriter& writer, std::vector<AudioEntrySpec> entries);
+// The AGRP chunk: one entry per group name (group 0 first).
+void SetAudioGroupsChunk(DataFileWriter& writer, std::vector<std::string> names);
+// A whole audio-group file ("audiogroup<g>.dat"): a tag and size word, then
+// one AUDO chunk whose entry offsets count from the start of the file.
+std::vector<uint8_t> AudioGroupFile(const std::vector<AudioEntrySpec>& entries);
 // Both chunks and a default OPTN chunk with the new-audio option as given.
 void SetGameSounds(DataFileWriter& writer, std::vector<SoundSpec> sounds, std::vector<AudioEntrySpec> entries,
                    bool newAudio = true);

@@ -1,6 +1,7 @@
 // Seeds of sound_chunks_fuzz: data files with SOND and AUDO chunks made by the
 // data-file writer: plain WAVE sounds, every kind code, an empty sound slot,
-// an empty audio entry and an index past the entry list.
+// an empty audio entry, an index past the entry list, and an AGRP table
+// with sounds in groups inside and outside it.
 #include <cstdio>
 #include <string>
 
@@ -25,10 +26,11 @@ std::vector<uint8_t> Wave(uint16_t channels, uint16_t bits)
 }
 
 bool Write(const std::filesystem::path& path, std::vector<kvtool::SoundSpec> sounds,
-           std::vector<kvtool::AudioEntrySpec> entries)
+           std::vector<kvtool::AudioEntrySpec> entries, std::vector<std::string> groups = {})
 {
     kvtool::DataFileWriter w;
     kvtool::SetGameSounds(w, std::move(sounds), std::move(entries));
+    if (!groups.empty()) kvtool::SetAudioGroupsChunk(w, std::move(groups));
     std::vector<uint8_t> bytes;
     std::string error;
     if (!w.Build(&bytes, &error)) {
@@ -48,6 +50,13 @@ kvtool::SoundSpec Sound(const char* name, uint32_t kind, uint32_t index)
     return s;
 }
 
+kvtool::SoundSpec GroupSound(const char* name, uint32_t group)
+{
+    kvtool::SoundSpec s = Sound(name, 101, 0);
+    s.group = group;
+    return s;
+}
+
 bool WriteSoundSeeds(const std::filesystem::path& folder)
 {
     kvtool::SoundSpec gap;
@@ -56,7 +65,9 @@ bool WriteSoundSeeds(const std::filesystem::path& folder)
                  {{true, Wave(1, 16)}, {true, Wave(2, 8)}}) &&
            Write(folder / "kinds.win",
                  {Sound("s", 1, 0), Sound("c", 102, 0), Sound("d", 103, 0), Sound("n", 150, 1), Sound("x", 100, 9)},
-                 {{true, {'O', 'g', 'g', 'S'}}, {false, {}}});
+                 {{true, {'O', 'g', 'g', 'S'}}, {false, {}}}) &&
+           Write(folder / "groups.win", {Sound("a", 101, 0), GroupSound("g", 1), GroupSound("h", 7)},
+                 {{true, Wave(1, 16)}}, {"audiogroup_default", "music"});
 }
 
 const SeedWriterRegistration kRegistration("sound_chunks_fuzz", WriteSoundSeeds);

@@ -1,0 +1,35 @@
+// libFuzzer target over the debugger's requests: the input's first byte picks
+// the command (1..21), the rest are its parameters behind the 16-byte request
+// header, as the server hands them to the link. Every read must stay inside
+// the request and every count inside what it holds; the reply is built but
+// not sent.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "data/buffer.h"
+#include "debug/debug_packets.h"
+#include "debug/debug_stepping.h"
+#include "debug/debugger_link.h"
+#include "fuzz_runtime.h"
+#include "game/main_loop.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > 65536) return 0;
+    fuzzing::RuntimeLife life;
+    std::vector<uint8_t> request(16 + size - 1);
+    const uint32_t header[4] = {kDebugMagic, 44, static_cast<uint32_t>(request.size()),
+                                static_cast<uint32_t>(data[0] % 22)};
+    std::memcpy(request.data(), header, sizeof header);
+    if (size > 1) std::memcpy(request.data() + 16, data + 1, size - 1);
+    Buffer_Standard reply(1024, BUFFER_GROW, 1);
+    ProcessDebugPacket(nullptr, &reply, request.data(), static_cast<int32_t>(request.size()));
+    // A short request: the header cut anywhere.
+    ProcessDebugPacket(nullptr, &reply, request.data(), static_cast<int32_t>(std::min<size_t>(request.size(), size)));
+    DebuggerHold = 0;
+    DebugStepMode = -1;
+    FramePacingEnabled = 1;
+    Debug_DestroyLink();
+    return 0;
+}

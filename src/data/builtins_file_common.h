@@ -1,0 +1,31 @@
+// Result and argument helpers shared by the file family's handlers.
+#pragma once
+
+#include <cstdint>
+
+#include "core/value.h"
+#include "vm/arg_getters.h"
+#include "vm/string_values.h"
+
+namespace file_builtins {
+
+inline void SetReal(RValue& result, double value)
+{
+    ReleaseValue(&result);
+    result.flags = 0;
+    result.kind = VALUE_REAL;
+    result.real = value;
+}
+
+inline void SetString(RValue& result, const char* text)
+{
+    CreateStringValue(&result, text ? text : "");
+}
+
+// Null for an argument the call did not pass.
+inline const char* ArgString(int32_t argc, RValue* args, int i)
+{
+    return i < argc ? GetArgString(args, i) : nullptr;
+}
+
+}  // namespace file_builtins

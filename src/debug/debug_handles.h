@@ -1,0 +1,32 @@
+// The identities the debugger link sends for code addresses, structs, arrays
+// and pointers, and resolves when the debugger sends them back. They are
+// opaque 64-bit numbers, never addresses: nothing the debugger sends is read
+// as memory.
+//
+// - A code address is (code index + 1) << 32; the debugger adds instruction
+//   offsets to it (the low 32 bits).
+// - Structs, arrays and other objects get a number from the link's own table
+//   (high bit set, entry + 1 below it); it resolves only while the object is
+//   still registered in the object table at the address it had.
+// - Plain pointers get a number of the same table that never resolves.
+// The table is emptied when the debugger disconnects. Main thread (or the
+// debugger thread while the main thread waits in a modal dialog).
+#pragma once
+
+#include <cstdint>
+
+class QvObjectBase;
+
+inline constexpr uint64_t kDebugObjectHandleBit = 1ull << 63;
+
+uint64_t DebugHandle_ForCode(int32_t codeIndex);
+// False when the handle names no code (the index is then -1).
+bool DebugHandle_Code(uint64_t handle, int32_t* codeIndex, uint32_t* offset);
+
+// 0 for null.
+uint64_t DebugHandle_ForObject(QvObjectBase* object);
+uint64_t DebugHandle_ForPointer(const void* pointer);
+// The live object the handle names, or null.
+QvObjectBase* DebugHandle_Object(uint64_t handle);
+void DebugHandle_Clear();
+int32_t DebugHandle_Count();

@@ -1,0 +1,46 @@
+// The debugger's packet protocol: requests {u32 0xBE11C0DE, u32 44, u32 -,
+// u32 command, parameters...} and replies {u32 0xBE11C0DE, u32 total size,
+// u32 command, body...}, little-endian, built in the debugger client's reply
+// buffer and sent in one write.
+//
+// Requests come from the network: every read stops at the request's end
+// (yielding -3 past it), and every count is cut to what the request can
+// hold, so no count drives an unbounded reply or allocation.
+#pragma once
+
+#include <cstdint>
+
+class qvSocket;
+class IBuffer;
+struct RValue;
+
+inline constexpr uint32_t kDebugMagic = 0xBE11C0DEu;
+inline constexpr int32_t kDebugReadFailure = -3;
+
+// Every request from the debugger client (client may be null: the reply is
+// built but not sent).
+void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request, int32_t length);
+// Builds and sends the reply of a read command.
+void Debug_HandleReadCommand(int32_t command, qvSocket* client, IBuffer* reply, const uint8_t* request,
+                             int32_t length);
+// Appends one read command's reply body, reading its parameters.
+void Debug_ReadCommand(int32_t command, IBuffer* reply, IBuffer* request);
+// u32 (length + 1), the bytes, a zero; null as "<null>".
+void Debug_WriteString(IBuffer* reply, const char* text);
+// u32 kind word, then the payload its kind selects.
+void Debug_WriteValue(const RValue* value, IBuffer* reply);
+// u32 n then n bytes into a new tracked block (caller frees), n cut to what
+// the request still holds; null for n below 1 or beyond it.
+uint8_t* Debug_ReadBytes(IBuffer* request, int32_t* count);
+
+// Little-endian scalar reads and writes on buffers; a read past the end gives
+// -3 and leaves the position.
+int32_t DebugRead_S32(IBuffer* request);
+int64_t DebugRead_U64(IBuffer* request);
+// Bytes left to read.
+int32_t DebugRead_Left(const IBuffer* request);
+void DebugWrite_U16(IBuffer* reply, uint16_t value);
+void DebugWrite_U32(IBuffer* reply, uint32_t value);
+void DebugWrite_U64(IBuffer* reply, uint64_t value);
+void DebugWrite_F32(IBuffer* reply, float value);
+void DebugWrite_F64(IBuffer* reply, double value);

@@ -1,3 +1,0 @@
-#include "physics/physics_particles_seam.h"
-
-void PhysicsParticles_DestroyGroups(CPhysicsWorld&) {}

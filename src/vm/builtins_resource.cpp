@@ -1,0 +1,28 @@
+#include "vm/builtins_resource.h"
+
+#include "core/header_flags.h"
+#include "game/builtins_asset.h"
+#include "game/builtins_object.h"
+#include "game/builtins_timeline.h"
+#include "gfx/builtins_texture_group.h"
+#include "physics/builtins_path.h"
+#include "sequence/builtins_sequence.h"
+#include "sprite/builtins_sprite_info.h"
+#include "vm/builtins_script.h"
+
+// The order is the order of the function indices: never reorder.
+void InitResourceFunctions()
+{
+    InitAssetFunctions();
+    if (GameVersion2Flag) InitTextureGroupFunctions();
+    InitSpriteInfoFunctions();  // the speed built-ins in layer mode only
+    InitSpriteTextureFunctions();
+    InitSpriteTableFunctions();
+    InitSpriteCreateFunctions();
+    InitFontInfoFunctions();
+    InitPathFunctions();
+    InitTimelineFunctions();
+    InitObjectFunctions();
+    InitSequenceFunctions();  // layer mode only, checked inside
+    InitScriptFunctions();
+}

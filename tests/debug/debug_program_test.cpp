@@ -1,0 +1,169 @@
+// Once through the real program, as a developer would: a written game that
+// allows debugging, "options.ini" beside it naming the test's datagram port,
+// and the test as the debugger (announcement, connect, handshake, status,
+// breakpoint list), after which the game starts, runs and ends.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "net/handshake_items.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Words(std::initializer_list<uint32_t> words)
+{
+    Bytes out;
+    for (uint32_t w : words)
+        for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(w >> (8 * b)));
+    return out;
+}
+
+uint32_t U32(const Bytes& b, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(b.at(at + i)) << (8 * i);
+    return v;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool Exists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+// Reads exactly count bytes within the time limit (ms).
+Bytes ReadExactly(int fd, size_t count, int limitMs)
+{
+    Bytes out;
+    for (int waited = 0; waited < limitMs && out.size() < count; waited += 10) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 10) != 1) continue;
+        uint8_t chunk[512];
+        const ssize_t r = recv(fd, chunk, std::min(sizeof chunk, count - out.size()), 0);
+        if (r <= 0) break;
+        out.insert(out.end(), chunk, chunk + r);
+    }
+    return out;
+}
+
+Bytes Ask(int fd, const Bytes& request)
+{
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    Bytes head = ReadExactly(fd, 8, 5000);
+    if (head.size() != 8) return head;
+    Bytes rest = ReadExactly(fd, U32(head, 4) - 8, 5000);
+    head.insert(head.end(), rest.begin(), rest.end());
+    return head;
+}
+
+TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
+{
+    const std::string build = KORVELT_BUILD_DIR;
+    const std::string program = build + "/korvelt";
+    const std::string pack = build + "/korvelt-pack";
+    if (!Exists(program) || !Exists(pack)) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
+
+    char folderTemplate[] = "/tmp/korvelt-debug-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    const std::string packCommand = pack + " " + KORVELT_SOURCE_DIR + "/tests/debug/debuggable_game " + folder +
+                                    "/data.win > " + folder + "/pack.txt 2>&1";
+    ASSERT_EQ(std::system(packCommand.c_str()), 0) << ReadFile(folder + "/pack.txt");
+
+    // The debugger's datagram port, named in options.ini beside the game.
+    const int udp = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t length = sizeof a;
+    getsockname(udp, reinterpret_cast<sockaddr*>(&a), &length);
+    const int udpPort = ntohs(a.sin_port);
+    std::ofstream(folder + "/options.ini") << "[DEFAULT]\ndebugIP=127.0.0.1:" << udpPort << "\n";
+
+    const std::string outPath = folder + "/out.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(program.c_str(), program.c_str(), "-game", "data.win", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto finish = [&](int* status) {
+        for (int i = 0; i < 2000; ++i) {
+            if (waitpid(child, status, WNOHANG) == child) return true;
+            poll(nullptr, 0, 10);
+        }
+        kill(child, SIGKILL);
+        waitpid(child, status, 0);
+        return false;
+    };
+
+    // The announcement: framed "KVS:Ping".
+    pollfd p{udp, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 10000), 1) << ReadFile(outPath);
+    uint8_t datagram[64];
+    const ssize_t got = recv(udp, datagram, sizeof datagram, 0);
+    ASSERT_EQ(got, 20);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(datagram) + 12, 8), "KVS:Ping");
+    close(udp);
+
+    // The port the program listens on, from its output.
+    std::smatch m;
+    const std::string early = ReadFile(outPath);
+    ASSERT_TRUE(std::regex_search(early, m, std::regex("\\[DbgServer\\]([0-9]+)\n"))) << early;
+    EXPECT_NE(early.find("Start debug server2\n"), std::string::npos);
+    EXPECT_NE(early.find("Waiting for debugger to connect...\n"), std::string::npos);
+    EXPECT_EQ(early.find("the game runs"), std::string::npos);  // it waits
+
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    a.sin_port = htons(static_cast<uint16_t>(std::stoi(m[1].str())));
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const Bytes greeting = ReadExactly(fd, kHandshakeGreetingSize, 5000);
+    ASSERT_EQ(greeting.size(), size_t(kHandshakeGreetingSize));
+    const Bytes reply = Words({kHandshakeReply[0], kHandshakeReply[1], kHandshakeReply[2], kHandshakeReply[3]});
+    send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+    ASSERT_EQ(ReadExactly(fd, kHandshakeAnswerSize, 5000).size(), size_t(kHandshakeAnswerSize));
+
+    const Bytes status = Ask(fd, Words({0xBE11C0DEu, 44, 24, 1, 77, 0}));
+    ASSERT_GE(status.size(), 20u);
+    EXPECT_EQ(U32(status, 8), 1u);
+    EXPECT_EQ(U32(status, 16), 77u);
+    const Bytes breakpoints = Words({0xBE11C0DEu, 44, 20, 9, 0});
+    send(fd, breakpoints.data(), breakpoints.size(), MSG_NOSIGNAL);
+
+    int exitStatus = -1;
+    ASSERT_TRUE(finish(&exitStatus)) << ReadFile(outPath);
+    close(fd);
+    const std::string all = ReadFile(outPath);
+    EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0) << all;
+    EXPECT_NE(all.find("Debugger connected\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("the game runs\n"), std::string::npos) << all;
+    std::system(("rm -rf " + folder).c_str());
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+; return argument0
+push.v builtin.argument0
+ret.v

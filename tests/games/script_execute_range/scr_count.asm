@@ -1,0 +1,3 @@
+; return argument_count
+push.v builtin.argument_count
+ret.v

@@ -1,0 +1,2 @@
+; Never run: the timeline is only counted.
+exit.i
