@@ -7,7 +7,7 @@
 #include "game/collision_boxes.h"
 #include "game/instance.h"
 #include "game/instance_bbox.h"
-#include "sprite/skeleton_instance_seam.h"
+#include "sprite/skeleton_instance.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "vm/profiler_seam.h"

@@ -7,7 +7,7 @@
 #include "game/instance_bbox.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
-#include "sprite/skeleton_instance_seam.h"
+#include "sprite/skeleton_instance.h"
 
 bool InstanceTreeAllObjects = false;
 InstanceLinkList InstanceTreeUpdateList;

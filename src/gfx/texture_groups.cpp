@@ -6,7 +6,7 @@
 
 #include "core/byte_order.h"
 #include "game/data_file.h"
-#include "sprite/skeleton_sprite_seam.h"
+#include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 

@@ -11,7 +11,7 @@
 #include "gfx/gpu_texture.h"
 #include "gfx/texture_table.h"
 #include "gfx/vertex_batch.h"
-#include "sprite/skeleton_sprite_seam.h"
+#include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_frame_select.h"
 #include "sprite/sprite_table.h"

@@ -8,7 +8,7 @@
 #include "gfx/bitmap32.h"
 #include "sequence/sequence_asset.h"
 #include "sprite/nine_slice.h"
-#include "sprite/skeleton_sprite_seam.h"
+#include "sprite/skeleton_sprite.h"
 #include "sprite/sprite_gc_proxy.h"
 #include "sprite/vector_data.h"
 

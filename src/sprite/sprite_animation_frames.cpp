@@ -1,6 +1,6 @@
 #include "sprite/sprite_animation_frames.h"
 
-#include "sprite/skeleton_sprite_seam.h"
+#include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 

@@ -13,7 +13,7 @@
 #include "gfx/image_gif.h"
 #include "gfx/image_jpeg.h"
 #include "gfx/image_png.h"
-#include "sprite/skeleton_sprite_seam.h"
+#include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_file_load.h"
 #include "vm/runtime_error.h"

@@ -20,7 +20,7 @@
 #include "sequence/sequence_asset.h"
 #include "sequence/sequence_chunks.h"
 #include "sprite/nine_slice.h"
-#include "sprite/skeleton_sprite_seam.h"
+#include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 
 namespace {
@@ -204,6 +204,9 @@ bool CSprite::LoadFromChunk(const SpriteLoadContext& context, size_t record, std
                 if (!r.Word(kindData + 4 + 4 * k, &words[k], "skeleton header missing")) return false;
             const size_t dataAt = kindData + 4 + 4 * wordsCount;
             const size_t dataSize = r.ChunkEnd() - dataAt;
+            std::string field;
+            if (!Skeleton_CheckBlock(skeletonVersion, words, r.At(dataAt), dataSize, &field))
+                return r.Fail(dataAt, std::string(recordName) + ": skeleton block " + field + " exceeds the chunk");
             skeleton = skeletonVersion <= 1 ? CSkeletonSprite::CreateFromTexture(r.At(dataAt), dataSize, words)
                                             : CSkeletonSprite::CreateFromPages(r.At(dataAt), dataSize, words);
         }

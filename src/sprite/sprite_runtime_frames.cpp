@@ -12,7 +12,7 @@
 #include "gfx/render_targets.h"
 #include "gfx/texture_table.h"
 #include "sprite/nine_slice.h"
-#include "sprite/skeleton_sprite_seam.h"
+#include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/vector_data.h"
 #include "vm/runtime_error.h"

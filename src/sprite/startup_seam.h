@@ -1,5 +1,5 @@
-// Stand-in until skeletons are built: no skeleton load errors. The background steps of start-up and shutdown are the
-// background table's.
+// The start-up's view of the sprite area: skeleton load errors (counted by the skeleton sprites); the background
+// steps of start-up and shutdown are the background table's.
 #pragma once
 
 #include <cstdint>

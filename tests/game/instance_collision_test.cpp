@@ -11,7 +11,7 @@
 #include "game/instance_bbox.h"
 #include "game/instance_collision.h"
 #include "game/instance_tree.h"
-#include "sprite/skeleton_instance_seam.h"
+#include "sprite/skeleton_instance.h"
 #include "sprite/sprite_support.h"
 
 namespace {

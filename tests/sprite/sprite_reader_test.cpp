@@ -8,6 +8,7 @@
 #include "sprite/nine_slice.h"
 #include "sprite/sprite_gc_proxy.h"
 #include "sprite/sprite_support.h"
+#include "skeleton_block_writer.h"
 #include "vector_block_writer.h"
 
 namespace {
@@ -279,9 +280,7 @@ TEST_F(SpriteFileTest, FailedSkeletonPrintsTheBannerAndStaysInTheTable)
     SpriteSpec s = NamedSprite("spr_spine");
     s.extended = true;
     s.kind = 2;
-    s.skeletonVersion = 2;
-    s.skeletonWords = {1, 2, 3};
-    s.skeletonData = {'{', '}', 0, 0};
+    kvtool::SetSkeletonBlock(s, "{not json", "page.png\nsize: 4, 4\n", {{1, 1, {1, 2, 3, 4}}});
     std::string output;
     ASSERT_TRUE(LoadSprites({s}, true, &output)) << output;
     const std::string bangs(77, '!');

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "gfx/png_writer.h"
 #include "gfx/texture_table.h"
 #include "objmodel/services.h"
-#include "sprite/skeleton_sprite_seam.h"
+#include "platform/skeleton.h"
+#include "skeleton_fixture.h"
+#include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "sprite/sprite_table_ops.h"
@@ -159,6 +162,29 @@ TEST_F(SpriteTableOpsTest, VectorAndSkeletonFileNamesChooseTheirLoaders)
     EXPECT_STREQ(Skeleton_LastFileAsked(), "hero.json");
     ASSERT_GE(index, 0);  // no skeleton loads, so the file is tried as an image
     EXPECT_EQ(Sprite_Lookup(index)->kind, SPRITE_KIND_BITMAP);
+}
+
+TEST_F(SpriteTableOpsTest, AJsonFileWithItsAtlasAndPageMakesASkeletonSprite)
+{
+    std::string atlas = kSkeletonAtlas;
+    atlas.replace(atlas.find("page.png"), 8, "knight.png");
+    std::filesystem::create_directories(game_ + "/art");
+    PutInGame("art/knight.atlas", atlas);
+    PutInGame("art/knight.json", kSkeletonJson);
+    PutInGame("art/knight.png", Png(64, 32));
+    testsupport::RecordingConsole console;
+    testsupport::ConsoleCapture capture(DebugConsole, console);
+    const int32_t index = Add("art/knight.json");
+    ASSERT_GE(index, 0);
+    const CSprite* s = Sprite_Lookup(index);
+    EXPECT_EQ(s->kind, SPRITE_KIND_SKELETON);
+    ASSERT_NE(s->skeleton, nullptr);
+    EXPECT_TRUE(s->skeleton->IsValid());
+    EXPECT_EQ(s->skeleton->atlas->pages[0]->width, 64);    // from the PNG
+    EXPECT_GE(s->skeleton->GetAtlasPageTexture(0), 0);
+    EXPECT_NE(console.text.find("First region name: body, x: 0, y: 0\n"), std::string::npos) << console.text;
+    EXPECT_NE(console.text.find("First page name: knight.png, size: 64, 32\n"), std::string::npos);
+    EXPECT_NE(console.text.find("Default skin name: default\n"), std::string::npos);
 }
 
 // A loopback port with nothing listening: the download fails without

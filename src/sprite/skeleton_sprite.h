@@ -1,0 +1,80 @@
+// Skeleton sprites: the skeleton data and atlas of one sprite of the
+// skeleton kind, loaded from its SPRT block or from ".json"/".atlas" files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CDS_List;
+class CInstance;
+class CSprite;
+struct spAtlas;
+struct spSkeletonClipping;
+struct spSkeletonData;
+struct spSkeletonJson;
+
+// The stored skeleton texts are scrambled byte by byte: the stored byte is
+// the text byte plus a running key, which starts at kSkeletonScrambleStart
+// and after every byte becomes key * 5 + kSkeletonScrambleStep (8 bits).
+// The data-file writer uses the same pair.
+constexpr uint8_t kSkeletonScrambleStart = 0x5A;
+constexpr uint8_t kSkeletonScrambleStep = 0x2B;
+void Skeleton_Scramble(uint8_t* bytes, size_t count);
+void Skeleton_Unscramble(uint8_t* bytes, size_t count);
+
+// Checks the skeleton block's lengths (`words` as the loaders take them)
+// against the `size` bytes of data after the words, page records included.
+// False with `field` naming the first field that does not fit.
+bool Skeleton_CheckBlock(uint32_t version, const uint32_t* words, const uint8_t* data, size_t size,
+                         std::string* field);
+
+class CSkeletonSprite {
+public:
+    ~CSkeletonSprite();
+    // Versions 0 and 1 of the skeleton block: words J, A, T, width, height,
+    // then the data. Null when the block does not fit `size`.
+    static CSkeletonSprite* CreateFromTexture(const uint8_t* data, size_t size, const uint32_t words[5]);
+    // Version 2: words J, A, P, then the data and P page records.
+    static CSkeletonSprite* CreateFromPages(const uint8_t* data, size_t size, const uint32_t words[3]);
+    // "<folder><name>.atlas" and "<folder><name>.json" beside `path`.
+    static CSkeletonSprite* CreateFromFile(const char* path);
+    // Straight from the two texts (already plain), pages from the queue.
+    static CSkeletonSprite* CreateFromTexts(const char* json, size_t jsonLength, const char* atlas,
+                                            size_t atlasLength, const char* folder);
+
+    bool IsValid() const { return json && data && atlas; }
+    // Frames of the first animation at the game speed (1 without one).
+    int32_t FirstAnimationFrameCount() const;
+    // The slots under a point: bounds tests are not built yet, so none.
+    bool FindSlotsAt(CInstance*, float, float, float, CDS_List*) const { return false; }
+    // Names in the data's order appended to the list (nothing without one).
+    void ListAnimations(CDS_List* list) const;
+    void ListSkins(CDS_List* list) const;
+    void ListBones(CDS_List* list) const;
+    void ListSlots(CDS_List* list) const;
+    // A new map of "name", "bone" and "attachment" ("(none)") per setup slot.
+    void GetSlotData(CDS_List* list) const;
+    int32_t GetAtlasPageCount() const;
+    int32_t GetAtlasPageTexture(int32_t page) const;
+
+    spSkeletonJson* json = nullptr;
+    spSkeletonData* data = nullptr;
+    spAtlas* atlas = nullptr;
+    spSkeletonClipping* clipper = nullptr;
+    bool premultiplied = false;
+};
+
+// Appends a new map {"name", "bone", "attachment"} to the list.
+void Skeleton_AppendSlotMap(CDS_List* list, const char* name, const char* bone, const char* attachment);
+
+// The skeleton runtime's last error text; the sprite loader replaces it with
+// its banner so the start-up summary shows it.
+const char* Skeleton_RuntimeLastError();
+// The last file a skeleton was asked from ("" before any).
+const char* Skeleton_LastFileAsked();
+void Skeleton_SetRuntimeLastError(const char* text);
+// Errors the runtime raised through its error hook.
+extern int32_t SkeletonLoadErrors;
+// Installs the runtime's error hook ("Spine Error:%s\n" to the debug console).
+void Skeleton_InstallHooks();
