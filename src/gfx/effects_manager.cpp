@@ -151,12 +151,28 @@ void EffectsManager::StepLayerEffects(CRoom* room)
     ++s_stepCounter;
 }
 
+namespace {
+
+// The context instance goes to the collector, which frees it after the
+// object definitions are gone (shutdown frees them first): it keeps no link
+// to its object, so freeing it does not reach back into a freed definition.
+void ReleaseContext()
+{
+    if (!s_context) return;
+    s_context->object = nullptr;
+    s_context->previousObject = nullptr;
+    ObjectContainer_Remove(s_context);
+    s_context = nullptr;
+}
+
+}  // namespace
+
 void EffectsManager::Init()
 {
     // Hosts destroyed at the end of an earlier game in this process queued
     // surface ids of that game; they name nothing now.
     FilterHost_ForgetOrphanSurfaces();
-    if (s_context) ObjectContainer_Remove(s_context);
+    ReleaseContext();
     s_context = new CInstance(0.0f, 0.0f, 0, Object_HiddenIndex(), false);
     ObjectContainer_Add(s_context);
     for (int32_t i = 0; i < Room_Count(); ++i) {
@@ -176,8 +192,7 @@ void EffectsManager::Init()
 void EffectsManager::Shutdown()
 {
     FreeDescriptions();
-    if (s_context) ObjectContainer_Remove(s_context);
-    s_context = nullptr;
+    ReleaseContext();
     FilterHost_ForgetOrphanSurfaces();
     // The game shaders go with the effects that draw through them.
     Shader_FreeAll();
