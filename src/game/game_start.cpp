@@ -11,7 +11,7 @@
 #include "game/run_state.h"
 #include "gfx/gpu_state.h"
 #include "gfx/game_window.h"
-#include "gfx/startup_seam.h"
+#include "gfx/shutdown_steps.h"
 #include "room/room_instances.h"
 #include "room/room_table.h"
 #include "sprite/text_layout.h"

@@ -7,7 +7,7 @@
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/game_loop_state.h"
-#include "gfx/startup_seam.h"
+#include "gfx/shutdown_steps.h"
 
 GameOptions g_Options;
 

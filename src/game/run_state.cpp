@@ -8,7 +8,7 @@
 #include "debug/debugger_link.h"
 #include "game/game_save.h"
 #include "game/startup.h"
-#include "gfx/startup_seam.h"
+#include "gfx/shutdown_steps.h"
 #include "vm/string_values.h"
 
 RunState g_RunState;

@@ -19,7 +19,6 @@
 #include "platform/skeleton.h"
 #include "room/room.h"
 #include "sprite/sprite_file_load.h"
-#include "sprite/startup_seam.h"
 
 int32_t SkeletonLoadErrors = 0;
 

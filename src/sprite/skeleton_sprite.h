@@ -78,3 +78,8 @@ void Skeleton_SetRuntimeLastError(const char* text);
 extern int32_t SkeletonLoadErrors;
 // Installs the runtime's error hook ("Spine Error:%s\n" to the debug console).
 void Skeleton_InstallHooks();
+
+// Errors the skeletal-animation kit reported while loading, and the last text
+// (the start-up summary shows them).
+int32_t Skeleton_LoadErrorCount();
+const char* Skeleton_LastLoadError();

@@ -4,7 +4,7 @@
 // -100 request.
 #include "core/object_base.h"
 #include "frame_test_support.h"
-#include "gfx/startup_seam.h"
+#include "gfx/shutdown_steps.h"
 #include "game/frame_stats.h"
 #include "gfx/display.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/string_record.h"
 #include "debug/debugger_link.h"
-#include "gfx/startup_seam.h"
+#include "gfx/shutdown_steps.h"
 
 namespace {
 

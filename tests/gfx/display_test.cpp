@@ -7,7 +7,7 @@
 #include "gfx/gpu_texture.h"
 #include "gfx/render_targets.h"
 #include "gfx/state_manager.h"
-#include "gfx/startup_seam.h"
+#include "gfx/shutdown_steps.h"
 #include "gfx/transform.h"
 #include "platform/dialogs.h"
 #include "support/gpu_harness.h"

@@ -1,6 +1,6 @@
 #include "display_test_support.h"
 
-#include "gfx/startup_seam.h"
+#include "gfx/shutdown_steps.h"
 #include "gfx/transform.h"
 #include "platform/gpu.h"
 #include "support/gpu_harness.h"

@@ -12,7 +12,7 @@
 #include "gfx/camera.h"
 #include "gfx/game_window.h"
 #include "gfx/mouse_mapping.h"
-#include "gfx/startup_seam.h"
+#include "gfx/shutdown_steps.h"
 #include "room/room.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "gfx/startup_seam.h"
+#include "gfx/shutdown_steps.h"
 #include "gfx/texture_table.h"
 #include "gfx/vertex_buffer.h"
 #include "gfx/vertex_format.h"
