@@ -98,7 +98,7 @@ bool DrawParticle(const CParticleSystem& system, const CParticle& p, bool* addit
 {
     const CParticleType* type = ParticleType_Get(p.type);
     if (type == nullptr) return true;  // its type was destroyed: skipped
-    CSprite* sprite = Sprite_IsValid(type->sprite) ? Sprite_Lookup(type->sprite) : nullptr;
+    CSprite* sprite = Sprite_Lookup(type->sprite);  // null: not a valid sprite
     if (sprite == nullptr && (type->shape < 0 || type->shape >= kParticleShapeCount)) return false;
     int64_t frame = 0;
     if (sprite != nullptr) {
