@@ -18,7 +18,9 @@
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/header_flags.h"
+#include "game/object_definitions.h"
 #include "gfx/texture_table.h"
+#include "objmodel/standard_setup.h"
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 #include "vm/variable_names.h"
@@ -36,6 +38,8 @@ protected:
     void TearDown() override
     {
         FreeGameData();
+        Objects_Free();  // a loaded OBJT outlives the image; the next test starts without it
+        ResetObjectModelGlobals();  // a file with the object-model flag made the standard prototypes
         Texture_FreeAll();
         ClearBuiltinFunctions();
         GlobalObject = nullptr;

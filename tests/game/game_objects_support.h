@@ -39,6 +39,7 @@ class GameObjectsTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        Objects_Free();  // the definitions made here are the only ones
         ObjectTable_Reset();
         g_RunState.currentRoom = reinterpret_cast<CRoom*>(&roomStorage_);
         RoomChangeRequest = -1;

@@ -6,10 +6,13 @@
 
 #include "audio/audio_tick_fixture.h"
 #include "core/matrix.h"
+#include "sequence/curve_script.h"
 #include "sequence/eval_node.h"
+#include "sequence/plain_object.h"
 #include "sequence/seq_path.h"
 #include "sequence/sequence_asset.h"
 #include "sequence/sequence_instance.h"
+#include "sequence/sequence_script.h"
 #include "sequence/sequence_tables.h"
 #include "sequence/sequence_update.h"
 #include "sequence/track_playback.h"
@@ -24,6 +27,11 @@ protected:
         delete node;
         Sequences_FreeAll();
         SeqPath_Reset();
+        // The shared prototypes made for these sequences go with this test's
+        // objects (the collector's shutdown, which forgets them, is not run).
+        Object_ResetPlainPrototype();
+        CurveScriptClasses_Reset();
+        SequenceScriptClasses_Reset();
         ticktest::AudioTickTest::TearDown();
     }
 
