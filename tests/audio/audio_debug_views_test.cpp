@@ -120,10 +120,10 @@ protected:
         MixerTest::TearDown();
     }
 
-    void Draw()
+    void Draw(void (*panel)() = DrawAudioDebug)
     {
         device_->ClearRecords();
-        DrawAudioDebug();
+        panel();
         Graphics::Flush();
         texts_ = TextsOf(*device_);
         rects_ = RectsOf(*device_);
@@ -342,14 +342,7 @@ protected:
         return int32_t(g_SoundTables.assets.size() - 1);
     }
 
-    void DrawGroup()
-    {
-        device_->ClearRecords();
-        Audio_DrawSyncGroupDebug();
-        Graphics::Flush();
-        texts_ = TextsOf(*device_);
-        rects_ = RectsOf(*device_);
-    }
+    void DrawGroup() { Draw(Audio_DrawSyncGroupDebug); }
 
     std::vector<uint8_t> ogg_ = oggtest::Encode({2, 22050, 11025}).ogg;
 };
