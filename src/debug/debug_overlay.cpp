@@ -36,7 +36,7 @@ GPUTexture* s_fontTexture = nullptr;
 
 struct SavedState {
     uint32_t states[std::size(kOffStates)] = {};
-    Matrix view{}, projection{};
+    Matrix view{}, projection{}, world{};
 };
 SavedState s_saved;
 
@@ -91,6 +91,7 @@ void Overlay_SaveRenderState()
     for (size_t i = 0; i < std::size(kOffStates); ++i) s_saved.states[i] = GPUState_GetRenderState(kOffStates[i]);
     Graphics::GetMatrix(kMatrixView, s_saved.view);
     Graphics::GetMatrix(kMatrixProjection, s_saved.projection);
+    Graphics::GetMatrix(kMatrixWorld, s_saved.world);
     const float w = float(g_Display.backBufferWidth), h = float(g_Display.backBufferHeight);
     Matrix projection, view, world;
     Matrix::BuildOrtho(projection, w, -Graphics::RenderTargetFlip() * h, 1.0f, 32000.0f);
@@ -107,7 +108,8 @@ void Overlay_RestoreRenderState()
     Graphics::Flush();
     for (size_t i = 0; i < std::size(kOffStates); ++i) GPUState_SetRenderState(kOffStates[i], s_saved.states[i]);
     GPUState_SetRenderState(kRS_BlendEnable, 1);
-    Graphics::SetMatrices(nullptr, &s_saved.view, &s_saved.projection);
+    // The world matrix too: a game's matrix_set(matrix_world) lasts across frames.
+    Graphics::SetMatrices(&s_saved.world, &s_saved.view, &s_saved.projection);
     GPUState_Pop();
 }
 

@@ -18,10 +18,13 @@
 #include "audio/ogg_audio.h"
 #include "audio/sound_assets.h"
 #include "audio/voices.h"
+#include "core/matrix.h"
 #include "debug/debug_event_log.h"
 #include "debug/debug_overlay.h"
 #include "gfx/display.h"
 #include "gfx/draw_vertices.h"
+#include "gfx/gpu_state.h"
+#include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
 #include "mixer_fixture.h"
 #include "ogg_files.h"
@@ -309,6 +312,35 @@ TEST_F(AudioPanelTest, RowsTakeTheStateColourAndQueuesDrawBarsWithTheMarker)
     EXPECT_NE(Find(texts_, kX6, y, 0xFF00FFFFu), nullptr);
     EXPECT_EQ(Find(texts_, kX6, y, 0xFF00FFFFu)->text, "00000064");
     EXPECT_EQ(Find(texts_, kX6, row0, kWhite)->text, "00000064");
+}
+
+TEST_F(AudioPanelTest, TheOverlayDrawsThePanelOnlyWithItsBitAndPutsTheRenderStateBack)
+{
+    const uint32_t saved = DebugOverlayFlags;
+    Matrix world;
+    Matrix_Identity(world);
+    world.SetTranslation(5.0f, 6.0f, 7.0f);
+    Graphics::SetMatrix(kMatrixWorld, world);
+    GPUState_SetRenderState(kRS_CullMode, 2);
+    GPUState_SetRenderState(kRS_ZTestEnable, 1);
+    struct Case {
+        uint32_t flags;
+        bool drawn;
+    };
+    for (const Case& c : {Case{kDebugOverlayShown, false}, Case{kOverlayAudioPanel, true}}) {
+        SCOPED_TRACE(c.flags);
+        DebugOverlayFlags = c.flags;
+        device_->ClearRecords();
+        Overlay_Draw();
+        Graphics::Flush();
+        EXPECT_EQ(!device_->draws.empty(), c.drawn);
+        Matrix now;
+        Graphics::GetMatrix(kMatrixWorld, now);
+        EXPECT_EQ(std::memcmp(&now, &world, sizeof now), 0);
+        EXPECT_EQ(GPUState_GetRenderState(kRS_CullMode), 2u);
+        EXPECT_EQ(GPUState_GetRenderState(kRS_ZTestEnable), 1u);
+    }
+    DebugOverlayFlags = saved;
 }
 
 class SyncPanelTest : public AudioPanelTest {
