@@ -361,18 +361,7 @@ protected:
         AudioPanelTest::TearDown();
     }
 
-    int32_t AddSound(float gain)
-    {
-        auto s = std::make_unique<SoundAsset>();
-        s->fileName = "layer.ogg";
-        s->compressed = true;
-        s->compressedData = ogg_.data();
-        s->compressedSize = uint32_t(ogg_.size());
-        s->gain = gain;
-        g_SoundTables.assets.push_back(std::move(s));
-        g_SoundTables.names.emplace_back("layer");
-        return int32_t(g_SoundTables.assets.size() - 1);
-    }
+    int32_t AddSound(float gain) { return oggtest::AddOggSound(ogg_, gain); }
 
     void DrawGroup() { Draw(Audio_DrawSyncGroupDebug); }
 
