@@ -284,10 +284,14 @@ void GC_AddShutdownReset(GCShutdownReset reset) {
     s_shutdownResets[s_shutdownResetCount++] = reset;
 }
 
+void GC_RunShutdownResets() {
+    for (int i = 0; i < s_shutdownResetCount; ++i) s_shutdownResets[i]();
+}
+
 void GC_Shutdown() {
     CompleteIfThreadOn();
     GC_ForgetObject(GlobalObject);
-    for (int i = 0; i < s_shutdownResetCount; ++i) s_shutdownResets[i]();
+    GC_RunShutdownResets();
     GlobalObject = nullptr;
     RootObjectContainer = nullptr;
 }

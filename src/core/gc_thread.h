@@ -75,6 +75,9 @@ void GC_ClearGenerations();
 // Registering the same function again changes nothing.
 using GCShutdownReset = void (*)();
 void GC_AddShutdownReset(GCShutdownReset reset);
+// Runs every registered reset (GC_Shutdown's first step); for a harness that
+// drops its objects without a shutdown and must not leave cached pointers.
+void GC_RunShutdownResets();
 
 // ---- collector thread -----------------------------------------------------------
 uint32_t GCThreadProc(Thread* thread);

@@ -126,15 +126,17 @@ void PollDevice(DInputDevice* d, bool foreground)
         return;
     }
     if (!d->pad) return;
-    std::vector<float> buttons(static_cast<size_t>(d->buttonCount), 0.0f);
-    std::vector<float> axes(static_cast<size_t>(d->axisCount), 0.0f);
-    std::vector<int32_t> hats(static_cast<size_t>(d->povCount), 0);
-    for (int32_t k = 0; k < d->objectCount; ++k) ReadObject(*d, d->objects[k], buttons.data(), axes.data(), hats.data());
+    // Each count is at most the object count, so the frame's values fit on
+    // the stack (no allocation per device per frame).
+    float buttons[kDInputMaxObjects] = {};
+    float axes[kDInputMaxObjects] = {};
+    int32_t hats[kDInputMaxObjects] = {};
+    for (int32_t k = 0; k < d->objectCount; ++k) ReadObject(*d, d->objects[k], buttons, axes, hats);
     if (d->pad->Mapping()) {
-        DInput_ApplyMapping(d, axes.data(), buttons.data(), hats.data());
+        DInput_ApplyMapping(d, axes, buttons, hats);
     } else {
         d->pad->Resize(d->buttonCount, d->axisCount, d->povCount);
-        d->pad->SetAllValues(buttons.data(), axes.data(), hats.data());
+        d->pad->SetAllValues(buttons, axes, hats);
     }
     d->pad->SetConnected(true);
 }

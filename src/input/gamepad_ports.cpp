@@ -116,6 +116,7 @@ void Gamepad_CreatePads(int32_t directSlots)
 
 void Gamepad_Update()
 {
+    PlatformPads_Update();  // one device read for every pad polled below
     if (!g_CommandLine.noDirectInput) DInput_Poll();
     if (!XInput_IsEnabled() || !MainWindow_HasFocus()) return;
     for (int32_t port = 0; port < kGamepadXInputPorts; ++port) {

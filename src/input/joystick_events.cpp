@@ -5,6 +5,7 @@
 #include "game/object_definitions.h"
 #include "input/dinput_pads.h"
 #include "input/input_event_passes.h"
+#include "platform/gamepads.h"
 #include "platform/raw_pads.h"
 
 uint32_t g_JoystickFlags = kJoystickCheckPending;
@@ -66,6 +67,7 @@ void HandleJoystickEvents()
         g_JoystickEventsUsed = AnyObjectHandlesJoystick();
     }
     if (!g_JoystickEventsUsed) return;
+    PlatformPads_Update();
     if (g_JoystickFlags & kJoystickCheckPending) {
         g_JoystickFlags &= ~kJoystickCheckPending;
         CheckPresence();
@@ -78,7 +80,10 @@ void HandleJoystickEvents()
 void Joystick_Poll()
 {
     if (g_RawPadObserver.pollJoysticks) g_RawPadObserver.pollJoysticks();
-    if (s_usedDecided && g_JoystickEventsUsed) CheckPresence();
+    if (s_usedDecided && g_JoystickEventsUsed) {
+        PlatformPads_Update();
+        CheckPresence();
+    }
 }
 
 void Joystick_Reset()

@@ -196,14 +196,13 @@ void qvSocket::Receive(int32_t size, const uint8_t* bytes)
         DebugConsole->Output("RCV : ");
         Network_HexDump(DebugConsole, bytes, size);
     }
-    if (!Network_Reserve(&deliveryBuffer, &deliverySize, std::max(size, 1))) return;
-    if (size > 0) std::memcpy(deliveryBuffer, bytes, static_cast<size_t>(size));
-    const PacketPayload payload = PacketCutter_Payload(deliveryBuffer, size);
+    // The payload goes from the read bytes straight into the event's buffer.
+    const PacketPayload payload = PacketCutter_Payload(bytes, size);
     const int32_t buffer = CreateBuffer(payload.length, BUFFER_FIXED, 1);
     if (buffer < 0) return;
     IBuffer* target = GetBuffer(buffer);
     if (payload.length > 0 && target != nullptr && target->data != nullptr && target->size >= payload.length)
-        std::memcpy(target->data, deliveryBuffer + payload.offset, static_cast<size_t>(payload.length));
+        std::memcpy(target->data, bytes + payload.offset, static_cast<size_t>(payload.length));
     Network_PostDataEvent(this, buffer, payload.length);
 }
 

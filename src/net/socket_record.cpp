@@ -51,7 +51,6 @@ qvSocket::~qvSocket()
 {
     std::free(readBuffer);
     std::free(sendBuffer);
-    std::free(deliveryBuffer);
     std::free(messageBuffer);
     delete receiveBuffer;
     Close();

@@ -154,8 +154,6 @@ public:
     int32_t readSize = 0;
     uint8_t* sendBuffer = nullptr;
     int32_t sendSize = 0;
-    uint8_t* deliveryBuffer = nullptr;
-    int32_t deliverySize = 0;
     CarryBuffer packetCarry;
     CarryBuffer frameCarry;
     int32_t id = -1;

@@ -93,6 +93,11 @@ void PlatformPads_Stop()
 
 bool PlatformPads_Running() { return Layer().up; }
 
+void PlatformPads_Update()
+{
+    if (Layer().up) SDL_JoystickUpdate();  // game controllers are read through their joysticks
+}
+
 void PlatformPads_SetNullBackEndForTests(bool on)
 {
     PlatformPads_Stop();
@@ -153,7 +158,6 @@ bool PlatformPads_GetState(int32_t port, PlatformPadState* out)
 {
     SDL_GameController* pad = Attached(port);
     if (!pad || !out) return false;
-    SDL_GameControllerUpdate();
     struct Bit {
         SDL_GameControllerButton button;
         uint16_t bit;

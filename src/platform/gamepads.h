@@ -79,6 +79,10 @@ bool PlatformPads_IsXInputClass(uint16_t vendor, uint16_t product, bool sdlSaysX
 // become free) and opens newly attached XInput-class pads on the lowest free
 // port.
 void PlatformPads_Refresh();
+// Reads every open pad and joystick once: the state getters below (pads,
+// raw pads, legacy joysticks) answer from the last update, so a frame pays
+// for one device read however many ports and built-ins look.
+void PlatformPads_Update();
 // Up to max attached joysticks, in SDL's order; returns how many were written.
 int32_t PlatformPads_List(PlatformJoystickInfo* out, int32_t max);
 

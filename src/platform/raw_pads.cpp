@@ -167,7 +167,6 @@ uint32_t PlatformRawPads_Poll(PlatformRawPad* pad, bool foreground, uint8_t stat
 {
     if (!foreground) return kRawPadAccessDenied;
     if (!pad || !pad->joystick || !PlatformPads_Running()) return kRawPadInputLost;
-    SDL_JoystickUpdate();
     SDL_Joystick* j = pad->joystick;
     if (!SDL_JoystickGetAttached(j)) return kRawPadInputLost;
     std::memset(state, 0, kRawPadStateSize);
@@ -189,7 +188,6 @@ bool PlatformJoystick_Present(int32_t index)
         j = LegacyJoystick{};
         return false;
     }
-    SDL_JoystickUpdate();
     const SDL_JoystickID id = index < SDL_NumJoysticks() ? SDL_JoystickGetDeviceInstanceID(index) : -1;
     if (id < 0) {
         CloseLegacy(&j);
@@ -207,7 +205,6 @@ bool PlatformJoystick_Read(int32_t index, PlatformJoystickPosition* out)
     if (index < 0 || index > 1 || !out || !PlatformPads_Running()) return false;
     SDL_Joystick* j = s_legacy[index].joystick;
     if (!j) return false;
-    SDL_JoystickUpdate();
     if (!SDL_JoystickGetAttached(j)) return false;
     PlatformJoystickPosition pos;
     if (SDL_JoystickNumAxes(j) > 0) pos.x = static_cast<uint32_t>(SDL_JoystickGetAxis(j, 0) + 32768);

@@ -77,6 +77,7 @@ protected:
         GC_WaitForThreadPass();
         GC_ProcessDeferredFrees();
         GC_AbandonCollection();
+        GC_RunShutdownResets();  // no cached prototype outlives this test's objects
         RootObjectContainer = nullptr;
         GlobalObject = nullptr;
         DestroyAllRegisteredObjects();

@@ -11,6 +11,7 @@
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
+#include "core/gc_thread.h"
 #include "core/memory_manager.h"
 #include "core/object_container.h"
 #include "data_file_writer.h"
@@ -40,6 +41,7 @@ protected:
         FreeGameData();
         Objects_Free();  // a loaded OBJT outlives the image; the next test starts without it
         ResetObjectModelGlobals();  // a file with the object-model flag made the standard prototypes
+        GC_RunShutdownResets();     // and the owners' cached prototypes go with the test's objects
         Texture_FreeAll();
         ClearBuiltinFunctions();
         GlobalObject = nullptr;

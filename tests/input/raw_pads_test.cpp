@@ -30,6 +30,13 @@
 
 namespace {
 
+// A frame's pad read as the input update makes it: one device update, then the poll.
+void PollFrame()
+{
+    PlatformPads_Update();
+    DInput_Poll();
+}
+
 using padtest::Posted;
 using padtest::TakePosted;
 using testvals::Real;
@@ -115,7 +122,7 @@ protected:
     {
         DInput_CreatePadSlots();
         const int32_t usable = DInput_Init();
-        DInput_Poll();
+        PollFrame();
         return usable;
     }
     static GamepadDevice& Pad(int32_t slot) { return *g_Gamepads[slot]; }
@@ -163,7 +170,7 @@ TEST_F(RawPadsTest, MappedPadReadsThroughItsMapping)
     acme.Button(0, true);
     acme.Hat(0, SDL_HAT_DOWN);
     acme.Axis(3, 32767);
-    DInput_Poll();
+    PollFrame();
     EXPECT_EQ(Number(Call("gamepad_button_check", {Real(4), Real(kFace1)})), 1);
     EXPECT_EQ(Number(Call("gamepad_button_check", {Real(4), Real(kFace1 + 13)})), 1) << "dpdown is h0.4";
     EXPECT_FLOAT_EQ(Pad(4).AxisValue(2), 1.0f) << "rightx is a3";
@@ -182,7 +189,7 @@ TEST_F(RawPadsTest, UnmappedPadPresentsRawButtonsAxesAndHats)
     raw.Axis(7, 16384);
     raw.Axis(8, 32767);
     raw.Hat(1, SDL_HAT_LEFTUP);
-    DInput_Poll();
+    PollFrame();
     EXPECT_TRUE(Pad(4).ButtonDown(19));
     EXPECT_FLOAT_EQ(Pad(4).AxisValue(0), -1.0f);
     EXPECT_FLOAT_EQ(Pad(4).AxisValue(7), 0.5f) << "the second slider";
@@ -201,7 +208,7 @@ TEST_F(RawPadsTest, ButtonsPastTheBlockReadZeroAndObjectsStopAt256)
     EXPECT_EQ(Pad(4).ButtonCount(), 254);
     many.Button(127, true);
     many.Button(128, true);
-    DInput_Poll();
+    PollFrame();
     EXPECT_TRUE(Pad(4).ButtonDown(127));
     EXPECT_FALSE(Pad(4).ButtonDown(128));
 }
@@ -218,13 +225,13 @@ TEST_F(RawPadsTest, LostControllerIsReportedUntilRefreshAndGetsItsSlotBack)
     TakePosted();
     output_.text.clear();
     acme->Unplug();
-    DInput_Poll();
-    DInput_Poll();
+    PollFrame();
+    PollFrame();
     EXPECT_EQ(output_.text, "Lost device -> Acme pad - 8007001e\nLost device -> Acme pad - 8007001e\n");
     EXPECT_EQ(TakePosted(), (std::vector<Posted>{{"gamepad lost", 4}}));
     DInput_RefreshDevices();
     output_.text.clear();
-    DInput_Poll();
+    PollFrame();
     EXPECT_EQ(output_.text, "");
     EXPECT_EQ(Listed(), 1);
     EXPECT_STREQ(Pad(4).Description(), "");
@@ -233,7 +240,7 @@ TEST_F(RawPadsTest, LostControllerIsReportedUntilRefreshAndGetsItsSlotBack)
 
     acme = std::make_unique<VirtualStick>(StickDesc{});
     DInput_RefreshDevices();
-    DInput_Poll();
+    PollFrame();
     EXPECT_EQ(TakePosted(), (std::vector<Posted>{{"gamepad discovered", 4}}));
     EXPECT_STREQ(Pad(4).Description(), "Acme");
     DInput_RefreshDevices();
@@ -247,14 +254,14 @@ TEST_F(RawPadsTest, InactiveWindowKeepsTheValues)
     VirtualStick& acme = Plug();
     Start();
     acme.Button(0, true);
-    DInput_Poll();
+    PollFrame();
     g_MainWindow.focused = false;
     acme.Button(0, false);
-    DInput_Poll();
+    PollFrame();
     EXPECT_TRUE(Pad(4).ButtonDown(0));
     EXPECT_TRUE(Pad(4).IsConnected());
     g_MainWindow.focused = true;
-    DInput_Poll();
+    PollFrame();
     EXPECT_FALSE(Pad(4).ButtonDown(0));
 }
 
