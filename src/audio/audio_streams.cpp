@@ -11,12 +11,11 @@
 #include "data/file_sandbox.h"
 #include "data/file_whole.h"
 #include "debug/debug_event_log.h"
+#include "debug/debug_overlay.h"
 
 namespace {
 
 constexpr size_t kStreamPathArea = 2048;
-constexpr uint32_t kOverlayAudioPanel = 0x10;
-constexpr uint32_t kOverlaySyncGroupPanel = 0x20;
 
 }  // namespace
 

@@ -97,7 +97,7 @@ struct SOggChannel {
 
     // ---- sync groups ---------------------------------------------------------------
     float previousGain = 0.0f;
-    int64_t totalSamples = 0;
+    std::atomic<int64_t> totalSamples{0};  // written by the group thread at open, read by the panel
 
 private:
     // Fills both buffers from the start of a half, queues them and plays;

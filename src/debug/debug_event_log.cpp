@@ -7,7 +7,7 @@
 #include "core/memory_manager.h"
 #include "debug/debugger_link.h"
 
-uint32_t DebugOverlayFlags = 0;
+uint32_t DebugOverlayFlags = kDebugOverlayShown;
 DebugEventSink DebugLogEventSink = nullptr;
 
 void Debug_LogEvent(int32_t type, const char* format, ...)

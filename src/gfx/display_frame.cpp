@@ -2,6 +2,7 @@
 // buffer, the present with its pacing, and the refresh-rate tracking.
 #include <algorithm>
 
+#include "debug/debug_overlay.h"
 #include "game/main_loop.h"
 #include "gfx/display.h"
 #include "gfx/draw_vertices.h"
@@ -134,6 +135,7 @@ void BeginScene()
 void EndScene()
 {
     if (g_Display.inScene == 0) return;
+    Overlay_Draw();
     Flush();
     ResetBatchForFrame();
     g_Display.inScene = 0;

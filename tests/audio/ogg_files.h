@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "audio/sound_assets.h"
 
 namespace oggtest {
 
@@ -108,6 +111,21 @@ inline int MaxDifference(const int16_t* samples, size_t count, const std::vector
         if (d > worst) worst = d;
     }
     return worst;
+}
+
+// A sound record over the Ogg bytes (which the caller keeps), added to the
+// asset table as "layer" from "layer.ogg"; its index.
+inline int32_t AddOggSound(const std::vector<uint8_t>& ogg, float gain, bool compressed = true)
+{
+    auto s = std::make_unique<SoundAsset>();
+    s->fileName = "layer.ogg";
+    s->compressed = compressed;
+    s->compressedData = ogg.data();
+    s->compressedSize = uint32_t(ogg.size());
+    s->gain = gain;
+    g_SoundTables.assets.push_back(std::move(s));
+    g_SoundTables.names.emplace_back("layer");
+    return int32_t(g_SoundTables.assets.size() - 1);
 }
 
 }  // namespace oggtest

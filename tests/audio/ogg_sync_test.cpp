@@ -44,16 +44,7 @@ protected:
 
     int32_t AddSound(const std::vector<uint8_t>& bytes, float gain, bool compressed = true)
     {
-        const std::vector<uint8_t>& ogg = kept_.emplace_back(bytes);
-        auto s = std::make_unique<SoundAsset>();
-        s->fileName = "layer.ogg";
-        s->compressed = compressed;
-        s->compressedData = ogg.data();
-        s->compressedSize = uint32_t(ogg.size());
-        s->gain = gain;
-        g_SoundTables.assets.push_back(std::move(s));
-        g_SoundTables.names.emplace_back("layer");
-        return int32_t(g_SoundTables.assets.size() - 1);
+        return oggtest::AddOggSound(kept_.emplace_back(bytes), gain, compressed);
     }
 
     static bool WaitFor(const std::function<bool()>& done)
