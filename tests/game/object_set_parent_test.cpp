@@ -3,6 +3,11 @@
 // descendant instance lists and the per-event object lists.
 #include "game_objects_support.h"
 
+#include "game/builtins_object.h"
+#include "support/builtin_call_support.h"
+#include "support/raised_message.h"
+#include "support/value_builders.h"
+
 namespace {
 
 class ObjectSetParentTest : public GameObjectsTest {
@@ -141,6 +146,28 @@ TEST_F(ObjectSetParentTest, RemovingInheritedEventsDropsCollisionExpansions)
     Object_RemoveInheritedEvents(hero);
     EXPECT_EQ(hero->events.Count(), 1);
     EXPECT_TRUE(hero->HasEvent(4, 1));
+}
+
+TEST_F(ObjectSetParentTest, BuiltinRaisesTheRefusals)
+{
+    Def(0, "top");
+    CObjectDef* leaf = Def(1, "leaf", 0);
+    Object_LinkParents();
+    ClearBuiltinFunctions();
+    InitObjectFunctions();
+    auto call = [](double object, double parent) {
+        return testsupport::RaisedMessage([&] {
+            RValue result{};
+            std::vector<RValue> args{testvals::Real(object), testvals::Real(parent)};
+            testsupport::CallBuiltin("object_set_parent", result, args);
+        });
+    };
+    EXPECT_EQ(call(0, 1), "Creating a cycle in the parent relation.");
+    EXPECT_EQ(call(1, 7), "Setting a non-existing parent.");
+    EXPECT_EQ(leaf->parentIndex, 0);
+    EXPECT_EQ(call(1, -1), "");
+    EXPECT_EQ(leaf->parentIndex, -1);
+    ClearBuiltinFunctions();
 }
 
 }  // namespace
