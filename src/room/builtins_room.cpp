@@ -6,6 +6,7 @@
 
 #include "core/header_flags.h"
 #include "gfx/camera.h"
+#include "room/builtins_layer_common.h"
 #include "room/room.h"
 #include "room/room_table.h"
 #include "vm/arg_getters.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
+using layer_builtins::SetReal;
 
 CRoom* RoomArg(RValue* args) { return Room_Data(GetArgInt32(args, 0)); }
 
