@@ -7,6 +7,7 @@
 #include "core/memory_manager.h"
 #include "core/timing.h"
 #include "game/data_file.h"
+#include "game/instance_tree.h"
 #include "vm/code.h"
 
 bool ObjectSpriteMarkerFlag = false;
@@ -609,6 +610,12 @@ ObjectParentChange Object_SetParent(int32_t index, int32_t parent)
     Objects_ForEach([](CObjectDef* o) { Object_InheritEvents(o); });
     Objects_ForEach([](CObjectDef* o) { Object_ResolveInheritance(o); });
     Object_BuildEventLists();
+    // An object that collides only now has instances the instance tree and
+    // the collision list left out; queue them (deferred, so a pass walking
+    // the lists is not disturbed).
+    Objects_ForEach([](CObjectDef* o) {
+        for (ObjectInstanceNode* n = o->ownInstances.first; n; n = n->next) InstanceTree_QueueUpdate(n->element);
+    });
     return ObjectParentChange::Changed;
 }
 
