@@ -12,6 +12,7 @@
 #include "rooms_chunk_writer.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
+#include "support/vm_harness.h"
 #include "vm/array_access.h"
 #include "vm/code.h"
 #include "vm/string_values.h"
@@ -42,10 +43,12 @@ protected:
         std::string out, err;
         ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
         GameVersion2Flag = true;
+        harness_ = std::make_unique<vmtest::Harness>();  // clears the built-in table
         InitRoomFunctions();
     }
     void TearDown() override
     {
+        harness_.reset();
         ReleaseHeld();
         Room_Free();
         CameraManager_Shutdown();
@@ -59,6 +62,17 @@ protected:
         const RValue v = Call(name, std::move(args));
         return v.kind == VALUE_STRING && v.str != nullptr ? v.str->text : "<not a string>";
     }
+    // An assembled script that calls `name` with integer arguments and
+    // returns its result.
+    RValue RunScript(const char* name, const std::vector<int32_t>& args)
+    {
+        std::string source;
+        for (auto it = args.rbegin(); it != args.rend(); ++it)
+            source += "push.i " + std::to_string(*it) + "\nconv.i.v\n";
+        source += std::string("call.i ") + name + ", " + std::to_string(args.size()) + "\nret.v\n";
+        return harness_->Run(harness_->Code(source));
+    }
+    std::unique_ptr<vmtest::Harness> harness_;
     std::vector<double> Viewport(int32_t room, int32_t view)
     {
         RValue v = Call("room_get_viewport", {Num(room), Num(view)});
@@ -171,6 +185,43 @@ TEST_F(RoomBuiltinsTest, AssignCopiesAndRefusesMissingRooms)
                   "Error assigning a room.")
             << pair.first << " <- " << pair.second;
     }
+}
+
+TEST_F(RoomBuiltinsTest, ScriptsSeeTheAnswersForMissingRoomsAndNewSlots)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> args;
+        double expected;
+    } cases[] = {
+        {"room_exists", {0}, 1},
+        {"room_exists", {1}, 0},
+        {"room_get_camera", {0, 8}, -1},
+        {"room_get_camera", {0, -1}, -1},
+        {"room_duplicate", {1}, -1},
+        {"room_instance_add", {40, 0, 0, 0}, -1},
+        {"room_add", {}, 2},
+        {"room_exists", {2}, 1},
+        {"room_duplicate", {2}, 3},
+    };
+    for (const Case& c : cases) {
+        RValue r = RunScript(c.name, c.args);
+        EXPECT_EQ(r.kind, VALUE_REAL) << c.name;
+        EXPECT_EQ(r.real, c.expected) << c.name;
+        ReleaseValue(&r);
+    }
+    RValue name = RunScript("room_get_name", {3});
+    ASSERT_EQ(name.kind, VALUE_STRING);
+    EXPECT_STREQ(name.str->text, "__newroom3");
+    ReleaseValue(&name);
+    RValue none = RunScript("room_set_width", {0, 99});
+    EXPECT_EQ(none.kind, VALUE_UNDEFINED);  // setters leave the preset
+    EXPECT_EQ(Room_Data(0)->width, 99);
+    EXPECT_EQ(testsupport::RaisedMessage([&] {
+                  RValue r = RunScript("room_assign", {40, 0});
+                  ReleaseValue(&r);
+              }),
+              "Error assigning a room.");
 }
 
 TEST(RoomBuiltinsRegistrationTest, ViewBuiltinsOnlyInLayerMode)
