@@ -92,6 +92,22 @@ void F_ObjectIsAncestor(RValue& result, CInstance*, CInstance*, int32_t, RValue*
     }
 }
 
+// Refusals raise before anything changes; the object table does the move.
+void F_ObjectSetParent(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    switch (Object_SetParent(GetArgInt32(args, 0), GetArgInt32(args, 1))) {
+        case ObjectParentChange::MissingParent:
+            RaiseRuntimeError("Setting a non-existing parent.");
+            break;
+        case ObjectParentChange::Cycle:
+            RaiseRuntimeError("Creating a cycle in the parent relation.");
+            break;
+        case ObjectParentChange::Changed:
+        case ObjectParentChange::Unchanged:
+            break;
+    }
+}
+
 void F_ObjectAdd(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, Object_Add()); }
 
 void F_ObjectDelete(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -136,6 +152,7 @@ void InitObjectFunctions()
     RegisterBuiltinFunction("object_set_solid", F_ObjectSetFlag<kObjectFlagSolid>, 2, 0);
     RegisterBuiltinFunction("object_set_visible", F_ObjectSetFlag<kObjectFlagVisible>, 2, 0);
     RegisterBuiltinFunction("object_set_persistent", F_ObjectSetFlag<kObjectFlagPersistent>, 2, 0);
+    RegisterBuiltinFunction("object_set_parent", F_ObjectSetParent, 2, 0);
     RegisterBuiltinFunction("object_add", F_ObjectAdd, 0, 0);
     RegisterBuiltinFunction("object_delete", F_ObjectDelete, 1, 0);
     RegisterBuiltinFunction("object_event_clear", F_ObjectEventClear, 3, 0);

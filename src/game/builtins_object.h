@@ -1,5 +1,4 @@
-// The object definition built-ins (object_exists ... object_event_add),
-// without object_set_parent.
+// The object definition built-ins (object_exists ... object_event_add).
 #pragma once
 
 void InitObjectFunctions();

@@ -7,6 +7,7 @@
 #include "core/memory_manager.h"
 #include "core/timing.h"
 #include "game/data_file.h"
+#include "game/instance_tree.h"
 #include "vm/code.h"
 
 bool ObjectSpriteMarkerFlag = false;
@@ -428,16 +429,35 @@ void Object_InheritEvents(CObjectDef* d)
     }
 }
 
+namespace {
+
+// A collision entry the expansion added: the object's own record for a
+// collision with an ancestor of the entry's target, filed again under the
+// target. Own records are one per key, so a shared record marks a copy.
+bool IsCollisionExpansion(const CObjectDef* d, ObjectEventKey key, const CObjectEvent* record)
+{
+    if ((key >> 32) != 4) return false;
+    const CObjectDef* target = ObjectTable_Lookup(static_cast<int32_t>(key));
+    if (!target) return false;
+    int32_t steps = 0;
+    for (const CObjectDef* a = target->parent; a && steps <= s_table.entries; a = a->parent, ++steps) {
+        const ObjectEventMap::Entry* e = d->events.Find(MakeObjectEventKey(4, a->index));
+        if (e && e->value == record) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Object_RemoveInheritedEvents(CObjectDef* d)
 {
+    std::vector<ObjectEventKey> drop;
     int32_t cursor = -1;
     ObjectEventKey key;
     CObjectEvent* record;
-    while (d->events.Iterate(&cursor, &key, &record)) {
-        if (record && record->ownerIndex == d->index) continue;
-        d->events.Remove(key);
-        --cursor;  // a later entry may have shifted back into this slot
-    }
+    while (d->events.Iterate(&cursor, &key, &record))
+        if (!record || record->ownerIndex != d->index || IsCollisionExpansion(d, key, record)) drop.push_back(key);
+    for (ObjectEventKey k : drop) d->events.Remove(k);
     d->flags &= ~kObjectFlagInheritanceResolved;
 }
 
@@ -547,6 +567,56 @@ void Object_RemoveInstance(CObjectDef* d, CInstance* instance)
     Unlink(d->ownInstances, instance);
     int32_t steps = 0;
     for (CObjectDef* a = d; a && steps <= s_table.entries; a = a->parent, ++steps) Unlink(a->descendantInstances, instance);
+}
+
+namespace {
+
+// Every instance of the object and its descendants leaves the lists of the
+// object's current ancestors and joins those of the new parent's chain.
+void MoveDescendantInstances(CObjectDef* d, CObjectDef* newParent)
+{
+    for (ObjectInstanceNode* n = d->descendantInstances.first; n; n = n->next) {
+        int32_t steps = 0;
+        for (CObjectDef* a = d->parent; a && steps <= s_table.entries; a = a->parent, ++steps)
+            Unlink(a->descendantInstances, n->element);
+        steps = 0;
+        for (CObjectDef* a = newParent; a && steps <= s_table.entries; a = a->parent, ++steps)
+            Append(a->descendantInstances, n->element);
+    }
+}
+
+}  // namespace
+
+ObjectParentChange Object_SetParent(int32_t index, int32_t parent)
+{
+    CObjectDef* d = ObjectTable_Lookup(index);
+    if (!d || index == parent) return ObjectParentChange::Unchanged;
+    CObjectDef* p = nullptr;
+    if (parent >= 0) {
+        p = ObjectTable_Lookup(parent);
+        if (!p) return ObjectParentChange::MissingParent;
+        if (Object_HasAncestor(p, index)) return ObjectParentChange::Cycle;
+    }
+    // Inherited entries and collision expansions are recognised against the
+    // old tree, so every map is stripped before the tree changes. Objects
+    // outside the moved branch may hold expansions for it (a collision with
+    // the old parent covered the branch), hence the whole table.
+    Objects_ForEach([](CObjectDef* o) { Object_RemoveInheritedEvents(o); });
+    MoveDescendantInstances(d, p);
+    if (d->parent) d->parent->children.Remove(d->index);
+    d->parent = p;
+    d->parentIndex = p ? parent : -1;
+    if (p) p->children.Insert(index, d);
+    Objects_ForEach([](CObjectDef* o) { Object_InheritEvents(o); });
+    Objects_ForEach([](CObjectDef* o) { Object_ResolveInheritance(o); });
+    Object_BuildEventLists();
+    // An object that collides only now has instances the instance tree and
+    // the collision list left out; queue them (deferred, so a pass walking
+    // the lists is not disturbed).
+    Objects_ForEach([](CObjectDef* o) {
+        for (ObjectInstanceNode* n = o->ownInstances.first; n; n = n->next) InstanceTree_QueueUpdate(n->element);
+    });
+    return ObjectParentChange::Changed;
 }
 
 void ObjectInstanceLists_Clear()

@@ -159,12 +159,23 @@ void Object_LinkParents();
 // ---- inheritance -------------------------------------------------------------
 bool Object_HasAncestor(const CObjectDef* definition, int32_t index);
 void Object_InheritEvents(CObjectDef* definition);
+// Leaves only the events the object defines: inherited entries and the
+// collision expansions of its own collision events go.
 void Object_RemoveInheritedEvents(CObjectDef* definition);
 void Object_ResolveInheritance(CObjectDef* definition);
 void Object_MarkKeptInTree(CObjectDef* definition);
 
 // ---- instance lists ------------------------------------------------------------
 void Object_AddInstance(CObjectDef* definition, CInstance* instance);
+
+// object_set_parent: gives the object a new parent (below 0: none). Refused
+// before any change when the parent names no object or has the object among
+// its ancestors. A change moves the children maps and the instance lists of
+// the object's branch, re-resolves inheritance and collision expansion for
+// the whole table (objects elsewhere may collide with the moved branch) and
+// rebuilds the event lists.
+enum class ObjectParentChange { Changed, Unchanged, MissingParent, Cycle };
+ObjectParentChange Object_SetParent(int32_t index, int32_t parent);
 void Object_RemoveInstance(CObjectDef* definition, CInstance* instance);
 void ObjectInstanceLists_Clear();
 

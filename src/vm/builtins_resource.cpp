@@ -6,6 +6,7 @@
 #include "game/builtins_timeline.h"
 #include "gfx/builtins_texture_group.h"
 #include "physics/builtins_path.h"
+#include "room/builtins_room.h"
 #include "sequence/builtins_sequence.h"
 #include "sprite/builtins_sprite_info.h"
 #include "vm/builtins_script.h"
@@ -23,6 +24,7 @@ void InitResourceFunctions()
     InitPathFunctions();
     InitTimelineFunctions();
     InitObjectFunctions();
+    InitRoomFunctions();  // the view and camera built-ins in layer mode only
     InitSequenceFunctions();  // layer mode only, checked inside
     InitScriptFunctions();
 }
