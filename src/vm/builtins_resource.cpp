@@ -4,9 +4,13 @@
 #include "game/builtins_asset.h"
 #include "game/builtins_object.h"
 #include "game/builtins_timeline.h"
+#include "gfx/builtins_fx.h"
 #include "gfx/builtins_texture_group.h"
 #include "physics/builtins_path.h"
+#include "sequence/builtins_animcurve.h"
 #include "sequence/builtins_sequence.h"
+#include "sequence/builtins_sequence_props.h"
+#include "sequence/builtins_sequence_track.h"
 #include "sprite/builtins_sprite_info.h"
 #include "vm/builtins_script.h"
 
@@ -24,5 +28,9 @@ void InitResourceFunctions()
     InitTimelineFunctions();
     InitObjectFunctions();
     InitSequenceFunctions();  // layer mode only, checked inside
+    InitSequencePropertyFunctions();  // layer mode only, as the ones below
+    InitSequenceTrackFunctions();
+    InitAnimCurveFunctions();
+    InitFxFunctions();
     InitScriptFunctions();
 }
