@@ -21,6 +21,7 @@
 #include "sequences_chunk_writer.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
+#include "support/vm_harness.h"
 
 namespace {
 
@@ -414,6 +415,36 @@ TEST_F(SequenceBuiltinsTest, OverrideObjectNeedsASequenceInstance)
     EXPECT_EQ(SeqPath_Depth(), depth);
 }
 
+TEST_F(SequenceBuiltinsTest, OverrideObjectReplacesByInstanceAboveNineThousandNineHundredNinetyNine)
+{
+    SequenceSpec s;
+    s.name = "placing";
+    s.tracks = {Track("InstanceTrack", "i", {Frame(0, {IntKey(0, {3})})})};
+    ReadGame({}, {s});
+    CSequenceInstance* instance = Sequence_CreateInstance();
+    instance->sequence = 0;
+    struct Case {
+        double replacement;
+        int32_t instanceId;
+        int32_t objectOverride;
+        int32_t created;
+    } cases[] = {
+        {10000, 10000, -1, 0},  // an instance id
+        {9999, -1, 9999, 1},    // an object index
+    };
+    const int32_t depth = SeqPath_Depth();
+    for (const Case& c : cases) {
+        EXPECT_EQ(R(Call("sequence_instance_override_object", {Obj(instance), Num(3), Num(c.replacement)})), -1);
+        EXPECT_EQ(SeqPath_Depth(), depth) << "the sequence left the path again";
+        std::vector<SpawnedInstanceEntry> entries;
+        SeqPathMap_ForEach(instance->spawnedInstances, [&](SpawnedInstanceEntry& e) { entries.push_back(e); });
+        ASSERT_EQ(entries.size(), 1u) << c.replacement;
+        EXPECT_EQ(entries[0].instanceId, c.instanceId) << c.replacement;
+        EXPECT_EQ(entries[0].objectOverride, c.objectOverride) << c.replacement;
+        EXPECT_EQ(entries[0].createdBySequence, c.created) << c.replacement;
+    }
+}
+
 TEST_F(SequenceBuiltinsTest, CurvesFromTheFileAndMadeAtRunTime)
 {
     ReadGame({Curve("bounce", {"x", "y", "x"})}, {SequenceSpec{}});
@@ -456,6 +487,42 @@ TEST_F(SequenceBuiltinsTest, CurvesFromTheFileAndMadeAtRunTime)
     EXPECT_EQ(Raised("animcurve_destroy", {made}), "animcurve_destroy() - specified curve not valid");
     EXPECT_EQ(Call("animcurve_channel_new", {}).obj->kindTag, kKindCurveChannel);
     EXPECT_EQ(Call("animcurve_point_new", {}).obj->kindTag, kKindCurvePoint);
+}
+
+// Each script makes what it needs with the built-ins and returns one number.
+TEST_F(SequenceBuiltinsTest, AssembledScriptsMakeAndReadBackThroughTheBuiltins)
+{
+    vmtest::Harness h;  // starts from an empty registry
+    InitSequenceFunctions();
+    InitSequencePropertyFunctions();
+    InitSequenceTrackFunctions();
+    InitAnimCurveFunctions();
+    const std::string made = "call.i sequence_create, 0\npop.v.v local.s\n";
+    struct Case {
+        std::string source;
+        double expected;
+    } cases[] = {
+        {made + "push.d 12.9\nconv.d.v\npush.v local.s\ncall.i sequence_length, 2\npopz.v\n"
+                "push.v local.s\ncall.i sequence_get_length, 1\nret.v\n",
+         12},
+        {made + "push.i -3\nconv.i.v\npush.v local.s\ncall.i sequence_fps, 2\npopz.v\n"
+                "push.v local.s\ncall.i sequence_get_fps, 1\nret.v\n",
+         0},
+        {made + "push.v local.s\ncall.i sequence_destroy, 1\npopz.v\n"
+                "push.v local.s\ncall.i sequence_exists, 1\nret.v\n",
+         0},
+        {"push.i 13\nconv.i.v\ncall.i sequence_track_new, 1\ncall.i sequence_track_get_type, 1\nret.v\n", 13},
+        {"push.i 14\nconv.i.v\ncall.i sequence_track_new, 1\ncall.i sequence_track_get_numkeyframes, 1\nret.v\n",
+         0},
+        {"call.i animcurve_create, 0\ncall.i animcurve_exists, 1\nret.v\n", 1},
+    };
+    for (const Case& c : cases) {
+        RValue r = h.Run(h.Code(c.source));
+        EXPECT_EQ(R(r), c.expected) << c.source;
+        ReleaseValue(&r);
+    }
+    const std::string unsupported = "push.i 12\nconv.i.v\ncall.i sequence_track_new, 1\nret.v\n";
+    EXPECT_EQ(RaisedMessage([&] { h.Run(h.Code(unsupported)); }), "Unsupported track type");
 }
 
 TEST_F(SequenceBuiltinsTest, OnlyLayerModeRegistersThem)

@@ -487,6 +487,11 @@ protected:
     {
         Room_Free();
         Sequences_FreeAll();
+        // The loaded curves made the script prototypes under this test's root
+        // container: the next test makes its own.
+        Object_ResetPlainPrototype();
+        CurveScriptClasses_Reset();
+        SequenceScriptClasses_Reset();
         DataFileTest::TearDown();
     }
 };
