@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/header_flags.h"
+#include "sequence/builtin_results.h"
 #include "sequence/anim_curve.h"
 #include "sequence/sequence_tables.h"
 #include "vm/arg_getters.h"
@@ -14,29 +15,12 @@
 
 namespace {
 
-bool IsStruct(const RValue& value) { return value.Kind() == VALUE_OBJECT && value.obj != nullptr; }
+using seqbuiltins::CountIs;
+using seqbuiltins::IsStruct;
+using seqbuiltins::SetObject;
+using seqbuiltins::SetReal;
+
 bool IsCurveStruct(const RValue& value) { return IsStruct(value) && value.obj->kindTag == kKindAnimCurve; }
-
-void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
-void SetObject(RValue& result, QvObjectBase* object)
-{
-    result.kind = VALUE_OBJECT;
-    result.flags = 0;
-    result.obj = object;
-}
-
-bool CountIs(int32_t argc, int32_t count, const char* message)
-{
-    if (argc == count) return true;
-    RaiseRuntimeError("%s", message);
-    return false;
-}
 
 // A curve struct (of any kind tag: callers check), or a curve id.
 CAnimCurve* CurveOf(RValue* args, int32_t i)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/header_flags.h"
+#include "sequence/builtin_results.h"
 #include "core/memory_manager.h"
 #include "sequence/seq_path.h"
 #include "sequence/sequence_argument.h"
@@ -20,29 +21,10 @@
 
 namespace {
 
-bool IsStruct(const RValue& value) { return value.Kind() == VALUE_OBJECT && value.obj != nullptr; }
-
-void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
-void SetObject(RValue& result, QvObjectBase* object)
-{
-    result.kind = VALUE_OBJECT;
-    result.flags = 0;
-    result.obj = object;
-}
-
-// False (after raising `message`) when argc is not `count`.
-bool CountIs(int32_t argc, int32_t count, const char* message)
-{
-    if (argc == count) return true;
-    RaiseRuntimeError("%s", message);
-    return false;
-}
+using seqbuiltins::CountIs;
+using seqbuiltins::IsStruct;
+using seqbuiltins::SetObject;
+using seqbuiltins::SetReal;
 
 void F_SequenceCreate(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {

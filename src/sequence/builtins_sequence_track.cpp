@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/header_flags.h"
+#include "sequence/builtin_results.h"
 #include "data/ds_pools.h"
 #include "sequence/anim_curve.h"
 #include "sequence/keyframe_store.h"
@@ -17,26 +18,9 @@
 
 namespace {
 
-void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
-void SetObject(RValue& result, QvObjectBase* object)
-{
-    result.kind = VALUE_OBJECT;
-    result.flags = 0;
-    result.obj = object;
-}
-
-bool CountIs(int32_t argc, int32_t count, const char* message)
-{
-    if (argc == count) return true;
-    RaiseRuntimeError("%s", message);
-    return false;
-}
+using seqbuiltins::CountIs;
+using seqbuiltins::SetObject;
+using seqbuiltins::SetReal;
 
 // A track struct, or a track id.
 CSequenceBaseTrack* SequenceTrack_FromArgument(RValue* args, int32_t i)

@@ -18,6 +18,7 @@
 #include "sequence/builtins_sequence_track.h"
 #include "sequence/sequence_chunks.h"
 #include "sequence_fixture.h"
+#include "sequence_specs.h"
 #include "sequences_chunk_writer.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
@@ -30,6 +31,9 @@ using kvtool::KeyframeSpec;
 using kvtool::KeySpec;
 using kvtool::SequenceSpec;
 using kvtool::TrackSpec;
+using seqspec::Frame;
+using seqspec::IntKey;
+using seqspec::Track;
 using testsupport::RaisedMessage;
 
 size_t FindChunkData(const std::vector<uint8_t>& file, const char* tag, size_t* size)
@@ -44,32 +48,6 @@ size_t FindChunkData(const std::vector<uint8_t>& file, const char* tag, size_t* 
     }
     *size = 0;
     return 0;
-}
-
-KeySpec IntKey(int32_t channel, std::vector<int32_t> ints)
-{
-    KeySpec k;
-    k.channel = channel;
-    k.ints = std::move(ints);
-    return k;
-}
-
-KeyframeSpec Frame(float frame, std::vector<KeySpec> keys, float length = 1)
-{
-    KeyframeSpec k;
-    k.frame = frame;
-    k.length = length;
-    k.keys = std::move(keys);
-    return k;
-}
-
-TrackSpec Track(const std::string& model, const std::string& name, std::vector<KeyframeSpec> keyframes = {})
-{
-    TrackSpec t;
-    t.model = "GM" + model;
-    t.name = name;
-    t.keyframes = std::move(keyframes);
-    return t;
 }
 
 CurveSpec Curve(const std::string& name, std::vector<std::string> channels)
