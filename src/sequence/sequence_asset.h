@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/hash_map.h"
 #include "core/value.h"
@@ -36,6 +37,10 @@ public:
     // Enters index -> function index when the name names a function; nothing
     // for index -1, a null name, an unknown name or an index outside 0..6.
     void AddEventFunction(int32_t index, const char* functionName);
+    // Appends the object index of every instance-track key of the top-level
+    // tracks (clip masks, nested sequences and sub-tracks walked too), each
+    // index once, in the order first met (sequence_collect.cpp).
+    void CollectObjects(std::vector<int32_t>* out);
 
     int32_t id = 0;
     char* name = nullptr;  // owned

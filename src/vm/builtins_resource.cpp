@@ -4,10 +4,14 @@
 #include "game/builtins_asset.h"
 #include "game/builtins_object.h"
 #include "game/builtins_timeline.h"
+#include "gfx/builtins_fx.h"
 #include "gfx/builtins_texture_group.h"
 #include "physics/builtins_path.h"
 #include "room/builtins_room.h"
+#include "sequence/builtins_animcurve.h"
 #include "sequence/builtins_sequence.h"
+#include "sequence/builtins_sequence_props.h"
+#include "sequence/builtins_sequence_track.h"
 #include "sprite/builtins_sprite_info.h"
 #include "vm/builtins_script.h"
 
@@ -26,5 +30,9 @@ void InitResourceFunctions()
     InitObjectFunctions();
     InitRoomFunctions();  // the view and camera built-ins in layer mode only
     InitSequenceFunctions();  // layer mode only, checked inside
+    InitSequencePropertyFunctions();  // layer mode only, as the ones below
+    InitSequenceTrackFunctions();
+    InitAnimCurveFunctions();
+    InitFxFunctions();
     InitScriptFunctions();
 }

@@ -19,6 +19,7 @@
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
 #include "sequence_fixture.h"
+#include "sequence_specs.h"
 #include "sequences_chunk_writer.h"
 
 namespace {
@@ -28,6 +29,9 @@ using kvtool::KeyframeSpec;
 using kvtool::KeySpec;
 using kvtool::SequenceSpec;
 using kvtool::TrackSpec;
+using seqspec::Frame;
+using seqspec::IntKey;
+using seqspec::Track;
 
 struct Chunk {
     size_t data = 0;
@@ -50,32 +54,6 @@ CurveSpec Curve(const std::string& name, std::vector<kvtool::CurvePointSpec> poi
     c.name = name;
     c.channels.push_back({name + "_x", type, 8, std::move(points)});
     return c;
-}
-
-KeySpec IntKey(int32_t channel, std::vector<int32_t> ints)
-{
-    KeySpec k;
-    k.channel = channel;
-    k.ints = std::move(ints);
-    return k;
-}
-
-KeyframeSpec Frame(float frame, std::vector<KeySpec> keys, float length = 1)
-{
-    KeyframeSpec k;
-    k.frame = frame;
-    k.length = length;
-    k.keys = std::move(keys);
-    return k;
-}
-
-TrackSpec Track(const std::string& model, const std::string& name, std::vector<KeyframeSpec> keyframes = {})
-{
-    TrackSpec t;
-    t.model = "GM" + model;
-    t.name = name;
-    t.keyframes = std::move(keyframes);
-    return t;
 }
 
 class SequenceChunksTest : public SequenceTest {
@@ -487,6 +465,11 @@ protected:
     {
         Room_Free();
         Sequences_FreeAll();
+        // The loaded curves made the script prototypes under this test's root
+        // container: the next test makes its own.
+        Object_ResetPlainPrototype();
+        CurveScriptClasses_Reset();
+        SequenceScriptClasses_Reset();
         DataFileTest::TearDown();
     }
 };
