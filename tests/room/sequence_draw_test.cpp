@@ -9,6 +9,8 @@
 
 #include "../gfx/draw_test_support.h"
 #include "core/timing.h"
+#include "game/instance.h"
+#include "game/object_definitions.h"
 #include "gfx/draw_state.h"
 #include "gfx/gpu_state.h"
 #include "gfx/texture_table.h"
@@ -21,6 +23,7 @@
 #include "room/sequence_draw.h"
 #include "sequence/eval_node.h"
 #include "sequence/head_position.h"
+#include "sequence/seq_path.h"
 #include "sequence/sequence_fixture.h"
 #include "sequence/sequence_update.h"
 #include "sprite/sprite.h"
@@ -59,6 +62,7 @@ protected:
         g_ViewState = ViewState{};
         GameFrameTimer.SetFps(0.0);
         SequenceTest::TearDown();
+        Instance_ForgetPrototype();  // went with every other object
     }
     // A sprite of `frames` 8 x 8 frames; frame i shows slot `slot` + i.
     int32_t MakeSprite(int32_t frames, int32_t slot = 0, float speed = 1.0f)
@@ -289,6 +293,39 @@ TEST_F(SequenceDrawTest, NestedClipMasksSetTheStencilStatesLevelByLevel)
     EXPECT_EQ(GPUState_GetRenderState(kRS_StencilEnable), 0u);
     EXPECT_EQ(GPUState_GetRenderState(kRS_ColourWriteEnable), 15u);
     EXPECT_EQ(GPUState_GetRenderState(kRS_AlphaTestEnable), 0u);
+}
+
+TEST_F(SequenceDrawTest, AnInstanceTrackDrawsTheInstanceFoundUnderItsPath)
+{
+    CSequence* s = NewSequence(10);
+    auto* track = new CSequenceInstanceTrack();
+    auto* keys = Keys<CInstanceTrackKey>({0});
+    CInstanceTrackKey* key = keys->Find(0)->value;
+    ASSERT_TRUE(track->Keys()->AddKeyframe(0, 5, false, false, keys));
+    s->AddTrack(track);
+    SequenceElement* e = Play(s);
+    CObjectDef object(0);
+    auto* instance = new CInstance(0.0f, 0.0f, 100123, -1, false);
+    instance->object = &object;
+    instance->i_spriteindex = MakeSprite(1, 6);
+    InstanceIdHash_Insert(instance);
+    // Entered as the sequence enters what it places: under the path of the
+    // sequence, the track, the keyframe and the key.
+    for (uint32_t item : {s->identity, track->identity, track->Keys()->At(0)->identity, key->identity})
+        SeqPath_Push(item);
+    SeqPathKey path = SeqPath_Copy();
+    for (int k = 0; k < 4; ++k) SeqPath_Pop();
+    SpawnedInstanceEntry entry;
+    entry.instanceId = instance->i_id;
+    SeqPathMap_Insert(PtrArray_Get(e->sequenceInstanceId)->spawnedInstances, &path, entry);
+
+    const std::vector<Quad> q = DrawAt(e, 1.0f);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_FLOAT_EQ(q[0].slot, 6.0f);
+    EXPECT_TRUE(DrawAt(e, 7.0f).empty()) << "no keyframe at the head";
+    InstanceIdHash_Remove(instance->i_id);
+    EXPECT_TRUE(DrawAt(e, 1.0f).empty()) << "an instance that is gone";
+    delete instance;
 }
 
 TEST_F(SequenceDrawTest, KeyframeSpansStretchToTheNextKeyOrTheEnd)
