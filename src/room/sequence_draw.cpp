@@ -238,9 +238,10 @@ void DrawGraphicTrack(const TrackContext& c, CSequenceBaseTrack* track, const Tr
 
     const uint32_t blend = static_cast<uint32_t>(c.element->blend);
     uint32_t colour = 0;
-    for (int k = 0; k < 3; ++k)
-        colour |= static_cast<uint32_t>(ChannelByte(node.colormultiply[k] + node.coloradd[k], (blend >> (8 * k)) & 0xFF))
-                  << (8 * k);
+    for (int k = 0; k < 3; ++k) {
+        const uint8_t byte = ChannelByte(node.colormultiply[k] + node.coloradd[k], (blend >> (8 * k)) & 0xFF);
+        colour |= static_cast<uint32_t>(byte) << (8 * k);
+    }
     const float alpha = std::clamp((node.colormultiply[3] + node.coloradd[3]) * c.element->alpha, 0.0f, 1.0f);
 
     float originX = static_cast<float>(sprite->xOrigin), originY = static_cast<float>(sprite->yOrigin);

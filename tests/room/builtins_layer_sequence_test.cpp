@@ -69,7 +69,8 @@ protected:
     }
     int32_t Create(float x = 0, float y = 0)
     {
-        return static_cast<int32_t>(Num("layer_sequence_create", {Real(layer->id), Real(x), Real(y), Real(sequence->id)}));
+        const double id = Num("layer_sequence_create", {Real(layer->id), Real(x), Real(y), Real(sequence->id)});
+        return static_cast<int32_t>(id);
     }
     CSequenceInstance* InstanceOf(int32_t id)
     {
