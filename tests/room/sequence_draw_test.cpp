@@ -177,6 +177,39 @@ TEST_F(SequenceDrawTest, AGraphicTrackShowsTheFrameOfItsLocalTime)
     EXPECT_TRUE(DrawAt(e, 1.0f).empty());  // before its keyframe
 }
 
+TEST_F(SequenceDrawTest, ASpriteWithItsOwnSequenceShowsTheFramesOfItsFramesTrack)
+{
+    // The sprite's own sequence: frames 2, 0, 1 one unit each, repeating.
+    auto* own = new CSequence();
+    root->Add(own);
+    own->length = 3;
+    own->playbackSpeed = 1;
+    own->playbackSpeedType = 0;  // per second: one of its units per unit of the drawn sequence
+    own->loopmode = kLoopRepeat;
+    auto* frames = new CSequenceSpriteFramesTrack();
+    const int32_t shown[3] = {2, 0, 1};
+    for (int32_t k = 0; k < 3; ++k) {
+        auto* keys = Keys<CSpriteFramesTrackKey>({0});
+        keys->Find(0)->value->imageIndex = shown[k];
+        ASSERT_TRUE(frames->Keys()->AddKeyframe(float(k), 1, false, false, keys));
+    }
+    own->AddTrack(frames);
+    const int32_t sprite = MakeSprite(3, 0);
+    Sprite_Lookup(sprite)->sequence = own;
+    CSequence* s = NewSequence(10);
+    s->AddTrack(Graphic(sprite, 0, 10));
+    SequenceElement* e = Play(s);
+    struct Case {
+        float head, frame;
+    };
+    for (const Case& c : {Case{0, 2}, Case{1, 0}, Case{2.5f, 1}, Case{3, 2}, Case{4, 0}}) {
+        const std::vector<Quad> q = DrawAt(e, c.head);
+        ASSERT_EQ(q.size(), 1u) << c.head;
+        EXPECT_FLOAT_EQ(q[0].slot, c.frame) << c.head;
+    }
+    Sprite_Lookup(sprite)->sequence = nullptr;
+}
+
 TEST_F(SequenceDrawTest, AHeadAtTheEndDrawsTheLastKeyframeOnlyWhenItEndsThere)
 {
     CSequence* s = NewSequence(10);
