@@ -209,7 +209,10 @@ double GraphicFrame(const TrackContext& c, const TrackEvalNode& node, const CSpr
     const float local = std::min(std::max(c.head, key), key + span) - key;
     const float rate = GraphicFrameRate(sprite, *c.sequence);
     float position = rate * local;
-    if ((node.overrideFlags & kOverrideImageSpeed) && node.imagespeed >= 0.0f) position = node.imagespeed * rate;
+    // The image-speed track's own time (its speed integrated up to the head),
+    // as the sprite-event queue reads it.
+    if ((node.overrideFlags & kOverrideImageSpeed) && node.imageSpeedFrame >= 0.0f)
+        position = node.imageSpeedFrame * rate;
     if (node.overrideFlags & kOverrideImageIndex) {
         const float f = std::isfinite(node.imageindex) ? node.imageindex : 0.0f;
         return std::clamp(f, 0.0f, static_cast<float>(count - 1));

@@ -100,6 +100,15 @@ protected:
         g->AddSubTrack(Position(x, y));
         return g;
     }
+    static CSequenceRealTrack* Param(int32_t subType, float value)
+    {
+        auto* t = new CSequenceRealTrack();
+        t->subType = subType;
+        auto* map = Keys<CRealTrackKey>({0});
+        map->Find(0)->value->value = value;
+        EXPECT_TRUE(t->Keys()->AddKeyframe(0, 1000, false, false, map));
+        return t;
+    }
     static CSequenceRealTrack* Position(float x, float y)
     {
         auto* t = new CSequenceRealTrack();
@@ -208,6 +217,28 @@ TEST_F(SequenceDrawTest, ASpriteWithItsOwnSequenceShowsTheFramesOfItsFramesTrack
         EXPECT_FLOAT_EQ(q[0].slot, c.frame) << c.head;
     }
     Sprite_Lookup(sprite)->sequence = nullptr;
+}
+
+TEST_F(SequenceDrawTest, ImageIndexAndImageSpeedTracksChooseTheFrame)
+{
+    const int32_t sprite = MakeSprite(3, 0);
+    struct Case {
+        int32_t subType;
+        float value, head, frame;
+    };
+    const Case cases[] = {
+        {18, 1, 0, 1}, {18, 1, 2.5f, 1}, {18, 7, 1, 2}, {18, -3, 1, 0},  // image index, clamped
+        {17, 2, 1, 2}, {17, 2, 2, 1},                                    // image speed: 2 frames a unit
+    };
+    for (const Case& c : cases) {
+        CSequence* s = NewSequence(10);
+        auto* g = Graphic(sprite, 0, 10);
+        g->AddSubTrack(Param(c.subType, c.value));
+        s->AddTrack(g);
+        const std::vector<Quad> q = DrawAt(Play(s), c.head);
+        ASSERT_EQ(q.size(), 1u) << c.subType << " " << c.head;
+        EXPECT_FLOAT_EQ(q[0].slot, c.frame) << c.subType << " " << c.value << " " << c.head;
+    }
 }
 
 TEST_F(SequenceDrawTest, AHeadAtTheEndDrawsTheLastKeyframeOnlyWhenItEndsThere)
