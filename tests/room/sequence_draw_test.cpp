@@ -241,6 +241,20 @@ TEST_F(SequenceDrawTest, ImageIndexAndImageSpeedTracksChooseTheFrame)
     }
 }
 
+TEST_F(SequenceDrawTest, TheColourIsTheNodesColourTimesTheElementBlendAndAlpha)
+{
+    CSequence* s = NewSequence(10);
+    s->AddTrack(Graphic(MakeSprite(1, 0), 0, 10));
+    SequenceElement* e = Play(s);
+    e->blend = 0x0040FF80;  // blue 0x40, green 0xFF, red 0x80
+    e->alpha = 0.5f;
+    DrawAt(e, 1.0f);
+    ASSERT_EQ(device->draws.size(), 1u);
+    const auto* v = reinterpret_cast<const Vertex24*>(device->draws[0].vertices.data());
+    EXPECT_EQ(v[0].colour & 0xFFFFFFu, 0x0040FF80u);
+    EXPECT_NEAR(double(v[0].colour >> 24), 127.5, 1.0);
+}
+
 TEST_F(SequenceDrawTest, AHeadAtTheEndDrawsTheLastKeyframeOnlyWhenItEndsThere)
 {
     CSequence* s = NewSequence(10);
