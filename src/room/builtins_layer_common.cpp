@@ -101,5 +101,6 @@ void RegisterLayerBuiltins()
     RegisterLayerSpriteBuiltins();
     RegisterLayerTilemapBuiltins();
     RegisterLayerTileBuiltins();
-    RegisterLayerPendingBuiltins();
+    RegisterLayerSequenceBuiltins();
+    RegisterLayerTilesetBuiltins();
 }

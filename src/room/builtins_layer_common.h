@@ -81,4 +81,5 @@ void RegisterLayerCoreBuiltins();
 void RegisterLayerInstanceBuiltins();
 void RegisterLayerBackgroundBuiltins();
 void RegisterLayerSpriteBuiltins();
-void RegisterLayerPendingBuiltins();
+void RegisterLayerSequenceBuiltins();
+void RegisterLayerTilesetBuiltins();

@@ -1,4 +1,5 @@
-// The element draws of a view: backgrounds, tilemaps and single tiles.
+// The element draws of a view: backgrounds, tilemaps and single tiles
+// (sequence elements: sequence_draw.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -315,9 +316,4 @@ void Tile_DrawOne(const CBackground& tilesetRef, uint32_t tileWord, int32_t fram
     float uv[8];
     TileCorners(info, *tileset, drawn, tileWord, uv);
     WriteQuad(v, x, y, static_cast<float>(tileset->tileWidth), static_cast<float>(tileset->tileHeight), depth, uv);
-}
-
-void DrawSequenceElement(const DrawRect&, RoomLayer*, LayerElement*)
-{
-    // Sequence elements draw nothing until sequence drawing is built.
 }

@@ -1,5 +1,6 @@
 #include "sequence/sequence_argument.h"
 
+#include "core/value.h"
 #include "sequence/sequence_asset.h"
 #include "sequence/sequence_tables.h"
 #include "vm/arg_getters.h"

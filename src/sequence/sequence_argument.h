@@ -1,10 +1,9 @@
-// The sequence argument of a built-in.
+// How a built-in's argument names a sequence.
 #pragma once
 
 #include <cstdint>
 
-#include "core/value.h"
-
+struct RValue;
 class CSequence;
 
 // A sequence struct, a name (the first slot with exactly that name) or an id.

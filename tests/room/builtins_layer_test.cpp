@@ -498,14 +498,6 @@ TEST_F(LayerBuiltinsTest, SpriteIdIsTheFirstElementOfThatName)
     EXPECT_EQ(Num("layer_sprite_get_id", {Str("L"), Str("star")}), -1.0);
 }
 
-TEST_F(LayerBuiltinsTest, RowsOfLaterSubsystemsRaiseNamingTheBuiltIn)
-{
-    for (const char* name : {"layer_sequence_create", "layer_sequence_x"}) {
-        const std::string message = Error(name, {});
-        EXPECT_EQ(message.rfind(std::string(name) + "() - not available", 0), 0u) << message;
-    }
-}
-
 }  // namespace
 
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/data_file_support.h"
+#include "data_file_session.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
 #include "gfx/draw_state.h"
@@ -28,33 +28,6 @@
 #include "vm/code.h"
 
 namespace {
-
-// The data-file set-up and tear-down of the loader tests, run from a GL test.
-class DataFileSession : public DataFileTest {
-public:
-    void TestBody() override {}
-    void Begin() { SetUp(); }
-    void End()
-    {
-        for (int32_t i = 0; i < Room_Count(); ++i) FreeRoomLayers(Room_Data(i));
-        Room_Free();
-        Objects_Free();
-        EventObjectLists_Free();
-        CodeMain_Shutdown();
-        SetLastInstanceId(0);
-        Sprite_Free();
-        Background_Free();
-        TearDown();
-    }
-    bool BuildAndLoad(kvtool::DataFileWriter& w, std::string* log)
-    {
-        Load(Build(w));
-        std::string out, err;
-        const bool ok = ScanAndWalk(&out, &err);
-        *log = out + err;
-        return ok;
-    }
-};
 
 class RoomDrawGLGolden : public testsupport::GLRenderTest {
 protected:
