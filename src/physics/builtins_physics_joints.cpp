@@ -33,8 +33,10 @@ struct JointPair {
 };
 
 // U for either instance, then JI (or W without a world) for either lacking
-// physics, then W. False when one was raised.
-bool FindPair(const char* name, RValue* args, CInstance* self, CInstance* other, JointPair* pair)
+// physics, then (unless the caller checks more first) W. False when one was
+// raised.
+bool FindPair(const char* name, RValue* args, CInstance* self, CInstance* other, JointPair* pair,
+              bool checkWorld = true)
 {
     const int32_t first = GetArgInt32(args, 0), second = GetArgInt32(args, 1);
     CInstance* a = JointInstance(first, self, other);
@@ -57,7 +59,7 @@ bool FindPair(const char* name, RValue* args, CInstance* self, CInstance* other,
             RaiseRuntimeError("%s", kNoWorld);
         return false;
     }
-    if (pair->world == nullptr) {
+    if (checkWorld && pair->world == nullptr) {
         RaiseRuntimeError("%s", kNoWorld);
         return false;
     }
@@ -110,9 +112,13 @@ KV_PHYSICS_BUILTIN(F_PhysicsJointGearCreate)
     JointPair p;
     const int32_t first = GetArgInt32(args, 2), second = GetArgInt32(args, 3);
     const float ratio = GetArgFloat(args, 4);
-    if (!FindPair("physics_joint_gear_create", args, self, other, &p)) return;
+    if (!FindPair("physics_joint_gear_create", args, self, other, &p, false)) return;
     if (PhysicsJoint_Find(first) == nullptr || PhysicsJoint_Find(second) == nullptr) {
         RaiseRuntimeError("%s", kNoJoint);
+        return;
+    }
+    if (p.world == nullptr) {
+        RaiseRuntimeError("%s", kNoWorld);
         return;
     }
     SetReal(result, PhysicsJoint_CreateGear(*p.world, p.a, p.b, first, second, ratio));

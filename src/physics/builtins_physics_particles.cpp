@@ -32,6 +32,17 @@ IBuffer* BufferOrRaise(int32_t index)
     return buffer;
 }
 
+// Wn under `name`, then BI; write() puts the particles into the buffer. The
+// result is -1 in every case.
+template <class Write>
+void IntoBuffer(RValue& result, const char* name, int32_t bufferIndex, Write write)
+{
+    SetReal(result, -1);
+    CPhysicsWorld* w = WorldOrRaiseNamed(name);
+    if (w == nullptr) return;
+    if (IBuffer* buffer = BufferOrRaise(bufferIndex)) write(*w, buffer);
+}
+
 // A built-in on the world: `statement` runs with `w` once Wn (under
 // `name`) has passed; the getters preset -1 before the check.
 #define KV_PARTICLE_DO(handler, name, statement)                     \
@@ -104,26 +115,18 @@ KV_PARTICLE_GET(F_PhysicsParticleCount, "physics_particle_count", w->GetParticle
 
 KV_PHYSICS_BUILTIN(F_PhysicsParticleGetData)
 {
-    SetReal(result, -1);
     const int32_t index = I(args, 0);
-    const uint32_t mask = U(args, 1);
-    CPhysicsWorld* w = WorldOrRaiseNamed("physics_particle_data");
-    if (w == nullptr) return;
-    IBuffer* buffer = BufferOrRaise(index);
-    if (buffer == nullptr) return;
-    w->GetParticleData(buffer, static_cast<int32_t>(mask), 0, w->GetParticleCount());
+    const auto mask = static_cast<int32_t>(U(args, 1));
+    IntoBuffer(result, "physics_particle_data", index,
+               [&](CPhysicsWorld& w, IBuffer* b) { w.GetParticleData(b, mask, 0, w.GetParticleCount()); });
 }
 
 KV_PHYSICS_BUILTIN(F_PhysicsParticleGetDataParticle)
 {
-    SetReal(result, -1);
     const int32_t particle = I(args, 0), index = I(args, 1);
-    const uint32_t mask = U(args, 2);
-    CPhysicsWorld* w = WorldOrRaiseNamed("physics_particle_get_data_particle");
-    if (w == nullptr) return;
-    IBuffer* buffer = BufferOrRaise(index);
-    if (buffer == nullptr) return;
-    w->GetParticleData(buffer, static_cast<int32_t>(mask), particle, particle + 1);
+    const auto mask = static_cast<int32_t>(U(args, 2));
+    IntoBuffer(result, "physics_particle_get_data_particle", index,
+               [&](CPhysicsWorld& w, IBuffer* b) { w.GetParticleData(b, mask, particle, particle + 1); });
 }
 
 KV_PARTICLE_DO(F_PhysicsParticleGroupBegin, "physics_particle_group_begin",
@@ -142,14 +145,10 @@ KV_PARTICLE_DO(F_PhysicsParticleGroupDelete, "physics_particle_group_delete", w-
 
 KV_PHYSICS_BUILTIN(F_PhysicsParticleGroupGetData)
 {
-    SetReal(result, -1);
     const int32_t group = I(args, 0), index = I(args, 1);
-    const uint32_t mask = U(args, 2);
-    CPhysicsWorld* w = WorldOrRaiseNamed("physics_particle_group_get_data");
-    if (w == nullptr) return;
-    IBuffer* buffer = BufferOrRaise(index);
-    if (buffer == nullptr) return;
-    w->GetParticleGroupData(buffer, static_cast<int32_t>(mask), group);
+    const auto mask = static_cast<int32_t>(U(args, 2));
+    IntoBuffer(result, "physics_particle_group_get_data", index,
+               [&](CPhysicsWorld& w, IBuffer* b) { w.GetParticleGroupData(b, mask, group); });
 }
 
 #define KV_GROUP_QUERY(handler, name, query) \

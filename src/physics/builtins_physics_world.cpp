@@ -1,12 +1,10 @@
 // The physics built-ins of the world, the script fixtures and the calling
 // instance's body: positions and lengths in pixels times the world's scale,
 // angles in degrees.
-#include <cstdio>
 #include <memory>
 
 #include "core/header_flags.h"
 #include "game/data_file.h"
-
 #include "game/instance_lifecycle.h"
 #include "game/run_state.h"
 #include "physics/builtins_physics.h"

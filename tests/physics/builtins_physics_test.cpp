@@ -169,6 +169,8 @@ TEST_F(BuiltinsPhysicsTest, ChecksRaiseTheirTextsInOrder)
          "physics_rope_distance_create: An instance does not have an associated physics representation"},
         {"physics_joint_weld_create", {-1, -1, 0, 0, 0, 0, 0, 0}, Place::NoWorld, false, kW},
         {"physics_joint_gear_create", {-1, -1, 998, 999, 1}, Place::World, true, kJ},
+        {"physics_joint_gear_create", {-1, -1, 998, 999, 1}, Place::NoWorld, true, kJ},  // J before W
+        {"physics_joint_distance_create", {-1, -1, 0, 0, 0, 0, 0}, Place::NoWorld, true, kW},
         {"physics_joint_enable_motor", {999, 1}, Place::World, false, kJ},
         {"physics_joint_get_value", {999, 0}, Place::World, false, kJ},
         {"physics_joint_set_value", {999, 0, 1}, Place::World, false, kJ},
