@@ -173,8 +173,11 @@ KV_FIXTURE_SHAPE(F_PhysicsFixtureSetCircleShape, f->SetCircleShape(GetArgFloat(a
 KV_FIXTURE_SHAPE(F_PhysicsFixtureSetBoxShape, f->SetBoxShape(GetArgFloat(args, 1) * s, GetArgFloat(args, 2) * s))
 KV_FIXTURE_SHAPE(F_PhysicsFixtureSetEdgeShape, f->SetEdgeShape(GetArgFloat(args, 1) * s, GetArgFloat(args, 2) * s,
                                                                GetArgFloat(args, 3) * s, GetArgFloat(args, 4) * s))
+constexpr const char* kNotAPolygon =
+    "The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points";
+
 KV_FIXTURE_SHAPE(F_PhysicsFixtureAddPoint, if (!f->AddPoint(GetArgFloat(args, 1) * s, GetArgFloat(args, 2) * s))
-    RaiseRuntimeError("%s", "The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points"))
+                                               RaiseRuntimeError("%s", kNotAPolygon))
 
 #undef KV_FIXTURE_SETTER
 #undef KV_FIXTURE_SHAPE

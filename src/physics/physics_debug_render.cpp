@@ -22,7 +22,10 @@ int32_t Component(float c)
 
 void SetColour(const b2Color& colour) { Draw_SetColour(PhysicsDebug_ColourWord(colour)); }
 
-void Square(float x, float y, float half, bool outline) { Draw_Rectangle(x - half, y - half, x + half, y + half, outline); }
+void Square(float x, float y, float half, bool outline)
+{
+    Draw_Rectangle(x - half, y - half, x + half, y + half, outline);
+}
 
 void Line(b2Vec2 a, b2Vec2 b, float f) { Draw_Line(a.x * f, a.y * f, b.x * f, b.y * f); }
 

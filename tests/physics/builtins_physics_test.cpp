@@ -70,7 +70,8 @@ protected:
         RValue result{};
         result.kind = VALUE_UNDEFINED;
         std::string error = RaisedMessage([&] { result = h.Run(code, {}, self); });
-        const double value = result.kind == VALUE_REAL ? result.real : (result.kind == VALUE_UNDEFINED ? NAN : ValueToReal(result));
+        double value = NAN;
+        if (result.kind != VALUE_UNDEFINED) value = result.kind == VALUE_REAL ? result.real : ValueToReal(result);
         return {value, error};
     }
     double Value(const std::string& name, const std::vector<double>& args, CInstance* self)
@@ -444,6 +445,33 @@ TEST_F(BuiltinsPhysicsTest, ParticlesThroughTheWorld)
     EXPECT_NEAR(Value("physics_particle_group_get_centre_x", {g}, plain), 100, 1);
     EXPECT_NEAR(Value("physics_particle_group_get_y", {g}, plain), 100, 1);
     EXPECT_GT(Value("physics_particle_group_get_mass", {g}, plain), 0);
+    // Every group query: a box at rest at (100, 100).
+    struct Query {
+        const char* name;
+        double expected, tolerance;
+    };
+    const Query queries[] = {
+        {"physics_particle_group_get_x", 100, 1e-3},       {"physics_particle_group_get_y", 100, 1e-3},
+        {"physics_particle_group_get_centre_x", 100, 1},   {"physics_particle_group_get_centre_y", 100, 1},
+        {"physics_particle_group_get_vel_x", 0, 1e-6},     {"physics_particle_group_get_vel_y", 0, 1e-6},
+        {"physics_particle_group_get_ang_vel", 0, 1e-6},   {"physics_particle_group_get_angle", 0, 1e-6},
+    };
+    for (const Query& q : queries) EXPECT_NEAR(Value(q.name, {g}, plain), q.expected, q.tolerance) << q.name;
+    EXPECT_GT(Value("physics_particle_group_get_inertia", {g}, plain), 0);
+    // A second group joined into the first: one group with both counts.
+    Value("physics_particle_group_begin", {0, 0, 140, 100, 0, 0, 0, 0, 0xFFFFFF, 1, 1, 0}, plain);
+    Value("physics_particle_group_circle", {8, 0}, plain);
+    const double g2 = Value("physics_particle_group_end", {}, plain);
+    const double total =
+        Value("physics_particle_group_count", {g}, plain) + Value("physics_particle_group_count", {g2}, plain);
+    Value("physics_particle_group_join", {g, g2}, plain);
+    EXPECT_EQ(Value("physics_particle_group_count", {g}, plain), total);
+    EXPECT_EQ(Value("physics_particle_group_count", {g2}, plain), 0);  // its slot is empty
+    Value("physics_particle_set_flags", {0, 4}, plain);
+    Value("physics_particle_set_category_flags", {3, 4}, plain);
+    // A sprite that does not exist draws nothing and raises nothing.
+    Value("physics_particle_draw", {0, 0, 999, 0}, plain);
+    Value("physics_particle_draw_ext", {0, 0, 999, 0, 1, 1, 0, 0xFFFFFF, 1}, plain);
     Value("physics_particle_set_group_flags", {g, 1}, plain);
     EXPECT_EQ(Value("physics_particle_get_group_flags", {g}, plain), 1);
     EXPECT_EQ(Value("physics_particle_group_get_data", {g, double(buffer), kParticleDataFlags}, plain), -1);

@@ -118,7 +118,8 @@ TEST_F(DebugRenderTest, ScriptFlagsSelectLibraryFlags)
     const Case cases[] = {
         {0, 0},  {1, b2Draw::e_shapeBit}, {2, b2Draw::e_jointBit}, {4, b2Draw::e_centerOfMassBit},
         {8, b2Draw::e_aabbBit}, {16, 0}, {32, 0}, {64, b2Draw::e_pairBit},
-        {127, b2Draw::e_shapeBit | b2Draw::e_jointBit | b2Draw::e_centerOfMassBit | b2Draw::e_aabbBit | b2Draw::e_pairBit},
+        {127, b2Draw::e_shapeBit | b2Draw::e_jointBit | b2Draw::e_centerOfMassBit | b2Draw::e_aabbBit |
+                  b2Draw::e_pairBit},
     };
     for (const Case& c : cases) EXPECT_EQ(PhysicsDebug_LibraryFlags(c.script), c.library) << c.script;
 }
