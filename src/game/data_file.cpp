@@ -23,6 +23,7 @@
 #include "input/dialog_requests.h"
 #include "input/virtual_keys.h"
 #include "platform/dialogs.h"
+#include "physics/physics_assert.h"
 #include "platform/files.h"
 #include "sprite/background_table.h"
 #include "sprite/font_table.h"
@@ -152,6 +153,8 @@ bool TrovikLoadGame()
     }
     StartupConsole->Output("TrovikLoadGame() - %s\n", GameFilePath);
     ReadOptionsIniBeside(OptionsIniPath(GameFilePath));
+    // Debug mode ("-debug" or the "Debug" key): failed physics checks raise.
+    if (g_CommandLine.debugMode) Physics_InstallAssertHandler();
 
     g_GameData.debugInfoPath = DebugInfoPath(GameFilePath);
     std::string debugError;

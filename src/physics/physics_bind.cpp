@@ -9,6 +9,7 @@
 #include "game/instance_lifecycle.h"
 #include "game/run_state.h"
 #include "game/object_definitions.h"
+#include "physics/physics_assert.h"
 #include "physics/physics_box2d.h"
 #include "physics/physics_script_fixture.h"
 #include "physics/physics_object.h"
@@ -137,6 +138,8 @@ int32_t CPhysicsWorld::BindFixture(CPhysicsFixture* fixture, CInstance* instance
     // Positions divide by the scale on the way back: a room without a usable
     // scale makes no bodies.
     if (!(std::isfinite(scale_) && scale_ > 0.0f)) return -1;
+    // The library makes no bodies or fixtures while it steps.
+    if (!Physics_Check(!world_->IsLocked(), "IsLocked() == false")) return -1;
     const char* name = Object_GetName(instance->i_objindex);
     if (name == nullptr) name = "<undefined>";
 

@@ -6,6 +6,7 @@
 
 #include "core/hash.h"
 #include "game/run_state.h"
+#include "physics/physics_assert.h"
 #include "physics/physics_box2d.h"
 #include "physics/physics_object.h"
 #include "physics/physics_world.h"
@@ -79,6 +80,7 @@ void SetDistanceLimits(b2DistanceJoint* d, bool spring)
 
 CPhysicsJoint* CPhysicsWorld::CreateJoint(const b2JointDef& definition, PhysicsJointKind kind)
 {
+    if (!Physics_Check(!world_->IsLocked(), "IsLocked() == false")) return nullptr;
     b2Joint* made = world_->CreateJoint(&definition);
     if (made == nullptr) return nullptr;
     auto* record = new CPhysicsJoint;
@@ -98,7 +100,7 @@ bool CPhysicsWorld::DeleteJoint(int32_t id)
     if (node == nullptr) return false;
     CPhysicsJoint* record = node->value;
     b2World* library = record->world->World();
-    if (library->IsLocked()) return false;
+    if (!Physics_Check(!library->IsLocked(), "IsLocked() == false")) return false;
     // A gear joint keeps pointers to the two joints it couples: it goes first.
     if (record->kind == PhysicsJointKind::Revolute || record->kind == PhysicsJointKind::Prismatic) {
         std::vector<int32_t> gears;

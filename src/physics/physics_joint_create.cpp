@@ -3,6 +3,7 @@
 // woken, the record entered in the joint table.
 #include <cmath>
 
+#include "physics/physics_assert.h"
 #include "physics/physics_box2d.h"
 #include "physics/physics_joint.h"
 #include "physics/physics_object.h"
@@ -17,7 +18,7 @@ constexpr float kPi = 3.1415927f;
 bool Joinable(CPhysicsWorld& world, const CPhysicsObject* a, const CPhysicsObject* b)
 {
     if (a == nullptr || b == nullptr || a->libraryBody == nullptr || b->libraryBody == nullptr) return false;
-    if (a->libraryBody == b->libraryBody) return false;
+    if (!Physics_Check(a->libraryBody != b->libraryBody, "def->bodyA != def->bodyB")) return false;
     return a->libraryBody->GetWorld() == world.World() && b->libraryBody->GetWorld() == world.World();
 }
 

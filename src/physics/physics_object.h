@@ -91,6 +91,11 @@ public:
     void SetFixtureFriction(int32_t index, float friction);
     void SetFixtureRestitution(int32_t index, float restitution);
 
+    // The body's circles (as squares about the body position) and polygons,
+    // and marks for its joints, in the current drawing colour; factor is
+    // 1 / scale (metres to pixels).
+    void DrawDebug(float factor) const;
+
     // World centre of mass, metres.
     float WorldCentreX() const;
     float WorldCentreY() const;

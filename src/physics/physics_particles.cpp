@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "physics/physics_assert.h"
 #include "physics/physics_world.h"
 
 namespace {
@@ -174,7 +175,10 @@ int32_t CPhysicsWorld::EndParticleGroup()
         std::copy(polygon->m_vertices, polygon->m_vertices + count, points);
         for (int32_t k = 0; k < count; ++k)
             if (!Physics_AllFinite({points[k].x, points[k].y})) return -1;
-        // Fewer than three usable points enclose nothing: no group.
+        // The library's polygon asserts its count; fewer than three usable
+        // points enclose nothing: no group.
+        if (!Physics_Check(3 <= count && count <= b2_maxPolygonVertices, "3 <= count && count <= b2_maxPolygonVertices"))
+            return -1;
         if (!ParticlePolygon_Usable(points, count)) return -1;
         polygon->Set(points, count);
     }

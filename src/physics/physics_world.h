@@ -193,6 +193,13 @@ public:
     void DrawParticlesExt(uint32_t mask, int32_t category, CSprite* sprite, int32_t frame, float xScale,
                           float yScale, float angle, int32_t colour, float alpha);
 
+    // ---- debug drawing (physics_debug_render.cpp) ----
+    // The library draws the world through the drawer with the script flags'
+    // library flags; the drawer's flags are 0 again afterwards.
+    void DrawDebug(uint32_t scriptFlags);
+    uint32_t DebugDrawFlags() const;
+    CPhysicsDebugRender& DebugRender();
+
     // Destroys the instance's body (its joints deleted and its fixtures
     // forgotten first), frees its physics object and detaches it. Nothing when it has none or its body
     // lives in another world.

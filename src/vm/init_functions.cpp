@@ -18,6 +18,7 @@
 #include "net/builtins_network.h"
 #include "net/platform_services.h"
 #include "physics/builtins_particles.h"
+#include "physics/builtins_physics.h"
 #include "room/builtins_layer.h"
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
@@ -51,7 +52,7 @@ const FunctionFamily kFamilies[] = {
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDsFunctions}},
     {"Sound..", {InitSoundFunctions}},
-    {"Physics..", {}},
+    {"Physics..", {InitPhysicsFunctions}},
     {"Gamepad..", {RegisterGamepadBuiltins}},
     {"Buffers..", {InitBufferFunctions, InitVertexBuilderFunctions}},  // buffers, then the vertex builder
     {"Networking..", {InitNetworkFunctions}},
