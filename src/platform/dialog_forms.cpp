@@ -183,6 +183,12 @@ bool Dialogs_QueuedIsOpen() { return Queued().open; }
 
 void Dialogs_CloseQueued() { Queued() = QueuedForm{}; }
 
+uint32_t Dialogs_QueuedWindowId()
+{
+    const QueuedForm& form = Queued();
+    return form.window ? form.window->WindowId() : 0;
+}
+
 bool Dialogs_TakeWindowEvent(const SDL_Event& event)
 {
     QueuedForm& form = Queued();

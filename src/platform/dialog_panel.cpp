@@ -52,6 +52,21 @@ size_t NextCharacter(const std::string& text, size_t at)
     return at;
 }
 
+// Without a keyboard map (the offscreen driver, scripted events) SDL gives
+// keys made from their scancode; those of the keys we use read as the keys.
+SDL_Keycode KeyOf(const SDL_Keysym& key)
+{
+    switch (key.sym) {
+    case SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_RETURN): return SDLK_RETURN;
+    case SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_ESCAPE): return SDLK_ESCAPE;
+    case SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_TAB): return SDLK_TAB;
+    case SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_BACKSPACE): return SDLK_BACKSPACE;
+    case SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_DELETE): return SDLK_DELETE;
+    case SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_V): return SDLK_v;
+    default: return key.sym;
+    }
+}
+
 }  // namespace
 
 DialogControl* DialogLayout::Find(int32_t id)
@@ -184,7 +199,8 @@ bool DialogPanel::Key(const SDL_Keysym& key)
 {
     DialogControl* focused = Focused();
     const bool inList = focused && focused->kind == DialogControlKind::List;
-    switch (key.sym) {
+    const SDL_Keycode sym = KeyOf(key);
+    switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         if (inList && selected_ >= 0) {
@@ -198,7 +214,7 @@ bool DialogPanel::Key(const SDL_Keysym& key)
     case SDLK_UP:
     case SDLK_DOWN:
         if (!inList || entries_.empty()) return false;
-        selected_ = std::clamp(selected_ + (key.sym == SDLK_UP ? -1 : 1), 0, static_cast<int32_t>(entries_.size()) - 1);
+        selected_ = std::clamp(selected_ + (sym == SDLK_UP ? -1 : 1), 0, static_cast<int32_t>(entries_.size()) - 1);
         ChooseEntry(static_cast<size_t>(selected_), false);
         return true;
     default: break;
@@ -207,7 +223,7 @@ bool DialogPanel::Key(const SDL_Keysym& key)
     std::string& text = focused->text;
     size_t& caret = focused->caret;
     caret = std::min(caret, text.size());
-    switch (key.sym) {
+    switch (sym) {
     case SDLK_BACKSPACE: {
         const size_t from = PreviousCharacter(text, caret);
         text.erase(from, caret - from);

@@ -3,6 +3,7 @@
 // the game's own window on every video driver with a window surface.
 #include "platform/dialog_window.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -47,7 +48,11 @@ bool Dialogs_DrawnImage(int32_t* width, int32_t* height, std::vector<uint32_t>* 
 bool Dialogs_DrawnWindowPossible()
 {
     if (Dialogs_HasWindowSystem()) return true;
-    if (!s_allowOffscreen || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    static const bool fromEnvironment = [] {
+        const char* value = std::getenv("KORVELT_TEST_DIALOG_WINDOW");
+        return value && *value;
+    }();
+    if (!(s_allowOffscreen || fromEnvironment) || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "offscreen") == 0;
 }

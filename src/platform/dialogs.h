@@ -84,8 +84,13 @@ std::string Dialogs_CompletePath(const DialogContent& content, const std::string
 // where a window system is present.
 
 // Lets the drawn window open under the offscreen driver too (tests drive it
-// with synthetic events).
+// with synthetic events). A non-empty environment variable
+// "KORVELT_TEST_DIALOG_WINDOW" allows it for the whole run (end-to-end games).
 void Dialogs_AllowOffscreenWindow(bool on);
+// The SDL window id of the open queued form's drawn window, 0 when none: the
+// event script addresses its events to it, as a player's input goes to the
+// dialog in front.
+uint32_t Dialogs_QueuedWindowId();
 // Called with the SDL window id each time a drawn window opens (modal or
 // queued), before it waits for the player.
 using DialogWindowObserver = void (*)(uint32_t windowId);

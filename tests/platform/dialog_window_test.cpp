@@ -201,6 +201,23 @@ TEST_F(DialogWindowTest, EditKeysWorkOnWholeCharacters)
     }
 }
 
+// Without a keyboard map SDL makes keys from their scancodes; they still work.
+TEST_F(DialogWindowTest, KeysMadeFromScancodesWork)
+{
+    s_onOpen = [](uint32_t window) {
+        PushKey(window, SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_BACKSPACE));
+        PushKey(window, SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_TAB));
+        PushKey(window, SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_HOME));
+        PushKey(window, SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_DELETE));
+        PushKey(window, SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_RETURN));
+    };
+    DialogReply reply = Dialogs_RunModal(Query("Keys", "abc"));
+    EXPECT_EQ(reply.button, 1);
+    EXPECT_EQ(reply.text, "b");
+    s_onOpen = [](uint32_t window) { PushKey(window, SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_ESCAPE)); };
+    EXPECT_EQ(Dialogs_RunModal(Query("Keys", "abc")).button, 0);
+}
+
 TEST_F(DialogWindowTest, LoginTakesBothEditsAndTheOkButton)
 {
     static int32_t okX = 0, okY = 0, passwordX = 0, passwordY = 0;
