@@ -164,6 +164,13 @@ void DialogPanel::AnswerFile()
         path = Dialogs_CompletePath(content_, path);
         const fs::path parent = fs::path(path).parent_path();
         if (!fs::is_directory(parent, error)) return;
+        // Replacing a file asks first; where no box can be shown it goes on.
+        if (fs::exists(path, error)) {
+            static constexpr DialogButton kYesNo[] = {{1, "Yes"}, {0, "No"}};
+            const std::string question =
+                fs::path(path).filename().string() + " already exists.\nDo you want to replace it?";
+            if (Platform_AskButtons(content_.caption.c_str(), question.c_str(), kYesNo, 2, 0) == 0) return;
+        }
     }
     reply_ = DialogReply{};
     reply_.button = 1;

@@ -81,8 +81,8 @@ void DialogCanvas::Fill(const DialogRect& r, uint32_t colour)
 {
     const int32_t x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
     const int32_t x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
-    for (int32_t y = y0; y < y1; ++y)
-        std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width + x0, std::max(x1 - x0, 0), colour);
+    if (x1 <= x0) return;
+    for (int32_t y = y0; y < y1; ++y) std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width + x0, x1 - x0, colour);
 }
 
 void DialogCanvas::Frame(const DialogRect& r, uint32_t colour)

@@ -62,6 +62,9 @@ std::unique_ptr<DialogWindow> DialogWindow::Open(const DialogContent& content)
     if (!Dialogs_DrawnWindowPossible()) return nullptr;
     std::unique_ptr<DialogPanel> panel = DialogPanel::Make(content);
     if (!panel) return nullptr;
+    // The window's own surface: SDL would otherwise back it with a GL
+    // renderer, which a canvas this small does not need.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const DialogLayout& layout = panel->Layout();
     SDL_Window* window = SDL_CreateWindow(content.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           layout.width, layout.height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);

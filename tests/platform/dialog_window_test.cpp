@@ -311,6 +311,24 @@ TEST_F(DialogWindowTest, InputQueryIsDrawnAsTheGolden)
 {
     s_onOpen = [](uint32_t window) {
         EXPECT_TRUE(testsupport::MatchesGolden(DrawnImage(), "platform", "dialog_input_query.png", {2, 0}));
+        // The window's surface shows the same pixels.
+        int32_t width = 0, height = 0;
+        std::vector<uint32_t> drawn;
+        ASSERT_TRUE(Dialogs_DrawnImage(&width, &height, &drawn));
+        SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(window));
+        ASSERT_NE(surface, nullptr);
+        SDL_Surface* shown = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->w, width);
+        ASSERT_EQ(shown->h, height);
+        int32_t differing = 0;
+        for (int32_t y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch);
+            for (int32_t x = 0; x < width; ++x)
+                differing += (row[x] & 0xFFFFFF) != (drawn[static_cast<size_t>(y * width + x)] & 0xFFFFFF);
+        }
+        SDL_FreeSurface(shown);
+        EXPECT_EQ(differing, 0);
         PushKey(window, SDLK_ESCAPE);
     };
     Dialogs_RunModal(Query("Type your name, then press OK:", "Plonko"));
@@ -514,6 +532,22 @@ TEST_F(DialogFileTest, SaveAddsTheDefaultExtensionAndNeedsTheFolder)
     second->Handle(Key(SDLK_RETURN));
     ASSERT_TRUE(second->Answered());
     EXPECT_EQ(second->Reply().text, (root / "save.txt").string());
+}
+
+// Replacing a file asks first: No keeps the dialog open, Yes answers.
+TEST_F(DialogFileTest, SaveAsksBeforeReplacingAFile)
+{
+    Dialogs_ScriptAnswers({0, 1});
+    auto panel = DialogPanel::Make(Content(DialogForm::SaveFile, "a.txt"));
+    ASSERT_TRUE(panel);
+    panel->Handle(Key(SDLK_RETURN));
+    EXPECT_FALSE(panel->Answered());
+    panel->Handle(Key(SDLK_RETURN));
+    ASSERT_TRUE(panel->Answered());
+    EXPECT_EQ(panel->Reply().text, (root / "a.txt").string());
+    ASSERT_EQ(Dialogs_ScriptedShown().size(), 2u);
+    EXPECT_EQ(Dialogs_ScriptedShown()[0].text, "a.txt already exists.\nDo you want to replace it?");
+    Dialogs_StopScript();
 }
 
 TEST_F(DialogFileTest, SaveThroughTheWindowAndCancel)
