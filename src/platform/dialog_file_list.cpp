@@ -65,7 +65,8 @@ std::vector<std::string> DialogFilter_Patterns(const std::string& filter, size_t
     size_t start = 0;
     while (start <= list.size()) {
         const size_t semicolon = list.find(';', start);
-        std::string pattern = list.substr(start, semicolon == std::string::npos ? std::string::npos : semicolon - start);
+        const size_t length = semicolon == std::string::npos ? std::string::npos : semicolon - start;
+        std::string pattern = list.substr(start, length);
         pattern.erase(0, pattern.find_first_not_of(' '));
         if (!pattern.empty()) patterns.push_back(pattern);
         if (semicolon == std::string::npos) break;

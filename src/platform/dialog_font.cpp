@@ -82,7 +82,8 @@ void DialogCanvas::Fill(const DialogRect& r, uint32_t colour)
     const int32_t x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
     const int32_t x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
     if (x1 <= x0) return;
-    for (int32_t y = y0; y < y1; ++y) std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width + x0, x1 - x0, colour);
+    for (int32_t y = y0; y < y1; ++y)
+        std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width + x0, x1 - x0, colour);
 }
 
 void DialogCanvas::Frame(const DialogRect& r, uint32_t colour)
@@ -153,7 +154,8 @@ const DialogFont::Glyph& DialogFont::GlyphOf(uint32_t code)
             const uint8_t* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
             for (int32_t x = 0; x < glyph.width; ++x) {
                 const uint8_t value = bitmap.mono ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255 : row[x];
-                glyph.coverage[static_cast<size_t>(y) * static_cast<size_t>(glyph.width) + static_cast<size_t>(x)] = value;
+                const size_t at = static_cast<size_t>(y) * static_cast<size_t>(glyph.width) + static_cast<size_t>(x);
+                glyph.coverage[at] = value;
             }
         }
     }

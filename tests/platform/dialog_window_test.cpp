@@ -323,7 +323,8 @@ TEST_F(DialogWindowTest, InputQueryIsDrawnAsTheGolden)
         ASSERT_EQ(shown->h, height);
         int32_t differing = 0;
         for (int32_t y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch);
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch);
             for (int32_t x = 0; x < width; ++x)
                 differing += (row[x] & 0xFFFFFF) != (drawn[static_cast<size_t>(y * width + x)] & 0xFFFFFF);
         }
