@@ -58,6 +58,7 @@
 #include "game/timelines.h"
 #include "gfx/effects_manager.h"
 #include "gfx/shutdown_steps.h"
+#include "input/dialog_requests.h"
 #include "input/gestures.h"
 #include "input/io_state.h"
 #include "input/startup_seam.h"
@@ -314,6 +315,7 @@ void RunShutdownSteps()
     KV_STEP(Text_Free());
     KV_STEP(FileHandles_CloseAll());
     KV_STEP(AsyncRequests_FreeAll());
+    KV_STEP(Events_FreeTable());
     KV_STEP(TimeLines_Free());
     KV_STEP(FreeGameData());
     KV_STEP(Profiler_Shutdown());

@@ -1,17 +1,21 @@
-// The script's dialog forms over the scripted answerer or SDL.
+// The script's dialog forms over the scripted answerer, SDL or the drawn
+// window.
 //
 // Question and message are SDL message boxes; the input query, the login and
-// the file dialogs have no SDL form and answer the failure reply unless the
-// scripted answerer is installed. A queued form is "open" until a later pump
-// answers it: the scripted answerer answers one form per pump, so queued
-// answers arrive frame by frame as a player's would; SDL boxes are shown at
-// the pump (they are modal, so the frame waits for them). Without a window
-// system nothing opens and the request stays unanswered.
+// the file dialogs show in the drawn dialog window. A queued form is "open"
+// until a later pump answers it: the scripted answerer answers one form per
+// pump, so queued answers arrive frame by frame as a player's would; SDL
+// boxes are shown at the pump (they are modal, so the frame waits for them);
+// a drawn window stays open while the game runs and its answer goes out at
+// the first pump after the player gave it. Without a window system nothing
+// opens and the request stays unanswered.
 #include <SDL.h>
 
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
+#include "platform/dialog_window.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -21,6 +25,7 @@ struct QueuedForm {
     DialogContent content;
     int32_t token = 0;
     DialogReplyHandler handler = nullptr;
+    std::unique_ptr<DialogWindow> window;  // a drawn form's
 };
 
 QueuedForm& Queued()
@@ -89,11 +94,9 @@ DialogReply FromMessageBox(const DialogContent& content)
     return reply;
 }
 
-bool CanOpen(const DialogContent& content)
+bool IsBoxForm(const DialogContent& content)
 {
-    if (Dialogs_ScriptActive()) return true;
-    return Dialogs_HasWindowSystem() &&
-           (content.form == DialogForm::Question || content.form == DialogForm::Message);
+    return content.form == DialogForm::Question || content.form == DialogForm::Message;
 }
 
 std::string CurrentFolder()
@@ -130,19 +133,26 @@ std::string Dialogs_CompletePath(const DialogContent& content, const std::string
 DialogReply Dialogs_RunModal(const DialogContent& content)
 {
     if (Dialogs_ScriptActive()) return Completed(content, Dialogs_ScriptedReply(AsShown(content)));
-    if (content.form == DialogForm::Question || content.form == DialogForm::Message) return FromMessageBox(content);
-    return DialogReply{};
+    if (IsBoxForm(content)) return FromMessageBox(content);
+    return DialogWindow_RunModal(content);
 }
 
 bool Dialogs_OpenQueued(const DialogContent& content, int32_t token, DialogReplyHandler handler)
 {
     QueuedForm& form = Queued();
-    if (form.open || !handler || !CanOpen(content)) return false;
+    if (form.open || !handler) return false;
+    if (Dialogs_ScriptActive()) {
+        Dialogs_ScriptRecord(AsShown(content));
+    } else if (IsBoxForm(content)) {
+        if (!Dialogs_HasWindowSystem()) return false;
+    } else {
+        form.window = DialogWindow::Open(content);
+        if (!form.window) return false;
+    }
     form.open = true;
     form.content = content;
     form.token = token;
     form.handler = handler;
-    if (Dialogs_ScriptActive()) Dialogs_ScriptRecord(AsShown(content));
     return true;
 }
 
@@ -151,7 +161,10 @@ void Dialogs_PumpQueued()
     QueuedForm& form = Queued();
     if (!form.open) return;
     DialogReply reply;
-    if (Dialogs_ScriptActive()) {
+    if (form.window) {
+        if (!form.window->Panel().Answered()) return;
+        reply = form.window->Panel().Reply();
+    } else if (Dialogs_ScriptActive()) {
         // A script that has run out leaves the form open, as a player who
         // has not answered yet would.
         if (!Dialogs_ScriptTake(&reply)) return;
@@ -169,3 +182,15 @@ void Dialogs_PumpQueued()
 bool Dialogs_QueuedIsOpen() { return Queued().open; }
 
 void Dialogs_CloseQueued() { Queued() = QueuedForm{}; }
+
+uint32_t Dialogs_QueuedWindowId()
+{
+    const QueuedForm& form = Queued();
+    return form.window ? form.window->WindowId() : 0;
+}
+
+bool Dialogs_TakeWindowEvent(const SDL_Event& event)
+{
+    QueuedForm& form = Queued();
+    return form.window && form.window->Take(event);
+}

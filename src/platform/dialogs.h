@@ -78,6 +78,27 @@ void Dialogs_CloseQueued();
 // added on save to a name without one.
 std::string Dialogs_CompletePath(const DialogContent& content, const std::string& typed);
 
+// ---- the drawn window (test tooling) ----------------------------------------
+//
+// The input query, login and file forms show in a drawn window of their own
+// where a window system is present.
+
+// Lets the drawn window open under the offscreen driver too (tests drive it
+// with synthetic events). A non-empty environment variable
+// "KORVELT_TEST_DIALOG_WINDOW" allows it for the whole run (end-to-end games).
+void Dialogs_AllowOffscreenWindow(bool on);
+// The SDL window id of the open queued form's drawn window, 0 when none: the
+// event script addresses its events to it, as a player's input goes to the
+// dialog in front.
+uint32_t Dialogs_QueuedWindowId();
+// Called with the SDL window id each time a drawn window opens (modal or
+// queued), before it waits for the player.
+using DialogWindowObserver = void (*)(uint32_t windowId);
+void Dialogs_SetWindowObserver(DialogWindowObserver observer);
+// The pixels of the drawn window last shown and still open (0xAARRGGBB, rows
+// top first); false when none is open.
+bool Dialogs_DrawnImage(int32_t* width, int32_t* height, std::vector<uint32_t>* pixels);
+
 // ---- the scripted answerer --------------------------------------------------
 
 // A box as the scripted answerer saw it.

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/dialogs.h"
+
 namespace {
 
 struct ScriptedEvent {
@@ -135,13 +137,33 @@ void EventScript_LoadFromEnvironment()
     EventScript_Parse(text.str());
 }
 
+namespace {
+
+// Input goes to the window in front: an open dialog's, else the game's (0).
+void AddressTo(SDL_Event* event, uint32_t window)
+{
+    switch (event->type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: event->key.windowID = window; break;
+    case SDL_TEXTINPUT: event->text.windowID = window; break;
+    case SDL_MOUSEMOTION: event->motion.windowID = window; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: event->button.windowID = window; break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 void EventScript_FrameEnded() { ++Script().framesEnded; }
 
 void EventScript_StartDrain()
 {
     EventScript& script = Script();
     while (script.next < script.events.size() && script.events[script.next].frame <= script.framesEnded) {
-        SDL_PushEvent(&script.events[script.next].event);
+        SDL_Event event = script.events[script.next].event;
+        AddressTo(&event, Dialogs_QueuedWindowId());
+        SDL_PushEvent(&event);
         ++script.next;
     }
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/clipboard.h"
+#include "platform/dialogs.h"
 #include "platform/event_script.h"
 #include "platform/sanitizer.h"
 
@@ -139,6 +140,7 @@ void PlatformWindow_Destroy()
 void PlatformWindow_Stop()
 {
     WindowLayer& layer = Layer();
+    Dialogs_CloseQueued();  // its drawn window goes with the video
     PlatformWindow_Destroy();
     FreeCursors();
     if (layer.videoUp) {

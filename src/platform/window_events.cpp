@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/dialog_window.h"
 #include "platform/dialogs.h"
 #include "platform/event_script.h"
 #include "platform/window.h"
@@ -130,6 +131,7 @@ bool PlatformWindow_NextEvent(WindowEvent* out)
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (Dialogs_TakeWindowEvent(event)) continue;  // the open dialog's window
         if (Translate(event, out)) return true;
     }
     draining = false;
