@@ -24,6 +24,7 @@ bool Kind(PackFields& f, const char* key, const std::string& text, uint32_t* out
 bool PackFunction(PackContext& ctx, json_object* json, const std::string& path, ExtensionFunctionSpec* out)
 {
     PackFields f(json, path, &ctx.error);
+    if (!f.Has("name")) return f.Fail("name", "required");
     f.Text("name", &out->name, false);
     f.Int("id", &out->id);
     f.Int("callType", &out->callType);
@@ -46,6 +47,7 @@ bool PackFunction(PackContext& ctx, json_object* json, const std::string& path, 
 bool PackFile(PackContext& ctx, json_object* json, const std::string& path, ExtensionFileSpec* out)
 {
     PackFields f(json, path, &ctx.error);
+    if (!f.Has("file")) return f.Fail("file", "required");
     f.Text("file", &out->fileName, false);
     f.Text("init", &out->initName);
     f.Text("final", &out->finalName);
@@ -68,6 +70,7 @@ bool PackExtensions(PackContext& ctx, json_object* list)
     for (size_t i = 0; i < packages.size(); ++i) {
         ExtensionPackageSpec& p = packages[i];
         PackFields f(json_object_array_get_idx(list, i), IndexPath("extensions", i), &ctx.error);
+        if (!f.Has("name")) return f.Fail("name", "required");
         f.Text("name", &p.name, false);
         f.Text("secondName", &p.secondName);
         f.Text("thirdName", &p.thirdName);
