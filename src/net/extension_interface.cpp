@@ -71,6 +71,16 @@ bool CopyPathOut(const char* path, char* buffer, int32_t size)
     return true;
 }
 
+// Resolves into a buffer of our own, then copies out only what fits.
+bool ResolvePathOut(int (*resolve)(char*, size_t, const char*), const char* name, char* buffer, int32_t size)
+{
+    if (buffer != nullptr && size > 0) buffer[0] = '\0';
+    if (name == nullptr) return false;
+    char path[kFilePathAreaLarge];
+    if (resolve(path, sizeof path, name) != 0) return false;
+    return CopyPathOut(path, buffer, size);
+}
+
 bool AllowFolder(FileWhitelist& list, const char* path)
 {
     if (path == nullptr) return false;
@@ -200,20 +210,12 @@ int32_t ExtIface_BufferWriteContent(int32_t buffer, int32_t offset, const void* 
 
 bool ExtIface_GetBundlePath(const char* name, char* buffer, int32_t size)
 {
-    if (buffer != nullptr && size > 0) buffer[0] = '\0';
-    if (name == nullptr) return false;
-    char path[kFilePathAreaLarge];
-    if (File_ResolveBundlePath(path, sizeof path, name) != 0) return false;
-    return CopyPathOut(path, buffer, size);
+    return ResolvePathOut(File_ResolveBundlePath, name, buffer, size);
 }
 
 bool ExtIface_GetSavePath(const char* name, char* buffer, int32_t size)
 {
-    if (buffer != nullptr && size > 0) buffer[0] = '\0';
-    if (name == nullptr) return false;
-    char path[kFilePathAreaLarge];
-    if (File_ResolveSavePath(path, sizeof path, name) != 0) return false;
-    return CopyPathOut(path, buffer, size);
+    return ResolvePathOut(File_ResolveSavePath, name, buffer, size);
 }
 
 bool ExtIface_Base64Encode(const void* bytes, int32_t count, char* buffer, int32_t size)
