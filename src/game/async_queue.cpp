@@ -173,6 +173,8 @@ int32_t AsyncRequest_PeekId()
     return s_nextId;
 }
 
+const int32_t* AsyncRequest_Counter() { return &s_nextId; }
+
 int32_t AsyncRequest_NextId()
 {
     MutexLock<GlobalMutex> http(s_httpMutex);

@@ -100,6 +100,8 @@ struct AsyncEventPayload {
 int32_t AsyncRequest_NextId();
 // The id the next record will get, without taking it.
 int32_t AsyncRequest_PeekId();
+// The counter itself, for extension libraries to read (they never take ids).
+const int32_t* AsyncRequest_Counter();
 
 // Queues an event of the kind carrying the map (any thread); the record.
 HTTP_REQ_CONTEXT* Async_PostEvent(int32_t mapId, int32_t kind);

@@ -23,6 +23,7 @@
 #include "gfx/shader_table.h"
 #include "gfx/texture_groups.h"
 #include "gfx/texture_table.h"
+#include "net/extension_packages.h"
 #include "objmodel/standard_setup.h"
 #include "physics/particle_draw.h"
 #include "physics/path_table.h"
@@ -158,6 +159,11 @@ bool ReadEffects(Walk& w, const ChunkRef& c, std::string* error)
     return FEDS_Load(w.image, w.size, c.data, c.size, error);
 }
 
+bool ReadExtensions(Walk& w, const ChunkRef& c, std::string* error)
+{
+    return EXTN_Load(w.image, w.size, c.data, c.size, error);
+}
+
 bool ReadRooms(Walk& w, const ChunkRef& c, std::string* error) { return ROOM_Load(w.image, w.size, c.data, c.size, error); }
 
 // Sounds are read only when the game uses the new audio system.
@@ -190,21 +196,17 @@ bool ReportNineSlice(Walk&, const ChunkRef&, std::string*)
 // this runtime uses.
 bool Nothing(Walk&, const ChunkRef&, std::string*) { return true; }
 
-// The reader of a subsystem not built yet: the chunk is accepted and nothing
-// is read.
-bool NotYetRead(Walk&, const ChunkRef&, std::string*) { return true; }
-
 struct ChunkRow {
     char tag[5];
     ChunkReader reader;
 };
 
-// Every tag of the format. Each NotYetRead row becomes its owner's reader.
+// Every tag of the format.
 const ChunkRow kChunkTable[] = {
     {"GEN8", ReadHeader},      {"GEN7", ReadHeader},   {"GENL", ReadHeader},
     {"OPTN", ReadOptions},
     {"LANG", ReadLanguages},
-    {"EXTN", NotYetRead},      // extension packages
+    {"EXTN", ReadExtensions},
     {"SOND", ReadSounds},
     {"AGRP", ReadAudioGroups},
     {"SPRT", ReadSprites},

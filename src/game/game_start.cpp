@@ -7,6 +7,7 @@
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "game/room_transition_seams.h"
+#include "net/extension_packages.h"
 #include "game/room_transitions.h"
 #include "game/run_state.h"
 #include "gfx/gpu_state.h"

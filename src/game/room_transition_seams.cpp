@@ -4,7 +4,5 @@
 
 uint8_t DebuggerStepFlag = 0;
 
-bool Extension_RunInitFunctions() { return true; }
-bool Extension_RunFinalFunctions() { return true; }
 void MemoryManager_ReportUsage() {}
 

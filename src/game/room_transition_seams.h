@@ -1,4 +1,4 @@
-// Stand-in until extensions, physics
+// Stand-in until physics
 // and audio are built: what room changes and game end call of them.
 #pragma once
 
@@ -6,9 +6,6 @@
 
 class CInstance;
 
-// The extensions' init and final functions; false when one failed.
-bool Extension_RunInitFunctions();
-bool Extension_RunFinalFunctions();
 // Set by the debugger link while it restarts or single-steps the game;
 // GameEnd does nothing while it is set.
 extern uint8_t DebuggerStepFlag;

@@ -64,6 +64,7 @@
 #include "input/startup_seam.h"
 #include "net/external_functions.h"
 #include "net/socket_table.h"
+#include "net/extension_packages.h"
 #include "net/startup_seam.h"
 #include "physics/motion_grid.h"
 #include "physics/particle_draw.h"
@@ -331,6 +332,7 @@ void RunShutdownSteps()
     KV_STEP(GC_ClearGenerations());
     // Extension libraries close last, once nothing can call into them; a
     // relaunch defines its external functions afresh.
+    KV_STEP(Extension_FreeAll());
     KV_STEP(DLL_FreeAll());
 }
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "core/memory_manager.h"
-#include "vm/extension_seam.h"
+#include "net/extension_packages.h"
 #include "vm/script_table.h"
 
 const char* RunningBuiltinName = nullptr;

@@ -47,7 +47,8 @@ extern BuiltinFunctionHandler VMScriptExecuteHandler;
 // callable instead of raising.
 extern bool VMBadRefsIgnore;
 
-// Minimal: the extension layer's call entry (extension function id, not the
-// index); until extensions exist it leaves the result undefined.
+// The extension layer's call entry (extension function id, not the index),
+// set when the extension packages are defined; while unset the result stays
+// undefined.
 extern void (*ExtensionCallFunctionHook)(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
                                          RValue* result);

@@ -5,7 +5,7 @@
 
 #include "core/console.h"
 #include "vm/builtin_registry.h"
-#include "vm/extension_seam.h"
+#include "net/extension_packages.h"
 #include "vm/init_functions.h"
 #include "vm/script_table.h"
 #include "support/recording_console.h"
@@ -23,7 +23,26 @@ protected:
     {
         ClearBuiltinFunctions();
         Script_InstallNames({});
-        Extension_SetFunctionsMinimal({});
+        Extension_FreeAll();
+    }
+    // One package whose functions have the ids 0, 1, ... in order.
+    struct Fn {
+        const char* name;
+        int32_t argumentCount;
+    };
+    static void AddExtensionFunctions(std::initializer_list<Fn> functions)
+    {
+        auto package = std::make_unique<CExtensionPackage>();
+        package->SetFileCount(1);
+        package->files[0]->SetFunctionCount(functions.size());
+        int32_t id = 0;
+        for (const Fn& fn : functions) {
+            CExtensionFunction& f = *package->files[0]->functions[size_t(id)];
+            f.name = fn.name;
+            f.id = id++;
+            f.argumentCount = fn.argumentCount;
+        }
+        Extension_AddPackage(std::move(package));
     }
     static int32_t Find(const char* name)
     {
@@ -60,7 +79,7 @@ TEST_F(BuiltinRegistryTest, ResolutionOrderScriptsThenExtensionsThenBuiltins)
     RegisterBuiltinFunction("beta", HandlerA, 0, 0);
     RegisterBuiltinFunction("gamma", HandlerA, 0, 0);
     Script_InstallNames({"other", "alpha", "", "dup", "dup"});
-    Extension_SetFunctionsMinimal({{"ext0", 1}, {"beta", 3}, {"alpha", 2}});
+    AddExtensionFunctions({{"ext0", 1}, {"beta", 3}, {"alpha", 2}});
 
     EXPECT_EQ(Find("alpha"), 100000 + 1);  // script hides extension and built-in
     EXPECT_EQ(Find("beta"), 500000 + 1);   // extension hides built-in
@@ -91,7 +110,7 @@ TEST_F(BuiltinRegistryTest, ArgumentCountsByIndexSpace)
 {
     RegisterBuiltinFunction("any", HandlerA, -1, 0);
     RegisterBuiltinFunction("two", HandlerA, 2, 0);
-    Extension_SetFunctionsMinimal({{"ext", 4}});
+    AddExtensionFunctions({{"ext", 4}});
     struct Case {
         int32_t index;
         int32_t expected;

@@ -70,6 +70,7 @@ bool PackShaders(PackContext& ctx, json_object* list);
 bool PackEffects(PackContext& ctx, json_object* list);
 bool PackCurves(PackContext& ctx, json_object* list);
 bool PackSequences(PackContext& ctx, json_object* list);
+bool PackExtensions(PackContext& ctx, json_object* list);
 // One sequence record (the "sequences" entries, a sprite's "sequence").
 struct SequenceSpec;
 bool PackSequenceSpec(PackContext& ctx, json_object* json, const std::string& path, SequenceSpec* s);

@@ -322,6 +322,7 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, const 
     json_object* effects = top.Array("effects");
     json_object* curves = top.Array("curves");
     json_object* sequences = top.Array("sequences");
+    json_object* extensions = top.Array("extensions");
     json_object* header = top.Raw("header");
     json_object* options = top.Raw("options");
     if (ctx.error.Failed()) return fail();
@@ -349,6 +350,7 @@ bool LoadPackManifest(const std::string& json, const std::string& folder, const 
     if (effects && !PackEffects(ctx, effects)) return fail();
     if (curves && !PackCurves(ctx, curves)) return fail();
     if (sequences && !PackSequences(ctx, sequences)) return fail();
+    if (extensions && !PackExtensions(ctx, extensions)) return fail();
     if (order && !writer->header.roomOrder.empty() && header && json_object_object_get_ex(header, "rooms", nullptr))
         return top.Fail("roomOrder", "give the room order once, here or in header.rooms"), fail();
     if (order ? !PackRoomOrder(ctx, order) : false) return fail();
