@@ -15,6 +15,7 @@
 #include "sprite/font.h"
 #include "sprite/font_table.h"
 #include "sprite/nine_slice.h"
+#include "sprite/skeleton_sprite_info.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_frame_select.h"
 #include "sprite/sprite_table.h"
@@ -186,6 +187,7 @@ void F_SpriteGetInfo(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
         }
         AddArrayMember(info, "frames", &frames);
     }
+    if (sprite->kind == SPRITE_KIND_SKELETON) SkeletonSprite_AddInfoMembers(info, sprite->skeleton);
     if (sprite->nineSlice != nullptr)
         info->AddObjectMember("nineslice", sprite->nineSlice);
     else
