@@ -5,6 +5,7 @@
 // the function indices) and raise until skeleton drawing and collision land.
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/console.h"

@@ -11,6 +11,7 @@
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
 #include "vm/string_values.h"
+#include "core/array_ref.h"
 #include "data/ds_list.h"
 #include "data/ds_pools.h"
 #include "platform/skeleton.h"
@@ -284,6 +285,36 @@ TEST_F(SkeletonBuiltinsTest, TheSpriteListsRefuseOtherSpritesAndBadLists)
     EXPECT_EQ(raised("skeleton_slot_data", -1, list), "skeleton_slot_map: Sprite is not a Skeleton");
     EXPECT_EQ(raised("skeleton_slot_list", skel, list + 1000), "Data structure with index does not exist.");
     DsList_Destroy(list);
+}
+
+TEST_F(SkeletonBuiltinsTest, SpriteInfoOfASkeletonSpriteListsItsPagesNamesBonesAndSlots)
+{
+    Pack(kManifest);
+    const RValue info = Call("sprite_get_info", {Num(Sprite_Find("spr_skel"))});
+    ASSERT_EQ(info.kind, VALUE_OBJECT);
+    QvObjectBase* o = info.obj;
+    EXPECT_EQ(o->FindMember("type")->real, 2);
+    EXPECT_EQ(o->FindMember("num_atlas")->real, 1);
+    ASSERT_EQ(o->FindMember("atlas_textures")->arr->length, 1);
+    EXPECT_EQ(Text(o->FindMember("animation_names")->arr->items[1]), "wave");
+    EXPECT_EQ(Text(o->FindMember("skin_names")->arr->items[1]), "red");
+    const RValue* bones = o->FindMember("bones");
+    ASSERT_EQ(bones->arr->length, 4);
+    EXPECT_EQ(bones->arr->items[0].obj->FindMember("parent")->kind, VALUE_UNDEFINED);
+    QvObjectBase* hip = bones->arr->items[1].obj;
+    EXPECT_EQ(Text(*hip->FindMember("parent")), "root");
+    EXPECT_EQ(hip->FindMember("rotation")->real, 90);
+    EXPECT_EQ(hip->FindMember("length")->real, 20);
+    const RValue* slots = o->FindMember("slots");
+    ASSERT_EQ(slots->arr->length, 3);
+    QvObjectBase* body = slots->arr->items[0].obj;
+    EXPECT_EQ(Text(*body->FindMember("bone")), "hip");
+    EXPECT_EQ(body->FindMember("red")->real, 1);
+    EXPECT_EQ(body->FindMember("green")->real, 0);
+    EXPECT_FALSE(body->HasMember("dark_red"));
+    QvObjectBase* hitbox = slots->arr->items[2].obj;
+    EXPECT_TRUE(hitbox->HasMember("dark_red"));
+    EXPECT_EQ(Text(*hitbox->FindMember("attachment")), "box");
 }
 
 }  // namespace
