@@ -72,6 +72,13 @@ protected:
         std::string out, err;
         ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
     }
+    // A new instance that shows spr_skel (the caller deletes it).
+    static CInstance* ShowingTheSkeleton()
+    {
+        auto* i = new CInstance(0.0f, 0.0f, 100001, -1, false);
+        i->Instance_SetSpriteIndex(Sprite_Find("spr_skel"));
+        return i;
+    }
     static CSkeletonInstance* SkeletonOf(CInstance* i) { return static_cast<CSkeletonInstance*>(i->Instance_GetSkeleton()); }
     fs::path folder_;
 };
@@ -180,8 +187,7 @@ TEST_F(PackedSkeletonTest, FindAttachmentLooksInEverySkinAndTheMadeAttachments)
 {
     Pack(kManifest);
     CSprite* skel = Sprite_Lookup(Sprite_Find("spr_skel"));
-    auto* i = new CInstance(0.0f, 0.0f, 100001, -1, false);
-    i->Instance_SetSpriteIndex(Sprite_Find("spr_skel"));
+    CInstance* i = ShowingTheSkeleton();
     CSkeletonInstance* s = SkeletonOf(i);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(skel->skeleton->FindAttachment(*s, "hitbox", "clip"));
@@ -198,8 +204,7 @@ TEST_F(PackedSkeletonTest, DrawingTheInstancePosesItsSkeletonAtItsImageIndex)
 {
     Pack(kManifest);
     CSprite* skel = Sprite_Lookup(Sprite_Find("spr_skel"));
-    auto* i = new CInstance(0.0f, 0.0f, 100001, -1, false);
-    i->Instance_SetSpriteIndex(Sprite_Find("spr_skel"));
+    CInstance* i = ShowingTheSkeleton();
     CSkeletonInstance* s = SkeletonOf(i);
     ASSERT_NE(s, nullptr);
     const float frames = i->Instance_GetImageNumber();
