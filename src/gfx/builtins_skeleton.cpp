@@ -1,7 +1,7 @@
 // Skeleton built-ins: the calling instance's skeleton (animations, tracks,
-// mixes, skins, attachments, slots and bones), the lists of a skeleton
-// sprite, and the skeleton blend-mode switch. The skeleton drawing, bounds
-// and slot-search rows are registered in their places (the order is part of
+// mixes, skins, attachments, slots, bones and bounding polygons), the lists
+// of a skeleton sprite, and the skeleton blend-mode switch. The skeleton
+// drawing and slot-search rows are registered in their places (the order is part of
 // the function indices) and raise until skeleton drawing and collision land.
 #include <cstdint>
 #include <iterator>
@@ -313,6 +313,38 @@ void F_SkeletonSlotDataInstance(RValue& result, CInstance* self, CInstance*, int
     Graphic_SetReal(result, 1);
 }
 
+void F_SkeletonGetMinmax(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
+{
+    float box[4] = {0, 0, 0, 0};
+    CSkeletonInstance* skeleton = SkeletonOf(self);
+    if (skeleton == nullptr || !skeleton->GetMinMax(box)) box[0] = box[1] = box[2] = box[3] = 0;
+    const double reals[4] = {box[0], box[1], box[2], box[3]};
+    ReleaseValue(&result);
+    NewArrayValue(&result, 4, reals);
+}
+
+void F_SkeletonGetNumBounds(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
+{
+    Graphic_SetReal(result, 0);
+    if (CSkeletonInstance* skeleton = SkeletonOf(self)) Graphic_SetReal(result, skeleton->GetNumBounds());
+}
+
+// [count, name, x0, y0, x1, y1, ...]; [0, ""] without a skeleton or polygon.
+void F_SkeletonGetBounds(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
+{
+    const int32_t index = GetArgInt32(args, 0);
+    std::string name;
+    std::vector<float> points;
+    CSkeletonInstance* skeleton = SkeletonOf(self);
+    if (skeleton == nullptr || !skeleton->GetBounds(index, &name, &points)) points.clear(), name.clear();
+    std::vector<MixedArrayItem> items;
+    items.push_back({double(points.size() / 2), nullptr});
+    items.push_back({0, name.c_str()});
+    for (float p : points) items.push_back({p, nullptr});
+    ReleaseValue(&result);
+    NewArrayValueMixed(&result, int32_t(items.size()), items.data());
+}
+
 // The sprite list built-ins: a skeleton sprite, or the built-in's own text.
 const CSkeletonSprite* SkeletonSpriteArg(RValue* args, const char* refusal)
 {
@@ -401,9 +433,9 @@ const GraphicFunctionRow kSkeletonRows[] = {
     {"skeleton_slot_color_get", F_SkeletonSlotColourGet, 1},
     {"skeleton_slot_alpha_get", F_SkeletonSlotAlphaGet, 1},
     {"skeleton_slot_data_instance", F_SkeletonSlotDataInstance, 1},
-    {"skeleton_get_minmax", F_PendingSkeletonDraw, 0},
-    {"skeleton_get_num_bounds", F_PendingSkeletonDraw, 0},
-    {"skeleton_get_bounds", F_PendingSkeletonDraw, 1},
+    {"skeleton_get_minmax", F_SkeletonGetMinmax, 0},
+    {"skeleton_get_num_bounds", F_SkeletonGetNumBounds, 0},
+    {"skeleton_get_bounds", F_SkeletonGetBounds, 1},
     {"skeleton_find_slot", F_PendingSkeletonDraw, 3},
     {"skeleton_animation_list", F_SkeletonAnimationList, 2},
     {"skeleton_skin_list", F_SkeletonSkinList, 2},

@@ -322,4 +322,27 @@ TEST_F(SkeletonBuiltinsTest, SpriteInfoOfASkeletonSpriteListsItsPagesNamesBonesA
     EXPECT_EQ(Text(*hitbox->FindMember("attachment")), "box");
 }
 
+TEST_F(SkeletonBuiltinsTest, TheBoundsBuiltinsAnswerTheBoundingPolygonsOfThePose)
+{
+    Pack(kManifest);
+    CInstance* i = ShowingTheSkeleton();
+    const RValue before = Call("skeleton_get_minmax", {}, i);
+    ASSERT_EQ(before.kind, VALUE_ARRAY);
+    EXPECT_EQ(before.arr->items[2].real, 0) << "no polygons before the first pose";
+    Sprite_DrawInstance(*Sprite_Lookup(Sprite_Find("spr_skel")), i);
+    EXPECT_EQ(Call("skeleton_get_num_bounds", {}, i).real, 1);
+    const RValue box = Call("skeleton_get_minmax", {}, i);
+    EXPECT_FLOAT_EQ(float(box.arr->items[2].real - box.arr->items[0].real), 10.0f);
+    EXPECT_FLOAT_EQ(float(box.arr->items[3].real - box.arr->items[1].real), 10.0f);
+    const RValue polygon = Call("skeleton_get_bounds", {Num(0)}, i);
+    ASSERT_EQ(polygon.arr->length, 2 + 8);
+    EXPECT_EQ(polygon.arr->items[0].real, 4);
+    EXPECT_EQ(Text(polygon.arr->items[1]), "box");
+    const RValue none = Call("skeleton_get_bounds", {Num(1)}, i);
+    ASSERT_EQ(none.arr->length, 2);
+    EXPECT_EQ(none.arr->items[0].real, 0);
+    EXPECT_EQ(Text(none.arr->items[1]), "");
+    delete i;
+}
+
 }  // namespace

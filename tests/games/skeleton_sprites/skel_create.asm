@@ -260,6 +260,24 @@ call.i string, 1
 add.v.v
 call.i show_debug_message, 1
 popz.v
+push.s "box"
+conv.s.v
+push.s "hitbox"
+conv.s.v
+call.i skeleton_attachment_set, 2
+popz.v
+; show_debug_message("hitbox back to " + string(...))
+push.s "hitbox back to "
+conv.s.v
+push.i 0
+conv.i.v
+push.s "hitbox"
+conv.s.v
+call.i skeleton_attachment_get, 2
+call.i string, 1
+add.v.v
+call.i show_debug_message, 1
+popz.v
 ; show_debug_message("body colour " + string(...))
 push.s "body colour "
 conv.s.v

@@ -50,6 +50,32 @@ call.i string, 1
 add.v.v
 call.i show_debug_message, 1
 popz.v
+; show_debug_message("bounding polygons " + string(...))
+push.s "bounding polygons "
+conv.s.v
+call.i skeleton_get_num_bounds, 0
+call.i string, 1
+add.v.v
+call.i show_debug_message, 1
+popz.v
+; show_debug_message("polygon 0 " + string(...))
+push.s "polygon 0 "
+conv.s.v
+push.i 0
+conv.i.v
+call.i skeleton_get_bounds, 1
+call.i string, 1
+add.v.v
+call.i show_debug_message, 1
+popz.v
+; show_debug_message("box " + string(...))
+push.s "box "
+conv.s.v
+call.i skeleton_get_minmax, 0
+call.i string, 1
+add.v.v
+call.i show_debug_message, 1
+popz.v
 notyet:
 push.v global.frames
 push.i 70
