@@ -110,7 +110,7 @@ void CInstance::Detach()
     if (previousObject) Object_RemoveInstance(previousObject, this);
     object = nullptr;
     previousObject = nullptr;
-    skeleton = nullptr;  // until skeleton sprites are built there are none
+    Instance_DeleteSkeleton();
     InstanceTree_Remove(this);
 }
 
@@ -253,6 +253,7 @@ void CInstance::Instance_CopyFrom(const CInstance* s, bool link)
     }
     creationCode = s->creationCode;
     preCreateCode = s->preCreateCode;
+    Instance_CopySkeletonFrom(s);
     layerId = s->layerId;
 }
 

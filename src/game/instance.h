@@ -94,8 +94,12 @@ public:
     int32_t Instance_GetAlarm(int32_t i) const;
     void Instance_SetAlarm(int32_t i, int32_t value);
     float Instance_GetImageIndex();
-    int32_t Instance_GetImageNumber() const;
+    float Instance_GetImageNumber();
+    // The skeleton instance of a skeleton sprite, made on first request.
     void* Instance_GetSkeleton();
+    void Instance_DeleteSkeleton();
+    // Replaces the skeleton instance with a copy of the source's (none when it has none).
+    void Instance_CopySkeletonFrom(const CInstance* source);
     void Instance_CreatePhysicsFixture(CRoom* room);
     // The path and timeline block, made on first use.
     PathTimelineState* PathTimeline();
@@ -105,7 +109,7 @@ public:
     uint64_t creationStamp = 0;
     CObjectDef* object = nullptr;
     void* physicsObject = nullptr;  // none until physics is built
-    void* skeleton = nullptr;       // none until skeleton sprites are built
+    void* skeleton = nullptr;       // owned CSkeletonInstance of a skeleton sprite
     QvObjectBase* sequenceInstance = nullptr;
     uint32_t flags = 0;
     int32_t i_id = 0;

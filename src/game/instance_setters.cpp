@@ -3,8 +3,14 @@
 // marks it out of date and queues an instance-tree update; an unchanged value
 // changes nothing (so the tree is not churned by redundant writes).
 #include "game/instance.h"
+
+#include <cmath>
 #include "game/instance_tree.h"
 #include "sequence/sprite_sequence.h"
+#include "sprite/skeleton_instance.h"
+#include "sprite/skeleton_sprite.h"
+#include "sprite/sprite.h"
+#include "sprite/sprite_table.h"
 
 uint8_t LiveInstanceListsDirty[2] = {0, 0};
 
@@ -70,7 +76,7 @@ void CInstance::Instance_SetSpriteIndex(int32_t sprite)
     int32_t frames = 0;
     if (Sprite_Exists(sprite)) {
         frames = Sprite_FrameCount(sprite);
-        skeleton = nullptr;  // skeleton instances are not built yet
+        Instance_DeleteSkeleton();
         Instance_GetSkeleton();
     }
     if (static_cast<int64_t>(i_imageindex) >= frames) {
@@ -99,14 +105,56 @@ void CInstance::Instance_SetAlarm(int32_t i, int32_t value)
 
 float CInstance::Instance_GetImageIndex()
 {
-    // Until skeleton instances are built the index is never rescaled.
+    if (kindTag != OBJECT_KIND_INSTANCE) return 0;
+    auto* mine = static_cast<CSkeletonInstance*>(skeleton);
+    if (mine == nullptr || !Sprite_Exists(i_spriteindex)) return i_imageindex;
+    // The index keeps its relative place when the animation's length changes.
+    CSprite* sprite = Sprite_Lookup(i_spriteindex);
+    const float n = sprite && sprite->kind == SPRITE_KIND_SKELETON ? mine->GetTrackFrameCount(sprite, 0)
+                                                                   : float(Sprite_FrameCount(i_spriteindex));
+    if (n > 0) {
+        if (seenFrameCount > 0 && n != seenFrameCount) {
+            const float factor = n / seenFrameCount;
+            i_imageindex *= factor;
+            mine->lastFrame = std::trunc(mine->lastFrame * factor);
+        }
+        seenFrameCount = n;
+    }
     return i_imageindex;
 }
 
-int32_t CInstance::Instance_GetImageNumber() const { return Sprite_FrameCount(i_spriteindex); }
+float CInstance::Instance_GetImageNumber()
+{
+    if (!Sprite_Exists(i_spriteindex)) return 0;
+    if (auto* mine = static_cast<CSkeletonInstance*>(Instance_GetSkeleton()))
+        return mine->GetTrackFrameCount(Sprite_Lookup(i_spriteindex), 0);
+    return float(Sprite_FrameCount(i_spriteindex));
+}
 
 void* CInstance::Instance_GetSkeleton()
 {
-    // Skeleton instances are made once skeletons can be loaded.
+    if (skeleton != nullptr) return skeleton;
+    CSprite* sprite = Sprite_Lookup(i_spriteindex);
+    // A skeleton sprite whose data did not load is never used as a skeleton.
+    if (sprite == nullptr || sprite->kind != SPRITE_KIND_SKELETON || sprite->skeleton == nullptr ||
+        !sprite->skeleton->IsValid())
+        return nullptr;
+    skeleton = new CSkeletonInstance(sprite);
     return skeleton;
+}
+
+void CInstance::Instance_DeleteSkeleton()
+{
+    delete static_cast<CSkeletonInstance*>(skeleton);
+    skeleton = nullptr;
+}
+
+void CInstance::Instance_CopySkeletonFrom(const CInstance* source)
+{
+    Instance_DeleteSkeleton();
+    const auto* theirs = static_cast<const CSkeletonInstance*>(source->skeleton);
+    if (theirs == nullptr) return;
+    auto* mine = new CSkeletonInstance();
+    mine->CopyFrom(*theirs);
+    skeleton = mine;
 }

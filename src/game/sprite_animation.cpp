@@ -59,7 +59,7 @@ void UpdateSpriteAnimation(CInstance* i)
 
     // An image without frames (no sprite) wraps by nothing: every frame ends
     // its animation, so the event runs each frame and the index is kept.
-    const float n = static_cast<float>(std::max(i->Instance_GetImageNumber(), 0));
+    const float n = std::max(i->Instance_GetImageNumber(), 0.0f);
     if (i->i_imageindex >= n) i->i_imageindex -= n;
     else if (i->i_imageindex < 0.0f) i->i_imageindex += n;
     else return;

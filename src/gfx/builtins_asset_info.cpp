@@ -2,6 +2,7 @@
 // of sprites and fonts, members added in a fixed order. A missing sprite or
 // font leaves the info result undefined without an error.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/array_ref.h"
@@ -15,6 +16,8 @@
 #include "sprite/font.h"
 #include "sprite/font_table.h"
 #include "sprite/nine_slice.h"
+#include "platform/skeleton.h"
+#include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_frame_select.h"
 #include "sprite/sprite_table.h"
@@ -22,6 +25,7 @@
 #include "vm/array_access.h"
 #include "vm/array_values.h"
 #include "vm/runtime_error.h"
+#include "vm/string_values.h"
 
 namespace {
 
@@ -150,6 +154,93 @@ void AddSequenceArrays(QvObjectBase* info, const CSequence& sequence)
         AddArrayMember(info, "frame_info", &frames);
     }
 }
+
+void PushReal(RValue* array, double real)
+{
+    RValue item{};
+    item.kind = VALUE_REAL;
+    item.real = real;
+    Array_PushValue(array, item);
+}
+
+void PushText(RValue* array, const std::string& text)
+{
+    RValue item{};
+    CreateStringValue(&item, text.c_str());
+    Array_PushValue(array, item);
+    ReleaseValue(&item);
+}
+
+QvObjectBase* BoneStruct(const spBoneData& bone)
+{
+    QvObjectBase* s = NewPlainObject();
+    if (bone.parent)
+        s->AddStringMember("parent", bone.parent->name.c_str());
+    else
+        AddUndefinedMember(s, "parent");
+    s->AddStringMember("name", bone.name.c_str());
+    s->AddIntMember("index", bone.index);
+    s->AddRealMember("length", bone.length);
+    s->AddRealMember("x", bone.x);
+    s->AddRealMember("y", bone.y);
+    s->AddRealMember("rotation", bone.rotation);
+    s->AddRealMember("scale_x", bone.scaleX);
+    s->AddRealMember("scale_y", bone.scaleY);
+    s->AddRealMember("shear_x", bone.shearX);
+    s->AddRealMember("shear_y", bone.shearY);
+    // Bones inherit their parent's whole transform: the normal mode, 0.
+    s->AddIntMember("transform_mode", 0);
+    return s;
+}
+
+QvObjectBase* SlotStruct(const spSlotData& slot)
+{
+    QvObjectBase* s = NewPlainObject();
+    s->AddStringMember("name", slot.name.c_str());
+    s->AddIntMember("index", slot.index);
+    s->AddStringMember("bone", slot.boneData ? slot.boneData->name.c_str() : "(none)");
+    s->AddStringMember("attachment", slot.attachmentName.c_str());
+    s->AddRealMember("red", slot.color.r);
+    s->AddRealMember("green", slot.color.g);
+    s->AddRealMember("blue", slot.color.b);
+    s->AddRealMember("alpha", slot.color.a);
+    s->AddIntMember("blend_mode", int32_t(slot.blendMode));
+    if (slot.hasDarkColor) {
+        s->AddRealMember("dark_red", slot.darkColor.r);
+        s->AddRealMember("dark_green", slot.darkColor.g);
+        s->AddRealMember("dark_blue", slot.darkColor.b);
+        s->AddRealMember("dark_alpha", slot.darkColor.a);
+    }
+    return s;
+}
+
+// The skeleton members: atlas pages, and with skeleton data the names,
+// bones and slots.
+void AddSkeletonMembers(QvObjectBase* info, const CSkeletonSprite* skeleton)
+{
+    if (info == nullptr || skeleton == nullptr) return;
+    const int32_t pages = skeleton->GetAtlasPageCount();
+    info->AddIntMember("num_atlas", pages);
+    RValue textures = NewArray();
+    for (int32_t p = 0; p < pages; ++p) PushReal(&textures, skeleton->GetAtlasPageTexture(p));
+    AddArrayMember(info, "atlas_textures", &textures);
+    info->AddBoolMember("premultiplied", skeleton->premultiplied);
+    const spSkeletonData* data = skeleton->data;
+    if (data == nullptr) return;
+    RValue animations = NewArray();
+    for (const spAnimation* a : data->animations) PushText(&animations, a->name);
+    AddArrayMember(info, "animation_names", &animations);
+    RValue skins = NewArray();
+    for (const spSkin* skin : data->skins) PushText(&skins, skin->name);
+    AddArrayMember(info, "skin_names", &skins);
+    RValue bones = NewArray();
+    for (const spBoneData* bone : data->bones) Array_PushValue(&bones, ObjectValue(BoneStruct(*bone)));
+    AddArrayMember(info, "bones", &bones);
+    RValue slots = NewArray();
+    for (const spSlotData* slot : data->slots) Array_PushValue(&slots, ObjectValue(SlotStruct(*slot)));
+    AddArrayMember(info, "slots", &slots);
+}
+
 }  // namespace
 
 void F_SpriteGetInfo(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -186,6 +277,7 @@ void F_SpriteGetInfo(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
         }
         AddArrayMember(info, "frames", &frames);
     }
+    if (sprite->kind == SPRITE_KIND_SKELETON) AddSkeletonMembers(info, sprite->skeleton);
     if (sprite->nineSlice != nullptr)
         info->AddObjectMember("nineslice", sprite->nineSlice);
     else

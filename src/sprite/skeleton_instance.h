@@ -89,6 +89,13 @@ public:
     // A map of "name", "bone" and "attachment" per current slot, appended.
     void GetSlotDataInstance(CDS_List* list) const;
 
+    // The bounding-box polygons of the current pose (world transforms and
+    // bounds refreshed, not posed): their box, false without polygons; their
+    // count; polygon n's attachment name and x, y pairs, false out of range.
+    bool GetMinMax(float box[4]);
+    int32_t GetNumBounds();
+    bool GetBounds(int32_t n, std::string* name, std::vector<float>* points);
+
     // Collision geometry of the pose; drawing and bounds tests are not built
     // yet, so these answer "nothing there" unless a subclass knows better.
     virtual bool ComputeBounds(const SkeletonPose&, int32_t[4]) { return false; }

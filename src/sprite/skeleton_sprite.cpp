@@ -18,6 +18,7 @@
 #include "gfx/texture_table.h"
 #include "platform/skeleton.h"
 #include "room/room.h"
+#include "sprite/skeleton_instance.h"
 #include "sprite/sprite_file_load.h"
 
 int32_t SkeletonLoadErrors = 0;
@@ -324,6 +325,18 @@ void Skeleton_AppendSlotMap(CDS_List* list, const char* name, const char* bone, 
     v.real = index;
     v.kind = VALUE_REAL;
     list->Add(v);
+}
+
+bool CSkeletonSprite::FindAttachment(const CSkeletonInstance& instance, const char* slot, const char* name) const
+{
+    if (!data || !slot || !name) return false;
+    const spSlotData* slotData = spSkeletonData_findSlot(data, slot);
+    if (!slotData) return false;
+    for (const spSkin* skin : data->skins)
+        if (spSkin_getAttachment(skin, slotData->index, name)) return true;
+    for (const spRegionAttachment* made : instance.createdAttachments)
+        if (made->name == name) return true;
+    return false;
 }
 
 void CSkeletonSprite::GetSlotData(CDS_List* list) const

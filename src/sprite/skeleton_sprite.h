@@ -8,6 +8,7 @@
 
 class CDS_List;
 class CInstance;
+class CSkeletonInstance;
 class CSprite;
 struct spAtlas;
 struct spSkeletonClipping;
@@ -46,8 +47,15 @@ public:
     bool IsValid() const { return json && data && atlas; }
     // Frames of the first animation at the game speed (1 without one).
     int32_t FirstAnimationFrameCount() const;
+    // Poses the skeleton of `Skeleton_CurrentInstance` (made on first need)
+    // for the frame; rendering it is not built yet.
+    void DrawForInstance(CSprite& sprite, float frame, float x, float y, float xscale, float yscale, float angle,
+                         uint32_t colour, float alpha) const;
     // The slots under a point: bounds tests are not built yet, so none.
     bool FindSlotsAt(CInstance*, float, float, float, CDS_List*) const { return false; }
+    // Whether an attachment `name` exists for the slot in any skin of the
+    // data or among the instance's made attachments.
+    bool FindAttachment(const CSkeletonInstance& instance, const char* slot, const char* name) const;
     // Names in the data's order appended to the list (nothing without one).
     void ListAnimations(CDS_List* list) const;
     void ListSkins(CDS_List* list) const;
@@ -64,6 +72,11 @@ public:
     spSkeletonClipping* clipper = nullptr;
     bool premultiplied = false;
 };
+
+// The instance draws of a skeleton sprite: the instance's skeleton posed at
+// its image index, with the instance as the current instance meanwhile.
+void Skeleton_DrawInstance(CSprite& sprite, CInstance* instance, float xscale, float yscale, float angle,
+                           uint32_t colour, float alpha);
 
 // Appends a new map {"name", "bone", "attachment"} to the list.
 void Skeleton_AppendSlotMap(CDS_List* list, const char* name, const char* bone, const char* attachment);

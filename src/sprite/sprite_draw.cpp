@@ -8,6 +8,7 @@
 #include "gfx/texture_table.h"
 #include "vm/runtime_error.h"
 #include "sprite/nine_slice.h"
+#include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_frame_select.h"
 
@@ -25,7 +26,7 @@ bool HasNothingToDraw(const CSprite& sprite, double frame)
     return sprite.frameCount <= 0 || (sprite.sequence && frame < 0);
 }
 
-// Skeleton frames have no back end yet: only bitmap and vector frames draw.
+// Only bitmap frames go to the texture draws (skeleton sprites pose and render apart).
 bool IsBitmapKind(const CSprite& sprite)
 {
     return sprite.kind != SPRITE_KIND_VECTOR && sprite.kind != SPRITE_KIND_SKELETON;
@@ -129,6 +130,12 @@ void Sprite_Draw(CSprite& sprite, int32_t frame, float x, float y)
 
 void Sprite_DrawInstance(CSprite& sprite, CInstance* instance)
 {
+    if (sprite.kind == SPRITE_KIND_SKELETON) {
+        Skeleton_DrawInstance(sprite, instance, instance ? instance->i_imagescalex : 1,
+                              instance ? instance->i_imagescaley : 1, instance ? instance->i_imageangle : 0,
+                              instance ? instance->i_imageblend : kWhite, instance ? instance->i_imagealpha : 1);
+        return;
+    }
     if (sprite.frameCount <= 0 || !instance) return;
     const float xs = instance->i_imagescalex, ys = instance->i_imagescaley;
     if (!Sprite_InView(sprite, instance->i_x, instance->i_y, Sprite_CullMargin(sprite, xs, ys))) return;
@@ -153,6 +160,10 @@ void Sprite_DrawInstance(CSprite& sprite, CInstance* instance)
 void Sprite_DrawInstanceSimple(CSprite& sprite, CInstance* instance)
 {
     if (!instance) return;
+    if (sprite.kind == SPRITE_KIND_SKELETON) {
+        Skeleton_DrawInstance(sprite, instance, 1, 1, 0, kWhite, 1);
+        return;
+    }
     if (!Sprite_InView(sprite, instance->i_x, instance->i_y, static_cast<float>(sprite.cullRadius))) return;
     if (sprite.frameCount <= 0) return;
     const int32_t f = Sprite_FrameFromImageIndex(instance->Instance_GetImageIndex(), sprite.frameCount);

@@ -92,7 +92,7 @@ TEST_F(DrawBuiltinsTest, ColourAndColorNamesShareTheirHandlers)
 
 TEST_F(DrawBuiltinsTest, BuiltInsWhoseHandlersComeLaterRaiseNamingThemselves)
 {
-    for (const char* name : {"skeleton_animation_get", "skeleton_bone_list"}) {
+    for (const char* name : {"draw_skeleton", "draw_skeleton_time", "skeleton_find_slot"}) {
         const std::string message = Raised(name, std::vector<RValue>(4, Real(0)));
         EXPECT_EQ(message.rfind(std::string(name) + "() - not available: ", 0), 0u) << message;
     }

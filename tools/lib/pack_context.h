@@ -82,5 +82,8 @@ bool PackRoomSequences(PackContext& ctx, PackFields& room, std::vector<int32_t>*
 // "file" of f when it cannot be read or is not a PNG image.
 struct FrameImage;
 bool ReadPngImage(PackContext& ctx, PackFields& f, const std::string& file, FrameImage* out);
+struct SpriteSpec;
+// The skeleton block of a sprite given "skeleton" (with "atlas" and "pages").
+bool PackSkeletonBlock(PackContext& ctx, PackFields& f, const std::string& skeletonFile, SpriteSpec* s);
 
 }  // namespace kvtool

@@ -109,11 +109,13 @@ bool PackSprite(PackContext& ctx, json_object* json, const std::string& path, Sp
                 std::vector<FrameImage>* frames)
 {
     PackFields f(json, path, &ctx.error);
-    std::string file, vector;
+    std::string file, vector, skeleton;
     int32_t frameCount = 1;
     f.Text("name", &s->name, false);
     f.Text("file", &file, false);
     f.Text("vector", &vector, false);
+    f.Text("skeleton", &skeleton, false);
+    if (!skeleton.empty() && !PackSkeletonBlock(ctx, f, skeleton, s)) return false;
     f.Int("frames", &frameCount);
     f.Int("xOrigin", &s->xOrigin);
     f.Int("yOrigin", &s->yOrigin);
@@ -133,6 +135,11 @@ bool PackSprite(PackContext& ctx, json_object* json, const std::string& path, Sp
         !NamedChoice(f, "collision", {"box", "precise", "rotated"}, &s->collisionKind) || !ReadBox(ctx, f, s) ||
         !f.Done())
         return false;
+    if (!skeleton.empty()) {
+        if (!file.empty() || !vector.empty())
+            return f.Fail("skeleton", "a sprite has a file, a vector block or a skeleton, only one");
+        return true;
+    }
     if (!vector.empty()) {
         if (!file.empty()) return f.Fail("vector", "a sprite has a file or a vector block, not both");
         return ReadVectorBlock(ctx, f, vector, s);
@@ -191,7 +198,7 @@ bool PackSprites(PackContext& ctx, json_object* list)
         const size_t end = i + 1 < sprites.size() ? firstFrame[i + 1] : frames.size();
         sprites[i].frames.assign(entries.begin() + ptrdiff_t(firstFrame[i]), entries.begin() + ptrdiff_t(end));
         // Speed and speed type only have a place in the extended layout.
-        sprites[i].extended = v2 || sprites[i].kind == 1;
+        sprites[i].extended = v2 || sprites[i].kind != 0;
         if (sprites[i].hasSequence && !v2)
             return ctx.error.Set(IndexPath("sprites", i) + ".sequence: needs header major version 2");
     }
