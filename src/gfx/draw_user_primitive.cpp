@@ -45,13 +45,6 @@ void AddVertex(float x, float y, float u, float v, uint32_t colour, bool texture
     p.vertices[p.count++] = Vertex24{u, v, colour, x, y, Graphics_GetDepth()};
 }
 
-int32_t Truncated(float v)
-{
-    if (!(v > -2147483648.0f)) return INT32_MIN;  // also NaN
-    if (v >= 2147483648.0f) return INT32_MAX;
-    return int32_t(v);
-}
-
 uint32_t VertexColour(uint32_t colour, float alpha) { return (colour & 0xFFFFFFu) | Alpha_ToByte(alpha) << 24; }
 
 }  // namespace
@@ -121,23 +114,45 @@ void Draw_PrimitiveEnd()
 
 int32_t Draw_PrimitiveVertexCount() { return s_primitive.count; }
 
+namespace {
+
+int32_t BoundInt(float v)
+{
+    if (!(v > -1e9f)) return -1000000000;
+    return v < 1e9f ? static_cast<int32_t>(v) : 1000000000;
+}
+
+}  // namespace
+
+// Drawing code culls positions given in the world matrix's own space, so the
+// bounds are the view mapped back through the matrix (its inverse), widened
+// to whole pixels; a flattened matrix leaves nothing to cull against.
 void Graphics_UpdateWorldBounds()
 {
     if (!g_ViewState.boundsDirty) return;
     const Matrix& m = g_Matrices[kMatrixWorld];
+    const float a = m.At(0, 0), b = m.At(0, 1), c = m.At(1, 0), d = m.At(1, 1);
+    const float e = m.At(3, 0), f = m.At(3, 1);
+    const float det = a * d - b * c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12f) {
+        g_WorldBounds = {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+        g_ViewState.boundsDirty = false;
+        return;
+    }
     const float xs[4] = {float(g_ViewState.left), float(g_ViewState.right), float(g_ViewState.right),
                          float(g_ViewState.left)};
     const float ys[4] = {float(g_ViewState.top), float(g_ViewState.top), float(g_ViewState.bottom),
                          float(g_ViewState.bottom)};
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
-        const float x = xs[i] * m.At(0, 0) + ys[i] * m.At(1, 0) + m.At(3, 0);
-        const float y = xs[i] * m.At(0, 1) + ys[i] * m.At(1, 1) + m.At(3, 1);
+        const float px = xs[i] - e, py = ys[i] - f;
+        const float x = (px * d - py * c) / det, y = (py * a - px * b) / det;
         minX = i ? std::min(minX, x) : x;
         maxX = i ? std::max(maxX, x) : x;
         minY = i ? std::min(minY, y) : y;
         maxY = i ? std::max(maxY, y) : y;
     }
-    g_WorldBounds = {Truncated(minX), Truncated(minY), Truncated(maxX), Truncated(maxY)};
+    g_WorldBounds = {BoundInt(std::floor(minX)), BoundInt(std::floor(minY)), BoundInt(std::ceil(maxX)),
+                     BoundInt(std::ceil(maxY))};
     g_ViewState.boundsDirty = false;
 }

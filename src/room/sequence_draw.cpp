@@ -123,50 +123,20 @@ void DrawTrackList(const TrackContext& c, CSequenceBaseTrack* first, TrackEvalNo
 
 // ---- graphic tracks --------------------------------------------------------------------
 
-// Sprite draws cull their position against the world bounds, which must then
-// be the view bounds in the space of the world matrix (the inverse mapping);
-// the sequence's node matrices move and turn that space on every track. The
-// bounds are set for the draw and marked for recomputation after it.
+// Sprite draws cull their position against the world bounds, the view in
+// the space of the world matrix; the sequence's node matrices move and turn
+// that space on every track, so the bounds are worked out for the draw and
+// marked for recomputation after it.
 class LocalBoundsScope {
 public:
     LocalBoundsScope()
     {
-        Matrix w;
-        Graphics::GetMatrix(kMatrixWorld, w);
-        const float a = w.At(0, 0), b = w.At(0, 1), c = w.At(1, 0), d = w.At(1, 1);
-        const float e = w.At(3, 0), f = w.At(3, 1);
-        const float det = a * d - b * c;
-        const ViewState& v = g_ViewState;
-        if (!std::isfinite(det) || std::fabs(det) < 1e-12f) {
-            // A flattened space: nothing to cull against.
-            g_WorldBounds = {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
-        } else {
-            const float xs[4] = {float(v.left), float(v.right), float(v.right), float(v.left)};
-            const float ys[4] = {float(v.top), float(v.top), float(v.bottom), float(v.bottom)};
-            float minX = 0, minY = 0, maxX = 0, maxY = 0;
-            for (int i = 0; i < 4; ++i) {
-                const float px = xs[i] - e, py = ys[i] - f;
-                const float x = (px * d - py * c) / det, y = (py * a - px * b) / det;
-                minX = i ? std::min(minX, x) : x;
-                maxX = i ? std::max(maxX, x) : x;
-                minY = i ? std::min(minY, y) : y;
-                maxY = i ? std::max(maxY, y) : y;
-            }
-            g_WorldBounds = {Clamped(std::floor(minX)), Clamped(std::floor(minY)), Clamped(std::ceil(maxX)),
-                             Clamped(std::ceil(maxY))};
-        }
-        g_ViewState.boundsDirty = false;
+        Graphics_InvalidateBounds();
+        Graphics_UpdateWorldBounds();
     }
     ~LocalBoundsScope() { Graphics_InvalidateBounds(); }
     LocalBoundsScope(const LocalBoundsScope&) = delete;
     LocalBoundsScope& operator=(const LocalBoundsScope&) = delete;
-
-private:
-    static int32_t Clamped(float v)
-    {
-        if (!(v > -1e9f)) return -1000000000;
-        return v < 1e9f ? static_cast<int32_t>(v) : 1000000000;
-    }
 };
 
 uint8_t ChannelByte(float factor, uint32_t byte)

@@ -7,6 +7,7 @@
 
 #include "batch_helpers.h"
 #include "gfx/builtin_constants.h"
+#include "gfx/draw_primitives.h"
 #include "gfx/gpu_state.h"
 #include "gfx/state_manager.h"
 #include "gfx/transform.h"
@@ -131,6 +132,60 @@ TEST_F(TransformTest, SetMatrixAndInvalidateMarksTheBounds)
     Matrix out;
     Graphics::GetMatrix(kMatrixWorldViewProjection, out);
     EXPECT_EQ(out.m[15], 1.0f);
+}
+
+// Sprites cull positions in the world matrix's own space: the world bounds
+// are the view mapped back through the matrix, so a translated, scaled or
+// turned world still draws what lands in the view.
+TEST_F(TransformTest, WorldBoundsAreTheViewInTheWorldMatrixSpace)
+{
+    struct Case {
+        const char* what;
+        float tx, ty, scale, angle;
+        WorldBounds expected;
+    };
+    const Case cases[] = {
+        {"identity", 0, 0, 1, 0, {0, 0, 320, 240}},
+        {"moved right by 100", 100, 0, 1, 0, {-100, 0, 220, 240}},
+        {"scaled by 2", 0, 0, 2, 0, {0, 0, 160, 120}},
+        {"moved then scaled", 40, 20, 0.5f, 0, {-80, -40, 560, 440}},
+        {"quarter turn", 0, 0, 1, 90, {-240, 0, 0, 320}},
+    };
+    g_ViewState.left = 0;
+    g_ViewState.top = 0;
+    g_ViewState.right = 320;
+    g_ViewState.bottom = 240;
+    for (const Case& c : cases) {
+        Matrix world, scale, turn, both;
+        Matrix_Identity(scale);
+        scale.At(0, 0) = scale.At(1, 1) = c.scale;
+        Matrix::BuildRotationZ(turn, c.angle);
+        Matrix::Multiply(both, scale, turn);
+        world = both;
+        world.At(3, 0) = c.tx;
+        world.At(3, 1) = c.ty;
+        g_Matrices[kMatrixWorld] = world;
+        g_ViewState.boundsDirty = true;
+        Graphics_UpdateWorldBounds();
+        const WorldBounds& b = g_WorldBounds;
+        // Widened to whole pixels: a bound may sit one pixel out for rounding.
+        EXPECT_NEAR(b.left, c.expected.left, 1) << c.what;
+        EXPECT_NEAR(b.top, c.expected.top, 1) << c.what;
+        EXPECT_NEAR(b.right, c.expected.right, 1) << c.what;
+        EXPECT_NEAR(b.bottom, c.expected.bottom, 1) << c.what;
+        EXPECT_FALSE(g_ViewState.boundsDirty);
+    }
+    // A flattened world leaves nothing to cull against.
+    Matrix flat;
+    Matrix_Identity(flat);
+    flat.At(1, 1) = 0;
+    g_Matrices[kMatrixWorld] = flat;
+    g_ViewState.boundsDirty = true;
+    Graphics_UpdateWorldBounds();
+    EXPECT_LT(g_WorldBounds.left, -1000000);
+    EXPECT_GT(g_WorldBounds.right, 1000000);
+    Matrix_Identity(g_Matrices[kMatrixWorld]);
+    g_ViewState.boundsDirty = true;
 }
 
 TEST_F(TransformTest, PortAndRenderSize)
