@@ -237,7 +237,9 @@ void Steam_Update()
 void Steam_Shutdown()
 {
     if (!g_bSteamInitialised) {
-        OutputConsole->Output("%s", "Not shutting down steam as it is not initialised\n");
+        // Only a game that asked for the store hears why it is not closed;
+        // the many games without one keep their shutdown output unchanged.
+        if (g_Requested) OutputConsole->Output("%s", "Not shutting down steam as it is not initialised\n");
         return;
     }
     OutputConsole->Output("%s", "Steam_Shutdown1\n");
