@@ -405,6 +405,21 @@ TEST_F(StoreClientTest, UserApplicationAndOverlayBuiltins)
     EXPECT_NE(raised.find("steam_stats_ready"), std::string::npos) << raised;
 }
 
+TEST_F(StoreClientTest, FetchingStopsAtTheFirstInterfaceNotOffered)
+{
+    Control(KV_DOUBLE_SET_INTERFACE_COUNT, 2);  // user and friends only
+    EXPECT_EQ(Start(480), "steamfile:" + AppIdPath() + "\n" + kStartedLines);
+    ASSERT_NE(g_SteamInterfaces, nullptr);
+    EXPECT_NE(g_SteamInterfaces->friends, nullptr);
+    EXPECT_EQ(g_SteamInterfaces->utils, nullptr);
+    EXPECT_EQ(g_SteamInterfaces->apps, nullptr);
+    // Built-ins reaching a missing interface answer as "not offered".
+    EXPECT_EQ(Call("steam_is_overlay_enabled", {}).real, 0.0);
+    EXPECT_EQ(Call("steam_get_app_id", {}).real, 0.0);
+    EXPECT_STREQ(StringValueText(Call("steam_current_game_language", {})), "");
+    EXPECT_STREQ(StringValueText(Call("steam_get_persona_name", {})), "Double Player");
+}
+
 TEST_F(StoreClientTest, PersonaNameRequestsPostTheirOwnIds)
 {
     Start(480);
