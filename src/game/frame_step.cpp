@@ -30,6 +30,7 @@
 #include "input/io_state.h"
 #include "net/frame_net_seam.h"
 #include "net/socket_table.h"
+#include "net/steam.h"
 #include "physics/particle_layers.h"
 #include "physics/particle_update.h"
 #include "physics/physics_world.h"

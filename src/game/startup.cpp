@@ -66,6 +66,7 @@
 #include "net/socket_table.h"
 #include "net/extension_packages.h"
 #include "net/startup_seam.h"
+#include "net/steam.h"
 #include "physics/motion_grid.h"
 #include "physics/particle_draw.h"
 #include "physics/particle_systems.h"

@@ -16,6 +16,7 @@
 #include "input/builtins_gamepad.h"
 #include "input/builtins_gesture.h"
 #include "net/builtins_network.h"
+#include "net/builtins_steam.h"
 #include "net/platform_services.h"
 #include "physics/builtins_particles.h"
 #include "physics/builtins_physics.h"
@@ -56,7 +57,7 @@ const FunctionFamily kFamilies[] = {
     {"Gamepad..", {RegisterGamepadBuiltins}},
     {"Buffers..", {InitBufferFunctions, InitVertexBuilderFunctions}},  // buffers, then the vertex builder
     {"Networking..", {InitNetworkFunctions}},
-    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions, nullptr, InitPushFunctions}},  // shaders, vertex formats, Steam (slot 3), push notifications
+    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions, RegisterSteamBuiltins, InitPushFunctions}},  // shaders, vertex formats, Steam, push notifications
     {"Pellix..", {RegisterPellixFunctions}},  // platform services, ending with the object model's internal built-ins
     {nullptr, {}},           // Windows 8 stubs
     {nullptr, {RegisterLayerBuiltins}},  // layers, tiles and tilemaps

@@ -77,6 +77,7 @@ bool PackHeader(PackContext& ctx, json_object* header)
         s.infoFlags = on ? (s.infoFlags | kInfoObjectModel) : (s.infoFlags & ~kInfoObjectModel);
     }
     f.Int("gameId", &s.gameId);
+    f.Int("steamAppId", &s.steamAppId);
     bool debuggerDisabled = s.debuggerDisabled != 0;
     f.Bool("debuggerDisabled", &debuggerDisabled);
     s.debuggerDisabled = debuggerDisabled ? 1 : 0;

@@ -1,0 +1,313 @@
+// The steam_* built-ins: start-up of the store, then the 81 names in their
+// fixed order (the order fixes the function indices).
+//
+// Every handler asks Steam_IsInitialised first and, without the store, gives
+// its fixed result without reading an argument: real -1 for numbers, "" for
+// texts, the 64-bit -1 for ids and handles. Texts from the library are copied
+// with a bounded length.
+#include <cstring>
+
+#include "core/console.h"
+#include "data/ds_pools.h"
+#include "game/async_queue.h"
+#include "net/builtins_steam.h"
+#include "net/platform_builtin_rows.h"
+#include "net/steam.h"
+#include "vm/arg_getters.h"
+#include "vm/runtime_error.h"
+#include "vm/string_values.h"
+
+namespace {
+
+using platsvc::SetReal;
+
+// Longest text taken from the library; anything longer is cut.
+constexpr size_t kMaxLibraryText = 4096;
+
+void SetText(RValue& result, const char* text)
+{
+    if (text == nullptr) text = "";
+    std::string copy(text, strnlen(text, kMaxLibraryText));
+    platsvc::SetString(result, copy.c_str());
+}
+
+void SetInt64(RValue& result, int64_t value)
+{
+    ReleaseValue(&result);
+    result.i64 = value;
+    result.flags = 0;
+    result.kind = VALUE_INT64;
+}
+
+SteamInterfaces& Interfaces() { return *g_SteamInterfaces; }
+
+const char* const kOverlayDialogs[] = {"Friends", "Community", "Players", "Settings", "OfficialGameGroup",
+                                       "Achievements"};
+
+void F_SteamActivateOverlay(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    // The dialog is read before the store test, so a wrong kind raises even
+    // without the store.
+    if (!platsvc::NeedArgs(argc, 1)) return;
+    const uint32_t dialog = static_cast<uint32_t>(GetArgInt32(args, 0));
+    if (!Steam_IsInitialised()) return SetReal(result, -1.0);
+    KvStoreFriends* friends = Interfaces().friends;
+    if (friends == nullptr || friends->ActivateGameOverlay == nullptr || dialog > 5) return SetReal(result, 0.0);
+    friends->ActivateGameOverlay(friends, kOverlayDialogs[dialog]);
+    SetReal(result, 1.0);
+}
+
+void F_SteamIsOverlayEnabled(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    if (!Steam_IsInitialised()) return SetReal(result, -1.0);
+    KvStoreUtils* utils = Interfaces().utils;
+    SetReal(result, utils && utils->IsOverlayEnabled && utils->IsOverlayEnabled(utils) ? 1.0 : 0.0);
+}
+
+void F_SteamIsOverlayActivated(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    if (!Steam_IsInitialised()) return SetReal(result, -1.0);
+    SetReal(result, Steam_OverlayActive() ? 1.0 : 0.0);
+}
+
+void F_SteamGetPersonaName(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    if (!Steam_IsInitialised()) return SetText(result, "");
+    KvStoreFriends* friends = Interfaces().friends;
+    if (friends == nullptr || friends->GetPersonaName == nullptr) return SetText(result, "Unknown");
+    SetText(result, friends->GetPersonaName(friends));
+}
+
+void F_SteamInitialised(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    SetReal(result, Steam_IsInitialised() ? 1.0 : 0.0);
+}
+
+void F_SteamIsUserLoggedOn(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    if (!Steam_IsInitialised()) return SetReal(result, -1.0);
+    KvStoreUser* user = Interfaces().user;
+    SetReal(result, user && user->BLoggedOn && user->BLoggedOn(user) ? 1.0 : 0.0);
+}
+
+// The user's id; 0 when the user interface is missing.
+uint64_t UserSteamId()
+{
+    KvStoreUser* user = Interfaces().user;
+    return user && user->GetSteamID ? user->GetSteamID(user) : 0;
+}
+
+void F_SteamGetUserSteamId(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    if (!Steam_IsInitialised()) return SetInt64(result, -1);
+    SetInt64(result, static_cast<int64_t>(UserSteamId()));
+}
+
+void F_SteamGetUserAccountId(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    if (!Steam_IsInitialised()) return SetReal(result, -1.0);
+    SetReal(result, static_cast<double>(static_cast<uint32_t>(UserSteamId())));
+}
+
+void F_SteamGetAppId(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    if (!Steam_IsInitialised()) return SetReal(result, -1.0);
+    KvStoreUtils* utils = Interfaces().utils;
+    SetReal(result, utils && utils->GetAppID ? static_cast<double>(utils->GetAppID(utils)) : 0.0);
+}
+
+void F_SteamCurrentGameLanguage(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    if (!Steam_IsInitialised()) return SetText(result, "");
+    KvStoreApps* apps = Interfaces().apps;
+    SetText(result, apps && apps->GetCurrentGameLanguage ? apps->GetCurrentGameLanguage(apps) : "");
+}
+
+void F_SteamAvailableLanguages(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    if (!Steam_IsInitialised()) return SetText(result, "");
+    KvStoreApps* apps = Interfaces().apps;
+    SetText(result, apps && apps->GetAvailableGameLanguages ? apps->GetAvailableGameLanguages(apps) : "");
+}
+
+// The friends interface with the method, or null (then the answer is 0).
+template <typename Method>
+KvStoreFriends* FriendsWith(Method KvStoreFriends::*method)
+{
+    KvStoreFriends* friends = Interfaces().friends;
+    return friends && friends->*method ? friends : nullptr;
+}
+
+void F_SteamActivateOverlayBrowser(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    if (!Steam_IsInitialised()) return SetReal(result, 0.0);
+    if (!platsvc::NeedArgs(argc, 1)) return;
+    const char* url = GetArgString(args, 0);
+    KvStoreFriends* friends = FriendsWith(&KvStoreFriends::ActivateGameOverlayToWebPage);
+    if (friends == nullptr) return SetReal(result, 0.0);
+    friends->ActivateGameOverlayToWebPage(friends, url);
+    SetReal(result, 1.0);
+}
+
+void F_SteamActivateOverlayStore(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    if (!Steam_IsInitialised()) return SetReal(result, 0.0);
+    if (!platsvc::NeedArgs(argc, 1)) return;
+    const uint32_t appId = static_cast<uint32_t>(GetArgInt32(args, 0));
+    KvStoreFriends* friends = FriendsWith(&KvStoreFriends::ActivateGameOverlayToStore);
+    if (friends == nullptr) return SetReal(result, 0.0);
+    friends->ActivateGameOverlayToStore(friends, appId, 0);
+    SetReal(result, 1.0);
+}
+
+void F_SteamActivateOverlayUser(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    if (!Steam_IsInitialised()) return SetReal(result, 0.0);
+    if (!platsvc::NeedArgs(argc, 2)) return;
+    const char* dialog = GetArgString(args, 0);
+    const uint64_t steamId = static_cast<uint64_t>(GetArgInt64(args, 1));
+    KvStoreFriends* friends = FriendsWith(&KvStoreFriends::ActivateGameOverlayToUser);
+    if (friends == nullptr) return SetReal(result, 0.0);
+    friends->ActivateGameOverlayToUser(friends, dialog, steamId);
+    SetReal(result, 1.0);
+}
+
+void F_SteamGetUserPersonaName(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    if (!Steam_IsInitialised()) return SetReal(result, 0.0);
+    if (!platsvc::NeedArgs(argc, 1)) return;
+    const uint64_t steamId = static_cast<uint64_t>(GetArgInt64(args, 0));
+    KvStoreFriends* friends = Interfaces().friends;
+    if (friends == nullptr || friends->RequestUserInformation == nullptr) return SetReal(result, 0.0);
+    const bool mustFetch = friends->RequestUserInformation(friends, steamId, true);
+    const int32_t id = AsyncRequest_NextId();
+    if (!mustFetch) {
+        const char* name = friends->GetFriendPersonaName ? friends->GetFriendPersonaName(friends, steamId) : nullptr;
+        std::string copy = name ? std::string(name, strnlen(name, kMaxLibraryText)) : std::string();
+        DsMutexScope ds;
+        const int32_t map = DsMap_CreateFromPairs(0);
+        DsMapAddRealByKey(map, "id", id);
+        DsMapAddStringByKey(map, "event_type", "user_persona_name");
+        DsMapAddStringByKey(map, "persona_name", copy.c_str());
+        DsMapAddInt64(map, "steamid", static_cast<int64_t>(steamId));
+        Async_PostEvent(map, ASYNC_STEAM);
+    }
+    SetReal(result, static_cast<double>(id));
+}
+
+// The names whose services are not built yet: their not-initialised result,
+// and an error naming the built-in while the store runs.
+enum class Pending { Real, Text, Handle, Nothing };
+
+template <Pending kind>
+void F_SteamPending(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    if (Steam_IsInitialised()) {
+        RaiseRuntimeError("%s :: is not available in this version", platsvc::RunningName());
+        return;
+    }
+    switch (kind) {
+    case Pending::Real: SetReal(result, -1.0); break;
+    case Pending::Text: SetText(result, ""); break;
+    case Pending::Handle: SetInt64(result, -1); break;
+    case Pending::Nothing: break;
+    }
+}
+
+constexpr auto R = F_SteamPending<Pending::Real>;
+constexpr auto T = F_SteamPending<Pending::Text>;
+constexpr auto H = F_SteamPending<Pending::Handle>;
+constexpr auto N = F_SteamPending<Pending::Nothing>;
+
+constexpr PlatformBuiltinRow kRows[] = {
+    {"steam_activate_overlay", F_SteamActivateOverlay, 1},
+    {"steam_is_overlay_enabled", F_SteamIsOverlayEnabled, 0},
+    {"steam_is_overlay_activated", F_SteamIsOverlayActivated, 0},
+    {"steam_get_persona_name", F_SteamGetPersonaName, 0},
+    {"steam_initialised", F_SteamInitialised, 0},
+    {"steam_is_cloud_enabled_for_app", R, 0},
+    {"steam_is_cloud_enabled_for_account", R, 0},
+    {"steam_file_persisted", R, 1},
+    {"steam_get_quota_total", R, 0},
+    {"steam_get_quota_free", R, 0},
+    {"steam_file_write", R, 3},
+    {"steam_file_write_file", R, 2},
+    {"steam_file_read", T, 1},
+    {"steam_file_delete", R, 1},
+    {"steam_file_exists", R, 1},
+    {"steam_file_size", R, 1},
+    {"steam_file_share", R, 1},
+    {"steam_is_screenshot_requested", R, 0},
+    {"steam_send_screenshot", R, 3},
+    {"steam_is_user_logged_on", F_SteamIsUserLoggedOn, 0},
+    {"steam_get_user_steam_id", F_SteamGetUserSteamId, 0},
+    {"steam_current_game_language", F_SteamCurrentGameLanguage, 1},
+    {"steam_available_languages", F_SteamAvailableLanguages, 1},
+    {"steam_activate_overlay_browser", F_SteamActivateOverlayBrowser, 1},
+    {"steam_activate_overlay_user", F_SteamActivateOverlayUser, 2},
+    {"steam_activate_overlay_store", F_SteamActivateOverlayStore, 1},
+    {"steam_get_user_persona_name", F_SteamGetUserPersonaName, 1},
+    {"steam_set_achievement", R, 1},
+    {"steam_get_achievement", R, 1},
+    {"steam_clear_achievement", R, 1},
+    {"steam_set_stat_int", R, 2},
+    {"steam_set_stat_float", R, 2},
+    {"steam_set_stat_avg_rate", R, 3},
+    {"steam_get_stat_int", R, 1},
+    {"steam_get_stat_float", R, 1},
+    {"steam_get_stat_avg_rate", R, 1},
+    {"steam_reset_all_stats", R, 0},
+    {"steam_reset_all_stats_achievements", R, 0},
+    {"steam_stats_ready", R, 0},
+    {"steam_create_leaderboard", R, 3},
+    {"steam_upload_score", R, 2},
+    {"steam_download_scores_around_user", R, 3},
+    {"steam_download_scores", R, 3},
+    {"steam_download_friends_scores", R, 1},
+    {"steam_upload_score_buffer", R, 3},
+    {"steam_upload_score_ext", R, 3},
+    {"steam_upload_score_buffer_ext", R, 4},
+    {"steam_get_app_id", F_SteamGetAppId, 0},
+    {"steam_get_user_account_id", F_SteamGetUserAccountId, 0},
+    {"steam_ugc_download", R, 2},
+    {"steam_ugc_create_item", R, 2},
+    {"steam_ugc_start_item_update", N, 2},
+    {"steam_ugc_set_item_title", R, 2},
+    {"steam_ugc_set_item_description", R, 2},
+    {"steam_ugc_set_item_visibility", R, 2},
+    {"steam_ugc_set_item_tags", R, 2},
+    {"steam_ugc_set_item_content", R, 2},
+    {"steam_ugc_set_item_preview", R, 2},
+    {"steam_ugc_submit_item_update", R, 2},
+    {"steam_ugc_get_item_update_progress", R, 1},
+    {"steam_ugc_subscribe_item", R, 1},
+    {"steam_ugc_unsubscribe_item", R, 1},
+    {"steam_ugc_num_subscribed_items", R, 0},
+    {"steam_ugc_get_subscribed_items", R, 1},
+    {"steam_ugc_get_item_install_info", R, 2},
+    {"steam_ugc_get_item_update_info", R, 2},
+    {"steam_ugc_request_item_details", R, 2},
+    {"steam_ugc_create_query_user", H, 4},
+    {"steam_ugc_create_query_user_ex", H, 7},
+    {"steam_ugc_create_query_all", H, 3},
+    {"steam_ugc_create_query_all_ex", H, 5},
+    {"steam_ugc_query_set_cloud_filename_filter", R, 2},
+    {"steam_ugc_query_set_match_any_tag", R, 2},
+    {"steam_ugc_query_set_search_text", R, 2},
+    {"steam_ugc_query_set_ranked_by_trend_days", R, 2},
+    {"steam_ugc_query_add_required_tag", R, 2},
+    {"steam_ugc_query_add_excluded_tag", R, 2},
+    {"steam_ugc_query_set_return_long_description", R, 2},
+    {"steam_ugc_query_set_return_total_only", R, 2},
+    {"steam_ugc_query_set_allow_cached_response", R, 2},
+    {"steam_ugc_send_query", R, 1},
+};
+static_assert(sizeof kRows / sizeof kRows[0] == 81, "the store has 81 built-ins");
+
+}  // namespace
+
+void RegisterSteamBuiltins()
+{
+    Steam_Init();
+    RegisterPlatformRows(kRows);
+}
