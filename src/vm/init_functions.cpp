@@ -15,6 +15,7 @@
 #include "input/builtins_dialog.h"
 #include "input/builtins_gamepad.h"
 #include "input/builtins_gesture.h"
+#include "input/builtins_highscore.h"
 #include "net/builtins_network.h"
 #include "net/platform_services.h"
 #include "physics/builtins_particles.h"
@@ -28,7 +29,7 @@
 // The order of this table is the order of the function indices, which the
 // loader resolves names into; never reorder rows or registrars. A family's
 // registrar joins its row when its subsystem is built; until then the row
-// registers nothing (HighScore and Action never register anything).
+// registers nothing (Action never registers anything; HighScore only loads).
 namespace {
 
 using Registrar = void (*)();
@@ -39,14 +40,14 @@ struct FunctionFamily {
 };
 
 const FunctionFamily kFamilies[] = {
-    {"HighScore..", {}},     // loads the high-score table
+    {"HighScore..", {InitHighScoreFunctions}},  // loads the high-score table
     {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions, InitArrayFunctions, InitStringFunctions}},
     {"Graphic..", {InitGraphicFunctions}},
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
     {"Resource..", {InitResourceFunctions}},
-    {"Interaction..", {RegisterDialogBuiltins, RegisterGestureBuiltins}},  // keyboard, mouse, dialogs, then gesture settings
+    {"Interaction..", {RegisterDialogBuiltins, RegisterHighScoreBuiltins, RegisterGestureBuiltins}},  // keyboard, mouse, dialogs, then gesture settings
     {"3D..", {Init3DFunctions}},
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
