@@ -16,6 +16,7 @@
 #include "input/builtins_gamepad.h"
 #include "input/builtins_gesture.h"
 #include "input/builtins_highscore.h"
+#include "input/builtins_interaction.h"
 #include "net/builtins_network.h"
 #include "net/platform_services.h"
 #include "physics/builtins_particles.h"
@@ -47,7 +48,7 @@ const FunctionFamily kFamilies[] = {
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
     {"Resource..", {InitResourceFunctions}},
-    {"Interaction..", {RegisterDialogBuiltins, RegisterHighScoreBuiltins, RegisterGestureBuiltins}},  // keyboard, mouse, dialogs, then gesture settings
+    {"Interaction..", {RegisterInteractionBuiltins}},  // keyboard, mouse, splash, dialogs, high scores, gestures
     {"3D..", {Init3DFunctions}},
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
@@ -59,7 +60,7 @@ const FunctionFamily kFamilies[] = {
     {"Networking..", {InitNetworkFunctions}},
     {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions, nullptr, InitPushFunctions}},  // shaders, vertex formats, Steam (slot 3), push notifications
     {"Pellix..", {RegisterPellixFunctions}},  // platform services, ending with the object model's internal built-ins
-    {nullptr, {}},           // Windows 8 stubs
+    {nullptr, {RegisterWin8Stubs}},  // Windows 8 stubs
     {nullptr, {RegisterLayerBuiltins}},  // layers, tiles and tilemaps
 };
 
