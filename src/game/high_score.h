@@ -3,8 +3,7 @@
 // runs (made by a static constructor, so its blocks carry the tracked
 // allocator's headers) and is released when the process ends.
 //
-// The high-score table and its built-ins belong to the input subsystem,
-// which is not built yet; only the start value lives here.
+// The table itself and its built-ins live in input/high_score_table.h.
 #pragma once
 
 #include "core/string_record.h"

@@ -61,7 +61,7 @@
 #include "input/dialog_requests.h"
 #include "input/gestures.h"
 #include "input/io_state.h"
-#include "input/startup_seam.h"
+#include "input/high_score_table.h"
 #include "net/external_functions.h"
 #include "net/socket_table.h"
 #include "net/extension_packages.h"
@@ -294,7 +294,7 @@ void RunShutdownSteps()
     KV_STEP(Network_Shutdown());
     KV_STEP(Steam_Shutdown());
     KV_STEP(Sequences_Shutdown());
-    KV_STEP(HighScore_SaveIfChanged());
+    KV_STEP(HighScore_Save());
     KV_STEP(FreeConstants());
     KV_STEP(ClearBuiltinFunctions());
     KV_STEP(CodeMain_Shutdown());

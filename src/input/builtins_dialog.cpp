@@ -3,6 +3,8 @@
 // the player used on the dialog must not reach the game as presses.
 #include "input/builtins_dialog.h"
 
+#include <iterator>
+
 #include "core/support.h"
 #include "core/text_buffer.h"
 #include "core/value.h"
@@ -211,9 +213,26 @@ const DialogBuiltin kDialogBuiltins[] = {
     {"get_save_filename_ext", F_GetSaveFilename, 4},
 };
 
+// The interaction family puts other names between the message dialogs (the
+// first five) and the input and file dialogs.
+constexpr size_t kMessageDialogs = 5;
+
+void RegisterDialogRange(size_t first, size_t end)
+{
+    for (size_t i = first; i < end; ++i) {
+        const DialogBuiltin& b = kDialogBuiltins[i];
+        RegisterBuiltinFunction(b.name, b.handler, b.argumentCount, 0);
+    }
+}
+
 }  // namespace
+
+void RegisterDialogMessageBuiltins() { RegisterDialogRange(0, kMessageDialogs); }
+
+void RegisterDialogInputBuiltins() { RegisterDialogRange(kMessageDialogs, std::size(kDialogBuiltins)); }
 
 void RegisterDialogBuiltins()
 {
-    for (const DialogBuiltin& b : kDialogBuiltins) RegisterBuiltinFunction(b.name, b.handler, b.argumentCount, 0);
+    RegisterDialogMessageBuiltins();
+    RegisterDialogInputBuiltins();
 }

@@ -25,3 +25,14 @@ inline constexpr int32_t kVkRightMenu = 165;
 // Shift keys give kVkShift, both Control keys kVkControl and both Alt keys
 // kVkMenu, with *rightSide telling which one it was.
 int32_t Window_VirtualKey(int32_t sdlKeycode, int32_t sdlScancode, bool* rightSide);
+
+// What the keyboard built-ins ask of the system. Key state is SDL's, as of
+// the last pumped events: true when any scancode whose virtual key is `key`
+// is down (the sided keys 160..165 count as their shared code too).
+bool Window_IsKeyDownNow(int32_t key);
+// SDL's Num Lock modifier (SDL cannot change the system's Num Lock).
+bool Window_NumLockOn();
+// Pushes a synthetic key-down or key-up of the virtual key into SDL's event
+// queue, so it arrives through the window's handlers like a real stroke.
+// False when the key has no scancode or the queue refused it.
+bool Window_InjectKey(int32_t key, bool down);

@@ -15,6 +15,8 @@
 #include "input/builtins_dialog.h"
 #include "input/builtins_gamepad.h"
 #include "input/builtins_gesture.h"
+#include "input/builtins_highscore.h"
+#include "input/builtins_interaction.h"
 #include "net/builtins_network.h"
 #include "net/builtins_steam.h"
 #include "net/platform_services.h"
@@ -29,7 +31,7 @@
 // The order of this table is the order of the function indices, which the
 // loader resolves names into; never reorder rows or registrars. A family's
 // registrar joins its row when its subsystem is built; until then the row
-// registers nothing (HighScore and Action never register anything).
+// registers nothing (Action never registers anything; HighScore only loads).
 namespace {
 
 using Registrar = void (*)();
@@ -40,14 +42,14 @@ struct FunctionFamily {
 };
 
 const FunctionFamily kFamilies[] = {
-    {"HighScore..", {}},     // loads the high-score table
+    {"HighScore..", {InitHighScoreFunctions}},  // loads the high-score table
     {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions, InitArrayFunctions, InitStringFunctions}},
     {"Graphic..", {InitGraphicFunctions}},
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
     {"Resource..", {InitResourceFunctions}},
-    {"Interaction..", {RegisterDialogBuiltins, RegisterGestureBuiltins}},  // keyboard, mouse, dialogs, then gesture settings
+    {"Interaction..", {RegisterInteractionBuiltins}},  // keyboard, mouse, splash, dialogs, high scores, gestures
     {"3D..", {Init3DFunctions}},
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
@@ -59,7 +61,7 @@ const FunctionFamily kFamilies[] = {
     {"Networking..", {InitNetworkFunctions}},
     {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions, RegisterSteamBuiltins, InitPushFunctions}},  // shaders, vertex formats, Steam, push notifications
     {"Pellix..", {RegisterPellixFunctions}},  // platform services, ending with the object model's internal built-ins
-    {nullptr, {}},           // Windows 8 stubs
+    {nullptr, {RegisterWin8Stubs}},  // Windows 8 stubs
     {nullptr, {RegisterLayerBuiltins}},  // layers, tiles and tilemaps
 };
 

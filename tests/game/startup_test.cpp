@@ -26,6 +26,7 @@
 #include "core/builtin_images.h"
 #include "gfx/vertex_batch.h"
 #include "support/gpu_harness.h"
+#include "support/temp_game_folders.h"
 #include "platform/scheduler.h"
 #include "vm/builtin_registry.h"
 #include "vm/init_functions.h"
@@ -268,6 +269,9 @@ TEST_F(StartupTest, RoomPrepareCannotFail)
 
 TEST_F(StartupTest, InitFunctionsLabelsPrintInOrder)
 {
+    // The HighScore family reads hiscore.dat from the save area.
+    testsupport::TempGameFolders folders;
+    ASSERT_NO_FATAL_FAILURE(folders.Enter("init_functions_"));
     Console_EnableStartupOutput();
     testing::internal::CaptureStdout();
     InitFunctions();
@@ -276,6 +280,7 @@ TEST_F(StartupTest, InitFunctionsLabelsPrintInOrder)
     EXPECT_EQ(out,
               "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
               "Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Pellix..Fini\n");
+    folders.Leave();
 }
 
 TEST_F(StartupTest, DisplayModeCodes)

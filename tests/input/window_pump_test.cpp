@@ -5,7 +5,11 @@
 
 #include "game/main_window.h"
 #include "input/io_state.h"
+#include "input/builtins_interaction.h"
 #include "platform/window.h"
+#include "platform/window_keys.h"
+#include "support/builtin_call_support.h"
+#include "vm/builtin_registry.h"
 
 namespace {
 
@@ -126,3 +130,45 @@ TEST_F(WindowPumpTest, FocusLossDropsHeldKeysAndButtons)
 }
 
 }  // namespace
+
+// Synthetic strokes from the keyboard built-ins go through the same pump.
+TEST_F(WindowPumpTest, InjectedKeysArriveThroughThePump)
+{
+    ASSERT_TRUE(Window_InjectKey('A', true));
+    Frame();
+    EXPECT_TRUE(IO_IsKeyHeld('A'));
+    EXPECT_TRUE(IO_IsKeyPressed('A'));
+    // SDL's key state follows the device only: a pushed event is not in it.
+    EXPECT_FALSE(Window_IsKeyDownNow('A'));
+    EXPECT_FALSE(Window_IsKeyDownNow(0));
+    EXPECT_FALSE(Window_IsKeyDownNow(300));
+    ASSERT_TRUE(Window_InjectKey('A', false));
+    Frame();
+    EXPECT_FALSE(IO_IsKeyHeld('A'));
+    EXPECT_TRUE(IO_IsKeyReleased('A'));
+    EXPECT_FALSE(Window_InjectKey(0, true));
+    EXPECT_FALSE(Window_InjectKey(300, true));
+}
+
+// Num Lock follows SDL's own modifier: setting the state it already has
+// injects nothing, otherwise one press and one release.
+TEST_F(WindowPumpTest, NumLockSetInjectsOnlyWhenItDiffers)
+{
+    SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() | KMOD_NUM));
+    ASSERT_TRUE(Window_NumLockOn());
+    ClearBuiltinFunctions();
+    RegisterInteractionBuiltins();
+    RValue result{};
+    std::vector<RValue> on{RValue{}};
+    on[0].kind = VALUE_REAL;
+    on[0].real = 1;
+    testsupport::CallBuiltin("keyboard_set_numlock", result, on);
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYUP), 0);
+    on[0].real = 0;
+    testsupport::CallBuiltin("keyboard_set_numlock", result, on);
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYUP), 2);
+    EXPECT_FALSE(Window_NumLockOn());
+    Frame();
+    EXPECT_TRUE(IO_IsKeyReleased(144));
+    ClearBuiltinFunctions();
+}

@@ -1,4 +1,0 @@
-#include "input/startup_seam.h"
-
-void HighScore_Reset() {}
-void HighScore_SaveIfChanged() {}
