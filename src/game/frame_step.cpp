@@ -29,6 +29,7 @@
 #include "input/dinput_pads.h"
 #include "input/io_state.h"
 #include "net/frame_net_seam.h"
+#include "net/platform_update.h"
 #include "net/socket_table.h"
 #include "physics/particle_layers.h"
 #include "physics/particle_update.h"

@@ -1,4 +1,3 @@
 #include "net/startup_seam.h"
 
-void Achievements_SavePending() {}
 void Steam_Shutdown() {}

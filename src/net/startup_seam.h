@@ -1,6 +1,4 @@
-// Stand-in until Steam and achievements are built: nothing to close and
-// save at shutdown.
+// Stand-in until Steam is built: nothing to close at shutdown.
 #pragma once
 
-void Achievements_SavePending();
 void Steam_Shutdown();
