@@ -1,9 +1,11 @@
 #include "net/achievement_queue.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include "core/memory_manager.h"
+#include "data/file_sandbox.h"
 #include "data/file_whole.h"
 #include "net/platform_services.h"
 #include "platform/mutex.h"
@@ -13,7 +15,8 @@ namespace {
 AchievementPost* s_head = nullptr;
 AchievementPost* s_tail = nullptr;
 int32_t s_count = 0;
-int32_t s_state = ACHIEVEMENT_IDLE;
+// Written by the service's report, possibly from another thread.
+std::atomic<int32_t> s_state{ACHIEVEMENT_IDLE};
 AchievementPost* s_inFlight = nullptr;
 int32_t s_backoff = 0;
 bool s_available = false;
@@ -26,7 +29,8 @@ constexpr size_t kRecordFixedBytes = 9;  // kind, terminator, value
 bool CacheFileName(char* out, size_t size)
 {
     const char* player = Platform_GetPlayerName();
-    if (player == nullptr) return false;
+    // No save area before a game is known: nothing to read or write.
+    if (player == nullptr || !FileSandbox_IsConfigured()) return false;
     const int n = std::snprintf(out, size, "%s%s", player, "achievementcache.dat");
     return n > 0 && static_cast<size_t>(n) < size;
 }
@@ -171,7 +175,7 @@ void AchievementQueue_Step()
 {
     if (!s_available || s_count == 0) return;
     MutexLock<Mutex> lock(AchievementCacheMutex());
-    switch (s_state) {
+    switch (s_state.load()) {
     case ACHIEVEMENT_IDLE: {
         AchievementPost* post = s_head;
         if (post == nullptr) break;
