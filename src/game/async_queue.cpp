@@ -13,7 +13,7 @@
 #include "game/event_passes.h"
 #include "game/event_types.h"
 #include "game/run_state.h"
-#include "net/frame_net_seam.h"
+#include "net/script_callbacks.h"
 #include "net/platform_services.h"
 #include "platform/mutex.h"
 #include "sequence/sequence_events.h"
@@ -235,7 +235,7 @@ void AsyncRequests_FreeAll()
 void HandleHttpResults()
 {
     Push_Update();
-    ScriptCallbacks_Process();
+    RunQueuedScriptCallbacks();
     Http_Process();
     MutexLock<GlobalMutex> http(s_httpMutex);
     DsMutexScope ds;

@@ -28,7 +28,7 @@
 #include "input/input_event_passes.h"
 #include "input/dinput_pads.h"
 #include "input/io_state.h"
-#include "net/frame_net_seam.h"
+#include "net/platform_update.h"
 #include "net/socket_table.h"
 #include "net/steam.h"
 #include "physics/particle_layers.h"

@@ -12,6 +12,7 @@
 #include "input/gamepad_device.h"
 #include "input/dinput_pads.h"
 #include "input/io_state.h"
+#include "net/platform_update.h"
 #include "platform/window_keys.h"
 
 MainWindowState g_MainWindow;
@@ -92,6 +93,8 @@ void OnFocusLost()
 {
     ClearHeldInput();
     g_MainWindow.focused = false;
+    // SDL reports focus leaving to another program or to none.
+    Platform_RequestPauseEvent();
 }
 
 // Alt and Control are reported twice: the generic key, then the side's key.

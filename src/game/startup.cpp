@@ -65,7 +65,7 @@
 #include "net/external_functions.h"
 #include "net/socket_table.h"
 #include "net/extension_packages.h"
-#include "net/startup_seam.h"
+#include "net/achievement_queue.h"
 #include "net/steam.h"
 #include "physics/motion_grid.h"
 #include "physics/particle_draw.h"
@@ -290,7 +290,7 @@ const PrepareStep kPrepareSteps[] = {
 void RunShutdownSteps()
 {
     KV_STEP(Gesture_Shutdown());
-    KV_STEP(Achievements_SavePending());
+    KV_STEP(AchievementCache_Flush());
     KV_STEP(Network_Shutdown());
     KV_STEP(Steam_Shutdown());
     KV_STEP(Sequences_Shutdown());

@@ -1,10 +1,15 @@
 // The family registrars of the platform-service layer, called in this order
-// by RegisterPellixFunctions (the order fixes the function indices). The
-// achievement, social-network, pause and digest families are still minimal
-// (platform_service_seams.cpp).
+// by RegisterPellixFunctions (the order fixes the function indices).
 #pragma once
 
+#include <cstdint>
+
 #include "net/platform_builtin_rows.h"
+
+// The unicode digests' input: 16-bit units of a UTF-8 text (a code point
+// above 0xFFFF as its low then high 16 bits), written little-endian.
+int64_t CountUtf16Units(const char* text);
+void Utf8ToUtf16Units(const char* text, uint8_t* out);
 
 void RegisterVirtualKeyBuiltins();
 void RegisterAchievementBuiltins();

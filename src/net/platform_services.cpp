@@ -2,7 +2,7 @@
 // families, which fixes their function indices.
 #include "net/platform_services.h"
 
-#include "net/achievement_seam.h"
+#include "net/achievement_queue.h"
 #include "net/platform_families.h"
 #include "objmodel/internal_builtins.h"
 #include "platform/mutex.h"
@@ -16,10 +16,23 @@ Mutex* s_scriptCallbackMutex = nullptr;
 
 }  // namespace
 
-void RegisterPellixFunctions()
+Mutex& AchievementCacheMutex()
 {
     if (s_achievementCacheMutex == nullptr) s_achievementCacheMutex = new Mutex("comsachievementcache");
+    return *s_achievementCacheMutex;
+}
+
+Mutex& ScriptCallbackMutex()
+{
     if (s_scriptCallbackMutex == nullptr) s_scriptCallbackMutex = new Mutex("comszslcallbacks");
+    return *s_scriptCallbackMutex;
+}
+
+void RegisterPellixFunctions()
+{
+    AchievementCacheMutex();
+    ScriptCallbackMutex();
+    AchievementQueue_Clear();
     LoadAchievementCache();
     Platform_InitAchievements();
 

@@ -14,6 +14,12 @@
 #include "core/value.h"
 
 class CInstance;
+class Mutex;
+
+// The post queue's lock "comsachievementcache" and the script-callback
+// queue's lock "comszslcallbacks"; made on first use, kept for the process.
+Mutex& AchievementCacheMutex();
+Mutex& ScriptCallbackMutex();
 
 // Registers the six push-notification built-ins, after the line
 // "InitPushFunctions..." on the start-up console.

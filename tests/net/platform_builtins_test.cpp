@@ -234,13 +234,6 @@ TEST_F(PlatformBuiltinsTest, FixedAnswers)
         EXPECT_EQ(Call(name, {Real(1)}).Kind(), VALUE_UNDEFINED) << name;
 }
 
-// The families not built yet fail clearly, naming the built-in.
-TEST_F(PlatformBuiltinsTest, ServicesNotBuiltYetRaiseNamingTheBuiltIn)
-{
-    EXPECT_EQ(Raised("achievement_available", {}), "achievement_available :: not available in this version");
-    EXPECT_EQ(Raised("md5_string_utf8", {Str("abc")}), "md5_string_utf8 :: not available in this version");
-}
-
 // ---- advertising and analytics ----------------------------------------------------
 
 TEST_F(PlatformBuiltinsTest, AdvertisingSlotsOutside0To4Raise)

@@ -1,3 +1,0 @@
-#include "net/startup_seam.h"
-
-void Achievements_SavePending() {}

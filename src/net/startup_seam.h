@@ -1,4 +1,0 @@
-// Stand-in until achievements are built: nothing to save at shutdown.
-#pragma once
-
-void Achievements_SavePending();
