@@ -13,7 +13,10 @@
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "debug/debug_handles.h"
+#include "debug/debug_pages.h"
 #include "debug/debug_stepping.h"
+#include "debug/debug_struct_view.h"
+#include "debug/debug_symbols.h"
 #include "debug/debug_views_seam.h"
 #include "debug/debugger_link.h"
 #include "debug/profiler_link_seam.h"
@@ -130,7 +133,7 @@ void WriteStructs(IBuffer* reply, IBuffer* request)
             continue;
         }
         DebugWrite_U32(reply, 1);
-        DebugView_WriteStruct(reply, object);
+        Debug_WriteObject(reply, object, true);
     }
 }
 
@@ -317,13 +320,13 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, IBuffer* request)
         WriteArrays(reply, request);
         break;
     case 13:
-        DebugView_WriteDsPages(reply, request);
+        Debug_SendDSPage(request, reply);
         break;
     case 15:
         DebugWrite_U32(reply, static_cast<uint32_t>(g_DebugLink.selectedInstance));
         break;
     case 16:
-        DebugView_WriteBufferPages(reply, request);
+        Debug_SendBufferPage(request, reply);
         break;
     case 17:
         Variable_Edit(reply, request);
@@ -380,9 +383,7 @@ void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request
         SendReply(client, reply);
         break;
     case 21:
-        reply->Seek(BUFFER_SEEK_START, 0);
-        DebugData_WriteSymbols(reply);
-        if (client != nullptr) SocketSend(client, reply->data, reply->position);
+        Debug_SendQvDebug(client, reply);
         break;
     case 3:
         Profiler_SetPaused(true);
