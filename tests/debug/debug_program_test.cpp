@@ -153,6 +153,16 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
     ASSERT_GE(status.size(), 20u);
     EXPECT_EQ(U32(status, 8), 1u);
     EXPECT_EQ(U32(status, 16), 77u);
+    // The symbol blob is the debug-information file written beside the game.
+    const std::string symbols = ReadFile(folder + "/data.qvdebug");
+    ASSERT_FALSE(symbols.empty());
+    Bytes blob = Words({0xBE11C0DEu, static_cast<uint32_t>(8 + symbols.size())});
+    blob.insert(blob.end(), symbols.begin(), symbols.end());
+    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 16, 21})), blob);
+    // Pages of a list and a buffer the game does not have.
+    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 32, 13, 1, 0, 5, 0})),
+              Words({0xBE11C0DEu, 32, 13, 1, 0, 5, 0, 0xFFFFFFFFu}));
+    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 28, 16, 1, 40, 0})), Words({0xBE11C0DEu, 24, 16, 1, 40, 0xFFFFFFFFu}));
     const Bytes breakpoints = Words({0xBE11C0DEu, 44, 20, 9, 0});
     send(fd, breakpoints.data(), breakpoints.size(), MSG_NOSIGNAL);
 
