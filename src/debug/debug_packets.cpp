@@ -12,6 +12,7 @@
 #include "core/value.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
+#include "debug/debug_game_data.h"
 #include "debug/debug_handles.h"
 #include "debug/debug_pages.h"
 #include "debug/debug_stepping.h"
@@ -378,9 +379,7 @@ void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request
     }
     switch (command) {
     case 2:
-        BeginReply(reply, 2);
-        DebugData_WriteGameData(reply);
-        SendReply(client, reply);
+        Debug_SendGameData(client, reply);
         break;
     case 21:
         Debug_SendQvDebug(client, reply);

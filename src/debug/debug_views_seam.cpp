@@ -2,7 +2,6 @@
 
 #include "data/buffer.h"
 
-void DebugData_WriteGameData(IBuffer*) {}
 void DebugView_WriteInstance(IBuffer*, CInstance*) {}
 void DebugView_WritePausedState(IBuffer*, int32_t) {}
 void DebugView_WriteGlobalState(IBuffer*, int32_t) {}

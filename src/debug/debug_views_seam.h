@@ -9,7 +9,6 @@ class IBuffer;
 class CInstance;
 class QvObjectBase;
 
-void DebugData_WriteGameData(IBuffer* reply);
 void DebugView_WriteInstance(IBuffer* reply, CInstance* instance);
 void DebugView_WritePausedState(IBuffer* reply, int32_t flags);
 void DebugView_WriteGlobalState(IBuffer* reply, int32_t flags);
