@@ -203,10 +203,14 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
     }
     EXPECT_EQ(r.U(), 0x4F424A5Fu);  // OBJ_
     std::map<std::string, std::vector<EventRow>> objects;
+    std::map<std::string, uint32_t> objectIndex;
     const uint32_t objectCount = r.U();
     for (uint32_t i = 0; i < objectCount; ++i) {
-        for (int w = 0; w < 6; ++w) r.U();
-        std::vector<EventRow>& events = objects[r.S()];
+        const uint32_t index = r.U();
+        for (int w = 0; w < 5; ++w) r.U();
+        const std::string name = r.S();
+        objectIndex[name] = index;
+        std::vector<EventRow>& events = objects[name];
         for (uint32_t type = 0; type < 15; ++type) {
             const uint32_t n = r.U();
             for (uint32_t k = 0; k < n && r.at < data.size(); ++k) {
@@ -244,12 +248,22 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
         r.S();
     }
     EXPECT_EQ(r.U(), 0x43434F44u);  // CCOD
-    ASSERT_EQ(r.U(), 1u);
+    ASSERT_EQ(r.U(), 2u);
     EXPECT_EQ(r.S(), "rm_only");
     const uint32_t roomCode = r.U();
     ASSERT_NE(roomCode, 0xFFFFFFFFu);
     EXPECT_EQ(r.U64(), uint64_t(roomCode + 1) << 32);
-    EXPECT_EQ(r.U(), 0u);  // no instance creation codes
+    // The instance's creation code; the written debug file names none.
+    ASSERT_EQ(r.U(), 1u);
+    const uint32_t instanceCode = r.U();
+    EXPECT_NE(instanceCode, roomCode);
+    EXPECT_EQ(r.U64(), uint64_t(instanceCode + 1) << 32);
+    EXPECT_EQ(r.S(), "<null>");
+    EXPECT_EQ(r.U(), objectIndex["obj_plain"]);
+    // A room without a creation code: its name, the marker, no instances.
+    EXPECT_EQ(r.S(), "rm_empty");
+    EXPECT_EQ(r.U(), 0xFFFFFFFFu);
+    EXPECT_EQ(r.U(), 0u);
     EXPECT_EQ(r.U(), 0x544D4C4Eu);  // TMLN
     ASSERT_EQ(r.U(), 1u);
     EXPECT_EQ(r.S(), "tl_one");
