@@ -15,6 +15,7 @@
 #include "debug/debug_game_data.h"
 #include "debug/debug_handles.h"
 #include "debug/debug_pages.h"
+#include "debug/debug_state_view.h"
 #include "debug/debug_stepping.h"
 #include "debug/debug_struct_view.h"
 #include "debug/debug_symbols.h"
@@ -162,7 +163,7 @@ void WriteState(IBuffer* reply, IBuffer* request)
     const int32_t flags = DebugRead_S32(request);
     DebugWrite_U32(reply, DebuggerHold ? 1u : 0u);
     if (!DebuggerHold) {
-        DebugView_WriteGlobalState(reply, flags);
+        Debug_WriteGlobalState(reply, flags);
         return;
     }
     int64_t heap = 0, pooled = 0;

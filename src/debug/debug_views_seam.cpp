@@ -4,7 +4,6 @@
 
 void DebugView_WriteInstance(IBuffer*, CInstance*) {}
 void DebugView_WritePausedState(IBuffer*, int32_t) {}
-void DebugView_WriteGlobalState(IBuffer*, int32_t) {}
 void DebugView_WritePixels(IBuffer*, IBuffer*) {}
 void Breakpoint_ReadList(IBuffer*) {}
 void Watch_WriteResults(IBuffer*, IBuffer*) {}

@@ -11,7 +11,6 @@ class QvObjectBase;
 
 void DebugView_WriteInstance(IBuffer* reply, CInstance* instance);
 void DebugView_WritePausedState(IBuffer* reply, int32_t flags);
-void DebugView_WriteGlobalState(IBuffer* reply, int32_t flags);
 void DebugView_WritePixels(IBuffer* reply, IBuffer* request);
 void Breakpoint_ReadList(IBuffer* request);
 void Watch_WriteResults(IBuffer* reply, IBuffer* request);

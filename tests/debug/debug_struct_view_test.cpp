@@ -14,6 +14,9 @@
 #include "data/buffer.h"
 #include "debug/debug_handles.h"
 #include "debug/debug_packets.h"
+#include "debug/debug_pages.h"
+#include "debug/debug_state_view.h"
+#include "core/global_object.h"
 #include "game/run_state.h"
 #include "vm/variable_names.h"
 
@@ -108,6 +111,43 @@ TEST_F(DebugStructView, APrototypeLoopEnds)
     Buffer_Standard out(0, BUFFER_GROW, 1);
     Debug_WriteObject(&out, a, true);
     EXPECT_GT(out.position, 4);
+}
+
+TEST_F(DebugStructView, TheRunningStateSendsSetGlobalsPoolSizesAndNoRoom)
+{
+    QvObjectBase* const saved = GlobalObject;
+    QvObjectBase* globals = NewStruct();
+    GlobalObject = globals;
+    *globals->GetOrAddSlot(100003) = RValue{{4.0}, 0, VALUE_REAL};
+    *globals->GetOrAddSlot(5) = RValue{{1.0}, 0, VALUE_REAL};  // not a named global
+    RValue nullObject{};
+    nullObject.obj = nullptr;
+    nullObject.kind = VALUE_OBJECT;
+    *globals->GetOrAddSlot(100006) = nullObject;
+    globals->GetOrAddSlot(100007);  // unset
+
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    for (uint32_t w : {kDebugMagic, 0u, 11u, 0u, 1u, 3u}) DebugWrite_U32(&want, w);
+    RValue four{{4.0}, 0, VALUE_REAL};
+    Debug_WriteValue(&four, &want);
+    Debug_WriteDSCounts(&want);
+    DebugWrite_U32(&want, 0);  // no room: no instances
+    const int32_t size = want.position;
+    want.Seek(BUFFER_SEEK_START, 4);
+    DebugWrite_U32(&want, static_cast<uint32_t>(size));
+    want.Seek(BUFFER_SEEK_START, size);
+
+    Buffer_Standard request(0, BUFFER_GROW, 1);
+    for (uint32_t w : {kDebugMagic, 44u, 20u, 11u, 9u}) DebugWrite_U32(&request, w);
+    Buffer_Standard reply(0, BUFFER_GROW, 1);
+    ProcessDebugPacket(nullptr, &reply, request.data, request.position);
+    EXPECT_EQ(Bytes(reply.data, reply.data + reply.position), Bytes(want.data, want.data + want.position));
+
+    // Not asked: both lists are empty.
+    Buffer_Standard quiet(0, BUFFER_GROW, 1);
+    Debug_WriteGlobalState(&quiet, 0);
+    EXPECT_EQ(quiet.position, 4 + 24 + 4);
+    GlobalObject = saved;
 }
 
 }  // namespace
