@@ -185,6 +185,14 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
     EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 32, 13, 1, 0, 5, 0})),
               Words({0xBE11C0DEu, 32, 13, 1, 0, 5, 0, 0xFFFFFFFFu}));
     EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 28, 16, 1, 40, 0})), Words({0xBE11C0DEu, 24, 16, 1, 40, 0xFFFFFFFFu}));
+    // The running state with globals and instances asked: not paused, and no
+    // room yet while the game waits for the breakpoint list.
+    const Bytes state = Ask(fd, Words({0xBE11C0DEu, 44, 20, 11, 9}));
+    ASSERT_GE(state.size(), 48u);
+    EXPECT_EQ(U32(state, 8), 11u);
+    EXPECT_EQ(U32(state, 12), 0u);
+    EXPECT_EQ(U32(state, state.size() - 4), 0u);
+
     // The game data: the sections in order, tags most-significant byte first.
     const Bytes data = Ask(fd, Words({0xBE11C0DEu, 44, 16, 2}));
     ASSERT_GE(data.size(), 24u);
