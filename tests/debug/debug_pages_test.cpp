@@ -20,18 +20,12 @@
 #include "debug/debug_packets.h"
 #include "game/debug_info.h"
 #include "support/recording_console.h"
+#include "debug/wire_words.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Words(std::initializer_list<uint32_t> words)
-{
-    Bytes out;
-    for (uint32_t w : words)
-        for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(w >> (8 * b)));
-    return out;
-}
+using debugwire::Bytes;
+using debugwire::Words;
 
 void Append(Bytes* to, const Bytes& more) { to->insert(to->end(), more.begin(), more.end()); }
 

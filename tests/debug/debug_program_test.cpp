@@ -21,25 +21,13 @@
 #include <vector>
 
 #include "net/handshake_items.h"
+#include "debug/wire_words.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Words(std::initializer_list<uint32_t> words)
-{
-    Bytes out;
-    for (uint32_t w : words)
-        for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(w >> (8 * b)));
-    return out;
-}
-
-uint32_t U32(const Bytes& b, size_t at)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(b.at(at + i)) << (8 * i);
-    return v;
-}
+using debugwire::Bytes;
+using debugwire::Words;
+using debugwire::U32;
 
 std::string ReadFile(const std::string& path)
 {
