@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "data/buffer.h"
+#include "data/buffer_table.h"
+#include "data/ds_grid.h"
+#include "data/ds_list.h"
+#include "data/ds_map.h"
+#include "data/ds_pools.h"
+#include "data/ds_stack_queue.h"
 #include "debug/debug_packets.h"
 #include "debug/debug_stepping.h"
 #include "debug/debugger_link.h"
@@ -23,6 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                 static_cast<uint32_t>(data[0] % 22)};
     std::memcpy(request.data(), header, sizeof header);
     if (size > 1) std::memcpy(request.data() + 16, data + 1, size - 1);
+    // One structure of each kind and a buffer, so that page requests read
+    // real ones as well as missing ones.
+    {
+        const RValue one{{1.0}, 0, VALUE_REAL};
+        if (CDS_List* l = DsListPool.At(DsList_Create())) l->Add(one);
+        if (CDS_Map* m = DsMapPool.At(DsMap_Create())) m->Add(one, one);
+        if (CDS_Stack* st = DsStackPool.At(DsStack_Create())) st->Push(one);
+        if (CDS_Queue* q = DsQueuePool.At(DsQueue_Create())) q->Enqueue(one);
+        if (CDS_Priority* p = DsPriorityPool.At(DsPriority_Create())) p->Add(one, one);
+        DsGridCreate(3, 2);
+        CreateBuffer(1500, BUFFER_FIXED, 1);
+    }
     Buffer_Standard reply(1024, BUFFER_GROW, 1);
     ProcessDebugPacket(nullptr, &reply, request.data(), static_cast<int32_t>(request.size()));
     // A short request: the header cut anywhere.
@@ -31,5 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DebugStepMode = -1;
     FramePacingEnabled = 1;
     Debug_DestroyLink();
+    Ds_FreeAll();
+    FreeAllBuffers();
     return 0;
 }

@@ -12,8 +12,13 @@
 #include "core/value.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
+#include "debug/debug_game_data.h"
 #include "debug/debug_handles.h"
+#include "debug/debug_pages.h"
+#include "debug/debug_state_view.h"
 #include "debug/debug_stepping.h"
+#include "debug/debug_struct_view.h"
+#include "debug/debug_symbols.h"
 #include "debug/debug_views_seam.h"
 #include "debug/debugger_link.h"
 #include "debug/profiler_link_seam.h"
@@ -130,7 +135,7 @@ void WriteStructs(IBuffer* reply, IBuffer* request)
             continue;
         }
         DebugWrite_U32(reply, 1);
-        DebugView_WriteStruct(reply, object);
+        Debug_WriteObject(reply, object, true);
     }
 }
 
@@ -158,7 +163,7 @@ void WriteState(IBuffer* reply, IBuffer* request)
     const int32_t flags = DebugRead_S32(request);
     DebugWrite_U32(reply, DebuggerHold ? 1u : 0u);
     if (!DebuggerHold) {
-        DebugView_WriteGlobalState(reply, flags);
+        Debug_WriteGlobalState(reply, flags);
         return;
     }
     int64_t heap = 0, pooled = 0;
@@ -317,13 +322,13 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, IBuffer* request)
         WriteArrays(reply, request);
         break;
     case 13:
-        DebugView_WriteDsPages(reply, request);
+        Debug_SendDSPage(request, reply);
         break;
     case 15:
         DebugWrite_U32(reply, static_cast<uint32_t>(g_DebugLink.selectedInstance));
         break;
     case 16:
-        DebugView_WriteBufferPages(reply, request);
+        Debug_SendBufferPage(request, reply);
         break;
     case 17:
         Variable_Edit(reply, request);
@@ -375,14 +380,10 @@ void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request
     }
     switch (command) {
     case 2:
-        BeginReply(reply, 2);
-        DebugData_WriteGameData(reply);
-        SendReply(client, reply);
+        Debug_SendGameData(client, reply);
         break;
     case 21:
-        reply->Seek(BUFFER_SEEK_START, 0);
-        DebugData_WriteSymbols(reply);
-        if (client != nullptr) SocketSend(client, reply->data, reply->position);
+        Debug_SendQvDebug(client, reply);
         break;
     case 3:
         Profiler_SetPaused(true);

@@ -2,14 +2,8 @@
 
 #include "data/buffer.h"
 
-void DebugData_WriteGameData(IBuffer*) {}
-void DebugData_WriteSymbols(IBuffer*) {}
 void DebugView_WriteInstance(IBuffer*, CInstance*) {}
-void DebugView_WriteStruct(IBuffer*, QvObjectBase*) {}
 void DebugView_WritePausedState(IBuffer*, int32_t) {}
-void DebugView_WriteGlobalState(IBuffer*, int32_t) {}
-void DebugView_WriteDsPages(IBuffer*, IBuffer*) {}
-void DebugView_WriteBufferPages(IBuffer*, IBuffer*) {}
 void DebugView_WritePixels(IBuffer*, IBuffer*) {}
 void Breakpoint_ReadList(IBuffer*) {}
 void Watch_WriteResults(IBuffer*, IBuffer*) {}

@@ -9,14 +9,8 @@ class IBuffer;
 class CInstance;
 class QvObjectBase;
 
-void DebugData_WriteGameData(IBuffer* reply);
-void DebugData_WriteSymbols(IBuffer* reply);
 void DebugView_WriteInstance(IBuffer* reply, CInstance* instance);
-void DebugView_WriteStruct(IBuffer* reply, QvObjectBase* object);
 void DebugView_WritePausedState(IBuffer* reply, int32_t flags);
-void DebugView_WriteGlobalState(IBuffer* reply, int32_t flags);
-void DebugView_WriteDsPages(IBuffer* reply, IBuffer* request);
-void DebugView_WriteBufferPages(IBuffer* reply, IBuffer* request);
 void DebugView_WritePixels(IBuffer* reply, IBuffer* request);
 void Breakpoint_ReadList(IBuffer* request);
 void Watch_WriteResults(IBuffer* reply, IBuffer* request);

@@ -141,6 +141,12 @@ uint32_t DebugInfo_InstanceCount() { return s_debug.instanceCount; }
 const uint8_t* DebugInfo_InstanceTable() { return s_debug.instanceTable; }
 bool DebugInfo_Present() { return s_debug.image != nullptr; }
 
+const uint8_t* DebugInfo_Image(size_t* size)
+{
+    *size = s_debug.image != nullptr ? s_debug.size : 0;
+    return s_debug.image;
+}
+
 void DebugInfo_Free()
 {
     if (s_debug.image) MemoryManager::Free(s_debug.image);

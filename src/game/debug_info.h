@@ -29,5 +29,7 @@ const DebugInfoEntry* DebugInfo_ForCode(int32_t codeIndex);
 uint32_t DebugInfo_InstanceCount();
 const uint8_t* DebugInfo_InstanceTable();
 bool DebugInfo_Present();
+// The whole file as loaded (null and 0 when none is loaded).
+const uint8_t* DebugInfo_Image(size_t* size);
 // Frees the image and clears the tables.
 void DebugInfo_Free();

@@ -21,6 +21,7 @@
 #include "debug/debug_event_log.h"
 #include "debug/debug_handles.h"
 #include "debug/debug_packets.h"
+#include "debug/debug_pages.h"
 #include "debug/debug_stepping.h"
 #include "debug/profiler_link_seam.h"
 #include "game/frame_stats.h"
@@ -609,7 +610,14 @@ TEST_F(DebugLink, PauseResumeAndSelectedInstance)
     EXPECT_FALSE(Debug_IsPaused());
     EXPECT_FALSE(ProfilerPaused);
     g_DebugLink.selectedInstance = 100002;
-    EXPECT_EQ(Reply(Request(11, {0})), Words({kDebugMagic, 16, 11, 0}));
+    // Running: the not-asked globals, the six pool sizes, no instances.
+    Buffer_Standard counts(0, BUFFER_GROW, 1);
+    Debug_WriteDSCounts(&counts);
+    Bytes state = Words({kDebugMagic, 48, 11, 0, 0});
+    state.insert(state.end(), counts.data, counts.data + counts.position);
+    const Bytes none = Words({0});
+    state.insert(state.end(), none.begin(), none.end());
+    EXPECT_EQ(Reply(Request(11, {0})), state);
     EXPECT_EQ(Reply(Request(15)), Words({kDebugMagic, 16, 15, 100002}));
 }
 

@@ -14,31 +14,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "net/handshake_items.h"
+#include "debug/wire_words.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Words(std::initializer_list<uint32_t> words)
-{
-    Bytes out;
-    for (uint32_t w : words)
-        for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(w >> (8 * b)));
-    return out;
-}
-
-uint32_t U32(const Bytes& b, size_t at)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(b.at(at + i)) << (8 * i);
-    return v;
-}
+using debugwire::Bytes;
+using debugwire::Words;
+using debugwire::U32;
 
 std::string ReadFile(const std::string& path)
 {
@@ -74,6 +63,27 @@ Bytes Ask(int fd, const Bytes& request)
     head.insert(head.end(), rest.begin(), rest.end());
     return head;
 }
+
+// Walks a reply from a position: little-endian words and counted strings.
+struct Reader {
+    const Bytes& b;
+    size_t at;
+    uint32_t U() { const uint32_t v = U32(b, at); at += 4; return v; }
+    uint64_t U64() { const uint64_t lo = U(); return lo | (uint64_t(U()) << 32); }
+    std::string S()
+    {
+        const uint32_t n = U();
+        if (n == 0 || at + n > b.size()) return "?";
+        std::string text(reinterpret_cast<const char*>(b.data()) + at, n - 1);
+        at += n;
+        return text;
+    }
+};
+
+struct EventRow {
+    uint32_t type, subtype, code;
+    uint64_t address;
+};
 
 TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
 {
@@ -153,6 +163,112 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
     ASSERT_GE(status.size(), 20u);
     EXPECT_EQ(U32(status, 8), 1u);
     EXPECT_EQ(U32(status, 16), 77u);
+    // The symbol blob is the debug-information file written beside the game.
+    const std::string symbols = ReadFile(folder + "/data.qvdebug");
+    ASSERT_FALSE(symbols.empty());
+    Bytes blob = Words({0xBE11C0DEu, static_cast<uint32_t>(8 + symbols.size())});
+    blob.insert(blob.end(), symbols.begin(), symbols.end());
+    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 16, 21})), blob);
+    // Pages of a list and a buffer the game does not have.
+    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 32, 13, 1, 0, 5, 0})),
+              Words({0xBE11C0DEu, 32, 13, 1, 0, 5, 0, 0xFFFFFFFFu}));
+    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 28, 16, 1, 40, 0})), Words({0xBE11C0DEu, 24, 16, 1, 40, 0xFFFFFFFFu}));
+    // The running state with globals and instances asked: not paused, and no
+    // room yet while the game waits for the breakpoint list.
+    const Bytes state = Ask(fd, Words({0xBE11C0DEu, 44, 20, 11, 9}));
+    ASSERT_GE(state.size(), 48u);
+    EXPECT_EQ(U32(state, 8), 11u);
+    EXPECT_EQ(U32(state, 12), 0u);
+    EXPECT_EQ(U32(state, state.size() - 4), 0u);
+
+    // The game data: the sections in order, tags most-significant byte first.
+    const Bytes data = Ask(fd, Words({0xBE11C0DEu, 44, 16, 2}));
+    ASSERT_GE(data.size(), 24u);
+    EXPECT_EQ(U32(data, 8), 2u);
+    EXPECT_EQ(Bytes(data.begin() + 12, data.begin() + 16), Bytes({0x5F, 0x52, 0x45, 0x56}));
+    Reader r{data, 12};
+    EXPECT_EQ(r.U(), 0x5645525Fu);
+    EXPECT_EQ(r.U(), 15u);
+    EXPECT_EQ(r.U(), 0u);
+    EXPECT_EQ(r.U(), 0x434F4445u);  // CODE
+    const uint32_t codes = r.U();
+    EXPECT_GE(codes, 4u);
+    for (uint32_t i = 0; i < codes; ++i) {
+        r.U();
+        r.S();
+    }
+    EXPECT_EQ(r.U(), 0x4F424A5Fu);  // OBJ_
+    std::map<std::string, std::vector<EventRow>> objects;
+    std::map<std::string, uint32_t> objectIndex;
+    const uint32_t objectCount = r.U();
+    for (uint32_t i = 0; i < objectCount; ++i) {
+        const uint32_t index = r.U();
+        for (int w = 0; w < 5; ++w) r.U();
+        const std::string name = r.S();
+        objectIndex[name] = index;
+        std::vector<EventRow>& events = objects[name];
+        for (uint32_t type = 0; type < 15; ++type) {
+            const uint32_t n = r.U();
+            for (uint32_t k = 0; k < n && r.at < data.size(); ++k) {
+                EventRow e{type, r.U(), r.U(), 0};
+                e.address = r.U64();
+                r.S();
+                events.push_back(e);
+            }
+        }
+    }
+    ASSERT_EQ(objects.count("obj_base"), 1u);
+    ASSERT_EQ(objects["obj_base"].size(), 1u);
+    const EventRow create = objects["obj_base"][0];
+    EXPECT_EQ(create.type, 0u);
+    EXPECT_EQ(create.address, uint64_t(create.code + 1) << 32);
+    // The child inherits the create event: the same code under its own name.
+    ASSERT_EQ(objects["obj_child"].size(), 1u);
+    EXPECT_EQ(objects["obj_child"][0].code, create.code);
+    EXPECT_EQ(objects["obj_child"][0].address, create.address);
+    EXPECT_TRUE(objects["obj_plain"].empty());
+    EXPECT_EQ(r.U(), 0x53435254u);  // SCRT
+    ASSERT_EQ(r.U(), 1u);
+    const uint32_t scriptCode = r.U();
+    EXPECT_EQ(r.U64(), uint64_t(scriptCode + 1) << 32);
+    EXPECT_EQ(r.U64(), 0u);  // its own code block
+    EXPECT_NE(r.S().find("scr_a"), std::string::npos);
+    EXPECT_EQ(r.U(), 0x46554E43u);  // FUNC
+    const uint32_t functions = r.U();
+    bool named = false;
+    for (uint32_t i = 0; i < functions; ++i) named = r.S() == "show_debug_message" || named;
+    EXPECT_TRUE(named);
+    const uint32_t variables = r.U();
+    for (uint32_t i = 0; i < variables; ++i) {
+        EXPECT_GE(r.U(), 100000u);
+        r.S();
+    }
+    EXPECT_EQ(r.U(), 0x43434F44u);  // CCOD
+    ASSERT_EQ(r.U(), 2u);
+    EXPECT_EQ(r.S(), "rm_only");
+    const uint32_t roomCode = r.U();
+    ASSERT_NE(roomCode, 0xFFFFFFFFu);
+    EXPECT_EQ(r.U64(), uint64_t(roomCode + 1) << 32);
+    // The instance's creation code; the written debug file names none.
+    ASSERT_EQ(r.U(), 1u);
+    const uint32_t instanceCode = r.U();
+    EXPECT_NE(instanceCode, roomCode);
+    EXPECT_EQ(r.U64(), uint64_t(instanceCode + 1) << 32);
+    EXPECT_EQ(r.S(), "<null>");
+    EXPECT_EQ(r.U(), objectIndex["obj_plain"]);
+    // A room without a creation code: its name, the marker, no instances.
+    EXPECT_EQ(r.S(), "rm_empty");
+    EXPECT_EQ(r.U(), 0xFFFFFFFFu);
+    EXPECT_EQ(r.U(), 0u);
+    EXPECT_EQ(r.U(), 0x544D4C4Eu);  // TMLN
+    ASSERT_EQ(r.U(), 1u);
+    EXPECT_EQ(r.S(), "tl_one");
+    ASSERT_EQ(r.U(), 1u);
+    EXPECT_EQ(r.U(), 3u);
+    const uint32_t momentCode = r.U();
+    EXPECT_EQ(r.U64(), uint64_t(momentCode + 1) << 32);
+    EXPECT_EQ(r.at, data.size());
+
     const Bytes breakpoints = Words({0xBE11C0DEu, 44, 20, 9, 0});
     send(fd, breakpoints.data(), breakpoints.size(), MSG_NOSIGNAL);
 

@@ -1,0 +1,153 @@
+// The struct record the debugger asks for by handle (read command 8).
+#include "debug/debug_struct_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/gc_generations.h"
+#include "core/object_base.h"
+#include "core/object_table.h"
+#include "core/test_instance.h"
+#include "core/value.h"
+#include "data/buffer.h"
+#include "debug/debug_handles.h"
+#include "debug/debug_packets.h"
+#include "debug/debug_pages.h"
+#include "debug/debug_state_view.h"
+#include "core/global_object.h"
+#include "game/run_state.h"
+#include "vm/variable_names.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class DebugStructView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ObjectTable_Reset();
+        GC_ResetBarrierState();
+    }
+    void TearDown() override
+    {
+        DebugHandle_Clear();
+        DestroyAllRegisteredObjects();
+        QvObjectBase::PurgeFreePools();
+        ObjectTable_Reset();
+        GC_ResetBarrierState();
+    }
+
+    static QvObjectBase* NewStruct() { return QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false); }
+
+    // Asks command 8 for the handles; the reply body after the command word.
+    Bytes AskStructs(const std::vector<uint64_t>& handles)
+    {
+        Buffer_Standard request(0, BUFFER_GROW, 1);
+        for (uint32_t w : {kDebugMagic, 44u, 0u, 8u, static_cast<uint32_t>(handles.size())})
+            DebugWrite_U32(&request, w);
+        for (uint64_t h : handles) DebugWrite_U64(&request, h);
+        Buffer_Standard reply(0, BUFFER_GROW, 1);
+        ProcessDebugPacket(nullptr, &reply, request.data, request.position);
+        return Bytes(reply.data + 12, reply.data + reply.position);
+    }
+};
+
+TEST_F(DebugStructView, MembersOfTheChainByNameWithoutMethodObjects)
+{
+    QvObjectBase* proto = NewStruct();
+    proto->AddRealMember("speed", 2.5);
+    QvObjectBase* method = NewStruct();
+    method->AddRealMember("hidden", 9.0);
+    method->className = "[[Method]]";
+    QvObjectBase* o = NewStruct();
+    o->AddStringMember("title", "abc");
+    o->prototype = method;
+    method->prototype = proto;
+    RValue unset{{0.0}, 0, VALUE_UNSET};
+    o->AddValueMember("blank", &unset);
+
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    const uint64_t handle = DebugHandle_ForObject(o);
+    DebugWrite_U32(&want, 1);
+    DebugWrite_U64(&want, handle);
+    DebugWrite_U32(&want, 1);
+    DebugWrite_U32(&want, 2);
+    Debug_WriteString(&want, "title");
+    Debug_WriteValue(o->FindMember("title"), &want);
+    Debug_WriteString(&want, "speed");
+    RValue speed{{2.5}, 0, VALUE_REAL};
+    Debug_WriteValue(&speed, &want);
+    EXPECT_EQ(AskStructs({handle}), Bytes(want.data, want.data + want.position));
+
+    // Not asked: the count only.
+    Buffer_Standard quiet(0, BUFFER_GROW, 1);
+    Debug_WriteObject(&quiet, o, false);
+    EXPECT_EQ(quiet.position, 4);
+    EXPECT_EQ(quiet.data[0], 0);
+}
+
+TEST_F(DebugStructView, AHandleOfACollectedStructIsAnsweredWithZero)
+{
+    QvObjectBase* o = NewStruct();
+    const uint64_t handle = DebugHandle_ForObject(o);
+    delete o;
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U32(&want, 1);
+    DebugWrite_U64(&want, handle);
+    DebugWrite_U32(&want, 0);
+    EXPECT_EQ(AskStructs({handle}), Bytes(want.data, want.data + want.position));
+}
+
+TEST_F(DebugStructView, APrototypeLoopEnds)
+{
+    QvObjectBase* a = NewStruct();
+    QvObjectBase* b = NewStruct();
+    a->AddRealMember("x", 1.0);
+    a->prototype = b;
+    b->prototype = a;
+    Buffer_Standard out(0, BUFFER_GROW, 1);
+    Debug_WriteObject(&out, a, true);
+    EXPECT_GT(out.position, 4);
+}
+
+TEST_F(DebugStructView, TheRunningStateSendsSetGlobalsPoolSizesAndNoRoom)
+{
+    QvObjectBase* const saved = GlobalObject;
+    QvObjectBase* globals = NewStruct();
+    GlobalObject = globals;
+    *globals->GetOrAddSlot(100003) = RValue{{4.0}, 0, VALUE_REAL};
+    *globals->GetOrAddSlot(5) = RValue{{1.0}, 0, VALUE_REAL};  // not a named global
+    RValue nullObject{};
+    nullObject.obj = nullptr;
+    nullObject.kind = VALUE_OBJECT;
+    *globals->GetOrAddSlot(100006) = nullObject;
+    globals->GetOrAddSlot(100007);  // unset
+
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    for (uint32_t w : {kDebugMagic, 0u, 11u, 0u, 1u, 3u}) DebugWrite_U32(&want, w);
+    RValue four{{4.0}, 0, VALUE_REAL};
+    Debug_WriteValue(&four, &want);
+    Debug_WriteDSCounts(&want);
+    DebugWrite_U32(&want, 0);  // no room: no instances
+    const int32_t size = want.position;
+    want.Seek(BUFFER_SEEK_START, 4);
+    DebugWrite_U32(&want, static_cast<uint32_t>(size));
+    want.Seek(BUFFER_SEEK_START, size);
+
+    Buffer_Standard request(0, BUFFER_GROW, 1);
+    for (uint32_t w : {kDebugMagic, 44u, 20u, 11u, 9u}) DebugWrite_U32(&request, w);
+    Buffer_Standard reply(0, BUFFER_GROW, 1);
+    ProcessDebugPacket(nullptr, &reply, request.data, request.position);
+    EXPECT_EQ(Bytes(reply.data, reply.data + reply.position), Bytes(want.data, want.data + want.position));
+
+    // Not asked: both lists are empty.
+    Buffer_Standard quiet(0, BUFFER_GROW, 1);
+    Debug_WriteGlobalState(&quiet, 0);
+    EXPECT_EQ(quiet.position, 4 + 24 + 4);
+    GlobalObject = saved;
+}
+
+}  // namespace
