@@ -22,7 +22,7 @@
 #include "debug/debug_handles.h"
 #include "debug/debug_packets.h"
 #include "debug/debug_stepping.h"
-#include "debug/profiler_link_seam.h"
+#include "debug/profiler.h"
 #include "game/frame_stats.h"
 #include "game/game_loop_state.h"
 #include "game/main_loop.h"
@@ -434,7 +434,7 @@ TEST_F(DebugLink, TheDebuggerThreadAnswersWhileTheMainThreadWaits)
     const int fd = Connect();
     ASSERT_GE(fd, 0);
     Debug_StartThread();
-    EXPECT_TRUE(ProfilerPaused);
+    EXPECT_TRUE(Profiler_State().paused);
     const Bytes request = Request(15);
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     Bytes got;
@@ -447,7 +447,7 @@ TEST_F(DebugLink, TheDebuggerThreadAnswersWhileTheMainThreadWaits)
         got.insert(got.end(), chunk, chunk + r);
     }
     Debug_StopThread();
-    EXPECT_FALSE(ProfilerPaused);
+    EXPECT_FALSE(Profiler_State().paused);
     EXPECT_EQ(got, Words({kDebugMagic, 16, 15, 0xFFFFFFFFu}));
 }
 
@@ -493,12 +493,12 @@ TEST_F(DebugLink, TheStatusReplySendsMessagesConsoleTextAndAppliesTheFlags)
     EXPECT_EQ(g_DebugLink.consoleUsed, 0);
     Reply(Request(1, {5, 1}));
     EXPECT_EQ(FramePacingEnabled, 1);
-    EXPECT_TRUE(ProfilerRequested);
+    EXPECT_TRUE(Profiler_State().requested);
     Reply(Request(1, {5, 2}));
     EXPECT_EQ(FramePacingEnabled, 0);
     Debug_SetConnected(false);
     EXPECT_EQ(FramePacingEnabled, 1);
-    EXPECT_FALSE(ProfilerRequested);
+    EXPECT_FALSE(Profiler_State().requested);
 }
 
 TEST_F(DebugLink, BatchesAndUnknownCodes)
@@ -603,11 +603,11 @@ TEST_F(DebugLink, PauseResumeAndSelectedInstance)
 {
     EXPECT_TRUE(Reply(Request(3)).empty());
     EXPECT_TRUE(Debug_IsPaused());
-    EXPECT_TRUE(ProfilerPaused);
+    EXPECT_TRUE(Profiler_State().paused);
     EXPECT_EQ(Reply(Request(15)), Words({kDebugMagic, 16, 15, 0xFFFFFFFFu}));
     Reply(Request(4));
     EXPECT_FALSE(Debug_IsPaused());
-    EXPECT_FALSE(ProfilerPaused);
+    EXPECT_FALSE(Profiler_State().paused);
     g_DebugLink.selectedInstance = 100002;
     EXPECT_EQ(Reply(Request(11, {0})), Words({kDebugMagic, 16, 11, 0}));
     EXPECT_EQ(Reply(Request(15)), Words({kDebugMagic, 16, 15, 100002}));
