@@ -328,6 +328,8 @@ void Profiler_WriteSamples(IBuffer* reply)
 bool Profiler_DumpFile()
 {
     ProfilerState& s = s_state;
+    // The save area may not exist yet when the game has saved nothing.
+    FilePathDir(s.dumpFile.c_str());
     FILE* f = File_OpenUtf8(s.dumpFile.c_str(), "w");
     DebugConsole->Output("Dumping profile data to %s\n", s.dumpFile.c_str());
     if (f == nullptr) {

@@ -679,3 +679,37 @@ TEST_F(DebugLink, FrameRatesAreSampledForNewerDebuggersAndAveragedForOlder)
 }
 
 }  // namespace
+
+TEST_F(DebugLink, TheStatusReplyUploadsTheProfiledFramesAndTheirSamples)
+{
+    GameVersion2Flag = false;
+    Profiler_Init(nullptr, 0);
+    Reply(Request(1, {5, 1}));  // the debugger asks for profiling
+    Profiler_StartFrame();
+    ASSERT_TRUE(ProfilerOn);
+    Profiler_Begin(1, 7);
+    Profiler_End();
+    Profiler_EndFrame();
+    const Bytes status = Reply(Request(1, {5, 1}));
+    // The profiler block closes the reply: counts and totals, two records of
+    // five words, the sample flag and one frame of 3 + 2 x 3 words.
+    const size_t block = 4 + 12 + 4 + 2 * 20 + 4 + (3 + 2 * 3) * 4;
+    ASSERT_GE(status.size(), block);
+    size_t at = status.size() - block;
+    EXPECT_EQ(U32(status, at), 1u);
+    EXPECT_EQ(U32(status, at + 16), 2u);
+    at += 20;
+    EXPECT_EQ(U32(status, at), 0u);        // the root
+    EXPECT_EQ(U32(status, at + 12), 1u);   // its first child
+    at += 20;
+    EXPECT_EQ(U32(status, at), 100007u);   // code 7
+    EXPECT_EQ(U32(status, at + 4), 1u);    // one call
+    at += 20;
+    EXPECT_EQ(U32(status, at), 1u);        // samples follow
+    EXPECT_EQ(U32(status, at + 12), 2u);   // the frame's record count
+    EXPECT_EQ(U32(status, at + 28), 100007u);
+    // The upload reset the tree: the next poll has no frames.
+    const Bytes next = Reply(Request(1, {5, 1}));
+    EXPECT_EQ(U32(next, next.size() - 4), 0u);
+    Profiler_Free();
+}

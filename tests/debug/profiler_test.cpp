@@ -324,12 +324,23 @@ TEST_F(Profiler, AnIntervalDumpsOnceItHasPassed)
 
 TEST_F(Profiler, ADumpFileThatCannotBeOpenedIsReported)
 {
-    Profiler_Init((dir_ / "missing" / "profile.txt").string().c_str(), 0);
-    Profiler_SetRequested(true);
+    // A folder stands where the file should be.
+    std::filesystem::create_directories(dir_ / "profile.txt");
+    Profiler_Init((dir_ / "profile.txt").string().c_str(), 0);
     Profiler_StartFrame();
     Profiler_EndFrame();
     Profiler_FinalDump();
     EXPECT_NE(debug_.text.find("...FAILED to open file\n"), std::string::npos);
+}
+
+TEST_F(Profiler, TheDumpFilesFolderIsCreated)
+{
+    const std::filesystem::path file = dir_ / "save" / "profile.txt";
+    Profiler_Init(file.string().c_str(), 0);
+    Profiler_StartFrame();
+    Profiler_EndFrame();
+    Profiler_FinalDump();
+    EXPECT_NE(Read(file).find("Frame Count:                   1\n"), std::string::npos);
 }
 
 TEST_F(Profiler, TheRecordTableGrowsPastItsFirstCapacity)
