@@ -15,6 +15,7 @@ TEST_P(ProfiledCalls, EveryScriptCallIsClosedByItsReturn)
 {
     CScript* leaf = h.Script(3, "leaf", "push.i 1\nconv.i.v\nret.v\n");
     CCode* top = h.Code("call.i leaf, 0\npopz.v\ncall.i leaf, 0\nret.v\n");
+    Profiler_Free();  // no pause or request left by another test
     Profiler_Init(nullptr, 0);
     Profiler_SetRequested(true);
     Profiler_StartFrame();
@@ -37,6 +38,7 @@ TEST_P(ProfiledCalls, WithTheProfilerOffNothingIsRecorded)
 {
     h.Script(3, "leaf", "push.i 1\nconv.i.v\nret.v\n");
     CCode* top = h.Code("call.i leaf, 0\nret.v\n");
+    Profiler_Free();  // no pause or request left by another test
     Profiler_Init(nullptr, 0);
     Profiler_StartFrame();
     ASSERT_FALSE(ProfilerOn);
