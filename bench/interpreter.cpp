@@ -25,6 +25,7 @@
 #include "assembler.h"
 #include "core/memory_manager.h"
 #include "core/script_ref.h"
+#include "debug/profiler.h"
 #include "vm/calls.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
@@ -243,10 +244,18 @@ void Fib(benchmark::State& state)
     CCode* code = p.Code("push.v argument.arg0\ncall.i fib, 1\nret.v\n", 1);
     // fib(25): 242,785 calls; 6 instructions in leaves, 14 in the others.
     const double calls = 242785, leaves = 121393;
+    // profiled: every script call goes through the profiler's call tree.
+    const bool profiled = state.range(1) != 0;
+    if (profiled) {
+        Profiler_Init(nullptr, 0);
+        Profiler_SetRequested(true);
+        Profiler_StartFrame();
+    }
     for (auto _ : state) {
         RValue r = Run(code, 25);
         if (r.real != 75025) state.SkipWithError("wrong result");
     }
+    if (profiled) Profiler_Free();
     Report(state, leaves * 6 + (calls - leaves) * 14 + 3, calls);
     VMLoop = VMLoopKind::Threaded;
 }
@@ -354,7 +363,7 @@ void StructMethodCalls(benchmark::State& state)
 BENCHMARK(TypedLoop)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(LocalLoop)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyCalls)->ArgsProduct({{0, 1}, {0, 4}})->ArgNames({"switch", "args"})->Unit(benchmark::kMillisecond);
-BENCHMARK(Fib)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
+BENCHMARK(Fib)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"switch", "profiled"})->Unit(benchmark::kMillisecond);
 BENCHMARK(NestedArrayWrite)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(ValueCalls)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(NativeMethodCalls)->Unit(benchmark::kMillisecond);

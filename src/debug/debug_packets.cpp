@@ -21,7 +21,7 @@
 #include "debug/debug_symbols.h"
 #include "debug/debug_views_seam.h"
 #include "debug/debugger_link.h"
-#include "debug/profiler_link_seam.h"
+#include "debug/profiler.h"
 #include "core/array_ref.h"
 #include "game/builtins_room_game.h"
 #include "game/frame_stats.h"

@@ -8,7 +8,7 @@
 #include "core/timing.h"
 #include "debug/debug_handles.h"
 #include "debug/debug_stepping.h"
-#include "debug/profiler_link_seam.h"
+#include "debug/profiler.h"
 #include "game/entry.h"
 #include "game/frame_stats.h"
 #include "game/game_loop_state.h"

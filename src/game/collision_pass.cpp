@@ -14,7 +14,7 @@
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "sprite/sprite.h"
-#include "vm/profiler_seam.h"
+#include "debug/profiler.h"
 
 CollisionPairArray g_CollisionPairs;
 int32_t CollisionPassNumber = 0;

@@ -8,7 +8,7 @@
 #include "game/instance_tree.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
-#include "vm/profiler_seam.h"
+#include "debug/profiler.h"
 #include "vm/value_conversions.h"
 
 namespace {

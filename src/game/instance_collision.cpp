@@ -10,7 +10,7 @@
 #include "sprite/skeleton_instance.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
-#include "vm/profiler_seam.h"
+#include "debug/profiler.h"
 #include "vm/value_conversions.h"
 
 namespace {

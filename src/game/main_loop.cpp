@@ -8,7 +8,7 @@
 #include "core/object_base.h"
 #include "core/timing.h"
 #include "debug/debugger_link.h"
-#include "debug/profiler_link_seam.h"
+#include "debug/profiler.h"
 #include "game/async_queue.h"
 #include "game/command_line.h"
 #include "game/data_file.h"
@@ -116,7 +116,9 @@ void RunGameFrame()
         WindowSizeCountdown = 0;
     }
     Graphics_StartFrame();
+    Profiler_BeginStep();
     MainLoop_Step();
+    Profiler_EndStep();
     VirtualKey_DrawAll();
     Graphics_EndFrame(RoomChangeRequest < 0 && g_RunState.drawEventEnabled != 0);
 }
@@ -152,6 +154,7 @@ int64_t RunFrame()
     now = clock.now();
     LastFrameTime = now;
     CountFrame(now);
+    Profiler_StartFrame();
 
     MutexLock<GlobalMutex> frame(FrameMutex);
     Audio_Tick();
@@ -159,6 +162,7 @@ int64_t RunFrame()
         RunGameFrame();
         if (!CarryOutRoomChange()) return kDefaultFps;
     }
+    Profiler_EndFrame();
     Debug_Tick();
     return ResultFps();
 }
@@ -237,8 +241,8 @@ void MainLoop_Enter()
     FrameStep_SetStepClock(now);
     if (!g_GameData.debuggerDisabled) {
         const bool dump = g_CommandLine.hasProfileDump;
-        Profiler_Setup(dump ? g_CommandLine.profileDumpFile.c_str() : nullptr,
-                       dump ? g_CommandLine.profileDumpSeconds : 0);
+        Profiler_Init(dump ? g_CommandLine.profileDumpFile.c_str() : nullptr,
+                      dump ? g_CommandLine.profileDumpSeconds : 0);
     }
     if (WaitForDebugger) {
         DebuggerHold = 1;

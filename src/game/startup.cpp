@@ -29,7 +29,7 @@
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
 #include "debug/debugger_link.h"
-#include "debug/profiler_link_seam.h"
+#include "debug/profiler.h"
 #include "gfx/display.h"
 #include "gfx/camera.h"
 #include "gfx/game_window.h"
@@ -320,7 +320,7 @@ void RunShutdownSteps()
     KV_STEP(Events_FreeTable());
     KV_STEP(TimeLines_Free());
     KV_STEP(FreeGameData());
-    KV_STEP(Profiler_Shutdown());
+    KV_STEP(Profiler_Free());
     KV_STEP(Graphics_ShutdownDisplay());
     KV_STEP(MainWindow_Destroy());
     KV_STEP(EffectsManager::Shutdown());
@@ -447,7 +447,7 @@ void CloseInputAndProfiler()
 {
     try {
         KV_STEP(IO_Shutdown());
-        KV_STEP(Profiler_WriteFinalDump());
+        KV_STEP(Profiler_FinalDump());
     } catch (const QvZSLException& exception) {
         HandleUnhandledException(exception);
     }

@@ -12,7 +12,7 @@
 #include "gfx/mouse_mapping.h"
 #include "input/gestures.h"
 #include "input/io_state.h"
-#include "vm/profiler_seam.h"
+#include "debug/profiler.h"
 
 uint8_t WindowVisibleFlag = 1;
 

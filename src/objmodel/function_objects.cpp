@@ -13,7 +13,7 @@
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
-#include "vm/profiler_seam.h"
+#include "debug/profiler.h"
 #include "vm/script_table.h"
 
 QvObjectBase* g_FunctionPrototype = nullptr;

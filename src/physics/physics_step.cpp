@@ -13,7 +13,7 @@
 #include "physics/physics_object.h"
 #include "physics/physics_world.h"
 #include "room/room.h"
-#include "vm/profiler_seam.h"
+#include "debug/profiler.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "sprite/sprite.h"
 #include "vm/builtins_math.h"
-#include "vm/profiler_seam.h"
+#include "debug/profiler.h"
 
 namespace {
 

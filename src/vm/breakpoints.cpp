@@ -6,7 +6,7 @@
 #include "core/value.h"
 #include "debug/debug_stepping.h"
 #include "debug/debugger_link.h"
-#include "debug/profiler_link_seam.h"
+#include "debug/profiler.h"
 #include "game/header_flags.h"
 #include "vm/dispatch.h"
 #include "vm/interpreter.h"

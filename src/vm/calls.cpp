@@ -25,7 +25,7 @@
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
-#include "vm/profiler_seam.h"
+#include "debug/profiler.h"
 #include "vm/runtime_error.h"
 #include "vm/script_table.h"
 #include "vm/value_conversions.h"

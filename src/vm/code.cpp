@@ -9,7 +9,7 @@
 #include "core/object_base.h"
 #include "core/object_container.h"
 #include "game/debug_info.h"
-#include "vm/profiler_seam.h"
+#include "debug/profiler.h"
 #include "vm/runtime_error.h"
 #include "vm/interpreter.h"
 

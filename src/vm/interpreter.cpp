@@ -24,6 +24,7 @@
 #include "core/timing.h"
 #include "debug/debug_stepping.h"
 #include "debug/debugger_link.h"
+#include "debug/profiler.h"
 #include "game/header_flags.h"
 #include "game/run_state.h"
 #include "vm/breakpoints.h"
@@ -177,6 +178,8 @@ void VM_LoadCodeState(VMExecContext* c)
 
     if (f->tryRecords) VM_FreeTryRecords(f);
     --c->callDepth;
+    // Closes the measurement the script call opened.
+    if (ProfilerOn) Profiler_End();
     const CCode* callee = c->code;
     if (callee && (callee->flags & kCodeFlagHasStatics) && c->self)
         reinterpret_cast<QvObjectBase*>(c->self)->prototype = f->selfPrototype;

@@ -23,7 +23,7 @@
 #include "debug/debug_packets.h"
 #include "debug/debug_pages.h"
 #include "debug/debug_stepping.h"
-#include "debug/profiler_link_seam.h"
+#include "debug/profiler.h"
 #include "game/frame_stats.h"
 #include "game/game_loop_state.h"
 #include "game/main_loop.h"
@@ -435,7 +435,7 @@ TEST_F(DebugLink, TheDebuggerThreadAnswersWhileTheMainThreadWaits)
     const int fd = Connect();
     ASSERT_GE(fd, 0);
     Debug_StartThread();
-    EXPECT_TRUE(ProfilerPaused);
+    EXPECT_TRUE(Profiler_State().paused);
     const Bytes request = Request(15);
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     Bytes got;
@@ -448,7 +448,7 @@ TEST_F(DebugLink, TheDebuggerThreadAnswersWhileTheMainThreadWaits)
         got.insert(got.end(), chunk, chunk + r);
     }
     Debug_StopThread();
-    EXPECT_FALSE(ProfilerPaused);
+    EXPECT_FALSE(Profiler_State().paused);
     EXPECT_EQ(got, Words({kDebugMagic, 16, 15, 0xFFFFFFFFu}));
 }
 
@@ -494,12 +494,12 @@ TEST_F(DebugLink, TheStatusReplySendsMessagesConsoleTextAndAppliesTheFlags)
     EXPECT_EQ(g_DebugLink.consoleUsed, 0);
     Reply(Request(1, {5, 1}));
     EXPECT_EQ(FramePacingEnabled, 1);
-    EXPECT_TRUE(ProfilerRequested);
+    EXPECT_TRUE(Profiler_State().requested);
     Reply(Request(1, {5, 2}));
     EXPECT_EQ(FramePacingEnabled, 0);
     Debug_SetConnected(false);
     EXPECT_EQ(FramePacingEnabled, 1);
-    EXPECT_FALSE(ProfilerRequested);
+    EXPECT_FALSE(Profiler_State().requested);
 }
 
 TEST_F(DebugLink, BatchesAndUnknownCodes)
@@ -604,11 +604,11 @@ TEST_F(DebugLink, PauseResumeAndSelectedInstance)
 {
     EXPECT_TRUE(Reply(Request(3)).empty());
     EXPECT_TRUE(Debug_IsPaused());
-    EXPECT_TRUE(ProfilerPaused);
+    EXPECT_TRUE(Profiler_State().paused);
     EXPECT_EQ(Reply(Request(15)), Words({kDebugMagic, 16, 15, 0xFFFFFFFFu}));
     Reply(Request(4));
     EXPECT_FALSE(Debug_IsPaused());
-    EXPECT_FALSE(ProfilerPaused);
+    EXPECT_FALSE(Profiler_State().paused);
     g_DebugLink.selectedInstance = 100002;
     // Running: the not-asked globals, the six pool sizes, no instances.
     Buffer_Standard counts(0, BUFFER_GROW, 1);
@@ -687,3 +687,37 @@ TEST_F(DebugLink, FrameRatesAreSampledForNewerDebuggersAndAveragedForOlder)
 }
 
 }  // namespace
+
+TEST_F(DebugLink, TheStatusReplyUploadsTheProfiledFramesAndTheirSamples)
+{
+    GameVersion2Flag = false;
+    Profiler_Init(nullptr, 0);
+    Reply(Request(1, {5, 1}));  // the debugger asks for profiling
+    Profiler_StartFrame();
+    ASSERT_TRUE(ProfilerOn);
+    Profiler_Begin(1, 7);
+    Profiler_End();
+    Profiler_EndFrame();
+    const Bytes status = Reply(Request(1, {5, 1}));
+    // The profiler block closes the reply: counts and totals, two records of
+    // five words, the sample flag and one frame of 3 + 2 x 3 words.
+    const size_t block = 4 + 12 + 4 + 2 * 20 + 4 + (3 + 2 * 3) * 4;
+    ASSERT_GE(status.size(), block);
+    size_t at = status.size() - block;
+    EXPECT_EQ(U32(status, at), 1u);
+    EXPECT_EQ(U32(status, at + 16), 2u);
+    at += 20;
+    EXPECT_EQ(U32(status, at), 0u);        // the root
+    EXPECT_EQ(U32(status, at + 12), 1u);   // its first child
+    at += 20;
+    EXPECT_EQ(U32(status, at), 100007u);   // code 7
+    EXPECT_EQ(U32(status, at + 4), 1u);    // one call
+    at += 20;
+    EXPECT_EQ(U32(status, at), 1u);        // samples follow
+    EXPECT_EQ(U32(status, at + 12), 2u);   // the frame's record count
+    EXPECT_EQ(U32(status, at + 28), 100007u);
+    // The upload reset the tree: the next poll has no frames.
+    const Bytes next = Reply(Request(1, {5, 1}));
+    EXPECT_EQ(U32(next, next.size() - 4), 0u);
+    Profiler_Free();
+}

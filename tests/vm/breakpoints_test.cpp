@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "debug/debug_stepping.h"
-#include "debug/profiler_link_seam.h"
+#include "debug/profiler.h"
 #include "game/header_flags.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
@@ -60,7 +60,7 @@ protected:
         DebugSingleStep = false;
         DebugBreakNext = false;
         DebugStepMode = -1;
-        ProfilerPaused = false;
+        Profiler_State().paused = false;
     }
     // The bytes of assembled code (conditions are sent as bytes).
     std::vector<uint8_t> Bytes(const std::string& source)
@@ -100,7 +100,7 @@ TEST_F(BreakpointTest, EightByteOperandRunsAfterThePauseAndPcEndsPastIt)
     EXPECT_EQ(g_pause.count, 1);
     EXPECT_EQ(g_pause.pc, 0);                              // rewound to the break word
     EXPECT_NE(g_pause.wordAtPc, vm::kBreakpointWord);      // the covered word is back
-    EXPECT_TRUE(ProfilerPaused);
+    EXPECT_TRUE(Profiler_State().paused);
     EXPECT_EQ(c.pc, 12);                                   // past word and operand
     EXPECT_EQ(c.ordinal, 1);
     ASSERT_EQ(sp, top - 8);
