@@ -403,6 +403,52 @@ void F_DrawGetEnableSkeletonBlendmodes(RValue& result, CInstance*, CInstance*, i
     Graphic_SetReal(result, g_SkeletonBlendModes ? 1.0 : 0.0);
 }
 
+// The skeleton sprite of argument 0, or null (drawing nothing, no error).
+CSprite* DrawnSkeletonSprite(RValue* args)
+{
+    CSprite* sprite = Sprite_Lookup(GetArgInt32(args, 0));
+    if (sprite == nullptr || sprite->kind != SPRITE_KIND_SKELETON || sprite->skeleton == nullptr) return nullptr;
+    return sprite;
+}
+
+void F_DrawSkeleton(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
+{
+    Graphic_SetReal(result, -1);
+    CSprite* sprite = DrawnSkeletonSprite(args);
+    if (sprite == nullptr) return;
+    const int32_t index = GetArgInt32(args, 0);
+    // The caller's own skeleton state counts when it shows this sprite.
+    CInstance* instance =
+        self != nullptr && self->kindTag == OBJECT_KIND_INSTANCE && self->i_spriteindex == index ? self : nullptr;
+    CInstance* const before = Skeleton_CurrentInstance;
+    Skeleton_CurrentInstance = instance;
+    sprite->skeleton->Draw(*sprite, OptionalString(args, 1), OptionalString(args, 2), float(GetArgInt32(args, 3)),
+                           GetArgFloat(args, 4), GetArgFloat(args, 5), GetArgFloat(args, 6), GetArgFloat(args, 7),
+                           GetArgFloat(args, 8), uint32_t(GetArgInt32(args, 9)), GetArgFloat(args, 10), instance);
+    Skeleton_CurrentInstance = before;
+}
+
+void F_DrawSkeletonTime(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    Graphic_SetReal(result, -1);
+    CSprite* sprite = DrawnSkeletonSprite(args);
+    if (sprite == nullptr) return;
+    sprite->skeleton->DrawTime(*sprite, OptionalString(args, 1), OptionalString(args, 2), GetArgFloat(args, 3),
+                               GetArgFloat(args, 4), GetArgFloat(args, 5), GetArgFloat(args, 6), GetArgFloat(args, 7),
+                               GetArgFloat(args, 8), uint32_t(GetArgInt32(args, 9)), GetArgFloat(args, 10));
+}
+
+void F_DrawSkeletonCollision(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    Graphic_SetReal(result, -1);
+    CSprite* sprite = DrawnSkeletonSprite(args);
+    if (sprite == nullptr) return;
+    // The colour argument is read by position but lines use the draw colour.
+    sprite->skeleton->DrawCollision(*sprite, OptionalString(args, 1), GetArgFloat(args, 2), GetArgFloat(args, 3),
+                                    GetArgFloat(args, 4), GetArgFloat(args, 5), GetArgFloat(args, 6),
+                                    GetArgFloat(args, 7));
+}
+
 const GraphicFunctionRow kSkeletonRows[] = {
     {"skeleton_animation_set", F_SkeletonAnimationSet, 1},
     {"skeleton_animation_set_ext", F_SkeletonAnimationSetExt, 2},
@@ -442,9 +488,9 @@ const GraphicFunctionRow kSkeletonRows[] = {
     {"skeleton_bone_list", F_SkeletonBoneList, 2},
     {"skeleton_slot_list", F_SkeletonSlotList, 2},
     {"skeleton_slot_data", F_SkeletonSlotData, 2},
-    {"draw_skeleton", F_PendingSkeletonDraw, 11},
-    {"draw_skeleton_time", F_PendingSkeletonDraw, 11},
-    {"draw_skeleton_collision", F_PendingSkeletonDraw, 9},
+    {"draw_skeleton", F_DrawSkeleton, 11},
+    {"draw_skeleton_time", F_DrawSkeletonTime, 11},
+    {"draw_skeleton_collision", F_DrawSkeletonCollision, 9},
     {"draw_skeleton_instance", F_PendingSkeletonDraw, 4},
     {"draw_enable_skeleton_blendmodes", F_DrawEnableSkeletonBlendmodes, 1},
     {"draw_get_enable_skeleton_blendmodes", F_DrawGetEnableSkeletonBlendmodes, 0},
