@@ -333,6 +333,31 @@ void CSkeletonSprite::DrawCollision(CSprite& sprite, const char* animation, floa
     DrawBounds(temporary);
 }
 
+void CSkeletonSprite::DrawInstance(CSprite& sprite, const CSkeletonInstance& source, const char* animation,
+                                   const char* skin, float frame, float x, float y, float xscale, float yscale,
+                                   float angle, uint32_t colour, float alpha) const
+{
+    if (!IsValid() || source.skeleton == nullptr) return;
+    spBone_setYDown(true);
+    CSkeletonInstance copy;
+    copy.CopyFrom(source);
+    if (copy.skeleton == nullptr) return;
+    SetAnimationAndSkin(copy, animation, skin, false);
+    if (skin != nullptr) spSkeleton_setSlotsToSetupPose(copy.skeleton);
+    for (const spSlot* from : source.skeleton->slots) {
+        spSlot* to = spSkeleton_findSlot(copy.skeleton, from->data->name.c_str());
+        if (to == nullptr) continue;
+        if (from->attachment == nullptr) {
+            spSlot_setAttachment(to, nullptr);
+            continue;
+        }
+        for (spRegionAttachment* made : copy.createdAttachments)
+            if (made->name == from->attachment->name) spSlot_setAttachment(to, made);
+    }
+    copy.Pose(frame, x, y, xscale, yscale, angle, nullptr, &sprite);
+    Render(copy, colour, alpha);
+}
+
 void Skeleton_DrawInstance(CSprite& sprite, CInstance* instance, float xscale, float yscale, float angle,
                            uint32_t colour, float alpha)
 {

@@ -10,6 +10,7 @@ class CDS_List;
 class CInstance;
 class CSkeletonInstance;
 class CSprite;
+struct SkeletonPose;
 struct spAtlas;
 struct spSkeletonClipping;
 struct spSkeletonData;
@@ -67,8 +68,17 @@ public:
     void Render(CSkeletonInstance& skeleton, uint32_t colour, float alpha) const;
     // The bounds' box and polygons as lines in the current draw colour.
     void DrawBounds(const CSkeletonInstance& skeleton) const;
-    // The slots under a point: bounds tests are not built yet, so none.
-    bool FindSlotsAt(CInstance*, float, float, float, CDS_List*) const { return false; }
+    // The names of the slots whose attachment (region, bounding box or
+    // mesh) holds the point in the pose of the instance's own skeleton,
+    // last drawn first, appended to the list; false without a skeleton of
+    // this data or a list.
+    bool FindSlotsAt(CInstance* instance, const SkeletonPose& pose, float x, float y, CDS_List* list) const;
+    // A temporary copy of `source` with the animation and skin named (the
+    // first and the default for null), showing the source's made
+    // attachments where its slots show them and nothing where they are empty.
+    void DrawInstance(CSprite& sprite, const CSkeletonInstance& source, const char* animation, const char* skin,
+                      float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                      float alpha) const;
     // Whether an attachment `name` exists for the slot in any skin of the
     // data or among the instance's made attachments.
     bool FindAttachment(const CSkeletonInstance& instance, const char* slot, const char* name) const;
