@@ -160,23 +160,24 @@ void ExpectSkeletonsDroppedBy(bool (*change)(int32_t skel, int32_t gem))
     auto room = std::make_unique<CRoom>();
     SetCurrentRoom(room.get());
     auto* i = new CInstance(0.0f, 0.0f, 100001, -1, false);
-    room->AddInstance(i);
+    RoomInstances_AppendDeactivated(room.get(), i);
     i->Instance_SetSpriteIndex(skel);
     ASSERT_NE(i->skeleton, nullptr);
     // A copy keeps pointers into the same data.
     auto* copy = new CInstance(0.0f, 0.0f, 100002, -1, false);
-    room->AddInstance(copy);
+    RoomInstances_AppendDeactivated(room.get(), copy);
     copy->Instance_CopyFrom(i, false);
     ASSERT_NE(copy->skeleton, nullptr);
     EXPECT_TRUE(change(skel, gem));
     EXPECT_EQ(i->skeleton, nullptr);
     EXPECT_EQ(copy->skeleton, nullptr);
     EXPECT_EQ(i->Instance_GetSkeleton(), nullptr);  // the sprite is no skeleton now
-    room->RemoveInstanceKeepObject(i);
-    room->RemoveInstanceKeepObject(copy);
+    room->UnlinkInstance(i);
+    room->UnlinkInstance(copy);
+    SetCurrentRoom(nullptr);
+    room.reset();
     delete i;
     delete copy;
-    SetCurrentRoom(nullptr);
 }
 
 TEST_F(PackedSkeletonTest, DeletingTheSpriteDropsTheInstancesSkeletons)
