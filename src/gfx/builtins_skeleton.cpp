@@ -1,8 +1,7 @@
 // Skeleton built-ins: the calling instance's skeleton (animations, tracks,
 // mixes, skins, attachments, slots, bones and bounding polygons), the lists
-// of a skeleton sprite, and the skeleton blend-mode switch. The skeleton
-// drawing and slot-search rows are registered in their places (the order is part of
-// the function indices) and raise until skeleton drawing and collision land.
+// of a skeleton sprite, the skeleton draws, the slot search and the skeleton
+// blend-mode switch.
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -12,6 +11,7 @@
 #include "core/value.h"
 #include "data/ds_pools.h"
 #include "game/instance.h"
+#include "game/instance_access.h"
 #include "gfx/builtins_graphic.h"
 #include "gfx/draw_state.h"
 #include "sprite/skeleton_instance.h"
@@ -25,15 +25,6 @@
 #include "vm/string_values.h"
 
 namespace {
-
-const char* Running() { return RunningBuiltinName ? RunningBuiltinName : "<unknown>"; }
-
-// Drawing skeletons, their bounds and the slot search come with skeleton
-// drawing and collision.
-void F_PendingSkeletonDraw(RValue&, CInstance*, CInstance*, int32_t, RValue*)
-{
-    RaiseRuntimeError("%s() - not available: skeleton drawing and collision are not built yet", Running());
-}
 
 // The calling instance's skeleton, made on first request; null when self is
 // not an instance or its sprite is not a (valid) skeleton sprite.
@@ -403,6 +394,88 @@ void F_DrawGetEnableSkeletonBlendmodes(RValue& result, CInstance*, CInstance*, i
     Graphic_SetReal(result, g_SkeletonBlendModes ? 1.0 : 0.0);
 }
 
+// The skeleton sprite of argument 0, or null (drawing nothing, no error).
+CSprite* DrawnSkeletonSprite(RValue* args)
+{
+    CSprite* sprite = Sprite_Lookup(GetArgInt32(args, 0));
+    if (sprite == nullptr || sprite->kind != SPRITE_KIND_SKELETON || sprite->skeleton == nullptr) return nullptr;
+    return sprite;
+}
+
+void F_DrawSkeleton(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
+{
+    Graphic_SetReal(result, -1);
+    CSprite* sprite = DrawnSkeletonSprite(args);
+    if (sprite == nullptr) return;
+    const int32_t index = GetArgInt32(args, 0);
+    // The caller's own skeleton state counts when it shows this sprite.
+    CInstance* instance =
+        self != nullptr && self->kindTag == OBJECT_KIND_INSTANCE && self->i_spriteindex == index ? self : nullptr;
+    CInstance* const before = Skeleton_CurrentInstance;
+    Skeleton_CurrentInstance = instance;
+    sprite->skeleton->Draw(*sprite, OptionalString(args, 1), OptionalString(args, 2), float(GetArgInt32(args, 3)),
+                           GetArgFloat(args, 4), GetArgFloat(args, 5), GetArgFloat(args, 6), GetArgFloat(args, 7),
+                           GetArgFloat(args, 8), uint32_t(GetArgInt32(args, 9)), GetArgFloat(args, 10), instance);
+    Skeleton_CurrentInstance = before;
+}
+
+void F_DrawSkeletonTime(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    Graphic_SetReal(result, -1);
+    CSprite* sprite = DrawnSkeletonSprite(args);
+    if (sprite == nullptr) return;
+    sprite->skeleton->DrawTime(*sprite, OptionalString(args, 1), OptionalString(args, 2), GetArgFloat(args, 3),
+                               GetArgFloat(args, 4), GetArgFloat(args, 5), GetArgFloat(args, 6), GetArgFloat(args, 7),
+                               GetArgFloat(args, 8), uint32_t(GetArgInt32(args, 9)), GetArgFloat(args, 10));
+}
+
+void F_DrawSkeletonCollision(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    Graphic_SetReal(result, -1);
+    CSprite* sprite = DrawnSkeletonSprite(args);
+    if (sprite == nullptr) return;
+    // The colour argument is read by position but lines use the draw colour.
+    sprite->skeleton->DrawCollision(*sprite, OptionalString(args, 1), GetArgFloat(args, 2), GetArgFloat(args, 3),
+                                    GetArgFloat(args, 4), GetArgFloat(args, 5), GetArgFloat(args, 6),
+                                    GetArgFloat(args, 7));
+}
+
+// The instance argument is looked up by id; the complaints go to the
+// debug console and nothing is raised.
+void F_DrawSkeletonInstance(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    Graphic_SetReal(result, -1);
+    const int32_t id = GetArgInt32(args, 0);
+    CInstance* instance = id < 0 ? nullptr : FindInstanceById(id);
+    if (instance == nullptr) {
+        DebugConsole->Output("skeleton_draw_instance: could not find specified instance %d\n", id);
+        return;
+    }
+    const auto* source = static_cast<const CSkeletonInstance*>(instance->Instance_GetSkeleton());
+    if (source == nullptr) {
+        DebugConsole->Output("skeleton_draw_instance: specified instance %d does not have skeleton data\n", id);
+        return;
+    }
+    CSprite* sprite = Sprite_Lookup(instance->i_spriteindex);
+    if (sprite == nullptr || sprite->kind != SPRITE_KIND_SKELETON || sprite->skeleton == nullptr) return;
+    sprite->skeleton->DrawInstance(*sprite, *source, OptionalString(args, 1), OptionalString(args, 2),
+                                   GetArgFloat(args, 3), GetArgFloat(args, 4), GetArgFloat(args, 5),
+                                   GetArgFloat(args, 6), GetArgFloat(args, 7), GetArgFloat(args, 8),
+                                   uint32_t(GetArgInt32(args, 9)), GetArgFloat(args, 10));
+}
+
+void F_SkeletonFindSlot(RValue&, CInstance* self, CInstance*, int32_t, RValue* args)
+{
+    const float x = GetArgFloat(args, 0), y = GetArgFloat(args, 1);
+    const int32_t index = GetArgInt32(args, 2);
+    CSkeletonInstance* skeleton = SkeletonOf(self);
+    if (skeleton == nullptr) return;
+    CDS_List* list = GetDsList(index);
+    CSprite* sprite = Sprite_Lookup(self->i_spriteindex);
+    if (list == nullptr || sprite == nullptr) return;
+    sprite->FindSkeletonSlot(self, x, y, list);
+}
+
 const GraphicFunctionRow kSkeletonRows[] = {
     {"skeleton_animation_set", F_SkeletonAnimationSet, 1},
     {"skeleton_animation_set_ext", F_SkeletonAnimationSetExt, 2},
@@ -436,16 +509,16 @@ const GraphicFunctionRow kSkeletonRows[] = {
     {"skeleton_get_minmax", F_SkeletonGetMinmax, 0},
     {"skeleton_get_num_bounds", F_SkeletonGetNumBounds, 0},
     {"skeleton_get_bounds", F_SkeletonGetBounds, 1},
-    {"skeleton_find_slot", F_PendingSkeletonDraw, 3},
+    {"skeleton_find_slot", F_SkeletonFindSlot, 3},
     {"skeleton_animation_list", F_SkeletonAnimationList, 2},
     {"skeleton_skin_list", F_SkeletonSkinList, 2},
     {"skeleton_bone_list", F_SkeletonBoneList, 2},
     {"skeleton_slot_list", F_SkeletonSlotList, 2},
     {"skeleton_slot_data", F_SkeletonSlotData, 2},
-    {"draw_skeleton", F_PendingSkeletonDraw, 11},
-    {"draw_skeleton_time", F_PendingSkeletonDraw, 11},
-    {"draw_skeleton_collision", F_PendingSkeletonDraw, 9},
-    {"draw_skeleton_instance", F_PendingSkeletonDraw, 4},
+    {"draw_skeleton", F_DrawSkeleton, 11},
+    {"draw_skeleton_time", F_DrawSkeletonTime, 11},
+    {"draw_skeleton_collision", F_DrawSkeletonCollision, 9},
+    {"draw_skeleton_instance", F_DrawSkeletonInstance, 4},
     {"draw_enable_skeleton_blendmodes", F_DrawEnableSkeletonBlendmodes, 1},
     {"draw_get_enable_skeleton_blendmodes", F_DrawGetEnableSkeletonBlendmodes, 0},
 };

@@ -91,6 +91,11 @@ void F_DrawSelf(RValue&, CInstance* self, CInstance*, int32_t, RValue*)
         return;
     }
     DrawingInstance drawing(self);
+    // A skeleton sprite poses the instance's skeleton, as the default draw does.
+    if (sprite->kind == SPRITE_KIND_SKELETON) {
+        Sprite_DrawInstance(*sprite, self);
+        return;
+    }
     Sprite_DrawExt(*sprite, self->Instance_GetImageIndex(), self->i_x, self->i_y, self->i_imagescalex,
                    self->i_imagescaley, self->i_imageangle, self->i_imageblend, self->i_imagealpha);
 }

@@ -371,7 +371,37 @@ void spSkeletonBounds_update(spSkeletonBounds* bounds, spSkeleton* skeleton, boo
 // ---- clipping (the state kept for drawing clipped slots) ----------------------------
 struct spSkeletonClipping {
     spClippingAttachment* clipAttachment = nullptr;
-    std::vector<float> clippingPolygon;
+    std::vector<float> clippingPolygon;     // world x, y pairs, counter-clockwise
+    // The last clipTriangles output: x, y pairs, u, v pairs and indices.
+    std::vector<float> clippedVertices, clippedUVs;
+    std::vector<unsigned short> clippedTriangles;
+    std::vector<float> scratch, scratchOut;
 };
 spSkeletonClipping* spSkeletonClipping_create();
 void spSkeletonClipping_dispose(spSkeletonClipping* clipping);
+// Starts clipping by the attachment's polygon in the slot's pose (nothing
+// while clipping already). The polygon is treated as convex: a concave
+// outline clips by its convex hull order as given.
+void spSkeletonClipping_clipStart(spSkeletonClipping* clipping, const spSlot* slot, spClippingAttachment* clip);
+bool spSkeletonClipping_isClipping(const spSkeletonClipping* clipping);
+// Clips `triangleCount` indices of triangles over x, y `vertices` (with u, v
+// `uvs`) into the clipping's clipped lists.
+void spSkeletonClipping_clipTriangles(spSkeletonClipping* clipping, const float* vertices, int verticesLength,
+                                      const unsigned short* triangles, int triangleCount, const float* uvs);
+// Ends clipping when `slot` is the clipping attachment's end slot.
+void spSkeletonClipping_clipEnd(spSkeletonClipping* clipping, const spSlot* slot);
+// Ends clipping whatever the slot.
+void spSkeletonClipping_clipEnd2(spSkeletonClipping* clipping);
+
+// Whether a point is inside any polygon (even-odd rule); null when not, else
+// the first bounding box containing it.
+spBoundingBoxAttachment* spSkeletonBounds_containsPoint(const spSkeletonBounds* bounds, float x, float y);
+bool spPolygon_containsPoint(const spPolygon* polygon, float x, float y);
+// The first bounding box whose polygon an edge of crosses the segment.
+spBoundingBoxAttachment* spSkeletonBounds_intersectsSegment(const spSkeletonBounds* bounds, float x1, float y1,
+                                                            float x2, float y2);
+bool spPolygon_intersectsSegment(const spPolygon* polygon, float x1, float y1, float x2, float y2);
+
+// World y pointing down (screen space): set before posing for drawing.
+void spBone_setYDown(bool yDown);
+bool spBone_isYDown();

@@ -312,12 +312,14 @@ void UpdateBone(spBone* bone, float rotation)
     const float lc = std::sin(rx) * bone->scaleX, ld = std::sin(ry) * bone->scaleY;
     const spBone* p = bone->parent;
     if (!p) {
+        // Y down flips the whole skeleton vertically about its position.
+        const float sy = spBone_isYDown() ? -s->scaleY : s->scaleY;
         bone->a = la * s->scaleX;
         bone->b = lb * s->scaleX;
-        bone->c = lc * s->scaleY;
-        bone->d = ld * s->scaleY;
+        bone->c = lc * sy;
+        bone->d = ld * sy;
         bone->worldX = bone->x * s->scaleX + s->x;
-        bone->worldY = bone->y * s->scaleY + s->y;
+        bone->worldY = bone->y * sy + s->y;
         return;
     }
     bone->worldX = p->a * bone->x + p->b * bone->y + p->worldX;
@@ -447,5 +449,4 @@ void spSkeletonBounds_update(spSkeletonBounds* bounds, spSkeleton* skeleton, boo
     bounds->maxY = maxY;
 }
 
-spSkeletonClipping* spSkeletonClipping_create() { return new spSkeletonClipping(); }
-void spSkeletonClipping_dispose(spSkeletonClipping* clipping) { delete clipping; }
+

@@ -69,7 +69,11 @@ CSkeletonInstance::CSkeletonInstance(CSprite* sprite) : sprite_(sprite)
     if (sprite && sprite->skeleton && sprite->skeleton->IsValid()) Init(sprite->skeleton->data);
 }
 
-CSkeletonInstance::~CSkeletonInstance() { Delete(); }
+CSkeletonInstance::~CSkeletonInstance()
+{
+    if (deletedFlag) *deletedFlag = true;
+    Delete();
+}
 
 void CSkeletonInstance::Init(spSkeletonData* skeletonData)
 {
@@ -209,8 +213,19 @@ void CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
         posed_ = true;
         poseDirty = false;
     }
-    if (instance) PerformEventSafe(instance, instance, kOtherEvent, kAnimationUpdateEvent);
-    if (!skeleton) return;     // the update event may have changed the sprite
+    if (instance) {
+        // The event may change the instance's sprite and so delete this.
+        bool deleted = false;
+        bool* const outer = deletedFlag;
+        deletedFlag = &deleted;
+        PerformEventSafe(instance, instance, kOtherEvent, kAnimationUpdateEvent);
+        if (deleted) {
+            if (outer) *outer = true;
+            return;
+        }
+        deletedFlag = outer;
+    }
+    if (!skeleton) return;
     spSkeleton_updateWorldTransform(skeleton);
     spSkeletonBounds_update(bounds, skeleton, true);
 }

@@ -96,18 +96,25 @@ public:
     int32_t GetNumBounds();
     bool GetBounds(int32_t n, std::string* name, std::vector<float>* points);
 
-    // Collision geometry of the pose; drawing and bounds tests are not built
-    // yet, so these answer "nothing there" unless a subclass knows better.
-    virtual bool ComputeBounds(const SkeletonPose&, int32_t[4]) { return false; }
-    virtual bool ContainsPoint(const SkeletonPose&, float, float) { return false; }
-    virtual bool IntersectsRect(const SkeletonPose&, float, float, float, float) { return false; }
-    virtual bool IntersectsEllipse(const SkeletonPose&, float, float, float, float) { return false; }
-    virtual bool IntersectsSegment(const SkeletonPose&, float, float, float, float) { return false; }
-    virtual bool CollidesWith(const SkeletonPose&, CSkeletonInstance*, const SkeletonPose&) { return false; }
-    virtual bool CollidesWithSprite(const SkeletonPose&, CSprite*, const SkeletonPose&, const int32_t[4])
-    {
-        return false;
-    }
+    // Collision geometry of the pose (posed first, y down, without raising
+    // the update event). ComputeBounds: false without bounding polygons at
+    // the last update (the caller then uses the sprite's box), else the
+    // polygons' box rounded. IntersectsRect tests the diagonal, then the
+    // edges; IntersectsEllipse tests whole-pixel points of the ellipse
+    // inside the box; CollidesWith tests the other's polygon edges;
+    // CollidesWithSprite tests the other's solid mask pixels.
+    virtual bool ComputeBounds(const SkeletonPose& pose, int32_t box[4]);
+    virtual bool ContainsPoint(const SkeletonPose& pose, float x, float y);
+    virtual bool IntersectsRect(const SkeletonPose& pose, float x1, float y1, float x2, float y2);
+    virtual bool IntersectsEllipse(const SkeletonPose& pose, float x1, float y1, float x2, float y2);
+    virtual bool IntersectsSegment(const SkeletonPose& pose, float x1, float y1, float x2, float y2);
+    virtual bool CollidesWith(const SkeletonPose& pose, CSkeletonInstance* other, const SkeletonPose& otherPose);
+    virtual bool CollidesWithSprite(const SkeletonPose& pose, CSprite* sprite, const SkeletonPose& otherPose,
+                                    const int32_t otherBox[4]);
+
+    // Set to true by the destructor (code that may delete the skeleton
+    // through a game event checks it afterwards).
+    bool* deletedFlag = nullptr;
 
     // The instance whose skeleton is asked, during a bounds call.
     void* currentInstance = nullptr;

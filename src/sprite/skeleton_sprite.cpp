@@ -1,5 +1,6 @@
 #include "sprite/skeleton_sprite.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/header_flags.h"
 #include "core/memory_manager.h"
 #include "core/timing.h"
+#include "game/instance.h"
 #include "game/run_state.h"
 #include "gfx/image_png.h"
 #include "gfx/texture_table.h"
@@ -304,6 +306,63 @@ void AppendNames(CDS_List* list, const spSkeletonData* data, const std::vector<T
 }
 
 } // namespace
+
+namespace {
+
+bool Inside(const float* xy, size_t points, float x, float y)
+{
+    spPolygon polygon;
+    polygon.vertices.assign(xy, xy + points * 2);
+    return spPolygon_containsPoint(&polygon, x, y);
+}
+
+bool AttachmentHolds(const spSlot* slot, float x, float y)
+{
+    const spAttachment* a = slot->attachment;
+    if (a == nullptr) return false;
+    if (a->type == SP_ATTACHMENT_REGION) {
+        float corners[8];
+        spRegionAttachment_computeWorldVertices(static_cast<const spRegionAttachment*>(a), slot->bone, corners);
+        return Inside(corners, 4, x, y);
+    }
+    if (a->type != SP_ATTACHMENT_BOUNDING_BOX && a->type != SP_ATTACHMENT_MESH && a->type != SP_ATTACHMENT_LINKED_MESH)
+        return false;
+    const auto* v = static_cast<const spVertexAttachment*>(a);
+    std::vector<float> world(size_t(std::max(v->worldVerticesLength, 0)), 0.0f);
+    spVertexAttachment_computeWorldVertices(v, slot, world.data());
+    if (a->type == SP_ATTACHMENT_BOUNDING_BOX) return Inside(world.data(), world.size() / 2, x, y);
+    const auto* mesh = static_cast<const spMeshAttachment*>(a);
+    for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
+        float triangle[6];
+        bool fits = true;
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t i = mesh->triangles[t + k];
+            fits = fits && i * 2 + 1 < world.size();
+            if (!fits) break;
+            triangle[2 * k] = world[2 * i];
+            triangle[2 * k + 1] = world[2 * i + 1];
+        }
+        if (fits && Inside(triangle, 3, x, y)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CSkeletonSprite::FindSlotsAt(CInstance* instance, const SkeletonPose& pose, float x, float y,
+                                  CDS_List* list) const
+{
+    if (list == nullptr || instance == nullptr || !IsValid()) return false;
+    auto* skeleton = static_cast<CSkeletonInstance*>(instance->Instance_GetSkeleton());
+    if (skeleton == nullptr || skeleton->data != data) return false;
+    spBone_setYDown(true);
+    skeleton->Pose(pose.imageIndex, pose.x, pose.y, pose.xscale, pose.yscale, pose.angle, nullptr, nullptr);
+    if (skeleton->skeleton == nullptr) return false;
+    const std::vector<spSlot*>& order = skeleton->skeleton->drawOrder;
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (AttachmentHolds(*it, x, y)) AppendText(list, (*it)->data->name);
+    return true;
+}
 
 void CSkeletonSprite::ListAnimations(CDS_List* list) const { AppendNames(list, data, &spSkeletonData::animations); }
 void CSkeletonSprite::ListSkins(CDS_List* list) const { AppendNames(list, data, &spSkeletonData::skins); }

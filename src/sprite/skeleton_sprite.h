@@ -10,6 +10,7 @@ class CDS_List;
 class CInstance;
 class CSkeletonInstance;
 class CSprite;
+struct SkeletonPose;
 struct spAtlas;
 struct spSkeletonClipping;
 struct spSkeletonData;
@@ -48,11 +49,36 @@ public:
     // Frames of the first animation at the game speed (1 without one).
     int32_t FirstAnimationFrameCount() const;
     // Poses the skeleton of `Skeleton_CurrentInstance` (made on first need)
-    // for the frame; rendering it is not built yet.
+    // for the frame and draws it (and its bounds when marked); without such
+    // an instance, as Draw with no names.
     void DrawForInstance(CSprite& sprite, float frame, float x, float y, float xscale, float yscale, float angle,
                          uint32_t colour, float alpha) const;
-    // The slots under a point: bounds tests are not built yet, so none.
-    bool FindSlotsAt(CInstance*, float, float, float, CDS_List*) const { return false; }
+    // Draws the skeleton of `instance` (when it has one of this data) or a
+    // temporary one, with the animation and skin named (first animation and
+    // default skin for null names).
+    void Draw(CSprite& sprite, const char* animation, const char* skin, float frame, float x, float y, float xscale,
+              float yscale, float angle, uint32_t colour, float alpha, CInstance* instance) const;
+    // A temporary skeleton at `time` seconds (animation and skin as Draw).
+    void DrawTime(CSprite& sprite, const char* animation, const char* skin, float time, float x, float y,
+                  float xscale, float yscale, float angle, uint32_t colour, float alpha) const;
+    // The bounds of a temporary skeleton posed at the frame.
+    void DrawCollision(CSprite& sprite, const char* animation, float frame, float x, float y, float xscale,
+                       float yscale, float angle) const;
+    // A posed skeleton through the vertex batch; colour 0xBBGGRR.
+    void Render(CSkeletonInstance& skeleton, uint32_t colour, float alpha) const;
+    // The bounds' box and polygons as lines in the current draw colour.
+    void DrawBounds(const CSkeletonInstance& skeleton) const;
+    // The names of the slots whose attachment (region, bounding box or
+    // mesh) holds the point in the pose of the instance's own skeleton,
+    // last drawn first, appended to the list; false without a skeleton of
+    // this data or a list.
+    bool FindSlotsAt(CInstance* instance, const SkeletonPose& pose, float x, float y, CDS_List* list) const;
+    // A temporary copy of `source` with the animation and skin named (the
+    // first and the default for null), showing the source's made
+    // attachments where its slots show them and nothing where they are empty.
+    void DrawInstance(CSprite& sprite, const CSkeletonInstance& source, const char* animation, const char* skin,
+                      float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                      float alpha) const;
     // Whether an attachment `name` exists for the slot in any skin of the
     // data or among the instance's made attachments.
     bool FindAttachment(const CSkeletonInstance& instance, const char* slot, const char* name) const;
@@ -69,7 +95,8 @@ public:
     spSkeletonJson* json = nullptr;
     spSkeletonData* data = nullptr;
     spAtlas* atlas = nullptr;
-    spSkeletonClipping* clipper = nullptr;
+    // Made on the first clipping attachment drawn.
+    mutable spSkeletonClipping* clipper = nullptr;
     bool premultiplied = false;
 };
 

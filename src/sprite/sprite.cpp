@@ -5,6 +5,7 @@
 
 #include "core/gc_generations.h"
 #include "core/object_container.h"
+#include "game/sprite_users.h"
 #include "gfx/bitmap32.h"
 #include "sequence/sequence_asset.h"
 #include "sprite/nine_slice.h"
@@ -19,6 +20,8 @@ CSprite::~CSprite() { Clear(); }
 void CSprite::Clear()
 {
     FreeVectorData();
+    // Instances posing this data must not keep pointers into it.
+    if (skeleton != nullptr) Sprite_DropInstanceSkeletons(skeleton->data);
     delete skeleton;
     skeleton = nullptr;
     FreeOwnedEntries();

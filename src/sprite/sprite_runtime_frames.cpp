@@ -12,6 +12,7 @@
 #include "gfx/render_targets.h"
 #include "gfx/texture_table.h"
 #include "sprite/nine_slice.h"
+#include "sprite/skeleton_instance.h"
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/vector_data.h"
@@ -367,5 +368,7 @@ SpriteFrameBounds CSprite::GetFrameBounds(int32_t frame) const
 bool CSprite::FindSkeletonSlot(CInstance* instance, float x, float y, CDS_List* list) const
 {
     if (instance == nullptr || kind != SPRITE_KIND_SKELETON || list == nullptr || skeleton == nullptr) return false;
-    return skeleton->FindSlotsAt(instance, instance->Instance_GetImageIndex(), x, y, list);
+    const SkeletonPose pose{instance->Instance_GetImageIndex(), instance->i_x, instance->i_y, instance->i_imagescalex,
+                            instance->i_imagescaley, instance->i_imageangle};
+    return skeleton->FindSlotsAt(instance, pose, x, y, list);
 }

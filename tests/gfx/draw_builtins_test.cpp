@@ -90,12 +90,19 @@ TEST_F(DrawBuiltinsTest, ColourAndColorNamesShareTheirHandlers)
     }
 }
 
-TEST_F(DrawBuiltinsTest, BuiltInsWhoseHandlersComeLaterRaiseNamingThemselves)
+// A missing sprite (or instance) draws nothing and raises nothing; the slot
+// search of a caller without a skeleton does nothing.
+TEST_F(DrawBuiltinsTest, SkeletonDrawsOfAMissingSpriteDrawNothingAndRaiseNothing)
 {
-    for (const char* name : {"draw_skeleton", "draw_skeleton_time", "skeleton_find_slot"}) {
-        const std::string message = Raised(name, std::vector<RValue>(4, Real(0)));
-        EXPECT_EQ(message.rfind(std::string(name) + "() - not available: ", 0), 0u) << message;
+    for (const char* name :
+         {"draw_skeleton", "draw_skeleton_time", "draw_skeleton_collision", "draw_skeleton_instance"}) {
+        std::vector<RValue> args(11, Real(1));
+        args[0] = Real(-1);
+        EXPECT_EQ(Raised(name, args), "") << name;
+        args[0] = Real(12345);
+        EXPECT_EQ(Number(name, args), -1) << name;
     }
+    EXPECT_EQ(Raised("skeleton_find_slot", {Real(0), Real(0), Real(0)}), "");
 }
 
 TEST_F(DrawBuiltinsTest, AlphaIsStoredAsAByte)

@@ -7,6 +7,9 @@
 #include <random>
 
 #include "game/instance.h"
+#include "game/run_state.h"
+#include "room/room.h"
+#include "room/room_instances.h"
 #include "gfx/builtins_graphic.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
@@ -22,6 +25,8 @@
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite_draw.h"
 #include "sprite/sprite_support.h"
+#include "sprite/sprite_table.h"
+#include "sprite/sprite_table_ops.h"
 
 namespace {
 
@@ -143,6 +148,48 @@ TEST_F(PackedSkeletonTest, AnInstanceGetsItsSkeletonOnRequestAndLosesItWithItsSp
     i->Instance_SetSpriteIndex(skel);
     ASSERT_NE(SkeletonOf(i), nullptr);
     delete i;  // frees the skeleton instance (the leak check sees it)
+}
+
+// Instances in the room lose skeletons made from a sprite's data when that
+// data goes, and make a new one (or none) from what the sprite then holds;
+// the ASan build sees any pointer left into the freed data.
+void ExpectSkeletonsDroppedBy(bool (*change)(int32_t skel, int32_t gem))
+{
+    const int32_t skel = Sprite_Find("spr_skel"), gem = Sprite_Find("spr_gem");
+    RoomInstances_Install();
+    auto room = std::make_unique<CRoom>();
+    SetCurrentRoom(room.get());
+    auto* i = new CInstance(0.0f, 0.0f, 100001, -1, false);
+    RoomInstances_AppendDeactivated(room.get(), i);
+    i->Instance_SetSpriteIndex(skel);
+    ASSERT_NE(i->skeleton, nullptr);
+    // A copy keeps pointers into the same data.
+    auto* copy = new CInstance(0.0f, 0.0f, 100002, -1, false);
+    RoomInstances_AppendDeactivated(room.get(), copy);
+    copy->Instance_CopyFrom(i, false);
+    ASSERT_NE(copy->skeleton, nullptr);
+    EXPECT_TRUE(change(skel, gem));
+    EXPECT_EQ(i->skeleton, nullptr);
+    EXPECT_EQ(copy->skeleton, nullptr);
+    EXPECT_EQ(i->Instance_GetSkeleton(), nullptr);  // the sprite is no skeleton now
+    room->UnlinkInstance(i);
+    room->UnlinkInstance(copy);
+    SetCurrentRoom(nullptr);
+    room.reset();
+    delete i;
+    delete copy;
+}
+
+TEST_F(PackedSkeletonTest, DeletingTheSpriteDropsTheInstancesSkeletons)
+{
+    Pack(kManifest);
+    ExpectSkeletonsDroppedBy([](int32_t skel, int32_t) { return Sprite_Delete(skel); });
+}
+
+TEST_F(PackedSkeletonTest, AssigningABitmapToTheSpriteDropsTheInstancesSkeletons)
+{
+    Pack(kManifest);
+    ExpectSkeletonsDroppedBy([](int32_t skel, int32_t gem) { return Sprite_Assign(skel, gem); });
 }
 
 TEST_F(PackedSkeletonTest, TheImageIndexKeepsItsPlaceWhenTheAnimationChangesLength)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/data_file_support.h"
+#include "platform/skeleton.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "sprites_chunk_writer.h"
@@ -16,6 +17,9 @@ protected:
     void TearDown() override
     {
         Sprite_Free();
+        // Skeleton draws and collision tests turn the world y axis down;
+        // the runtime's own tests work in its y-up space.
+        spBone_setYDown(false);
         DataFileTest::TearDown();
     }
     // Pages that frames may name: index i is a 4 x 4 entry.
