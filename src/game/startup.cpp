@@ -66,6 +66,7 @@
 #include "net/socket_table.h"
 #include "net/extension_packages.h"
 #include "net/achievement_queue.h"
+#include "net/script_callbacks.h"
 #include "net/steam.h"
 #include "physics/motion_grid.h"
 #include "physics/particle_draw.h"
@@ -329,6 +330,7 @@ void RunShutdownSteps()
     KV_STEP(Buffers_Shutdown());
     KV_STEP(GC_Shutdown());
     KV_STEP(Ds_FreeAll());
+    KV_STEP(ScriptCallbackQueue_Forget());  // its queue went with the pools
     KV_STEP(GC_FullCollect());
     KV_STEP(GC_ClearGenerations());
     // Extension libraries close last, once nothing can call into them; a

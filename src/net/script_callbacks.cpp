@@ -82,3 +82,9 @@ int32_t ScriptCallbackQueue_Size()
     MutexLock<Mutex> lock(ScriptCallbackMutex());
     return s_queue == -1 ? 0 : DsQueueSize(s_queue);
 }
+
+void ScriptCallbackQueue_Forget()
+{
+    MutexLock<Mutex> lock(ScriptCallbackMutex());
+    s_queue = -1;
+}

@@ -17,3 +17,6 @@ void QueueScriptCallback(int32_t scriptIndex, int32_t argc, const RValue* args);
 void RunQueuedScriptCallbacks();
 // Values waiting (0 before the first post).
 int32_t ScriptCallbackQueue_Size();
+// Forgets the queue when the data-structure pools are emptied at game end, so
+// a restarted game's own queue that takes the same index is never read as it.
+void ScriptCallbackQueue_Forget();

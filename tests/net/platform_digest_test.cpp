@@ -16,6 +16,8 @@
 #include "net/platform_families.h"
 #include "net/platform_services.h"
 #include "net/platform_update.h"
+#include "data/ds_pools.h"
+#include "data/ds_stack_queue.h"
 #include "net/script_callbacks.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
@@ -185,6 +187,26 @@ TEST_F(PlatformDigestTest, CallbacksPostedFromAnotherThreadAreDrained)
     EXPECT_EQ(ScriptCallbackQueue_Size(), 6);
     RunQueuedScriptCallbacks();
     EXPECT_EQ(ScriptCallbackQueue_Size(), 0);
+}
+
+// A game end empties the data-structure pools; the next game's own first
+// queue takes the same index and must not be taken for the callback queue.
+TEST_F(PlatformDigestTest, AGameEndForgetsTheCallbackQueue)
+{
+    QueueScriptCallback(-1, 0, nullptr);
+    ASSERT_EQ(ScriptCallbackQueue_Size(), 2);
+    Ds_FreeAll();
+    ScriptCallbackQueue_Forget();
+    const int32_t games = DsQueueCreate();
+    DsQueueEnqueue(games, 1, 7.0, static_cast<const char*>(nullptr));
+    EXPECT_EQ(ScriptCallbackQueue_Size(), 0);
+    RunQueuedScriptCallbacks();
+    EXPECT_EQ(DsQueueSize(games), 1);  // the game's value is still there
+    QueueScriptCallback(-1, 0, nullptr);
+    EXPECT_EQ(ScriptCallbackQueue_Size(), 2);
+    EXPECT_EQ(DsQueueSize(games), 1);
+    Ds_FreeAll();
+    ScriptCallbackQueue_Forget();
 }
 
 }  // namespace
