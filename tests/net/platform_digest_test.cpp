@@ -56,6 +56,10 @@ protected:
         ReleaseHeld();
         ClearBuiltinFunctions();
         AchievementQueue_Clear();
+        // The callback queue lives in the pools: empty them and forget it, as a
+        // game end does, so no later test's queue is read as it.
+        Ds_FreeAll();
+        ScriptCallbackQueue_Forget();
     }
     std::string Text(const char* name, const char* arg)
     {
@@ -205,8 +209,6 @@ TEST_F(PlatformDigestTest, AGameEndForgetsTheCallbackQueue)
     QueueScriptCallback(-1, 0, nullptr);
     EXPECT_EQ(ScriptCallbackQueue_Size(), 2);
     EXPECT_EQ(DsQueueSize(games), 1);
-    Ds_FreeAll();
-    ScriptCallbackQueue_Forget();
 }
 
 }  // namespace
