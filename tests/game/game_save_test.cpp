@@ -14,6 +14,7 @@
 #include "game/instance_motion.h"
 #include "game/instance_save.h"
 #include "gfx/camera.h"
+#include "gfx/gpu_state.h"
 #include "support/raised_message.h"
 #include "support/recording_console.h"
 #include "room/instance_id_hash.h"
@@ -211,6 +212,10 @@ protected:
     void SetUp() override
     {
         RoomGameTest::SetUp();
+        // The display start-up leaves one GPU state level, which the game
+        // start pops and pushes again; without it the pop would warn.
+        g_GPUState.stackDepth = 0;
+        GPUState_Push();
         savedDebug_ = DebugConsole;
         DebugConsole = &debug_;
     }
@@ -218,6 +223,7 @@ protected:
     {
         GameLoad_ClearQueue();
         FreeAllBuffers();
+        g_GPUState.stackDepth = 0;
         DebugConsole = savedDebug_;
         RoomGameTest::TearDown();
     }

@@ -22,6 +22,8 @@ protected:
         saved_ = GameVersion2Flag;
         GameVersion2Flag = true;
         IO_Init();
+        std::memset(g_KeyHeld, 0, sizeof g_KeyHeld);  // whatever an earlier test held
+        std::memset(g_MouseHeld, 0, sizeof g_MouseHeld);
         ClearBuiltinFunctions();
         RegisterInteractionBuiltins();
         RegisterWin8Stubs();
