@@ -23,6 +23,7 @@ protected:
     {
         ViewPorts = ViewPortsState{};
         CameraManager_Shutdown();
+        GameWindow_Reset();  // no caption or colour from an earlier test
         g_Display = DisplayState{};
         AppSurface_ResetWords();
         Window(100, 100, 100, 100);
