@@ -1,5 +1,5 @@
-// Stand-in until physics
-// and audio are built: what room changes and game end call of them.
+// Stand-in until the debugger's stepping and the memory manager's usage report
+// are built: what room changes and game end call of them.
 #pragma once
 
 #include <cstdint>
