@@ -305,7 +305,6 @@ bool TXTR_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
 bool ProcessChunks(uint8_t* image, size_t size)
 {
     StartupConsole->Output("initialise everything!\n");
-    // Asset tables of subsystems not built yet have nothing to empty.
     s_kept = KeptTables{};
     Options_Reset();
     Audio_ClearSounds();  // the records point into the image being replaced

@@ -1,7 +1,8 @@
 // The chunk walk of the game data file: every chunk, in file order, goes to
 // the reader of the subsystem that owns its asset kind (the tag table in
-// chunk_dispatch.cpp). Readers of subsystems not built yet are stand-in rows
-// that accept their chunk and read nothing; each is replaced by its reader.
+// chunk_dispatch.cpp). Chunks read elsewhere (the pre-scan's strings and
+// variables) or carrying nothing this runtime uses have rows that accept them
+// and read nothing.
 //
 // The walk's own outcome: an unknown tag is logged and fails the load while
 // the walk goes on; a malformed chunk stops the walk with an error naming the
