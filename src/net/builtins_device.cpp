@@ -6,6 +6,7 @@
 
 #include "gfx/mouse_mapping.h"
 #include "gfx/surface.h"
+#include "input/builtins_interaction.h"
 #include "input/device_point.h"
 #include "input/io_state.h"
 #include "net/os_services.h"
@@ -20,25 +21,15 @@ using platsvc::SetReal;
 
 bool ValidDevice(int32_t device) { return device >= 0 && device < kMouseDeviceCount; }
 
-// -1: any button, 0: none, 1..5: that button, in the table of the test.
-bool CheckButton(const uint8_t (&table)[kMouseDeviceCount][kMouseButtonCount], int32_t device, int32_t button)
-{
-    if (!ValidDevice(device)) return false;
-    if (button == -1 || button == 0) {
-        bool any = false;
-        for (int32_t b = 0; b < kMouseButtonCount; ++b) any = any || table[device][b] != 0;
-        return button == -1 ? any : !any;
-    }
-    return button >= 1 && button <= kMouseButtonCount && table[device][button - 1] != 0;
-}
-
-template <const uint8_t (&Table)[kMouseDeviceCount][kMouseButtonCount]>
+// The mouse checks of the input area on one device; a device outside the
+// table answers 0 for every button code.
+template <int32_t (*Query)(int32_t, int32_t)>
 void F_DeviceCheckButton(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!NeedArgs(argc, 2)) return;
     const int32_t device = GetArgInt32(args, 0);
     const int32_t button = GetArgInt32(args, 1);
-    SetReal(result, CheckButton(Table, device, button) ? 1.0 : 0.0);
+    SetReal(result, ValidDevice(device) ? Query(button, device) : 0.0);
 }
 
 void F_DeviceMouseX(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -137,12 +128,12 @@ void F_SetGuiMaximise(RValue&, CInstance*, CInstance*, int32_t argc, RValue* arg
 }
 
 constexpr PlatformBuiltinRow kMouseRows[] = {
-    {"Pellix_MouseCheckButton", F_DeviceCheckButton<g_MouseHeld>, 2},
-    {"device_mouse_check_button", F_DeviceCheckButton<g_MouseHeld>, 2},
-    {"Pellix_MouseCheckButtonPressed", F_DeviceCheckButton<g_MousePressed>, 2},
-    {"device_mouse_check_button_pressed", F_DeviceCheckButton<g_MousePressed>, 2},
-    {"Pellix_MouseCheckButtonReleased", F_DeviceCheckButton<g_MouseReleased>, 2},
-    {"device_mouse_check_button_released", F_DeviceCheckButton<g_MouseReleased>, 2},
+    {"Pellix_MouseCheckButton", F_DeviceCheckButton<Mouse_CheckButton>, 2},
+    {"device_mouse_check_button", F_DeviceCheckButton<Mouse_CheckButton>, 2},
+    {"Pellix_MouseCheckButtonPressed", F_DeviceCheckButton<Mouse_CheckButtonPressed>, 2},
+    {"device_mouse_check_button_pressed", F_DeviceCheckButton<Mouse_CheckButtonPressed>, 2},
+    {"Pellix_MouseCheckButtonReleased", F_DeviceCheckButton<Mouse_CheckButtonReleased>, 2},
+    {"device_mouse_check_button_released", F_DeviceCheckButton<Mouse_CheckButtonReleased>, 2},
     {"Pellix_MouseX", F_DeviceMouseX, 1},
     {"device_mouse_x", F_DeviceMouseX, 1},
     {"Pellix_MouseY", F_DeviceMouseY, 1},
