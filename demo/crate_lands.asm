@@ -1,7 +1,6 @@
 ; The first touch of the floor thuds and says whether the play gave a voice.
 ;   if (landed == 0) { landed = 1; voice = audio_play_sound(snd_thud, 1, false)
-;       show_debug_message("demo: crate " + string(n) + " lands in frame " + string(global.frames)
-;           + (voice >= 0 ? " with a voice" : " without a voice")) }
+;       show_debug_message("demo: crate " + string(n) + " lands in frame " + string(global.frames) + voice_said(voice)) }
 push.v self.landed
 push.i 0
 set.i.v eq
@@ -16,17 +15,6 @@ push.i 1
 conv.i.v
 call.i audio_play_sound, 3
 pop.v.v self.voice
-push.s " with a voice"
-conv.s.v
-pop.v.v self.said
-push.v self.voice
-push.i 0
-set.i.v ge
-bt say
-push.s " without a voice"
-conv.s.v
-pop.v.v self.said
-say:
 push.s "demo: crate "
 conv.s.v
 push.v self.n
@@ -38,7 +26,8 @@ add.v.v
 push.v global.frames
 call.i string, 1
 add.v.v
-push.v self.said
+push.v self.voice
+call.i voice_said, 1
 add.v.v
 call.i show_debug_message, 1
 popz.v

@@ -20,30 +20,20 @@ push.i 1
 conv.i.v
 call.i effect_create_above, 5
 popz.v
-;   show_debug_message("demo: blip in frame " + string(global.frames) + (voice >= 0 ? " with a voice" : " without a voice"))
-push.s " with a voice"
-conv.s.v
-pop.v.v self.said
-push.v self.voice
-push.i 0
-set.i.v ge
-bt say
-push.s " without a voice"
-conv.s.v
-pop.v.v self.said
-say:
+;   show_debug_message("demo: blip in frame " + string(global.frames) + voice_said(voice))
 push.s "demo: blip in frame "
 conv.s.v
 push.v global.frames
 call.i string, 1
 add.v.v
-push.v self.said
+push.v self.voice
+call.i voice_said, 1
 add.v.v
 call.i show_debug_message, 1
 popz.v
 ;   if (global.music < 0) {
 ;       global.music = audio_play_sound(snd_music, 0, true)
-;       show_debug_message(global.music >= 0 ? "demo: music loop playing" : "demo: music loop without a voice") }
+;       show_debug_message("demo: music loop" + voice_said(global.music)) }
 push.v global.music
 push.i 0
 set.i.v lt
@@ -56,18 +46,11 @@ push.i 2
 conv.i.v
 call.i audio_play_sound, 3
 pop.v.v global.music
-push.s "demo: music loop playing"
+push.s "demo: music loop"
 conv.s.v
-pop.v.v self.said
 push.v global.music
-push.i 0
-set.i.v ge
-bt music_said
-push.s "demo: music loop without a voice"
-conv.s.v
-pop.v.v self.said
-music_said:
-push.v self.said
+call.i voice_said, 1
+add.v.v
 call.i show_debug_message, 1
 popz.v
 done:
