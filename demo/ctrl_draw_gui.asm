@@ -50,3 +50,26 @@ push.i 623
 conv.i.v
 call.i draw_circle, 4
 popz.v
+; The keys, over the ground.
+; draw_set_colour(c_white); draw_set_halign(fa_center)
+; draw_text(320, 342, "arrow keys: move   space: sound   enter: the crates' room"); draw_set_halign(fa_left)
+push.i.w 16777215
+conv.i.v
+call.i draw_set_colour, 1
+popz.v
+push.i 1
+conv.i.v
+call.i draw_set_halign, 1
+popz.v
+push.s "arrow keys: move   space: sound   enter: the crates' room"
+conv.s.v
+push.i 342
+conv.i.v
+push.i 320
+conv.i.v
+call.i draw_text, 3
+popz.v
+push.i 0
+conv.i.v
+call.i draw_set_halign, 1
+popz.v

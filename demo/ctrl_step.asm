@@ -1,13 +1,23 @@
-; Counts frames; at the screenshot frame saves what the window shows and
-; ends; otherwise starts the room again every 600 frames, before the
+; Counts frames; at the screenshot frames saves what the window shows, and
+; after the last one ends; otherwise starts the room again every 600 frames, before the
 ; scrolling tiles run out.
 ;   global.frames += 1
+;   if (global.frames == global.crates_shot) screen_save("crates.png")
 ;   if (global.frames == global.shot_frame) { screen_save("demo.png"); game_end() }
 ;   else if (global.frames mod 600 == 0) room_restart()
 push.v global.frames
 push.i 1
 add.i.v
 pop.v.v global.frames
+push.v global.frames
+push.v global.crates_shot
+set.v.v eq
+bf end_shot
+push.s "crates.png"
+conv.s.v
+call.i screen_save, 1
+popz.v
+end_shot:
 push.v global.frames
 push.v global.shot_frame
 set.v.v eq

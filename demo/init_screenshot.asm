@@ -1,3 +1,6 @@
-; The screenshot build: save the window at frame 120, then end.
-push.i 120
+; The screenshot build: save the window at frame 200, then end; a replayed
+; run (demo/playback) is in the crates' room at frame 180 and saves it too.
+push.i 200
 pop.v.i global.shot_frame
+push.i 180
+pop.v.i global.crates_shot

@@ -1,2 +1,4 @@
 push.i 0
 pop.v.i global.frames
+push.i 0
+pop.v.i global.boxes
