@@ -3,7 +3,6 @@
 // asynchronous queue as the frame's asynchronous pass hands them to a game.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <json-c/json.h>
 #include <stdlib.h>
 
@@ -29,7 +28,7 @@
 #include "support/recording_console.h"
 #include "vm/builtin_registry.h"
 #include "vm/string_values.h"
-#include "../net/fixture/store_double.h"
+#include "../net/fixture/store_double_control.h"
 
 namespace {
 
@@ -89,11 +88,7 @@ protected:
         g_SteamShutdownSleep = NoSleep;
         ClearBuiltinFunctions();
         AsyncRequests_FreeAll();
-        double_ = dlopen(KORVELT_TEST_STORE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(double_, nullptr);
-        control_ = reinterpret_cast<KvStoreDouble_Control_t>(dlsym(double_, "KvStoreDouble_Control"));
-        ASSERT_NE(control_, nullptr);
-        Control(KV_DOUBLE_RESET);
+        ASSERT_TRUE(double_.Open(KORVELT_TEST_STORE));
     }
     void TearDown() override
     {
@@ -105,28 +100,16 @@ protected:
         ClearBuiltinFunctions();
         g_GameData.steamAppId = 0;
         unsetenv("KORVELT_STORE_LIBRARY");
-        if (double_) dlclose(double_);
+        double_.Close();
     }
     int64_t Control(int32_t command, int64_t value = 0, const char* text = nullptr, int32_t id = 0)
     {
-        KvStoreDoubleCommand c{};
-        c.command = command;
-        c.value = value;
-        c.text = text;
-        c.id = id;
-        return control_(&c);
+        return double_.Control(command, value, text, id);
     }
     template <class T>
     void QueueResult(int32_t id, KvStoreCallHandle handle, const T& data, bool ioFailure = false)
     {
-        KvStoreDoubleCommand c{};
-        c.command = handle ? KV_DOUBLE_QUEUE_CALL_RESULT : KV_DOUBLE_QUEUE_CALLBACK;
-        c.id = id;
-        c.value = static_cast<int64_t>(handle);
-        c.data = const_cast<T*>(&data);
-        c.size = sizeof data;
-        c.ioFailure = ioFailure;
-        control_(&c);
+        double_.QueueResult(id, handle, data, ioFailure);
     }
     std::vector<KvStoreDoubleStatsCall> Calls(int32_t kind)
     {
@@ -139,7 +122,7 @@ protected:
             c.id = i;
             c.data = &call;
             c.size = sizeof call;
-            control_(&c);
+            double_.Send(c);
             if (call.kind == kind) out.push_back(call);
         }
         return out;
@@ -212,8 +195,7 @@ protected:
         Events();
     }
 
-    void* double_ = nullptr;
-    KvStoreDouble_Control_t control_ = nullptr;
+    StoreDoubleControl double_;
     std::vector<int32_t> buffers_;
 };
 
