@@ -3,9 +3,6 @@
 // store.
 #include "net/steam.h"
 
-void Steam_UserStats_Init() {}
-void Steam_UserStats_Shutdown() {}
-void Steam_UserStats_Update() {}
 void Steam_RemoteStorage_Init() {}
 void Steam_RemoteStorage_Shutdown() {}
 void Steam_Screenshots_Init() {}

@@ -265,6 +265,7 @@ void Steam_Shutdown()
 void Steam_ResetForTests()
 {
     if (g_bSteamInitialised) {
+        Steam_UserStats_Shutdown();
         Steam_Friends_Shutdown();
         if (g_SteamApi.Shutdown) g_SteamApi.Shutdown();
     }

@@ -175,8 +175,8 @@ TEST_F(StoreClientTest, StartsWithTheDoubleAndWritesTheApplicationId)
     EXPECT_EQ(ReadFile(AppIdPath()), "480");
     EXPECT_TRUE(Steam_IsInitialised());
     EXPECT_EQ(Call("steam_initialised", {}).real, 1.0);
-    // The overlay callback is the one registration.
-    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 1);
+    // The overlay and the three statistics notifications.
+    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 4);
     ASSERT_NE(g_SteamInterfaces, nullptr);
     EXPECT_NE(g_SteamInterfaces->video, nullptr);
 }
@@ -189,7 +189,7 @@ TEST_F(StoreClientTest, SecondInitChangesNothing)
     Steam_Init();
     EXPECT_EQ(debug.text, "Steam already initialised\n");
     EXPECT_TRUE(Steam_IsInitialised());
-    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 1);
+    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 4);
 }
 
 TEST_F(StoreClientTest, FailurePaths)
@@ -275,6 +275,7 @@ TEST_F(StoreClientTest, ShutdownWithoutTheStoreOnlyRefuses)
 TEST_F(StoreClientTest, OverlayNotificationsFollowTheLastOne)
 {
     Start(480);
+    Steam_Update();  // the statistics answer to start-up
     for (uint8_t active : {1, 0}) {
         GameOverlayActivated_t n{active};
         KvStoreDoubleCommand c{};
@@ -340,7 +341,7 @@ TEST_F(StoreClientTest, CallResultRunsOnceForTheHeldCall)
     EXPECT_TRUE(seen.ioFailure);
     EXPECT_EQ(record.base.callHandle, 0u);
     CCallResult_Set(&record, 0, &seen, OnResult);  // a zero handle registers nothing
-    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 1);
+    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 4);
 }
 
 TEST_F(StoreClientTest, BuiltinsWithoutTheStore)
@@ -401,8 +402,8 @@ TEST_F(StoreClientTest, UserApplicationAndOverlayBuiltins)
     EXPECT_EQ(Call("steam_activate_overlay_user", {Str("steamid"), Num(5)}).real, 1.0);
     EXPECT_EQ(LastCall(), "ActivateGameOverlayToUser steamid");
     // A name the library has not built yet raises, naming the built-in.
-    const std::string raised = testsupport::RaisedMessage([&] { Call("steam_stats_ready", {}); });
-    EXPECT_NE(raised.find("steam_stats_ready"), std::string::npos) << raised;
+    const std::string raised = testsupport::RaisedMessage([&] { Call("steam_ugc_send_query", {}); });
+    EXPECT_NE(raised.find("steam_ugc_send_query"), std::string::npos) << raised;
 }
 
 TEST_F(StoreClientTest, FetchingStopsAtTheFirstInterfaceNotOffered)
