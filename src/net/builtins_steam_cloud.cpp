@@ -71,7 +71,7 @@ protected:
             DebugConsole->Output("%s", "File share failed : IO Failure\n");
             return;
         }
-        const int32_t code = static_cast<const RemoteStorageFileShareResult_t*>(data)->result;
+        const int32_t code = steamsvc::ReadRecord<RemoteStorageFileShareResult_t>(data).result;
         if (code == 1)
             DebugConsole->Output("%s", "File share success\n");
         else

@@ -58,7 +58,7 @@ public:
     }
 
 protected:
-    virtual int32_t ResultCode(const void* data) const { return *static_cast<const int32_t*>(data); }
+    virtual int32_t ResultCode(const void* data) const { return steamsvc::ReadRecord<int32_t>(data); }
     virtual void Fill(int32_t, const void*) const {}
 
     void OnResult(const void* data, bool ioFailure) override
@@ -79,7 +79,8 @@ public:
     explicit CCreateItemResultHandler(int32_t id) : UGCResultHandler(id, "ugc_create_item") {}
     void Fill(int32_t map, const void* data) const override
     {
-        const auto* r = static_cast<const CreateItemResult_t*>(data);
+        const auto record = steamsvc::ReadRecord<CreateItemResult_t>(data);
+        const auto* r = &record;
         DsMapAddInt(map, "legal_agreement_required", r->userNeedsToAcceptWorkshopLegalAgreement ? 1.0 : 0.0);
         DsMapAddInt64(map, "published_file_id", static_cast<int64_t>(r->publishedFileId));
     }
@@ -90,7 +91,8 @@ public:
     explicit CSubmitItemUpdateResultHandler(int32_t id) : UGCResultHandler(id, "ugc_update_item") {}
     void Fill(int32_t map, const void* data) const override
     {
-        const auto* r = static_cast<const SubmitItemUpdateResult_t*>(data);
+        const auto record = steamsvc::ReadRecord<SubmitItemUpdateResult_t>(data);
+        const auto* r = &record;
         DsMapAddInt(map, "legal_agreement_required", r->userNeedsToAcceptWorkshopLegalAgreement ? 1.0 : 0.0);
     }
 };
@@ -100,7 +102,8 @@ public:
     CSubscribeItemResultHandler(int32_t id, const char* eventType) : UGCResultHandler(id, eventType) {}
     void Fill(int32_t map, const void* data) const override
     {
-        const auto* r = static_cast<const RemoteStorageSubscribePublishedFileResult_t*>(data);
+        const auto record = steamsvc::ReadRecord<RemoteStorageSubscribePublishedFileResult_t>(data);
+        const auto* r = &record;
         DsMapAddInt64(map, "published_file_id", static_cast<int64_t>(r->publishedFileId));
     }
 };
@@ -119,7 +122,8 @@ public:
     }
     void Fill(int32_t map, const void* data) const override
     {
-        const auto* r = static_cast<const RemoteStorageDownloadUGCResult_t*>(data);
+        const auto record = steamsvc::ReadRecord<RemoteStorageDownloadUGCResult_t>(data);
+        const auto* r = &record;
         const std::string original = steamsvc::BoundedText(r->fileName, sizeof r->fileName);
         DsMapAddString(map, "original_filename", original.c_str());
         DsMapAddString(map, "dest_filename", destination_.c_str());

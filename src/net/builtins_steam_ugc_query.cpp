@@ -4,6 +4,7 @@
 // A query handle serves one send: the answer's handling releases it. Texts
 // in the library's details are read only within their fields.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "core/console.h"
@@ -61,7 +62,9 @@ public:
 protected:
     void OnResult(const void* data, bool ioFailure) override
     {
-        const auto* r = static_cast<const SteamUGCRequestUGCDetailsResult_t*>(data);
+        // Large: kept off the stack.
+        auto r = std::make_unique<SteamUGCRequestUGCDetailsResult_t>();
+        if (!ioFailure) std::memcpy(r.get(), data, sizeof *r);
         const int32_t result = ioFailure ? 0 : r->details.result;
         DsMutexScope ds;
         const int32_t map = steamsvc::NewResultMap(asyncId(), "ugc_item_details", result);
@@ -71,16 +74,17 @@ protected:
     }
 };
 
+// Reads the results of, and releases, the query it sent: never a handle the
+// answer names, which could be another query's.
 class CQueryUGCResultHandler : public SteamPendingCall {
 public:
-    explicit CQueryUGCResultHandler(int32_t id) : SteamPendingCall(SteamCallGroup::UGC, id) {}
+    CQueryUGCResultHandler(int32_t id, uint64_t query) : SteamPendingCall(SteamCallGroup::UGC, id), query_(query) {}
 
 protected:
     void OnResult(const void* data, bool ioFailure) override
     {
-        const auto* r = static_cast<const SteamUGCQueryCompleted_t*>(data);
         SteamUGCQueryCompleted_t answer{};
-        if (!ioFailure) answer = *r;
+        if (!ioFailure) answer = steamsvc::ReadRecord<SteamUGCQueryCompleted_t>(data);
         const int32_t result = ioFailure ? 0 : answer.result;
         KvStoreUGC* ugc = UGC();
         DsMutexScope ds;
@@ -97,15 +101,18 @@ protected:
             auto details = std::make_unique<SteamUGCDetails_t>();
             for (uint32_t i = 0; i < count; ++i) {
                 *details = {};
-                if (!ugc->GetQueryUGCResult(ugc, answer.handle, i, details.get())) continue;
+                if (!ugc->GetQueryUGCResult(ugc, query_, i, details.get())) continue;
                 const int32_t item = DsMap_CreateFromPairs(0);
                 UGCDetailsMap(item, *details);
                 DsListAddReal(list, item);
             }
         }
         steamsvc::PostResultMap(map);
-        if (!ioFailure && ugc && ugc->ReleaseQueryUGCRequest) ugc->ReleaseQueryUGCRequest(ugc, answer.handle);
+        if (ugc && ugc->ReleaseQueryUGCRequest) ugc->ReleaseQueryUGCRequest(ugc, query_);
     }
+
+private:
+    uint64_t query_;
 };
 
 uint64_t UserAccountId()
@@ -223,7 +230,7 @@ void F_SteamUGCSendQuery(RValue& result, CInstance*, CInstance*, int32_t argc, R
     const uint64_t query = static_cast<uint64_t>(GetArgInt64(args, 0));
     const int32_t id = AsyncRequest_NextId();
     KvStoreUGC* ugc = UGCWith(&KvStoreUGC::SendQueryUGCRequest);
-    SteamPendingCall::Start(new CQueryUGCResultHandler(id), ugc ? ugc->SendQueryUGCRequest(ugc, query) : 0);
+    SteamPendingCall::Start(new CQueryUGCResultHandler(id, query), ugc ? ugc->SendQueryUGCRequest(ugc, query) : 0);
     SetReal(result, id);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/builtin_handler.h"
@@ -16,6 +17,15 @@
 namespace steamsvc {
 
 void SetInt64(RValue& result, int64_t value);
+// A copy of a record the library handed over: its pointer need not be
+// aligned for the type.
+template <typename T>
+T ReadRecord(const void* data)
+{
+    T record;
+    std::memcpy(&record, data, sizeof record);
+    return record;
+}
 // A text from the library: copied up to its first zero byte within size.
 std::string BoundedText(const char* text, size_t size);
 // The local file for an upload: the save-area copy first, then the game's.

@@ -38,16 +38,20 @@ void PostItemEvent(const char* eventType, uint64_t publishedFileId)
 
 void OnSubscribed(void*, void* data)
 {
-    const auto* n = static_cast<const RemoteStoragePublishedFileSubscribed_t*>(data);
-    if (n == nullptr || n->appId != steamsvc::OwnAppId()) return;
+    if (data == nullptr) return;
+    const auto record = steamsvc::ReadRecord<RemoteStoragePublishedFileSubscribed_t>(data);
+    const auto* n = &record;
+    if (n->appId != steamsvc::OwnAppId()) return;
     DebugConsole->Output("Steam UGC - an item was subscribed (%" PRId64 ")\n", static_cast<int64_t>(n->publishedFileId));
     PostItemEvent("ugc_item_subscribed", n->publishedFileId);
 }
 
 void OnUnsubscribed(void*, void* data)
 {
-    const auto* n = static_cast<const RemoteStoragePublishedFileUnsubscribed_t*>(data);
-    if (n == nullptr || n->appId != steamsvc::OwnAppId()) return;
+    if (data == nullptr) return;
+    const auto record = steamsvc::ReadRecord<RemoteStoragePublishedFileUnsubscribed_t>(data);
+    const auto* n = &record;
+    if (n->appId != steamsvc::OwnAppId()) return;
     DebugConsole->Output("Steam UGC - an item was unsubscribed (%" PRId64 ")\n",
                          static_cast<int64_t>(n->publishedFileId));
     PostItemEvent("ugc_item_unsubscribed", n->publishedFileId);
@@ -55,8 +59,10 @@ void OnUnsubscribed(void*, void* data)
 
 void OnInstalled(void*, void* data)
 {
-    const auto* n = static_cast<const ItemInstalled_t*>(data);
-    if (n == nullptr || n->appId != steamsvc::OwnAppId()) return;
+    if (data == nullptr) return;
+    const auto record = steamsvc::ReadRecord<ItemInstalled_t>(data);
+    const auto* n = &record;
+    if (n->appId != steamsvc::OwnAppId()) return;
     DebugConsole->Output("SteamUGC - an item was installed (%" PRIx64 ")\n", n->publishedFileId);
     UGC_WhitelistItem(n->publishedFileId);
     PostItemEvent("ugc_item_installed", n->publishedFileId);

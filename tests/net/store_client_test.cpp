@@ -31,6 +31,7 @@
 #include "vm/builtin_registry.h"
 #include "vm/string_values.h"
 #include "../net/fixture/store_double.h"
+#include "../net/store_test_maps.h"
 
 namespace {
 
@@ -48,32 +49,9 @@ const char* StringValueText(const RValue& v)
     return v.Kind() == VALUE_STRING && v.str != nullptr ? v.str->text : "(not a string)";
 }
 
-const DsMapEntry* MapEntry(int32_t map, const char* key)
-{
-    CDS_Map* m = DsMap_Get(map);
-    if (m == nullptr) return nullptr;
-    RValue k{};
-    k.kind = VALUE_UNDEFINED;
-    CreateStringValue(&k, key);
-    const DsMapEntry* e = m->Find(k);
-    ReleaseValue(&k);
-    return e;
-}
-double MapReal(int32_t map, const char* key)
-{
-    const DsMapEntry* e = MapEntry(map, key);
-    return e != nullptr && e->value.Kind() == VALUE_REAL ? e->value.real : -999;
-}
-std::string MapText(int32_t map, const char* key)
-{
-    const DsMapEntry* e = MapEntry(map, key);
-    return e != nullptr ? StringValueText(e->value) : "(missing)";
-}
-int64_t MapInt64(int32_t map, const char* key)
-{
-    const DsMapEntry* e = MapEntry(map, key);
-    return e != nullptr && e->value.Kind() == VALUE_INT64 ? e->value.i64 : -999;
-}
+using storetest::MapInt64;
+using storetest::MapReal;
+using storetest::MapText;
 
 std::vector<int64_t> g_Sleeps;
 void RecordSleep(int64_t microseconds, bool) { g_Sleeps.push_back(microseconds); }

@@ -28,6 +28,7 @@
 #include "support/builtin_call_support.h"
 #include "support/recording_console.h"
 #include "support/temp_game_folders.h"
+#include "../net/store_test_maps.h"
 #include "vm/array_values.h"
 #include "vm/builtin_registry.h"
 #include "vm/string_values.h"
@@ -39,32 +40,11 @@ namespace {
 using testsupport::ConsoleCapture;
 using testsupport::RecordingConsole;
 
-const DsMapEntry* MapEntry(int32_t map, const char* key)
-{
-    CDS_Map* m = DsMap_Get(map);
-    if (m == nullptr) return nullptr;
-    RValue k{};
-    k.kind = VALUE_UNDEFINED;
-    CreateStringValue(&k, key);
-    const DsMapEntry* e = m->Find(k);
-    ReleaseValue(&k);
-    return e;
-}
-double MapReal(int32_t map, const char* key)
-{
-    const DsMapEntry* e = MapEntry(map, key);
-    return e != nullptr && e->value.Kind() == VALUE_REAL ? e->value.real : -999;
-}
-std::string MapText(int32_t map, const char* key)
-{
-    const DsMapEntry* e = MapEntry(map, key);
-    return e != nullptr && e->value.Kind() == VALUE_STRING && e->value.str ? e->value.str->text : "(missing)";
-}
-int64_t MapInt64(int32_t map, const char* key)
-{
-    const DsMapEntry* e = MapEntry(map, key);
-    return e != nullptr && e->value.Kind() == VALUE_INT64 ? e->value.i64 : -999;
-}
+using storetest::MapEntry;
+using storetest::MapInt64;
+using storetest::MapReal;
+using storetest::MapText;
+
 const char* Text(const RValue& v) { return v.Kind() == VALUE_STRING && v.str ? v.str->text : "(not a string)"; }
 
 class StoreCloudTest : public HeldBuiltinCallTest {
@@ -643,6 +623,20 @@ TEST_F(StoreCloudTest, QueriesAnswerWithTheirReadableResultsInOrder)
               }()),
               std::string::npos)
         << log;
+    // An I/O failure: result 0, no results, and the sent query still released.
+    Set(KV_CLOUD_ASYNC_IO_FAILURE, 1);
+    AsyncRequests_FreeAll();
+    const RValue failing = Call("steam_ugc_create_query_all", {Num(0), Num(0), Num(1)});
+    Call("steam_ugc_send_query", {failing});
+    Log();
+    Frame();
+    const std::vector<int32_t> failed = Events();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(MapReal(failed[0], "result"), 0.0);
+    EXPECT_EQ(MapEntry(failed[0], "results_list"), nullptr);
+    char release[64];
+    std::snprintf(release, sizeof release, "ReleaseQueryUGCRequest %llx\n", static_cast<unsigned long long>(failing.i64));
+    EXPECT_EQ(Log(), release);
 }
 
 TEST_F(StoreCloudTest, ItemDetailsCarryTheDetailsKeysOnlyOnSuccess)
