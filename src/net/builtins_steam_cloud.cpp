@@ -43,7 +43,8 @@ bool CloudWrite(const char* name, const void* bytes, int32_t count)
 }
 
 // Answers from a yes/no method taking the name.
-void NameQuery(RValue& result, int32_t argc, RValue* args, bool (*KvStoreRemoteStorage::*method)(KvStoreRemoteStorage*, const char*))
+void NameQuery(RValue& result, int32_t argc, RValue* args,
+               bool (*KvStoreRemoteStorage::*method)(KvStoreRemoteStorage*, const char*))
 {
     if (!platsvc::NeedArgs(argc, 1)) return;
     const char* name = GetArgString(args, 0);

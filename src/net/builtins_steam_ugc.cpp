@@ -81,7 +81,7 @@ public:
     {
         const auto record = steamsvc::ReadRecord<CreateItemResult_t>(data);
         const auto* r = &record;
-        DsMapAddInt(map, "legal_agreement_required", r->userNeedsToAcceptWorkshopLegalAgreement ? 1.0 : 0.0);
+        DsMapAddInt(map, "legal_agreement_required", steamsvc::FlagByte(r->userNeedsToAcceptWorkshopLegalAgreement));
         DsMapAddInt64(map, "published_file_id", static_cast<int64_t>(r->publishedFileId));
     }
 };
@@ -93,7 +93,7 @@ public:
     {
         const auto record = steamsvc::ReadRecord<SubmitItemUpdateResult_t>(data);
         const auto* r = &record;
-        DsMapAddInt(map, "legal_agreement_required", r->userNeedsToAcceptWorkshopLegalAgreement ? 1.0 : 0.0);
+        DsMapAddInt(map, "legal_agreement_required", steamsvc::FlagByte(r->userNeedsToAcceptWorkshopLegalAgreement));
     }
 };
 

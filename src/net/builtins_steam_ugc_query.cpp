@@ -30,9 +30,9 @@ void UGCDetailsMap(int32_t map, const SteamUGCDetails_t& d)
     DsMapAddInt(map, "time_updated", d.timeUpdated);
     DsMapAddInt(map, "time_added_to_user_list", d.timeAddedToUserList);
     DsMapAddInt(map, "visibility", d.visibility);
-    DsMapAddInt(map, "banned", d.banned ? 1.0 : 0.0);
-    DsMapAddInt(map, "accepted_for_use", d.acceptedForUse ? 1.0 : 0.0);
-    DsMapAddInt(map, "tags_truncated", d.tagsTruncated ? 1.0 : 0.0);
+    DsMapAddInt(map, "banned", steamsvc::FlagByte(d.banned));
+    DsMapAddInt(map, "accepted_for_use", steamsvc::FlagByte(d.acceptedForUse));
+    DsMapAddInt(map, "tags_truncated", steamsvc::FlagByte(d.tagsTruncated));
     DsMapAddString(map, "tags", BoundedText(d.tags, sizeof d.tags).c_str());
     DsMapAddInt64(map, "handle_file", static_cast<int64_t>(d.file));
     DsMapAddInt64(map, "handle_preview_file", static_cast<int64_t>(d.previewFile));
@@ -68,7 +68,7 @@ protected:
         const int32_t result = ioFailure ? 0 : r->details.result;
         DsMutexScope ds;
         const int32_t map = steamsvc::NewResultMap(asyncId(), "ugc_item_details", result);
-        DsMapAddInt(map, "cached_data", !ioFailure && r->cachedData ? 1.0 : 0.0);
+        DsMapAddInt(map, "cached_data", ioFailure ? 0.0 : steamsvc::FlagByte(r->cachedData));
         if (result == 1) UGCDetailsMap(map, r->details);
         steamsvc::PostResultMap(map);
     }
@@ -92,7 +92,7 @@ protected:
         DsMapAddInt(map, "num_results", answer.numResultsReturned);
         DsMapAddInt(map, "total_matching", answer.totalMatchingResults);
         DsMapAddInt64(map, "ugc_query_handle", static_cast<int64_t>(answer.handle));
-        DsMapAddInt(map, "cached_data", answer.cachedData ? 1.0 : 0.0);
+        DsMapAddInt(map, "cached_data", steamsvc::FlagByte(answer.cachedData));
         if (result == 1 && answer.numResultsReturned > 0 && ugc && ugc->GetQueryUGCResult) {
             const int32_t list = DsListCreate();
             DsMapAddList(map, "results_list", list);
@@ -242,6 +242,7 @@ void F_SteamUGCRequestItemDetails(RValue& result, CInstance*, CInstance*, int32_
     const uint32_t maxAge = static_cast<uint32_t>(GetArgInt32(args, 1));
     const int32_t id = AsyncRequest_NextId();
     KvStoreUGC* ugc = UGCWith(&KvStoreUGC::RequestUGCDetails);
-    SteamPendingCall::Start(new CRequestUGCDetailsResultHandler(id), ugc ? ugc->RequestUGCDetails(ugc, item, maxAge) : 0);
+    SteamPendingCall::Start(new CRequestUGCDetailsResultHandler(id),
+                            ugc ? ugc->RequestUGCDetails(ugc, item, maxAge) : 0);
     SetReal(result, id);
 }

@@ -17,6 +17,14 @@
 namespace steamsvc {
 
 void SetInt64(RValue& result, int64_t value);
+// A flag of a library record as 1 or 0, read as its byte: the library may
+// leave any value there, and only 0 and 1 are valid for a bool.
+inline double FlagByte(const bool& flag)
+{
+    uint8_t byte;
+    std::memcpy(&byte, &flag, 1);
+    return byte != 0 ? 1.0 : 0.0;
+}
 // A copy of a record the library handed over: its pointer need not be
 // aligned for the type.
 template <typename T>

@@ -42,7 +42,8 @@ void OnSubscribed(void*, void* data)
     const auto record = steamsvc::ReadRecord<RemoteStoragePublishedFileSubscribed_t>(data);
     const auto* n = &record;
     if (n->appId != steamsvc::OwnAppId()) return;
-    DebugConsole->Output("Steam UGC - an item was subscribed (%" PRId64 ")\n", static_cast<int64_t>(n->publishedFileId));
+    DebugConsole->Output("Steam UGC - an item was subscribed (%" PRId64 ")\n",
+                         static_cast<int64_t>(n->publishedFileId));
     PostItemEvent("ugc_item_subscribed", n->publishedFileId);
 }
 
