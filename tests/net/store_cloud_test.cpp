@@ -497,6 +497,11 @@ TEST_F(StoreCloudTest, InstallUpdateAndProgressMaps)
     Start();
     const std::string folder = folders_.outside + "/inst";
     SetItem(11, KV_STORE_ITEM_INSTALLED | KV_STORE_ITEM_NEEDS_UPDATE | KV_STORE_ITEM_DOWNLOAD_PENDING, folder);
+    // Without a map the folder is still whitelisted.
+    RValue r;
+    EXPECT_EQ(Lines("steam_ugc_get_item_install_info", {Num(11), Num(-1)}, &r),
+              "Adding Workshop Item to whitelist: " + folder + "\n");
+    EXPECT_EQ(r.real, 1.0);
     const int32_t map = DsMap_Create();
     DsMapAddString(map, "stale", "x");
     EXPECT_EQ(Call("steam_ugc_get_item_install_info", {Num(11), Num(map)}).real, 1.0);
@@ -635,7 +640,8 @@ TEST_F(StoreCloudTest, QueriesAnswerWithTheirReadableResultsInOrder)
     EXPECT_EQ(MapReal(failed[0], "result"), 0.0);
     EXPECT_EQ(MapEntry(failed[0], "results_list"), nullptr);
     char release[64];
-    std::snprintf(release, sizeof release, "ReleaseQueryUGCRequest %llx\n", static_cast<unsigned long long>(failing.i64));
+    std::snprintf(release, sizeof release, "ReleaseQueryUGCRequest %llx\n",
+                  static_cast<unsigned long long>(failing.i64));
     EXPECT_EQ(Log(), release);
 }
 
