@@ -72,7 +72,8 @@ void Steam_Friends_Shutdown();
 uint8_t Steam_OverlayActive();
 
 // Component hooks of the statistics, cloud-file, screenshot and workshop
-// services; nothing to start or stop until those services are built.
+// services. The screenshot hook takes over the store's screenshot key; the
+// cloud-file and workshop shutdowns cancel the calls still waiting.
 void Steam_UserStats_Init();
 void Steam_UserStats_Shutdown();
 void Steam_RemoteStorage_Init();

@@ -214,7 +214,9 @@ TEST_F(SteamUserStatsTest, WithoutTheStoreEveryRowAnswersMinusOne)
 TEST_F(SteamUserStatsTest, StartupRegistersAndRequestsAndShutdownUnregisters)
 {
     Start();
-    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 4);  // overlay and the three statistics notifications
+    // The overlay, the three statistics notifications, the screenshot key and
+    // the three workshop notifications.
+    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 8);
     EXPECT_EQ(Calls(KV_DOUBLE_CALL_REQUEST_STATS).size(), 1u);
     EXPECT_EQ(Call("steam_stats_ready", {}).real, 0.0);
     EXPECT_EQ(Frame(), "Received stats and achievements from Steam\n");
@@ -538,7 +540,7 @@ TEST_F(SteamUserStatsTest, FindResultForANameWhoseSlotWent)
     QueueResult(KV_STORE_LEADERBOARD_FIND_RESULT, create, LeaderboardFindResult_t{0x77, 1});
     EXPECT_EQ(Frame(), "ERROR: failed to find entry for leaderboard: x\n");
     EXPECT_EQ(Leaderboard_SlotCount(), 0);
-    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 4);
+    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 8);
 }
 
 TEST_F(SteamUserStatsTest, DownloadOfAMissingBoardEndsWithStatusMinusOne)

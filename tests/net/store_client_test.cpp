@@ -31,6 +31,7 @@
 #include "vm/builtin_registry.h"
 #include "vm/string_values.h"
 #include "../net/fixture/store_double.h"
+#include "../net/store_test_maps.h"
 
 namespace {
 
@@ -48,32 +49,9 @@ const char* StringValueText(const RValue& v)
     return v.Kind() == VALUE_STRING && v.str != nullptr ? v.str->text : "(not a string)";
 }
 
-const DsMapEntry* MapEntry(int32_t map, const char* key)
-{
-    CDS_Map* m = DsMap_Get(map);
-    if (m == nullptr) return nullptr;
-    RValue k{};
-    k.kind = VALUE_UNDEFINED;
-    CreateStringValue(&k, key);
-    const DsMapEntry* e = m->Find(k);
-    ReleaseValue(&k);
-    return e;
-}
-double MapReal(int32_t map, const char* key)
-{
-    const DsMapEntry* e = MapEntry(map, key);
-    return e != nullptr && e->value.Kind() == VALUE_REAL ? e->value.real : -999;
-}
-std::string MapText(int32_t map, const char* key)
-{
-    const DsMapEntry* e = MapEntry(map, key);
-    return e != nullptr ? StringValueText(e->value) : "(missing)";
-}
-int64_t MapInt64(int32_t map, const char* key)
-{
-    const DsMapEntry* e = MapEntry(map, key);
-    return e != nullptr && e->value.Kind() == VALUE_INT64 ? e->value.i64 : -999;
-}
+using storetest::MapInt64;
+using storetest::MapReal;
+using storetest::MapText;
 
 std::vector<int64_t> g_Sleeps;
 void RecordSleep(int64_t microseconds, bool) { g_Sleeps.push_back(microseconds); }
@@ -147,18 +125,29 @@ protected:
     KvStoreDouble_Control_t control_ = nullptr;
 };
 
-const char* const kStartedLines =
-    "Steam_Init\n"
-    "Steam - SteamAPI_InitSafe\n"
-    "Steam - SteamClient()->SetWarningMessageHook()\n"
-    "Steam - Steam_UserStats_Init()\n"
-    "Steam - Steam_RemoteStorage_Init()\n"
-    "Steam - Steam_Screenshots_Init()\n"
-    "Steam - Steam_Friends_Init()\n"
-    "Steam - Steam_UGC_Init()\n"
-    "g_bSteamInitialised being set to true"
-    "Steam_Init\n"
-    "LoadSteamLib and _steamInit both ok\n";
+// The workshop component's start-up lines sit between the hook lines.
+const char* const kWorkshopLines = "Logged in steam user id 76561197960287930\nFound 0 subscribed items\n";
+std::string StartedLines(const char* workshopLines = kWorkshopLines)
+{
+    return std::string(
+               "Steam_Init\n"
+               "Steam - SteamAPI_InitSafe\n"
+               "Steam - SteamClient()->SetWarningMessageHook()\n"
+               "Steam - Steam_UserStats_Init()\n"
+               "Steam - Steam_RemoteStorage_Init()\n"
+               "Steam - Steam_Screenshots_Init()\n"
+               "Steam - Steam_Friends_Init()\n"
+               "Steam - Steam_UGC_Init()\n") +
+           workshopLines +
+           "g_bSteamInitialised being set to true"
+           "Steam_Init\n"
+           "LoadSteamLib and _steamInit both ok\n";
+}
+const std::string kStartedLines = StartedLines();
+// The notification registrations after start-up: the overlay, the three
+// statistics notifications, the screenshot key and the three workshop
+// notifications.
+constexpr int64_t kStartedRegistrations = 8;
 
 TEST_F(StoreClientTest, ApplicationIdZeroPrintsNothingAndWritesNoFile)
 {
@@ -175,8 +164,7 @@ TEST_F(StoreClientTest, StartsWithTheDoubleAndWritesTheApplicationId)
     EXPECT_EQ(ReadFile(AppIdPath()), "480");
     EXPECT_TRUE(Steam_IsInitialised());
     EXPECT_EQ(Call("steam_initialised", {}).real, 1.0);
-    // The overlay and the three statistics notifications.
-    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 4);
+    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), kStartedRegistrations);
     ASSERT_NE(g_SteamInterfaces, nullptr);
     EXPECT_NE(g_SteamInterfaces->video, nullptr);
 }
@@ -189,7 +177,7 @@ TEST_F(StoreClientTest, SecondInitChangesNothing)
     Steam_Init();
     EXPECT_EQ(debug.text, "Steam already initialised\n");
     EXPECT_TRUE(Steam_IsInitialised());
-    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 4);
+    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), kStartedRegistrations);
 }
 
 TEST_F(StoreClientTest, FailurePaths)
@@ -341,7 +329,7 @@ TEST_F(StoreClientTest, CallResultRunsOnceForTheHeldCall)
     EXPECT_TRUE(seen.ioFailure);
     EXPECT_EQ(record.base.callHandle, 0u);
     CCallResult_Set(&record, 0, &seen, OnResult);  // a zero handle registers nothing
-    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 4);
+    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), kStartedRegistrations);
 }
 
 TEST_F(StoreClientTest, BuiltinsWithoutTheStore)
@@ -409,7 +397,8 @@ TEST_F(StoreClientTest, UserApplicationAndOverlayBuiltins)
 TEST_F(StoreClientTest, FetchingStopsAtTheFirstInterfaceNotOffered)
 {
     Control(KV_DOUBLE_SET_INTERFACE_COUNT, 2);  // user and friends only
-    EXPECT_EQ(Start(480), "steamfile:" + AppIdPath() + "\n" + kStartedLines);
+    EXPECT_EQ(Start(480), "steamfile:" + AppIdPath() + "\n" +
+                              StartedLines("Logged in steam user id 76561197960287930\nSteamUGC is NULL, stopping init\n"));
     ASSERT_NE(g_SteamInterfaces, nullptr);
     EXPECT_NE(g_SteamInterfaces->friends, nullptr);
     EXPECT_EQ(g_SteamInterfaces->utils, nullptr);
