@@ -4,7 +4,6 @@
 // the user, application and overlay built-ins.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -31,6 +30,7 @@
 #include "vm/builtin_registry.h"
 #include "vm/string_values.h"
 #include "../net/fixture/store_double.h"
+#include "../net/fixture/store_double_control.h"
 #include "../net/store_test_maps.h"
 
 namespace {
@@ -69,11 +69,7 @@ protected:
         unsetenv("KORVELT_STORE_LIBRARY");
         // The test's own handle keeps the double loaded across start-ups,
         // and reaches its control entry.
-        double_ = dlopen(KORVELT_TEST_STORE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(double_, nullptr);
-        control_ = reinterpret_cast<KvStoreDouble_Control_t>(dlsym(double_, "KvStoreDouble_Control"));
-        ASSERT_NE(control_, nullptr);
-        Control(KV_DOUBLE_RESET);
+        ASSERT_TRUE(double_.Open(KORVELT_TEST_STORE));
     }
     void TearDown() override
     {
@@ -84,16 +80,11 @@ protected:
         g_GameData.steamAppId = 0;
         unsetenv("KORVELT_STORE_LIBRARY");
         std::filesystem::remove(AppIdPath());
-        if (double_) dlclose(double_);
+        double_.Close();
     }
     int64_t Control(int32_t command, int64_t value = 0, const char* text = nullptr, int32_t id = 0)
     {
-        KvStoreDoubleCommand c{};
-        c.command = command;
-        c.value = value;
-        c.text = text;
-        c.id = id;
-        return control_(&c);
+        return double_.Control(command, value, text, id);
     }
     std::string LastCall()
     {
@@ -102,7 +93,7 @@ protected:
         c.command = KV_DOUBLE_LAST_CALL;
         c.data = text;
         c.size = sizeof text;
-        control_(&c);
+        double_.Send(c);
         return text;
     }
     // Starts the store as the header pre-scan would; the start-up lines.
@@ -121,8 +112,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    void* double_ = nullptr;
-    KvStoreDouble_Control_t control_ = nullptr;
+    StoreDoubleControl double_;
 };
 
 // The workshop component's start-up lines sit between the hook lines.
@@ -271,7 +261,7 @@ TEST_F(StoreClientTest, OverlayNotificationsFollowTheLastOne)
         c.id = KV_STORE_GAME_OVERLAY_ACTIVATED;
         c.data = &n;
         c.size = sizeof n;
-        control_(&c);
+        double_.Send(c);
     }
     RecordingConsole debug;
     ConsoleCapture capture(DebugConsole, debug);
@@ -321,7 +311,7 @@ TEST_F(StoreClientTest, CallResultRunsOnceForTheHeldCall)
         c.data = &value;
         c.size = sizeof value;
         c.ioFailure = true;
-        control_(&c);
+        double_.Send(c);
     }
     Steam_Update();
     EXPECT_EQ(seen.runs, 1);

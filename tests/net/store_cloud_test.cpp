@@ -3,7 +3,6 @@
 // asynchronous queue as a game sees them and the files through the sandbox.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <stdlib.h>
 
 #include <cstring>
@@ -34,6 +33,7 @@
 #include "vm/string_values.h"
 #include "korvelt_store_cloud.h"
 #include "../net/fixture/store_double.h"
+#include "../net/fixture/store_double_control.h"
 
 namespace {
 
@@ -56,13 +56,9 @@ protected:
         Steam_ResetForTests();
         g_SteamShutdownSleep = [](int64_t, bool) {};
         ClearBuiltinFunctions();
-        double_ = dlopen(KORVELT_TEST_STORE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(double_, nullptr);
-        control_ = reinterpret_cast<KvStoreDouble_Control_t>(dlsym(double_, "KvStoreDouble_Control"));
-        cloud_ = reinterpret_cast<KvStoreDouble_CloudControl_t>(dlsym(double_, "KvStoreDouble_CloudControl"));
-        ASSERT_NE(control_, nullptr);
+        ASSERT_TRUE(double_.Open(KORVELT_TEST_STORE));
+        cloud_ = double_.Entry<KvStoreDouble_CloudControl_t>("KvStoreDouble_CloudControl");
         ASSERT_NE(cloud_, nullptr);
-        Control(KV_DOUBLE_RESET);
         Cloud(KV_CLOUD_RESET);
         AsyncRequests_FreeAll();
     }
@@ -81,16 +77,13 @@ protected:
         g_GameData.steamAppId = 0;
         unsetenv("KORVELT_STORE_LIBRARY");
         std::filesystem::remove(std::filesystem::path(GetExePath()).parent_path() / "steam_appid.txt");
-        if (double_) dlclose(double_);
+        double_.Close();
         SavePrePend_Forget();
         folders_.Leave();
     }
     int64_t Control(int32_t command, int64_t value = 0)
     {
-        KvStoreDoubleCommand c{};
-        c.command = command;
-        c.value = value;
-        return control_(&c);
+        return double_.Control(command, value);
     }
     int64_t Cloud(int32_t command, int32_t id = 0, int64_t value = 0, const char* text = nullptr, void* data = nullptr,
                   int32_t size = 0)
@@ -182,8 +175,7 @@ protected:
     }
 
     testsupport::TempGameFolders folders_;
-    void* double_ = nullptr;
-    KvStoreDouble_Control_t control_ = nullptr;
+    StoreDoubleControl double_;
     KvStoreDouble_CloudControl_t cloud_ = nullptr;
 };
 
@@ -415,7 +407,7 @@ TEST_F(StoreCloudTest, NotificationsActOnlyForThisApplication)
         c.id = id;
         c.data = const_cast<void*>(data);
         c.size = size;
-        control_(&c);
+        double_.Send(c);
     };
     for (uint32_t app : {7u, 480u}) {
         RemoteStoragePublishedFileSubscribed_t sub{44, app};
@@ -454,7 +446,7 @@ TEST_F(StoreCloudTest, LegacyItemFolderIsWhitelistedOnce)
         c.id = KV_STORE_ITEM_INSTALLED_NOTIFICATION;
         c.data = &installed;
         c.size = sizeof installed;
-        control_(&c);
+        double_.Send(c);
     }
     std::string lines = Frame();
     lines += Lines("steam_ugc_get_item_install_info", {Num(6), Num(-1)});
