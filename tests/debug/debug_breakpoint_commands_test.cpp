@@ -24,6 +24,7 @@
 #include "debug/debug_stepping.h"
 #include "debug/debugger_link.h"
 #include "debug/profiler.h"
+#include "debug/expression_assembler.h"
 #include "debug/wire_words.h"
 #include "game/header_flags.h"
 #include "game/game_loop_state.h"
@@ -39,72 +40,14 @@ using debugwire::U32;
 using debugwire::Words;
 using vmtest::Harness;
 
+using debugexpr::AssembleParts;
+using debugexpr::Counted;
+using debugexpr::Encode;
+using debugexpr::Expression;
+using debugexpr::ExpressionParts;
+using debugexpr::U64;
+
 void Append(Bytes* to, const Bytes& more) { to->insert(to->end(), more.begin(), more.end()); }
-
-Bytes Counted(const std::string& text)
-{
-    Bytes out = Words({static_cast<uint32_t>(text.size() + 1)});
-    out.insert(out.end(), text.begin(), text.end());
-    out.push_back(0);
-    return out;
-}
-
-Bytes U64(uint64_t v) { return Words({static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)}); }
-
-// The expression assembler: a listing in, the compiled expression out. Every
-// variable and function reference becomes a group of one reference (the
-// game patches them), every push of a string a string reference. Edits may
-// move an offset to show what the game does with a bad one.
-struct ExpressionParts {
-    std::vector<uint8_t> code;
-    std::vector<asmtool::VariableRef> variables;
-    std::vector<asmtool::FunctionRef> functions;
-    std::vector<std::string> strings;
-    std::vector<int32_t> stringOperands;
-};
-
-ExpressionParts AssembleParts(const std::string& listing)
-{
-    asmtool::Resolvers resolvers;
-    resolvers.function = [](const std::string&, int32_t* index) {
-        *index = 0;  // the game patches it
-        return true;
-    };
-    resolvers.variable = [](const std::string&, int32_t, int32_t* slot) {
-        *slot = 0;
-        return true;
-    };
-    asmtool::Assembly a = asmtool::Assemble(listing, resolvers);
-    EXPECT_TRUE(a.ok) << a.error;
-    ExpressionParts p{a.code, a.variables, a.functions, a.strings, {}};
-    for (size_t at = 0; at + 8 <= p.code.size(); at += 4)
-        if (U32(p.code, at) == 0xC0060000u) p.stringOperands.push_back(static_cast<int32_t>(at + 4));
-    return p;
-}
-
-Bytes Encode(const ExpressionParts& p, bool condition)
-{
-    Bytes out = Counted("the text");
-    Append(&out, Words({static_cast<uint32_t>(p.code.size())}));
-    out.insert(out.end(), p.code.begin(), p.code.end());
-    Append(&out, Words({static_cast<uint32_t>(p.variables.size())}));
-    for (const asmtool::VariableRef& v : p.variables) {
-        Append(&out, Counted(v.name));
-        Append(&out, Words({1, static_cast<uint32_t>(v.scope), static_cast<uint32_t>(v.operandOffset - 4)}));
-    }
-    Append(&out, Words({static_cast<uint32_t>(p.functions.size())}));
-    for (const asmtool::FunctionRef& f : p.functions) {
-        Append(&out, Counted(f.name));
-        Append(&out, Words({1, static_cast<uint32_t>(f.operandOffset - (condition ? 4 : 0))}));
-    }
-    Append(&out, Words({static_cast<uint32_t>(p.strings.size())}));
-    for (const std::string& s : p.strings) Append(&out, Counted(s));
-    Append(&out, Words({static_cast<uint32_t>(p.stringOperands.size())}));
-    for (int32_t at : p.stringOperands) Append(&out, Words({static_cast<uint32_t>(at)}));
-    return out;
-}
-
-Bytes Expression(const std::string& listing, bool condition) { return Encode(AssembleParts(listing), condition); }
 
 Bytes Request(uint32_t command, const Bytes& body)
 {
