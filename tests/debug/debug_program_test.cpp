@@ -405,7 +405,8 @@ Bytes WatchRequest(uint32_t id, const std::string& listing)
 }
 
 // A developer's session: a breakpoint on the room code's first call, a
-// watch, stepping over the call, into the next call and out of it, resume.
+// watch, stepping over the call, into the next call and out of it, resume
+// through a breakpoint whose condition is 0.
 TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
 {
     const std::string build = KORVELT_BUILD_DIR;
@@ -418,11 +419,18 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     const uint32_t room = CodeIndex(data, "zsl_Room_rm_only_Create");
     ASSERT_NE(room, 0xFFFFFFFFu) << "no room code";
     const uint64_t roomAddress = uint64_t(room + 1) << 32;
-    // The first call (offset 0), and one byte past an instruction start,
-    // which sets nothing.
-    Bytes list = Words({0xBE11C0DEu, 44, 0, 9, 2, static_cast<uint32_t>(roomAddress), static_cast<uint32_t>(roomAddress >> 32),
-                        1, 0, static_cast<uint32_t>(roomAddress + 5), static_cast<uint32_t>(roomAddress >> 32), 1, 0});
-    list[8] = static_cast<uint8_t>(list.size());
+    // The first call (offset 0); one byte past an instruction start, which
+    // sets nothing; and the push of "after" (offset 24) with a condition that
+    // is 0, which the game runs through.
+    Bytes list = Words({0xBE11C0DEu, 44, 0, 9, 3, static_cast<uint32_t>(roomAddress), static_cast<uint32_t>(roomAddress >> 32),
+                        1, 0, static_cast<uint32_t>(roomAddress + 5), static_cast<uint32_t>(roomAddress >> 32), 1, 0,
+                        static_cast<uint32_t>(roomAddress + 24), static_cast<uint32_t>(roomAddress >> 32), 1});
+    const Bytes never = debugexpr::Expression("push.i 0\nconv.i.v\nret.v\n", true);
+    const Bytes neverSize = Words({static_cast<uint32_t>(never.size())});
+    list.insert(list.end(), neverSize.begin(), neverSize.end());
+    list.insert(list.end(), never.begin(), never.end());
+    const uint32_t listSize = static_cast<uint32_t>(list.size());
+    std::memcpy(list.data() + 8, &listSize, 4);
     s.Send(list);
 
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
@@ -455,6 +463,7 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     EXPECT_EQ(Count(s.Output(), "inside\n"), 2u);
     EXPECT_EQ(Count(s.Output(), "after\n"), 0u);
 
+    // Resumed, the game runs through the breakpoint whose condition is 0.
     s.Send(Words({0xBE11C0DEu, 44, 16, 4}));
     int exitStatus = -1;
     ASSERT_TRUE(s.Finish(&exitStatus)) << s.Output();
