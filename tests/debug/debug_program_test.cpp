@@ -473,4 +473,25 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     EXPECT_EQ(all.find("ERROR"), std::string::npos) << all;
 }
 
+// A restart while paused at a breakpoint: the game runs on without its
+// break words, restarts, and the breakpoint is back when it starts again.
+TEST(DebugProgram, AfterARestartTheBreakpointsAreBackWhenTheGameStartsAgain)
+{
+    const std::string build = KORVELT_BUILD_DIR;
+    if (!Exists(build + "/korvelt") || !Exists(build + "/korvelt-pack")) GTEST_SKIP() << "korvelt is not built";
+    Session s;
+    ASSERT_TRUE(s.Start("restart_game")) << s.Output();
+    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2}));
+    const uint32_t room = CodeIndex(data, "zsl_Room_rm_only_Create");
+    ASSERT_NE(room, 0xFFFFFFFFu) << "no room code";
+    s.Send(Words({0xBE11C0DEu, 44, 36, 9, 1, 0, room + 1, 1, 0}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    EXPECT_EQ(Count(s.Output(), "room starts\n"), 0u);
+    s.Send(Words({0xBE11C0DEu, 44, 16, 14}));
+    // The room code runs once without its break word, then the game starts
+    // again and stops at the breakpoint before the room code prints again.
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    EXPECT_EQ(Count(s.Output(), "room starts\n"), 1u) << s.Output();
+}
+
 }  // namespace
