@@ -2,9 +2,12 @@
 // the command (1..21), the rest are its parameters behind the 16-byte request
 // header, as the server hands them to the link. Every read must stay inside
 // the request and every count inside what it holds; the reply is built but
-// not sent.
+// not sent. A code object (index 0, so handle 1 << 32) lets breakpoint lists
+// name real instructions; after the request it runs once in the decoding
+// loop, so that conditions the list attached are read and evaluated.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "data/buffer.h"
@@ -17,8 +20,16 @@
 #include "debug/debug_packets.h"
 #include "debug/debug_stepping.h"
 #include "debug/debugger_link.h"
+#include "assembler.h"
+#include "core/header_flags.h"
+#include "core/memory_manager.h"
 #include "fuzz_runtime.h"
 #include "game/main_loop.h"
+#include "vm/breakpoints.h"
+#include "vm/code.h"
+#include "vm/interpreter.h"
+#include "vm/runtime_error.h"
+#include "vm/vm_buffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -41,8 +52,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DsGridCreate(3, 2);
         CreateBuffer(1500, BUFFER_FIXED, 1);
     }
+    static const std::vector<uint8_t> kCode =
+        asmtool::Assemble("push.i 41\npush.i 1\nadd.i.i\nconv.i.v\nret.v\n").code;
+    CCode code(0, 0);
+    code.name = "fuzz code";
+    code.codeBuffer = std::make_unique<VMBuffer>();
+    auto* bytes = static_cast<uint8_t*>(KV_ALLOC(kCode.size() + 4, true));
+    std::memcpy(bytes, kCode.data(), kCode.size());
+    code.codeBuffer->code = bytes;
+    code.codeBuffer->ownsCode = true;
+    code.codeBuffer->size = static_cast<int32_t>(kCode.size());
+    const bool version2 = GameVersion2Flag;
+    GameVersion2Flag = true;
+
     Buffer_Standard reply(1024, BUFFER_GROW, 1);
     ProcessDebugPacket(nullptr, &reply, request.data(), static_cast<int32_t>(request.size()));
+    if (header[3] == 9) {
+        const VMLoopKind loop = VMLoop;
+        VMLoop = VMLoopKind::Decode;
+        RValue result{};
+        result.kind = VALUE_UNDEFINED;
+        try {
+            VMExec(&code, nullptr, nullptr, &result, nullptr, 0, nullptr, 0, nullptr);
+        } catch (const QvZSLException&) {
+            // A refusal; the run's end.
+        }
+        ReleaseValue(&result);
+        VMLoop = loop;
+    }
+    Breakpoint_Reset();
+    GameVersion2Flag = version2;
     // A short request: the header cut anywhere.
     ProcessDebugPacket(nullptr, &reply, request.data(), static_cast<int32_t>(std::min<size_t>(request.size(), size)));
     DebuggerHold = 0;

@@ -16,7 +16,10 @@
 #include "debug/debug_handles.h"
 #include "debug/debug_pages.h"
 #include "debug/debug_state_view.h"
+#include "debug/debug_breakpoints.h"
+#include "debug/debug_set_variable.h"
 #include "debug/debug_stepping.h"
+#include "debug/debug_watch.h"
 #include "debug/debug_struct_view.h"
 #include "debug/debug_symbols.h"
 #include "debug/debug_views_seam.h"
@@ -313,7 +316,7 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, IBuffer* request)
         WriteStructs(reply, request);
         break;
     case 10:
-        Watch_WriteResults(reply, request);
+        Debug_CompileWatches(reply, request);
         break;
     case 11:
         WriteState(reply, request);
@@ -331,7 +334,7 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, IBuffer* request)
         Debug_SendBufferPage(request, reply);
         break;
     case 17:
-        Variable_Edit(reply, request);
+        Debug_SetVariable(reply, request);
         break;
     case 18:
         DebugView_WritePixels(reply, request);
@@ -402,7 +405,7 @@ void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request
             CreateBufferFromMemory(const_cast<uint8_t*>(request), length, false, BUFFER_FIXED, 1);
         if (IBuffer* in = GetBuffer(index)) {
             in->Seek(BUFFER_SEEK_START, 16);
-            Breakpoint_ReadList(in);
+            Debug_SetBreakpoints(in);
         }
         FreeBuffer(index);
         g_DebugLink.breakpointsReceived = true;

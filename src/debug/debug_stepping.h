@@ -17,7 +17,9 @@ extern int32_t DebugStepDepth;
 extern bool DebugBreakNext;
 extern bool DebugSingleStep;
 
-// Runs a breakpoint's condition bytecode in a temporary run on the current
-// self and other with errors suppressed, and writes its result (undefined
-// when it left none). Errors show only through SuppressedErrorRaised.
+// Reads a breakpoint's condition (a compiled expression, debug_expression.h)
+// and evaluates it on the executing context with errors suppressed, into
+// result (undefined when it left none). An evaluation that raised, and a
+// condition that does not fit its code (not run), set SuppressedErrorRaised
+// and leave result undefined.
 void Debug_EvalBreakCondition(RValue* result, const uint8_t* code, int32_t size);

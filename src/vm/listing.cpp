@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "debug/debug_expression.h"
 #include "vm/builtin_registry.h"
 #include "vm/opcodes.h"
 #include "vm/string_handles.h"
@@ -118,8 +119,7 @@ int32_t PrintListingLine(std::string& text, const uint8_t* code, int32_t offset,
         case vm::kTypeDebugString: {
             int32_t index;
             std::memcpy(&index, operand, 4);
-            // Minimal for the debugger's list: no such list exists yet.
-            const char* s = type == vm::kTypeString ? VM_StringTableText(index) : nullptr;
+            const char* s = type == vm::kTypeString ? VM_StringTableText(index) : Debug_StringTableText(index);
             ListingPrintf(text, "\"%s\"", s ? s : "");
             break;
         }

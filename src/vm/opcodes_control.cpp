@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/value.h"
+#include "debug/debug_expression.h"
 #include "objmodel/exceptions.h"
 #include "vm/breakpoints.h"
 #include "vm/interpreter.h"
@@ -48,11 +49,15 @@ uint8_t* VM_PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
         VM_Store<uint32_t>(sp, text ? StringHandle_New(NewStringRecordFromText(text)) : 0u);
         return sp;
     }
-    case vm::kTypeDebugString:
-        // Minimal: no debugger string list exists yet; a null record is pushed.
+    case vm::kTypeDebugString: {
+        // The debugger's string table of the expression being evaluated.
+        int32_t index;
+        std::memcpy(&index, operand, 4);
+        const char* text = Debug_StringTableText(index);
         sp = VM_EnsureRoom(c, sp, 4) - 4;
-        VM_Store<uint32_t>(sp, 0u);
+        VM_Store<uint32_t>(sp, text ? StringHandle_New(NewStringRecordFromText(text)) : 0u);
         return sp;
+    }
     case vm::kTypeImmediate:
         sp = VM_EnsureRoom(c, sp, 4) - 4;
         VM_Store<int32_t>(sp, vm::Immediate(word));

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "net/handshake_items.h"
+#include "debug/expression_assembler.h"
 #include "debug/wire_words.h"
 
 namespace {
@@ -280,6 +281,217 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
     EXPECT_NE(all.find("Debugger connected\n"), std::string::npos) << all;
     EXPECT_NE(all.find("the game runs\n"), std::string::npos) << all;
     std::system(("rm -rf " + folder).c_str());
+}
+
+
+// A running debugger session with the real program: the game packed from a
+// folder of tests/debug, options.ini naming the test's datagram port, the
+// announcement received, connected and past the handshake.
+struct Session {
+    std::string folder, outPath;
+    pid_t child = -1;
+    int fd = -1;
+
+    bool Start(const std::string& game)
+    {
+        const std::string build = KORVELT_BUILD_DIR;
+        char folderTemplate[] = "/tmp/korvelt-debug-XXXXXX";
+        if (mkdtemp(folderTemplate) == nullptr) return false;
+        folder = folderTemplate;
+        outPath = folder + "/out.txt";
+        const std::string packCommand = build + "/korvelt-pack " + KORVELT_SOURCE_DIR + "/tests/debug/" + game + " " +
+                                        folder + "/data.win > " + folder + "/pack.txt 2>&1";
+        if (std::system(packCommand.c_str()) != 0) return false;
+        const int udp = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t length = sizeof a;
+        getsockname(udp, reinterpret_cast<sockaddr*>(&a), &length);
+        std::ofstream(folder + "/options.ini") << "[DEFAULT]\ndebugIP=127.0.0.1:" << ntohs(a.sin_port) << "\n";
+        child = fork();
+        if (child == 0) {
+            if (chdir(folder.c_str()) != 0) _exit(126);
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const std::string program = build + "/korvelt";
+            execl(program.c_str(), program.c_str(), "-game", "data.win", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        pollfd p{udp, POLLIN, 0};
+        const bool announced = poll(&p, 1, 10000) == 1;
+        close(udp);
+        std::smatch m;
+        const std::string early = Output();
+        if (!announced || !std::regex_search(early, m, std::regex("\\[DbgServer\\]([0-9]+)\n"))) return false;
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        a.sin_port = htons(static_cast<uint16_t>(std::stoi(m[1].str())));
+        if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
+        if (ReadExactly(fd, kHandshakeGreetingSize, 5000).size() != size_t(kHandshakeGreetingSize)) return false;
+        const Bytes reply = Words({kHandshakeReply[0], kHandshakeReply[1], kHandshakeReply[2], kHandshakeReply[3]});
+        send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        return ReadExactly(fd, kHandshakeAnswerSize, 5000).size() == size_t(kHandshakeAnswerSize);
+    }
+    std::string Output() const { return ReadFile(outPath); }
+    void Send(const Bytes& request) const { send(fd, request.data(), request.size(), MSG_NOSIGNAL); }
+    // Polls the status until the game reports the pause state wanted.
+    bool WaitPaused(bool paused) const
+    {
+        for (int i = 0; i < 500; ++i) {
+            const Bytes status = Ask(fd, Words({0xBE11C0DEu, 44, 24, 1, 1, 0}));
+            if (status.size() >= 16 && U32(status, 12) == (paused ? 1u : 0u)) return true;
+            poll(nullptr, 0, 10);
+        }
+        return false;
+    }
+    bool Finish(int* status)
+    {
+        for (int i = 0; i < 2000; ++i) {
+            if (waitpid(child, status, WNOHANG) == child) return true;
+            poll(nullptr, 0, 10);
+        }
+        kill(child, SIGKILL);
+        waitpid(child, status, 0);
+        return false;
+    }
+    ~Session()
+    {
+        if (fd >= 0) close(fd);
+        if (child > 0) {
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == 0) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+            }
+        }
+        if (!folder.empty()) std::system(("rm -rf " + folder).c_str());
+    }
+};
+
+// The code index of the code named in the game data's CODE section.
+uint32_t CodeIndex(const Bytes& data, const std::string& name)
+{
+    Reader r{data, 12};
+    for (int w = 0; w < 3; ++w) r.U();  // _REV, 15, 0
+    if (r.U() != 0x434F4445u) return 0xFFFFFFFFu;
+    const uint32_t codes = r.U();
+    for (uint32_t i = 0; i < codes; ++i) {
+        const uint32_t index = r.U();
+        if (r.S() == name) return index;
+    }
+    return 0xFFFFFFFFu;
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// A watch request of one watch made from an assembler listing.
+Bytes WatchRequest(uint32_t id, const std::string& listing)
+{
+    Bytes body = Words({1, id});
+    const Bytes watch = debugexpr::Expression(listing, false);
+    body.insert(body.end(), watch.begin(), watch.end());
+    Bytes out = Words({0xBE11C0DEu, 44, static_cast<uint32_t>(16 + body.size()), 10});
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+// A developer's session: a breakpoint on the room code's first call, a
+// watch, stepping over the call, into the next call and out of it, resume
+// through a breakpoint whose condition is 0.
+TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
+{
+    const std::string build = KORVELT_BUILD_DIR;
+    if (!Exists(build + "/korvelt") || !Exists(build + "/korvelt-pack")) GTEST_SKIP() << "korvelt is not built";
+    Session s;
+    ASSERT_TRUE(s.Start("stepping_game")) << s.Output();
+
+    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2}));
+    ASSERT_GE(data.size(), 24u);
+    const uint32_t room = CodeIndex(data, "zsl_Room_rm_only_Create");
+    ASSERT_NE(room, 0xFFFFFFFFu) << "no room code";
+    const uint64_t roomAddress = uint64_t(room + 1) << 32;
+    // The first call (offset 0); one byte past an instruction start, which
+    // sets nothing; and the push of "after" (offset 24) with a condition that
+    // is 0, which the game runs through.
+    Bytes list = Words({0xBE11C0DEu, 44, 0, 9, 3, static_cast<uint32_t>(roomAddress), static_cast<uint32_t>(roomAddress >> 32),
+                        1, 0, static_cast<uint32_t>(roomAddress + 5), static_cast<uint32_t>(roomAddress >> 32), 1, 0,
+                        static_cast<uint32_t>(roomAddress + 24), static_cast<uint32_t>(roomAddress >> 32), 1});
+    const Bytes never = debugexpr::Expression("push.i 0\nconv.i.v\nret.v\n", true);
+    const Bytes neverSize = Words({static_cast<uint32_t>(never.size())});
+    list.insert(list.end(), neverSize.begin(), neverSize.end());
+    list.insert(list.end(), never.begin(), never.end());
+    const uint32_t listSize = static_cast<uint32_t>(list.size());
+    std::memcpy(list.data() + 8, &listSize, 4);
+    s.Send(list);
+
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    EXPECT_EQ(Count(s.Output(), "inside\n"), 0u);
+    const Bytes watch = Ask(s.fd, WatchRequest(3, "push.i 6\npush.i 7\nmul.i.i\nconv.i.v\nret.v\n"));
+    ASSERT_EQ(watch.size(), 32u);
+    EXPECT_EQ(U32(watch, 16), 3u);
+    EXPECT_EQ(U32(watch, 20), 0u);  // a real
+    double value = 0;
+    std::memcpy(&value, watch.data() + 24, 8);
+    EXPECT_EQ(value, 42.0);
+    // A watch that reads an undefined variable: "Unable to evaluate".
+    const Bytes bad = Ask(s.fd, WatchRequest(4, "push.v self.zz_not_a_variable\nret.v\n"));
+    EXPECT_NE(std::string(bad.begin(), bad.end()).find("Unable to evaluate"), std::string::npos);
+
+    // Over the first call: the script runs whole, the stop is the next line.
+    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 1}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
+    // Into: the next line of the room code (the second call), then into the
+    // called script, before it prints.
+    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 0}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 0}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
+    // Out: the script finishes; the stop is back in the room code.
+    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 2}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    EXPECT_EQ(Count(s.Output(), "inside\n"), 2u);
+    EXPECT_EQ(Count(s.Output(), "after\n"), 0u);
+
+    // Resumed, the game runs through the breakpoint whose condition is 0.
+    s.Send(Words({0xBE11C0DEu, 44, 16, 4}));
+    int exitStatus = -1;
+    ASSERT_TRUE(s.Finish(&exitStatus)) << s.Output();
+    const std::string all = s.Output();
+    EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0) << all;
+    EXPECT_EQ(Count(all, "after\n"), 1u) << all;
+    EXPECT_EQ(all.find("ERROR"), std::string::npos) << all;
+}
+
+// A restart while paused at a breakpoint: the game runs on without its
+// break words, restarts, and the breakpoint is back when it starts again.
+TEST(DebugProgram, AfterARestartTheBreakpointsAreBackWhenTheGameStartsAgain)
+{
+    const std::string build = KORVELT_BUILD_DIR;
+    if (!Exists(build + "/korvelt") || !Exists(build + "/korvelt-pack")) GTEST_SKIP() << "korvelt is not built";
+    Session s;
+    ASSERT_TRUE(s.Start("restart_game")) << s.Output();
+    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2}));
+    const uint32_t room = CodeIndex(data, "zsl_Room_rm_only_Create");
+    ASSERT_NE(room, 0xFFFFFFFFu) << "no room code";
+    s.Send(Words({0xBE11C0DEu, 44, 36, 9, 1, 0, room + 1, 1, 0}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    EXPECT_EQ(Count(s.Output(), "room starts\n"), 0u);
+    s.Send(Words({0xBE11C0DEu, 44, 16, 14}));
+    // The room code runs once without its break word, then the game starts
+    // again and stops at the breakpoint before the room code prints again.
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    EXPECT_EQ(Count(s.Output(), "room starts\n"), 1u) << s.Output();
 }
 
 }  // namespace

@@ -62,12 +62,22 @@ protected:
         DebugStepMode = -1;
         Profiler_State().paused = false;
     }
-    // The bytes of assembled code (conditions are sent as bytes).
+    // A condition as the debugger sends it: a compiled expression of no
+    // text, the assembled code and no references.
     std::vector<uint8_t> Bytes(const std::string& source)
     {
         CCode* code = h.Code(source);
         const uint8_t* p = code->codeBuffer->code;
-        return std::vector<uint8_t>(p, p + code->codeBuffer->size);
+        const int32_t size = code->codeBuffer->size;
+        std::vector<uint8_t> out;
+        auto word = [&](uint32_t w) {
+            for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(w >> (8 * b)));
+        };
+        word(0);
+        word(static_cast<uint32_t>(size));
+        out.insert(out.end(), p, p + size);
+        for (int i = 0; i < 4; ++i) word(0);
+        return out;
     }
     Harness h;
     bool savedVersion2_ = false;
