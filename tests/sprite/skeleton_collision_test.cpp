@@ -129,8 +129,8 @@ TEST(SkeletonClipping, TrianglesAreCutByTheClipPolygonWithTheirCoordinates)
     // Clip by the square [0, 10] x [0, 10] (counter-clockwise, as clipStart
     // leaves a world polygon).
     spClippingAttachment clip;
-    clipper.clipAttachment = &clip;
-    clipper.clippingPolygon = {0, 0, 10, 0, 10, 10, 0, 10};
+    const float square[] = {0, 0, 10, 0, 10, 10, 0, 10};
+    spSkeletonClipping_clipStartPolygon(&clipper, &clip, square, 8);
     ASSERT_TRUE(spSkeletonClipping_isClipping(&clipper));
     const float vertices[] = {-10, 5, 20, 5, 5, 20};
     const float uvs[] = {0, 0, 1, 0, 0, 1};
