@@ -14,8 +14,7 @@
 #include "gfx/gpu_state.h"
 #include "gfx/vertex_batch.h"
 #include "platform/skeleton.h"
-#include "skeleton_block_writer.h"
-#include "skeleton_fixture.h"
+#include "skeleton_pair_test.h"
 #include "sprite/skeleton_instance.h"
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite_support.h"
@@ -25,8 +24,9 @@ namespace {
 
 constexpr int kTintBinding = 14;  // the pixel stage's constant slot 0
 
-class SkeletonDrawTest : public SpriteFileTest {
+class SkeletonDrawTest : public SkeletonPairTest {
 protected:
+    SkeletonDrawTest() : SkeletonPairTest(0xFF) {}
     void SetUp() override
     {
         SpriteFileTest::SetUp();
@@ -39,29 +39,15 @@ protected:
         Graphics::UnallocVerts(4096);
         Graphics::Flush();
         device_->ClearRecords();
-        kvtool::SpriteSpec s = NamedSprite("spr_hero");
-        kvtool::SkeletonPageSpec page;
-        page.width = 64;
-        page.height = 32;
-        page.image.assign(size_t(64) * 32 * 4, 0xFF);
-        kvtool::SetSkeletonBlock(s, kSkeletonJson, kSkeletonAtlas, {page}, 2);
-        std::string out;
-        ASSERT_TRUE(LoadSprites({s}, true, &out)) << out;
-        GameVersion2Flag = false;
-        sprite_ = Sprite_Lookup(0);
-        ASSERT_TRUE(sprite_ && sprite_->skeleton && sprite_->skeleton->IsValid());
-        a_ = std::make_unique<CSkeletonInstance>(sprite_);
-        b_ = std::make_unique<CSkeletonInstance>(sprite_);
         savedBlendModes_ = g_SkeletonBlendModes;
+        LoadSkeletonPair();
     }
     void TearDown() override
     {
         g_SkeletonBlendModes = savedBlendModes_;
         g_CurrentGameShader = nullptr;
         Graphics::FreeAllShaders();
-        a_.reset();
-        b_.reset();
-        SpriteFileTest::TearDown();
+        SkeletonPairTest::TearDown();
     }
     // Poses and renders one skeleton in white at full alpha.
     void Render(CSkeletonInstance& skeleton, float x)
@@ -100,8 +86,6 @@ protected:
     }
 
     gpu::RecordingDevice* device_ = nullptr;
-    CSprite* sprite_ = nullptr;
-    std::unique_ptr<CSkeletonInstance> a_, b_;
     ShaderRecord record_;
     bool savedBlendModes_ = false;
 };
