@@ -12,6 +12,7 @@
 #include "gfx/draw_state.h"
 #include "gfx/game_shaders.h"
 #include "gfx/gpu_state.h"
+#include "gfx/draw_vertices.h"
 #include "gfx/vertex_batch.h"
 #include "platform/skeleton.h"
 #include "skeleton_pair_test.h"
@@ -177,6 +178,40 @@ TEST_F(SkeletonDrawTest, TheTintIsTheDarkColourTimesTheDrawColourWithTheDrawAlph
     EXPECT_FLOAT_EQ(tint[1], 0.4f);
     EXPECT_FLOAT_EQ(tint[2], 1.0f);
     EXPECT_FLOAT_EQ(tint[3], 0.5f);
+}
+
+// The hitbox slot, moved first in draw order, shows the clipping triangle
+// (0, 0), (8, 0), (0, 8) about the root, ending at the arm: it draws nothing
+// itself and every vertex of the body and the arm lands inside it.
+TEST_F(SkeletonDrawTest, AClippingAttachmentClipsTheSlotsUpToItsEndAndDrawsNothing)
+{
+    spSkeleton* skeleton = a_->skeleton;
+    spSlot* hitbox = skeleton->slots[2];
+    spAttachment* clip = spSkeleton_getAttachmentForSlotIndex(skeleton, 2, "clip");
+    ASSERT_NE(clip, nullptr);
+    Render(*a_, 50);  // unclipped, for comparison
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 1u);
+    const uint32_t unclipped = device_->draws[0].count;
+    device_->ClearRecords();
+    spSlot_setAttachment(hitbox, clip);
+    skeleton->drawOrder.erase(skeleton->drawOrder.end() - 1);
+    skeleton->drawOrder.insert(skeleton->drawOrder.begin(), hitbox);
+    Render(*a_, 50);
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 1u);
+    const gpu::DrawRecord& d = device_->draws[0];
+    EXPECT_GT(d.count, 0u);
+    EXPECT_NE(d.count, unclipped);
+    ASSERT_EQ(d.stride, sizeof(Vertex24));
+    // The root is at (50, 40) with y down: the triangle is x >= 50, y <= 40, (x - 50) + (40 - y) <= 8.
+    for (uint32_t i = 0; i < d.count; ++i) {
+        Vertex24 v;
+        std::memcpy(&v, d.vertices.data() + i * sizeof v, sizeof v);
+        EXPECT_GE(v.x, 50 - 1e-3f);
+        EXPECT_LE(v.y, 40 + 1e-3f);
+        EXPECT_LE((v.x - 50) + (40 - v.y), 8 + 1e-3f);
+    }
 }
 
 }  // namespace
