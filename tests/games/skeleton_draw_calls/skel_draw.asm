@@ -87,3 +87,36 @@ conv.s.v
 push.v self.sprite_index
 call.i draw_skeleton_collision, 9
 popz.v
+; With the slot blend modes on, the additive arm of a skeleton posed 30
+; frames into "walk" adds onto the body of the first skeleton.
+push.i 1
+conv.i.v
+call.i draw_enable_skeleton_blendmodes, 1
+popz.v
+push.d 1.0
+conv.d.v
+push.i 16777215
+conv.i.v
+push.i 0
+conv.i.v
+push.i 1
+conv.i.v
+push.i 1
+conv.i.v
+push.i 62
+conv.i.v
+push.i 32
+conv.i.v
+push.i 30
+conv.i.v
+push.s "default"
+conv.s.v
+push.s "walk"
+conv.s.v
+push.v self.sprite_index
+call.i draw_skeleton, 11
+popz.v
+push.i 0
+conv.i.v
+call.i draw_enable_skeleton_blendmodes, 1
+popz.v
