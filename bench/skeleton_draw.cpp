@@ -8,6 +8,10 @@
 //                       is flushed at the end of the frame. Target: under
 //                       2 ms a frame.
 //   BM_SkeletonRender100: the same without posing: rendering alone.
+//   BM_SkeletonDrawClipped100: BM_SkeletonDraw100 with a concave (U-shaped)
+//                       clipping attachment in front of every slot: the
+//                       outline is cut into convex pieces at each draw and
+//                       every triangle is clipped by each piece.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -58,17 +62,21 @@ std::string MeshJson()
            vertices + R"(], "hull": 4})";
 }
 
-std::string BenchSkeletonJson()
+std::string BenchSkeletonJson(bool clipped)
 {
     std::string j = R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "b0"})";
     for (int i = 1; i < kBones; ++i)
         j += R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "b)" + std::to_string((i - 1) / 2) +
              R"(", "x": 6, "rotation": 15, "length": 6})";
     j += R"(], "slots": [)";
+    if (clipped) j += R"({"name": "clip", "bone": "b0", "attachment": "u"}, )";
     for (int i = 0; i < kBones; ++i)
         j += std::string(i ? ", " : "") + R"({"name": "s)" + std::to_string(i) + R"(", "bone": "b)" +
              std::to_string(i) + R"(", "attachment": ")" + (i < kRegions ? "r" : "m") + R"("})";
     j += R"(], "skins": [{"name": "default", "attachments": {)";
+    if (clipped)
+        j += R"("clip": {"u": {"type": "clipping", "end": "s)" + std::to_string(kBones - 1) +
+             R"(", "vertexCount": 8, "vertices": [-60, -60, 60, -60, 60, 60, 20, 60, 20, -10, -20, -10, -20, 60, -60, 60]}}, )";
     for (int i = 0; i < kBones; ++i)
         j += std::string(i ? ", " : "") + R"("s)" + std::to_string(i) + R"(": )" +
              (i < kRegions ? R"({"r": {"width": 16, "height": 16}})" : R"({"m": )" + MeshJson() + "}");
@@ -97,41 +105,45 @@ m
   bounds: 16, 0, 16, 16
 )";
 
-// The skeleton sprite (index 0) read from a written data file, once.
-CSprite* LoadSkeletonSprite()
+// The skeleton sprites (index 0 plain, 1 clipped) read from a written data
+// file, once.
+CSprite* LoadSkeletonSprite(bool clipped)
 {
-    static CSprite* sprite = nullptr;
-    if (sprite != nullptr) return sprite;
-    kvtool::DataFileWriter w;
-    w.header.majorVersion = 2;
-    w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0));
-    kvtool::SpriteSpec s;
-    s.name = "spr_walker";
-    s.width = s.height = 32;
-    kvtool::SkeletonPageSpec page;
-    page.width = 32;
-    page.height = 16;
-    page.image.assign(size_t(32) * 16 * 4, 0xFF);
-    kvtool::SetSkeletonBlock(s, BenchSkeletonJson(), kBenchAtlas, {page}, 2);
-    kvtool::SetSpritesChunk(w, {s});
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!w.Build(&bytes, &error)) return nullptr;
-    g_GameData.image = static_cast<uint8_t*>(KV_ALLOC(bytes.size() + 1, false));
-    std::memcpy(g_GameData.image, bytes.data(), bytes.size());
-    g_GameData.size = bytes.size();
-    if (!ScanGameHeader(g_GameData.image, g_GameData.size) || !LoadGameData()) return nullptr;
-    CSprite* loaded = Sprite_Lookup(0);
-    if (loaded == nullptr || loaded->skeleton == nullptr || !loaded->skeleton->IsValid()) return nullptr;
-    sprite = loaded;
+    static bool written = false;
+    if (!written) {
+        written = true;
+        kvtool::DataFileWriter w;
+        w.header.majorVersion = 2;
+        w.AddTexturePage(kvtool::MakeTexturePage(0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0));
+        kvtool::SkeletonPageSpec page;
+        page.width = 32;
+        page.height = 16;
+        page.image.assign(size_t(32) * 16 * 4, 0xFF);
+        std::vector<kvtool::SpriteSpec> sprites(2);
+        for (int k = 0; k < 2; ++k) {
+            sprites[k].name = k ? "spr_clipped" : "spr_walker";
+            sprites[k].width = sprites[k].height = 32;
+            kvtool::SetSkeletonBlock(sprites[k], BenchSkeletonJson(k == 1), kBenchAtlas, {page}, 2);
+        }
+        kvtool::SetSpritesChunk(w, sprites);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!w.Build(&bytes, &error)) return nullptr;
+        g_GameData.image = static_cast<uint8_t*>(KV_ALLOC(bytes.size() + 1, false));
+        std::memcpy(g_GameData.image, bytes.data(), bytes.size());
+        g_GameData.size = bytes.size();
+        if (!ScanGameHeader(g_GameData.image, g_GameData.size) || !LoadGameData()) return nullptr;
+    }
+    CSprite* sprite = Sprite_Lookup(clipped ? 1 : 0);
+    if (sprite == nullptr || sprite->skeleton == nullptr || !sprite->skeleton->IsValid()) return nullptr;
     return sprite;
 }
 
-void RunSkeletons(benchmark::State& state, bool pose)
+void RunSkeletons(benchmark::State& state, bool pose, bool clipped = false)
 {
     Graphics::SetDevice(gpu::CreateNullDevice());
     GPUState_SetDefaults();
-    CSprite* sprite = LoadSkeletonSprite();
+    CSprite* sprite = LoadSkeletonSprite(clipped);
     if (sprite == nullptr) {
         state.SkipWithError("the skeleton sprite did not load");
         Graphics::SetDevice(nullptr);
@@ -154,7 +166,7 @@ void RunSkeletons(benchmark::State& state, bool pose)
     sprite->skeleton->Render(*instances[0], 0xFFFFFF, 1.0f);
     const uint32_t emitted = g_VertexBatch.count - before;
     Graphics::Flush();
-    if (emitted != uint32_t(3 * kTriangles)) {
+    if (clipped ? emitted == 0 : emitted != uint32_t(3 * kTriangles)) {
         state.SkipWithError("a skeleton did not emit all its triangles");
         instances.clear();
         Graphics::SetDevice(nullptr);
@@ -170,14 +182,16 @@ void RunSkeletons(benchmark::State& state, bool pose)
         Graphics::ResetBatchForFrame();
         frame += 1;
     }
-    state.counters["triangles"] = double(kTriangles) * 100;
+    state.counters["triangles"] = double(emitted / 3) * 100;
     instances.clear();
     Graphics::SetDevice(nullptr);
 }
 
 void BM_SkeletonDraw100(benchmark::State& state) { RunSkeletons(state, true); }
 void BM_SkeletonRender100(benchmark::State& state) { RunSkeletons(state, false); }
+void BM_SkeletonDrawClipped100(benchmark::State& state) { RunSkeletons(state, true, true); }
 BENCHMARK(BM_SkeletonDraw100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkeletonDrawClipped100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkeletonRender100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

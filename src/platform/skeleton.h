@@ -375,6 +375,7 @@ struct spSkeletonClipping {
     // The polygon cut into convex counter-clockwise pieces (one piece when it
     // is convex already); triangles are clipped by each piece in turn.
     std::vector<std::vector<float>> convexPieces;
+    std::vector<float> pieceBounds;  // min x, min y, max x, max y of each piece
     // The last clipTriangles output: x, y pairs, u, v pairs and indices.
     std::vector<float> clippedVertices, clippedUVs;
     std::vector<unsigned short> clippedTriangles;

@@ -57,6 +57,22 @@ void ClipPolygon(const std::vector<float>& clip, std::vector<float>* points, std
 
 constexpr size_t kMostOutlinePoints = 512;
 
+// Whether the three x, y, u, v points of `triangle` are all inside (or on)
+// the convex counter-clockwise polygon.
+bool WhollyInside(const std::vector<float>& clip, const float* triangle)
+{
+    const size_t edges = clip.size() / 2;
+    for (size_t e = 0; e < edges; ++e) {
+        const float ax = clip[2 * e], ay = clip[2 * e + 1];
+        const float bx = clip[2 * ((e + 1) % edges)], by = clip[2 * ((e + 1) % edges) + 1];
+        for (int k = 0; k < 3; ++k) {
+            const float* p = triangle + 4 * k;
+            if ((bx - ax) * (p[1] - ay) - (by - ay) * (p[0] - ax) < 0) return false;
+        }
+    }
+    return true;
+}
+
 float Cross(const float* a, const float* b, const float* c)
 {
     return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
@@ -230,6 +246,17 @@ void spSkeletonClipping_clipStartPolygon(spSkeletonClipping* clipping, spClippin
         }
     }
     clipping->convexPieces = ConvexPieces(p);
+    clipping->pieceBounds.clear();
+    for (const std::vector<float>& piece : clipping->convexPieces) {
+        float box[4] = {piece[0], piece[1], piece[0], piece[1]};
+        for (size_t i = 2; i + 1 < piece.size(); i += 2) {
+            box[0] = std::min(box[0], piece[i]);
+            box[1] = std::min(box[1], piece[i + 1]);
+            box[2] = std::max(box[2], piece[i]);
+            box[3] = std::max(box[3], piece[i + 1]);
+        }
+        clipping->pieceBounds.insert(clipping->pieceBounds.end(), box, box + 4);
+    }
     clipping->clipAttachment = clip;
 }
 
@@ -257,9 +284,18 @@ void spSkeletonClipping_clipTriangles(spSkeletonClipping* clipping, const float*
         }
         if (bad) continue;
         clipping->scratchTriangle = points;
-        for (const std::vector<float>& piece : clipping->convexPieces) {
+        const float* q = clipping->scratchTriangle.data();
+        const float minX = std::min({q[0], q[4], q[8]}), maxX = std::max({q[0], q[4], q[8]});
+        const float minY = std::min({q[1], q[5], q[9]}), maxY = std::max({q[1], q[5], q[9]});
+        for (size_t k = 0; k < clipping->convexPieces.size(); ++k) {
+            // A piece whose box misses the triangle's cuts it away entirely.
+            const float* box = &clipping->pieceBounds[4 * k];
+            if (maxX < box[0] || minX > box[2] || maxY < box[1] || minY > box[3]) continue;
+            const std::vector<float>& piece = clipping->convexPieces[k];
             points = clipping->scratchTriangle;
-            ClipPolygon(piece, &points, &clipping->scratchOut);
+            // Pieces do not overlap: a triangle wholly inside one meets no other.
+            const bool whole = WhollyInside(piece, q);
+            if (!whole) ClipPolygon(piece, &points, &clipping->scratchOut);
             const size_t n = points.size() / 4;
             if (n < 3) continue;
             const size_t base = clipping->clippedVertices.size() / 2;
@@ -274,6 +310,7 @@ void spSkeletonClipping_clipTriangles(spSkeletonClipping* clipping, const float*
                     clipping->clippedTriangles.end(),
                     {static_cast<unsigned short>(base), static_cast<unsigned short>(base + i),
                      static_cast<unsigned short>(base + i + 1)});
+            if (whole) break;
         }
     }
 }
@@ -290,6 +327,7 @@ void spSkeletonClipping_clipEnd2(spSkeletonClipping* clipping)
     clipping->clipAttachment = nullptr;
     clipping->clippingPolygon.clear();
     clipping->convexPieces.clear();
+    clipping->pieceBounds.clear();
 }
 
 bool spPolygon_containsPoint(const spPolygon* polygon, float x, float y)
