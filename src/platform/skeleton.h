@@ -372,17 +372,24 @@ void spSkeletonBounds_update(spSkeletonBounds* bounds, spSkeleton* skeleton, boo
 struct spSkeletonClipping {
     spClippingAttachment* clipAttachment = nullptr;
     std::vector<float> clippingPolygon;     // world x, y pairs, counter-clockwise
+    // The polygon cut into convex counter-clockwise pieces (one piece when it
+    // is convex already); triangles are clipped by each piece in turn.
+    std::vector<std::vector<float>> convexPieces;
+    std::vector<float> pieceBounds;  // min x, min y, max x, max y of each piece
     // The last clipTriangles output: x, y pairs, u, v pairs and indices.
     std::vector<float> clippedVertices, clippedUVs;
     std::vector<unsigned short> clippedTriangles;
-    std::vector<float> scratch, scratchOut;
+    std::vector<float> scratch, scratchOut, scratchTriangle;
 };
 spSkeletonClipping* spSkeletonClipping_create();
 void spSkeletonClipping_dispose(spSkeletonClipping* clipping);
 // Starts clipping by the attachment's polygon in the slot's pose (nothing
-// while clipping already). The polygon is treated as convex: a concave
-// outline clips by its convex hull order as given.
+// while clipping already). Concave outlines are cut into convex pieces
+// first, so what is drawn is exactly the inside of the outline.
 void spSkeletonClipping_clipStart(spSkeletonClipping* clipping, const spSlot* slot, spClippingAttachment* clip);
+// The same with the outline's world x, y pairs given (`length` floats).
+void spSkeletonClipping_clipStartPolygon(spSkeletonClipping* clipping, spClippingAttachment* clip,
+                                         const float* world, int length);
 bool spSkeletonClipping_isClipping(const spSkeletonClipping* clipping);
 // Clips `triangleCount` indices of triangles over x, y `vertices` (with u, v
 // `uvs`) into the clipping's clipped lists.

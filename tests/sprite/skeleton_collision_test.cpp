@@ -13,8 +13,7 @@
 #include "data/ds_pools.h"
 #include "game/instance.h"
 #include "platform/skeleton.h"
-#include "skeleton_block_writer.h"
-#include "skeleton_fixture.h"
+#include "skeleton_pair_test.h"
 #include "sprite/skeleton_instance.h"
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite_support.h"
@@ -22,35 +21,15 @@
 
 namespace {
 
-class SkeletonCollisionTest : public SpriteFileTest {
+class SkeletonCollisionTest : public SkeletonPairTest {
 protected:
     void SetUp() override
     {
         SpriteFileTest::SetUp();
-        kvtool::SpriteSpec s = NamedSprite("spr_hero");
-        kvtool::SkeletonPageSpec page;
-        page.width = 64;
-        page.height = 32;
-        page.image.assign(size_t(64) * 32 * 4, 0x80);
-        kvtool::SetSkeletonBlock(s, kSkeletonJson, kSkeletonAtlas, {page}, 2);
-        std::string out;
-        ASSERT_TRUE(LoadSprites({s}, true, &out)) << out;
-        GameVersion2Flag = false;
-        sprite_ = Sprite_Lookup(0);
-        ASSERT_TRUE(sprite_ && sprite_->skeleton && sprite_->skeleton->IsValid());
-        a_ = std::make_unique<CSkeletonInstance>(sprite_);
-        b_ = std::make_unique<CSkeletonInstance>(sprite_);
-    }
-    void TearDown() override
-    {
-        a_.reset();
-        b_.reset();
-        SpriteFileTest::TearDown();
+        LoadSkeletonPair();
     }
     // The box polygon is [45, 55] x [35, 45] at this pose.
     static SkeletonPose At(float x, float y) { return SkeletonPose{0, x, y, 1, 1, 0}; }
-    CSprite* sprite_ = nullptr;
-    std::unique_ptr<CSkeletonInstance> a_, b_;
 };
 
 TEST_F(SkeletonCollisionTest, TheBoxIsThePolygonsBoxRounded)
@@ -129,8 +108,8 @@ TEST(SkeletonClipping, TrianglesAreCutByTheClipPolygonWithTheirCoordinates)
     // Clip by the square [0, 10] x [0, 10] (counter-clockwise, as clipStart
     // leaves a world polygon).
     spClippingAttachment clip;
-    clipper.clipAttachment = &clip;
-    clipper.clippingPolygon = {0, 0, 10, 0, 10, 10, 0, 10};
+    const float square[] = {0, 0, 10, 0, 10, 10, 0, 10};
+    spSkeletonClipping_clipStartPolygon(&clipper, &clip, square, 8);
     ASSERT_TRUE(spSkeletonClipping_isClipping(&clipper));
     const float vertices[] = {-10, 5, 20, 5, 5, 20};
     const float uvs[] = {0, 0, 1, 0, 0, 1};

@@ -1,0 +1,17 @@
+; At the second frame saves what the window shows and ends the game.
+push.v global.frames
+push.i 1
+conv.i.v
+add.v.v
+pop.v.v global.frames
+push.v global.frames
+push.i 2
+set.i.v lt
+bt carry_on
+push.s "clipped.png"
+conv.s.v
+call.i screen_save, 1
+popz.v
+call.i game_end, 0
+popz.v
+carry_on:
