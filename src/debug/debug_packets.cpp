@@ -14,7 +14,10 @@
 #include "data/buffer_table.h"
 #include "debug/debug_game_data.h"
 #include "debug/debug_handles.h"
+#include "debug/debug_instance_view.h"
 #include "debug/debug_pages.h"
+#include "debug/debug_paused_view.h"
+#include "debug/debug_pixels.h"
 #include "debug/debug_state_view.h"
 #include "debug/debug_stepping.h"
 #include "debug/debug_struct_view.h"
@@ -93,13 +96,7 @@ void WriteStatus(IBuffer* reply, IBuffer* request)
         Debug_FreeMessages();
         s.queueOverflow = false;
     }
-    if (s.consoleBuffer != nullptr) {
-        Debug_WriteString(reply, s.consoleBuffer);
-        s.consoleUsed = 0;
-        s.consoleBuffer[0] = '\0';
-    } else {
-        Debug_WriteString(reply, "");
-    }
+    Debug_WriteConsoleText(reply);
     Profiler_SetRequested((flags & 1) != 0);
     FramePacingEnabled = (flags & 2) ? 0 : 1;
     Profiler_WriteSamples(reply);
@@ -118,7 +115,7 @@ void WriteInstances(IBuffer* reply, IBuffer* request)
             continue;
         }
         DebugWrite_U32(reply, 1);
-        DebugView_WriteInstance(reply, instance);
+        Debug_WriteInstance(reply, instance);
     }
 }
 
@@ -170,7 +167,7 @@ void WriteState(IBuffer* reply, IBuffer* request)
     GetMemoryUsage(&heap, &pooled);
     DebugWrite_U32(reply, static_cast<uint32_t>(heap));
     DebugWrite_U64(reply, static_cast<uint64_t>(pooled));
-    DebugView_WritePausedState(reply, flags);
+    Debug_WritePausedState(reply, flags);
 }
 
 void SendReply(qvSocket* client, IBuffer* reply)
@@ -334,7 +331,7 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, IBuffer* request)
         Variable_Edit(reply, request);
         break;
     case 18:
-        DebugView_WritePixels(reply, request);
+        Debug_SendPixels(request, reply);
         break;
     default:
         DebugConsole->Output("Debug_ReadCommand: unknown command %d\n", command);

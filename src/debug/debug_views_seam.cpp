@@ -2,9 +2,6 @@
 
 #include "data/buffer.h"
 
-void DebugView_WriteInstance(IBuffer*, CInstance*) {}
-void DebugView_WritePausedState(IBuffer*, int32_t) {}
-void DebugView_WritePixels(IBuffer*, IBuffer*) {}
 void Breakpoint_ReadList(IBuffer*) {}
 void Watch_WriteResults(IBuffer*, IBuffer*) {}
 
