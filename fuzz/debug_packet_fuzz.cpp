@@ -2,7 +2,8 @@
 // the command (1..21), the rest are its parameters behind the 16-byte request
 // header, as the server hands them to the link. Every read must stay inside
 // the request and every count inside what it holds; the reply is built but
-// not sent.
+// not sent. An instance with a member, and both the paused and the running
+// state, are there for the instance record and the state views.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "debug/debug_stepping.h"
 #include "debug/debugger_link.h"
 #include "fuzz_runtime.h"
+#include "game/instance.h"
 #include "game/main_loop.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -41,10 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DsGridCreate(3, 2);
         CreateBuffer(1500, BUFFER_FIXED, 1);
     }
+    auto* instance = new CInstance(1.0f, 2.0f, 100001, -1, false);
+    InstanceIdHash_Insert(instance);
+    *instance->GetOrAddSlot(100002) = RValue{{3.0}, 0, VALUE_REAL};
+    DebuggerHold = static_cast<uint8_t>((data[0] / 22) & 1);
     Buffer_Standard reply(1024, BUFFER_GROW, 1);
     ProcessDebugPacket(nullptr, &reply, request.data(), static_cast<int32_t>(request.size()));
     // A short request: the header cut anywhere.
     ProcessDebugPacket(nullptr, &reply, request.data(), static_cast<int32_t>(std::min<size_t>(request.size(), size)));
+    InstanceIdHash_Remove(100001);
+    delete instance;
     DebuggerHold = 0;
     DebugStepMode = -1;
     FramePacingEnabled = 1;
