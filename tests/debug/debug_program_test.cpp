@@ -293,12 +293,12 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
     const uint32_t roomCode = r.U();
     ASSERT_NE(roomCode, 0xFFFFFFFFu);
     EXPECT_EQ(r.U64(), uint64_t(roomCode + 1) << 32);
-    // The instance's creation code; the written debug file names none.
+    // The instance's creation code, named by the written debug file.
     ASSERT_EQ(r.U(), 1u);
     const uint32_t instanceCode = r.U();
     EXPECT_NE(instanceCode, roomCode);
     EXPECT_EQ(r.U64(), uint64_t(instanceCode + 1) << 32);
-    EXPECT_EQ(r.S(), "<null>");
+    EXPECT_EQ(r.S(), "zsl_RoomCC_rm_only_0_Create");
     EXPECT_EQ(r.U(), objectIndex["obj_plain"]);
     // A room without a creation code: its name, the marker, no instances.
     EXPECT_EQ(r.S(), "rm_empty");
