@@ -41,7 +41,7 @@ private:
 void WriteCodeRef(IBuffer* reply, const CCode* code)
 {
     DebugWrite_U32(reply, code != nullptr ? static_cast<uint32_t>(code->index) : 0xFFFFFFFFu);
-    DebugWrite_U64(reply, code != nullptr ? DebugHandle_ForCode(code->index) : 0);
+    DebugWrite_U64(reply, DebugHandle_ForCodeObject(code));
 }
 
 struct ObjectWalk {
@@ -195,7 +195,7 @@ void Debug_SendGameData(qvSocket* client, IBuffer* reply)
         if (code == nullptr || script->codeIndex == -1) {
             DebugWrite_U32(reply, 0xFFFFFFFFu);
         } else {
-            const uint64_t address = DebugHandle_ForCode(code->index);
+            const uint64_t address = DebugHandle_ForCodeObject(code);
             DebugWrite_U32(reply, static_cast<uint32_t>(code->index) & 0x7FFFFFFFu);
             DebugWrite_U64(reply, address);
             DebugWrite_U64(reply, code->entryOffset != 0 ? address + static_cast<uint32_t>(code->entryOffset) : 0);

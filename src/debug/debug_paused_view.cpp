@@ -39,7 +39,7 @@ void PatchCount(IBuffer* reply, int32_t at, uint32_t count)
 
 void WriteCodePosition(IBuffer* reply, const CCode* code, int32_t offset)
 {
-    DebugWrite_U64(reply, code != nullptr ? DebugHandle_ForCode(code->index) : 0);
+    DebugWrite_U64(reply, DebugHandle_ForCodeObject(code));
     DebugWrite_U32(reply, static_cast<uint32_t>(offset));
 }
 

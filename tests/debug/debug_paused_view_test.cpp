@@ -33,6 +33,7 @@
 #include "vm/string_values.h"
 #include "gfx/gpu_device.h"
 #include "vm/interpreter.h"
+#include "vm/vm_buffer.h"
 
 namespace {
 
@@ -250,6 +251,39 @@ TEST_F(DebugPausedView, TheCodePositionSelfOtherLocalsRecordAndCallStack)
     ASSERT_GE(body.size(), size_t(objects.position));
     EXPECT_EQ(Bytes(body.begin(), body.begin() + objects.position), Of(objects));
     delete stack;
+}
+
+// Two codes over one block (a script entering it at offset 8) share the
+// block's handle, that of the lower index; the paused position of code
+// running in the later entry reads against that handle.
+TEST_F(DebugPausedView, CodesSharingABlockShareItsHandle)
+{
+    static const uint8_t block[16] = {};
+    static const uint8_t own[4] = {};
+    CCode later(4, 0), first(2, 0), alone(6, 0);
+    for (CCode* c : {&later, &first, &alone}) {
+        c->codeBuffer = std::make_unique<VMBuffer>();
+        c->codeBuffer->code = c == &alone ? own : block;
+    }
+    later.entryOffset = 8;
+    EXPECT_EQ(DebugHandle_ForCodeObject(&later), DebugHandle_ForCode(2));
+    EXPECT_EQ(DebugHandle_ForCodeObject(&first), DebugHandle_ForCode(2));
+    EXPECT_EQ(DebugHandle_ForCodeObject(&alone), DebugHandle_ForCode(6));
+    EXPECT_EQ(DebugHandle_ForCodeObject(nullptr), 0u);
+
+    VMExecContext c;
+    c.code = &later;
+    c.currentOffset = 12;
+    VMCurrentContext = &c;
+    const Bytes body = PausedBody(0);
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U64(&want, DebugHandle_ForCode(2));
+    U32(&want, 12);
+    ASSERT_GE(body.size(), 12u);
+    EXPECT_EQ(Bytes(body.begin(), body.begin() + 12), Of(want));
+    VMCurrentContext = nullptr;
+    for (CCode* code : {&later, &first, &alone}) code->codeBuffer->code = nullptr;
+    DebugHandle_Clear();
 }
 
 TEST_F(DebugPausedView, AtMostOneHundredScriptFramesPerContext)
