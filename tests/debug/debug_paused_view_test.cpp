@@ -32,6 +32,8 @@
 #include "vm/error_report.h"
 #include "vm/string_values.h"
 #include "gfx/gpu_device.h"
+#include "gfx/draw_state.h"
+#include "gfx/gpu_state.h"
 #include "vm/interpreter.h"
 #include "vm/vm_buffer.h"
 
@@ -125,6 +127,33 @@ TEST_F(DebugPausedView, AllFlagsClearWithoutRunningCodeStillSendsTheLastErrorOnc
     DebugWrite_U64(&again, ~uint64_t{0});
     WriteQuietTail(&again, "");
     EXPECT_EQ(PausedBody(0), Of(again));
+}
+
+TEST_F(DebugPausedView, TheRenderStateIsThirtyFiveStatesColourAndAlpha)
+{
+    GPUState_SetRenderState(1, 1);
+    GPUState_SetRenderState(35, 6);
+    Draw_SetColour(0x123456);
+    Draw_SetAlpha(0.5f);
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U64(&want, ~uint64_t{0});
+    U32(&want, 0);
+    Debug_WriteString(&want, "");
+    Debug_WriteDSCounts(&want);
+    U32(&want, 0);
+    U32(&want, 38);
+    for (int i = 1; i <= 35; ++i) U32(&want, GPUState_GetRenderState(i));
+    U32(&want, Draw_GetColour());
+    U32(&want, static_cast<uint32_t>(Draw_GetAlphaByte()));
+    U32(&want, 0);
+    U32(&want, 0);
+    U32(&want, 0);
+    Debug_WriteString(&want, "");
+    EXPECT_EQ(PausedBody(2), Of(want));
+    EXPECT_EQ(GPUState_GetRenderState(35), 6u);
+    Draw_SetColour(0xFFFFFF);
+    Draw_SetAlpha(1.0f);
+    g_GPUState = GPUState{};
 }
 
 // A context running code 5 at offset 12 inside a script frame, called from
