@@ -25,13 +25,7 @@ constexpr int32_t kEventTypeCount = 15;
 class CountPatch {
 public:
     explicit CountPatch(IBuffer* reply) : reply_(reply), at_(reply->position) { DebugWrite_U32(reply, 0); }
-    void Finish(uint32_t count)
-    {
-        const int32_t end = reply_->position;
-        reply_->Seek(BUFFER_SEEK_START, at_);
-        DebugWrite_U32(reply_, count);
-        reply_->Seek(BUFFER_SEEK_START, end);
-    }
+    void Finish(uint32_t count) { DebugWrite_PatchU32(reply_, at_, count); }
 
 private:
     IBuffer* reply_;

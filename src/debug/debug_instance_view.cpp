@@ -18,14 +18,6 @@
 
 namespace {
 
-void PatchCount(IBuffer* reply, int32_t at, uint32_t count)
-{
-    const int32_t end = reply->position;
-    reply->Seek(BUFFER_SEEK_START, at);
-    DebugWrite_U32(reply, count);
-    reply->Seek(BUFFER_SEEK_START, end);
-}
-
 double Read(BuiltinVarGetter getter, CInstance* instance, int32_t index = 0)
 {
     RValue v{{0.0}, 0, VALUE_REAL};
@@ -100,7 +92,7 @@ void Debug_WriteObjectVariables(IBuffer* reply, QvObjectBase* object, bool asked
         Debug_WriteValue(value, reply);
         ++count;
     }
-    PatchCount(reply, at, count);
+    DebugWrite_PatchU32(reply, at, count);
 }
 
 void Debug_WriteInstance(IBuffer* reply, CInstance* instance)

@@ -242,6 +242,14 @@ void DebugWrite_U64(IBuffer* reply, uint64_t value) { WriteRaw(reply, value); }
 void DebugWrite_F32(IBuffer* reply, float value) { WriteRaw(reply, value); }
 void DebugWrite_F64(IBuffer* reply, double value) { WriteRaw(reply, value); }
 
+void DebugWrite_PatchU32(IBuffer* reply, int32_t at, uint32_t value)
+{
+    const int32_t end = reply->position;
+    reply->Seek(BUFFER_SEEK_START, at);
+    DebugWrite_U32(reply, value);
+    reply->Seek(BUFFER_SEEK_START, end);
+}
+
 void Debug_WriteString(IBuffer* reply, const char* text)
 {
     if (text == nullptr) text = "<null>";

@@ -29,14 +29,6 @@ namespace {
 constexpr int32_t kMaxFramesPerContext = 100;
 constexpr int32_t kRenderStateWords = 35;
 
-void PatchCount(IBuffer* reply, int32_t at, uint32_t count)
-{
-    const int32_t end = reply->position;
-    reply->Seek(BUFFER_SEEK_START, at);
-    DebugWrite_U32(reply, count);
-    reply->Seek(BUFFER_SEEK_START, end);
-}
-
 void WriteCodePosition(IBuffer* reply, const CCode* code, int32_t offset)
 {
     DebugWrite_U64(reply, DebugHandle_ForCodeObject(code));
@@ -111,7 +103,7 @@ void Debug_WriteCallStack(IBuffer* reply, const VMExecContext* context, bool ask
             ++frames;
         });
     }
-    PatchCount(reply, at, frames);
+    DebugWrite_PatchU32(reply, at, frames);
 }
 
 void Debug_WriteTextureList(IBuffer* reply, bool asked)
@@ -134,8 +126,8 @@ void Debug_WriteTextureList(IBuffer* reply, bool asked)
         DebugWrite_U32(reply, static_cast<uint32_t>(s->texture));
         ++surfaces;
     }
-    PatchCount(reply, at, textures);
-    PatchCount(reply, at + 4, surfaces);
+    DebugWrite_PatchU32(reply, at, textures);
+    DebugWrite_PatchU32(reply, at + 4, surfaces);
 }
 
 void Debug_WriteConsoleText(IBuffer* reply)
