@@ -14,14 +14,21 @@
 #include "game/instance.h"
 #include "physics/physics_object.h"
 #include "vm/builtin_vars_families.h"
+#include "vm/runtime_error.h"
 #include "vm/value_conversions.h"
 
 namespace {
 
+// A getter that raises gives 0: a debugger view never lets a game error
+// unwind through the link's service.
 double Read(BuiltinVarGetter getter, CInstance* instance, int32_t index = 0)
 {
     RValue v{{0.0}, 0, VALUE_REAL};
-    if (!getter(instance, index, &v)) return 0.0;
+    try {
+        if (!getter(instance, index, &v)) return 0.0;
+    } catch (const QvZSLException&) {
+        return 0.0;
+    }
     const double d = (v.Kind() == VALUE_UNDEFINED || v.Kind() == VALUE_UNSET) ? 0.0 : ValueToReal(v);
     ReleaseValue(&v);
     return d;
