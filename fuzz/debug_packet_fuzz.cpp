@@ -4,7 +4,9 @@
 // the request and every count inside what it holds; the reply is built but
 // not sent. A code object (index 0, so handle 1 << 32) lets breakpoint lists
 // name real instructions; after the request it runs once in the decoding
-// loop, so that conditions the list attached are read and evaluated.
+// loop, so that conditions the list attached are read and evaluated. An
+// instance with a member, and both the paused and the running state, are
+// there for the instance record and the state views.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "core/header_flags.h"
 #include "core/memory_manager.h"
 #include "fuzz_runtime.h"
+#include "game/instance.h"
 #include "game/main_loop.h"
 #include "vm/breakpoints.h"
 #include "vm/code.h"
@@ -65,6 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool version2 = GameVersion2Flag;
     GameVersion2Flag = true;
 
+    auto* instance = new CInstance(1.0f, 2.0f, 100001, -1, false);
+    InstanceIdHash_Insert(instance);
+    *instance->GetOrAddSlot(100002) = RValue{{3.0}, 0, VALUE_REAL};
+    DebuggerHold = static_cast<uint8_t>((data[0] / 22) & 1);
     Buffer_Standard reply(1024, BUFFER_GROW, 1);
     ProcessDebugPacket(nullptr, &reply, request.data(), static_cast<int32_t>(request.size()));
     if (header[3] == 9) {
@@ -84,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GameVersion2Flag = version2;
     // A short request: the header cut anywhere.
     ProcessDebugPacket(nullptr, &reply, request.data(), static_cast<int32_t>(std::min<size_t>(request.size(), size)));
+    InstanceIdHash_Remove(100001);
+    delete instance;
     DebuggerHold = 0;
     DebugStepMode = -1;
     FramePacingEnabled = 1;

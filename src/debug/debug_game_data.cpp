@@ -25,13 +25,7 @@ constexpr int32_t kEventTypeCount = 15;
 class CountPatch {
 public:
     explicit CountPatch(IBuffer* reply) : reply_(reply), at_(reply->position) { DebugWrite_U32(reply, 0); }
-    void Finish(uint32_t count)
-    {
-        const int32_t end = reply_->position;
-        reply_->Seek(BUFFER_SEEK_START, at_);
-        DebugWrite_U32(reply_, count);
-        reply_->Seek(BUFFER_SEEK_START, end);
-    }
+    void Finish(uint32_t count) { DebugWrite_PatchU32(reply_, at_, count); }
 
 private:
     IBuffer* reply_;
@@ -41,7 +35,7 @@ private:
 void WriteCodeRef(IBuffer* reply, const CCode* code)
 {
     DebugWrite_U32(reply, code != nullptr ? static_cast<uint32_t>(code->index) : 0xFFFFFFFFu);
-    DebugWrite_U64(reply, code != nullptr ? DebugHandle_ForCode(code->index) : 0);
+    DebugWrite_U64(reply, DebugHandle_ForCodeObject(code));
 }
 
 struct ObjectWalk {
@@ -195,7 +189,7 @@ void Debug_SendGameData(qvSocket* client, IBuffer* reply)
         if (code == nullptr || script->codeIndex == -1) {
             DebugWrite_U32(reply, 0xFFFFFFFFu);
         } else {
-            const uint64_t address = DebugHandle_ForCode(code->index);
+            const uint64_t address = DebugHandle_ForCodeObject(code);
             DebugWrite_U32(reply, static_cast<uint32_t>(code->index) & 0x7FFFFFFFu);
             DebugWrite_U64(reply, address);
             DebugWrite_U64(reply, code->entryOffset != 0 ? address + static_cast<uint32_t>(code->entryOffset) : 0);

@@ -5,6 +5,8 @@
 
 #include "core/object_base.h"
 #include "core/object_table.h"
+#include "vm/code.h"
+#include "vm/vm_buffer.h"
 
 namespace {
 
@@ -15,6 +17,28 @@ struct HandleEntry {
 
 std::vector<HandleEntry> s_entries;
 std::unordered_map<const void*, uint64_t> s_byAddress;
+
+// Block start -> lowest code index over it; rebuilt when the code list grows
+// or shrinks.
+std::unordered_map<const uint8_t*, int32_t> s_blockOwner;
+int32_t s_blockOwnerCodes = -1;
+
+int32_t BlockOwner(const CCode* code)
+{
+    const uint8_t* block = code->codeBuffer ? code->codeBuffer->code : nullptr;
+    if (block == nullptr) return code->index;
+    if (s_blockOwnerCodes != g_CodeObjectList.count) {
+        s_blockOwner.clear();
+        for (const CCode* c = g_CodeObjectList.head; c != nullptr; c = c->next) {
+            if (!c->codeBuffer || c->codeBuffer->code == nullptr || c->index < 0) continue;
+            auto [at, added] = s_blockOwner.emplace(c->codeBuffer->code, c->index);
+            if (!added && c->index < at->second) at->second = c->index;
+        }
+        s_blockOwnerCodes = g_CodeObjectList.count;
+    }
+    const auto found = s_blockOwner.find(block);
+    return found != s_blockOwner.end() ? found->second : code->index;
+}
 
 uint64_t Issue(const void* address, bool object)
 {
@@ -36,6 +60,11 @@ uint64_t DebugHandle_ForCode(int32_t codeIndex)
 {
     if (codeIndex < 0) return 0;
     return (static_cast<uint64_t>(codeIndex) + 1) << 32;
+}
+
+uint64_t DebugHandle_ForCodeObject(const CCode* code)
+{
+    return code != nullptr ? DebugHandle_ForCode(BlockOwner(code)) : 0;
 }
 
 bool DebugHandle_Code(uint64_t handle, int32_t* codeIndex, uint32_t* offset)
@@ -65,6 +94,8 @@ void DebugHandle_Clear()
 {
     s_entries.clear();
     s_byAddress.clear();
+    s_blockOwner.clear();
+    s_blockOwnerCodes = -1;
 }
 
 int32_t DebugHandle_Count() { return static_cast<int32_t>(s_entries.size()); }

@@ -15,11 +15,17 @@
 
 #include <cstdint>
 
+class CCode;
 class QvObjectBase;
 
 inline constexpr uint64_t kDebugObjectHandleBit = 1ull << 63;
 
 uint64_t DebugHandle_ForCode(int32_t codeIndex);
+// The handle of a code object's block: codes that share one block of
+// bytecode (entries into it at different offsets) share the handle of the
+// lowest-indexed of them, so offsets into the block read the same from
+// every one. 0 for null.
+uint64_t DebugHandle_ForCodeObject(const CCode* code);
 // False when the handle names no code (the index is then -1).
 bool DebugHandle_Code(uint64_t handle, int32_t* codeIndex, uint32_t* offset);
 

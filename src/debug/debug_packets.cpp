@@ -14,7 +14,10 @@
 #include "data/buffer_table.h"
 #include "debug/debug_game_data.h"
 #include "debug/debug_handles.h"
+#include "debug/debug_instance_view.h"
 #include "debug/debug_pages.h"
+#include "debug/debug_paused_view.h"
+#include "debug/debug_pixels.h"
 #include "debug/debug_state_view.h"
 #include "debug/debug_breakpoints.h"
 #include "debug/debug_set_variable.h"
@@ -22,7 +25,6 @@
 #include "debug/debug_watch.h"
 #include "debug/debug_struct_view.h"
 #include "debug/debug_symbols.h"
-#include "debug/debug_views_seam.h"
 #include "debug/debugger_link.h"
 #include "debug/profiler.h"
 #include "core/array_ref.h"
@@ -96,13 +98,7 @@ void WriteStatus(IBuffer* reply, IBuffer* request)
         Debug_FreeMessages();
         s.queueOverflow = false;
     }
-    if (s.consoleBuffer != nullptr) {
-        Debug_WriteString(reply, s.consoleBuffer);
-        s.consoleUsed = 0;
-        s.consoleBuffer[0] = '\0';
-    } else {
-        Debug_WriteString(reply, "");
-    }
+    Debug_WriteConsoleText(reply);
     Profiler_SetRequested((flags & 1) != 0);
     FramePacingEnabled = (flags & 2) ? 0 : 1;
     Profiler_WriteSamples(reply);
@@ -121,7 +117,7 @@ void WriteInstances(IBuffer* reply, IBuffer* request)
             continue;
         }
         DebugWrite_U32(reply, 1);
-        DebugView_WriteInstance(reply, instance);
+        Debug_WriteInstance(reply, instance);
     }
 }
 
@@ -173,7 +169,7 @@ void WriteState(IBuffer* reply, IBuffer* request)
     GetMemoryUsage(&heap, &pooled);
     DebugWrite_U32(reply, static_cast<uint32_t>(heap));
     DebugWrite_U64(reply, static_cast<uint64_t>(pooled));
-    DebugView_WritePausedState(reply, flags);
+    Debug_WritePausedState(reply, flags);
 }
 
 void SendReply(qvSocket* client, IBuffer* reply)
@@ -247,6 +243,14 @@ void DebugWrite_U32(IBuffer* reply, uint32_t value) { WriteRaw(reply, value); }
 void DebugWrite_U64(IBuffer* reply, uint64_t value) { WriteRaw(reply, value); }
 void DebugWrite_F32(IBuffer* reply, float value) { WriteRaw(reply, value); }
 void DebugWrite_F64(IBuffer* reply, double value) { WriteRaw(reply, value); }
+
+void DebugWrite_PatchU32(IBuffer* reply, int32_t at, uint32_t value)
+{
+    const int32_t end = reply->position;
+    reply->Seek(BUFFER_SEEK_START, at);
+    DebugWrite_U32(reply, value);
+    reply->Seek(BUFFER_SEEK_START, end);
+}
 
 void Debug_WriteString(IBuffer* reply, const char* text)
 {
@@ -337,7 +341,7 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, IBuffer* request)
         Debug_SetVariable(reply, request);
         break;
     case 18:
-        DebugView_WritePixels(reply, request);
+        Debug_SendPixels(request, reply);
         break;
     default:
         DebugConsole->Output("Debug_ReadCommand: unknown command %d\n", command);

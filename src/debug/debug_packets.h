@@ -44,3 +44,6 @@ void DebugWrite_U32(IBuffer* reply, uint32_t value);
 void DebugWrite_U64(IBuffer* reply, uint64_t value);
 void DebugWrite_F32(IBuffer* reply, float value);
 void DebugWrite_F64(IBuffer* reply, double value);
+// Writes a u32 at an earlier position (a count known only at the list's
+// end) and returns to where the reply stood.
+void DebugWrite_PatchU32(IBuffer* reply, int32_t at, uint32_t value);

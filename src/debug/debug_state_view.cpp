@@ -14,14 +14,6 @@
 
 namespace {
 
-void PatchCount(IBuffer* reply, int32_t at, uint32_t count)
-{
-    const int32_t end = reply->position;
-    reply->Seek(BUFFER_SEEK_START, at);
-    DebugWrite_U32(reply, count);
-    reply->Seek(BUFFER_SEEK_START, end);
-}
-
 bool IsShownGlobal(const RValue& value)
 {
     if (value.Kind() == VALUE_UNSET) return false;
@@ -46,7 +38,7 @@ void Debug_WriteGlobals(IBuffer* reply, bool asked)
         Debug_WriteValue(value, reply);
         ++count;
     }
-    PatchCount(reply, at, count);
+    DebugWrite_PatchU32(reply, at, count);
 }
 
 void Debug_WriteInstances(IBuffer* reply, bool asked)
@@ -61,7 +53,7 @@ void Debug_WriteInstances(IBuffer* reply, bool asked)
         DebugWrite_U32(reply, static_cast<uint32_t>(i->i_objindex));
         ++count;
     }
-    PatchCount(reply, at, count);
+    DebugWrite_PatchU32(reply, at, count);
 }
 
 void Debug_WriteGlobalState(IBuffer* reply, int32_t flags)

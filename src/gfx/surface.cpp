@@ -159,6 +159,12 @@ int32_t Surface_GetHeight(int32_t id)
 
 int32_t Surface_Count() { return Map().Count(); }
 
+Surface* SurfaceMap_NextEntry(SurfaceMapCursor* cursor)
+{
+    Hash<Surface>::Node* node = Map().Next(cursor);
+    return node != nullptr ? node->value : nullptr;
+}
+
 TBitmap* Surface_GrabBitmap(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     const Surface* s = Surface_Get(id);

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+#include "core/hash.h"
+
 class TBitmap;
 
 struct Surface {
@@ -69,6 +71,11 @@ int32_t Surface_GetTexture(int32_t id);
 int32_t Surface_GetWidth(int32_t id);
 int32_t Surface_GetHeight(int32_t id);
 int32_t Surface_Count();
+// Walks the surface map bucket by bucket, each chain from head to tail (the
+// order the renderer and the debugger list surfaces in). Start with a
+// default cursor; null at the end, the cursor's bucket then -1.
+using SurfaceMapCursor = Hash<Surface>::Cursor;
+Surface* SurfaceMap_NextEntry(SurfaceMapCursor* cursor);
 // A new 32-bit bitmap holding the rectangle; null without a device, for an
 // unknown id or when the texture cannot be read. Pixels outside the surface
 // are 0.

@@ -46,3 +46,30 @@ void CallStack_Walk(Visit&& visit)
         }
     }
 }
+
+// One script frame as the debugger shows it: the code and position the frame
+// saved (its caller's), the caller's self, other, arguments and Locals.
+struct CallStackFrameView {
+    const CCode* code;
+    int32_t pc;
+    CInstance* self;
+    CInstance* other;
+    const uint8_t* args;  // argCount stack items of 16 bytes (read with VM_LoadValue)
+    int32_t argCount;
+    QvObjectBase* locals;
+};
+
+// visit(const CallStackFrameView&) for the script frames inside one context,
+// newest first, at most `limit`, stopping at the run's base frame. Read only;
+// a frame with a wrong magic word ends the walk.
+template <class Visit>
+void CallStack_ContextFrames(const VMExecContext* c, int32_t limit, Visit&& visit)
+{
+    const VMCallFrame* f = c->frame;
+    for (int32_t depth = 0; f && depth < c->callDepth && depth < limit; ++depth) {
+        if (f->magic != kCallFrameMagic || f->code == nullptr) break;
+        visit(CallStackFrameView{f->code, f->pc, f->self, f->other, VM_StackAt(c, f->argsPosition), f->argCount,
+                                 f->locals});
+        f = f->framePosition < 0 ? nullptr : reinterpret_cast<const VMCallFrame*>(VM_StackAt(c, f->framePosition));
+    }
+}

@@ -86,79 +86,123 @@ struct EventRow {
     uint64_t address;
 };
 
-TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
-{
-    const std::string build = KORVELT_BUILD_DIR;
-    const std::string program = build + "/korvelt";
-    const std::string pack = build + "/korvelt-pack";
-    if (!Exists(program) || !Exists(pack)) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
+// The real program on a packed game with the test as its debugger: packs
+// the game folder, names the test's datagram port in options.ini, starts
+// korvelt, takes the announcement and connects with the handshake.
+struct DebuggedProgram {
+    std::string folder, outPath;
+    pid_t child = -1;
+    int fd = -1;
 
-    char folderTemplate[] = "/tmp/korvelt-debug-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    const std::string folder = folderTemplate;
-    const std::string packCommand = pack + " " + KORVELT_SOURCE_DIR + "/tests/debug/debuggable_game " + folder +
-                                    "/data.win > " + folder + "/pack.txt 2>&1";
-    ASSERT_EQ(std::system(packCommand.c_str()), 0) << ReadFile(folder + "/pack.txt");
+    // Fails the test (and leaves fd -1) when any step does not happen.
+    void Start(const std::string& game)
+    {
+        const std::string build = KORVELT_BUILD_DIR;
+        const std::string program = build + "/korvelt";
+        const std::string pack = build + "/korvelt-pack";
+        char folderTemplate[] = "/tmp/korvelt-debug-XXXXXX";
+        ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+        folder = folderTemplate;
+        const std::string packCommand = pack + " " + KORVELT_SOURCE_DIR + "/tests/debug/" + game + " " + folder +
+                                        "/data.win > " + folder + "/pack.txt 2>&1";
+        ASSERT_EQ(std::system(packCommand.c_str()), 0) << ReadFile(folder + "/pack.txt");
 
-    // The debugger's datagram port, named in options.ini beside the game.
-    const int udp = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t length = sizeof a;
-    getsockname(udp, reinterpret_cast<sockaddr*>(&a), &length);
-    const int udpPort = ntohs(a.sin_port);
-    std::ofstream(folder + "/options.ini") << "[DEFAULT]\ndebugIP=127.0.0.1:" << udpPort << "\n";
+        // The debugger's datagram port, named in options.ini beside the game.
+        const int udp = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        socklen_t length = sizeof a;
+        getsockname(udp, reinterpret_cast<sockaddr*>(&a), &length);
+        const int udpPort = ntohs(a.sin_port);
+        std::ofstream(folder + "/options.ini") << "[DEFAULT]\ndebugIP=127.0.0.1:" << udpPort << "\n";
 
-    const std::string outPath = folder + "/out.txt";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(program.c_str(), program.c_str(), "-game", "data.win", static_cast<char*>(nullptr));
-        _exit(127);
+        outPath = folder + "/out.txt";
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(folder.c_str()) != 0) _exit(126);
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(program.c_str(), program.c_str(), "-game", "data.win", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+
+        // The announcement: framed "KVS:Ping".
+        pollfd p{udp, POLLIN, 0};
+        ASSERT_EQ(poll(&p, 1, 10000), 1) << ReadFile(outPath);
+        uint8_t datagram[64];
+        const ssize_t got = recv(udp, datagram, sizeof datagram, 0);
+        ASSERT_EQ(got, 20);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(datagram) + 12, 8), "KVS:Ping");
+        close(udp);
+
+        // The port the program listens on, from its output.
+        std::smatch m;
+        const std::string early = ReadFile(outPath);
+        ASSERT_TRUE(std::regex_search(early, m, std::regex("\\[DbgServer\\]([0-9]+)\n"))) << early;
+        EXPECT_NE(early.find("Start debug server2\n"), std::string::npos);
+        EXPECT_NE(early.find("Waiting for debugger to connect...\n"), std::string::npos);
+        EXPECT_EQ(early.find("the game runs"), std::string::npos);  // it waits
+
+        const int socketFd = socket(AF_INET, SOCK_STREAM, 0);
+        a.sin_port = htons(static_cast<uint16_t>(std::stoi(m[1].str())));
+        ASSERT_EQ(connect(socketFd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        const Bytes greeting = ReadExactly(socketFd, kHandshakeGreetingSize, 5000);
+        ASSERT_EQ(greeting.size(), size_t(kHandshakeGreetingSize));
+        const Bytes reply = Words({kHandshakeReply[0], kHandshakeReply[1], kHandshakeReply[2], kHandshakeReply[3]});
+        send(socketFd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        ASSERT_EQ(ReadExactly(socketFd, kHandshakeAnswerSize, 5000).size(), size_t(kHandshakeAnswerSize));
+        fd = socketFd;
     }
-    auto finish = [&](int* status) {
+
+    // Waits for the program to end (true), or kills it after 20 s (false).
+    bool Finish(int* status)
+    {
         for (int i = 0; i < 2000; ++i) {
-            if (waitpid(child, status, WNOHANG) == child) return true;
+            if (waitpid(child, status, WNOHANG) == child) {
+                child = -1;
+                return true;
+            }
             poll(nullptr, 0, 10);
         }
-        kill(child, SIGKILL);
-        waitpid(child, status, 0);
+        Kill();
         return false;
-    };
+    }
+    void Kill()
+    {
+        int status = 0;
+        if (child <= 0) return;
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        child = -1;
+    }
+    ~DebuggedProgram()
+    {
+        Kill();
+        if (fd >= 0) close(fd);
+        if (!folder.empty()) std::system(("rm -rf " + folder).c_str());
+    }
+};
 
-    // The announcement: framed "KVS:Ping".
-    pollfd p{udp, POLLIN, 0};
-    ASSERT_EQ(poll(&p, 1, 10000), 1) << ReadFile(outPath);
-    uint8_t datagram[64];
-    const ssize_t got = recv(udp, datagram, sizeof datagram, 0);
-    ASSERT_EQ(got, 20);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(datagram) + 12, 8), "KVS:Ping");
-    close(udp);
+bool ProgramsBuilt()
+{
+    const std::string build = KORVELT_BUILD_DIR;
+    return Exists(build + "/korvelt") && Exists(build + "/korvelt-pack");
+}
 
-    // The port the program listens on, from its output.
-    std::smatch m;
-    const std::string early = ReadFile(outPath);
-    ASSERT_TRUE(std::regex_search(early, m, std::regex("\\[DbgServer\\]([0-9]+)\n"))) << early;
-    EXPECT_NE(early.find("Start debug server2\n"), std::string::npos);
-    EXPECT_NE(early.find("Waiting for debugger to connect...\n"), std::string::npos);
-    EXPECT_EQ(early.find("the game runs"), std::string::npos);  // it waits
-
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    a.sin_port = htons(static_cast<uint16_t>(std::stoi(m[1].str())));
-    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    const Bytes greeting = ReadExactly(fd, kHandshakeGreetingSize, 5000);
-    ASSERT_EQ(greeting.size(), size_t(kHandshakeGreetingSize));
-    const Bytes reply = Words({kHandshakeReply[0], kHandshakeReply[1], kHandshakeReply[2], kHandshakeReply[3]});
-    send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
-    ASSERT_EQ(ReadExactly(fd, kHandshakeAnswerSize, 5000).size(), size_t(kHandshakeAnswerSize));
+TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
+{
+    if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
+    DebuggedProgram run;
+    ASSERT_NO_FATAL_FAILURE(run.Start("debuggable_game"));
+    const int fd = run.fd;
+    const std::string& folder = run.folder;
+    const std::string& outPath = run.outPath;
 
     const Bytes status = Ask(fd, Words({0xBE11C0DEu, 44, 24, 1, 77, 0}));
     ASSERT_GE(status.size(), 20u);
@@ -250,12 +294,12 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
     const uint32_t roomCode = r.U();
     ASSERT_NE(roomCode, 0xFFFFFFFFu);
     EXPECT_EQ(r.U64(), uint64_t(roomCode + 1) << 32);
-    // The instance's creation code; the written debug file names none.
+    // The instance's creation code, named by the written debug file.
     ASSERT_EQ(r.U(), 1u);
     const uint32_t instanceCode = r.U();
     EXPECT_NE(instanceCode, roomCode);
     EXPECT_EQ(r.U64(), uint64_t(instanceCode + 1) << 32);
-    EXPECT_EQ(r.S(), "<null>");
+    EXPECT_EQ(r.S(), "zsl_RoomCC_rm_only_0_Create");
     EXPECT_EQ(r.U(), objectIndex["obj_plain"]);
     // A room without a creation code: its name, the marker, no instances.
     EXPECT_EQ(r.S(), "rm_empty");
@@ -274,13 +318,116 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
     send(fd, breakpoints.data(), breakpoints.size(), MSG_NOSIGNAL);
 
     int exitStatus = -1;
-    ASSERT_TRUE(finish(&exitStatus)) << ReadFile(outPath);
-    close(fd);
+    ASSERT_TRUE(run.Finish(&exitStatus)) << ReadFile(outPath);
     const std::string all = ReadFile(outPath);
     EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0) << all;
     EXPECT_NE(all.find("Debugger connected\n"), std::string::npos) << all;
     EXPECT_NE(all.find("the game runs\n"), std::string::npos) << all;
-    std::system(("rm -rf " + folder).c_str());
+}
+
+// Waits up to 10 s for a line of the program's output that matches.
+bool WaitForOutput(const std::string& path, const std::regex& pattern, std::smatch* m, std::string* text)
+{
+    for (int i = 0; i < 1000; ++i) {
+        *text = ReadFile(path);
+        if (std::regex_search(*text, *m, pattern)) return true;
+        poll(nullptr, 0, 10);
+    }
+    return false;
+}
+
+TEST(DebugProgram, APausedGameShowsItsInstancesListBufferAndSurfacePixels)
+{
+    if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
+    DebuggedProgram run;
+    ASSERT_NO_FATAL_FAILURE(run.Start("pausable_game"));
+    const int fd = run.fd;
+    const Bytes breakpoints = Words({0xBE11C0DEu, 44, 20, 9, 0});
+    send(fd, breakpoints.data(), breakpoints.size(), MSG_NOSIGNAL);
+    std::smatch m;
+    std::string text;
+    ASSERT_TRUE(WaitForOutput(run.outPath, std::regex("ids ([0-9]+) ([0-9]+) ([0-9]+)\n"), &m, &text)) << text;
+    const uint32_t list = std::stoul(m[1].str()), buffer = std::stoul(m[2].str()), surface = std::stoul(m[3].str());
+
+    const Bytes pause = Words({0xBE11C0DEu, 44, 16, 3});
+    send(fd, pause.data(), pause.size(), MSG_NOSIGNAL);
+    // Paused between frames: no code runs; the room's instances and the
+    // textures and surfaces asked.
+    const Bytes state = Ask(fd, Words({0xBE11C0DEu, 44, 20, 11, 1 | 4}));
+    Reader r{state, 12};
+    ASSERT_EQ(r.U(), 1u);
+    r.U();
+    r.U64();
+    EXPECT_EQ(r.U64(), ~uint64_t{0});
+    EXPECT_EQ(r.U(), 0u);  // globals not asked
+    r.S();                 // console text
+    EXPECT_GE(r.U(), 1u);  // ds_list pool
+    for (int k = 0; k < 5; ++k) r.U();
+    ASSERT_EQ(r.U(), 1u);
+    const uint32_t id = r.U();
+    EXPECT_EQ(r.U(), 0u);  // obj_walker
+    EXPECT_EQ(r.U(), 0u);  // render state not asked
+    const uint32_t textures = r.U(), surfaces = r.U();
+    ASSERT_GE(surfaces, 1u);
+    ASSERT_LT(textures, 10000u);
+    for (uint32_t t = 0; t < textures; ++t) r.U();
+    uint32_t surfaceTexture = 0xFFFFFFFFu;
+    for (uint32_t k = 0; k < surfaces; ++k) {
+        const uint32_t sid = r.U(), texture = r.U();
+        if (sid == surface) surfaceTexture = texture;
+    }
+    EXPECT_NE(surfaceTexture, 0xFFFFFFFFu);
+    EXPECT_EQ(r.S(), "");  // no error
+    EXPECT_EQ(r.at, state.size());
+
+    // The instance record begins with id, object_index, x and y.
+    const Bytes record = Ask(fd, Words({0xBE11C0DEu, 44, 24, 7, 1, id}));
+    ASSERT_GE(record.size(), 36u);
+    EXPECT_EQ(Bytes(record.begin() + 12, record.begin() + 32),
+              Words({1, id, 1, id, 0}));
+    float x = 0, y = 0;
+    std::memcpy(&x, record.data() + 32, 4);
+    std::memcpy(&y, record.data() + 36, 4);
+    EXPECT_EQ(x, 16.0f);
+    EXPECT_EQ(y, 24.0f);
+
+    // The list whole (three items, start -1).
+    const Bytes page = Ask(fd, Words({0xBE11C0DEu, 44, 32, 13, 1, 0, list, 0xFFFFFFFFu}));
+    Reader p{page, 12};
+    EXPECT_EQ(p.U(), 1u);
+    EXPECT_EQ(p.U(), 0u);
+    EXPECT_EQ(p.U(), list);
+    EXPECT_EQ(p.U(), 0u);
+    EXPECT_EQ(p.U(), 3u);
+    ASSERT_EQ(p.U(), 3u);
+    for (double want : {10.0, 20.0, 30.0}) {
+        const uint32_t kind = p.U();
+        double value = 0;
+        if (kind == 0) {
+            const uint64_t bits = p.U64();
+            std::memcpy(&value, &bits, 8);
+        } else {
+            value = static_cast<int32_t>(p.U());
+        }
+        EXPECT_EQ(value, want);
+    }
+    EXPECT_EQ(p.at, page.size());
+
+    // The buffer's page 3 is its last: start 1,024, 476 bytes.
+    const Bytes bytes = Ask(fd, Words({0xBE11C0DEu, 44, 28, 16, 1, buffer, 3}));
+    ASSERT_EQ(bytes.size(), 12u + 4 + 28 + 476);
+    EXPECT_EQ(Bytes(bytes.begin() + 12, bytes.begin() + 44), Words({1, buffer, 1500, 0, 1, 0, 1024, 476}));
+
+    // The surface's pixels: 8 x 8 of opaque red, RGBA rows.
+    const Bytes pixels = Ask(fd, Words({0xBE11C0DEu, 44, 28, 18, 1, surface, 0}));
+    ASSERT_EQ(pixels.size(), 12u + 4 + 20 + 256);
+    EXPECT_EQ(Bytes(pixels.begin() + 12, pixels.begin() + 36), Words({1, surfaceTexture, surface, 8, 8, 256}));
+    Bytes red;
+    for (int k = 0; k < 64; ++k) red.insert(red.end(), {0xFF, 0x00, 0x00, 0xFF});
+    EXPECT_EQ(Bytes(pixels.begin() + 36, pixels.end()), red);
+    // A surface that does not exist.
+    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 28, 18, 1, 999, 0})), Words({0xBE11C0DEu, 20, 18, 1, 0xFFFFFFFFu}));
+    run.Kill();
 }
 
 

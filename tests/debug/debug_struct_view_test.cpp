@@ -18,6 +18,8 @@
 #include "debug/debug_state_view.h"
 #include "core/global_object.h"
 #include "game/run_state.h"
+#include "vm/array_access.h"
+#include "vm/array_ops.h"
 #include "vm/variable_names.h"
 
 namespace {
@@ -99,6 +101,44 @@ TEST_F(DebugStructView, AHandleOfACollectedStructIsAnsweredWithZero)
     DebugWrite_U64(&want, handle);
     DebugWrite_U32(&want, 0);
     EXPECT_EQ(AskStructs({handle}), Bytes(want.data, want.data + want.position));
+}
+
+TEST_F(DebugStructView, AnArrayElementHoldingAStructIsSentAsAnObjectWithItsKindTag)
+{
+    QvObjectBase* inner = NewStruct();
+    RefDynamicArrayOfRValue* array = NewArrayObject();
+    ArrayOps_Resize(array, 2);
+    array->items[0] = RValue{{5.0}, 0, VALUE_REAL};
+    array->items[1].obj = inner;
+    array->items[1].flags = 0;
+    array->items[1].kind = VALUE_OBJECT;
+    const uint64_t handle = DebugHandle_ForObject(array);
+    const uint64_t gone = DebugHandle_ForObject(NewStruct());  // names a struct, not an array
+
+    Buffer_Standard request(0, BUFFER_GROW, 1);
+    for (uint32_t w : {kDebugMagic, 44u, 0u, 12u, 3u}) DebugWrite_U32(&request, w);
+    for (uint64_t h : {handle, gone, uint64_t{0x1234}}) {
+        DebugWrite_U64(&request, h);
+        DebugWrite_U32(&request, 0);
+    }
+    Buffer_Standard reply(0, BUFFER_GROW, 1);
+    ProcessDebugPacket(nullptr, &reply, request.data, request.position);
+
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U32(&want, 3);
+    DebugWrite_U64(&want, handle);
+    for (uint32_t w : {2u, 0u, 2u}) DebugWrite_U32(&want, w);
+    DebugWrite_U32(&want, VALUE_REAL);
+    DebugWrite_F64(&want, 5.0);
+    DebugWrite_U32(&want, VALUE_OBJECT);
+    DebugWrite_U64(&want, DebugHandle_ForObject(inner));
+    DebugWrite_U32(&want, OBJECT_KIND_STRUCT);
+    // Handles that name no array answer an empty one.
+    for (uint64_t h : {gone, uint64_t{0x1234}}) {
+        DebugWrite_U64(&want, h);
+        for (int k = 0; k < 3; ++k) DebugWrite_U32(&want, 0);
+    }
+    EXPECT_EQ(Bytes(reply.data + 12, reply.data + reply.position), Bytes(want.data, want.data + want.position));
 }
 
 TEST_F(DebugStructView, APrototypeLoopEnds)

@@ -69,4 +69,40 @@ TEST(DebugInfoWriter, EveryInstructionMapsToItsListingLine)
     DebugInfo_Free();
 }
 
+// INST: n, n offsets of name slots, each slot the offset of a name; a code
+// index the writer does not have leaves its slot 0 (no name).
+TEST(DebugInfoWriter, InstanceCreationCodesAreNamedInTheInstTable)
+{
+    kvtool::DataFileWriter w;
+    ASSERT_EQ(w.AddCode({"zsl_RoomCC_rm_a_0_Create", "exit.i\n", 0, 0, {}}), 0);
+    w.instanceCreationCodes = {0, 9};
+    std::vector<uint8_t> bytes;
+    w.BuildDebugInfo(&bytes);
+    ASSERT_EQ(ReadWord(bytes.data() + 4), bytes.size() - 8);
+    // The chunks in order: DBGI, SCPT, INST last.
+    size_t at = 8;
+    uint32_t tag = 0;
+    while (at + 8 <= bytes.size()) {
+        tag = ReadWord(bytes.data() + at);
+        if (tag == 0x54534E49u) break;
+        at += 8 + ReadWord(bytes.data() + at + 4);
+    }
+    ASSERT_EQ(tag, 0x54534E49u);
+    EXPECT_EQ(at + 8 + ReadWord(bytes.data() + at + 4), bytes.size());
+    const uint8_t* inst = bytes.data() + at + 8;
+    ASSERT_EQ(ReadWord(inst), 2u);
+    const uint32_t slot0 = ReadWord(inst + 4), slot1 = ReadWord(inst + 8);
+    ASSERT_LT(slot1 + 4, bytes.size());
+    const uint32_t name = ReadWord(bytes.data() + slot0);
+    ASSERT_LT(name, bytes.size());
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + name), "zsl_RoomCC_rm_a_0_Create");
+    EXPECT_EQ(ReadWord(bytes.data() + slot1), 0u);
+
+    auto* image = static_cast<uint8_t*>(KV_ALLOC(bytes.size(), false));
+    std::memcpy(image, bytes.data(), bytes.size());
+    std::string error;
+    EXPECT_TRUE(DebugInfo_LoadImage(image, bytes.size(), &error)) << error;
+    DebugInfo_Free();
+}
+
 }  // namespace

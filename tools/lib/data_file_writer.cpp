@@ -138,11 +138,27 @@ int32_t DataFileWriter::AddCode(const CodeSpec& spec, std::string* error)
     return int32_t(code_.size() - 1);
 }
 
+namespace {
+
+// A text, NUL-terminated and padded to a whole word.
+void PushText(std::vector<uint32_t>* w, const std::string& text)
+{
+    for (size_t b = 0; b <= text.size(); b += 4) {
+        uint32_t word = 0;
+        for (size_t k = 0; k < 4 && b + k < text.size(); ++k) word |= uint32_t(uint8_t(text[b + k])) << (8 * k);
+        w->push_back(word);
+    }
+}
+
+}  // namespace
+
 void DataFileWriter::BuildDebugInfo(std::vector<uint8_t>* out) const
 {
     // FORM { DBGI {n, code -> entry, m, entry offsets}, SCPT {per code a record
-    // offset; then the line tables, records and texts}, INST {0} }. Everything
-    // the tables point at lives inside SCPT, so the chunk walk sees three chunks.
+    // offset; then the line tables, records and texts}, INST {n, n offsets of
+    // name slots, the slots (offsets of the names), the names} }. Everything
+    // the tables point at lives inside its chunk, so the chunk walk sees
+    // three chunks.
     std::vector<uint32_t> w = {0x4D524F46, 0};  // "FORM", size
     auto at = [&] { return uint32_t(w.size() * 4); };
     const uint32_t n = uint32_t(code_.size());
@@ -168,18 +184,26 @@ void DataFileWriter::BuildDebugInfo(std::vector<uint8_t>* out) const
         }
         w[records + i] = at();
         w.push_back(at() + 4);
-        // The text, NUL-terminated and padded to a whole word.
-        const std::string& text = c.spec.source;
-        for (size_t b = 0; b <= text.size(); b += 4) {
-            uint32_t word = 0;
-            for (size_t k = 0; k < 4 && b + k < text.size(); ++k) word |= uint32_t(uint8_t(text[b + k])) << (8 * k);
-            w.push_back(word);
-        }
+        PushText(&w, c.spec.source);
     }
     w[scptSize] = at() - uint32_t(records * 4);
     w.push_back(0x54534E49);  // "INST"
-    w.push_back(4);
+    const size_t instSize = w.size();
     w.push_back(0);
+    const uint32_t names = uint32_t(instanceCreationCodes.size());
+    w.push_back(names);
+    const size_t slotOffsets = w.size();
+    w.resize(w.size() + names);
+    const size_t slots = w.size();
+    w.resize(w.size() + names);
+    for (uint32_t k = 0; k < names; ++k) {
+        w[slotOffsets + k] = uint32_t((slots + k) * 4);
+        const int32_t index = instanceCreationCodes[k];
+        if (index < 0 || size_t(index) >= code_.size()) continue;  // slot 0: no name
+        w[slots + k] = at();
+        PushText(&w, code_[size_t(index)].spec.name);
+    }
+    w[instSize] = at() - uint32_t(instSize * 4) - 4;
     w[1] = at() - 8;
     out->resize(w.size() * 4);
     for (size_t i = 0; i < w.size(); ++i)

@@ -107,6 +107,9 @@ public:
     bool writeHeader = true;
     // Files that go beside the data file (audio-group files): name, bytes.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> sideFiles;
+    // The code indices of the instance creation codes, rooms in order and
+    // each room's instances in order: the debug file's INST table names them.
+    std::vector<int32_t> instanceCreationCodes;
 
     // The code index, or -1 with *error set when the listing does not assemble.
     int32_t AddCode(const CodeSpec& code, std::string* error = nullptr);

@@ -161,6 +161,9 @@ bool PackRooms(PackContext& ctx, json_object* list)
         if (!PackRoom(ctx, json_object_array_get_idx(list, i), IndexPath("rooms", i), &rooms[i], &layers[i]))
             return false;
     if (!NumberInstances(ctx, rooms)) return false;
+    for (const RoomSpec& room : rooms)
+        for (const RoomInstanceSpec& in : room.instances)
+            if (in.creationCode >= 0) ctx.writer->instanceCreationCodes.push_back(in.creationCode);
     std::vector<std::vector<LayerSpec>> layersOfRoom(rooms.size());
     for (size_t i = 0; i < rooms.size(); ++i) {
         ResolveLayerInstances(rooms[i], &layers[i]);

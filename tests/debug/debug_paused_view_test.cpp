@@ -1,0 +1,498 @@
+// The debugger's views of a paused game (read command 11 while paused), the
+// instance record (command 7) and pixel read-back (command 18), each reply
+// compared byte for byte with one built here from what the test set up.
+#include "debug/debug_paused_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "core/gc_generations.h"
+#include "core/header_flags.h"
+#include "core/object_base.h"
+#include "core/object_table.h"
+#include "core/test_instance.h"
+#include "core/string_record.h"
+#include "core/value.h"
+#include "data/buffer.h"
+#include "debug/debug_handles.h"
+#include "debug/debug_instance_view.h"
+#include "debug/debug_packets.h"
+#include "debug/debug_pages.h"
+#include "game/instance.h"
+#include "game/main_loop.h"
+#include "gfx/render_targets.h"
+#include "gfx/surface.h"
+#include "gfx/texture_table.h"
+#include "support/gpu_harness.h"
+#include "vm/call_frame.h"
+#include "vm/code.h"
+#include "vm/error_report.h"
+#include "vm/string_values.h"
+#include "gfx/gpu_device.h"
+#include "gfx/draw_state.h"
+#include "gfx/gpu_state.h"
+#include "vm/interpreter.h"
+#include "vm/vm_buffer.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Of(const IBuffer& b) { return Bytes(b.data, b.data + b.position); }
+
+void F32(IBuffer* b, float v) { DebugWrite_F32(b, v); }
+void U32(IBuffer* b, uint32_t v) { DebugWrite_U32(b, v); }
+
+class DebugPausedView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ObjectTable_Reset();
+        GC_ResetBarrierState();
+    }
+    void TearDown() override
+    {
+        DebuggerHold = 0;
+        VMCurrentContext = nullptr;
+        InfoFlag15 = false;
+        GameVersion2Flag = false;
+        if (LastErrorText != nullptr) ReleaseStringRecord(LastErrorText);
+        LastErrorText = nullptr;
+        DebugHandle_Clear();
+        DestroyAllRegisteredObjects();
+        QvObjectBase::PurgeFreePools();
+        ObjectTable_Reset();
+        GC_ResetBarrierState();
+    }
+
+    // The reply of a request {magic, 44, -, command, words...}.
+    static Bytes Ask(uint32_t command, const std::vector<uint32_t>& words)
+    {
+        Buffer_Standard request(0, BUFFER_GROW, 1);
+        for (uint32_t w : {kDebugMagic, 44u, 0u, command}) U32(&request, w);
+        for (uint32_t w : words) U32(&request, w);
+        Buffer_Standard reply(0, BUFFER_GROW, 1);
+        ProcessDebugPacket(nullptr, &reply, request.data, request.position);
+        return Of(reply);
+    }
+    // The body of a paused-state reply after {magic, size, 11, 1, heap, pooled}.
+    static Bytes PausedBody(uint32_t flags)
+    {
+        DebuggerHold = 1;
+        const Bytes reply = Ask(11, {flags});
+        EXPECT_GE(reply.size(), 28u);
+        uint32_t paused = 0;
+        std::memcpy(&paused, reply.data() + 12, 4);
+        EXPECT_EQ(paused, 1u);
+        return Bytes(reply.begin() + 28, reply.end());
+    }
+    static Bytes Reply(uint32_t command, const Buffer_Standard& body)
+    {
+        Buffer_Standard want(0, BUFFER_GROW, 1);
+        U32(&want, kDebugMagic);
+        U32(&want, static_cast<uint32_t>(12 + body.position));
+        U32(&want, command);
+        want.WriteBufferBytes(body.data, 1, body.position);
+        return Of(want);
+    }
+    static QvObjectBase* NewStruct() { return QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false); }
+};
+
+// The tail every paused state ends with when flags 0-3 are clear.
+void WriteQuietTail(IBuffer* want, const char* lastError)
+{
+    U32(want, 0);                  // globals
+    Debug_WriteString(want, "");   // console text
+    Debug_WriteDSCounts(want);
+    U32(want, 0);                  // instances
+    U32(want, 0);                  // render state
+    U32(want, 0);                  // textures
+    U32(want, 0);                  // surfaces
+    Debug_WriteString(want, lastError);
+}
+
+TEST_F(DebugPausedView, AllFlagsClearWithoutRunningCodeStillSendsTheLastErrorOnce)
+{
+    LastErrorText = NewStringRecordFromText("boom");
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U64(&want, ~uint64_t{0});
+    WriteQuietTail(&want, "boom");
+    EXPECT_EQ(PausedBody(0), Of(want));
+    EXPECT_EQ(LastErrorText, nullptr);  // forgotten once sent
+
+    Buffer_Standard again(0, BUFFER_GROW, 1);
+    DebugWrite_U64(&again, ~uint64_t{0});
+    WriteQuietTail(&again, "");
+    EXPECT_EQ(PausedBody(0), Of(again));
+}
+
+TEST_F(DebugPausedView, TheRenderStateIsThirtyFiveStatesColourAndAlpha)
+{
+    GPUState_SetRenderState(1, 1);
+    GPUState_SetRenderState(35, 6);
+    Draw_SetColour(0x123456);
+    Draw_SetAlpha(0.5f);
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U64(&want, ~uint64_t{0});
+    U32(&want, 0);
+    Debug_WriteString(&want, "");
+    Debug_WriteDSCounts(&want);
+    U32(&want, 0);
+    U32(&want, 38);
+    for (int i = 1; i <= 35; ++i) U32(&want, GPUState_GetRenderState(i));
+    U32(&want, Draw_GetColour());
+    U32(&want, static_cast<uint32_t>(Draw_GetAlphaByte()));
+    U32(&want, 0);
+    U32(&want, 0);
+    U32(&want, 0);
+    Debug_WriteString(&want, "");
+    EXPECT_EQ(PausedBody(2), Of(want));
+    EXPECT_EQ(GPUState_GetRenderState(35), 6u);
+    Draw_SetColour(0xFFFFFF);
+    Draw_SetAlpha(1.0f);
+    g_GPUState = GPUState{};
+}
+
+// A context running code 5 at offset 12 inside a script frame, called from
+// code 3 at offset 8, entered from an older context running code 7.
+struct FakeStack {
+    static constexpr int32_t kSize = 64 * 1024;
+    alignas(16) uint8_t block[kSize] = {};
+    CCode inner{5, 0}, caller{3, 0}, outer{7, 0};
+    VMExecContext current, older;
+
+    VMCallFrame* FrameAt(int32_t distance) { return reinterpret_cast<VMCallFrame*>(block + kSize - distance); }
+    RValue* ArgsAt(int32_t distance) { return reinterpret_cast<RValue*>(block + kSize - distance); }
+
+    // depth frames, each at 128-byte steps, all naming the caller.
+    void Build(int32_t depth, CInstance* self, QvObjectBase* callerLocals)
+    {
+        RValue* callerArgs = ArgsAt(64);
+        callerArgs[0] = RValue{{1.5}, 0, VALUE_REAL};
+        RValue* calleeArgs = ArgsAt(32);
+        calleeArgs[0] = RValue{{2.0}, 0, VALUE_REAL};
+        for (int32_t k = 0; k < depth; ++k) {
+            const int32_t at = 256 + 128 * k;
+            VMCallFrame* f = FrameAt(at);
+            *f = VMCallFrame{};
+            f->magic = kCallFrameMagic;
+            f->pc = 8;
+            f->argCount = 1;
+            f->argsPosition = 64;
+            f->framePosition = k + 1 < depth ? at + 128 : -1;
+            f->self = self;
+            f->other = nullptr;
+            f->code = &caller;
+            f->locals = callerLocals;
+        }
+        current.stackBlock = block;
+        current.stackSize = kSize;
+        current.code = &inner;
+        current.currentOffset = 12;
+        current.self = self;
+        current.other = nullptr;
+        current.args = calleeArgs;
+        current.argCount = 1;
+        current.frame = depth > 0 ? FrameAt(256) : nullptr;
+        current.callDepth = depth;
+        current.previous = &older;
+        older.stackBlock = block;
+        older.stackSize = kSize;
+        older.code = &outer;
+        older.currentOffset = 40;
+        older.self = self;
+        older.argCount = 0;
+        older.callDepth = 0;
+    }
+};
+
+TEST_F(DebugPausedView, TheCodePositionSelfOtherLocalsRecordAndCallStack)
+{
+    auto* self = new CInstance(4.0f, 5.0f, 100321, -1, false);
+    QvObjectBase* locals = NewStruct();
+    *locals->GetOrAddSlot(2) = RValue{{9.0}, 0, VALUE_REAL};
+    QvObjectBase* callerLocals = NewStruct();
+    auto* stack = new FakeStack;
+    stack->Build(1, self, callerLocals);
+    stack->current.locals = locals;
+    VMCurrentContext = &stack->current;
+
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U64(&want, DebugHandle_ForCode(5));
+    U32(&want, 12);
+    Debug_WriteInstanceRef(&want, self);
+    Debug_WriteInstanceRef(&want, nullptr);
+    U32(&want, 1);  // Locals: one set member
+    U32(&want, 2);
+    RValue nine{{9.0}, 0, VALUE_REAL};
+    Debug_WriteValue(&nine, &want);
+    U32(&want, 1);
+    Debug_WriteInstance(&want, self);
+    // The call stack: the running call's argument, then two frames.
+    U32(&want, 1);
+    RValue two{{2.0}, 0, VALUE_REAL};
+    Debug_WriteValue(&two, &want);
+    U32(&want, 2);
+    for (auto [code, pc, args] : {std::tuple{3, 8u, 1}, std::tuple{7, 40u, 0}}) {
+        DebugWrite_U64(&want, DebugHandle_ForCode(code));
+        U32(&want, pc);
+        U32(&want, static_cast<uint32_t>(self->i_id));
+        Debug_WriteInstanceRef(&want, nullptr);
+        U32(&want, static_cast<uint32_t>(args));
+        if (args == 1) {
+            RValue arg{{1.5}, 0, VALUE_REAL};
+            Debug_WriteValue(&arg, &want);
+        }
+        U32(&want, 0);  // no set Locals members
+    }
+    WriteQuietTail(&want, "");
+    EXPECT_EQ(PausedBody(16 | 32 | 64), Of(want));
+
+    // The same without flags 4-6: no Locals list, no record, no call stack.
+    Buffer_Standard quiet(0, BUFFER_GROW, 1);
+    DebugWrite_U64(&quiet, DebugHandle_ForCode(5));
+    U32(&quiet, 12);
+    Debug_WriteInstanceRef(&quiet, self);
+    Debug_WriteInstanceRef(&quiet, nullptr);
+    U32(&quiet, 0);
+    U32(&quiet, 0);
+    U32(&quiet, 0xFFFFFFFFu);
+    WriteQuietTail(&quiet, "");
+    EXPECT_EQ(PausedBody(0), Of(quiet));
+
+    // With the object-model flag self and other go as object values.
+    InfoFlag15 = true;
+    const Bytes body = PausedBody(0);
+    Buffer_Standard objects(0, BUFFER_GROW, 1);
+    DebugWrite_U64(&objects, DebugHandle_ForCode(5));
+    U32(&objects, 12);
+    RValue selfValue{};
+    selfValue.obj = self;
+    selfValue.kind = VALUE_OBJECT;
+    Debug_WriteValue(&selfValue, &objects);
+    RValue none{};
+    none.obj = nullptr;
+    none.kind = VALUE_OBJECT;
+    Debug_WriteValue(&none, &objects);
+    ASSERT_GE(body.size(), size_t(objects.position));
+    EXPECT_EQ(Bytes(body.begin(), body.begin() + objects.position), Of(objects));
+    delete stack;
+}
+
+// Two codes over one block (a script entering it at offset 8) share the
+// block's handle, that of the lower index; the paused position of code
+// running in the later entry reads against that handle.
+TEST_F(DebugPausedView, CodesSharingABlockShareItsHandle)
+{
+    static const uint8_t block[16] = {};
+    static const uint8_t own[4] = {};
+    CCode later(4, 0), first(2, 0), alone(6, 0);
+    for (CCode* c : {&later, &first, &alone}) {
+        c->codeBuffer = std::make_unique<VMBuffer>();
+        c->codeBuffer->code = c == &alone ? own : block;
+    }
+    later.entryOffset = 8;
+    EXPECT_EQ(DebugHandle_ForCodeObject(&later), DebugHandle_ForCode(2));
+    EXPECT_EQ(DebugHandle_ForCodeObject(&first), DebugHandle_ForCode(2));
+    EXPECT_EQ(DebugHandle_ForCodeObject(&alone), DebugHandle_ForCode(6));
+    EXPECT_EQ(DebugHandle_ForCodeObject(nullptr), 0u);
+
+    VMExecContext c;
+    c.code = &later;
+    c.currentOffset = 12;
+    VMCurrentContext = &c;
+    const Bytes body = PausedBody(0);
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U64(&want, DebugHandle_ForCode(2));
+    U32(&want, 12);
+    ASSERT_GE(body.size(), 12u);
+    EXPECT_EQ(Bytes(body.begin(), body.begin() + 12), Of(want));
+    VMCurrentContext = nullptr;
+    for (CCode* code : {&later, &first, &alone}) code->codeBuffer->code = nullptr;
+    DebugHandle_Clear();
+}
+
+TEST_F(DebugPausedView, AtMostOneHundredScriptFramesPerContext)
+{
+    auto* self = new CInstance(0.0f, 0.0f, 100322, -1, false);
+    auto* stack = new FakeStack;
+    stack->Build(130, self, nullptr);
+    Buffer_Standard out(0, BUFFER_GROW, 1);
+    Debug_WriteCallStack(&out, &stack->current, true);
+    uint32_t frames = 0;
+    // After u32 1 and the argument value (4 + 4 + 8 bytes).
+    std::memcpy(&frames, out.data + 16, 4);
+    EXPECT_EQ(frames, 101u);  // 100 frames, then the older context's own
+
+    // A frame with a broken magic word ends the walk there.
+    stack->FrameAt(256 + 128 * 3)->magic = 0;
+    Buffer_Standard cut(0, BUFFER_GROW, 1);
+    Debug_WriteCallStack(&cut, &stack->current, true);
+    std::memcpy(&frames, cut.data + 16, 4);
+    EXPECT_EQ(frames, 4u);
+
+    Buffer_Standard no(0, BUFFER_GROW, 1);
+    Debug_WriteCallStack(&no, &stack->current, false);
+    EXPECT_EQ(Of(no), Bytes({0xFF, 0xFF, 0xFF, 0xFF}));
+    delete stack;
+}
+
+TEST_F(DebugPausedView, AnInstanceRecordHoldsItsFieldsInOrder)
+{
+    auto* i = new CInstance(10.0f, 20.0f, 100400, 3, false);
+    InstanceIdHash_Insert(i);
+    i->i_speed = 2.0f;
+    i->i_imagealpha = 0.5f;
+    i->i_imageblend = 0x00FF00;
+    i->Instance_SetAlarm(2, 30);
+    i->depth = -7.0f;
+    i->flags |= kInstVisible | kInstSolid;
+    i->i_maskindex = -1;
+    *i->GetOrAddSlot(100005) = RValue{{7.0}, 0, VALUE_REAL};
+    i->flags |= kInstBoxDirty;
+    const Bytes reply = Ask(7, {3, 100400, 0xFFFFFFFFu, 99});
+    EXPECT_EQ(i->flags & kInstBoxDirty, 0u);  // the box was brought up to date first
+
+    Buffer_Standard body(0, BUFFER_GROW, 1);
+    U32(&body, 3);
+    U32(&body, 100400);
+    U32(&body, 1);
+    U32(&body, 100400);
+    U32(&body, 3);
+    F32(&body, 10.0f);
+    F32(&body, 20.0f);
+    // direction, friction, gravity, gravity_direction, hspeed, vspeed, speed,
+    // xprevious, yprevious
+    for (float f : {0.0f, 0.0f, 0.0f, 270.0f, 0.0f, 0.0f, 2.0f, 10.0f, 20.0f}) F32(&body, f);
+    U32(&body, 0xFFFFFFFFu);  // sprite_index
+    F32(&body, 0.5f);
+    F32(&body, 0.0f);
+    U32(&body, 0x00FF00);
+    F32(&body, 0.0f);  // image_index
+    U32(&body, 0);     // image_number
+    for (float f : {1.0f, 1.0f, 1.0f}) F32(&body, f);
+    for (int a = 0; a < 12; ++a) U32(&body, a == 2 ? 30u : 0xFFFFFFFFu);
+    U32(&body, 0xFFFFFFFFu);  // no path state
+    for (int k = 0; k < 6; ++k) U32(&body, 0);
+    F32(&body, 10.0f);
+    F32(&body, 20.0f);
+    U32(&body, 0);  // persistent
+    F32(&body, -7.0f);
+    U32(&body, 1);  // visible
+    U32(&body, 0xFFFFFFFFu);
+    U32(&body, 1);  // solid
+    for (int side : {1, 3, 0, 2}) U32(&body, static_cast<uint32_t>(i->i_bbox[side]));
+    for (int k = 0; k < 4; ++k) F32(&body, 0.0f);  // no sprite
+    for (int k = 0; k < 18; ++k) U32(&body, 0);    // no body
+    U32(&body, 0xFFFFFFFFu);                       // no timeline state
+    U32(&body, 0);
+    F32(&body, -1.0f);
+    F32(&body, -1.0f);
+    U32(&body, 0);
+    U32(&body, 1);  // own variables
+    U32(&body, 100005);
+    RValue seven{{7.0}, 0, VALUE_REAL};
+    Debug_WriteValue(&seven, &body);
+    U32(&body, 0xFFFFFFFFu);  // a negative id
+    U32(&body, 0);
+    U32(&body, 99);  // no instance
+    U32(&body, 0);
+    EXPECT_EQ(reply, Reply(7, body));
+
+    // A version-2 game adds the layer (-1: on no layer) before the variables.
+    GameVersion2Flag = true;
+    Buffer_Standard withLayer(0, BUFFER_GROW, 1);
+    Debug_WriteInstance(&withLayer, i);
+    EXPECT_EQ(withLayer.position, 4 * 80 + 4 + 4 + 4 + 8);
+    float layer = 0.0f;
+    std::memcpy(&layer, withLayer.data + 4 * 79, 4);
+    EXPECT_EQ(layer, -1.0f);
+    InstanceIdHash_Remove(100400);
+}
+
+TEST_F(DebugPausedView, ListCountsAreCutToTheRequest)
+{
+    // Claims 1,000 ids and holds one; a claim of -3 (a short request) lists none.
+    const Bytes reply = Ask(7, {1000, 12345});
+    Buffer_Standard body(0, BUFFER_GROW, 1);
+    U32(&body, 1);
+    U32(&body, 12345);
+    U32(&body, 0);
+    EXPECT_EQ(reply, Reply(7, body));
+    Buffer_Standard none(0, BUFFER_GROW, 1);
+    U32(&none, 0xFFFFFFFDu);
+    EXPECT_EQ(Ask(7, {}), Reply(7, none));
+    Buffer_Standard pixels(0, BUFFER_GROW, 1);
+    U32(&pixels, 0);
+    EXPECT_EQ(Ask(18, {5000, 1}), Reply(18, pixels));  // holds no whole entry
+}
+
+class DebugPixels : public DebugPausedView {
+protected:
+    void SetUp() override
+    {
+        DebugPausedView::SetUp();
+        testsupport::UseRecordingDevice();
+    }
+    void TearDown() override
+    {
+        Surface_ResetAll();
+        testsupport::ResetDrawingState();
+        DebugPausedView::TearDown();
+    }
+};
+
+TEST_F(DebugPixels, TexturesAndSurfacesAreListedAndReadBackWhole)
+{
+    const uint32_t texels[6] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x80FFFFFFu, 1u, 2u};
+    const int32_t texture = Texture_CreateFromData(3, 2, texels, sizeof texels);
+    ASSERT_GE(texture, 0);
+    const int32_t surface = Surface_Create(2, 2);
+    ASSERT_GE(surface, 0);
+    const uint32_t dots[4] = {0x11223344u, 0x55667788u, 0x99AABBCCu, 0xDDEEFF00u};
+    const int32_t surfaceTexture = Surface_GetTexture(surface);
+    Graphics::WriteTexturePixels(dots, Texture_GetGPUTexture(surfaceTexture), 0, 0, 2, 2);
+
+    // The texture list: both slots in use, then the surface.
+    const Bytes paused = PausedBody(4);
+    Buffer_Standard list(0, BUFFER_GROW, 1);
+    Debug_WriteTextureList(&list, true);
+    Buffer_Standard listWant(0, BUFFER_GROW, 1);
+    U32(&listWant, 2);
+    U32(&listWant, 1);
+    U32(&listWant, static_cast<uint32_t>(texture));
+    U32(&listWant, static_cast<uint32_t>(surfaceTexture));
+    U32(&listWant, static_cast<uint32_t>(surface));
+    U32(&listWant, static_cast<uint32_t>(surfaceTexture));
+    EXPECT_EQ(Of(list), Of(listWant));
+
+    const Bytes reply = Ask(18, {5, static_cast<uint32_t>(texture), 1, static_cast<uint32_t>(surface), 0, 77, 1,
+                                 77, 0, 0xFFFFFFFFu, 1});
+    Buffer_Standard body(0, BUFFER_GROW, 1);
+    U32(&body, 5);
+    U32(&body, static_cast<uint32_t>(texture));
+    U32(&body, 0xFFFFFFFFu);
+    for (uint32_t w : {3u, 2u, 24u}) U32(&body, w);
+    body.WriteBufferBytes(texels, 1, sizeof texels);
+    U32(&body, static_cast<uint32_t>(surfaceTexture));
+    U32(&body, static_cast<uint32_t>(surface));
+    for (uint32_t w : {2u, 2u, 16u}) U32(&body, w);
+    body.WriteBufferBytes(dots, 1, sizeof dots);
+    for (int k = 0; k < 3; ++k) U32(&body, 0xFFFFFFFFu);  // no texture 77, no surface 77, no texture -1
+    EXPECT_EQ(reply, Reply(18, body));
+}
+
+TEST_F(DebugPausedView, WithoutAGraphicsDeviceEveryPixelRequestIsMinusOne)
+{
+    Graphics::SetDevice(nullptr);
+    Buffer_Standard body(0, BUFFER_GROW, 1);
+    U32(&body, 2);
+    U32(&body, 0xFFFFFFFFu);
+    U32(&body, 0xFFFFFFFFu);
+    EXPECT_EQ(Ask(18, {2, 0, 1, 0, 0}), Reply(18, body));
+}
+
+}  // namespace

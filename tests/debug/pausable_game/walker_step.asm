@@ -1,0 +1,2 @@
+; Does nothing: the game runs until the test ends it.
+exit.i
