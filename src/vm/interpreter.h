@@ -161,13 +161,31 @@ inline uint8_t* VM_StackAt(const VMExecContext* c, int32_t distance)
 }
 
 // ---- stack items (unaligned-safe) -----------------------------------------
+// A stack item is read and written as two 8-byte halves, never as one 16-byte
+// access: an item is often read right after it was written, and a wide load
+// over two narrow stores cannot be forwarded from the store buffer, which
+// stalls the read until the stores drain (the argument read at a call's start
+// and the return value at its ret were the costliest loads of a call).
 inline RValue VM_LoadValue(const uint8_t* p)
 {
+    uint64_t lo, hi;
+    std::memcpy(&lo, p, 8);
+    std::memcpy(&hi, p + 8, 8);
     RValue v;
-    std::memcpy(&v, p, sizeof v);
+    v.i64 = static_cast<int64_t>(lo);
+    v.flags = static_cast<uint32_t>(hi);
+    v.kind = static_cast<uint32_t>(hi >> 32);
     return v;
 }
-inline void VM_StoreValue(uint8_t* p, const RValue& v) { std::memcpy(p, &v, sizeof v); }
+// Written as two halves too, so that every later read of either half (or of
+// the kind word alone) is served from the store buffer.
+inline void VM_StoreValue(uint8_t* p, const RValue& v)
+{
+    const uint64_t lo = static_cast<uint64_t>(v.i64);
+    const uint64_t hi = v.flags | (static_cast<uint64_t>(v.kind) << 32);
+    std::memcpy(p, &lo, 8);
+    std::memcpy(p + 8, &hi, 8);
+}
 template <typename T>
 inline T VM_Load(const uint8_t* p)
 {

@@ -53,7 +53,7 @@ inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c
     const int32_t count = VMCurrentArgCount < kPlainArgumentCount ? VMCurrentArgCount : kPlainArgumentCount;
     if (static_cast<uint32_t>(k) >= static_cast<uint32_t>(count) || VMCurrentArgs == nullptr) [[unlikely]]
         return nullptr;
-    const RValue out = VMCurrentArgs[k];
+    const RValue out = VM_LoadValue(reinterpret_cast<const uint8_t*>(VMCurrentArgs + k));
     if (out.Kind() == VALUE_UNSET) [[unlikely]]
         return nullptr;
     if (slot >= BuiltinVariableCount || BuiltinVariables[slot].getter != VMArgumentGetters[k] ||
