@@ -38,10 +38,79 @@ constexpr int kDumpLineLimit = 1022;
 
 ProfilerState s_state;
 
-uint64_t EngineClock() { return static_cast<uint64_t>(Timing_Microseconds()); }
-ProfilerClockFn s_clock = EngineClock;
+// The engine clock costs a system call's worth of time per read, and a
+// profiled call reads it three times. On x86-64 the profiler reads the
+// processor's time-stamp counter instead (constant-rate on every processor
+// this runs on) and turns it into engine microseconds: the conversion is
+// measured once at start-up and re-anchored on the engine clock at every
+// frame start, so profiled times stay on the engine's time line.
+struct CounterClock {
+    bool usable = false;
+    uint64_t baseTicks = 0;
+    uint64_t baseMicros = 0;
+    double microsPerTick = 0.0;
+    uint64_t firstTicks = 0;   // for the re-measured rate
+    uint64_t firstMicros = 0;
+};
+CounterClock s_counter;
 
-inline uint64_t Now() { return s_clock(); }
+uint64_t EngineMicros() { return static_cast<uint64_t>(Timing_Microseconds()); }
+
+#if defined(__x86_64__)
+inline uint64_t ReadTicks() { return __builtin_ia32_rdtsc(); }
+constexpr bool kHaveTicks = true;
+#else
+inline uint64_t ReadTicks() { return 0; }
+constexpr bool kHaveTicks = false;
+#endif
+
+// Measures the counter's rate over at least 200 µs of the engine clock.
+void StartCounterClock()
+{
+    s_counter = CounterClock{};
+    if (!kHaveTicks) return;
+    const uint64_t t0 = ReadTicks(), m0 = EngineMicros();
+    uint64_t t1 = t0, m1 = m0;
+    while (m1 - m0 < 200) {
+        t1 = ReadTicks();
+        m1 = EngineMicros();
+    }
+    if (t1 <= t0) return;
+    s_counter.microsPerTick = static_cast<double>(m1 - m0) / static_cast<double>(t1 - t0);
+    s_counter.baseTicks = s_counter.firstTicks = t1;
+    s_counter.baseMicros = s_counter.firstMicros = m1;
+    s_counter.usable = true;
+}
+
+// At a frame start: the rate from everything seen since start-up, anchored
+// on the engine clock now.
+void AnchorCounterClock()
+{
+    if (!s_counter.usable) return;
+    const uint64_t t = ReadTicks(), m = EngineMicros();
+    if (t > s_counter.firstTicks && m - s_counter.firstMicros > 1000000)
+        s_counter.microsPerTick =
+            static_cast<double>(m - s_counter.firstMicros) / static_cast<double>(t - s_counter.firstTicks);
+    s_counter.baseTicks = t;
+    s_counter.baseMicros = m;
+}
+
+inline uint64_t CounterMicros()
+{
+    const uint64_t t = ReadTicks();
+    // A counter behind its anchor (another processor's) reads as the anchor.
+    const uint64_t ticks = t > s_counter.baseTicks ? t - s_counter.baseTicks : 0;
+    return s_counter.baseMicros + static_cast<uint64_t>(static_cast<double>(ticks) * s_counter.microsPerTick);
+}
+
+// Null: the engine's time line (through the counter when it is usable).
+ProfilerClockFn s_clock = nullptr;
+
+inline uint64_t Now()
+{
+    if (s_clock != nullptr) return s_clock();
+    return s_counter.usable ? CounterMicros() : EngineMicros();
+}
 
 void AddRoot(ProfilerState& s)
 {
@@ -125,7 +194,7 @@ const char* Profiler_MarkerName(int32_t index)
 
 ProfilerState& Profiler_State() { return s_state; }
 
-void Profiler_SetClock(ProfilerClockFn clock) { s_clock = clock ? clock : EngineClock; }
+void Profiler_SetClock(ProfilerClockFn clock) { s_clock = clock; }
 
 void Profiler_Init(const char* dumpFile, int32_t intervalSeconds)
 {
@@ -145,6 +214,7 @@ void Profiler_Init(const char* dumpFile, int32_t intervalSeconds)
     s.builtinCount = BuiltinFunctionCount();
     s.codeCount = CodeCountNow();
     ProfilerOn = false;
+    if (s_clock == nullptr && !s_counter.usable) StartCounterClock();
     AddRoot(s);
     if (s.sampling) s.samples.reserve(kInitialSampleWords);
     if (dumping) {
@@ -218,6 +288,7 @@ void Profiler_StartFrame()
         s.stepTime = 0;  // a frame the debugger holds runs no step
         s.callStack.clear();
         s.currentRecord = 0;
+        if (s_clock == nullptr) AnchorCounterClock();
         t = Now();
         if (s.frameStart != 0) s.wallTime += t - s.frameStart;
     } else {

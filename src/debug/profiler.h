@@ -22,6 +22,7 @@ inline constexpr int32_t kProfileKindBuiltin = 0;
 inline constexpr int32_t kProfileKindCode = 1;
 inline constexpr int32_t kProfileKindMarker = 6;
 inline constexpr int32_t kProfileMarkerCount = 28;
+inline constexpr int32_t kProfileMarkerRoomSpeedSync = 20;
 inline constexpr int32_t kProfileMarkerDoAStep = 21;
 
 // Marker names by index ("HandleCollision" .. "None"); null out of range.

@@ -6,6 +6,7 @@
 #include "core/console.h"
 #include "core/gc_settings.h"
 #include "core/timing.h"
+#include "debug/debug_event_log.h"
 #include "game/run_state.h"
 #include "game/steam_flag.h"
 #include "vm/code.h"
@@ -32,7 +33,7 @@ struct OptionRow {
 void SetDebugMode()
 {
     g_CommandLine.debugMode = true;
-    g_CommandLine.overlayFlags = 2;
+    DebugOverlayFlags = 2;
     g_CommandLine.routeRigidBodyAsserts = true;
 }
 
@@ -85,7 +86,7 @@ const OptionRow kOptions[] = {
      }},
     {"-software", Arg::None, [](const char*, int32_t) { g_CommandLine.software = true; }},
     {"-intel", Arg::None, [](const char*, int32_t) { g_CommandLine.intel = true; }},
-    {"-audiodebug", Arg::None, [](const char*, int32_t) { g_CommandLine.overlayFlags += 0x10; }},
+    {"-audiodebug", Arg::None, [](const char*, int32_t) { DebugOverlayFlags += 0x10; }},
     {"-networkdebug", Arg::None, [](const char*, int32_t) { g_CommandLine.networkDebug = true; }},
     {"-vanillaGFX", Arg::None, [](const char*, int32_t) { g_CommandLine.vanillaGfx = true; }},
     {"-playback", Arg::Text, [](const char* t, int32_t) {
@@ -185,7 +186,7 @@ void ParseCommandLine(const char* line)
     CodeExecutionEnabled = true;
     g_CommandLine.audioOn = true;
     g_CommandLine.inAWindow = false;
-    g_CommandLine.overlayFlags = 0;
+    DebugOverlayFlags = 0;
     if (!line) return;
     s_tokens.clear();
 

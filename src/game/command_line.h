@@ -30,7 +30,6 @@ struct CommandLineOptions {
     bool newInterpreter = true;      // cleared by "-oldexec"
     bool audioOn = true;             // cleared by "-noaudio"
     bool inAWindow = false;          // "-inawindow"
-    int32_t overlayFlags = 0;        // debug overlay: 2 debug, +0x10 audio
 
     // Kept from run to run unless the line sets them again.
     bool routeRigidBodyAsserts = false;  // with debug mode

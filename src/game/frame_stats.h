@@ -1,6 +1,6 @@
 // The frame figures the frame loop, the frame step and the frame's drawing
-// keep (fps, delta_time, fps_real). fps_real stays at its start value until
-// the drawing counts it.
+// keep (fps, delta_time, fps_real). fps_real is stored by the debug overlay
+// at the end of every drawn frame.
 #pragma once
 
 #include <cstdint>

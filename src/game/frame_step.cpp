@@ -5,6 +5,7 @@
 
 #include "core/gc_collect.h"
 #include "core/timing.h"
+#include "debug/overlay_timing.h"
 #include "game/async_queue.h"
 #include "game/collision_pass.h"
 #include "game/event_dispatch.h"
@@ -156,31 +157,44 @@ void MainLoop_Step()
     DeltaTimeMicroseconds = now - s_stepClock;
     s_stepClock = now;
 
+    TimingBar_Begin(kBarCollector, "Garbage Collector");
+    TimingBar_End();
     GPUState_Flush();
     ApplyQueuedGameLoad();
+    TimingBar_Begin(kBarIO, "IO&Pellix");
     IO_Update();
     Platform_Update();
+    TimingBar_End();
     if (g_Options.pauseWhenUnfocused && !MainWindow_HasFocus()) return;
 
     CRoom* room = g_RunState.currentRoom;
     if (room) {
+        // An early return leaves "Update" open; the overlay closes it.
+        TimingBar_Begin(kBarUpdate, "Update");
         bool anyTimeline = false, anyPath = false;
         PrepareInstances(room, &anyTimeline, &anyPath);
         UpdateRoomLayers(room);
         if (!RunEventPasses(room, anyTimeline, anyPath)) return;
         Particles_UpdateAll();
+        TimingBar_End();
 
+        TimingBar_Begin(kBarDraw, "Draw");
         room->RemoveDestroyedInstances();
         if (g_RunState.drawEventEnabled) {
             Room_Draw(room);
             ProcessPendingChanges();
         }
+        TimingBar_End();
+        TimingBar_Begin(kBarScroll, "Scroll");
         room->ScrollBackgrounds();
         ProcessPendingChanges();
         ++FrameStepCounter;
         ++g_RunState.cursorFrame;
+        TimingBar_End();
     }
+    TimingBar_Begin(kBarCollector, "Garbage Collector");
     GC_Collect(-1);
+    TimingBar_End();
 }
 
 void ProcessPendingChanges()

@@ -8,6 +8,7 @@
 #include "core/object_base.h"
 #include "core/timing.h"
 #include "debug/debugger_link.h"
+#include "debug/overlay_timing.h"
 #include "debug/profiler.h"
 #include "game/async_queue.h"
 #include "game/command_line.h"
@@ -126,6 +127,7 @@ void RunGameFrame()
 int64_t RunFrame()
 {
     const FrameClock& clock = *s_clock;
+    Profiler_StartFrame();
     int64_t now = clock.now();
     if (now < LastFrameTime) LastFrameTime = now;
 
@@ -140,21 +142,30 @@ int64_t RunFrame()
     }
     TargetFps = target;
 
-    int64_t budget = validTarget ? FrameBudget(target, now - LastFrameTime) : 0;
+    // The profiler's own time is not the game's.
+    const int64_t elapsed = now - LastFrameTime - (ProfilerOn ? static_cast<int64_t>(ProfilerLastOverhead) : 0);
+    int64_t budget = validTarget ? FrameBudget(target, elapsed) : 0;
     if (FramePacingEnabled) {
         if (!SleepTimingFlag && !VsyncTimingFailed) {
             PresentInterval = VsyncEnabled ? 1 : 0;
             if (validTarget) ApplyPresentationPacing(DisplayRefreshRate, target, &budget, &PresentInterval);
         }
+        TimingBar_Begin(kBarTimingWait, "TimingWait");
+        const bool profiled = ProfilerOn;
+        if (profiled) Profiler_Begin(kProfileKindMarker, kProfileMarkerRoomSpeedSync);
         if (budget > 0) budget = DrainDeadObjects(budget);
         clock.sleep(budget);
+        if (profiled) Profiler_End();
+        TimingBar_End();
     }
-    if (!GameRunning) return kDefaultFps;
+    if (!GameRunning) {
+        Profiler_EndFrame();
+        return kDefaultFps;
+    }
 
     now = clock.now();
     LastFrameTime = now;
     CountFrame(now);
-    Profiler_StartFrame();
 
     MutexLock<GlobalMutex> frame(FrameMutex);
     Audio_Tick();

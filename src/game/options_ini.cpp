@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "data/ini_file.h"
+#include "debug/debug_event_log.h"
 #include "game/command_line.h"
 #include "game/run_state.h"
 #include "core/timing.h"
@@ -56,7 +57,7 @@ void LoadOptionsIni(IniFile* ini)
     if (const char* text = Read(ini, section, "Debug")) {
         g_CommandLine.debugMode = CommandLine_Number(text) != 0;
         if (g_CommandLine.debugMode) {
-            g_CommandLine.overlayFlags = 2;
+            DebugOverlayFlags = 2;
             g_CommandLine.routeRigidBodyAsserts = true;
         }
     }

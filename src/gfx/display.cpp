@@ -5,6 +5,7 @@
 
 #include "core/console.h"
 #include "core/matrix.h"
+#include "debug/debug_overlay.h"
 #include "game/entry.h"
 #include "game/main_loop.h"
 #include "gfx/frame_pacing.h"
@@ -155,6 +156,7 @@ bool Graphics_InitDisplay(int32_t width, int32_t height, uint32_t flags)
         const uint32_t white = 0xFFFFFFFFu;
         g_Display.whiteSlot = Texture_CreateFromData(1, 1, &white, sizeof(white));
     }
+    Overlay_Init();
     return ok;
 }
 
@@ -207,6 +209,7 @@ bool Init(void* window, int32_t width, int32_t height, uint32_t flags)
 
 void Shutdown()
 {
+    Overlay_Shutdown();
     FreeScreenTextures();
     ReleaseBackBuffer();
     g_Display.swapChain = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "debug/debug_overlay.h"
+#include "debug/overlay_timing.h"
 #include "game/main_loop.h"
 #include "gfx/display.h"
 #include "gfx/draw_vertices.h"
@@ -130,6 +131,7 @@ void BeginScene()
     UnbindTextures();
     SetRenderTarget(0, g_ApplicationSurface);
     ++g_Display.inScene;
+    TimingBar_StartFrame();
 }
 
 void EndScene()

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "debug/overlay_timing.h"
 #include "gfx/draw_state.h"
 #include "sprite/font.h"
 #include "sprite/text_layout.h"
@@ -42,8 +43,17 @@ int32_t HorizontalOffset(CFontKV& font, const uint32_t* line)
     }
 }
 
+// The debug overlay's "Text" timing bar around one drawn text.
+struct TextBar {
+    TextBar() { TimingBar_Begin(kBarText, "Text"); }
+    ~TextBar() { TimingBar_End(); }
+    TextBar(const TextBar&) = delete;
+    TextBar& operator=(const TextBar&) = delete;
+};
+
 void DrawLines(float x, float y, char* text, int32_t separation, int32_t width, const ColourArgs* colours)
 {
+    const TextBar bar;
     CFontKV* font = Text_SelectFont();
     if (font == nullptr) return;
     TextLines lines;
@@ -68,6 +78,7 @@ void DrawLines(float x, float y, char* text, int32_t separation, int32_t width, 
 void DrawLinesTransformed(float x, float y, char* text, int32_t separation, int32_t width, float xscale,
                           float yscale, float angle, const ColourArgs* colours)
 {
+    const TextBar bar;
     CFontKV* font = Text_SelectFont();
     if (font == nullptr) return;
     TextLines lines;

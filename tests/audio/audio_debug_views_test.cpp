@@ -327,7 +327,7 @@ TEST_F(AudioPanelTest, TheOverlayDrawsThePanelOnlyWithItsBitAndPutsTheRenderStat
         uint32_t flags;
         bool drawn;
     };
-    for (const Case& c : {Case{kDebugOverlayShown, false}, Case{kOverlayAudioPanel, true}}) {
+    for (const Case& c : {Case{0, false}, Case{kOverlayAudioPanel, true}}) {
         SCOPED_TRACE(c.flags);
         DebugOverlayFlags = c.flags;
         device_->ClearRecords();

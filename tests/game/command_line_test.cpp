@@ -9,6 +9,7 @@
 #include "core/console.h"
 #include "core/gc_settings.h"
 #include "core/timing.h"
+#include "debug/debug_event_log.h"
 #include "game/run_state.h"
 #include "game/steam_flag.h"
 #include "vm/code.h"
@@ -91,7 +92,7 @@ TEST_F(CommandLineTest, OptionTable)
         const char* line;
         std::function<bool()> holds;
     } cases[] = {
-        {"k -debug", [] { return g_CommandLine.debugMode && g_CommandLine.overlayFlags == 2 && g_CommandLine.routeRigidBodyAsserts; }},
+        {"k -debug", [] { return g_CommandLine.debugMode && DebugOverlayFlags == 2 && g_CommandLine.routeRigidBodyAsserts; }},
         {"k -trace", [] { return TraceEnabled; }},
         {"k -vmtrace", [] { return g_CommandLine.vmTrace; }},
         {"k -ext", [] { return g_CommandLine.extensionsOff; }},
@@ -111,7 +112,7 @@ TEST_F(CommandLineTest, OptionTable)
         {"k -steam", [] { return g_CommandLine.steam && SteamFlag; }},
         {"k -software", [] { return g_CommandLine.software; }},
         {"k -intel", [] { return g_CommandLine.intel; }},
-        {"k -audiodebug", [] { return g_CommandLine.overlayFlags == 0x10; }},
+        {"k -audiodebug", [] { return DebugOverlayFlags == 0x10; }},
         {"k -networkdebug", [] { return g_CommandLine.networkDebug; }},
         {"k -vanillaGFX", [] { return g_CommandLine.vanillaGfx; }},
         {"k -playback p.rec", [] { return g_CommandLine.playbackInput && g_CommandLine.inputFile == "p.rec"; }},
@@ -189,7 +190,7 @@ TEST_F(CommandLineTest, ParseResetsTheRunFlagsOnly)
     ParseCommandLine("k");
     EXPECT_TRUE(g_CommandLine.audioOn);
     EXPECT_TRUE(CodeExecutionEnabled);
-    EXPECT_EQ(g_CommandLine.overlayFlags, 0);
+    EXPECT_EQ(DebugOverlayFlags, 0);
     EXPECT_TRUE(g_CommandLine.headless);  // kept from the previous run
 }
 

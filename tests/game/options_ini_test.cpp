@@ -8,6 +8,7 @@
 #include "core/console.h"
 #include "core/timing.h"
 #include "data/ini_file.h"
+#include "debug/debug_event_log.h"
 #include "game/command_line.h"
 #include "game/run_state.h"
 
@@ -72,7 +73,7 @@ TEST_F(OptionsIniTest, DefaultSectionKeys)
     EXPECT_EQ(g_IniOptions.orientation[2], 1);
     EXPECT_EQ(g_IniOptions.orientation[3], 0);
     EXPECT_TRUE(g_CommandLine.debugMode);
-    EXPECT_EQ(g_CommandLine.overlayFlags, 2);
+    EXPECT_EQ(DebugOverlayFlags, 2);
     EXPECT_TRUE(TraceEnabled);
 }
 

@@ -1,5 +1,6 @@
 #include "display_test_support.h"
 
+#include "debug/debug_event_log.h"
 #include "gfx/shutdown_steps.h"
 #include "gfx/transform.h"
 #include "platform/gpu.h"
@@ -13,6 +14,7 @@ void DisplayTest::SetUp()
     Graphics::SetDevice(nullptr);
     testsupport::ResetDrawingState();
     g_Display = DisplayState{};
+    DebugOverlayFlags = 0;  // the frames show only what each test draws
     AppSurface_ResetWords();
     Graphics::ResetTransforms();
     g_now = 1000000;

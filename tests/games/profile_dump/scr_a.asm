@@ -1,0 +1,2 @@
+call.i zsl_Script_scr_leaf, 0
+ret.v

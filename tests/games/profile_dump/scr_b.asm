@@ -1,0 +1,4 @@
+call.i zsl_Script_scr_leaf, 0
+popz.v
+call.i zsl_Script_scr_leaf, 0
+ret.v
