@@ -14,20 +14,25 @@ unsigned char* CBucket_NewUnregisteredPage(size_t bytes)
 
 void CBucketBase::AdoptPage(unsigned char* page, size_t pageSize, size_t blockSize, bool registered)
 {
-    std::memset(page + kPageHeaderSize, kFreshPageFill, pageSize + blockSize);
     auto** words = reinterpret_cast<void**>(page);
     words[0] = pageList_;
     words[1] = registered ? this : nullptr;
     pageList_ = page;
 
     uintptr_t first = (reinterpret_cast<uintptr_t>(page) + kPageHeaderSize + blockSize) / blockSize * blockSize;
-    auto* block = reinterpret_cast<unsigned char*>(first);
     size_t count = pageSize / blockSize - 1;
-    for (size_t i = 0; i < count; ++i, block += blockSize) {
-        *reinterpret_cast<void**>(block) = freeList_;
-        freeList_ = block;
-    }
+    freshNext_ = reinterpret_cast<unsigned char*>(first + (count - 1) * blockSize);
+    freshLeft_ = count;
     freeCount_ += static_cast<int32_t>(count);
+}
+
+void CBucketBase::ResetBase()
+{
+    pageList_ = nullptr;
+    freeList_ = nullptr;
+    usedCount_ = 0;
+    freshNext_ = nullptr;
+    freshLeft_ = 0;
 }
 
 bool CBucketBase::PageListContains(const void* block, size_t pageSize) const
@@ -50,5 +55,6 @@ int CBucketBase::ValidatePages(size_t pageSize) const
         }
         ++checked;
     }
-    return checked;
+    // Never-used blocks lie in the newest page by construction.
+    return checked + static_cast<int>(freshLeft_);
 }

@@ -6,11 +6,17 @@
 //
 // Page layout (64-bit): a block of page size + block size + 16 bytes. Word 0
 // links to the pool's previous page, word 1 names the owning pool (registered
-// pools only), every byte after those 16 is 0x78 when the page is made. The
-// first block lies at (page + 16 + block size) rounded down to a multiple of
-// the block size, so every block is aligned to its own size; a page yields
-// page size / block size - 1 blocks, pushed in address order so the highest
-// is handed out first.
+// pools only). The first block lies at (page + 16 + block size) rounded down
+// to a multiple of the block size, so every block is aligned to its own size;
+// a page yields page size / block size - 1 blocks, the highest handed out
+// first.
+//
+// Pages come zero-filled from the heap (fresh memory from the system, which
+// the heap does not clear again) and are never written when adopted: a new
+// page's blocks are not pushed on the free list but handed out downwards from
+// a never-used cursor once the free list is empty. A never-used block is
+// still zero, so a zeroed hand-out of one costs nothing, and the untouched
+// rest of a page costs no page faults until it is used.
 //
 // Registered pools are the memory manager's size classes: their pages come
 // from the manager and are entered in its page table, which proves membership
@@ -32,7 +38,6 @@ void CBucket_NewPageHook(size_t pageSize, size_t blockSize);
 class CBucketBase {
 public:
     static constexpr size_t kPageHeaderSize = 2 * sizeof(void*);
-    static constexpr unsigned char kFreshPageFill = 0x78;
 
     virtual void Reset() = 0;
     // Stops the process when a free-list entry lies in none of the pages.
@@ -44,14 +49,26 @@ public:
     int32_t GetUsedCount() const { return usedCount_; }
     int32_t GetFreeCount() const { return freeCount_; }
 
-    // The free-list head, or null when the list is empty.
-    void* TakeFree()
+    // A free block (the free-list head, else the next never-used block), or
+    // null when the pool has none. *neverUsed tells whether the block is
+    // still all zero.
+    void* TakeFree(bool* neverUsed = nullptr)
     {
         void* block = freeList_;
-        if (!block) return nullptr;
-        freeList_ = *static_cast<void**>(block);
+        bool fresh = false;
+        if (block) {
+            freeList_ = *static_cast<void**>(block);
+        } else if (freshLeft_ > 0) {
+            block = freshNext_;
+            freshNext_ -= blockSize_;
+            --freshLeft_;
+            fresh = true;
+        } else {
+            return nullptr;
+        }
         ++usedCount_;
         --freeCount_;
+        if (neverUsed) *neverUsed = fresh;
         return block;
     }
 
@@ -65,18 +82,23 @@ public:
     }
 
 protected:
-    constexpr CBucketBase() = default;
+    explicit constexpr CBucketBase(size_t blockSize) : blockSize_(blockSize) {}
     ~CBucketBase() = default;  // pools are never deleted through the base
 
-    // Carves a fresh page: links it, fills it, pushes its blocks.
+    // Takes a fresh zero-filled page: links it and makes its blocks the
+    // never-used ones (the previous page's are all handed out by then).
     void AdoptPage(unsigned char* page, size_t pageSize, size_t blockSize, bool registered);
     int ValidatePages(size_t pageSize) const;
     bool PageListContains(const void* block, size_t pageSize) const;
+    void ResetBase();
 
     void* pageList_ = nullptr;
     void* freeList_ = nullptr;
     int32_t usedCount_ = 0;
     int32_t freeCount_ = 0;
+    unsigned char* freshNext_ = nullptr;  // the highest never-used block
+    size_t freshLeft_ = 0;                // never-used blocks at and below it
+    size_t blockSize_;
 };
 
 // Makes a page of a registered pool through the memory manager and enters it
@@ -97,18 +119,19 @@ public:
     static constexpr size_t kPageBytes = PageSize + BlockSize + kPageHeaderSize;
     static constexpr size_t kBlocksPerPage = PageSize / BlockSize - 1;
 
-    constexpr CBucket() = default;
+    constexpr CBucket() : CBucketBase(BlockSize) {}
 
     // A block, zeroed over its whole size when clear; null when no page can
     // be made.
     void* Alloc(bool clear)
     {
-        void* block = TakeFree();
+        bool neverUsed = false;
+        void* block = TakeFree(&neverUsed);
         if (!block) {
             if (!AddPage()) return nullptr;
-            block = TakeFree();
+            block = TakeFree(&neverUsed);
         }
-        if (clear) std::memset(block, 0, BlockSize);
+        if (clear && !neverUsed) std::memset(block, 0, BlockSize);
         return block;
     }
 
@@ -126,12 +149,7 @@ public:
         return true;
     }
 
-    void Reset() override
-    {
-        pageList_ = nullptr;
-        freeList_ = nullptr;
-        usedCount_ = 0;
-    }
+    void Reset() override { ResetBase(); }
 
     int Validate() override { return ValidatePages(PageSize); }
 

@@ -215,7 +215,8 @@ Bytes EncodePng(int width, int height, const Bytes& rgba)
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     Bytes packed(packedSize);
-    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
+    // Made on every start: the fastest level, as the bytes are only unpacked again.
+    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED);
     packed.resize(packedSize);
 
     Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -256,12 +257,18 @@ Bytes SplashPng()
 Bytes* BuildTable()
 {
     std::vector<Bytes> images;
+    images.reserve(kEmbeddedImageCount);
     for (int i = 0; i < 15; ++i) images.push_back(RawBlock(64, 64, ParticleShape(i)));
     images.push_back(OverlayFont());
     images.push_back(SoftParticlePng());
     images.push_back(SplashPng());
 
+    // Reserved at its final size: growing it step by step copied the images
+    // again and again through fresh pages.
+    size_t total = kDataStart;
+    for (const Bytes& image : images) total += image.size() + 3;
     auto* table = new Bytes(kDataStart);
+    table->reserve(total);
     PutU32(*table, 0, kEmbeddedImageCount);
     for (int i = 0; i < kEmbeddedImageCount; ++i) {
         while (table->size() % 4) table->push_back(0);

@@ -360,16 +360,16 @@ PageHint& HintFor(ThreadBlockCache& cache, uintptr_t address)
     return cache.hints[(address >> kPageHintShift) & (kPageHintCount - 1)];
 }
 
-// Caller holds the lock.
-void* TakePooledLocked(int index)
+// Caller holds the lock. *neverUsed: the block is still all zero.
+void* TakePooledLocked(int index, bool* neverUsed = nullptr)
 {
     if (!g_bucketsReady) {
         if (!g_pageTable.Init()) return nullptr;
         for (CBucketBase* pool : g_pools) pool->Reset();
         g_bucketsReady = true;
     }
-    void* block = g_pools[index]->TakeFree();
-    if (!block && kAddPage[index]()) block = g_pools[index]->TakeFree();
+    void* block = g_pools[index]->TakeFree(neverUsed);
+    if (!block && kAddPage[index]()) block = g_pools[index]->TakeFree(neverUsed);
     return block;
 }
 
@@ -450,9 +450,10 @@ void* AllocBlock(size_t size, bool clear, bool allowPools)
     }
     {
         Lock lock(g_mutex);
-        if (index >= 0 && g_bucketsEnabled.load(std::memory_order_acquire)) block = TakePooledLocked(index);
+        bool neverUsed = false;
+        if (index >= 0 && g_bucketsEnabled.load(std::memory_order_acquire)) block = TakePooledLocked(index, &neverUsed);
         if (block) {
-            if (clear) std::memset(block, 0, kPoolBlockSize[index]);
+            if (clear && !neverUsed) std::memset(block, 0, kPoolBlockSize[index]);
             return block;
         }
         block = NewHeaderBlockLocked(size, clear);
@@ -540,7 +541,9 @@ constexpr bool kPoolsForNew = true;
 
 unsigned char* MemoryManager_NewRegisteredPage(size_t bytes)
 {
-    auto* page = static_cast<unsigned char*>(NewHeaderBlockLocked(bytes, false));
+    // Zero-filled: fresh memory from the system, which the heap does not
+    // clear again; the pool hands its blocks out zeroed without touching them.
+    auto* page = static_cast<unsigned char*>(NewHeaderBlockLocked(bytes, true));
     if (!page) return nullptr;
     auto first = reinterpret_cast<uintptr_t>(page);
     if (!g_pageTable.Insert(first, first + bytes - 1)) {

@@ -2,8 +2,9 @@
 // bounds, holding one data pointer per leaf entry (the instance tree's
 // instances).
 //
-// Design: nodes come from blocks of zero-filled nodes (RTreeNodePool) so that
-// inserting and splitting make no heap call in the common case; freed nodes
+// Design: nodes come from blocks of zero-filled nodes (RTreeNodePool; blocks
+// double up to the size the tree was made with) so that inserting and
+// splitting make no heap call in the common case; freed nodes
 // are chained through their own link field (never through branch data) and
 // blocks are returned only when the tree is destroyed. Splits are quadratic.
 // Removal finds an entry by pointer under a rectangle: callers that may hold a
@@ -36,7 +37,7 @@ public:
         if (n) {
             freeHead_ = n->nextFree;
         } else {
-            if (usedInLast_ >= perBlock_) AddBlock();
+            if (usedInLast_ >= lastSize_) AddBlock();
             n = &blocks_[blockCount_ - 1][usedInLast_++];
         }
         n->count = 0;
@@ -60,11 +61,17 @@ private:
             blocks_ = static_cast<Node**>(KV_REALLOC(blocks_, sizeof(Node*) * static_cast<size_t>(capacity)));
             blockCapacity_ = capacity;
         }
-        blocks_[blockCount_++] = static_cast<Node*>(KV_ALLOC(sizeof(Node) * static_cast<size_t>(perBlock_), true));
+        // Blocks double from a small first one up to the full size: a tree
+        // is made at every room construction and most stay nearly empty.
+        lastSize_ = lastSize_ == 0 ? (perBlock_ < kFirstBlockNodes ? perBlock_ : kFirstBlockNodes)
+                                   : (lastSize_ * 2 < perBlock_ ? lastSize_ * 2 : perBlock_);
+        blocks_[blockCount_++] = static_cast<Node*>(KV_ALLOC(sizeof(Node) * static_cast<size_t>(lastSize_), true));
         usedInLast_ = 0;
     }
 
+    static constexpr int32_t kFirstBlockNodes = 16;
     int32_t perBlock_;
+    int32_t lastSize_ = 0;  // nodes in the newest block
     Node** blocks_ = nullptr;
     int32_t blockCount_ = 0;
     int32_t blockCapacity_ = 0;

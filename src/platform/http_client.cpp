@@ -5,7 +5,7 @@
 // chunks of at most kHttpChunkSize bytes.
 #include "platform/http_client.h"
 
-#include <curl/curl.h>
+#include "platform/curl_library.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,14 +16,17 @@
 
 namespace {
 
+// Only reached once HttpClient_Open or HttpTransfer_Create found the library.
+const CurlLibrary& Curl() { return *CurlLibrary_Get(); }
+
 constexpr const char* kUserAgent = "Korvelt HTTP";
 constexpr long kMaxRedirects = 30;
 
 struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    void operator()(CURLU* u) const { Curl().url_cleanup(u); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { Curl().slist_free_all(l); }
 };
 using UrlPtr = std::unique_ptr<CURLU, UrlDeleter>;
 using SlistPtr = std::unique_ptr<curl_slist, SlistDeleter>;
@@ -32,8 +35,8 @@ std::string TakeUrlPart(CURLU* u, CURLUPart part, unsigned flags = 0)
 {
     char* text = nullptr;
     std::string out;
-    if (curl_url_get(u, part, &text, flags) == CURLUE_OK && text) out = text;
-    curl_free(text);
+    if (Curl().url_get(u, part, &text, flags) == CURLUE_OK && text) out = text;
+    Curl().free(text);
     return out;
 }
 
@@ -98,7 +101,7 @@ int64_t DeclaredLength(const std::string& raw)
 void DeliverHeaders(Transfer* t)
 {
     long code = 0;
-    if (curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) code = 0;
+    if (Curl().easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) code = 0;
     t->headersDelivered = true;
     t->sink->OnHeaders(static_cast<int32_t>(code), t->block, DeclaredLength(t->block));
 }
@@ -115,7 +118,7 @@ size_t OnHeaderLine(char* text, size_t size, size_t count, void* user)
     }
     if (line == "\r\n" || line == "\n") {
         long code = 0;
-        curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code);
+        Curl().easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code);
         const bool interim = code >= 100 && code < 200;
         const bool followed = t->blockHasLocation && (code == 301 || code == 302 || code == 303 || code == 307 ||
                                                       code == 308);
@@ -185,15 +188,21 @@ const char* HttpStep_Name(HttpStep step)
 
 bool HttpClient_Open(std::string* errorText)
 {
-    static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
+    const CurlLibrary* library = CurlLibrary_Get();
+    if (!library) {
+        if (errorText) *errorText = "The HTTP library (libcurl.so.4) could not be loaded";
+        return false;
+    }
+    static const CURLcode started = library->global_init(CURL_GLOBAL_DEFAULT);
     if (started == CURLE_OK) return true;
-    if (errorText) *errorText = curl_easy_strerror(started);
+    if (errorText) *errorText = library->easy_strerror(started);
     return false;
 }
 
 HttpTransferHandle* HttpTransfer_Create()
 {
-    CURL* curl = curl_easy_init();
+    if (!CurlLibrary_Get()) return nullptr;
+    CURL* curl = Curl().easy_init();
     if (!curl) return nullptr;
     return new HttpTransferHandle{curl};
 }
@@ -201,7 +210,7 @@ HttpTransferHandle* HttpTransfer_Create()
 void HttpTransfer_Close(HttpTransferHandle* handle)
 {
     if (!handle) return;
-    curl_easy_cleanup(handle->curl);
+    Curl().easy_cleanup(handle->curl);
     delete handle;
 }
 
@@ -218,18 +227,19 @@ bool HttpTransfer_Perform(HttpTransferHandle* handle, const HttpRequestSpec& req
 
     // The URL: only http and https, credentials taken out of it, and port
     // 443 spoken over TLS.
-    UrlPtr url(curl_url());
+    if (!CurlLibrary_Get()) return fail(HttpStep::OpenRequest, "The HTTP library could not be loaded");
+    UrlPtr url(Curl().url());
     if (!url || !request.url) return fail(HttpStep::CrackUrl, "The URL is invalid");
-    const CURLUcode parsed = curl_url_set(url.get(), CURLUPART_URL, request.url, 0);
-    if (parsed != CURLUE_OK) return fail(HttpStep::CrackUrl, curl_url_strerror(parsed));
+    const CURLUcode parsed = Curl().url_set(url.get(), CURLUPART_URL, request.url, 0);
+    if (parsed != CURLUE_OK) return fail(HttpStep::CrackUrl, Curl().url_strerror(parsed));
     const std::string scheme = TakeUrlPart(url.get(), CURLUPART_SCHEME);
     if (scheme != "http" && scheme != "https") return fail(HttpStep::CrackUrl, "Unsupported protocol");
     const std::string user = TakeUrlPart(url.get(), CURLUPART_USER, CURLU_URLDECODE);
     const std::string password = TakeUrlPart(url.get(), CURLUPART_PASSWORD, CURLU_URLDECODE);
-    curl_url_set(url.get(), CURLUPART_USER, nullptr, 0);
-    curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
+    Curl().url_set(url.get(), CURLUPART_USER, nullptr, 0);
+    Curl().url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
     if (scheme == "http" && TakeUrlPart(url.get(), CURLUPART_PORT) == "443")
-        curl_url_set(url.get(), CURLUPART_SCHEME, "https", 0);
+        Curl().url_set(url.get(), CURLUPART_SCHEME, "https", 0);
     const std::string target = TakeUrlPart(url.get(), CURLUPART_URL);
     if (TakeUrlPart(url.get(), CURLUPART_HOST).empty()) return fail(HttpStep::Connect, "No host name in the URL");
 
@@ -238,7 +248,7 @@ bool HttpTransfer_Perform(HttpTransferHandle* handle, const HttpRequestSpec& req
     if (!IsToken(method)) return fail(HttpStep::OpenRequest, "The request method is invalid");
 
     CURL* curl = handle->curl;
-    curl_easy_reset(curl);
+    Curl().easy_reset(curl);
     Transfer t;
     t.sink = &sink;
     t.curl = curl;
@@ -246,7 +256,7 @@ bool HttpTransfer_Perform(HttpTransferHandle* handle, const HttpRequestSpec& req
 
     SlistPtr headers;
     auto addHeader = [&](const std::string& line) {
-        if (curl_slist* l = curl_slist_append(headers.get(), line.c_str())) {
+        if (curl_slist* l = Curl().slist_append(headers.get(), line.c_str())) {
             headers.release();
             headers.reset(l);
         }
@@ -275,50 +285,50 @@ bool HttpTransfer_Perform(HttpTransferHandle* handle, const HttpRequestSpec& req
     if (!hasContentType) addHeader("Content-Type:");
     if (request.accept) addHeader(std::string("Accept: ") + request.accept);
 
-    curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(kHttpChunkSize));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, libraryText);
+    Curl().easy_setopt(curl, CURLOPT_URL, target.c_str());
+    Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    Curl().easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(kHttpChunkSize));
+    Curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, libraryText);
     if (!user.empty() || !password.empty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+        Curl().easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
+        Curl().easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    Curl().easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+    Curl().easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyBytes);
+    Curl().easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
 
     const bool sendBody = request.sendBody || request.bodyLength > 0;
     if (sendBody) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.bodyLength));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body ? reinterpret_cast<const char*>(request.body) : "");
-        if (std::strcmp(method, "POST") != 0) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
+        Curl().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.bodyLength));
+        Curl().easy_setopt(curl, CURLOPT_POSTFIELDS, request.body ? reinterpret_cast<const char*>(request.body) : "");
+        if (std::strcmp(method, "POST") != 0) Curl().easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
     } else if (std::strcmp(method, "HEAD") == 0) {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        Curl().easy_setopt(curl, CURLOPT_NOBODY, 1L);
     } else {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        if (std::strcmp(method, "GET") != 0) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
+        Curl().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        if (std::strcmp(method, "GET") != 0) Curl().easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
     }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
 
     sink.OnRequestOpened();
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = Curl().easy_perform(curl);
     if (code == CURLE_OK && !t.headersDelivered) DeliverHeaders(&t);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    Curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     if (code == CURLE_OK) return true;
 
-    std::string text = libraryText[0] ? libraryText : curl_easy_strerror(code);
+    std::string text = libraryText[0] ? libraryText : Curl().easy_strerror(code);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (t.sinkRefused) text = "The response was refused while it was read";
     Redact(&text, password);

@@ -1,4 +1,5 @@
-// HTTP transfers over libcurl: the only code that includes the curl headers.
+// HTTP transfers over libcurl: the only code (with curl_library) that
+// includes the curl headers.
 //
 // One transfer handle carries one request on the thread that performs it
 // (a worker of the runtime's HTTP client). Only http:// and https:// are

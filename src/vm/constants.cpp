@@ -1,6 +1,6 @@
-// Two parallel tracked arrays (names, values) that grow one row per addition:
-// the table is filled once at start-up and by the game's preparation, and is
-// small, so simplicity wins over amortised growth.
+// Two parallel tracked arrays (names, values) with room reserved ahead: the
+// built-in rows are reserved at once before they are added, later additions
+// (the game's preparation) double the room, so start-up copies nothing.
 #include "vm/constants.h"
 
 #include <cstdio>
@@ -22,6 +22,7 @@ struct ConstantTable {
     char** names = nullptr;
     RValue* values = nullptr;
     int32_t count = 0;
+    int32_t capacity = 0;
 };
 ConstantTable s_constants;
 
@@ -43,16 +44,28 @@ bool IsAsciiLetter(unsigned char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Appends one row of undefined with a null name; false when memory ran out.
-bool GrowByOne()
+// Makes room for at least `rows` rows; false when memory ran out.
+bool Reserve(int32_t rows)
 {
-    const size_t n = size_t(s_constants.count) + 1;
+    if (rows <= s_constants.capacity) return true;
+    const size_t n = size_t(rows);
     auto* names = static_cast<char**>(KV_REALLOC(s_constants.names, n * sizeof(char*)));
     if (!names) return false;
     s_constants.names = names;
     auto* values = static_cast<RValue*>(KV_REALLOC(s_constants.values, n * sizeof(RValue)));
     if (!values) return false;
     s_constants.values = values;
+    s_constants.capacity = rows;
+    return true;
+}
+
+// Appends one row of undefined with a null name; false when memory ran out.
+bool GrowByOne()
+{
+    const int32_t n = s_constants.count + 1;
+    if (n > s_constants.capacity && !Reserve(s_constants.capacity < 16 ? 16 : s_constants.capacity * 2)) return false;
+    char** names = s_constants.names;
+    RValue* values = s_constants.values;
     names[n - 1] = nullptr;
     values[n - 1] = RValue{};
     values[n - 1].kind = VALUE_UNDEFINED;
@@ -164,6 +177,8 @@ bool AddConstantFromDefinition(const char* name, const char*)
 
 void InitBuiltinConstants()
 {
+    // The OS constants are a few dozen more; doubling covers them.
+    Reserve(s_constants.count + kBuiltinConstantRowCount);
     for (int32_t i = 0; i < kBuiltinConstantRowCount; ++i) {
         const BuiltinConstantRow& row = kBuiltinConstantRows[i];
         switch (row.condition) {

@@ -557,7 +557,7 @@ TEST(CBucketTest, UnregisteredPoolLayout)
     EXPECT_EQ(stackPool.GetFreeCount(), 30);
     EXPECT_EQ(stackPool.GetUsedCount(), 1);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % 32768, 0u);
-    EXPECT_TRUE(AllBytes(first + sizeof(void*), 32768 - sizeof(void*), 0x78)) << "fresh page fill";
+    EXPECT_TRUE(AllBytes(first, 32768, 0)) << "a never-used block is still zero, link word included";
     auto* second = static_cast<unsigned char*>(stackPool.Alloc(true));
     EXPECT_EQ(second, first - 32768) << "the highest block goes first";
     EXPECT_TRUE(AllBytes(second, 32768, 0));
@@ -566,7 +566,20 @@ TEST(CBucketTest, UnregisteredPoolLayout)
     EXPECT_FALSE(stackPool.FreeBlock(local)) << "not one of its pages";
     EXPECT_TRUE(stackPool.FreeBlock(second));
     EXPECT_TRUE(stackPool.FreeBlock(first));
-    EXPECT_EQ(stackPool.Validate(), 31);
+    EXPECT_EQ(stackPool.Validate(), 31) << "free-list entries and never-used blocks";
+
+    // A used block comes back through the free list and is cleared on request.
+    ASSERT_EQ(stackPool.Alloc(false), first) << "the last freed block goes first";
+    std::memset(first, 0x5A, 32768);
+    EXPECT_TRUE(stackPool.FreeBlock(first));
+    ASSERT_EQ(stackPool.Alloc(true), first);
+    EXPECT_TRUE(AllBytes(first, 32768, 0));
+    std::memset(first, 0x5A, 32768);
+    EXPECT_TRUE(stackPool.FreeBlock(first));
+    ASSERT_EQ(stackPool.Alloc(false), first);
+    EXPECT_TRUE(AllBytes(first + sizeof(void*), 32768 - sizeof(void*), 0x5A)) << "not cleared unless asked";
+    EXPECT_TRUE(stackPool.FreeBlock(first));
+    EXPECT_EQ(stackPool.GetFreeCount(), 31);
     EXPECT_EQ(stackPool.GetBlockSize(), 32768u);
 
     void* member = memberPool.Alloc(false);
