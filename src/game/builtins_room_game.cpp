@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/timing.h"
 #include "debug/debug_event_log.h"
+#include "debug/debug_stepping.h"
 #include "game/builtins_misc.h"
 #include "game/data_file.h"
 #include "game/entry.h"
@@ -10,7 +11,6 @@
 #include "game/game_loop_state.h"
 #include "game/game_save.h"
 #include "game/header_flags.h"
-#include "game/room_transition_seams.h"
 #include "game/run_state.h"
 #include "platform/scheduler.h"
 #include "room/room_table.h"
@@ -66,7 +66,8 @@ void RoomRestart() { RoomGoto(g_RunState.currentRoomIndex); }
 
 void GameEnd()
 {
-    if (DebuggerStepFlag) return;
+    // A restart from the debugger is under way.
+    if (DebugSingleStep) return;
     GameEndRunning = 1;
     // Cleared even when a code's error escapes into a script's catch.
     struct ClearRunning {

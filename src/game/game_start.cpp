@@ -2,11 +2,11 @@
 
 #include "audio/voices.h"
 #include "core/gc_collect.h"
+#include "core/memory_manager.h"
 #include "game/game_end_code.h"
 #include "game/game_loop_state.h"
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
-#include "game/room_transition_seams.h"
 #include "net/extension_packages.h"
 #include "game/room_transitions.h"
 #include "game/run_state.h"
@@ -60,7 +60,7 @@ void StartGame()
             StartRoom(next, false);
         }
     }
-    MemoryManager_ReportUsage();
+    MemoryManager::DumpUsage(nullptr, nullptr);
 }
 
 void EndGame()

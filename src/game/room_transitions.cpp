@@ -26,7 +26,6 @@
 #include "game/instance_lifecycle.h"
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
-#include "game/room_transition_seams.h"
 #include "game/run_state.h"
 #include "gfx/camera.h"
 #include "input/io_state.h"

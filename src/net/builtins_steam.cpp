@@ -197,27 +197,6 @@ void F_SteamGetUserPersonaName(RValue& result, CInstance*, CInstance*, int32_t a
     SetReal(result, static_cast<double>(id));
 }
 
-// The names whose services are not built yet: their not-initialised result,
-// and an error naming the built-in while the store runs.
-enum class Pending { Real, Text, Handle, Nothing };
-
-template <Pending kind>
-void F_SteamPending(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
-{
-    if (Steam_IsInitialised()) {
-        RaiseRuntimeError("%s :: is not available in this version", platsvc::RunningName());
-        return;
-    }
-    switch (kind) {
-    case Pending::Real: SetReal(result, -1.0); break;
-    case Pending::Text: SetText(result, ""); break;
-    case Pending::Handle: SetInt64(result, -1); break;
-    case Pending::Nothing: break;
-    }
-}
-
-constexpr auto R = F_SteamPending<Pending::Real>;
-
 constexpr PlatformBuiltinRow kRows[] = {
     {"steam_activate_overlay", F_SteamActivateOverlay, 1},
     {"steam_is_overlay_enabled", F_SteamIsOverlayEnabled, 0},

@@ -32,9 +32,10 @@ bool GlobalScope_Get(int32_t id, int32_t arrayIndex, RValue* out);
 void GlobalScope_Set(int32_t id, int32_t arrayIndex, const RValue* value);
 bool GlobalScope_Delete(int32_t id, int32_t arrayIndex);
 
-// The next-scope link of a scope object (null ends the chain). Minimal: kept
-// in a small table beside the objects until the object base carries it; at
-// most kMaxScopeLinks scopes have a link.
+// The next-scope link of a scope object (null ends the chain). Only the global
+// object and "kv" are ever linked, so the links live in a small table here
+// rather than in a field every object would carry; at most kMaxScopeLinks
+// scopes have a link.
 inline constexpr int32_t kMaxScopeLinks = 8;
 void GlobalScope_SetNext(QvObjectBase* scope, QvObjectBase* next);
 QvObjectBase* GlobalScope_Next(const QvObjectBase* scope);
