@@ -1,11 +1,11 @@
 // push.v global.<member> and pop.v.v global.<member> without an index, as
-// inline cases of the pre-decoded loops: a member in the global object's
-// slot array that holds a number-like value is read, or overwritten by a
-// number-like value, in place. A member outside the slot array, an unset
-// member read, a string, array, pointer or object (property and accessor
-// objects among them) on either side, or an unset value written take the
-// full read or write (null returned), so every result, error and attribute
-// stays the same.
+// inline cases of the pre-decoded loops: an existing member of the global
+// object that holds a number-like value is read, or overwritten by a
+// number-like value, in place. A member not made yet, an unset member read,
+// a string, array, pointer or object (property and accessor objects among
+// them) on either side, or an unset value written take the full read or
+// write (null returned), so every result, error and attribute stays the
+// same.
 #pragma once
 
 #include <cstdint>
@@ -15,19 +15,21 @@
 #include "vm/array_access.h"
 #include "vm/interpreter.h"
 #include "vm/plain_argument.h"
+#include "vm/variable_access.h"
 
 // The variable slot of a push.v or pop.v.v operand that names a global
 // (scope in the word) without an index, else -1.
 int32_t VM_GlobalMemberSlot(uint32_t word, const uint8_t* operand);
 
-// The member of the global object's slot array, else null.
+// The global object's existing member (slot array or member map), else
+// null. A global object without a slot array takes the full path, which
+// refuses it.
 inline RValue* VM_GlobalSlot(int32_t slot)
 {
     QvObjectBase* global = GlobalObject;
-    if (global == nullptr || global->slots == nullptr ||
-        static_cast<uint32_t>(slot) >= static_cast<uint32_t>(global->slotCount)) [[unlikely]]
+    if (global == nullptr || global->slots == nullptr) [[unlikely]]
         return nullptr;
-    return &global->slots[slot];
+    return Variable_FindOwnMember(global, slot);
 }
 
 inline uint8_t* VM_PushGlobalMember(int32_t slot, uint8_t* sp, VMExecContext* c)

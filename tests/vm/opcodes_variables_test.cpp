@@ -526,8 +526,13 @@ TEST_P(VarOpsTest, GlobalMemberReadAndWriteMatchTheFullPath)
     EXPECT_EQ(text.str->refCount, 2);
     ReleaseValue(&text);
 
-    // Beyond the slot array: the member map.
+    // Beyond the slot array: the member map, made by the first write.
     EXPECT_EQ(Run("push.i 9\nconv.i.v\npop.v.v global.#100005\npush.v global.#100005\nret.v").real, 9.0);
+    Run("push.i 10\nconv.i.v\npop.v.v global.#100005");
+    const RValue* mapped = Variable_FindOwnMember(GlobalObject, 100005);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(mapped->real, 10.0);
+    EXPECT_EQ(mapped->flags, kAllPropertyFlags);
 
     GlobalObject->slots[1] = RValue{{0.0}, 0, VALUE_UNSET};
     const std::string unsetError = ErrorOf("push.v global.#1\nret.v");
