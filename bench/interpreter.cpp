@@ -6,6 +6,8 @@
 //     Locals object),
 //   - empty script calls with 0 and 4 arguments (call, ret, the loop around),
 //   - fib(25) by recursive script calls,
+//   - the same recursion with no arguments, n kept in a global (push.v and
+//     pop.v.v of global.n around each call),
 //   - a nested array write a[0][3] = i in a counted loop (the element
 //     reference of push.v &local.a[] and popaf resolving it).
 //   - script calls through a value (call.v with a script index and a self
@@ -23,6 +25,7 @@
 #include <string>
 
 #include "assembler.h"
+#include "core/global_object.h"
 #include "core/memory_manager.h"
 #include "core/script_ref.h"
 #include "debug/profiler.h"
@@ -51,10 +54,12 @@ struct Program {
             if (name == "empty0") return *index = 100000, true;
             if (name == "empty4") return *index = 100001, true;
             if (name == "fib") return *index = 100002, true;
+            if (name == "fibg") return *index = 100003, true;
             return false;
         };
         resolvers.variable = [this](const std::string& name, int32_t scope, int32_t* slot) {
             if (scope == -15) return *slot = BuiltinInstanceVarCount + 2 + std::stoi(name.substr(3)), true;
+            if (scope == -5) return *slot = 0, true;  // the one global
             auto it = locals.emplace(name, 100000 + static_cast<int32_t>(locals.size())).first;
             *slot = it->second;
             return true;
@@ -358,12 +363,59 @@ void StructMethodCalls(benchmark::State& state)
     VMLoop = VMLoopKind::Threaded;
 }
 
+void GlobalFib(benchmark::State& state)
+{
+    VMLoop = static_cast<VMLoopKind>(state.range(0));
+    Program p;
+    QvObjectBase* global = QvObjectBase::Alloc(1, VALUE_UNSET, OBJECT_KIND_STRUCT, true);
+    GlobalObject = global;
+    // fibg(): n < 2 ? n : (--n, a = fibg(), --n, b = fibg(), n += 2, a + b),
+    // n in global.n; each call leaves n as it found it.
+    p.Script(3, R"(
+        push.v global.n
+        push.i 2
+        set.i.v lt
+        bf recurse
+        push.v global.n
+        ret.v
+    recurse:
+        push.v global.n
+        push.i 1
+        sub.i.v
+        pop.v.v global.n
+        call.i fibg, 0
+        push.v global.n
+        push.i 1
+        sub.i.v
+        pop.v.v global.n
+        call.i fibg, 0
+        add.v.v
+        push.v global.n
+        push.i 2
+        add.i.v
+        pop.v.v global.n
+        ret.v
+    )", 0);
+    CCode* code = p.Code("call.i fibg, 0\nret.v\n");
+    const double calls = 242785, leaves = 121393;
+    for (auto _ : state) {
+        global->slots[0] = RValue{{25.0}, 0, VALUE_REAL};
+        RValue r = Run(code, 0);
+        if (r.real != 75025) state.SkipWithError("wrong result");
+    }
+    Report(state, leaves * 6 + (calls - leaves) * 20 + 2, calls);
+    GlobalObject = nullptr;
+    global->FreeNow(false);
+    VMLoop = VMLoopKind::Threaded;
+}
+
 }  // namespace
 
 BENCHMARK(TypedLoop)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(LocalLoop)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyCalls)->ArgsProduct({{0, 1}, {0, 4}})->ArgNames({"switch", "args"})->Unit(benchmark::kMillisecond);
 BENCHMARK(Fib)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"switch", "profiled"})->Unit(benchmark::kMillisecond);
+BENCHMARK(GlobalFib)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(NestedArrayWrite)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(ValueCalls)->Arg(0)->Arg(1)->ArgName("switch")->Unit(benchmark::kMillisecond);
 BENCHMARK(NativeMethodCalls)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "core/memory_manager.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
+#include "vm/global_member_access.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
@@ -94,6 +95,9 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         } else if (const int32_t member = VM_SelfMemberSlot(w, operand); member >= 0) {
             e.fast = kFastPushSelf;
             e.aux = member;
+        } else if (const int32_t global = VM_GlobalMemberSlot(w, operand); global >= 0) {
+            e.fast = kFastPushGlobal;
+            e.aux = global;
         } else if (!hasOperand && t1 == vm::kTypeImmediate) {
             e.fast = kFastPushInt16;
             e.aux = vm::Immediate(w);
@@ -119,6 +123,11 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
             if ((ref & 0x80000000u) && (ref & 0x20000000u)) {
                 e.fast = kFastPopLocal;
                 e.aux = value & 0x7FFFFFF;
+            }
+        } else if (hasOperand && t1 == vm::kTypeVariable && t2 == vm::kTypeVariable) {
+            if (const int32_t global = VM_GlobalMemberSlot(w, operand); global >= 0) {
+                e.fast = kFastPopGlobal;
+                e.aux = global;
             }
         }
         break;

@@ -32,6 +32,7 @@
 #include "vm/compare_numbers.h"
 #include "vm/context_code.h"
 #include "vm/dispatch.h"
+#include "vm/global_member_access.h"
 #include "vm/line_tables.h"
 #include "vm/listing.h"
 #include "vm/opcode_handlers.h"
@@ -347,7 +348,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastRetValue),   VM_LABEL_ADDR(kFastSetNum),     VM_LABEL_ADDR(kFastPushArgScope),
         VM_LABEL_ADDR(kFastChecked),    VM_LABEL_ADDR(kFastSetVarInt),  VM_LABEL_ADDR(kFastSetIIJump),
         VM_LABEL_ADDR(kFastSetVarIntJump), VM_LABEL_ADDR(kFastPushSelf),
-        VM_LABEL_ADDR(kFastPopzV),
+        VM_LABEL_ADDR(kFastPopzV),      VM_LABEL_ADDR(kFastPushGlobal), VM_LABEL_ADDR(kFastPopGlobal),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -542,6 +543,22 @@ top:
         uint8_t* pushed = VM_PushSelfMember(ip->aux, sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushGlobal)
+    {
+        uint8_t* pushed = VM_PushGlobalMember(ip->aux, sp, c);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopGlobal)
+    {
+        uint8_t* popped = VM_PopGlobalMember(ip->aux, sp);
+        if (!popped) goto L_kFastGeneric;
+        sp = popped;
         ++ip;
         VM_NEXT();
     }

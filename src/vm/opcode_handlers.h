@@ -37,6 +37,8 @@ enum FastOp : uint8_t {
     kFastSetVarIntJump,  // kFastSetVarInt followed by a proven bt or bf: taken together
     kFastPushSelf,       // push.v self.<member>, no index: aux = variable slot
     kFastPopzV,          // popz.v
+    kFastPushGlobal,     // push.v global.<member>, no index: aux = variable slot
+    kFastPopGlobal,      // pop.v.v global.<member>, no index: aux = variable slot
     kFastCount
 };
 

@@ -33,6 +33,7 @@
 #include "vm/builtin_vars_families.h"
 #include "vm/calls.h"
 #include "vm/code.h"
+#include "vm/global_member_access.h"
 #include "vm/global_scope.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
@@ -932,6 +933,13 @@ int32_t VM_SelfMemberSlot(uint32_t word, const uint8_t* operand)
 {
     VarRef r;
     if (!DecodeUnindexedRef(word, operand, &r) || r.scope != kScopeSelf) return -1;
+    return r.slot;
+}
+
+int32_t VM_GlobalMemberSlot(uint32_t word, const uint8_t* operand)
+{
+    VarRef r;
+    if (!DecodeUnindexedRef(word, operand, &r) || r.scope != kScopeGlobal) return -1;
     return r.slot;
 }
 

@@ -117,16 +117,21 @@ TEST(Dispatch, PopOfALocalAndConvOfAnInt32GetTheFastHandlers)
     EXPECT_EQ(Table(b)[2].handler, &DoPopLocalFast);
 }
 
-TEST(Dispatch, UnindexedSelfReadsGetTheInlineCase)
+TEST(Dispatch, UnindexedSelfAndGlobalAccessGetTheInlineCases)
 {
     vmtest::Harness h;
-    CCode* code = h.Code("push.v self.#100005\npush.v other.#100005\npush.v global.#100005\n");
+    CCode* code = h.Code("push.v self.#100005\npush.v other.#100005\npush.v global.#100005\n"
+                         "pop.v.v global.#3\npush.i 1\npop.v.i global.#3\n");
     VMBuffer* b = code->codeBuffer.get();
     b->PrepareDispatch();
     EXPECT_EQ(Table(b)[0].fast, kFastPushSelf);
     EXPECT_EQ(Table(b)[0].aux, 100005);
     EXPECT_EQ(Table(b)[1].fast, kFastGeneric);
-    EXPECT_EQ(Table(b)[2].fast, kFastGeneric);
+    EXPECT_EQ(Table(b)[2].fast, kFastPushGlobal);
+    EXPECT_EQ(Table(b)[2].aux, 100005);
+    EXPECT_EQ(Table(b)[3].fast, kFastPopGlobal);
+    EXPECT_EQ(Table(b)[3].aux, 3);
+    EXPECT_EQ(Table(b)[5].fast, kFastGeneric);  // pop of an int32 item
 }
 
 TEST(Dispatch, PopzOfAValueGetsTheInlineCase)

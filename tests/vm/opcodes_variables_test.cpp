@@ -491,6 +491,54 @@ TEST_P(VarOpsTest, PushSelfMemberReadsWhatTheFullReadGives)
     self_->prototype = nullptr;
 }
 
+// push.v and pop.v.v of global.<member> give what the full read and write
+// give: the value with its flags, a write that keeps the member's flags (all
+// of them for a member that was unset), references counted when a string
+// comes or goes, members beyond the slot array, and the not-set error.
+TEST_P(VarOpsTest, GlobalMemberReadAndWriteMatchTheFullPath)
+{
+    RValue flagged = Real(2.5);
+    flagged.flags = 6;
+    GlobalObject->slots[2] = flagged;
+    const RValue read = Run("push.v global.#2\nret.v");
+    EXPECT_EQ(read.Kind(), uint32_t(VALUE_REAL));
+    EXPECT_EQ(read.real, 2.5);
+    EXPECT_EQ(read.flags, 6u);
+
+    Run("push.i 7\nconv.i.v\npop.v.v global.#2\npush.i 8\nconv.i.v\npop.v.v global.#3");
+    EXPECT_EQ(GlobalObject->slots[2].real, 7.0);
+    EXPECT_EQ(GlobalObject->slots[2].flags, 6u);
+    EXPECT_EQ(GlobalObject->slots[3].real, 8.0);
+    EXPECT_EQ(GlobalObject->slots[3].flags, kAllPropertyFlags);
+
+    // A string in and out again: the member's reference is taken, then given back.
+    RValue text{};
+    text.kind = VALUE_UNDEFINED;
+    CreateStringValue(&text, "global text");
+    Run("push.v argument.arg0\npop.v.v global.#2", {text}, nullptr, 1);
+    ASSERT_EQ(GlobalObject->slots[2].Kind(), uint32_t(VALUE_STRING));
+    EXPECT_EQ(text.str->refCount, 2);
+    EXPECT_EQ(Run("push.v global.#2\nret.v").str, text.str);
+    EXPECT_EQ(text.str->refCount, 3);  // the member's, the result's and ours
+    Run("push.i 1\nconv.i.v\npop.v.v global.#2");
+    EXPECT_EQ(GlobalObject->slots[2].real, 1.0);
+    EXPECT_EQ(GlobalObject->slots[2].flags, 6u);
+    EXPECT_EQ(text.str->refCount, 2);
+    ReleaseValue(&text);
+
+    // Beyond the slot array: the member map, made by the first write.
+    EXPECT_EQ(Run("push.i 9\nconv.i.v\npop.v.v global.#100005\npush.v global.#100005\nret.v").real, 9.0);
+    Run("push.i 10\nconv.i.v\npop.v.v global.#100005");
+    const RValue* mapped = Variable_FindOwnMember(GlobalObject, 100005);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(mapped->real, 10.0);
+    EXPECT_EQ(mapped->flags, kAllPropertyFlags);
+
+    GlobalObject->slots[1] = RValue{{0.0}, 0, VALUE_UNSET};
+    const std::string unsetError = ErrorOf("push.v global.#1\nret.v");
+    EXPECT_NE(unsetError.find("not set before reading it."), std::string::npos) << unsetError;
+}
+
 // popz.v drops a plain value, gives a string's reference back, and throws
 // for an unset value as the handler does.
 TEST_P(VarOpsTest, PopzOfAValueDropsItAndItsReference)
