@@ -284,6 +284,33 @@ size_t Count(const std::string& text, const std::string& what)
     return n;
 }
 
+// Where the paused game's code stands, read from the paused state (command
+// 11, nothing optional asked): the code's handle and the byte offset in it.
+struct CodePosition {
+    uint64_t code = 0;
+    uint32_t offset = 0xFFFFFFFFu;
+};
+
+CodePosition PausedAt(const Session& s)
+{
+    const Bytes state = s.Ask(Words({0xBE11C0DEu, 44, 20, 11, 0}));
+    Reader r{state, 12};
+    CodePosition at;
+    if (state.size() < 36 || U32(state, 8) != 11u || r.U() != 1u) return at;
+    r.U();    // heap
+    r.U64();  // pooled
+    at.code = r.U64();
+    at.offset = r.U();
+    return at;
+}
+
+void ExpectPausedAt(const Session& s, uint64_t code, uint32_t offset)
+{
+    const CodePosition at = PausedAt(s);
+    EXPECT_EQ(at.code, code) << "paused in the wrong code";
+    EXPECT_EQ(at.offset, offset) << "paused at the wrong offset";
+}
+
 // A watch request of one watch made from an assembler listing.
 Bytes WatchRequest(uint32_t id, const std::string& listing)
 {
@@ -297,7 +324,8 @@ Bytes WatchRequest(uint32_t id, const std::string& listing)
 
 // A developer's session: a breakpoint on the room code's first call, a
 // watch, stepping over the call, into the next call and out of it, resume
-// through a breakpoint whose condition is 0.
+// through a breakpoint whose condition is 0. Each stop is checked where the
+// paused state says the code stands, and by what the game has printed.
 TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
 {
     if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
@@ -309,6 +337,10 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     const uint32_t room = CodeIndex(data, "zsl_Room_rm_only_Create");
     ASSERT_NE(room, 0xFFFFFFFFu) << "no room code";
     const uint64_t roomAddress = uint64_t(room + 1) << 32;
+    // The packer names a script's code after the script's own full name.
+    const uint32_t inner = CodeIndex(data, "zsl_Script_zsl_Script_scr_inner");
+    ASSERT_NE(inner, 0xFFFFFFFFu) << "no script code";
+    const uint64_t innerAddress = uint64_t(inner + 1) << 32;
     // The first call (offset 0); one byte past an instruction start, which
     // sets nothing; and the push of "after" (offset 24) with a condition that
     // is 0, which the game runs through.
@@ -324,6 +356,7 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     s.Send(list);
 
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, roomAddress, 0);  // the breakpoint
     EXPECT_EQ(Count(s.Output(), "inside\n"), 0u);
     const Bytes watch = Ask(s.fd, WatchRequest(3, "push.i 6\npush.i 7\nmul.i.i\nconv.i.v\nret.v\n"));
     ASSERT_EQ(watch.size(), 32u);
@@ -339,17 +372,21 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     // Over the first call: the script runs whole, the stop is the next line.
     s.Send(Words({0xBE11C0DEu, 44, 20, 6, 1}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, roomAddress, 8);  // the line after the call
     EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
     // Into: the next line of the room code (the second call), then into the
     // called script, before it prints.
     s.Send(Words({0xBE11C0DEu, 44, 20, 6, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, roomAddress, 12);  // the second call
     s.Send(Words({0xBE11C0DEu, 44, 20, 6, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, innerAddress, 0);  // the script's first line
     EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
     // Out: the script finishes; the stop is back in the room code.
     s.Send(Words({0xBE11C0DEu, 44, 20, 6, 2}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, roomAddress, 20);  // the line after the second call
     EXPECT_EQ(Count(s.Output(), "inside\n"), 2u);
     EXPECT_EQ(Count(s.Output(), "after\n"), 0u);
 
