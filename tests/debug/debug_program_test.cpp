@@ -17,10 +17,13 @@
 namespace {
 
 using debugsession::Ask;
+using debugsession::CodeIndex;
+using debugsession::ExpectPausedAt;
 using debugsession::ProgramsBuilt;
 using debugsession::ReadFile;
 using debugsession::Reader;
 using debugsession::Session;
+using debugsession::WatchRequest;
 using debugwire::Bytes;
 using debugwire::U32;
 using debugwire::Words;
@@ -263,63 +266,11 @@ TEST(DebugProgram, APausedGameShowsItsInstancesListBufferAndSurfacePixels)
 }
 
 
-// The code index of the code named in the game data's CODE section.
-uint32_t CodeIndex(const Bytes& data, const std::string& name)
-{
-    Reader r{data, 12};
-    for (int w = 0; w < 3; ++w) r.U();  // _REV, 15, 0
-    if (r.U() != 0x434F4445u) return 0xFFFFFFFFu;
-    const uint32_t codes = r.U();
-    for (uint32_t i = 0; i < codes; ++i) {
-        const uint32_t index = r.U();
-        if (r.S() == name) return index;
-    }
-    return 0xFFFFFFFFu;
-}
-
 size_t Count(const std::string& text, const std::string& what)
 {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
-}
-
-// Where the paused game's code stands, read from the paused state (command
-// 11, nothing optional asked): the code's handle and the byte offset in it.
-struct CodePosition {
-    uint64_t code = 0;
-    uint32_t offset = 0xFFFFFFFFu;
-};
-
-CodePosition PausedAt(const Session& s)
-{
-    const Bytes state = s.Ask(Words({0xBE11C0DEu, 44, 20, 11, 0}));
-    Reader r{state, 12};
-    CodePosition at;
-    if (state.size() < 36 || U32(state, 8) != 11u || r.U() != 1u) return at;
-    r.U();    // heap
-    r.U64();  // pooled
-    at.code = r.U64();
-    at.offset = r.U();
-    return at;
-}
-
-void ExpectPausedAt(const Session& s, uint64_t code, uint32_t offset)
-{
-    const CodePosition at = PausedAt(s);
-    EXPECT_EQ(at.code, code) << "paused in the wrong code";
-    EXPECT_EQ(at.offset, offset) << "paused at the wrong offset";
-}
-
-// A watch request of one watch made from an assembler listing.
-Bytes WatchRequest(uint32_t id, const std::string& listing)
-{
-    Bytes body = Words({1, id});
-    const Bytes watch = debugexpr::Expression(listing, false);
-    body.insert(body.end(), watch.begin(), watch.end());
-    Bytes out = Words({0xBE11C0DEu, 44, static_cast<uint32_t>(16 + body.size()), 10});
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
 }
 
 // A developer's session: a breakpoint on the room code's first call, a

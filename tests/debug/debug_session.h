@@ -7,6 +7,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include "debug/expression_assembler.h"
 #include "debug/wire_words.h"
 #include "net/handshake_items.h"
 
@@ -231,5 +233,57 @@ struct Session {
         if (!folder.empty()) std::system(("rm -rf " + folder).c_str());
     }
 };
+
+// The code index of the code named in the game data's CODE section.
+inline uint32_t CodeIndex(const Bytes& data, const std::string& name)
+{
+    Reader r{data, 12};
+    for (int w = 0; w < 3; ++w) r.U();  // _REV, 15, 0
+    if (r.U() != 0x434F4445u) return 0xFFFFFFFFu;
+    const uint32_t codes = r.U();
+    for (uint32_t i = 0; i < codes; ++i) {
+        const uint32_t index = r.U();
+        if (r.S() == name) return index;
+    }
+    return 0xFFFFFFFFu;
+}
+
+// Where the paused game's code stands, read from the paused state (command
+// 11, nothing optional asked): the code's handle and the byte offset in it.
+struct CodePosition {
+    uint64_t code = 0;
+    uint32_t offset = 0xFFFFFFFFu;
+};
+
+inline CodePosition PausedAt(const Session& s)
+{
+    const Bytes state = s.Ask(Words({0xBE11C0DEu, 44, 20, 11, 0}));
+    Reader r{state, 12};
+    CodePosition at;
+    if (state.size() < 36 || U32(state, 8) != 11u || r.U() != 1u) return at;
+    r.U();    // heap
+    r.U64();  // pooled
+    at.code = r.U64();
+    at.offset = r.U();
+    return at;
+}
+
+inline void ExpectPausedAt(const Session& s, uint64_t code, uint32_t offset)
+{
+    const CodePosition at = PausedAt(s);
+    EXPECT_EQ(at.code, code) << "paused in the wrong code";
+    EXPECT_EQ(at.offset, offset) << "paused at the wrong offset";
+}
+
+// A watch request of one watch made from an assembler listing.
+inline Bytes WatchRequest(uint32_t id, const std::string& listing)
+{
+    Bytes body = Words({1, id});
+    const Bytes watch = debugexpr::Expression(listing, false);
+    body.insert(body.end(), watch.begin(), watch.end());
+    Bytes out = Words({0xBE11C0DEu, 44, static_cast<uint32_t>(16 + body.size()), 10});
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
 
 }  // namespace debugsession
