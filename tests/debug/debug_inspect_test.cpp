@@ -1,13 +1,15 @@
 // The paused state and the breakpoints, watches and edits together, through
 // the real program: a breakpoint in a script called from the room code; the
 // paused state read then names the script's position, its Locals, the
-// caller's frame with its own Locals and the call's argument; a watch names
-// a list whose cell, edited while paused, reads back edited, the paused
-// state read after the edit is unchanged, and the game sees the edit.
+// caller's frame with its own Locals and the call's argument; a list cell
+// edited while paused reads back edited through a watch and the list's
+// page, the paused state read after the edit is unchanged, and the game
+// sees the edit.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -161,7 +163,7 @@ void ExpectTheBreakpointState(const PausedState& p, uint64_t inner, uint64_t roo
     // One caller: the room code, after its call, with its own depth = 1.
     ASSERT_EQ(p.frames.size(), 1u);
     EXPECT_EQ(p.frames[0].code, room);
-    EXPECT_EQ(p.frames[0].pc, 72u);  // the popz after the call at 64
+    EXPECT_EQ(p.frames[0].pc, 116u);  // the popz after the call at 108
     ASSERT_EQ(p.frames[0].locals.count(depth), 1u);
     EXPECT_EQ(p.frames[0].locals.at(depth), 1.0);
 }
@@ -185,11 +187,14 @@ TEST(DebugInspect, AtABreakpointThePausedStateShowsFramesLocalsAndWhatAnEditChan
     ASSERT_TRUE(ReadPausedState(s, &before));
     ExpectTheBreakpointState(before, innerCode, roomCode);
 
-    // A watch names the list; its first cell, read by page, is 10 and then
-    // the edited 99.
-    const Value list = Watch(s, 6, "push.v global.l\nret.v\n");
-    ASSERT_NE(list.kind, 0xFFFFFFFFu);
-    const uint32_t listId = static_cast<uint32_t>(list.number);
+    // The list's first cell, by a watch and by page: 10, then the edited 99.
+    std::smatch m;
+    std::string text;
+    ASSERT_TRUE(s.WaitForOutput(std::regex("list ([0-9]+)\n"), &m, &text)) << text;
+    const uint32_t listId = static_cast<uint32_t>(std::stoul(m[1].str()));
+    const std::string cell = "push.i 0\nconv.i.v\npush.i " + std::to_string(listId) +
+                             "\nconv.i.v\ncall.i ds_list_find_value, 2\nret.v\n";
+    EXPECT_EQ(Watch(s, 5, cell).number, 10.0);
     EXPECT_EQ(FirstListItem(s, listId), 10.0);
     const double ninetyNine = 99.0;
     uint64_t bits = 0;
@@ -199,6 +204,7 @@ TEST(DebugInspect, AtABreakpointThePausedStateShowsFramesLocalsAndWhatAnEditChan
     ASSERT_EQ(edit.size(), 16u);
     EXPECT_EQ(U32(edit, 12), 1u);
     EXPECT_EQ(FirstListItem(s, listId), 99.0);
+    EXPECT_EQ(Watch(s, 5, cell).number, 99.0);
 
     // The next paused-state read: the same stop, frames and Locals.
     PausedState after;
