@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "data/buffer.h"
+#include "debug/debugger_link.h"
 #include "debug/debug_handles.h"
 #include "debug/debug_packets.h"
 #include "game/debug_info.h"
@@ -228,5 +229,5 @@ void Debug_SendGameData(qvSocket* client, IBuffer* reply)
     reply->Seek(BUFFER_SEEK_START, 4);
     DebugWrite_U32(reply, static_cast<uint32_t>(total));
     reply->Seek(BUFFER_SEEK_START, total);
-    if (client != nullptr) SocketSend(client, reply->data, total);
+    Debug_Send(client, reply->data, total);
 }

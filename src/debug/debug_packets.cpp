@@ -178,7 +178,7 @@ void SendReply(qvSocket* client, IBuffer* reply)
     reply->Seek(BUFFER_SEEK_START, 4);
     DebugWrite_U32(reply, static_cast<uint32_t>(size));
     reply->Seek(BUFFER_SEEK_START, size);
-    if (client != nullptr) SocketSend(client, reply->data, size);
+    Debug_Send(client, reply->data, size);
 }
 
 void BeginReply(IBuffer* reply, int32_t command)

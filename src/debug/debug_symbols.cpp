@@ -2,6 +2,7 @@
 
 #include "core/console.h"
 #include "data/buffer.h"
+#include "debug/debugger_link.h"
 #include "debug/debug_packets.h"
 #include "game/debug_info.h"
 #include "net/socket_record.h"
@@ -24,5 +25,5 @@ void Debug_SendQvDebug(qvSocket* client, IBuffer* reply)
     DebugWrite_U32(reply, static_cast<uint32_t>(total));
     reply->Seek(BUFFER_SEEK_START, total);
     DebugConsole->Output("Debug_SendQvDebug: packet size %d\n", total);
-    if (client != nullptr) SocketSend(client, reply->data, total);
+    Debug_Send(client, reply->data, total);
 }

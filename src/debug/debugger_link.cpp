@@ -23,6 +23,7 @@
 #include "net/network_server.h"
 #include "net/socket_record.h"
 #include "net/socket_table.h"
+#include "platform/net_socket.h"
 #include "platform/thread.h"
 #include "room/room.h"
 #include "vm/breakpoints.h"
@@ -365,6 +366,7 @@ void Debug_DestroyLink()
     DebugLinkState& s = g_DebugLink;
     Debug_StopThread();
     DebuggerDestroyIPSocket();
+    if (s.link != nullptr) OutputConsole->Output("Debug server stopped\n");
     delete s.link;
     FreeMessages();
     KV_FREE(s.consoleBuffer);
@@ -375,3 +377,14 @@ void Debug_DestroyLink()
 }
 
 void Debug_FreeMessages() { FreeMessages(); }
+
+bool Debug_Send(qvSocket* client, const void* bytes, int32_t size)
+{
+    if (client == nullptr || size < 0 || client->state == SOCKET_STATE_CLOSED) return false;
+    if (NetSocket_SendWithin(client->handle, bytes, static_cast<size_t>(size), kDebugSendPatienceMs) == size)
+        return true;
+    OutputConsole->Output("Debugger not taking replies: cut off\n");
+    client->state = SOCKET_STATE_CLOSED;
+    NetSocket_ShutdownBoth(client->handle);
+    return false;
+}

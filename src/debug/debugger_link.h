@@ -35,6 +35,8 @@ inline constexpr int32_t kDebugMessageLimit = 4096;
 inline constexpr int32_t kDebugFrameSampleCapacity = 128;
 inline constexpr int64_t kDebugPingInterval = 500000;
 inline constexpr int32_t kDebugServerAttempts = 5;
+// How long a reply may wait for a debugger that takes none of its bytes.
+inline constexpr int32_t kDebugSendPatienceMs = 2000;
 
 struct DebugMessage {
     uint16_t kind;
@@ -108,7 +110,12 @@ bool Debug_HoldsGameStart();
 // pumping the window's messages; a quit request (window closed, SIGTERM)
 // ends it.
 void Debug_StartUpWait();
-// Deletes the link and frees everything it holds (tests, shutdown).
+// Sends a reply to the debugger. A debugger that stops taking bytes (or has
+// gone) is cut off instead of holding the game: its later requests are
+// ignored and the next server pass drops it as disconnected. False then.
+bool Debug_Send(qvSocket* client, const void* bytes, int32_t size);
+// Deletes the link and frees everything it holds (tests, shutdown): stops
+// the debugger thread, closes the server and its debugger's connection.
 void Debug_DestroyLink();
 // Empties the message queue (the status reply sends it first).
 void Debug_FreeMessages();

@@ -292,6 +292,9 @@ void RunShutdownSteps()
 {
     KV_STEP(Gesture_Shutdown());
     KV_STEP(AchievementCache_Flush());
+    // The debugger link first: its server and thread go before the sockets
+    // it announces through, and nothing waits on its debugger.
+    KV_STEP(Debug_DestroyLink());
     KV_STEP(Network_Shutdown());
     KV_STEP(Steam_Shutdown());
     KV_STEP(Sequences_Shutdown());

@@ -144,6 +144,15 @@ void qvServer::SetId(int32_t index)
 
 void qvServer::Destroy()
 {
+    // Internal clients (the debugger's) belong to no table entry: they close
+    // with their server, so the peer sees the end instead of a silent link.
+    if (clients != nullptr) {
+        for (qvSocket*& client : clients->sockets) {
+            if (client == nullptr || client == listening || !client->internal) continue;
+            delete client;
+            client = nullptr;
+        }
+    }
     delete listening;
     listening = nullptr;
     delete clients;

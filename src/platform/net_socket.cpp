@@ -240,6 +240,30 @@ int64_t NetSocket_Send(int handle, const void* bytes, size_t size, int flags)
     return r >= 0 ? r : Fail();
 }
 
+int64_t NetSocket_SendWithin(int handle, const void* bytes, size_t size, int32_t patienceMs)
+{
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    size_t sent = 0;
+    while (sent < size) {
+        const ssize_t r = send(handle, at + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (r > 0) {
+            sent += static_cast<size_t>(r);
+            continue;
+        }
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Fail();
+        pollfd p{handle, POLLOUT, 0};
+        int w;
+        do {
+            w = poll(&p, 1, patienceMs < 0 ? 0 : patienceMs);
+        } while (w < 0 && errno == EINTR);
+        if (w != 1 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return -1;
+    }
+    return static_cast<int64_t>(sent);
+}
+
+int NetSocket_ShutdownBoth(int handle) { return shutdown(handle, SHUT_RDWR) == 0 ? 0 : Fail(); }
+
 int64_t NetSocket_SendTo(int handle, const void* bytes, size_t size, int flags, const NetAddress& to)
 {
     const sockaddr_in s = ToSockaddr(to);

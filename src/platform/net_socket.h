@@ -82,6 +82,13 @@ int64_t NetSocket_Recv(int handle, void* bytes, size_t size, int flags);
 int64_t NetSocket_RecvFrom(int handle, void* bytes, size_t size, int flags, NetAddress* sender);
 int64_t NetSocket_Send(int handle, const void* bytes, size_t size, int flags);
 int64_t NetSocket_SendTo(int handle, const void* bytes, size_t size, int flags, const NetAddress& to);
+// Sends every byte without ever blocking on the peer for long: whenever the
+// peer takes nothing for patienceMs the send gives up. The bytes sent when
+// all went, -1 when the peer stalled, closed or failed (some may have gone).
+int64_t NetSocket_SendWithin(int handle, const void* bytes, size_t size, int32_t patienceMs);
+// Ends both directions of a stream: the peer sees the end, and this side's
+// next read returns 0 (the handle stays open until closed).
+int NetSocket_ShutdownBoth(int handle);
 
 // Dotted IPv4 text converts directly; any other name goes to the system's
 // resolver (first IPv4 result). 0, or the resolver's error code.

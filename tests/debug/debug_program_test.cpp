@@ -2,204 +2,50 @@
 // allows debugging, "options.ini" beside it naming the test's datagram port,
 // and the test as the debugger (announcement, connect, handshake, status,
 // breakpoint list), after which the game starts, runs and ends.
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "net/handshake_items.h"
+#include "debug/debug_session.h"
 #include "debug/expression_assembler.h"
 #include "debug/wire_words.h"
 
 namespace {
 
+using debugsession::Ask;
+using debugsession::CodeIndex;
+using debugsession::ExpectPausedAt;
+using debugsession::ProgramsBuilt;
+using debugsession::ReadFile;
+using debugsession::Reader;
+using debugsession::Session;
+using debugsession::WatchRequest;
 using debugwire::Bytes;
-using debugwire::Words;
 using debugwire::U32;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool Exists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
-
-// Reads exactly count bytes within the time limit (ms).
-Bytes ReadExactly(int fd, size_t count, int limitMs)
-{
-    Bytes out;
-    for (int waited = 0; waited < limitMs && out.size() < count; waited += 10) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 10) != 1) continue;
-        uint8_t chunk[512];
-        const ssize_t r = recv(fd, chunk, std::min(sizeof chunk, count - out.size()), 0);
-        if (r <= 0) break;
-        out.insert(out.end(), chunk, chunk + r);
-    }
-    return out;
-}
-
-Bytes Ask(int fd, const Bytes& request)
-{
-    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    Bytes head = ReadExactly(fd, 8, 5000);
-    if (head.size() != 8) return head;
-    Bytes rest = ReadExactly(fd, U32(head, 4) - 8, 5000);
-    head.insert(head.end(), rest.begin(), rest.end());
-    return head;
-}
-
-// Walks a reply from a position: little-endian words and counted strings.
-struct Reader {
-    const Bytes& b;
-    size_t at;
-    uint32_t U() { const uint32_t v = U32(b, at); at += 4; return v; }
-    uint64_t U64() { const uint64_t lo = U(); return lo | (uint64_t(U()) << 32); }
-    std::string S()
-    {
-        const uint32_t n = U();
-        if (n == 0 || at + n > b.size()) return "?";
-        std::string text(reinterpret_cast<const char*>(b.data()) + at, n - 1);
-        at += n;
-        return text;
-    }
-};
+using debugwire::Words;
 
 struct EventRow {
     uint32_t type, subtype, code;
     uint64_t address;
 };
 
-// The real program on a packed game with the test as its debugger: packs
-// the game folder, names the test's datagram port in options.ini, starts
-// korvelt, takes the announcement and connects with the handshake.
-struct DebuggedProgram {
-    std::string folder, outPath;
-    pid_t child = -1;
-    int fd = -1;
-
-    // Fails the test (and leaves fd -1) when any step does not happen.
-    void Start(const std::string& game)
-    {
-        const std::string build = KORVELT_BUILD_DIR;
-        const std::string program = build + "/korvelt";
-        const std::string pack = build + "/korvelt-pack";
-        char folderTemplate[] = "/tmp/korvelt-debug-XXXXXX";
-        ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-        folder = folderTemplate;
-        const std::string packCommand = pack + " " + KORVELT_SOURCE_DIR + "/tests/debug/" + game + " " + folder +
-                                        "/data.win > " + folder + "/pack.txt 2>&1";
-        ASSERT_EQ(std::system(packCommand.c_str()), 0) << ReadFile(folder + "/pack.txt");
-
-        // The debugger's datagram port, named in options.ini beside the game.
-        const int udp = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        socklen_t length = sizeof a;
-        getsockname(udp, reinterpret_cast<sockaddr*>(&a), &length);
-        const int udpPort = ntohs(a.sin_port);
-        std::ofstream(folder + "/options.ini") << "[DEFAULT]\ndebugIP=127.0.0.1:" << udpPort << "\n";
-
-        outPath = folder + "/out.txt";
-        child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (chdir(folder.c_str()) != 0) _exit(126);
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(out, 2);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(program.c_str(), program.c_str(), "-game", "data.win", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-
-        // The announcement: framed "KVS:Ping".
-        pollfd p{udp, POLLIN, 0};
-        ASSERT_EQ(poll(&p, 1, 10000), 1) << ReadFile(outPath);
-        uint8_t datagram[64];
-        const ssize_t got = recv(udp, datagram, sizeof datagram, 0);
-        ASSERT_EQ(got, 20);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(datagram) + 12, 8), "KVS:Ping");
-        close(udp);
-
-        // The port the program listens on, from its output.
-        std::smatch m;
-        const std::string early = ReadFile(outPath);
-        ASSERT_TRUE(std::regex_search(early, m, std::regex("\\[DbgServer\\]([0-9]+)\n"))) << early;
-        EXPECT_NE(early.find("Start debug server2\n"), std::string::npos);
-        EXPECT_NE(early.find("Waiting for debugger to connect...\n"), std::string::npos);
-        EXPECT_EQ(early.find("the game runs"), std::string::npos);  // it waits
-
-        const int socketFd = socket(AF_INET, SOCK_STREAM, 0);
-        a.sin_port = htons(static_cast<uint16_t>(std::stoi(m[1].str())));
-        ASSERT_EQ(connect(socketFd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        const Bytes greeting = ReadExactly(socketFd, kHandshakeGreetingSize, 5000);
-        ASSERT_EQ(greeting.size(), size_t(kHandshakeGreetingSize));
-        const Bytes reply = Words({kHandshakeReply[0], kHandshakeReply[1], kHandshakeReply[2], kHandshakeReply[3]});
-        send(socketFd, reply.data(), reply.size(), MSG_NOSIGNAL);
-        ASSERT_EQ(ReadExactly(socketFd, kHandshakeAnswerSize, 5000).size(), size_t(kHandshakeAnswerSize));
-        fd = socketFd;
-    }
-
-    // Waits for the program to end (true), or kills it after 20 s (false).
-    bool Finish(int* status)
-    {
-        for (int i = 0; i < 2000; ++i) {
-            if (waitpid(child, status, WNOHANG) == child) {
-                child = -1;
-                return true;
-            }
-            poll(nullptr, 0, 10);
-        }
-        Kill();
-        return false;
-    }
-    void Kill()
-    {
-        int status = 0;
-        if (child <= 0) return;
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        child = -1;
-    }
-    ~DebuggedProgram()
-    {
-        Kill();
-        if (fd >= 0) close(fd);
-        if (!folder.empty()) std::system(("rm -rf " + folder).c_str());
-    }
-};
-
-bool ProgramsBuilt()
-{
-    const std::string build = KORVELT_BUILD_DIR;
-    return Exists(build + "/korvelt") && Exists(build + "/korvelt-pack");
-}
-
 TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
 {
     if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
-    DebuggedProgram run;
-    ASSERT_NO_FATAL_FAILURE(run.Start("debuggable_game"));
+    Session run;
+    ASSERT_TRUE(run.Launch("debuggable_game")) << run.Output();
+    // The announcement: framed "KVS:Ping".
+    ASSERT_EQ(run.announcement.size(), 20u);
+    EXPECT_EQ(std::string(run.announcement.begin() + 12, run.announcement.end()), "KVS:Ping");
+    const std::string early = run.Output();
+    EXPECT_NE(early.find("Start debug server2\n"), std::string::npos);
+    EXPECT_NE(early.find("Waiting for debugger to connect...\n"), std::string::npos);
+    EXPECT_EQ(early.find("the game runs"), std::string::npos);  // it waits
+    ASSERT_TRUE(run.Connect()) << run.Output();
     const int fd = run.fd;
     const std::string& folder = run.folder;
     const std::string& outPath = run.outPath;
@@ -325,28 +171,17 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
     EXPECT_NE(all.find("the game runs\n"), std::string::npos) << all;
 }
 
-// Waits up to 10 s for a line of the program's output that matches.
-bool WaitForOutput(const std::string& path, const std::regex& pattern, std::smatch* m, std::string* text)
-{
-    for (int i = 0; i < 1000; ++i) {
-        *text = ReadFile(path);
-        if (std::regex_search(*text, *m, pattern)) return true;
-        poll(nullptr, 0, 10);
-    }
-    return false;
-}
-
 TEST(DebugProgram, APausedGameShowsItsInstancesListBufferAndSurfacePixels)
 {
     if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
-    DebuggedProgram run;
-    ASSERT_NO_FATAL_FAILURE(run.Start("pausable_game"));
+    Session run;
+    ASSERT_TRUE(run.Start("pausable_game")) << run.Output();
     const int fd = run.fd;
     const Bytes breakpoints = Words({0xBE11C0DEu, 44, 20, 9, 0});
     send(fd, breakpoints.data(), breakpoints.size(), MSG_NOSIGNAL);
     std::smatch m;
     std::string text;
-    ASSERT_TRUE(WaitForOutput(run.outPath, std::regex("ids ([0-9]+) ([0-9]+) ([0-9]+)\n"), &m, &text)) << text;
+    ASSERT_TRUE(run.WaitForOutput(std::regex("ids ([0-9]+) ([0-9]+) ([0-9]+)\n"), &m, &text)) << text;
     const uint32_t list = std::stoul(m[1].str()), buffer = std::stoul(m[2].str()), surface = std::stoul(m[3].str());
 
     const Bytes pause = Words({0xBE11C0DEu, 44, 16, 3});
@@ -431,108 +266,6 @@ TEST(DebugProgram, APausedGameShowsItsInstancesListBufferAndSurfacePixels)
 }
 
 
-// A running debugger session with the real program: the game packed from a
-// folder of tests/debug, options.ini naming the test's datagram port, the
-// announcement received, connected and past the handshake.
-struct Session {
-    std::string folder, outPath;
-    pid_t child = -1;
-    int fd = -1;
-
-    bool Start(const std::string& game)
-    {
-        const std::string build = KORVELT_BUILD_DIR;
-        char folderTemplate[] = "/tmp/korvelt-debug-XXXXXX";
-        if (mkdtemp(folderTemplate) == nullptr) return false;
-        folder = folderTemplate;
-        outPath = folder + "/out.txt";
-        const std::string packCommand = build + "/korvelt-pack " + KORVELT_SOURCE_DIR + "/tests/debug/" + game + " " +
-                                        folder + "/data.win > " + folder + "/pack.txt 2>&1";
-        if (std::system(packCommand.c_str()) != 0) return false;
-        const int udp = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t length = sizeof a;
-        getsockname(udp, reinterpret_cast<sockaddr*>(&a), &length);
-        std::ofstream(folder + "/options.ini") << "[DEFAULT]\ndebugIP=127.0.0.1:" << ntohs(a.sin_port) << "\n";
-        child = fork();
-        if (child == 0) {
-            if (chdir(folder.c_str()) != 0) _exit(126);
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(out, 2);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const std::string program = build + "/korvelt";
-            execl(program.c_str(), program.c_str(), "-game", "data.win", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        pollfd p{udp, POLLIN, 0};
-        const bool announced = poll(&p, 1, 10000) == 1;
-        close(udp);
-        std::smatch m;
-        const std::string early = Output();
-        if (!announced || !std::regex_search(early, m, std::regex("\\[DbgServer\\]([0-9]+)\n"))) return false;
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        a.sin_port = htons(static_cast<uint16_t>(std::stoi(m[1].str())));
-        if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
-        if (ReadExactly(fd, kHandshakeGreetingSize, 5000).size() != size_t(kHandshakeGreetingSize)) return false;
-        const Bytes reply = Words({kHandshakeReply[0], kHandshakeReply[1], kHandshakeReply[2], kHandshakeReply[3]});
-        send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
-        return ReadExactly(fd, kHandshakeAnswerSize, 5000).size() == size_t(kHandshakeAnswerSize);
-    }
-    std::string Output() const { return ReadFile(outPath); }
-    void Send(const Bytes& request) const { send(fd, request.data(), request.size(), MSG_NOSIGNAL); }
-    // Polls the status until the game reports the pause state wanted.
-    bool WaitPaused(bool paused) const
-    {
-        for (int i = 0; i < 500; ++i) {
-            const Bytes status = Ask(fd, Words({0xBE11C0DEu, 44, 24, 1, 1, 0}));
-            if (status.size() >= 16 && U32(status, 12) == (paused ? 1u : 0u)) return true;
-            poll(nullptr, 0, 10);
-        }
-        return false;
-    }
-    bool Finish(int* status)
-    {
-        for (int i = 0; i < 2000; ++i) {
-            if (waitpid(child, status, WNOHANG) == child) return true;
-            poll(nullptr, 0, 10);
-        }
-        kill(child, SIGKILL);
-        waitpid(child, status, 0);
-        return false;
-    }
-    ~Session()
-    {
-        if (fd >= 0) close(fd);
-        if (child > 0) {
-            int status = 0;
-            if (waitpid(child, &status, WNOHANG) == 0) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-            }
-        }
-        if (!folder.empty()) std::system(("rm -rf " + folder).c_str());
-    }
-};
-
-// The code index of the code named in the game data's CODE section.
-uint32_t CodeIndex(const Bytes& data, const std::string& name)
-{
-    Reader r{data, 12};
-    for (int w = 0; w < 3; ++w) r.U();  // _REV, 15, 0
-    if (r.U() != 0x434F4445u) return 0xFFFFFFFFu;
-    const uint32_t codes = r.U();
-    for (uint32_t i = 0; i < codes; ++i) {
-        const uint32_t index = r.U();
-        if (r.S() == name) return index;
-    }
-    return 0xFFFFFFFFu;
-}
-
 size_t Count(const std::string& text, const std::string& what)
 {
     size_t n = 0;
@@ -540,24 +273,13 @@ size_t Count(const std::string& text, const std::string& what)
     return n;
 }
 
-// A watch request of one watch made from an assembler listing.
-Bytes WatchRequest(uint32_t id, const std::string& listing)
-{
-    Bytes body = Words({1, id});
-    const Bytes watch = debugexpr::Expression(listing, false);
-    body.insert(body.end(), watch.begin(), watch.end());
-    Bytes out = Words({0xBE11C0DEu, 44, static_cast<uint32_t>(16 + body.size()), 10});
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
-}
-
 // A developer's session: a breakpoint on the room code's first call, a
 // watch, stepping over the call, into the next call and out of it, resume
-// through a breakpoint whose condition is 0.
+// through a breakpoint whose condition is 0. Each stop is checked where the
+// paused state says the code stands, and by what the game has printed.
 TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
 {
-    const std::string build = KORVELT_BUILD_DIR;
-    if (!Exists(build + "/korvelt") || !Exists(build + "/korvelt-pack")) GTEST_SKIP() << "korvelt is not built";
+    if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
     Session s;
     ASSERT_TRUE(s.Start("stepping_game")) << s.Output();
 
@@ -566,6 +288,10 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     const uint32_t room = CodeIndex(data, "zsl_Room_rm_only_Create");
     ASSERT_NE(room, 0xFFFFFFFFu) << "no room code";
     const uint64_t roomAddress = uint64_t(room + 1) << 32;
+    // The packer names a script's code after the script's own full name.
+    const uint32_t inner = CodeIndex(data, "zsl_Script_zsl_Script_scr_inner");
+    ASSERT_NE(inner, 0xFFFFFFFFu) << "no script code";
+    const uint64_t innerAddress = uint64_t(inner + 1) << 32;
     // The first call (offset 0); one byte past an instruction start, which
     // sets nothing; and the push of "after" (offset 24) with a condition that
     // is 0, which the game runs through.
@@ -581,6 +307,7 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     s.Send(list);
 
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, roomAddress, 0);  // the breakpoint
     EXPECT_EQ(Count(s.Output(), "inside\n"), 0u);
     const Bytes watch = Ask(s.fd, WatchRequest(3, "push.i 6\npush.i 7\nmul.i.i\nconv.i.v\nret.v\n"));
     ASSERT_EQ(watch.size(), 32u);
@@ -596,17 +323,21 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     // Over the first call: the script runs whole, the stop is the next line.
     s.Send(Words({0xBE11C0DEu, 44, 20, 6, 1}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, roomAddress, 8);  // the line after the call
     EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
     // Into: the next line of the room code (the second call), then into the
     // called script, before it prints.
     s.Send(Words({0xBE11C0DEu, 44, 20, 6, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, roomAddress, 12);  // the second call
     s.Send(Words({0xBE11C0DEu, 44, 20, 6, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, innerAddress, 0);  // the script's first line
     EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
     // Out: the script finishes; the stop is back in the room code.
     s.Send(Words({0xBE11C0DEu, 44, 20, 6, 2}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, roomAddress, 20);  // the line after the second call
     EXPECT_EQ(Count(s.Output(), "inside\n"), 2u);
     EXPECT_EQ(Count(s.Output(), "after\n"), 0u);
 
@@ -624,8 +355,7 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
 // break words, restarts, and the breakpoint is back when it starts again.
 TEST(DebugProgram, AfterARestartTheBreakpointsAreBackWhenTheGameStartsAgain)
 {
-    const std::string build = KORVELT_BUILD_DIR;
-    if (!Exists(build + "/korvelt") || !Exists(build + "/korvelt-pack")) GTEST_SKIP() << "korvelt is not built";
+    if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
     Session s;
     ASSERT_TRUE(s.Start("restart_game")) << s.Output();
     const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2}));
