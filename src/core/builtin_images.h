@@ -23,7 +23,9 @@
 inline constexpr int kEmbeddedImageCount = 18;
 inline constexpr uint32_t kRawTextureMagic = 0x20574152;  // "RAW "
 
-// The program's table, drawn once on first call and kept for the process.
+// The program's table, kept for the process. Its images are drawn one by one
+// when first asked for through EmbeddedImages_GetData or _GetSize once the
+// table is installed; until then an image's size field in the table reads 0.
 const void* EmbeddedImages_DefaultTable();
 
 // Installs a table and records the extent of its image data.

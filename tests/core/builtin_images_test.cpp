@@ -115,6 +115,22 @@ TEST_F(BuiltinImagesTest, ContainsCoversEveryImageByteAndNothingElse)
     EXPECT_FALSE(EmbeddedImages_Contains(nullptr));
 }
 
+// Images are drawn when first asked for: the table's size field then holds
+// the drawn size, and the unused room after a PNG is not part of the table.
+TEST_F(BuiltinImagesTest, ImagesAskedForAreWrittenIntoTheTable)
+{
+    const void* table = EmbeddedImages_DefaultTable();
+    for (int i : {3, 16}) {
+        const uint32_t size = EmbeddedImages_GetSize(i);
+        EXPECT_EQ(U32(table, 4 + 8 * i), size) << i;
+        const uint8_t* data = static_cast<const uint8_t*>(EmbeddedImages_GetData(i));
+        EXPECT_EQ(data, static_cast<const uint8_t*>(table) + U32(table, 8 + 8 * i)) << i;
+        EXPECT_TRUE(EmbeddedImages_Contains(data + size - 1)) << i;
+    }
+    const uint8_t* soft = static_cast<const uint8_t*>(EmbeddedImages_GetData(16));
+    EXPECT_FALSE(EmbeddedImages_Contains(soft + EmbeddedImages_GetSize(16)));
+}
+
 TEST_F(BuiltinImagesTest, OutOfRangeIndicesGiveNothing)
 {
     for (int i : {-1, 18, 1000}) {
