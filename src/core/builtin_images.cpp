@@ -289,6 +289,12 @@ Bytes DrawImage(int index)
     return SplashPng();
 }
 
+constexpr int kLastRawImage = 15;
+
+// Set once the program's table exists; lets the texture upload ask about an
+// address without making the table.
+const uint8_t* s_defaultBase = nullptr;
+
 struct LazyTable {
     uint8_t* base = nullptr;
     std::once_flag drawn[kEmbeddedImageCount];
@@ -308,8 +314,19 @@ LazyTable& DefaultTable()
         uint32_t at = kDataStart;
         for (int i = 0; i < kEmbeddedImageCount; ++i) {
             WriteLE32(t->base + 8 + 8 * i, at);
+            // A "RAW " block's header and size are known before its pixels:
+            // a texture can be made of it and the pixels drawn at upload.
+            if (i <= kLastRawImage) {
+                const int width = i == kLastRawImage ? 256 : 64, height = i == kLastRawImage ? 128 : 64;
+                WriteLE32(t->base + 4 + 8 * i, PlaceBytes(i));
+                WriteLE32(t->base + at, kRawTextureMagic);
+                WriteLE32(t->base + at + 4, static_cast<uint32_t>(width));
+                WriteLE32(t->base + at + 8, static_cast<uint32_t>(height));
+                WriteLE32(t->base + at + 12, 6);  // 32 bits per pixel
+            }
             at += (PlaceBytes(i) + 3) & ~3u;
         }
+        s_defaultBase = t->base;
         return t;
     }();
     return *table;
@@ -318,6 +335,19 @@ LazyTable& DefaultTable()
 bool IsDefaultTable(const uint8_t* base)
 {
     return base != nullptr && base == DefaultTable().base;
+}
+
+// The image of the program's table whose place holds `address`; -1 if none.
+int ImageAt(const void* address)
+{
+    if (s_defaultBase == nullptr || address == nullptr) return -1;
+    const auto a = reinterpret_cast<uintptr_t>(address), base = reinterpret_cast<uintptr_t>(s_defaultBase);
+    if (a < base + kDataStart) return -1;
+    for (int i = 0; i < kEmbeddedImageCount; ++i) {
+        const uintptr_t offset = ReadLE32(s_defaultBase + 8 + 8 * i);
+        if (a - base >= offset && a - base < offset + PlaceBytes(i)) return i;
+    }
+    return -1;
 }
 
 // Draws image `index` of the program's table into its place once.
@@ -393,7 +423,7 @@ const void* EmbeddedImages_GetData(int index)
 uint32_t EmbeddedImages_GetSize(int index)
 {
     if (!s_installed.base || index < 0 || static_cast<uint32_t>(index) >= s_installed.count) return 0;
-    if (s_installed.lazy) EnsureDrawn(index);
+    if (s_installed.lazy && index > kLastRawImage) EnsureDrawn(index);
     return ReadLE32(s_installed.base + 4 + 8 * index);
 }
 
@@ -412,5 +442,17 @@ GPUTexture* EmbeddedImages_CreateTexture(int index)
 {
     if (s_textureMaker == nullptr || index < 0) return nullptr;
     if (index >= EmbeddedImages_Count()) return s_textureMaker(nullptr, 0);
+    // A "RAW " image of the program's table is drawn when its texture is
+    // first uploaded (EmbeddedImages_DrawPixelsAt), not when it is made.
+    if (s_installed.lazy && index <= kLastRawImage) {
+        const uint8_t* place = s_installed.base + ReadLE32(s_installed.base + 8 + 8 * index);
+        return s_textureMaker(place, EmbeddedImages_GetSize(index));
+    }
     return s_textureMaker(EmbeddedImages_GetData(index), EmbeddedImages_GetSize(index));
+}
+
+void EmbeddedImages_DrawPixelsAt(const void* address)
+{
+    const int index = ImageAt(address);
+    if (index >= 0) EnsureDrawn(index);
 }

@@ -131,6 +131,37 @@ TEST_F(BuiltinImagesTest, ImagesAskedForAreWrittenIntoTheTable)
     EXPECT_FALSE(EmbeddedImages_Contains(soft + EmbeddedImages_GetSize(16)));
 }
 
+// A texture of a "RAW " image gets the image's place with its header; the
+// pixels are there once the upload asks for them.
+const void* s_madeFrom = nullptr;
+uint32_t s_madeSize = 0;
+GPUTexture* RecordMade(const void* data, uint32_t size)
+{
+    s_madeFrom = data;
+    s_madeSize = size;
+    return nullptr;
+}
+
+TEST_F(BuiltinImagesTest, RawImageTexturesGetPixelsDrawnOnUpload)
+{
+    EmbeddedImages_SetTextureMaker(RecordMade);
+    EmbeddedImages_CreateTexture(12);
+    EmbeddedImages_SetTextureMaker(nullptr);
+    const uint8_t* table = static_cast<const uint8_t*>(EmbeddedImages_DefaultTable());
+    ASSERT_EQ(s_madeFrom, table + U32(table, 8 + 8 * 12));
+    EXPECT_EQ(s_madeSize, 16u + 64 * 64 * 4);
+    EXPECT_EQ(U32(s_madeFrom, 0), kRawTextureMagic);
+    EXPECT_EQ(U32(s_madeFrom, 4), 64u);
+    EmbeddedImages_DrawPixelsAt(s_madeFrom);
+    const uint8_t* pixels = static_cast<const uint8_t*>(s_madeFrom) + 16;
+    int opaque = 0;
+    for (int p = 0; p < 64 * 64; ++p) opaque += pixels[p * 4 + 3] > 0;
+    EXPECT_GT(opaque, 0);
+    EXPECT_EQ(EmbeddedImages_GetData(12), s_madeFrom);
+    EmbeddedImages_DrawPixelsAt(nullptr);  // not the table's: nothing
+    EmbeddedImages_DrawPixelsAt(table - 1);
+}
+
 TEST_F(BuiltinImagesTest, OutOfRangeIndicesGiveNothing)
 {
     for (int i : {-1, 18, 1000}) {
