@@ -56,11 +56,11 @@ function(korvelt_link_dependencies target)
   foreach(name ${KORVELT_USED_DEPENDENCIES})
     if(name STREQUAL "gif")
       target_link_libraries(${target} PUBLIC gif)
-    elseif(name STREQUAL "curl")
-      # Headers only: the HTTP client opens libcurl when first used, as its
-      # dependencies cost more to load than the rest of start-up.
+    elseif(name STREQUAL "curl" OR name STREQUAL "zip")
+      # Headers only: the HTTP client and the unzipper open their library when
+      # first used, as its dependencies cost much of start-up to load.
       korvelt_pkg(${name} ${KORVELT_PKG_MODULE_${name}})
-      target_include_directories(${target} PUBLIC $<TARGET_PROPERTY:korvelt::curl,INTERFACE_INCLUDE_DIRECTORIES>)
+      target_include_directories(${target} PUBLIC $<TARGET_PROPERTY:korvelt::${name},INTERFACE_INCLUDE_DIRECTORIES>)
     else()
       korvelt_pkg(${name} ${KORVELT_PKG_MODULE_${name}})
       target_link_libraries(${target} PUBLIC korvelt::${name})

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 #include <zlib.h>
 
@@ -254,35 +256,117 @@ Bytes SplashPng()
     return EncodePng(kWidth, kHeight, rgba);
 }
 
-Bytes* BuildTable()
-{
-    std::vector<Bytes> images;
-    images.reserve(kEmbeddedImageCount);
-    for (int i = 0; i < 15; ++i) images.push_back(RawBlock(64, 64, ParticleShape(i)));
-    images.push_back(OverlayFont());
-    images.push_back(SoftParticlePng());
-    images.push_back(SplashPng());
+// The program's table: the header and every image's place are fixed up front,
+// each image is drawn into its place when it is first asked for. Most games
+// use one or two of them (the window icon, perhaps the splash), and drawing
+// all eighteen cost a noticeable part of every start. A PNG's place holds
+// its largest possible encoding; its size in the header is written when it
+// is drawn (0 until then).
+constexpr uint32_t kRawHeaderBytes = 16;
 
-    // Reserved at its final size: growing it step by step copied the images
-    // again and again through fresh pages.
-    size_t total = kDataStart;
-    for (const Bytes& image : images) total += image.size() + 3;
-    auto* table = new Bytes(kDataStart);
-    table->reserve(total);
-    PutU32(*table, 0, kEmbeddedImageCount);
+uint32_t RawBytes(int width, int height) { return kRawHeaderBytes + static_cast<uint32_t>(width * height * 4); }
+
+// Signature, IHDR, IDAT around the deflated rows, IEND.
+uint32_t PngBound(int width, int height)
+{
+    const uLong rows = static_cast<uLong>(height) * (static_cast<uLong>(width) * 4 + 1);
+    return 8 + 25 + 12 + static_cast<uint32_t>(compressBound(rows)) + 12;
+}
+
+uint32_t PlaceBytes(int index)
+{
+    if (index < 15) return RawBytes(64, 64);
+    if (index == 15) return RawBytes(256, 128);
+    if (index == 16) return PngBound(64, 64);
+    return PngBound(320, 180);
+}
+
+Bytes DrawImage(int index)
+{
+    if (index < 15) return RawBlock(64, 64, ParticleShape(index));
+    if (index == 15) return OverlayFont();
+    if (index == 16) return SoftParticlePng();
+    return SplashPng();
+}
+
+constexpr int kLastRawImage = 15;
+
+// Set once the program's table exists; lets the texture upload ask about an
+// address without making the table.
+const uint8_t* s_defaultBase = nullptr;
+
+struct LazyTable {
+    uint8_t* base = nullptr;
+    std::once_flag drawn[kEmbeddedImageCount];
+};
+
+LazyTable& DefaultTable()
+{
+    // Kept for the whole process: textures point into it until exit.
+    static LazyTable* table = [] {
+        auto* t = new LazyTable;
+        uint32_t total = kDataStart;
+        for (int i = 0; i < kEmbeddedImageCount; ++i) total += (PlaceBytes(i) + 3) & ~3u;
+        // Zeroed fresh memory: the places of images never drawn cost no pages.
+        t->base = static_cast<uint8_t*>(std::calloc(total, 1));
+        if (t->base == nullptr) std::abort();
+        WriteLE32(t->base, kEmbeddedImageCount);
+        uint32_t at = kDataStart;
+        for (int i = 0; i < kEmbeddedImageCount; ++i) {
+            WriteLE32(t->base + 8 + 8 * i, at);
+            // A "RAW " block's header and size are known before its pixels:
+            // a texture can be made of it and the pixels drawn at upload.
+            if (i <= kLastRawImage) {
+                const int width = i == kLastRawImage ? 256 : 64, height = i == kLastRawImage ? 128 : 64;
+                WriteLE32(t->base + 4 + 8 * i, PlaceBytes(i));
+                WriteLE32(t->base + at, kRawTextureMagic);
+                WriteLE32(t->base + at + 4, static_cast<uint32_t>(width));
+                WriteLE32(t->base + at + 8, static_cast<uint32_t>(height));
+                WriteLE32(t->base + at + 12, 6);  // 32 bits per pixel
+            }
+            at += (PlaceBytes(i) + 3) & ~3u;
+        }
+        s_defaultBase = t->base;
+        return t;
+    }();
+    return *table;
+}
+
+bool IsDefaultTable(const uint8_t* base)
+{
+    return base != nullptr && base == DefaultTable().base;
+}
+
+// The image of the program's table whose place holds `address`; -1 if none.
+int ImageAt(const void* address)
+{
+    if (s_defaultBase == nullptr || address == nullptr) return -1;
+    const auto a = reinterpret_cast<uintptr_t>(address), base = reinterpret_cast<uintptr_t>(s_defaultBase);
+    if (a < base + kDataStart) return -1;
     for (int i = 0; i < kEmbeddedImageCount; ++i) {
-        while (table->size() % 4) table->push_back(0);
-        PutU32(*table, 4 + 8 * i, static_cast<uint32_t>(images[i].size()));
-        PutU32(*table, 8 + 8 * i, static_cast<uint32_t>(table->size()));
-        table->insert(table->end(), images[i].begin(), images[i].end());
+        const uintptr_t offset = ReadLE32(s_defaultBase + 8 + 8 * i);
+        if (a - base >= offset && a - base < offset + PlaceBytes(i)) return i;
     }
-    return table;
+    return -1;
+}
+
+// Draws image `index` of the program's table into its place once.
+void EnsureDrawn(int index)
+{
+    LazyTable& t = DefaultTable();
+    std::call_once(t.drawn[index], [&] {
+        const Bytes image = DrawImage(index);
+        uint8_t* place = t.base + ReadLE32(t.base + 8 + 8 * index);
+        std::memcpy(place, image.data(), std::min<size_t>(image.size(), PlaceBytes(index)));
+        WriteLE32(t.base + 4 + 8 * index, static_cast<uint32_t>(image.size()));
+    });
 }
 
 struct InstalledTable {
     const uint8_t* base = nullptr;
     uint32_t count = 0;
     uint64_t extent = 0;  // bytes from base to the end of the last image
+    bool lazy = false;    // the program's table: images drawn on first use
 };
 
 InstalledTable s_installed;
@@ -292,9 +376,7 @@ InstalledTable s_installed;
 
 const void* EmbeddedImages_DefaultTable()
 {
-    // Kept for the whole process: textures point into it until exit.
-    static const Bytes* table = BuildTable();
-    return table->data();
+    return DefaultTable().base;
 }
 
 void EmbeddedImages_Init(const void* table)
@@ -303,8 +385,11 @@ void EmbeddedImages_Init(const void* table)
     if (!table) return;
     s_installed.base = static_cast<const uint8_t*>(table);
     s_installed.count = ReadLE32(s_installed.base);
+    s_installed.lazy = IsDefaultTable(s_installed.base);
     for (uint32_t i = 0; i < s_installed.count; ++i) {
-        uint64_t size = ReadLE32(s_installed.base + 4 + 8 * i);
+        // An undrawn image counts at its largest size here; Contains narrows
+        // it to the drawn bytes.
+        uint64_t size = s_installed.lazy ? PlaceBytes(static_cast<int>(i)) : ReadLE32(s_installed.base + 4 + 8 * i);
         uint64_t offset = ReadLE32(s_installed.base + 8 + 8 * i);
         s_installed.extent = std::max(s_installed.extent, offset + size);
     }
@@ -315,18 +400,30 @@ bool EmbeddedImages_Contains(const void* address)
     if (!s_installed.base || !address) return false;
     auto a = reinterpret_cast<uintptr_t>(address);
     auto base = reinterpret_cast<uintptr_t>(s_installed.base);
-    return a >= base && a - base < s_installed.extent;
+    if (a < base || a - base >= s_installed.extent) return false;
+    if (!s_installed.lazy) return true;
+    // In the program's table only the header and drawn bytes count.
+    const uint64_t at = a - base;
+    if (at < kDataStart) return true;
+    for (uint32_t i = 0; i < s_installed.count; ++i) {
+        const uint64_t offset = ReadLE32(s_installed.base + 8 + 8 * i);
+        if (at >= offset && at < offset + PlaceBytes(static_cast<int>(i)))
+            return at < offset + ReadLE32(s_installed.base + 4 + 8 * i);
+    }
+    return false;
 }
 
 const void* EmbeddedImages_GetData(int index)
 {
     if (!s_installed.base || index < 0 || static_cast<uint32_t>(index) >= s_installed.count) return nullptr;
+    if (s_installed.lazy) EnsureDrawn(index);
     return s_installed.base + ReadLE32(s_installed.base + 8 + 8 * index);
 }
 
 uint32_t EmbeddedImages_GetSize(int index)
 {
     if (!s_installed.base || index < 0 || static_cast<uint32_t>(index) >= s_installed.count) return 0;
+    if (s_installed.lazy && index > kLastRawImage) EnsureDrawn(index);
     return ReadLE32(s_installed.base + 4 + 8 * index);
 }
 
@@ -345,5 +442,17 @@ GPUTexture* EmbeddedImages_CreateTexture(int index)
 {
     if (s_textureMaker == nullptr || index < 0) return nullptr;
     if (index >= EmbeddedImages_Count()) return s_textureMaker(nullptr, 0);
+    // A "RAW " image of the program's table is drawn when its texture is
+    // first uploaded (EmbeddedImages_DrawPixelsAt), not when it is made.
+    if (s_installed.lazy && index <= kLastRawImage) {
+        const uint8_t* place = s_installed.base + ReadLE32(s_installed.base + 8 + 8 * index);
+        return s_textureMaker(place, EmbeddedImages_GetSize(index));
+    }
     return s_textureMaker(EmbeddedImages_GetData(index), EmbeddedImages_GetSize(index));
+}
+
+void EmbeddedImages_DrawPixelsAt(const void* address)
+{
+    const int index = ImageAt(address);
+    if (index >= 0) EnsureDrawn(index);
 }

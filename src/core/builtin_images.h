@@ -23,7 +23,10 @@
 inline constexpr int kEmbeddedImageCount = 18;
 inline constexpr uint32_t kRawTextureMagic = 0x20574152;  // "RAW "
 
-// The program's table, drawn once on first call and kept for the process.
+// The program's table, kept for the process. Its images are drawn one by one
+// when first asked for through EmbeddedImages_GetData or _GetSize once the
+// table is installed; until then a PNG image's size field in the table reads 0
+// ("RAW " blocks have their header and size from the start).
 const void* EmbeddedImages_DefaultTable();
 
 // Installs a table and records the extent of its image data.
@@ -43,5 +46,11 @@ struct GPUTexture;
 using EmbeddedTextureMaker = GPUTexture* (*)(const void* data, uint32_t size);
 void EmbeddedImages_SetTextureMaker(EmbeddedTextureMaker maker);
 // A texture of image `index` (0..count-1); at or past the count the maker's
-// empty result; null without a maker or for a negative index.
+// empty result; null without a maker or for a negative index. A "RAW " image
+// of the program's table is handed over with its header only: its pixels are
+// drawn when the texture's source is first read (below).
 GPUTexture* EmbeddedImages_CreateTexture(int index);
+// Draws the program's-table image whose bytes hold `address` if it is not
+// drawn yet; nothing for any other address. Called before a texture's
+// source pixels are read.
+void EmbeddedImages_DrawPixelsAt(const void* address);

@@ -9,8 +9,9 @@
 #include "core/gc_thread.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
-#include <thread>
+#include <mutex>
 
 #include "core/array_ref.h"
 #include "core/block_pools.h"
@@ -43,6 +44,30 @@ bool HasWork() {
     return GCHandover.done.load(std::memory_order_relaxed) < GCHandover.requested.load(std::memory_order_acquire);
 }
 
+// The thread's timer wait and the main thread's wait for a pass, both
+// woken by a signal: the main thread waiting at a full collection or at
+// shutdown cuts the thread's timer short instead of spinning until it ends.
+// Declared before ThreadState so that it outlives the thread's final join.
+struct ThreadWake {
+    std::mutex mutex;
+    std::condition_variable threadCv;  // the thread sleeps here between passes
+    std::condition_variable doneCv;    // the main thread waits here for a pass
+    bool hurry = false;                // the main thread waits for the published pass
+    bool stop = false;
+};
+ThreadWake Wake;
+
+void SignalPassDone() {
+    std::lock_guard<std::mutex> lock(Wake.mutex);
+    Wake.doneCv.notify_all();
+}
+
+void SignalStop() {
+    std::lock_guard<std::mutex> lock(Wake.mutex);
+    Wake.stop = true;
+    Wake.threadCv.notify_all();
+}
+
 // Owns the thread; stopping it at exit keeps it from running into the
 // destruction of the globals it uses. The record itself is left to the
 // process then: the allocator may already be gone.
@@ -51,6 +76,7 @@ struct GCThreadState {
     ~GCThreadState() {
         if (thread == nullptr) return;
         thread->RequestStop();
+        SignalStop();
         thread->Join();
         thread = nullptr;
     }
@@ -96,7 +122,11 @@ void GC_WaitForThreadPass() {
         RunPublishedPass();
         return;
     }
-    while (!GC_ThreadPassFinished()) std::this_thread::yield();
+    std::unique_lock<std::mutex> lock(Wake.mutex);
+    Wake.hurry = true;
+    Wake.threadCv.notify_all();
+    Wake.doneCv.wait(lock, [] { return GC_ThreadPassFinished(); });
+    Wake.hurry = false;
 }
 
 void GC_ProcessDeferredFrees() {
@@ -168,6 +198,11 @@ void GC_ProcessDeferredFrees() {
 void StartGCThread() {
     if (ThreadState.thread != nullptr) return;
     GC_PublishFrameRate();
+    {
+        std::lock_guard<std::mutex> lock(Wake.mutex);
+        Wake.stop = false;
+        Wake.hurry = false;
+    }
     auto* t = new Thread();
     t->stopMutex = new Mutex("TermMutex");
     if (!t->Start(GCThreadProc, nullptr, "GC Thread", 1)) {
@@ -183,6 +218,9 @@ void GC_StopThread() {
     Thread* t = ThreadState.thread;
     if (t == nullptr) return;
     ThreadState.thread = nullptr;
+    // Asked first, then woken: the thread sees the request when its wait ends.
+    t->RequestStop();
+    SignalStop();
     Thread_StopAndDestroy(t);
 }
 
@@ -211,7 +249,10 @@ uint32_t GCThreadProc(Thread* thread) {
         }
         previousStart = now;
 
-        if (work) RunPublishedPass();
+        if (work) {
+            RunPublishedPass();
+            SignalPassDone();
+        }
 
         if (first) {
             first = false;
@@ -229,9 +270,14 @@ uint32_t GCThreadProc(Thread* thread) {
             sleep += int64_t(0.02 * double(remaining - sleep));
         }
         if (sleep < 0) sleep = 0;
-        // A plain timer wait: the precise sleep's spin and counters belong to
-        // the main thread.
-        if (sleep > 0) std::this_thread::sleep_for(std::chrono::microseconds(sleep));
+        // A plain timer wait, cut short when the main thread waits for a pass
+        // or stops the thread: the precise sleep's spin and counters belong
+        // to the main thread.
+        if (sleep > 0) {
+            std::unique_lock<std::mutex> lock(Wake.mutex);
+            Wake.threadCv.wait_for(lock, std::chrono::microseconds(sleep),
+                                   [] { return Wake.stop || (Wake.hurry && HasWork()); });
+        }
     }
     return 0;
 }

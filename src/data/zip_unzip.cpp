@@ -1,7 +1,5 @@
 #include "data/zip_unzip.h"
 
-#include <zip.h>
-
 #include <string>
 
 #include "core/console.h"
@@ -10,6 +8,7 @@
 #include "data/file_whole.h"
 #include "game/char_buffer.h"
 #include "platform/path_checks.h"
+#include "platform/zip_library.h"
 
 namespace {
 
@@ -31,20 +30,20 @@ bool TargetStaysInside(const char* destination, const std::string& target)
 
 // Reads the whole entry into a tracked block; null when the size is refused.
 // A short read keeps what was read: *got says how much.
-uint8_t* ReadEntry(zip_t* archive, const char* name, uint64_t size, uint64_t* got)
+uint8_t* ReadEntry(const ZipLibrary& zip, zip_t* archive, const char* name, uint64_t size, uint64_t* got)
 {
     *got = 0;
-    zip_file_t* file = zip_fopen(archive, name, ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
+    zip_file_t* file = zip.fopen(archive, name, ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
     if (file == nullptr) return nullptr;
     auto* bytes = static_cast<uint8_t*>(KV_ALLOC(size_t(size), false));
     while (*got < size) {
         const uint64_t asked = size - *got;
-        const zip_int64_t read = zip_fread(file, bytes + *got, asked);
+        const zip_int64_t read = zip.fread(file, bytes + *got, asked);
         if (read > 0) *got += uint64_t(read);
         if (read < 0 || uint64_t(read) < asked) Log_Printf("read underflow detected\n");
         if (read <= 0) break;
     }
-    zip_fclose(file);
+    zip.fclose(file);
     return bytes;
 }
 
@@ -65,20 +64,26 @@ bool ZipEntryNameIsContained(const char* name)
 
 int32_t ZipUnzip(const char* archivePath, const char* destinationFolder)
 {
+    const ZipLibrary* zip = ZipLibrary_Get();
+    if (zip == nullptr) {
+        DebugConsole->Output("The zip library (libzip.so.4) could not be loaded\n");
+        DebugConsole->Output("Unable to open %s for decompression\n", archivePath);
+        return 0;
+    }
     int error = 0;
-    zip_t* archive = zip_open(archivePath, 0, &error);
+    zip_t* archive = zip->open(archivePath, 0, &error);
     if (archive == nullptr) {
         DebugConsole->Output("Unable to open %s for decompression\n", archivePath);
         return 0;
     }
-    zip_int64_t count = zip_get_num_entries(archive, 0);
+    zip_int64_t count = zip->get_num_entries(archive, 0);
     if (count > INT32_MAX) count = INT32_MAX;
     for (zip_int64_t index = 0; index < count; ++index) {
-        const char* name = zip_get_name(archive, zip_uint64_t(index), ZIP_FL_ENC_RAW);
+        const char* name = zip->get_name(archive, zip_uint64_t(index), ZIP_FL_ENC_RAW);
         if (name == nullptr) continue;
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat(archive, name, ZIP_FL_NOCASE | ZIP_FL_ENC_RAW, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        zip->stat_init(&stat);
+        if (zip->stat(archive, name, ZIP_FL_NOCASE | ZIP_FL_ENC_RAW, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
             DebugConsole->Output(kWriteFailed);
             continue;
         }
@@ -92,7 +97,7 @@ int32_t ZipUnzip(const char* archivePath, const char* destinationFolder)
             continue;
         }
         uint64_t got = 0;
-        uint8_t* bytes = ReadEntry(archive, name, stat.size, &got);
+        uint8_t* bytes = ReadEntry(*zip, archive, name, stat.size, &got);
         if (bytes == nullptr) {
             DebugConsole->Output(kWriteFailed);
             continue;
@@ -100,6 +105,6 @@ int32_t ZipUnzip(const char* archivePath, const char* destinationFolder)
         if (!File_SaveToSaveArea(target.c_str(), bytes, size_t(got))) DebugConsole->Output(kWriteFailed);
         KV_FREE(bytes);
     }
-    zip_discard(archive);  // read only: nothing to write back
+    zip->discard(archive);  // read only: nothing to write back
     return int32_t(count);
 }

@@ -52,6 +52,8 @@ bool ResolveTextureSource(const GPUTexture* t, TextureSourcePixels* out)
 {
     *out = TextureSourcePixels{};
     if (t->source) {
+        // Built-in images are drawn on their first upload.
+        EmbeddedImages_DrawPixelsAt(t->source);
         RawBlockHeader raw;
         if (IsRawBlock(t->source, t->sourceSize)) {
             if (!ReadRawBlockHeader(t->source, t->sourceSize, &raw)) return false;

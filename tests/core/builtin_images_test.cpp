@@ -115,6 +115,53 @@ TEST_F(BuiltinImagesTest, ContainsCoversEveryImageByteAndNothingElse)
     EXPECT_FALSE(EmbeddedImages_Contains(nullptr));
 }
 
+// Images are drawn when first asked for: the table's size field then holds
+// the drawn size, and the unused room after a PNG is not part of the table.
+TEST_F(BuiltinImagesTest, ImagesAskedForAreWrittenIntoTheTable)
+{
+    const void* table = EmbeddedImages_DefaultTable();
+    for (int i : {3, 16}) {
+        const uint32_t size = EmbeddedImages_GetSize(i);
+        EXPECT_EQ(U32(table, 4 + 8 * i), size) << i;
+        const uint8_t* data = static_cast<const uint8_t*>(EmbeddedImages_GetData(i));
+        EXPECT_EQ(data, static_cast<const uint8_t*>(table) + U32(table, 8 + 8 * i)) << i;
+        EXPECT_TRUE(EmbeddedImages_Contains(data + size - 1)) << i;
+    }
+    const uint8_t* soft = static_cast<const uint8_t*>(EmbeddedImages_GetData(16));
+    EXPECT_FALSE(EmbeddedImages_Contains(soft + EmbeddedImages_GetSize(16)));
+}
+
+// A texture of a "RAW " image gets the image's place with its header; the
+// pixels are there once the upload asks for them.
+const void* s_madeFrom = nullptr;
+uint32_t s_madeSize = 0;
+GPUTexture* RecordMade(const void* data, uint32_t size)
+{
+    s_madeFrom = data;
+    s_madeSize = size;
+    return nullptr;
+}
+
+TEST_F(BuiltinImagesTest, RawImageTexturesGetPixelsDrawnOnUpload)
+{
+    EmbeddedImages_SetTextureMaker(RecordMade);
+    EmbeddedImages_CreateTexture(12);
+    EmbeddedImages_SetTextureMaker(nullptr);
+    const uint8_t* table = static_cast<const uint8_t*>(EmbeddedImages_DefaultTable());
+    ASSERT_EQ(s_madeFrom, table + U32(table, 8 + 8 * 12));
+    EXPECT_EQ(s_madeSize, 16u + 64 * 64 * 4);
+    EXPECT_EQ(U32(s_madeFrom, 0), kRawTextureMagic);
+    EXPECT_EQ(U32(s_madeFrom, 4), 64u);
+    EmbeddedImages_DrawPixelsAt(s_madeFrom);
+    const uint8_t* pixels = static_cast<const uint8_t*>(s_madeFrom) + 16;
+    int opaque = 0;
+    for (int p = 0; p < 64 * 64; ++p) opaque += pixels[p * 4 + 3] > 0;
+    EXPECT_GT(opaque, 0);
+    EXPECT_EQ(EmbeddedImages_GetData(12), s_madeFrom);
+    EmbeddedImages_DrawPixelsAt(nullptr);  // not the table's: nothing
+    EmbeddedImages_DrawPixelsAt(table - 1);
+}
+
 TEST_F(BuiltinImagesTest, OutOfRangeIndicesGiveNothing)
 {
     for (int i : {-1, 18, 1000}) {
