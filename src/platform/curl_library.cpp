@@ -8,7 +8,7 @@ namespace {
 
 const CurlLibrary* Load()
 {
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    void* library = Library_Open("libcurl.so.4", "libcurl.so");
     if (!library) return nullptr;
     static CurlLibrary api;
     const bool ok = Library_Bind(library, "curl_global_init", &api.global_init) &&

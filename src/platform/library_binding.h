@@ -3,6 +3,15 @@
 
 #include <dlfcn.h>
 
+// Opens a library by its versioned name, else by the development link the
+// build was made against (the versioned name differs between releases);
+// null when neither loads.
+inline void* Library_Open(const char* soname, const char* linkName)
+{
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    return library ? library : dlopen(linkName, RTLD_NOW | RTLD_LOCAL);
+}
+
 // Sets *slot to the library's function `name`; false when it is missing.
 template <typename Fn>
 bool Library_Bind(void* library, const char* name, Fn* slot)

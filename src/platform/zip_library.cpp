@@ -8,7 +8,7 @@ namespace {
 
 const ZipLibrary* Load()
 {
-    void* library = dlopen("libzip.so.4", RTLD_NOW | RTLD_LOCAL);
+    void* library = Library_Open("libzip.so.4", "libzip.so");
     if (!library) return nullptr;
     static ZipLibrary api;
     const bool ok = Library_Bind(library, "zip_open", &api.open) && Library_Bind(library, "zip_discard", &api.discard) &&
