@@ -442,9 +442,21 @@ void F_DrawSkeletonCollision(RValue& result, CInstance*, CInstance*, int32_t, RV
 
 // The instance argument is looked up by id; the complaints go to the
 // debug console and nothing is raised.
-void F_DrawSkeletonInstance(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_DrawSkeletonInstance(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
     Graphic_SetReal(result, -1);
+    // Registered with 4 arguments but reading 11: the ones a shorter call
+    // lacks read as undefined (their getters then raise), never past the call.
+    constexpr int32_t kRead = 11;
+    RValue padded[kRead] = {};
+    RValue* args = given;
+    if (argc < kRead) {
+        for (int32_t i = 0; i < kRead; ++i) {
+            if (i < argc) padded[i] = given[i];
+            else padded[i].kind = VALUE_UNDEFINED;
+        }
+        args = padded;
+    }
     const int32_t id = GetArgInt32(args, 0);
     CInstance* instance = id < 0 ? nullptr : FindInstanceById(id);
     if (instance == nullptr) {
