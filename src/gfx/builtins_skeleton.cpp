@@ -411,12 +411,10 @@ void F_DrawSkeleton(RValue& result, CInstance* self, CInstance*, int32_t, RValue
     // The caller's own skeleton state counts when it shows this sprite.
     CInstance* instance =
         self != nullptr && self->kindTag == OBJECT_KIND_INSTANCE && self->i_spriteindex == index ? self : nullptr;
-    CInstance* const before = Skeleton_CurrentInstance;
-    Skeleton_CurrentInstance = instance;
+    SkeletonInstanceScope scope(instance);
     sprite->skeleton->Draw(*sprite, OptionalString(args, 1), OptionalString(args, 2), float(GetArgInt32(args, 3)),
                            GetArgFloat(args, 4), GetArgFloat(args, 5), GetArgFloat(args, 6), GetArgFloat(args, 7),
                            GetArgFloat(args, 8), uint32_t(GetArgInt32(args, 9)), GetArgFloat(args, 10), instance);
-    Skeleton_CurrentInstance = before;
 }
 
 void F_DrawSkeletonTime(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)

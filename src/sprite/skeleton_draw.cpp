@@ -364,8 +364,6 @@ void Skeleton_DrawInstance(CSprite& sprite, CInstance* instance, float xscale, f
     auto* skeleton = static_cast<CSkeletonInstance*>(instance->Instance_GetSkeleton());
     if (skeleton == nullptr) return;
     const float frame = Frame_Wrap(instance->Instance_GetImageIndex(), skeleton->GetTrackFrameCount(&sprite, 0));
-    CInstance* const before = Skeleton_CurrentInstance;
-    Skeleton_CurrentInstance = instance;
+    SkeletonInstanceScope scope(instance);
     sprite.skeleton->DrawForInstance(sprite, frame, instance->i_x, instance->i_y, xscale, yscale, angle, colour, alpha);
-    Skeleton_CurrentInstance = before;
 }

@@ -254,4 +254,32 @@ TEST_F(SkeletonDrawTest, ClippingStopsAfterItsEndSlot)
     }
 }
 
+// The body slot is red and opaque (0xAABBGGRR 0xFF0000FF). Channels past
+// the byte's range stop at its ends instead of running into the next one.
+TEST_F(SkeletonDrawTest, VertexColoursAreTheProductsPackedAsBytes)
+{
+    const struct {
+        uint32_t colour;
+        float alpha;
+        uint32_t packed;
+    } cases[] = {
+        {0xFFFFFF, 1.0f, 0xFF0000FFu},
+        {0xFFFFFF, 0.5f, 0x7F0000FFu},
+        {0xFFFFFF, 2.0f, 0xFF0000FFu},
+        {0xFFFFFF, -1.0f, 0x000000FFu},
+        {0x000080, 1.0f, 0xFF000080u},
+    };
+    spBone_setYDown(true);
+    a_->Pose(0, 50, 40, 1, 1, 0, nullptr, sprite_);
+    for (const auto& c : cases) {
+        device_->ClearRecords();
+        sprite_->skeleton->Render(*a_, c.colour, c.alpha);
+        Graphics::Flush();
+        ASSERT_FALSE(device_->draws.empty());
+        Vertex24 v;
+        std::memcpy(&v, device_->draws[0].vertices.data(), sizeof v);
+        EXPECT_EQ(v.colour, c.packed) << std::hex << c.colour << " alpha " << c.alpha;
+    }
+}
+
 }  // namespace

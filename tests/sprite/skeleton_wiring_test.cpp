@@ -15,6 +15,7 @@
 #include "support/gpu_harness.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
+#include "support/recording_console.h"
 #include "vm/string_values.h"
 #include "core/array_ref.h"
 #include "data/ds_list.h"
@@ -381,6 +382,17 @@ TEST_F(SkeletonBuiltinsTest, TheInstanceBuiltinsDriveTheCallingInstancesSkeleton
     const size_t made = static_cast<CSkeletonInstance*>(i->skeleton)->createdAttachments.size();
     EXPECT_EQ(Call("skeleton_attachment_create", {Str("a"), Num(Sprite_Find("spr_gem")), Num(-1), Num(0), Num(0),
                                                   Num(1), Num(1), Num(0)}, i).real, -1);
+    EXPECT_EQ(static_cast<CSkeletonInstance*>(i->skeleton)->createdAttachments.size(), made);
+    // A skeleton sprite is no source for an attachment: a line, no error.
+    testsupport::RecordingConsole console;
+    {
+        testsupport::ConsoleCapture capture(DebugConsole, console);
+        EXPECT_EQ(Call("skeleton_attachment_create_colour", {Str("a"), Num(Sprite_Find("spr_skel")), Num(0), Num(0),
+                                                             Num(0), Num(1), Num(1), Num(0), Num(0xFF), Num(1)}, i)
+                      .real,
+                  -1);
+    }
+    EXPECT_EQ(console.text, "ERROR: Sprite 'spr_skel' is not valid for use as an attachment (must be a bitmap)\n");
     EXPECT_EQ(static_cast<CSkeletonInstance*>(i->skeleton)->createdAttachments.size(), made);
     delete i;
 }
