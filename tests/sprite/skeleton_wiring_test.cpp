@@ -397,6 +397,24 @@ TEST_F(SkeletonBuiltinsTest, TheInstanceBuiltinsDriveTheCallingInstancesSkeleton
     delete i;
 }
 
+// A list index that names no list raises; a map index that names no map
+// answers 0.
+TEST_F(SkeletonBuiltinsTest, TheInstanceBuiltinsRefuseBadListsAndMaps)
+{
+    Pack(kManifest);
+    CInstance* i = ShowingTheSkeleton();
+    const auto raised = [&](const char* name, std::vector<RValue> args) {
+        return testsupport::RaisedMessage([&] { Call(name, args, i); });
+    };
+    EXPECT_EQ(raised("skeleton_find_slot", {Num(0), Num(0), Num(9999)}), "Data structure with index does not exist.");
+    EXPECT_EQ(raised("skeleton_find_slot", {Num(0), Num(0), Num(-1)}), "Data structure with index does not exist.");
+    EXPECT_EQ(raised("skeleton_slot_data_instance", {Num(9999)}), "Data structure with index does not exist.");
+    for (const char* name :
+         {"skeleton_bone_data_get", "skeleton_bone_data_set", "skeleton_bone_state_get", "skeleton_bone_state_set"})
+        EXPECT_EQ(Call(name, {Str("hip"), Num(9999)}, i).real, 0) << name;
+    delete i;
+}
+
 TEST_F(SkeletonBuiltinsTest, TheSpriteListsRefuseOtherSpritesAndBadLists)
 {
     Pack(kManifest);
