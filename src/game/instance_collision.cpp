@@ -33,10 +33,11 @@ void RefreshSkeletonBox(CInstance* i)
     CSkeletonInstance* skeleton = SkeletonOf(i);
     if (skeleton == nullptr) return;
     int32_t box[4];
-    void* before = skeleton->currentInstance;
-    skeleton->currentInstance = i;
-    const bool ok = skeleton->ComputeBounds(PoseOf(i), box);
-    skeleton->currentInstance = before;
+    bool ok = false;
+    {
+        SkeletonInstanceScope scope(i);
+        ok = skeleton->ComputeBounds(PoseOf(i), box);
+    }
     if (!ok) return;
     std::copy(box, box + 4, i->i_bbox);
     i->flags = (i->flags & ~kInstBoxDirty) | kInstPreciseCollision;
@@ -115,7 +116,10 @@ bool Instance_CollisionPoint(CInstance* i, float x, float y, bool precise)
     if (s == nullptr) return false;
     if (s->rotatedBox && !BoxContainsPoint(RotatedBoxOf(i), x, y)) return false;
     if (!precise || !s->precise) return true;
-    if (CSkeletonInstance* skeleton = SkeletonOf(i)) return skeleton->ContainsPoint(PoseOf(i), x, y);
+    if (CSkeletonInstance* skeleton = SkeletonOf(i)) {
+        SkeletonInstanceScope scope(i);
+        return skeleton->ContainsPoint(PoseOf(i), x, y);
+    }
     return s->PointInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, Round(i->i_x), Round(i->i_y),
                           i->i_imagescalex, i->i_imagescaley, i->i_imageangle, Round(x), Round(y));
 }
@@ -130,7 +134,10 @@ bool Instance_CollisionRectangle(CInstance* i, float x1, float y1, float x2, flo
     if (s == nullptr) return false;
     if (s->rotatedBox && !BoxesOverlap(RotatedBoxOf(i), RectangleCorners(x1, y1, x2, y2))) return false;
     if (!precise || !(i->flags & kInstPreciseCollision)) return true;
-    if (CSkeletonInstance* skeleton = SkeletonOf(i)) return skeleton->IntersectsRect(PoseOf(i), x1, y1, x2, y2);
+    if (CSkeletonInstance* skeleton = SkeletonOf(i)) {
+        SkeletonInstanceScope scope(i);
+        return skeleton->IntersectsRect(PoseOf(i), x1, y1, x2, y2);
+    }
     const int32_t rect[4] = {Round(left), Round(top), Round(right), Round(bottom)};
     return s->RectInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, Round(i->i_x), Round(i->i_y),
                          i->i_imagescalex, i->i_imagescaley, i->i_imageangle, rect);
@@ -160,7 +167,10 @@ bool Instance_CollisionEllipse(CInstance* i, float x1, float y1, float x2, float
         !BoxOverlapsEllipse(RotatedBoxOf(i), cx, cy, std::fabs(double(x1) - x2) / 2, std::fabs(double(y2) - y1) / 2))
         return false;
     if (!precise || !(i->flags & kInstPreciseCollision)) return true;
-    if (CSkeletonInstance* skeleton = SkeletonOf(i)) return skeleton->IntersectsEllipse(PoseOf(i), x1, y1, x2, y2);
+    if (CSkeletonInstance* skeleton = SkeletonOf(i)) {
+        SkeletonInstanceScope scope(i);
+        return skeleton->CollidesWithEllipse(PoseOf(i), x1, y1, x2, y2);
+    }
     return s->EllipseInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, Round(i->i_x), Round(i->i_y),
                             i->i_imagescalex, i->i_imagescaley, i->i_imageangle, rect);
 }
@@ -187,7 +197,10 @@ bool Instance_CollisionLine(CInstance* i, float x1, float y1, float x2, float y2
     if ((y1 < b[1] && y2 < b[1]) || (y1 >= double(b[3]) + 1 && y2 >= double(b[3]) + 1)) return false;
     if (s->rotatedBox && !BoxOverlapsSegment(RotatedBoxOf(i), x1, y1, x2, y2)) return false;
     if (!precise || !(i->flags & kInstPreciseCollision)) return true;
-    if (CSkeletonInstance* skeleton = SkeletonOf(i)) return skeleton->IntersectsSegment(PoseOf(i), x1, y1, x2, y2);
+    if (CSkeletonInstance* skeleton = SkeletonOf(i)) {
+        SkeletonInstanceScope scope(i);
+        return skeleton->IntersectsSegment(PoseOf(i), x1, y1, x2, y2);
+    }
     return s->LineInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, Round(i->i_x), Round(i->i_y),
                          i->i_imagescalex, i->i_imagescaley, i->i_imageangle, Round(x1), Round(y1), Round(x2),
                          Round(y2));
@@ -227,11 +240,13 @@ bool Instance_CollisionInstance(CInstance* a, CInstance* b, bool precise, bool r
 
 bool Instance_CollisionSkeleton(CInstance* a, CInstance* b, bool precise)
 {
-    CSkeletonInstance* skeleton = SkeletonOf(a);
-    if (skeleton == nullptr) return false;
+    if (SkeletonOf(a) == nullptr) return false;
     RefreshSkeletonBox(a);
+    if (SkeletonOf(b) != nullptr) RefreshSkeletonBox(b);
+    // The update events of the box refreshes may have changed either sprite.
+    CSkeletonInstance* skeleton = SkeletonOf(a);
     CSkeletonInstance* other = SkeletonOf(b);
-    if (other != nullptr) RefreshSkeletonBox(b);
+    if (skeleton == nullptr) return false;
     RefreshBox(a);
     RefreshBox(b);
     if (!BoxesMeet(a, b)) return false;
@@ -239,6 +254,7 @@ bool Instance_CollisionSkeleton(CInstance* a, CInstance* b, bool precise)
     if (sb == nullptr) return false;
     const CSprite* own = Sprite_Lookup(a->i_spriteindex);
     if (!precise || ((own == nullptr || !own->precise) && !sb->precise)) return true;
+    SkeletonInstanceScope scope(a);
     if (other != nullptr) return skeleton->CollidesWith(PoseOf(a), other, PoseOf(b));
-    return skeleton->CollidesWithSprite(PoseOf(a), sb, PoseOf(b), b->i_bbox);
+    return skeleton->CollidesWithMask(PoseOf(a), sb, PoseOf(b), b->i_bbox);
 }

@@ -160,10 +160,11 @@ void InstanceTree_FlushPending()
         const SkeletonPose pose{i->Instance_GetImageIndex(), i->i_x, i->i_y, i->i_imagescalex, i->i_imagescaley,
                                 i->i_imageangle};
         int32_t box[4];
-        void* const before = skeleton->currentInstance;
-        skeleton->currentInstance = i;
-        const bool ok = skeleton->ComputeBounds(pose, box);
-        skeleton->currentInstance = before;
+        bool ok = false;
+        {
+            SkeletonInstanceScope scope(i);
+            ok = skeleton->ComputeBounds(pose, box);
+        }
         if (ok) {
             for (int k = 0; k < 4; ++k) i->i_bbox[k] = box[k];
             i->flags &= ~kInstBoxDirty;

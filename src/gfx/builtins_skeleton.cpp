@@ -411,12 +411,10 @@ void F_DrawSkeleton(RValue& result, CInstance* self, CInstance*, int32_t, RValue
     // The caller's own skeleton state counts when it shows this sprite.
     CInstance* instance =
         self != nullptr && self->kindTag == OBJECT_KIND_INSTANCE && self->i_spriteindex == index ? self : nullptr;
-    CInstance* const before = Skeleton_CurrentInstance;
-    Skeleton_CurrentInstance = instance;
+    SkeletonInstanceScope scope(instance);
     sprite->skeleton->Draw(*sprite, OptionalString(args, 1), OptionalString(args, 2), float(GetArgInt32(args, 3)),
                            GetArgFloat(args, 4), GetArgFloat(args, 5), GetArgFloat(args, 6), GetArgFloat(args, 7),
                            GetArgFloat(args, 8), uint32_t(GetArgInt32(args, 9)), GetArgFloat(args, 10), instance);
-    Skeleton_CurrentInstance = before;
 }
 
 void F_DrawSkeletonTime(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -442,9 +440,21 @@ void F_DrawSkeletonCollision(RValue& result, CInstance*, CInstance*, int32_t, RV
 
 // The instance argument is looked up by id; the complaints go to the
 // debug console and nothing is raised.
-void F_DrawSkeletonInstance(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+void F_DrawSkeletonInstance(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
     Graphic_SetReal(result, -1);
+    // Registered with 4 arguments but reading 11: the ones a shorter call
+    // lacks read as undefined (their getters then raise), never past the call.
+    constexpr int32_t kRead = 11;
+    RValue padded[kRead] = {};
+    RValue* args = given;
+    if (argc < kRead) {
+        for (int32_t i = 0; i < kRead; ++i) {
+            if (i < argc) padded[i] = given[i];
+            else padded[i].kind = VALUE_UNDEFINED;
+        }
+        args = padded;
+    }
     const int32_t id = GetArgInt32(args, 0);
     CInstance* instance = id < 0 ? nullptr : FindInstanceById(id);
     if (instance == nullptr) {

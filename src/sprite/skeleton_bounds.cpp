@@ -70,8 +70,19 @@ int32_t RoundHalfUp(float v) { return int32_t(v + 0.5f); }
 bool CSkeletonInstance::ComputeBounds(const SkeletonPose& pose, int32_t box[4])
 {
     // Without polygons at the last update the sprite's box stands.
-    if (!skeleton || !bounds || (posed_ && bounds->polygons.empty())) return false;
-    if (!PoseForTest(*this, pose)) return false;
+    if (!skeleton || !bounds || bounds->polygons.empty()) return false;
+    spBone_setYDown(true);
+    // The instance's update event may change its sprite and so delete this.
+    bool deleted = false;
+    bool* const outer = deletedFlag;
+    deletedFlag = &deleted;
+    Pose(pose.imageIndex, pose.x, pose.y, pose.xscale, pose.yscale, pose.angle, Skeleton_CurrentInstance, nullptr);
+    if (deleted) {
+        if (outer) *outer = true;
+        return false;
+    }
+    deletedFlag = outer;
+    if (!skeleton || !bounds || bounds->polygons.empty()) return false;
     box[0] = RoundHalfUp(bounds->minX);
     box[1] = RoundHalfUp(bounds->minY);
     box[2] = RoundHalfUp(bounds->maxX);
@@ -114,7 +125,7 @@ bool CSkeletonInstance::CollidesWith(const SkeletonPose& pose, CSkeletonInstance
     return false;
 }
 
-bool CSkeletonInstance::IntersectsEllipse(const SkeletonPose& pose, float x1, float y1, float x2, float y2)
+bool CSkeletonInstance::CollidesWithEllipse(const SkeletonPose& pose, float x1, float y1, float x2, float y2)
 {
     if (!PoseForTest(*this, pose)) return false;
     const float left = std::max(std::min(x1, x2), bounds->minX), right = std::min(std::max(x1, x2), bounds->maxX);
@@ -131,7 +142,7 @@ bool CSkeletonInstance::IntersectsEllipse(const SkeletonPose& pose, float x1, fl
     return false;
 }
 
-bool CSkeletonInstance::CollidesWithSprite(const SkeletonPose& pose, CSprite* sprite, const SkeletonPose& otherPose,
+bool CSkeletonInstance::CollidesWithMask(const SkeletonPose& pose, CSprite* sprite, const SkeletonPose& otherPose,
                                            const int32_t otherBox[4])
 {
     if (sprite == nullptr || sprite->frameCount <= 0 || !PoseForTest(*this, pose)) return false;

@@ -112,9 +112,9 @@ void Emit(GPUTexture* texture, const float* xy, const float* uvs, const uint16_t
     }
 }
 
-// The temporary skeleton of a draw without an owning instance: animation and
-// skin by name (the first animation and the default skin without names).
-void SetAnimationAndSkin(CSkeletonInstance& skeleton, const char* animation, const char* skin, bool compare)
+}  // namespace
+
+void Skeleton_SetAnimationAndSkin(CSkeletonInstance& skeleton, const char* animation, const char* skin, bool compare)
 {
     const spAnimation* before = skeleton.currentAnimation;
     if (animation == nullptr && !skeleton.data->animations.empty())
@@ -133,8 +133,6 @@ void SetAnimationAndSkin(CSkeletonInstance& skeleton, const char* animation, con
     }
     if (skeleton.currentAnimation != before) skeleton.poseDirty = true;
 }
-
-}  // namespace
 
 void CSkeletonSprite::Render(CSkeletonInstance& instance, uint32_t colour, float alpha) const
 {
@@ -156,10 +154,15 @@ void CSkeletonSprite::Render(CSkeletonInstance& instance, uint32_t colour, float
     for (spSlot* slot : skeleton->drawOrder) {
         spAttachment* attachment = slot->attachment;
         if (attachment == nullptr) {
+            // An empty end slot still ends its clipping.
             if (clipper) spSkeletonClipping_clipEnd(clipper, slot);
             continue;
         }
         if (blendModes) SetSlotBlend(slot->data->blendMode);
+        if (s_tint.shader != nullptr && s_tint.uniform >= 0) {
+            SendTint(slot, colour, alpha, shaderChanged);
+            shaderChanged = false;
+        }
         spColor tint{1, 1, 1, 1};
         const float* xy = nullptr;
         const float* uvs = nullptr;
@@ -203,7 +206,7 @@ void CSkeletonSprite::Render(CSkeletonInstance& instance, uint32_t colour, float
         case SP_ATTACHMENT_CLIPPING:
             if (clipper == nullptr) clipper = spSkeletonClipping_create();
             spSkeletonClipping_clipStart(clipper, slot, static_cast<spClippingAttachment*>(attachment));
-            continue;
+            break;
         default:
             break;
         }
@@ -213,10 +216,6 @@ void CSkeletonSprite::Render(CSkeletonInstance& instance, uint32_t colour, float
             const uint32_t packed = PackChannel(k.r * s.r * tint.r * cr) | (PackChannel(k.g * s.g * tint.g * cg) << 8) |
                                     (PackChannel(k.b * s.b * tint.b * cb) << 16) |
                                     (PackChannel(k.a * s.a * tint.a * alpha) << 24);
-            if (s_tint.shader != nullptr && s_tint.uniform >= 0) {
-                SendTint(slot, colour, alpha, shaderChanged);
-                shaderChanged = false;
-            }
             if (spSkeletonClipping_isClipping(clipper)) {
                 spSkeletonClipping_clipTriangles(clipper, xy, vertexFloats, triangles, indexCount, uvs);
                 Emit(texture, clipper->clippedVertices.data(), clipper->clippedUVs.data(),
@@ -295,7 +294,7 @@ void CSkeletonSprite::Draw(CSprite& sprite, const char* animation, const char* s
         skeleton = &temporary;
     }
     if (skeleton->skeleton == nullptr) return;
-    SetAnimationAndSkin(*skeleton, animation, skin, true);
+    Skeleton_SetAnimationAndSkin(*skeleton, animation, skin, true);
     skeleton->Pose(frame, x, y, xscale, yscale, angle, nullptr, &sprite);
     Render(*skeleton, colour, alpha);
 }
@@ -308,7 +307,7 @@ void CSkeletonSprite::DrawTime(CSprite& sprite, const char* animation, const cha
     CSkeletonInstance temporary;
     temporary.Init(data);
     if (temporary.skeleton == nullptr) return;
-    SetAnimationAndSkin(temporary, animation, skin, false);
+    Skeleton_SetAnimationAndSkin(temporary, animation, skin, false);
     // Seconds into frames of track 0's animation at the game speed.
     const float frame = std::floor(time * float(Skeleton_Fps(nullptr)) + 0.5f);
     temporary.Pose(frame, x, y, xscale, yscale, angle, nullptr, &sprite);
@@ -342,7 +341,7 @@ void CSkeletonSprite::DrawInstance(CSprite& sprite, const CSkeletonInstance& sou
     CSkeletonInstance copy;
     copy.CopyFrom(source);
     if (copy.skeleton == nullptr) return;
-    SetAnimationAndSkin(copy, animation, skin, false);
+    Skeleton_SetAnimationAndSkin(copy, animation, skin, false);
     if (skin != nullptr) spSkeleton_setSlotsToSetupPose(copy.skeleton);
     for (const spSlot* from : source.skeleton->slots) {
         spSlot* to = spSkeleton_findSlot(copy.skeleton, from->data->name.c_str());
@@ -365,8 +364,6 @@ void Skeleton_DrawInstance(CSprite& sprite, CInstance* instance, float xscale, f
     auto* skeleton = static_cast<CSkeletonInstance*>(instance->Instance_GetSkeleton());
     if (skeleton == nullptr) return;
     const float frame = Frame_Wrap(instance->Instance_GetImageIndex(), skeleton->GetTrackFrameCount(&sprite, 0));
-    CInstance* const before = Skeleton_CurrentInstance;
-    Skeleton_CurrentInstance = instance;
+    SkeletonInstanceScope scope(instance);
     sprite.skeleton->DrawForInstance(sprite, frame, instance->i_x, instance->i_y, xscale, yscale, angle, colour, alpha);
-    Skeleton_CurrentInstance = before;
 }

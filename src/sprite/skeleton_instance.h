@@ -34,6 +34,21 @@ struct SkeletonPose {
 // collision tests); animation events go to it.
 extern CInstance* Skeleton_CurrentInstance;
 
+// Names `instance` as Skeleton_CurrentInstance for one skeleton call.
+class SkeletonInstanceScope {
+public:
+    explicit SkeletonInstanceScope(CInstance* instance) : before_(Skeleton_CurrentInstance)
+    {
+        Skeleton_CurrentInstance = instance;
+    }
+    ~SkeletonInstanceScope() { Skeleton_CurrentInstance = before_; }
+    SkeletonInstanceScope(const SkeletonInstanceScope&) = delete;
+    SkeletonInstanceScope& operator=(const SkeletonInstanceScope&) = delete;
+
+private:
+    CInstance* before_;
+};
+
 class CSkeletonInstance {
 public:
     CSkeletonInstance() = default;
@@ -97,27 +112,25 @@ public:
     bool GetBounds(int32_t n, std::string* name, std::vector<float>* points);
 
     // Collision geometry of the pose (posed first, y down, without raising
-    // the update event). ComputeBounds: false without bounding polygons at
-    // the last update (the caller then uses the sprite's box), else the
-    // polygons' box rounded. IntersectsRect tests the diagonal, then the
-    // edges; IntersectsEllipse tests whole-pixel points of the ellipse
+    // the update event). ComputeBounds: false, without posing, when the
+    // bounds held no polygon at the last update (the caller then uses the
+    // sprite's box), else posed with Skeleton_CurrentInstance (its update
+    // event raised) and the polygons' box rounded. IntersectsRect tests the diagonal, then the
+    // edges; CollidesWithEllipse tests whole-pixel points of the ellipse
     // inside the box; CollidesWith tests the other's polygon edges;
-    // CollidesWithSprite tests the other's solid mask pixels.
+    // CollidesWithMask tests the other's solid mask pixels.
     virtual bool ComputeBounds(const SkeletonPose& pose, int32_t box[4]);
     virtual bool ContainsPoint(const SkeletonPose& pose, float x, float y);
     virtual bool IntersectsRect(const SkeletonPose& pose, float x1, float y1, float x2, float y2);
-    virtual bool IntersectsEllipse(const SkeletonPose& pose, float x1, float y1, float x2, float y2);
+    virtual bool CollidesWithEllipse(const SkeletonPose& pose, float x1, float y1, float x2, float y2);
     virtual bool IntersectsSegment(const SkeletonPose& pose, float x1, float y1, float x2, float y2);
     virtual bool CollidesWith(const SkeletonPose& pose, CSkeletonInstance* other, const SkeletonPose& otherPose);
-    virtual bool CollidesWithSprite(const SkeletonPose& pose, CSprite* sprite, const SkeletonPose& otherPose,
-                                    const int32_t otherBox[4]);
+    virtual bool CollidesWithMask(const SkeletonPose& pose, CSprite* sprite, const SkeletonPose& otherPose,
+                                  const int32_t otherBox[4]);
 
     // Set to true by the destructor (code that may delete the skeleton
     // through a game event checks it afterwards).
     bool* deletedFlag = nullptr;
-
-    // The instance whose skeleton is asked, during a bounds call.
-    void* currentInstance = nullptr;
 
     float lastFrame = 0;
     int32_t direction = 0;

@@ -349,14 +349,32 @@ bool AttachmentHolds(const spSlot* slot, float x, float y)
 
 }  // namespace
 
-bool CSkeletonSprite::FindSlotsAt(CInstance* instance, const SkeletonPose& pose, float x, float y,
-                                  CDS_List* list) const
+bool CSkeletonSprite::FindSlotsAt(CInstance* instance, const char* animation, const char* skin,
+                                  const SkeletonPose& pose, float x, float y, CDS_List* list) const
 {
-    if (list == nullptr || instance == nullptr || !IsValid()) return false;
-    auto* skeleton = static_cast<CSkeletonInstance*>(instance->Instance_GetSkeleton());
-    if (skeleton == nullptr || skeleton->data != data) return false;
+    if (list == nullptr || !IsValid()) return false;
     spBone_setYDown(true);
-    skeleton->Pose(pose.imageIndex, pose.x, pose.y, pose.xscale, pose.yscale, pose.angle, nullptr, nullptr);
+    SkeletonInstanceScope scope(instance);
+    auto* own = instance ? static_cast<CSkeletonInstance*>(instance->Instance_GetSkeleton()) : nullptr;
+    if (own != nullptr && own->data != data) own = nullptr;
+    CSkeletonInstance temporary;
+    CSkeletonInstance* skeleton = own;
+    if (skeleton == nullptr) {
+        temporary.Init(data);
+        if (temporary.skeleton == nullptr) return false;
+        Skeleton_SetAnimationAndSkin(temporary, animation, skin, true);
+        skeleton = &temporary;
+    } else {
+        if (animation != nullptr) skeleton->SetAnimation(animation);
+        if (skin != nullptr) skeleton->SetSkin(skin);
+    }
+    // The update event may change the instance's sprite and so delete its skeleton.
+    bool deleted = false;
+    bool* const outer = skeleton->deletedFlag;
+    skeleton->deletedFlag = &deleted;
+    skeleton->Pose(pose.imageIndex, pose.x, pose.y, pose.xscale, pose.yscale, pose.angle, instance, nullptr);
+    if (deleted) return false;
+    skeleton->deletedFlag = outer;
     if (skeleton->skeleton == nullptr) return false;
     const std::vector<spSlot*>& order = skeleton->skeleton->drawOrder;
     for (auto it = order.rbegin(); it != order.rend(); ++it)

@@ -69,10 +69,12 @@ public:
     // The bounds' box and polygons as lines in the current draw colour.
     void DrawBounds(const CSkeletonInstance& skeleton) const;
     // The names of the slots whose attachment (region, bounding box or
-    // mesh) holds the point in the pose of the instance's own skeleton,
-    // last drawn first, appended to the list; false without a skeleton of
-    // this data or a list.
-    bool FindSlotsAt(CInstance* instance, const SkeletonPose& pose, float x, float y, CDS_List* list) const;
+    // mesh) holds the point, last drawn first, appended to the list. The
+    // instance's own skeleton (given names set on it) or a temporary one as
+    // Draw makes it, posed with the instance (its update event raised);
+    // false without a list.
+    bool FindSlotsAt(CInstance* instance, const char* animation, const char* skin, const SkeletonPose& pose, float x,
+                     float y, CDS_List* list) const;
     // A temporary copy of `source` with the animation and skin named (the
     // first and the default for null), showing the source's made
     // attachments where its slots show them and nothing where they are empty.
@@ -104,6 +106,12 @@ public:
 // its image index, with the instance as the current instance meanwhile.
 void Skeleton_DrawInstance(CSprite& sprite, CInstance* instance, float xscale, float yscale, float angle,
                            uint32_t colour, float alpha);
+
+// A skeleton drawn without its instance's state: the animation named (the
+// first for null; with `compare` only when it differs from track 0's) and the
+// skin named (the default for null) with the slots at the setup pose.
+void Skeleton_SetAnimationAndSkin(CSkeletonInstance& skeleton, const char* animation, const char* skin,
+                                  bool compare);
 
 // Appends a new map {"name", "bone", "attachment"} to the list.
 void Skeleton_AppendSlotMap(CDS_List* list, const char* name, const char* bone, const char* attachment);

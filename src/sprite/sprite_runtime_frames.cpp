@@ -370,5 +370,5 @@ bool CSprite::FindSkeletonSlot(CInstance* instance, float x, float y, CDS_List* 
     if (instance == nullptr || kind != SPRITE_KIND_SKELETON || list == nullptr || skeleton == nullptr) return false;
     const SkeletonPose pose{instance->Instance_GetImageIndex(), instance->i_x, instance->i_y, instance->i_imagescalex,
                             instance->i_imagescaley, instance->i_imageangle};
-    return skeleton->FindSlotsAt(instance, pose, x, y, list);
+    return skeleton->FindSlotsAt(instance, nullptr, nullptr, pose, x, y, list);
 }

@@ -240,23 +240,30 @@ class TestSkeleton : public CSkeletonInstance {
 public:
     bool ComputeBounds(const SkeletonPose&, int32_t box[4]) override
     {
-        seenInstance = currentInstance;
+        seenInstance = Skeleton_CurrentInstance;
         std::copy(bounds, bounds + 4, box);
         return true;
     }
-    bool ContainsPoint(const SkeletonPose&, float, float) override { return answer; }
-    bool IntersectsRect(const SkeletonPose&, float, float, float, float) override { return answer; }
-    bool IntersectsEllipse(const SkeletonPose&, float, float, float, float) override { return answer; }
-    bool IntersectsSegment(const SkeletonPose&, float, float, float, float) override { return answer; }
-    bool CollidesWith(const SkeletonPose&, CSkeletonInstance*, const SkeletonPose&) override { return answer; }
-    bool CollidesWithSprite(const SkeletonPose&, CSprite*, const SkeletonPose&, const int32_t*) override
+    bool ContainsPoint(const SkeletonPose&, float, float) override { return Answer(); }
+    bool IntersectsRect(const SkeletonPose&, float, float, float, float) override { return Answer(); }
+    bool CollidesWithEllipse(const SkeletonPose&, float, float, float, float) override { return Answer(); }
+    bool IntersectsSegment(const SkeletonPose&, float, float, float, float) override { return Answer(); }
+    bool CollidesWith(const SkeletonPose&, CSkeletonInstance*, const SkeletonPose&) override { return Answer(); }
+    bool CollidesWithMask(const SkeletonPose&, CSprite*, const SkeletonPose&, const int32_t*) override
     {
         ++spriteTests;
+        return Answer();
+    }
+    // Every test runs with the tested instance named.
+    bool Answer()
+    {
+        testedInstance = Skeleton_CurrentInstance;
         return answer;
     }
     int32_t bounds[4] = {0, 0, 99, 99};
     bool answer = false;
-    void* seenInstance = nullptr;
+    CInstance* seenInstance = nullptr;
+    CInstance* testedInstance = nullptr;
     int spriteTests = 0;
 };
 
@@ -269,13 +276,17 @@ TEST_F(InstanceCollisionTest, SkeletonsGiveTheBoxAndThePreciseAnswer)
     EXPECT_EQ(Box(i), (std::vector<int32_t>{0, 0, 99, 99}));
     EXPECT_NE(i->flags & kInstPreciseCollision, 0u);
     EXPECT_EQ(skeleton.seenInstance, i);
-    EXPECT_EQ(skeleton.currentInstance, nullptr);
+    EXPECT_EQ(skeleton.testedInstance, i);
+    EXPECT_EQ(Skeleton_CurrentInstance, nullptr);
     EXPECT_TRUE(Instance_CollisionPoint(i, 50, 50, false));
     skeleton.answer = true;
     EXPECT_TRUE(Instance_CollisionPoint(i, 50, 50, true));
     CInstance* other = Make(60, 60, kCorner);
+    skeleton.testedInstance = nullptr;
     EXPECT_TRUE(Instance_CollisionInstance(other, i, true, true));
     EXPECT_EQ(skeleton.spriteTests, 1);
+    EXPECT_EQ(skeleton.testedInstance, i);
+    EXPECT_EQ(Skeleton_CurrentInstance, nullptr);
     i->skeleton = nullptr;
 }
 

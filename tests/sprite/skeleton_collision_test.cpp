@@ -35,6 +35,9 @@ protected:
 TEST_F(SkeletonCollisionTest, TheBoxIsThePolygonsBoxRounded)
 {
     int32_t box[4] = {};
+    // No polygon before the first update: the sprite's box stands.
+    EXPECT_FALSE(a_->ComputeBounds(At(50, 40), box));
+    ASSERT_TRUE(a_->ContainsPoint(At(0, 0), 0, 0));
     ASSERT_TRUE(a_->ComputeBounds(At(50, 40), box));
     EXPECT_EQ(box[0], 45);
     EXPECT_EQ(box[1], 35);
@@ -62,10 +65,10 @@ TEST_F(SkeletonCollisionTest, PointsSegmentsRectanglesAndEllipses)
         {"rectangle crossing by its diagonal", a_->IntersectsRect(p, 40, 30, 60, 50), true},
         // The polygon lies inside this one, away from its diagonal.
         {"rectangle around, off the diagonal", a_->IntersectsRect(p, 20, 30, 60, 200), false},
-        {"ellipse over the centre", a_->IntersectsEllipse(p, 40, 30, 60, 50), true},
-        {"ellipse right of the box", a_->IntersectsEllipse(p, 56, 30, 70, 50), false},
+        {"ellipse over the centre", a_->CollidesWithEllipse(p, 40, 30, 60, 50), true},
+        {"ellipse right of the box", a_->CollidesWithEllipse(p, 56, 30, 70, 50), false},
         // The ellipse's box meets the polygon only at a corner the ellipse misses.
-        {"ellipse missing at the corner", a_->IntersectsEllipse(p, 54, 44, 70, 60), false},
+        {"ellipse missing at the corner", a_->CollidesWithEllipse(p, 54, 44, 70, 60), false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
@@ -89,7 +92,7 @@ TEST_F(SkeletonCollisionTest, TheSlotSearchListsTheSlotsUnderThePointLastDrawnFi
     const int32_t index = DsList_Create();
     CDS_List* list = GetDsList(index);
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(sprite_->skeleton->FindSlotsAt(&instance, At(50, 40), 50, 40, list));
+    ASSERT_TRUE(sprite_->skeleton->FindSlotsAt(&instance, nullptr, nullptr, At(50, 40), 50, 40, list));
     std::vector<std::string> names;
     for (int32_t i = 0; i < list->Size(); ++i) {
         const RValue* v = list->GetEntry(i);
@@ -97,9 +100,12 @@ TEST_F(SkeletonCollisionTest, TheSlotSearchListsTheSlotsUnderThePointLastDrawnFi
     }
     EXPECT_EQ(names, (std::vector<std::string>{"hitbox", "body"}));
     list->Clear();
-    ASSERT_TRUE(sprite_->skeleton->FindSlotsAt(&instance, At(50, 40), 10, 10, list));
+    ASSERT_TRUE(sprite_->skeleton->FindSlotsAt(&instance, nullptr, nullptr, At(50, 40), 10, 10, list));
     EXPECT_EQ(list->Size(), 0);
-    EXPECT_FALSE(sprite_->skeleton->FindSlotsAt(&instance, At(50, 40), 50, 40, nullptr));
+    EXPECT_FALSE(sprite_->skeleton->FindSlotsAt(&instance, nullptr, nullptr, At(50, 40), 50, 40, nullptr));
+    // Without an instance a temporary skeleton in the same pose answers alike.
+    ASSERT_TRUE(sprite_->skeleton->FindSlotsAt(nullptr, nullptr, nullptr, At(50, 40), 50, 40, list));
+    EXPECT_EQ(list->Size(), 2);
 }
 
 TEST(SkeletonClipping, TrianglesAreCutByTheClipPolygonWithTheirCoordinates)

@@ -214,4 +214,72 @@ TEST_F(SkeletonDrawTest, AClippingAttachmentClipsTheSlotsUpToItsEndAndDrawsNothi
     }
 }
 
+// The same clip ending at the body: the body is clipped, the arm after it
+// draws as it does unclipped.
+TEST_F(SkeletonDrawTest, ClippingStopsAfterItsEndSlot)
+{
+    spSkeleton* skeleton = a_->skeleton;
+    spSlot* hitbox = skeleton->slots[2];
+    auto* clip = static_cast<spClippingAttachment*>(spSkeleton_getAttachmentForSlotIndex(skeleton, 2, "clip"));
+    ASSERT_NE(clip, nullptr);
+    Render(*a_, 50);
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 1u);
+    const std::vector<uint8_t> unclipped = device_->draws[0].vertices;
+    const uint32_t unclippedCount = device_->draws[0].count;
+    ASSERT_EQ(unclippedCount, 9u);  // the body's quad, then the arm's triangle
+    device_->ClearRecords();
+    spSlotData* const end = clip->endSlot;
+    clip->endSlot = skeleton->slots[0]->data;
+    spSlot_setAttachment(hitbox, clip);
+    skeleton->drawOrder.erase(skeleton->drawOrder.end() - 1);
+    skeleton->drawOrder.insert(skeleton->drawOrder.begin(), hitbox);
+    Render(*a_, 50);
+    Graphics::Flush();
+    clip->endSlot = end;  // the attachment belongs to the shared data
+    ASSERT_EQ(device_->draws.size(), 1u);
+    const gpu::DrawRecord& d = device_->draws[0];
+    ASSERT_GE(d.count, 3u);
+    EXPECT_NE(d.count, unclippedCount);
+    const size_t arm = 3 * sizeof(Vertex24);
+    EXPECT_EQ(std::memcmp(d.vertices.data() + (d.count - 3) * sizeof(Vertex24),
+                          unclipped.data() + 6 * sizeof(Vertex24), arm),
+              0);
+    for (uint32_t i = 0; i + 3 < d.count; ++i) {
+        Vertex24 v;
+        std::memcpy(&v, d.vertices.data() + i * sizeof v, sizeof v);
+        EXPECT_GE(v.x, 50 - 1e-3f);
+        EXPECT_LE(v.y, 40 + 1e-3f);
+        EXPECT_LE((v.x - 50) + (40 - v.y), 8 + 1e-3f);
+    }
+}
+
+// The body slot is red and opaque (0xAABBGGRR 0xFF0000FF). Channels past
+// the byte's range stop at its ends instead of running into the next one.
+TEST_F(SkeletonDrawTest, VertexColoursAreTheProductsPackedAsBytes)
+{
+    const struct {
+        uint32_t colour;
+        float alpha;
+        uint32_t packed;
+    } cases[] = {
+        {0xFFFFFF, 1.0f, 0xFF0000FFu},
+        {0xFFFFFF, 0.5f, 0x7F0000FFu},
+        {0xFFFFFF, 2.0f, 0xFF0000FFu},
+        {0xFFFFFF, -1.0f, 0x000000FFu},
+        {0x000080, 1.0f, 0xFF000080u},
+    };
+    spBone_setYDown(true);
+    a_->Pose(0, 50, 40, 1, 1, 0, nullptr, sprite_);
+    for (const auto& c : cases) {
+        device_->ClearRecords();
+        sprite_->skeleton->Render(*a_, c.colour, c.alpha);
+        Graphics::Flush();
+        ASSERT_FALSE(device_->draws.empty());
+        Vertex24 v;
+        std::memcpy(&v, device_->draws[0].vertices.data(), sizeof v);
+        EXPECT_EQ(v.colour, c.packed) << std::hex << c.colour << " alpha " << c.alpha;
+    }
+}
+
 }  // namespace

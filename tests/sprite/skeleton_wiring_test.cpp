@@ -11,8 +11,11 @@
 #include "room/room.h"
 #include "room/room_instances.h"
 #include "gfx/builtins_graphic.h"
+#include "gfx/vertex_batch.h"
+#include "support/gpu_harness.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
+#include "support/recording_console.h"
 #include "vm/string_values.h"
 #include "core/array_ref.h"
 #include "data/ds_list.h"
@@ -290,7 +293,60 @@ TEST_F(SkeletonBuiltinsTest, AnInstanceWithoutASkeletonGetsThePresetResults)
     EXPECT_EQ(Call("skeleton_animation_set_ext", {Str("walk"), Num(0)}, i).real, -1);
     EXPECT_EQ(Text(Call("skeleton_animation_get", {}, i)), "");
     EXPECT_EQ(Call("skeleton_slot_colour_get", {Str("body")}, i).real, -1);
+    const RValue box = Call("skeleton_get_minmax", {}, i);
+    ASSERT_EQ(box.kind, VALUE_ARRAY);
+    ASSERT_EQ(box.arr->length, 4);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(box.arr->items[k].real, 0) << k;
+    const RValue bounds = Call("skeleton_get_bounds", {Num(0)}, i);
+    ASSERT_EQ(bounds.kind, VALUE_ARRAY);
+    ASSERT_EQ(bounds.arr->length, 2);
+    EXPECT_EQ(bounds.arr->items[0].real, 0);
+    EXPECT_EQ(Text(bounds.arr->items[1]), "");
+    const RValue frames = Call("skeleton_animation_get_event_frames", {Str("walk"), Str("step")}, i);
+    ASSERT_EQ(frames.kind, VALUE_ARRAY);
+    ASSERT_EQ(frames.arr->length, 1);
+    EXPECT_EQ(frames.arr->items[0].real, -1);
+    EXPECT_EQ(Call("skeleton_attachment_create", {Str("a"), Num(Sprite_Find("spr_gem")), Num(0), Num(0), Num(0),
+                                                  Num(1), Num(1), Num(0)}, i).real, -1);
     EXPECT_EQ(i->Instance_GetSkeleton(), nullptr);
+    delete i;
+}
+
+// A bitmap sprite passed to draw_skeleton draws nothing and raises nothing;
+// the skeleton sprite in its place draws.
+TEST_F(SkeletonBuiltinsTest, DrawSkeletonOfABitmapSpriteDrawsNothing)
+{
+    gpu::RecordingDevice& device = testsupport::UseRecordingDevice();
+    Pack(kManifest);
+    Graphics::Flush();
+    device.ClearRecords();
+    const auto draw = [&](int32_t sprite) {
+        return testsupport::RaisedMessage([&] {
+            Call("draw_skeleton", {Num(sprite), Str("walk"), Str("default"), Num(0), Num(30), Num(30), Num(1), Num(1),
+                                   Num(0), Num(0xFFFFFF), Num(1)});
+        });
+    };
+    EXPECT_EQ(draw(Sprite_Find("spr_gem")), "");
+    Graphics::Flush();
+    EXPECT_TRUE(device.draws.empty());
+    EXPECT_EQ(draw(Sprite_Find("spr_skel")), "");
+    Graphics::Flush();
+    EXPECT_FALSE(device.draws.empty());
+}
+
+// Registered with 4 arguments, it reads 11: a shorter call raises the
+// getter's complaint about a missing one instead of reading past the call.
+TEST_F(SkeletonBuiltinsTest, AShortDrawSkeletonInstanceCallReadsNothingPastItsArguments)
+{
+    Pack(kManifest);
+    CInstance* i = ShowingTheSkeleton();
+    ASSERT_NE(SkeletonOf(i), nullptr);
+    InstanceIdHash_Insert(i);
+    const std::string raised = testsupport::RaisedMessage(
+        [&] { Call("draw_skeleton_instance", {Num(i->i_id), Str("walk"), Str("default"), Num(0)}); });
+    EXPECT_EQ(raised.rfind("draw_skeleton_instance argument ", 0), 0u) << raised;
+    EXPECT_NE(raised.find("incorrect type (undefined) expecting a Number"), std::string::npos) << raised;
+    InstanceIdHash_Remove(i->i_id);
     delete i;
 }
 
@@ -301,15 +357,21 @@ TEST_F(SkeletonBuiltinsTest, TheInstanceBuiltinsDriveTheCallingInstancesSkeleton
     i->Instance_SetSpriteIndex(Sprite_Find("spr_skel"));
     EXPECT_EQ(Text(Call("skeleton_animation_get", {}, i)), "walk");
     i->i_imageindex = 5;
-    // An unknown name answers 1 and starts the image afresh.
+    Call("skeleton_animation_set_frame", {Num(0), Num(7)}, i);
+    ASSERT_NE(Call("skeleton_animation_get_frame", {Num(0)}, i).real, 0);
+    // An unknown name answers 1 and starts the image and the frame afresh.
     EXPECT_EQ(Call("skeleton_animation_set", {Str("nothing")}, i).real, 1);
     EXPECT_EQ(i->i_imageindex, 0);
+    EXPECT_EQ(Call("skeleton_animation_get_frame", {Num(0)}, i).real, 0);
     EXPECT_EQ(Call("skeleton_animation_set_ext", {Str("wave"), Num(1)}, i).real, 1);
     EXPECT_EQ(Text(Call("skeleton_animation_get_ext", {Num(1)}, i)), "wave");
     EXPECT_EQ(Call("skeleton_slot_colour_get", {Str("body")}, i).real, double(0xFF0000FFu));
     EXPECT_EQ(Call("skeleton_slot_colour_get", {Str("nope")}, i).real, 4294967295.0);
+    // The fixture's walk raises no "wave" event.
     const RValue frames = Call("skeleton_animation_get_event_frames", {Str("walk"), Str("wave")}, i);
     ASSERT_EQ(frames.kind, VALUE_ARRAY);
+    ASSERT_EQ(frames.arr->length, 1);
+    EXPECT_EQ(frames.arr->items[0].real, -1);
     EXPECT_EQ(Call("skeleton_attachment_set", {Str("hitbox"), Num(Sprite_Find("spr_gem"))}, i).real, 1);
     EXPECT_EQ(Text(Call("skeleton_attachment_get", {Str("hitbox")}, i)), "spr_gem");
     // The second time finds the made attachment instead of making another.
@@ -317,8 +379,39 @@ TEST_F(SkeletonBuiltinsTest, TheInstanceBuiltinsDriveTheCallingInstancesSkeleton
     EXPECT_EQ(static_cast<CSkeletonInstance*>(i->skeleton)->createdAttachments.size(), 1u);
     EXPECT_EQ(Call("skeleton_attachment_set", {Str("hitbox"), Num(-1)}, i).real, 1);
     EXPECT_EQ(Text(Call("skeleton_attachment_get", {Str("hitbox")}, i)), "");
+    const size_t made = static_cast<CSkeletonInstance*>(i->skeleton)->createdAttachments.size();
     EXPECT_EQ(Call("skeleton_attachment_create", {Str("a"), Num(Sprite_Find("spr_gem")), Num(-1), Num(0), Num(0),
                                                   Num(1), Num(1), Num(0)}, i).real, -1);
+    EXPECT_EQ(static_cast<CSkeletonInstance*>(i->skeleton)->createdAttachments.size(), made);
+    // A skeleton sprite is no source for an attachment: a line, no error.
+    testsupport::RecordingConsole console;
+    {
+        testsupport::ConsoleCapture capture(DebugConsole, console);
+        EXPECT_EQ(Call("skeleton_attachment_create_colour", {Str("a"), Num(Sprite_Find("spr_skel")), Num(0), Num(0),
+                                                             Num(0), Num(1), Num(1), Num(0), Num(0xFF), Num(1)}, i)
+                      .real,
+                  -1);
+    }
+    EXPECT_EQ(console.text, "ERROR: Sprite 'spr_skel' is not valid for use as an attachment (must be a bitmap)\n");
+    EXPECT_EQ(static_cast<CSkeletonInstance*>(i->skeleton)->createdAttachments.size(), made);
+    delete i;
+}
+
+// A list index that names no list raises; a map index that names no map
+// answers 0.
+TEST_F(SkeletonBuiltinsTest, TheInstanceBuiltinsRefuseBadListsAndMaps)
+{
+    Pack(kManifest);
+    CInstance* i = ShowingTheSkeleton();
+    const auto raised = [&](const char* name, std::vector<RValue> args) {
+        return testsupport::RaisedMessage([&] { Call(name, args, i); });
+    };
+    EXPECT_EQ(raised("skeleton_find_slot", {Num(0), Num(0), Num(9999)}), "Data structure with index does not exist.");
+    EXPECT_EQ(raised("skeleton_find_slot", {Num(0), Num(0), Num(-1)}), "Data structure with index does not exist.");
+    EXPECT_EQ(raised("skeleton_slot_data_instance", {Num(9999)}), "Data structure with index does not exist.");
+    for (const char* name :
+         {"skeleton_bone_data_get", "skeleton_bone_data_set", "skeleton_bone_state_get", "skeleton_bone_state_set"})
+        EXPECT_EQ(Call(name, {Str("hip"), Num(9999)}, i).real, 0) << name;
     delete i;
 }
 

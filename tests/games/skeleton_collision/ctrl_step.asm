@@ -8,6 +8,8 @@ push.v self.frames
 push.i 2
 set.i.v lt
 bt carry_on
+push.v global.updates
+pop.v.v self.updates
 ; show_debug_message("point at the centre hits " + string(...))
 push.s "point at the centre hits "
 conv.s.v
@@ -27,6 +29,17 @@ push.i 0
 conv.i.v
 set.v.v ge
 conv.b.v
+call.i string, 1
+add.v.v
+call.i show_debug_message, 1
+popz.v
+; The box the query refreshes poses the skeleton for its instance, which
+; raises the instance's update event.
+push.s "update events of the query "
+conv.s.v
+push.v global.updates
+push.v self.updates
+sub.v.v
 call.i string, 1
 add.v.v
 call.i show_debug_message, 1

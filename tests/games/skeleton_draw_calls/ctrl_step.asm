@@ -1,5 +1,6 @@
 ; Counts frames. At the second, asks draw_skeleton_instance for an instance
-; without skeleton data and for one that does not exist (both only print);
+; without skeleton data and for one that does not exist (both only print)
+; and draw_skeleton for a bitmap sprite (nothing drawn, nothing raised);
 ; at the third saves what the window shows and ends the game.
 push.v global.frames
 push.i 1
@@ -61,6 +62,35 @@ conv.s.v
 push.i 12345678
 conv.i.v
 call.i draw_skeleton_instance, 11
+popz.v
+push.d 1.0
+conv.d.v
+push.i 16777215
+conv.i.v
+push.i 0
+conv.i.v
+push.i 1
+conv.i.v
+push.i 1
+conv.i.v
+push.i 40
+conv.i.v
+push.i 40
+conv.i.v
+push.i 0
+conv.i.v
+push.s "default"
+conv.s.v
+push.s "walk"
+conv.s.v
+push.s "spr_gem"
+conv.s.v
+call.i asset_get_index, 1
+call.i draw_skeleton, 11
+popz.v
+push.s "draw_skeleton of a bitmap sprite drew nothing"
+conv.s.v
+call.i show_debug_message, 1
 popz.v
 not_second:
 push.v global.frames
