@@ -337,7 +337,9 @@ int32_t Leaderboard_Upload(const char* name, int32_t score, int32_t buffer, bool
     }
     const std::vector<int32_t> details = UploadDetails(buffer);
     const int32_t count = static_cast<int32_t>(details.size());
-    const int32_t postId = LeaderboardPostId++;
+    const int32_t postId = LeaderboardPostId;
+    // A 32-bit counter: it wraps rather than overflows.
+    LeaderboardPostId = static_cast<int32_t>(static_cast<uint32_t>(LeaderboardPostId) + 1u);
     KvStoreLeaderboard board = 0;
     if (Leaderboard_Lookup(name, &board)) {
         SendUpload(board, force ? KV_STORE_UPLOAD_FORCE_UPDATE : KV_STORE_UPLOAD_KEEP_BEST, score, details.data(),
