@@ -108,17 +108,20 @@ void OnUploaded(void* object, void* data, bool ioFailure)
         success = 1;
         updated = r->scoreChanged ? 1 : 0;
     }
+    int32_t map = -1;
     {
         DsMutexScope ds;
-        const int32_t map = DsMap_CreateFromPairs(0);
+        map = DsMap_CreateFromPairs(0);
         DsMapAddStringByKey(map, "event_type", "leaderboard_upload");
         DsMapAddStringByKey(map, "lb_name", name);
         DsMapAddRealByKey(map, "success", success);
         DsMapAddRealByKey(map, "updated", updated);
         DsMapAddRealByKey(map, "post_id", handler->postId);
         DsMapAddRealByKey(map, "score", score);
-        Async_PostEvent(map, ASYNC_STEAM);
     }
+    // Posted after the map's mutex is let go: the queue takes its own mutex
+    // first, then the map's.
+    Async_PostEvent(map, ASYNC_STEAM);
     delete handler;
 }
 
