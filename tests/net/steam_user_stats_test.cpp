@@ -693,6 +693,8 @@ TEST_F(SteamUserStatsTest, EntriesTextShapes)
          "{ \"name\":\"Bo\" , \"score\":990 , \"rank\":2 }\n]}"},
         {1, 1, "{\n\"entries\": [\n{ \"name\":\"Say \\\"hi\\\" \\\\o/\" , \"score\":1000 , \"rank\":1, \"data\":\"AAAAAA==\" }\n]}"},
         {-3, 0, "{\n\"entries\": [\n]}"},  // a negative count is none
+        // A negative detail count is none.
+        {1, -5, "{\n\"entries\": [\n{ \"name\":\"Say \\\"hi\\\" \\\\o/\" , \"score\":1000 , \"rank\":1 }\n]}"},
     };
     Start();
     KnowBoard("b");
