@@ -1,8 +1,9 @@
 // The statistic, achievement and leaderboard built-ins: check, call, convert.
 //
-// Without the store every one gives real -1 without reading an argument. The
-// statistic and achievement rows answer 0 (the resets do nothing) until the
-// store reported this game's statistics, and 0 when the library does not
+// Without the store every one gives real -1 without reading an argument. With
+// it the arguments are read (a wrong kind raises) before anything else; the
+// statistic and achievement rows then answer 0 (the resets do nothing) until
+// the store reported this game's statistics, and 0 when the library does not
 // offer the call.
 #include "net/builtins_steam_stats.h"
 
@@ -15,27 +16,24 @@ namespace {
 
 using platsvc::SetReal;
 
-// The statistics interface when the store runs and the statistics are in,
-// else null (the answer is then 0).
-KvStoreUserStats* ReadyStats()
-{
-    return UserStats_Ready() ? UserStats_Interface() : nullptr;
-}
-
-// The shared opening of a statistic or achievement row: false when the
-// answer is already given.
-bool Open(RValue& result, int32_t argc, int32_t needed, KvStoreUserStats** stats)
+// The shared opening: false when the answer is already given (no store) or
+// the arguments are too few.
+bool Open(RValue& result, int32_t argc, int32_t needed)
 {
     if (!Steam_IsInitialised()) {
         SetReal(result, -1.0);
         return false;
     }
-    *stats = ReadyStats();
-    if (*stats == nullptr) {
-        SetReal(result, 0.0);
-        return false;
-    }
     return platsvc::NeedArgs(argc, needed);
+}
+
+// The statistics interface once the statistics are in; otherwise null with
+// the answer 0.
+KvStoreUserStats* ReadyStats(RValue& result)
+{
+    KvStoreUserStats* stats = UserStats_Ready() ? UserStats_Interface() : nullptr;
+    if (stats == nullptr) SetReal(result, 0.0);
+    return stats;
 }
 
 void Changed(RValue& result, bool accepted)
@@ -47,7 +45,7 @@ void Changed(RValue& result, bool accepted)
 void Reset(RValue& result, bool achievementsToo)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    KvStoreUserStats* stats = ReadyStats();
+    KvStoreUserStats* stats = UserStats_Ready() ? UserStats_Interface() : nullptr;
     if (stats == nullptr) return;
     if (stats->ResetAllStats) stats->ResetAllStats(stats, achievementsToo);
     UserStats_MarkChanged();
@@ -87,71 +85,84 @@ void F_SteamStatsReady(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 
 void F_SteamGetAchievement(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    KvStoreUserStats* stats = nullptr;
-    if (!Open(result, argc, 1, &stats)) return;
+    if (!Open(result, argc, 1)) return;
+    const char* name = GetArgString(args, 0);
+    KvStoreUserStats* stats = ReadyStats(result);
+    if (stats == nullptr) return;
     bool achieved = false;
-    const bool ok = stats->GetAchievement && stats->GetAchievement(stats, GetArgString(args, 0), &achieved);
+    const bool ok = stats->GetAchievement && stats->GetAchievement(stats, name, &achieved);
     SetReal(result, ok && achieved ? 1.0 : 0.0);
 }
 
 void F_SteamSetAchievement(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    KvStoreUserStats* stats = nullptr;
-    if (!Open(result, argc, 1, &stats)) return;
-    Changed(result, stats->SetAchievement && stats->SetAchievement(stats, GetArgString(args, 0)));
+    if (!Open(result, argc, 1)) return;
+    const char* name = GetArgString(args, 0);
+    KvStoreUserStats* stats = ReadyStats(result);
+    if (stats == nullptr) return;
+    Changed(result, stats->SetAchievement && stats->SetAchievement(stats, name));
 }
 
 void F_SteamClearAchievement(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    KvStoreUserStats* stats = nullptr;
-    if (!Open(result, argc, 1, &stats)) return;
-    Changed(result, stats->ClearAchievement && stats->ClearAchievement(stats, GetArgString(args, 0)));
+    if (!Open(result, argc, 1)) return;
+    const char* name = GetArgString(args, 0);
+    KvStoreUserStats* stats = ReadyStats(result);
+    if (stats == nullptr) return;
+    Changed(result, stats->ClearAchievement && stats->ClearAchievement(stats, name));
 }
 
 void F_SteamGetStatInt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    KvStoreUserStats* stats = nullptr;
-    if (!Open(result, argc, 1, &stats)) return;
+    if (!Open(result, argc, 1)) return;
+    const char* name = GetArgString(args, 0);
+    KvStoreUserStats* stats = ReadyStats(result);
+    if (stats == nullptr) return;
     int32_t value = 0;
-    const bool ok = stats->GetStatInt && stats->GetStatInt(stats, GetArgString(args, 0), &value);
+    const bool ok = stats->GetStatInt && stats->GetStatInt(stats, name, &value);
     SetReal(result, ok ? value : 0);
 }
 
 // Also steam_get_stat_avg_rate: an average-rate statistic reads as a float.
 void F_SteamGetStatFloat(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    KvStoreUserStats* stats = nullptr;
-    if (!Open(result, argc, 1, &stats)) return;
+    if (!Open(result, argc, 1)) return;
+    const char* name = GetArgString(args, 0);
+    KvStoreUserStats* stats = ReadyStats(result);
+    if (stats == nullptr) return;
     float value = 0;
-    const bool ok = stats->GetStatFloat && stats->GetStatFloat(stats, GetArgString(args, 0), &value);
+    const bool ok = stats->GetStatFloat && stats->GetStatFloat(stats, name, &value);
     SetReal(result, ok ? static_cast<double>(value) : 0.0);
 }
 
 void F_SteamSetStatInt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    KvStoreUserStats* stats = nullptr;
-    if (!Open(result, argc, 2, &stats)) return;
+    if (!Open(result, argc, 2)) return;
     const char* name = GetArgString(args, 0);
     const int32_t value = GetArgInt32(args, 1);
+    KvStoreUserStats* stats = ReadyStats(result);
+    if (stats == nullptr) return;
     Changed(result, stats->SetStatInt && stats->SetStatInt(stats, name, value));
 }
 
 void F_SteamSetStatFloat(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    KvStoreUserStats* stats = nullptr;
-    if (!Open(result, argc, 2, &stats)) return;
+    if (!Open(result, argc, 2)) return;
     const char* name = GetArgString(args, 0);
     const float value = static_cast<float>(GetArgReal(args, 1));
+    KvStoreUserStats* stats = ReadyStats(result);
+    if (stats == nullptr) return;
     Changed(result, stats->SetStatFloat && stats->SetStatFloat(stats, name, value));
 }
 
 void F_SteamSetStatAvgRate(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    KvStoreUserStats* stats = nullptr;
-    if (!Open(result, argc, 3, &stats)) return;
+    if (!Open(result, argc, 3)) return;
     const char* name = GetArgString(args, 0);
     const float count = static_cast<float>(GetArgReal(args, 1));
     const double session = GetArgReal(args, 2);
+    KvStoreUserStats* stats = ReadyStats(result);
+    if (stats == nullptr) return;
     Changed(result, stats->UpdateAvgRateStat && stats->UpdateAvgRateStat(stats, name, count, session));
 }
 

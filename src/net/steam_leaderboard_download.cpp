@@ -8,6 +8,7 @@
 // each are kept, whatever it reports. Persona names are read when the event
 // is built and escaped for the entries text; the text grows to hold every
 // entry in full.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -99,12 +100,33 @@ void OnDownloaded(void* object, void* data, bool ioFailure)
     delete handler;
 }
 
-void AppendEscaped(std::string& out, const char* text)
+std::string Escaped(const std::string& text)
 {
-    for (const char* c = text; *c; ++c) {
-        if (*c == '"' || *c == '\\') out += '\\';
-        out += *c;
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
     }
+    return out;
+}
+
+// Appends one formatted piece in full, however long its texts.
+[[gnu::format(printf, 2, 3)]] void AppendFormatted(std::string& out, const char* format, ...)
+{
+    va_list args;
+    va_list measure;
+    va_start(args, format);
+    va_copy(measure, args);
+    const int n = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (n > 0) {
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(n) + 1);
+        std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, format, args);
+        out.resize(at + static_cast<size_t>(n));
+    }
+    va_end(args);
 }
 
 std::string PersonaName(uint64_t steamId)
@@ -119,13 +141,9 @@ std::string PersonaName(uint64_t steamId)
 std::string EntriesText(const LeaderboardDownloadResult& result)
 {
     std::string text = "{\n\"entries\": [\n";
-    char numbers[96];
     for (int32_t i = 0; i < result.count; ++i) {
         const LeaderboardEntry_t& entry = result.entries[i];
-        text += "{ \"name\":\"";
-        AppendEscaped(text, PersonaName(entry.steamId).c_str());
-        std::snprintf(numbers, sizeof numbers, "\" , \"score\":%d , \"rank\":%d", entry.score, entry.globalRank);
-        text += numbers;
+        const std::string name = Escaped(PersonaName(entry.steamId));
         const int32_t details = result.detailCounts[i];
         if (details > 0) {
             uint8_t bytes[4 * kLeaderboardMaxDetails];
@@ -135,11 +153,11 @@ std::string EntriesText(const LeaderboardDownloadResult& result)
             }
             char encoded[4 * (4 * kLeaderboardMaxDetails + 2) / 3 + 4];
             Base64_Encode(bytes, 4 * details, encoded);
-            text += ", \"data\":\"";
-            text += encoded;
-            text += "\" }";
+            AppendFormatted(text, "{ \"name\":\"%s\" , \"score\":%d , \"rank\":%d, \"data\":\"%s\" }", name.c_str(),
+                            entry.score, entry.globalRank, encoded);
         } else {
-            text += " }";
+            AppendFormatted(text, "{ \"name\":\"%s\" , \"score\":%d , \"rank\":%d }", name.c_str(), entry.score,
+                            entry.globalRank);
         }
         text += i + 1 < result.count ? ",\n" : "\n";
     }
@@ -173,6 +191,12 @@ void LeaderboardDownload_Send(KvStoreLeaderboard handle, int32_t requestId, int3
     KvStoreCallHandle call = 0;
     if (stats && stats->DownloadLeaderboardEntries)
         call = stats->DownloadLeaderboardEntries(stats, handle, requestType, start, end);
+    if (call == 0) {
+        // A call the library did not issue never answers: the request ends
+        // with status -1 so the game still hears of its download.
+        LeaderboardDownload_Fail(requestId);
+        return;
+    }
     auto* handler = new CLeaderboardDownloadHandler();
     handler->requestId = requestId;
     LeaderboardCall_Bind(handler, call, OnDownloaded);

@@ -108,17 +108,20 @@ void OnUploaded(void* object, void* data, bool ioFailure)
         success = 1;
         updated = r->scoreChanged ? 1 : 0;
     }
+    int32_t map = -1;
     {
         DsMutexScope ds;
-        const int32_t map = DsMap_CreateFromPairs(0);
+        map = DsMap_CreateFromPairs(0);
         DsMapAddStringByKey(map, "event_type", "leaderboard_upload");
         DsMapAddStringByKey(map, "lb_name", name);
         DsMapAddRealByKey(map, "success", success);
         DsMapAddRealByKey(map, "updated", updated);
         DsMapAddRealByKey(map, "post_id", handler->postId);
         DsMapAddRealByKey(map, "score", score);
-        Async_PostEvent(map, ASYNC_STEAM);
     }
+    // Posted after the map's mutex is let go: the queue takes its own mutex
+    // first, then the map's.
+    Async_PostEvent(map, ASYNC_STEAM);
     delete handler;
 }
 
@@ -337,7 +340,9 @@ int32_t Leaderboard_Upload(const char* name, int32_t score, int32_t buffer, bool
     }
     const std::vector<int32_t> details = UploadDetails(buffer);
     const int32_t count = static_cast<int32_t>(details.size());
-    const int32_t postId = LeaderboardPostId++;
+    const int32_t postId = LeaderboardPostId;
+    // A 32-bit counter: it wraps rather than overflows.
+    LeaderboardPostId = static_cast<int32_t>(static_cast<uint32_t>(LeaderboardPostId) + 1u);
     KvStoreLeaderboard board = 0;
     if (Leaderboard_Lookup(name, &board)) {
         SendUpload(board, force ? KV_STORE_UPLOAD_FORCE_UPDATE : KV_STORE_UPLOAD_KEEP_BEST, score, details.data(),

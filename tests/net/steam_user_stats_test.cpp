@@ -16,6 +16,7 @@
 #include "core/base64.h"
 #include "core/console.h"
 #include "core/timing.h"
+#include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
@@ -25,6 +26,7 @@
 #include "net/steam.h"
 #include "net/steam_user_stats.h"
 #include "support/builtin_call_support.h"
+#include "support/raised_message.h"
 #include "support/recording_console.h"
 #include "vm/builtin_registry.h"
 #include "vm/string_values.h"
@@ -327,6 +329,58 @@ TEST_F(SteamUserStatsTest, StatisticAndAchievementRows)
     EXPECT_EQ(resets[1].a, 1);
 }
 
+TEST_F(SteamUserStatsTest, ArgumentsAreCheckedBeforeTheStatisticsArrive)
+{
+    Start();
+    ASSERT_EQ(Call("steam_stats_ready", {}).real, 0.0);
+    RValue undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+    struct Case {
+        const char* name;
+        std::vector<RValue> args;
+    };
+    const Case cases[] = {
+        {"steam_get_stat_int", {undefined}},
+        {"steam_get_stat_float", {}},
+        {"steam_get_achievement", {undefined}},
+        {"steam_set_achievement", {}},
+        {"steam_set_stat_int", {Str("kills"), Str("many")}},
+        {"steam_set_stat_float", {Str("speed")}},
+        {"steam_set_stat_avg_rate", {Str("rate"), Num(1), Str("long")}},
+        {"steam_create_leaderboard", {Str("b"), Str("up"), Num(0)}},
+        {"steam_upload_score", {undefined, Num(1)}},
+        {"steam_upload_score_buffer", {Str("b"), Num(1), Str("buffer")}},
+        {"steam_upload_score_buffer_ext", {Str("b"), Num(1), Num(-1)}},
+        {"steam_download_scores", {Str("b"), Num(0), Str("end")}},
+        {"steam_download_friends_scores", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string raised = testsupport::RaisedMessage([&] { Call(c.name, c.args); }, "(none)");
+        EXPECT_EQ(raised.rfind(c.name, 0), 0u) << raised;
+    }
+    EXPECT_TRUE(Calls(KV_DOUBLE_CALL_FIND).empty());
+    EXPECT_EQ(Leaderboard_Waiting(), nullptr);
+}
+
+TEST_F(SteamUserStatsTest, BoardNamesAreComparedOverTheirFirst128BytesAndSlotsGrow)
+{
+    Start();
+    Frame();
+    Control(KV_DOUBLE_STATS_SET_AUTO, 0);
+    const std::string prefix(128, 'n');
+    Call("steam_upload_score", {Str((prefix + "-one").c_str()), Num(1)});
+    Call("steam_upload_score", {Str((prefix + "-two").c_str()), Num(2)});
+    EXPECT_EQ(Leaderboard_SlotCount(), 1);
+    ASSERT_EQ(Calls(KV_DOUBLE_CALL_FIND).size(), 1u);
+    EXPECT_EQ(std::string(Calls(KV_DOUBLE_CALL_FIND)[0].name), prefix);
+    // Past the 64 slots made at start-up the array grows.
+    for (int i = 0; i < 140; ++i) Call("steam_upload_score", {Str(("board" + std::to_string(i)).c_str()), Num(i)});
+    ASSERT_EQ(Leaderboard_SlotCount(), 141);
+    EXPECT_STREQ(Leaderboard_SlotAt(140)->name, "board139");
+    EXPECT_EQ(Calls(KV_DOUBLE_CALL_FIND).size(), 141u);
+}
+
 TEST_F(SteamUserStatsTest, CreateLeaderboardIssuesOneFindOrCreate)
 {
     Start();
@@ -473,6 +527,21 @@ TEST_F(SteamUserStatsTest, BufferDetailsAreTheBytesWrittenSoFar)
     const auto upload = Calls(KV_DOUBLE_CALL_UPLOAD).back();
     EXPECT_EQ(upload.detailCount, 2);
     EXPECT_EQ(upload.details[1], 0x08070605);
+}
+
+TEST_F(SteamUserStatsTest, BufferPositionPastItsBytesUploadsZeros)
+{
+    Start();
+    KnowBoard("b");
+    const int32_t buffer = BufferWithBytes(4);
+    GetBuffer(buffer)->Seek(BUFFER_SEEK_START, 12);
+    ASSERT_EQ(GetBuffer(buffer)->position, 12);
+    Call("steam_upload_score_buffer", {Str("b"), Num(1), Num(buffer)});
+    const auto upload = Calls(KV_DOUBLE_CALL_UPLOAD).back();
+    ASSERT_EQ(upload.detailCount, 3);
+    EXPECT_EQ(upload.details[0], 0x04030201);
+    EXPECT_EQ(upload.details[1], 0);
+    EXPECT_EQ(upload.details[2], 0);
 }
 
 TEST_F(SteamUserStatsTest, FindIoFailuresAreRetriedAsOftenAsTheyRecur)
@@ -624,6 +693,8 @@ TEST_F(SteamUserStatsTest, EntriesTextShapes)
          "{ \"name\":\"Bo\" , \"score\":990 , \"rank\":2 }\n]}"},
         {1, 1, "{\n\"entries\": [\n{ \"name\":\"Say \\\"hi\\\" \\\\o/\" , \"score\":1000 , \"rank\":1, \"data\":\"AAAAAA==\" }\n]}"},
         {-3, 0, "{\n\"entries\": [\n]}"},  // a negative count is none
+        // A negative detail count is none.
+        {1, -5, "{\n\"entries\": [\n{ \"name\":\"Say \\\"hi\\\" \\\\o/\" , \"score\":1000 , \"rank\":1 }\n]}"},
     };
     Start();
     KnowBoard("b");
@@ -683,6 +754,50 @@ TEST_F(SteamUserStatsTest, DownloadFailuresAndLostRequests)
     QueueResult(KV_STORE_LEADERBOARD_SCORES_DOWNLOADED, Calls(KV_DOUBLE_CALL_DOWNLOAD).back().handle, answer);
     EXPECT_EQ(Frame(), "ERROR: failed to identify context for leaderboard download result\n");
     EXPECT_TRUE(Events().empty());
+}
+
+KvStoreCallHandle NotIssued(KvStoreUserStats*, KvStoreLeaderboard, int32_t, int32_t, int32_t) { return 0; }
+bool EntryRefused(KvStoreUserStats*, KvStoreLeaderboardEntries, int32_t, LeaderboardEntry_t* entry, int32_t* details,
+                  int32_t)
+{
+    // A refusing library may leave anything behind.
+    *entry = LeaderboardEntry_t{7, 99, 99, 1000, 0};
+    details[0] = -1;
+    return false;
+}
+
+TEST_F(SteamUserStatsTest, DownloadsTheLibraryDoesNotServe)
+{
+    Start();
+    KnowBoard("b");
+    KvStoreUserStats* stats = g_SteamInterfaces->userStats;
+    // A download the library did not issue ends with status -1 at once, for a
+    // known board and for one that was waiting.
+    const auto download = stats->DownloadLeaderboardEntries;
+    stats->DownloadLeaderboardEntries = NotIssued;
+    const double known = Call("steam_download_scores", {Str("b"), Num(1), Num(2)}).real;
+    const double waiting = Call("steam_download_scores", {Str("new"), Num(1), Num(2)}).real;
+    Frame();
+    stats->DownloadLeaderboardEntries = download;
+    std::set<double> failed;
+    for (const Event& e : Events()) {
+        EXPECT_EQ(e["status"].real, -1.0);
+        failed.insert(e["id"].real);
+    }
+    EXPECT_EQ(failed, (std::set<double>{known, waiting}));
+    // An entry the library refuses to give reads as an empty one.
+    Control(KV_DOUBLE_STATS_SET_ENTRIES, 1, nullptr, 0);
+    const auto entry = stats->GetDownloadedLeaderboardEntry;
+    stats->GetDownloadedLeaderboardEntry = EntryRefused;
+    Call("steam_download_scores", {Str("b"), Num(1), Num(2)});
+    Frame();
+    stats->GetDownloadedLeaderboardEntry = entry;
+    const auto events = Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["status"].real, 0.0);
+    EXPECT_EQ(events[0]["num_entries"].real, 1.0);
+    EXPECT_EQ(events[0]["entries"].text,
+              "{\n\"entries\": [\n{ \"name\":\"[unknown]\" , \"score\":0 , \"rank\":0 }\n]}");
 }
 
 TEST_F(SteamUserStatsTest, ShutdownFreesWaitingCallsWithoutEvents)
