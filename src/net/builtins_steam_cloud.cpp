@@ -169,7 +169,10 @@ void F_SteamFileWriteFile(RValue& result, CInstance*, CInstance*, int32_t argc, 
     char chunk[65536];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) block.insert(block.end(), chunk, chunk + got);
+    // A read that broke off would upload part of the file as if whole.
+    const bool readFailed = std::ferror(file) != 0;
     std::fclose(file);
+    if (readFailed) return SetReal(result, 0.0);
     // The cloud takes an int32 count: a file beyond it is refused.
     if (block.size() > static_cast<size_t>(INT32_MAX - 1)) return SetReal(result, 0.0);
     const int32_t count = static_cast<int32_t>(block.size());

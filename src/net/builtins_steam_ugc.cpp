@@ -58,15 +58,18 @@ public:
     }
 
 protected:
-    virtual int32_t ResultCode(const void* data) const { return steamsvc::ReadRecord<int32_t>(data); }
+    // data may be null: then the fields read as zero.
     virtual void Fill(int32_t, const void*) const {}
 
     void OnResult(const void* data, bool ioFailure) override
     {
         DsMutexScope ds;
-        const int32_t map = steamsvc::NewResultMap(asyncId(), eventType_, ioFailure ? 0 : ResultCode(data));
-        // On an I/O failure the structure holds nothing to read.
-        if (!ioFailure) Fill(map, data);
+        // Every result structure starts with its result code.
+        const int32_t code = ioFailure ? 0 : steamsvc::ReadRecord<int32_t>(data);
+        const int32_t map = steamsvc::NewResultMap(asyncId(), eventType_, code);
+        // The map keeps its keys on an I/O failure too, so a game reading
+        // them finds them.
+        Fill(map, data);
         steamsvc::PostResultMap(map);
     }
 
@@ -79,7 +82,7 @@ public:
     explicit CCreateItemResultHandler(int32_t id) : UGCResultHandler(id, "ugc_create_item") {}
     void Fill(int32_t map, const void* data) const override
     {
-        const auto record = steamsvc::ReadRecord<CreateItemResult_t>(data);
+        const auto record = steamsvc::ReadRecordOrZero<CreateItemResult_t>(data);
         const auto* r = &record;
         DsMapAddInt(map, "legal_agreement_required", steamsvc::FlagByte(r->userNeedsToAcceptWorkshopLegalAgreement));
         DsMapAddInt64(map, "published_file_id", static_cast<int64_t>(r->publishedFileId));
@@ -91,7 +94,7 @@ public:
     explicit CSubmitItemUpdateResultHandler(int32_t id) : UGCResultHandler(id, "ugc_update_item") {}
     void Fill(int32_t map, const void* data) const override
     {
-        const auto record = steamsvc::ReadRecord<SubmitItemUpdateResult_t>(data);
+        const auto record = steamsvc::ReadRecordOrZero<SubmitItemUpdateResult_t>(data);
         const auto* r = &record;
         DsMapAddInt(map, "legal_agreement_required", steamsvc::FlagByte(r->userNeedsToAcceptWorkshopLegalAgreement));
     }
@@ -102,7 +105,7 @@ public:
     CSubscribeItemResultHandler(int32_t id, const char* eventType) : UGCResultHandler(id, eventType) {}
     void Fill(int32_t map, const void* data) const override
     {
-        const auto record = steamsvc::ReadRecord<RemoteStorageSubscribePublishedFileResult_t>(data);
+        const auto record = steamsvc::ReadRecordOrZero<RemoteStorageSubscribePublishedFileResult_t>(data);
         const auto* r = &record;
         DsMapAddInt64(map, "published_file_id", static_cast<int64_t>(r->publishedFileId));
     }
@@ -122,7 +125,7 @@ public:
     }
     void Fill(int32_t map, const void* data) const override
     {
-        const auto record = steamsvc::ReadRecord<RemoteStorageDownloadUGCResult_t>(data);
+        const auto record = steamsvc::ReadRecordOrZero<RemoteStorageDownloadUGCResult_t>(data);
         const auto* r = &record;
         const std::string original = steamsvc::BoundedText(r->fileName, sizeof r->fileName);
         DsMapAddString(map, "original_filename", original.c_str());

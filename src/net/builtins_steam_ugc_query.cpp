@@ -64,11 +64,11 @@ protected:
     {
         // Large: kept off the stack.
         auto r = std::make_unique<SteamUGCRequestUGCDetailsResult_t>();
-        if (!ioFailure) std::memcpy(r.get(), data, sizeof *r);
+        if (data) std::memcpy(r.get(), data, sizeof *r);
         const int32_t result = ioFailure ? 0 : r->details.result;
         DsMutexScope ds;
         const int32_t map = steamsvc::NewResultMap(asyncId(), "ugc_item_details", result);
-        DsMapAddInt(map, "cached_data", ioFailure ? 0.0 : steamsvc::FlagByte(r->cachedData));
+        DsMapAddInt(map, "cached_data", steamsvc::FlagByte(r->cachedData));
         if (result == 1) UGCDetailsMap(map, r->details);
         steamsvc::PostResultMap(map);
     }
@@ -83,8 +83,7 @@ public:
 protected:
     void OnResult(const void* data, bool ioFailure) override
     {
-        SteamUGCQueryCompleted_t answer{};
-        if (!ioFailure) answer = steamsvc::ReadRecord<SteamUGCQueryCompleted_t>(data);
+        const auto answer = steamsvc::ReadRecordOrZero<SteamUGCQueryCompleted_t>(data);
         const int32_t result = ioFailure ? 0 : answer.result;
         KvStoreUGC* ugc = UGC();
         DsMutexScope ds;

@@ -34,6 +34,13 @@ T ReadRecord(const void* data)
     std::memcpy(&record, data, sizeof record);
     return record;
 }
+// The same, all zero when the library handed nothing over (an I/O failure
+// may come without a record).
+template <typename T>
+T ReadRecordOrZero(const void* data)
+{
+    return data ? ReadRecord<T>(data) : T{};
+}
 // A text from the library: copied up to its first zero byte within size.
 std::string BoundedText(const char* text, size_t size);
 // The local file for an upload: the save-area copy first, then the game's.

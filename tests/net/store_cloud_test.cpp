@@ -15,6 +15,7 @@
 #include "core/timing.h"
 #include "data/ds_list.h"
 #include "data/ds_map.h"
+#include "data/builtins_file.h"
 #include "data/ds_pools.h"
 #include "data/file_sandbox.h"
 #include "game/async_queue.h"
@@ -25,6 +26,7 @@
 #include "net/steam.h"
 #include "net/steam_pending_call.h"
 #include "support/builtin_call_support.h"
+#include "support/raised_message.h"
 #include "support/recording_console.h"
 #include "support/temp_game_folders.h"
 #include "../net/store_test_maps.h"
@@ -355,10 +357,9 @@ TEST_F(StoreCloudTest, WorkshopCallsPostTheirResultMaps)
             EXPECT_EQ(MapReal(m, "id"), id);
             EXPECT_EQ(MapText(m, "event_type"), c.eventType);
             EXPECT_EQ(MapReal(m, "result"), io ? 0.0 : 1.0);
+            // An I/O failure keeps the keys: only "result" says it failed.
             const std::string type = c.eventType;
-            if (io) {
-                EXPECT_EQ(MapEntry(m, "published_file_id"), nullptr);
-            } else if (type == "ugc_create_item") {
+            if (type == "ugc_create_item") {
                 EXPECT_EQ(MapReal(m, "legal_agreement_required"), 1.0);
                 EXPECT_EQ(MapInt64(m, "published_file_id"), 9001);
             } else if (type == "ugc_update_item") {
@@ -393,6 +394,16 @@ TEST_F(StoreCloudTest, DownloadStaysInTheSaveArea)
     // The double fills the whole name field without a zero byte.
     EXPECT_EQ(MapText(maps[0], "original_filename"), std::string(260, 'n'));
     EXPECT_EQ(MapInt64(maps[0], "ugc_handle"), 12);
+    // An I/O failure: result 0, the keys still there.
+    AsyncRequests_FreeAll();
+    Set(KV_CLOUD_ASYNC_IO_FAILURE, 1);
+    Call("steam_ugc_download", {Num(13), Str("dl2.bin")});
+    Frame();
+    const std::vector<int32_t> failed = Events();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(MapReal(failed[0], "result"), 0.0);
+    EXPECT_EQ(MapText(failed[0], "dest_filename"), "dl2.bin");
+    EXPECT_EQ(MapInt64(failed[0], "ugc_handle"), 13);
 }
 
 TEST_F(StoreCloudTest, NotificationsActOnlyForThisApplication)
@@ -429,9 +440,19 @@ TEST_F(StoreCloudTest, NotificationsActOnlyForThisApplication)
         EXPECT_EQ(MapInt64(maps[i], "published_file_id"), i == 2 ? 5 : 44);
     }
     // The game may now write inside the item's folder, and only there.
-    std::string resolved;
-    EXPECT_TRUE(File_ResolveSave((folder + "/level.txt").c_str(), &resolved));
-    EXPECT_FALSE(File_ResolveSave((folders_.outside + "/other.txt").c_str(), &resolved));
+    InitFileFunctions();
+    const double file = Call("file_text_open_write", {Str((folder + "/level.txt").c_str())}).real;
+    EXPECT_GE(file, 0.0);
+    Call("file_text_close", {Num(file)});
+    EXPECT_TRUE(std::filesystem::exists(folder + "/level.txt"));
+    RecordingConsole refused;
+    {
+        ConsoleCapture capture(OutputConsole, refused);
+        ConsoleCapture captureDebug(DebugConsole, refused);
+        EXPECT_EQ(Call("file_text_open_write", {Str((folders_.outside + "/other.txt").c_str())}).real, -1.0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folders_.outside + "/other.txt"));
+    InitFileFunctions();
 }
 
 TEST_F(StoreCloudTest, LegacyItemFolderIsWhitelistedOnce)
@@ -471,9 +492,14 @@ TEST_F(StoreCloudTest, SubscribedItemsAtStartUpAreWhitelisted)
         << lines;
     EXPECT_EQ(Call("steam_ugc_num_subscribed_items", {}).real, 2.0);
     // A negative list index answers 0 and touches no list.
-    EXPECT_EQ(Call("steam_ugc_get_subscribed_items", {Num(-1)}).real, 0.0);
     const int32_t list = DsList_Create();
     DsListAddInt64(list, 1234);
+    int32_t slots = 0;
+    const int32_t lists = DsLists_CountUsed(&slots);
+    EXPECT_EQ(Call("steam_ugc_get_subscribed_items", {Num(-1)}).real, 0.0);
+    EXPECT_EQ(DsLists_CountUsed(&slots), lists);
+    ASSERT_EQ(GetDsList(list)->Size(), 1);
+    EXPECT_EQ(GetDsList(list)->GetEntry(0)->i64, 1234);
     // The library claims more than it gives: only what it gave is added.
     Set(KV_CLOUD_SUBSCRIBED_OVERCOUNT, 3);
     EXPECT_EQ(Call("steam_ugc_get_subscribed_items", {Num(list)}).real, 2.0);
@@ -522,6 +548,9 @@ TEST_F(StoreCloudTest, InstallUpdateAndProgressMaps)
         EXPECT_EQ(MapReal(map, "bytes_processed"), 5000000000.0);
         EXPECT_EQ(MapReal(map, "bytes_total"), 6000000000.0);
     }
+    // Without a map (or with -1) the answer is still 1.
+    EXPECT_EQ(Call("steam_ugc_get_item_update_progress", {Num(1)}).real, 1.0);
+    EXPECT_EQ(Call("steam_ugc_get_item_update_progress", {Num(1), Num(-1)}).real, 1.0);
     DsMap_Destroy(map);
 }
 
@@ -632,6 +661,8 @@ TEST_F(StoreCloudTest, QueriesAnswerWithTheirReadableResultsInOrder)
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(MapReal(failed[0], "result"), 0.0);
     EXPECT_EQ(MapEntry(failed[0], "results_list"), nullptr);
+    EXPECT_EQ(MapReal(failed[0], "num_results"), 0.0);
+    EXPECT_EQ(MapInt64(failed[0], "ugc_query_handle"), failing.i64);
     char release[64];
     std::snprintf(release, sizeof release, "ReleaseQueryUGCRequest %llx\n",
                   static_cast<unsigned long long>(failing.i64));
@@ -687,12 +718,59 @@ TEST_F(StoreCloudTest, WithoutTheStoreNothingIsRead)
     RegisterSteamBuiltins();
     EXPECT_EQ(Call("steam_file_write", {}).real, -1.0);
     EXPECT_STREQ(Text(Call("steam_file_read", {})), "");
-    EXPECT_EQ(Call("steam_ugc_create_query_all", {}).i64, -1);
-    EXPECT_EQ(Call("steam_ugc_create_query_user_ex", {}).i64, -1);
+    for (const char* name : {"steam_ugc_create_query_all", "steam_ugc_create_query_all_ex",
+                             "steam_ugc_create_query_user", "steam_ugc_create_query_user_ex"}) {
+        SCOPED_TRACE(name);
+        const RValue handle = Call(name, {});
+        EXPECT_EQ(handle.Kind(), VALUE_INT64);
+        EXPECT_EQ(handle.i64, -1);
+    }
     EXPECT_EQ(Call("steam_ugc_download", {}).real, -1.0);
     EXPECT_EQ(Call("steam_is_screenshot_requested", {}).real, -1.0);
     // Starting an item update writes no result without the store.
     EXPECT_EQ(Call("steam_ugc_start_item_update", {}).Kind(), VALUE_UNDEFINED);
+}
+
+TEST_F(StoreCloudTest, BadArgumentsRaiseBeforeTheStoreIsAsked)
+{
+    Start();
+    Log();
+    RValue none{};
+    none.kind = VALUE_UNDEFINED;
+    struct Case {
+        const char* builtin;
+        std::vector<RValue> args;
+    };
+    const Case cases[] = {
+        {"steam_file_write", {Str("f"), Str("d"), Str("three")}},
+        {"steam_file_read", {none}},
+        {"steam_file_share", {none}},
+        {"steam_send_screenshot", {Str("s.png"), Str("wide"), Num(1)}},
+        {"steam_ugc_download", {Str("handle"), Str("x")}},
+        {"steam_ugc_create_item", {Str("app"), Num(0)}},
+        {"steam_ugc_set_item_tags", {Str("handle"), Str("a")}},
+        {"steam_ugc_get_subscribed_items", {Str("list")}},
+        {"steam_ugc_create_query_all", {Num(0), Str("match"), Num(1)}},
+        {"steam_ugc_send_query", {none}},
+        {"steam_ugc_request_item_details", {Num(1), Str("age")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.builtin);
+        const std::string message = testsupport::RaisedMessage([&] { Call(c.builtin, c.args); }, "(nothing raised)");
+        EXPECT_NE(message.find(std::string(c.builtin) + " argument"), std::string::npos) << message;
+        EXPECT_EQ(Log(), "");
+    }
+    // A map or list index that names nothing raises the data structures' error.
+    for (const char* name : {"steam_ugc_get_item_install_info", "steam_ugc_get_item_update_info",
+                             "steam_ugc_get_item_update_progress"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(testsupport::RaisedMessage([&] { Call(name, {Num(11), Num(999)}); }),
+                  "Data structure with index does not exist.");
+    }
+    EXPECT_EQ(testsupport::RaisedMessage([&] { Call("steam_ugc_get_subscribed_items", {Num(999)}); }),
+              "Data structure with index does not exist.");
+    EXPECT_EQ(AsyncRequests_Head(), nullptr);
+    EXPECT_EQ(SteamPendingCall::WaitingCount(), 0);
 }
 
 }  // namespace
