@@ -322,6 +322,55 @@ TEST_F(Profiler, AnIntervalDumpsOnceItHasPassed)
     EXPECT_NE(Read(file).find("Frame Count:                   3\n"), std::string::npos);
 }
 
+TEST_F(Profiler, AnIntervalOfZeroOrLessWritesOnlyTheFinalDump)
+{
+    for (int32_t interval : {0, -3}) {
+        const std::filesystem::path file = dir_ / ("final" + std::to_string(interval) + ".txt");
+        Profiler_Init(file.string().c_str(), interval);
+        // Frames ten seconds apart: any interval of 1 or more would have dumped.
+        for (int i = 0; i < 4; ++i) {
+            const uint64_t t = 10000000ull * uint64_t(i + 1);
+            Script({t, t + 100, t + 100});
+            Profiler_StartFrame();
+            Profiler_EndFrame();
+            EXPECT_FALSE(std::filesystem::exists(file)) << interval << " frame " << i;
+        }
+        Profiler_FinalDump();
+        EXPECT_NE(Read(file).find("Frame Count:                   4\n"), std::string::npos) << interval;
+        Profiler_Free();
+    }
+}
+
+TEST_F(Profiler, EngineMarkersNestAsRecordsOnlyWhileProfiling)
+{
+    Profiler_Init(nullptr, 0);
+    {
+        ProfileMarkerScope off(kProfileMarkerDrawRoom);  // not requested: nothing
+    }
+    EXPECT_EQ(Profiler_State().records.size(), 1u);
+
+    Profiler_SetRequested(true);
+    Profiler_StartFrame();
+    {
+        ProfileMarkerScope room(kProfileMarkerDrawRoom);
+        ProfileMarkerScope view(kProfileMarkerDrawTheRoom);
+        // A pause between open and close still closes what was opened.
+        Profiler_SetPaused(true);
+    }
+    const ProfilerState& s = Profiler_State();
+    ASSERT_EQ(s.records.size(), 3u);
+    EXPECT_EQ(s.records[1].id, Profiler_RecordId(kProfileKindMarker, 12));
+    EXPECT_EQ(s.records[1].calls, 1u);
+    EXPECT_EQ(s.records[1].firstChild, 2);
+    EXPECT_EQ(s.records[2].id, Profiler_RecordId(kProfileKindMarker, 13));
+    EXPECT_EQ(s.records[2].calls, 1u);
+    EXPECT_TRUE(s.callStack.empty());
+    EXPECT_STREQ(Profiler_MarkerName(kProfileMarkerHandleCollision), "HandleCollision");
+    EXPECT_STREQ(Profiler_MarkerName(kProfileMarkerUpdateActiveLists), "UpdateActiveLists");
+    EXPECT_STREQ(Profiler_MarkerName(kProfileMarkerStartFrame), "Start_Frame");
+    EXPECT_STREQ(Profiler_MarkerName(kProfileMarkerEndFrame), "End_Frame");
+}
+
 TEST_F(Profiler, ADumpFileThatCannotBeOpenedIsReported)
 {
     // A folder stands where the file should be.
