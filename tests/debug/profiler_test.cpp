@@ -371,6 +371,33 @@ TEST_F(Profiler, EngineMarkersNestAsRecordsOnlyWhileProfiling)
     EXPECT_STREQ(Profiler_MarkerName(kProfileMarkerEndFrame), "End_Frame");
 }
 
+TEST_F(Profiler, RecordsWithNoNameDumpAsUnknown)
+{
+    CodeObjectList savedList = g_CodeObjectList;
+    g_CodeObjectList.head = nullptr;
+    g_CodeObjectList.count = 0;
+    const std::filesystem::path file = dir_ / "unknown.txt";
+    Profiler_Init(file.string().c_str(), 0);
+    struct Case {
+        int32_t kind, index;
+    };
+    // A built-in and a code object past their tables, a marker past the
+    // marker table, a kind that names nothing.
+    const Case cases[] = {{kProfileKindBuiltin, 0x0FFFFFF0}, {kProfileKindCode, 12345}, {kProfileKindMarker, 40}, {3, 1}};
+    Profiler_StartFrame();
+    for (const Case& c : cases) {
+        Profiler_Begin(c.kind, c.index);
+        Profiler_End();
+    }
+    Profiler_EndFrame();
+    Profiler_FinalDump();
+    const std::string dump = Read(file);
+    size_t unknown = 0;
+    for (size_t at = dump.find("\n<?> "); at != std::string::npos; at = dump.find("\n<?> ", at + 1)) ++unknown;
+    EXPECT_EQ(unknown, std::size(cases)) << dump;
+    g_CodeObjectList = savedList;
+}
+
 TEST_F(Profiler, ADumpFileThatCannotBeOpenedIsReported)
 {
     // A folder stands where the file should be.
