@@ -5,7 +5,7 @@
 //   - a counted loop over a local variable (push.l / add / pop through the
 //     Locals object),
 //   - empty script calls with 0 and 4 arguments (call, ret, the loop around),
-//   - fib(25) by recursive script calls,
+//   - fib(27) by recursive script calls, with the profiler off and on,
 //   - the same recursion with no arguments, n kept in a global (push.v and
 //     pop.v.v of global.n around each call),
 //   - a nested array write a[0][3] = i in a counted loop (the element
@@ -247,8 +247,8 @@ void Fib(benchmark::State& state)
         ret.v
     )", 1);
     CCode* code = p.Code("push.v argument.arg0\ncall.i fib, 1\nret.v\n", 1);
-    // fib(25): 242,785 calls; 6 instructions in leaves, 14 in the others.
-    const double calls = 242785, leaves = 121393;
+    // fib(27): 635,621 calls; 6 instructions in leaves, 14 in the others.
+    const double calls = 635621, leaves = 317811;
     // profiled: every script call goes through the profiler's call tree.
     const bool profiled = state.range(1) != 0;
     if (profiled) {
@@ -257,8 +257,8 @@ void Fib(benchmark::State& state)
         Profiler_StartFrame();
     }
     for (auto _ : state) {
-        RValue r = Run(code, 25);
-        if (r.real != 75025) state.SkipWithError("wrong result");
+        RValue r = Run(code, 27);
+        if (r.real != 196418) state.SkipWithError("wrong result");
     }
     if (profiled) Profiler_Free();
     Report(state, leaves * 6 + (calls - leaves) * 14 + 3, calls);

@@ -1,5 +1,6 @@
 #include "debug/debug_overlay.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -273,7 +274,7 @@ float Overlay_DrawText(float x, float y, float scaleX, float scaleY, uint32_t co
     for (int32_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\t') {
-            penX = float(int32_t((penX + 63.0f) / 64.0f) * 64);
+            penX = std::floor((penX + 63.0f) / 64.0f) * 64.0f;
             continue;
         }
         Glyph g{};

@@ -68,9 +68,9 @@ void TimingBar_Begin(uint32_t colour, const char* name)
 {
     OverlayTimingState& t = s_timing;
     if (!t.frameOpen) TimingBar_StartFrame();
-    // The open-section stack is as deep as sections nest; deeper ones are
-    // not recorded rather than written past it.
-    if (t.count >= kTimingBarSections || t.depth >= kTimingBarStack) {
+    // Every open section is a recorded one, so the stack never outgrows the
+    // section array.
+    if (t.count >= kTimingBarSections) {
         ++t.dropped;
         return;
     }
@@ -148,8 +148,10 @@ uint32_t Overlay_ApplyClick(uint32_t flags, int32_t* progress, float x, float y,
         if (Overlay_FeedClick(kPanelSequence, progress, x, y, windowWidth, windowHeight)) flags |= kOverlayPanel;
         return flags;
     }
+    // CLOSE takes the toggles away too, so the same click then counts
+    // towards their sequence.
     if (y >= 81.0f && y <= 95.0f && x > windowWidth - 80.0f && x < windowWidth - 16.0f)
-        return flags & ~(kOverlayPanel | kOverlayToggles);
+        flags &= ~(kOverlayPanel | kOverlayToggles);
     if (flags & kOverlayToggles) {
         if (x >= 11.0f && x <= 73.0f && y >= 11.0f && y <= 25.0f) flags ^= kDebugOverlayShown;
         else if (x > 10.0f && x < 74.0f && y > 30.0f && y < 46.0f) flags ^= kOverlayAudioPanel;

@@ -11,7 +11,6 @@
 #include <cstdint>
 
 inline constexpr int32_t kTimingBarSections = 1024;
-inline constexpr int32_t kTimingBarStack = 64;
 // Four 60 Hz frames span the window width.
 inline constexpr float kTimingBarScale = 66666.664f;
 
@@ -25,7 +24,7 @@ struct TimingBarSection {
 struct OverlayTimingState {
     TimingBarSection sections[kTimingBarSections];
     int32_t count = 0;
-    int32_t stack[kTimingBarStack] = {};
+    int32_t stack[kTimingBarSections] = {};  // open sections, innermost last
     int32_t depth = 0;
     // Opens not recorded (past the cap) whose ends are still to come: their
     // ends must not close a recorded section.

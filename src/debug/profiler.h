@@ -22,8 +22,22 @@ inline constexpr int32_t kProfileKindBuiltin = 0;
 inline constexpr int32_t kProfileKindCode = 1;
 inline constexpr int32_t kProfileKindMarker = 6;
 inline constexpr int32_t kProfileMarkerCount = 28;
+// Engine markers (the index of a kind-6 record).
+inline constexpr int32_t kProfileMarkerHandleCollision = 0;
+inline constexpr int32_t kProfileMarkerHandleStep = 4;
+inline constexpr int32_t kProfileMarkerInstanceMovement = 5;
+inline constexpr int32_t kProfileMarkerUpdateActiveLists = 7;
+inline constexpr int32_t kProfileMarkerHandleAlarm = 8;
+inline constexpr int32_t kProfileMarkerHandleOther = 10;
+inline constexpr int32_t kProfileMarkerParticles = 11;
+inline constexpr int32_t kProfileMarkerDrawRoom = 12;
+inline constexpr int32_t kProfileMarkerDrawTheRoom = 13;
+inline constexpr int32_t kProfileMarkerSpriteDraw = 15;
+inline constexpr int32_t kProfileMarkerSpriteDrawSimple = 16;
 inline constexpr int32_t kProfileMarkerRoomSpeedSync = 20;
 inline constexpr int32_t kProfileMarkerDoAStep = 21;
+inline constexpr int32_t kProfileMarkerStartFrame = 25;
+inline constexpr int32_t kProfileMarkerEndFrame = 26;
 
 // Marker names by index ("HandleCollision" .. "None"); null out of range.
 const char* Profiler_MarkerName(int32_t index);
@@ -108,3 +122,23 @@ void Profiler_WriteSamples(IBuffer* reply);
 bool Profiler_DumpFile();
 void Profiler_FinalDump();
 void Profiler_Free();
+
+// Brackets a scope as one engine marker while the profiler is on. The flag
+// is read once, so a pause in between still closes what was opened; an
+// exception leaving the scope closes it too.
+class ProfileMarkerScope {
+public:
+    explicit ProfileMarkerScope(int32_t marker) : on_(ProfilerOn)
+    {
+        if (on_) Profiler_Begin(kProfileKindMarker, marker);
+    }
+    ~ProfileMarkerScope()
+    {
+        if (on_) Profiler_End();
+    }
+    ProfileMarkerScope(const ProfileMarkerScope&) = delete;
+    ProfileMarkerScope& operator=(const ProfileMarkerScope&) = delete;
+
+private:
+    bool on_;
+};

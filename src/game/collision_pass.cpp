@@ -22,7 +22,7 @@ int32_t CollisionPassNumber = 0;
 namespace {
 
 constexpr int32_t kProfileCollision = 6;
-constexpr int32_t kProfileCollisionPass = 6;
+constexpr int32_t kProfileCollisionPass = 0;  // "HandleCollision"
 
 bool Inactive(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) != 0; }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "debug/profiler.h"
 #include "game/event_dispatch.h"
 #include "game/event_types.h"
 #include "game/header_flags.h"
@@ -199,11 +200,13 @@ void HandleViewEvents(CRoom* room)
 
 void HandleStepEvents(int32_t subtype)
 {
+    ProfileMarkerScope marker(kProfileMarkerHandleStep);
     ForEachEventInstance(kEventStep, subtype, [subtype](CInstance* i) { PerformEventSafe(i, i, kEventStep, subtype); });
 }
 
 void HandleAlarmEvents()
 {
+    ProfileMarkerScope marker(kProfileMarkerHandleAlarm);
     for (int32_t alarm = 0; alarm < kAlarmCount; ++alarm) {
         ForEachEventInstance(kEventAlarm, alarm, [alarm](CInstance* i) {
             int32_t& timer = i->i_timer[alarm];
@@ -232,6 +235,7 @@ void HandleTimelines()
 
 void HandleOtherEvents()
 {
+    ProfileMarkerScope marker(kProfileMarkerHandleOther);
     CRoom* room = g_RunState.currentRoom;
     if (!room) return;
     const float w = static_cast<float>(room->width), h = static_cast<float>(room->height);

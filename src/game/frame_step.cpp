@@ -6,6 +6,7 @@
 #include "core/gc_collect.h"
 #include "core/timing.h"
 #include "debug/overlay_timing.h"
+#include "debug/profiler.h"
 #include "game/async_queue.h"
 #include "game/collision_pass.h"
 #include "game/event_dispatch.h"
@@ -90,6 +91,7 @@ void PrepareInstances(CRoom* room, bool* anyTimeline, bool* anyPath)
 
 void MoveInstances(CRoom* room, bool anyPath)
 {
+    ProfileMarkerScope marker(kProfileMarkerInstanceMovement);
     if (room->physicsWorld) {
         const int32_t rate = GameVersion2Flag ? static_cast<int32_t>(GameFrameTimer.GetFps()) : room->speed;
         StepPhysicsWorld(room, rate, anyPath);
@@ -199,6 +201,7 @@ void MainLoop_Step()
 
 void ProcessPendingChanges()
 {
+    ProfileMarkerScope marker(kProfileMarkerUpdateActiveLists);
     CRoom* room = g_RunState.currentRoom;
     if (ActivationQueue.count > 0) {
         if (room) room->ApplyActivationChanges();

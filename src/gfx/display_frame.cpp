@@ -4,6 +4,7 @@
 
 #include "debug/debug_overlay.h"
 #include "debug/overlay_timing.h"
+#include "debug/profiler.h"
 #include "game/main_loop.h"
 #include "gfx/display.h"
 #include "gfx/draw_vertices.h"
@@ -102,6 +103,7 @@ void DrawToBackBuffer(GPUTexture* surface)
 bool Graphics_StartFrame()
 {
     if (Graphics::Device() == nullptr) return false;
+    ProfileMarkerScope marker(kProfileMarkerStartFrame);
     Graphics::BeginScene();
     return true;
 }
@@ -109,6 +111,7 @@ bool Graphics_StartFrame()
 bool Graphics_EndFrame(bool present)
 {
     if (Graphics::Device() == nullptr) return false;
+    ProfileMarkerScope marker(kProfileMarkerEndFrame);
     Graphics::EndScene();
     const FrameClock& clock = MainLoop_Clock();
     if (present) {

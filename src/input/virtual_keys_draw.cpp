@@ -1,15 +1,12 @@
 // The visible virtual keys as opaque white rectangles over the finished
 // frame, in window pixels: GUI coordinates scaled into the application
-// surface's letterbox. The render state is saved and put back around the
-// draw, so the game's own states are untouched.
-#include <iterator>
-
+// surface's letterbox. They draw in the debug overlay's screen space, whose
+// save and restore leave the game's own states untouched.
+#include "debug/debug_overlay.h"
 #include "gfx/display.h"
 #include "gfx/draw_vertices.h"
 #include "gfx/gpu_device.h"
-#include "gfx/gpu_state.h"
 #include "gfx/mouse_mapping.h"
-#include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
 #include "input/virtual_keys.h"
 #include "room/room_draw.h"
@@ -18,43 +15,14 @@ namespace {
 
 constexpr float kKeyDepth = 0.5f;
 constexpr uint32_t kKeyColour = 0xFFFFFFFFu;
-// The render states the screen-space draw turns off, and blending it turns on.
-constexpr int kOffStates[] = {kRS_CullMode, kRS_ZTestEnable, kRS_Lighting, kRS_FogEnable};
 
-// Saves what the screen-space draw changes and sets it up: the state block
-// pushed, the matrices kept, a y-down orthographic view of the window.
+// The debug overlay's screen space for the length of the draw.
 class ScreenSpaceState {
 public:
-    ScreenSpaceState(float width, float height)
-    {
-        GPUState_Push();
-        for (size_t i = 0; i < std::size(kOffStates); ++i) saved_[i] = GPUState_GetRenderState(kOffStates[i]);
-        Graphics::GetMatrix(kMatrixView, view_);
-        Graphics::GetMatrix(kMatrixProjection, projection_);
-        Graphics::GetMatrix(kMatrixWorld, world_);
-        Matrix projection, view, world;
-        Matrix::BuildOrtho(projection, width, -Graphics::RenderTargetFlip() * height, 1.0f, 32000.0f);
-        Matrix_Identity(view);
-        view.SetTranslation(-width / 2.0f, -height / 2.0f, 16000.0f);
-        Matrix_Identity(world);
-        Graphics::SetMatrices(&world, &view, &projection);
-        for (int state : kOffStates) GPUState_SetRenderState(state, 0);
-        GPUState_SetRenderState(kRS_BlendEnable, 1);
-    }
-    ~ScreenSpaceState()
-    {
-        Graphics::Flush();
-        for (size_t i = 0; i < std::size(kOffStates); ++i) GPUState_SetRenderState(kOffStates[i], saved_[i]);
-        GPUState_SetRenderState(kRS_BlendEnable, 1);
-        Graphics::SetMatrices(&world_, &view_, &projection_);
-        GPUState_Pop();
-    }
+    ScreenSpaceState() { Overlay_SaveRenderState(); }
+    ~ScreenSpaceState() { Overlay_RestoreRenderState(); }
     ScreenSpaceState(const ScreenSpaceState&) = delete;
     ScreenSpaceState& operator=(const ScreenSpaceState&) = delete;
-
-private:
-    uint32_t saved_[std::size(kOffStates)] = {};
-    Matrix view_{}, projection_{}, world_{};
 };
 
 }  // namespace
@@ -70,7 +38,7 @@ void VirtualKey_DrawAll()
     const float gw = g_RoomDraw.gui.width >= 0 ? static_cast<float>(g_RoomDraw.gui.width) : ww;
     const float gh = g_RoomDraw.gui.height >= 0 ? static_cast<float>(g_RoomDraw.gui.height) : wh;
     if (gw <= 0.0f || gh <= 0.0f) return;
-    ScreenSpaceState state(ww, wh);
+    ScreenSpaceState state;
     const LetterboxRect box = Window_GetLetterbox();
     const float ox = static_cast<float>(box.left), oy = static_cast<float>(box.top);
     auto* v = static_cast<Vertex24*>(Graphics::AllocVerts(kPrimTriangleList, nullptr, kFormatTextured, visible * 6));

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/random.h"
+#include "debug/profiler.h"
 #include "physics/particle_creation.h"
 #include "physics/particle_emitters.h"
 #include "physics/particle_systems.h"
@@ -200,6 +201,7 @@ void ParticleSystem_Update(int32_t system)
 
 void Particles_UpdateAll()
 {
+    ProfileMarkerScope marker(kProfileMarkerParticles);
     for (int32_t k = 0; k < ParticleSystems_Length(); ++k) {
         const CParticleSystem* s = ParticleSystem_Get(k);
         if (s != nullptr && s->automaticUpdate) ParticleSystem_Update(k);

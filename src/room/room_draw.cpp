@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/header_flags.h"
+#include "debug/profiler.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/instance_bbox.h"
@@ -254,6 +255,7 @@ void RoomDraw_Reset()
 void Room_Draw(CRoom* room)
 {
     if (!room) return;
+    ProfileMarkerScope marker(kProfileMarkerDrawRoom);
     PrepareApplicationSurface();
     const bool useSurface = ViewPorts.appSurfaceThisFrame;
     FullWindowView();

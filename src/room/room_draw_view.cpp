@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "core/global_object.h"
+#include "debug/profiler.h"
 #include "game/event_dispatch.h"
 #include "game/game_loop_state.h"
 #include "game/instance.h"
@@ -373,6 +374,7 @@ void Room_DrawView(const DrawRect& rect)
 {
     CRoom* room = g_RunState.currentRoom;
     if (!room) return;
+    ProfileMarkerScope marker(kProfileMarkerDrawTheRoom);
     SetBounds(rect);
     const uint32_t flags = (room->clearDisplay ? 2u : 0u) | (room->showColour ? 1u : 0u);
     if (flags != 0) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/console.h"
+#include "debug/profiler.h"
 #include "game/instance.h"
 #include "gfx/texture_draw.h"
 #include "gfx/texture_table.h"
@@ -93,6 +94,7 @@ void PrintNumbered(const CSprite& sprite, int number)
 void Sprite_DrawExt(CSprite& sprite, double frame, float x, float y, float xscale, float yscale, float angle,
                     uint32_t colour, float alpha)
 {
+    ProfileMarkerScope marker(kProfileMarkerSpriteDraw);
     if (HasNothingToDraw(sprite, frame)) return;
     const int32_t f = Sprite_FrameFromReal(frame, sprite.frameCount);
     if (!Sprite_InView(sprite, x, y, Sprite_CullMargin(sprite, xscale, yscale))) return;
@@ -112,6 +114,7 @@ void Sprite_DrawExt(CSprite& sprite, double frame, float x, float y, float xscal
 
 void Sprite_Draw(CSprite& sprite, int32_t frame, float x, float y)
 {
+    ProfileMarkerScope marker(kProfileMarkerSpriteDrawSimple);
     if (HasNothingToDraw(sprite, frame)) return;
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
     if (!Sprite_InView(sprite, x, y, static_cast<float>(sprite.cullRadius))) return;
@@ -130,6 +133,7 @@ void Sprite_Draw(CSprite& sprite, int32_t frame, float x, float y)
 
 void Sprite_DrawInstance(CSprite& sprite, CInstance* instance)
 {
+    ProfileMarkerScope marker(kProfileMarkerSpriteDraw);
     if (sprite.kind == SPRITE_KIND_SKELETON) {
         Skeleton_DrawInstance(sprite, instance, instance ? instance->i_imagescalex : 1,
                               instance ? instance->i_imagescaley : 1, instance ? instance->i_imageangle : 0,
@@ -159,6 +163,7 @@ void Sprite_DrawInstance(CSprite& sprite, CInstance* instance)
 
 void Sprite_DrawInstanceSimple(CSprite& sprite, CInstance* instance)
 {
+    ProfileMarkerScope marker(kProfileMarkerSpriteDrawSimple);
     if (!instance) return;
     if (sprite.kind == SPRITE_KIND_SKELETON) {
         Skeleton_DrawInstance(sprite, instance, 1, 1, 0, kWhite, 1);

@@ -77,6 +77,31 @@ TEST_F(OverlayTiming, SectionsAfterThe1024thAreNotRecorded)
     EXPECT_EQ(Overlay_Timing().depth, 1);  // "Total" stays open
 }
 
+TEST_F(OverlayTiming, DeeplyNestedSectionsAreAllRecordedAndTheCapKeepsEndsPaired)
+{
+    TimingBar_StartFrame();
+    for (int i = 0; i < 200; ++i) TimingBar_Begin(kBarText, "Text");
+    EXPECT_EQ(Overlay_Timing().count, 201);
+    EXPECT_EQ(Overlay_Timing().depth, 201);
+    for (int i = 0; i < 200; ++i) TimingBar_End();
+    EXPECT_EQ(Overlay_Timing().depth, 1);
+
+    // Past the cap: an unrecorded open's end leaves the open recorded one alone.
+    for (int i = 0; i < 822; ++i) {
+        TimingBar_Begin(kBarText, "Text");
+        TimingBar_End();
+    }
+    TimingBar_Begin(kBarDraw, "Draw");  // section 1,023, the last recorded
+    g_now = 5000;
+    TimingBar_Begin(kBarText, "Text");  // dropped
+    TimingBar_End();
+    EXPECT_EQ(Overlay_Timing().count, kTimingBarSections);
+    EXPECT_EQ(Overlay_Timing().sections[kTimingBarSections - 1].end, 1000u);
+    g_now = 6000;
+    TimingBar_End();
+    EXPECT_EQ(Overlay_Timing().sections[kTimingBarSections - 1].end, 6000u);
+}
+
 TEST_F(OverlayTiming, OnlyTheTopOpenSectionIsClosedAtTheEndOfAFrame)
 {
     TimingBar_StartFrame();
@@ -161,9 +186,15 @@ TEST(OverlayClicks, ClosingHidesPanelAndTogglesAndTheTogglesNeedTheirSequenceAga
     flags = Overlay_ApplyClick(flags, &progress, 20.0f, 40.0f, 1000.0f, 500.0f);
     EXPECT_EQ(flags, kOverlayPanel | kOverlayToggles | kOverlayAudioPanel);
 
-    // CLOSE.
+    // CLOSE, with the toggles' sequence part-way: the click that takes the
+    // toggles away counts towards their sequence, which it breaks.
+    flags &= ~kOverlayToggles;
+    flags = Overlay_ApplyClick(flags, &progress, 50.0f, 25.0f, 1000.0f, 500.0f);  // first toggle step
+    EXPECT_EQ(progress, 1);
+    flags |= kOverlayToggles;
     flags = Overlay_ApplyClick(flags, &progress, 950.0f, 90.0f, 1000.0f, 500.0f);
     EXPECT_EQ(flags, kOverlayAudioPanel);
+    EXPECT_EQ(progress, 0);
     flags = Unlock(Overlay_PanelSequence(), flags, &progress);
     EXPECT_EQ(flags, kOverlayAudioPanel | kOverlayPanel);  // no toggles yet
     flags = Overlay_ApplyClick(flags, &progress, 20.0f, 15.0f, 1000.0f, 500.0f);
@@ -321,7 +352,13 @@ TEST_F(OverlayDraw, TabsMoveToTheNextMultipleOf64AndHighCodesAdvanceWithoutDrawi
     const float space = Overlay_DrawText(0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, " ", 1);
     ASSERT_GT(space, 0.0f);
     EXPECT_FLOAT_EQ(Overlay_DrawText(10.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, "A\tB", 3), 64.0f - 10.0f + space);
-    EXPECT_FLOAT_EQ(Overlay_DrawText(64.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, "\t", 1), 0.0f);  // already on one
+    struct TabCase {
+        float x, advance;
+    };
+    // Already on a multiple stays; left of the window rounds down too.
+    for (const TabCase& c : {TabCase{64.0f, 0.0f}, TabCase{0.0f, 0.0f}, TabCase{1.0f, 63.0f},
+                             TabCase{-1.0f, 1.0f}, TabCase{-100.0f, 36.0f}})
+        EXPECT_FLOAT_EQ(Overlay_DrawText(c.x, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, "\t", 1), c.advance) << c.x;
     const char high[] = {'A', char(200), 'B', 0};
     EXPECT_FLOAT_EQ(Overlay_DrawText(0.0f, 50.0f, 1.0f, 1.0f, 0xFFFFFFFFu, high, 3), 3.0f * space);
     EXPECT_EQ(Overlay_TextWidth(high, 3), int32_t(3.0f * space));

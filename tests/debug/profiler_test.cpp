@@ -322,6 +322,82 @@ TEST_F(Profiler, AnIntervalDumpsOnceItHasPassed)
     EXPECT_NE(Read(file).find("Frame Count:                   3\n"), std::string::npos);
 }
 
+TEST_F(Profiler, AnIntervalOfZeroOrLessWritesOnlyTheFinalDump)
+{
+    for (int32_t interval : {0, -3}) {
+        const std::filesystem::path file = dir_ / ("final" + std::to_string(interval) + ".txt");
+        Profiler_Init(file.string().c_str(), interval);
+        // Frames ten seconds apart: any interval of 1 or more would have dumped.
+        for (int i = 0; i < 4; ++i) {
+            const uint64_t t = 10000000ull * uint64_t(i + 1);
+            Script({t, t + 100, t + 100});
+            Profiler_StartFrame();
+            Profiler_EndFrame();
+            EXPECT_FALSE(std::filesystem::exists(file)) << interval << " frame " << i;
+        }
+        Profiler_FinalDump();
+        EXPECT_NE(Read(file).find("Frame Count:                   4\n"), std::string::npos) << interval;
+        Profiler_Free();
+    }
+}
+
+TEST_F(Profiler, EngineMarkersNestAsRecordsOnlyWhileProfiling)
+{
+    Profiler_Init(nullptr, 0);
+    {
+        ProfileMarkerScope off(kProfileMarkerDrawRoom);  // not requested: nothing
+    }
+    EXPECT_EQ(Profiler_State().records.size(), 1u);
+
+    Profiler_SetRequested(true);
+    Profiler_StartFrame();
+    {
+        ProfileMarkerScope room(kProfileMarkerDrawRoom);
+        ProfileMarkerScope view(kProfileMarkerDrawTheRoom);
+        // A pause between open and close still closes what was opened.
+        Profiler_SetPaused(true);
+    }
+    const ProfilerState& s = Profiler_State();
+    ASSERT_EQ(s.records.size(), 3u);
+    EXPECT_EQ(s.records[1].id, Profiler_RecordId(kProfileKindMarker, 12));
+    EXPECT_EQ(s.records[1].calls, 1u);
+    EXPECT_EQ(s.records[1].firstChild, 2);
+    EXPECT_EQ(s.records[2].id, Profiler_RecordId(kProfileKindMarker, 13));
+    EXPECT_EQ(s.records[2].calls, 1u);
+    EXPECT_TRUE(s.callStack.empty());
+    EXPECT_STREQ(Profiler_MarkerName(kProfileMarkerHandleCollision), "HandleCollision");
+    EXPECT_STREQ(Profiler_MarkerName(kProfileMarkerUpdateActiveLists), "UpdateActiveLists");
+    EXPECT_STREQ(Profiler_MarkerName(kProfileMarkerStartFrame), "Start_Frame");
+    EXPECT_STREQ(Profiler_MarkerName(kProfileMarkerEndFrame), "End_Frame");
+}
+
+TEST_F(Profiler, RecordsWithNoNameDumpAsUnknown)
+{
+    CodeObjectList savedList = g_CodeObjectList;
+    g_CodeObjectList.head = nullptr;
+    g_CodeObjectList.count = 0;
+    const std::filesystem::path file = dir_ / "unknown.txt";
+    Profiler_Init(file.string().c_str(), 0);
+    struct Case {
+        int32_t kind, index;
+    };
+    // A built-in and a code object past their tables, a marker past the
+    // marker table, a kind that names nothing.
+    const Case cases[] = {{kProfileKindBuiltin, 0x0FFFFFF0}, {kProfileKindCode, 12345}, {kProfileKindMarker, 40}, {3, 1}};
+    Profiler_StartFrame();
+    for (const Case& c : cases) {
+        Profiler_Begin(c.kind, c.index);
+        Profiler_End();
+    }
+    Profiler_EndFrame();
+    Profiler_FinalDump();
+    const std::string dump = Read(file);
+    size_t unknown = 0;
+    for (size_t at = dump.find("\n<?> "); at != std::string::npos; at = dump.find("\n<?> ", at + 1)) ++unknown;
+    EXPECT_EQ(unknown, std::size(cases)) << dump;
+    g_CodeObjectList = savedList;
+}
+
 TEST_F(Profiler, ADumpFileThatCannotBeOpenedIsReported)
 {
     // A folder stands where the file should be.

@@ -284,8 +284,8 @@ protected:
     {
         VirtualKeyTest::SetUp();
         device_ = &testsupport::UseRecordingDevice();
-        g_Display.clientWidth = 200;
-        g_Display.clientHeight = 100;
+        g_Display.clientWidth = g_Display.backBufferWidth = 200;
+        g_Display.clientHeight = g_Display.backBufferHeight = 100;
     }
     void TearDown() override
     {
