@@ -18,6 +18,7 @@
 #include "debug/debug_state_view.h"
 #include "core/global_object.h"
 #include "game/run_state.h"
+#include "objmodel/objmodel_test_support.h"
 #include "vm/array_access.h"
 #include "vm/array_ops.h"
 #include "vm/variable_names.h"
@@ -89,6 +90,46 @@ TEST_F(DebugStructView, MembersOfTheChainByNameWithoutMethodObjects)
     Debug_WriteObject(&quiet, o, false);
     EXPECT_EQ(quiet.position, 4);
     EXPECT_EQ(quiet.data[0], 0);
+}
+
+void GetterAnswering7(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    result = RValue{{7.0}, 0, VALUE_REAL};
+}
+
+void GetterThatRaises(RValue&, CInstance*, CInstance*, int32_t, RValue*) { RaiseRuntimeError("getter failed"); }
+
+// An accessor member is read through its getter; a getter that raises shows
+// as undefined, and the record goes on with the next member.
+TEST_F(DebugStructView, AccessorsAreReadThroughTheirGettersAndARaisingGetterIsUndefined)
+{
+    ObjectModelServices savedServices = g_ObjectModelServices;
+    ObjectModel_InstallServices();
+    ScriptException_Reset();
+    QvObjectBase* o = NewStruct();
+    const RValue seven = omtest::Obj(omtest::NewAccessor(omtest::NewNative(GetterAnswering7), nullptr), 3);
+    const RValue raises = omtest::Obj(omtest::NewAccessor(omtest::NewNative(GetterThatRaises), nullptr), 3);
+    o->AddValueMember("seven", &seven);
+    o->AddValueMember("raises", &raises);
+    o->AddRealMember("after", 1.5);
+
+    const uint64_t handle = DebugHandle_ForObject(o);
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U32(&want, 1);
+    DebugWrite_U64(&want, handle);
+    DebugWrite_U32(&want, 1);
+    DebugWrite_U32(&want, 3);
+    Debug_WriteString(&want, "seven");
+    DebugWrite_U32(&want, VALUE_REAL);
+    DebugWrite_F64(&want, 7.0);
+    Debug_WriteString(&want, "raises");
+    DebugWrite_U32(&want, VALUE_UNDEFINED);
+    Debug_WriteString(&want, "after");
+    DebugWrite_U32(&want, VALUE_REAL);
+    DebugWrite_F64(&want, 1.5);
+    EXPECT_EQ(AskStructs({handle}), Bytes(want.data, want.data + want.position));
+    ScriptException_Reset();
+    g_ObjectModelServices = savedServices;
 }
 
 TEST_F(DebugStructView, AHandleOfACollectedStructIsAnsweredWithZero)
