@@ -57,7 +57,8 @@ void WritePixels(IBuffer* reply, int32_t id, bool isTexture)
 void Debug_SendPixels(IBuffer* request, IBuffer* reply)
 {
     // A negative count (or a cut-off request) asks for nothing.
-    const int32_t n = std::clamp(DebugRead_S32(request), 0, DebugRead_Left(request) / 8);
+    const int32_t claimed = DebugRead_S32(request);
+    const int32_t n = std::clamp(claimed, 0, DebugRead_Left(request) / 8);
     DebugWrite_U32(reply, static_cast<uint32_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         const int32_t id = DebugRead_S32(request);

@@ -21,6 +21,7 @@
 #include "debug/debug_instance_view.h"
 #include "debug/debug_packets.h"
 #include "debug/debug_pages.h"
+#include "debug/debugger_link.h"
 #include "game/instance.h"
 #include "game/main_loop.h"
 #include "gfx/render_targets.h"
@@ -208,6 +209,61 @@ struct FakeStack {
         older.callDepth = 0;
     }
 };
+
+// With running code and every flag clear the state still holds where the
+// code stands, self and other (references, or object values in an
+// object-model game), the console text, the pool sizes and the last error.
+TEST_F(DebugPausedView, AllFlagsClearWithRunningCodeHoldsThePositionSelfOtherConsoleAndError)
+{
+    for (const bool objectModel : {false, true}) {
+        SCOPED_TRACE(objectModel ? "object-model game" : "older game");
+        InfoFlag15 = objectModel;
+        auto* self = new CInstance(0.0f, 0.0f, 100400, -1, false);
+        QvObjectBase* other = NewStruct();
+        QvObjectBase* locals = NewStruct();
+        *locals->GetOrAddSlot(3) = RValue{{1.0}, 0, VALUE_REAL};  // not asked: not sent
+        auto* stack = new FakeStack;
+        stack->Build(1, self, nullptr);
+        stack->current.other = reinterpret_cast<CInstance*>(other);
+        stack->current.locals = locals;
+        VMCurrentContext = &stack->current;
+        Debug_CaptureOutput("printed\n");
+        LastErrorText = NewStringRecordFromText("failed");
+
+        Buffer_Standard want(0, BUFFER_GROW, 1);
+        DebugWrite_U64(&want, DebugHandle_ForCode(5));
+        U32(&want, 12);
+        if (objectModel) {
+            for (QvObjectBase* o : {static_cast<QvObjectBase*>(self), other}) {
+                RValue v{};
+                v.obj = o;
+                v.kind = VALUE_OBJECT;
+                Debug_WriteValue(&v, &want);
+            }
+        } else {
+            U32(&want, 100400);
+            U32(&want, 0xFFFFFFFFu);
+            DebugWrite_U32(&want, VALUE_OBJECT);
+            DebugWrite_U64(&want, DebugHandle_ForObject(other));
+            DebugWrite_U32(&want, OBJECT_KIND_STRUCT);
+        }
+        U32(&want, 0);            // Locals not asked
+        U32(&want, 0);            // no instance record
+        U32(&want, 0xFFFFFFFFu);  // no call stack
+        U32(&want, 0);            // globals
+        Debug_WriteString(&want, "printed\n");
+        Debug_WriteDSCounts(&want);
+        U32(&want, 0);  // instances
+        U32(&want, 0);  // render state
+        U32(&want, 0);  // textures
+        U32(&want, 0);  // surfaces
+        Debug_WriteString(&want, "failed");
+        EXPECT_EQ(PausedBody(0), Of(want));
+        EXPECT_EQ(LastErrorText, nullptr);
+        VMCurrentContext = nullptr;
+        delete stack;
+    }
+}
 
 TEST_F(DebugPausedView, TheCodePositionSelfOtherLocalsRecordAndCallStack)
 {
@@ -428,6 +484,8 @@ TEST_F(DebugPausedView, ListCountsAreCutToTheRequest)
     Buffer_Standard pixels(0, BUFFER_GROW, 1);
     U32(&pixels, 0);
     EXPECT_EQ(Ask(18, {5000, 1}), Reply(18, pixels));  // holds no whole entry
+    EXPECT_EQ(Ask(18, {0xFFFFFFFEu, 1, 1}), Reply(18, pixels));  // a negative count asks for nothing
+    EXPECT_EQ(Ask(18, {}), Reply(18, pixels));                   // nor does a missing one
 }
 
 class DebugPixels : public DebugPausedView {
