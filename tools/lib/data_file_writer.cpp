@@ -254,12 +254,14 @@ bool DataFileWriter::BuildCode(ChunkBuilder& c, std::vector<size_t>* starts, std
         for (size_t i = 0; i < code_.size(); ++i)
             if (code_[i].block >= 0) (*starts)[i] = (*starts)[size_t(code_[i].block)];
     }
-    for (size_t i = 0; i < code_.size(); ++i) {
-        const Code& code = code_[i];
+    for (const Code& code : code_) {
         if (!f15 && code.block >= 0) {
             if (error) *error = code.spec.name + ": an entry into another code needs format 15";
             return false;
         }
+    }
+    for (size_t i = 0; i < code_.size(); ++i) {
+        const Code& code = code_[i];
         const Code& bytes = code.block >= 0 ? code_[size_t(code.block)] : code;
         const size_t entry = c.Size();
         c.PatchLocalOffset(table + 4 * i, entry);
