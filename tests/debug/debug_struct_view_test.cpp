@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/gc_generations.h"
+#include "core/hash_map.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
 #include "core/test_instance.h"
@@ -100,7 +102,8 @@ void GetterAnswering7(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 void GetterThatRaises(RValue&, CInstance*, CInstance*, int32_t, RValue*) { RaiseRuntimeError("getter failed"); }
 
 // An accessor member is read through its getter; a getter that raises shows
-// as undefined, and the record goes on with the next member.
+// as undefined, and the record goes on with the next member; a member whose
+// id has no name is sent under "<unknown variable>".
 TEST_F(DebugStructView, AccessorsAreReadThroughTheirGettersAndARaisingGetterIsUndefined)
 {
     ObjectModelServices savedServices = g_ObjectModelServices;
@@ -112,21 +115,34 @@ TEST_F(DebugStructView, AccessorsAreReadThroughTheirGettersAndARaisingGetterIsUn
     o->AddValueMember("seven", &seven);
     o->AddValueMember("raises", &raises);
     o->AddRealMember("after", 1.5);
+    *o->GetOrAddSlot(kInstanceVariableIdBase + 99999) = RValue{{4.0}, 0, VALUE_REAL};  // a slot without a name
 
+    // What each member reads as, sent in the member map's order.
+    std::map<std::string, Bytes> read;
+    auto value = [](uint32_t kind, double d) {
+        Buffer_Standard b(0, BUFFER_GROW, 1);
+        DebugWrite_U32(&b, kind);
+        if (kind == VALUE_REAL) DebugWrite_F64(&b, d);
+        return Bytes(b.data, b.data + b.position);
+    };
+    read["seven"] = value(VALUE_REAL, 7.0);
+    read["raises"] = value(VALUE_UNDEFINED, 0.0);
+    read["after"] = value(VALUE_REAL, 1.5);
+    read["<unknown variable>"] = value(VALUE_REAL, 4.0);
     const uint64_t handle = DebugHandle_ForObject(o);
     Buffer_Standard want(0, BUFFER_GROW, 1);
     DebugWrite_U32(&want, 1);
     DebugWrite_U64(&want, handle);
     DebugWrite_U32(&want, 1);
-    DebugWrite_U32(&want, 3);
-    Debug_WriteString(&want, "seven");
-    DebugWrite_U32(&want, VALUE_REAL);
-    DebugWrite_F64(&want, 7.0);
-    Debug_WriteString(&want, "raises");
-    DebugWrite_U32(&want, VALUE_UNDEFINED);
-    Debug_WriteString(&want, "after");
-    DebugWrite_U32(&want, VALUE_REAL);
-    DebugWrite_F64(&want, 1.5);
+    DebugWrite_U32(&want, 4);
+    int32_t cursor = -1, id = 0;
+    RValue* member = nullptr;
+    while (o->members->Iterate(&cursor, &id, &member)) {
+        const std::string name = VariableNameFromId(nullptr, 0, id);
+        ASSERT_EQ(read.count(name), 1u) << name;
+        Debug_WriteString(&want, name.c_str());
+        want.WriteBufferBytes(read[name].data(), 1, static_cast<int32_t>(read[name].size()));
+    }
     EXPECT_EQ(AskStructs({handle}), Bytes(want.data, want.data + want.position));
     ScriptException_Reset();
     g_ObjectModelServices = savedServices;
