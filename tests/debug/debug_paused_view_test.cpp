@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -24,6 +25,10 @@
 #include "debug/debugger_link.h"
 #include "game/instance.h"
 #include "game/main_loop.h"
+#include "physics/physics_object.h"
+#include "physics/physics_world.h"
+#include "game/run_state.h"
+#include "room/room.h"
 #include "gfx/render_targets.h"
 #include "gfx/surface.h"
 #include "gfx/texture_table.h"
@@ -58,6 +63,7 @@ protected:
     {
         DebuggerHold = 0;
         VMCurrentContext = nullptr;
+        SetCurrentRoom(nullptr);
         InfoFlag15 = false;
         GameVersion2Flag = false;
         if (LastErrorText != nullptr) ReleaseStringRecord(LastErrorText);
@@ -467,6 +473,85 @@ TEST_F(DebugPausedView, AnInstanceRecordHoldsItsFieldsInOrder)
     std::memcpy(&layer, withLayer.data + 4 * 79, 4);
     EXPECT_EQ(layer, -1.0f);
     InstanceIdHash_Remove(100400);
+}
+
+// With a physics body, path and timeline state the record carries the
+// body's values in room units and degrees, and the path and timeline fields.
+TEST_F(DebugPausedView, AnInstanceRecordWithABodyPathAndTimeline)
+{
+    CRoom room;
+    room.speed = 60;
+    room.physicsWorld = std::make_unique<CPhysicsWorld>(0.1f, 60);
+    SetCurrentRoom(&room);
+    CPhysicsObject object;
+    PhysicsBody& b = object.body;
+    b.x = 10.0f;
+    b.y = 5.0f;
+    b.linearVelocityX = 6.0f;
+    b.linearVelocityY = -3.0f;
+    b.angularVelocity = 0.5f;
+    b.bullet = true;
+    b.fixedRotation = true;
+    b.awake = false;
+    b.mass = 2.0f;
+    b.inertia = 3.0f;
+    b.localCentreX = 1.0f;
+    b.type = PhysicsBodyType::Dynamic;
+    CInstance& instance = *new CInstance(0.0f, 0.0f, 100410, -1, false);  // freed with the test's objects
+    instance.physicsObject = &object;
+    PathTimelineState* state = instance.PathTimeline();
+    state->pathIndex = 2;
+    state->pathPosition = 0.25f;
+    state->pathPositionPrevious = 0.125f;
+    state->pathEndAction = 1;
+    state->pathScale = 1.5f;
+    state->pathSpeed = 4.0f;
+    state->pathOrientation = 45.0f;
+    state->timelineIndex = 1;
+    state->timelineSpeed = 2.0f;
+    state->timelinePosition = 10.0f;
+    instance.flags |= kInstTimelineRunning | kInstTimelineLoop;
+
+    Buffer_Standard record(0, BUFFER_GROW, 1);
+    Debug_WriteInstance(&record, &instance);
+    ASSERT_EQ(record.position, 4 * 80);  // no own variables, no layer
+    auto word = [&](int k) {
+        uint32_t v = 0;
+        std::memcpy(&v, record.data + 4 * k, 4);
+        return v;
+    };
+    auto real = [&](int k) {
+        float f = 0.0f;
+        std::memcpy(&f, record.data + 4 * k, 4);
+        return f;
+    };
+    struct Field {
+        int word;
+        double value;
+        bool isFloat;
+    } const fields[] = {
+        {34, 2, false},      {35, 0.25, true},    {36, 0.125, true}, {37, 1, false},  // path index .. end action
+        {38, 1.5, true},     {39, 4, true},       {40, 45, true},                     // scale, speed, orientation
+        {56, 1, false},      {57, 1, false},                                          // active, fixed rotation
+        {58, 0.5 * 180 / 3.1415927, true},                                            // angular velocity, degrees
+        {59, 60, true},      {60, -30, true},     {61, 1, true},     {62, -0.5, true},  // velocity, speed
+        {63, 100, true},     {64, 50, true},      {65, 0, true},                      // position, rotation
+        {66, 1, false},                                                               // bullet
+        {67, 110, true},     {68, 50, true},                                          // centre of mass
+        {69, 1, false},      {70, 0, false},                                          // dynamic, kinematic
+        {71, 5, true},       {72, 2, true},       {73, 1, false},                     // inertia, mass, sleeping
+        {74, 1, false},      {75, 1, false},      {76, 2, true},     {77, 10, true},  // timeline
+        {78, 1, false},
+    };
+    for (const Field& f : fields) {
+        if (f.isFloat)
+            EXPECT_NEAR(real(f.word), f.value, 1e-3) << "word " << f.word;
+        else
+            EXPECT_EQ(word(f.word), static_cast<uint32_t>(f.value)) << "word " << f.word;
+    }
+    EXPECT_EQ(word(79), 0u);  // own variables
+    instance.physicsObject = nullptr;
+    SetCurrentRoom(nullptr);
 }
 
 TEST_F(DebugPausedView, ListCountsAreCutToTheRequest)
