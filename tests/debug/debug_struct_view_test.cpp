@@ -222,11 +222,29 @@ TEST_F(DebugStructView, TheRunningStateSendsSetGlobalsPoolSizesAndNoRoom)
     nullObject.kind = VALUE_OBJECT;
     *globals->GetOrAddSlot(100006) = nullObject;
     globals->GetOrAddSlot(100007);  // unset
+    // Functions and methods, and container proxies, are not globals to show;
+    // a struct is.
+    auto object = [](QvObjectBase* o) {
+        RValue v{};
+        v.obj = o;
+        v.kind = VALUE_OBJECT;
+        return v;
+    };
+    *globals->GetOrAddSlot(100008) = object(QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_SCRIPTREF, false));
+    *globals->GetOrAddSlot(100009) = object(QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_CONTAINER, false));
+    const RValue shown = object(NewStruct());
+    *globals->GetOrAddSlot(100010) = shown;
 
     Buffer_Standard want(0, BUFFER_GROW, 1);
-    for (uint32_t w : {kDebugMagic, 0u, 11u, 0u, 1u, 3u}) DebugWrite_U32(&want, w);
+    for (uint32_t w : {kDebugMagic, 0u, 11u, 0u, 2u}) DebugWrite_U32(&want, w);
     RValue four{{4.0}, 0, VALUE_REAL};
-    Debug_WriteValue(&four, &want);
+    int32_t cursor = -1, id = 0;
+    RValue* member = nullptr;
+    while (globals->members->Iterate(&cursor, &id, &member)) {
+        if (id != 100003 && id != 100010) continue;
+        DebugWrite_U32(&want, static_cast<uint32_t>(id - 100000));
+        Debug_WriteValue(id == 100003 ? &four : &shown, &want);
+    }
     Debug_WriteDSCounts(&want);
     DebugWrite_U32(&want, 0);  // no room: no instances
     const int32_t size = want.position;
