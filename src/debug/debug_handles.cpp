@@ -12,7 +12,6 @@ namespace {
 
 struct HandleEntry {
     const void* address;
-    bool object;
 };
 
 std::vector<HandleEntry> s_entries;
@@ -40,15 +39,12 @@ int32_t BlockOwner(const CCode* code)
     return found != s_blockOwner.end() ? found->second : code->index;
 }
 
-uint64_t Issue(const void* address, bool object)
+uint64_t Issue(const void* address)
 {
     if (address == nullptr) return 0;
     auto found = s_byAddress.find(address);
-    if (found != s_byAddress.end()) {
-        s_entries[(found->second & ~kDebugObjectHandleBit) - 1].object = object;
-        return found->second;
-    }
-    s_entries.push_back(HandleEntry{address, object});
+    if (found != s_byAddress.end()) return found->second;
+    s_entries.push_back(HandleEntry{address});
     const uint64_t handle = kDebugObjectHandleBit | static_cast<uint64_t>(s_entries.size());
     s_byAddress.emplace(address, handle);
     return handle;
@@ -77,8 +73,7 @@ bool DebugHandle_Code(uint64_t handle, int32_t* codeIndex, uint32_t* offset)
     return true;
 }
 
-uint64_t DebugHandle_ForObject(QvObjectBase* object) { return Issue(object, true); }
-uint64_t DebugHandle_ForPointer(const void* pointer) { return Issue(pointer, false); }
+uint64_t DebugHandle_ForObject(QvObjectBase* object) { return Issue(object); }
 
 QvObjectBase* DebugHandle_Object(uint64_t handle)
 {
@@ -86,7 +81,7 @@ QvObjectBase* DebugHandle_Object(uint64_t handle)
     const uint64_t entry = handle & ~kDebugObjectHandleBit;
     if (entry == 0 || entry > s_entries.size()) return nullptr;
     const HandleEntry& e = s_entries[entry - 1];
-    if (!e.object || !ObjectTable_Holds(e.address)) return nullptr;
+    if (!ObjectTable_Holds(e.address)) return nullptr;
     return static_cast<QvObjectBase*>(const_cast<void*>(e.address));
 }
 

@@ -8,7 +8,8 @@
 // - Structs, arrays and other objects get a number from the link's own table
 //   (high bit set, entry + 1 below it); it resolves only while the object is
 //   still registered in the object table at the address it had.
-// - Plain pointers get a number of the same table that never resolves.
+// Pointer values are sent as they are: nothing the debugger sends is read
+// as one.
 // The table is emptied when the debugger disconnects. Main thread (or the
 // debugger thread while the main thread waits in a modal dialog).
 #pragma once
@@ -31,7 +32,6 @@ bool DebugHandle_Code(uint64_t handle, int32_t* codeIndex, uint32_t* offset);
 
 // 0 for null.
 uint64_t DebugHandle_ForObject(QvObjectBase* object);
-uint64_t DebugHandle_ForPointer(const void* pointer);
 // The live object the handle names, or null.
 QvObjectBase* DebugHandle_Object(uint64_t handle);
 void DebugHandle_Clear();

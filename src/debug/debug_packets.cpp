@@ -275,7 +275,8 @@ void Debug_WriteValue(const RValue* value, IBuffer* reply)
         DebugWrite_U64(reply, DebugHandle_ForObject(reinterpret_cast<QvObjectBase*>(value->arr)));
         break;
     case VALUE_PTR:
-        DebugWrite_U64(reply, DebugHandle_ForPointer(value->ptr));
+        // Shown, never taken back: no request reads a pointer.
+        DebugWrite_U64(reply, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(value->ptr)));
         break;
     case VALUE_OBJECT:
         DebugWrite_U64(reply, DebugHandle_ForObject(value->obj));

@@ -56,8 +56,9 @@ void WritePixels(IBuffer* reply, int32_t id, bool isTexture)
 
 void Debug_SendPixels(IBuffer* request, IBuffer* reply)
 {
-    int32_t n = DebugRead_S32(request);
-    if (n > 0 && n > DebugRead_Left(request) / 8) n = DebugRead_Left(request) / 8;
+    // A negative count (or a cut-off request) asks for nothing.
+    const int32_t claimed = DebugRead_S32(request);
+    const int32_t n = std::clamp(claimed, 0, DebugRead_Left(request) / 8);
     DebugWrite_U32(reply, static_cast<uint32_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         const int32_t id = DebugRead_S32(request);

@@ -11,6 +11,7 @@
 #include "objmodel/function_objects.h"
 #include "objmodel/property_access.h"
 #include "vm/array_access.h"
+#include "vm/runtime_error.h"
 #include "vm/variable_names.h"
 
 namespace {
@@ -46,10 +47,17 @@ void Debug_WriteObject(IBuffer* reply, QvObjectBase* object, bool asked)
                 Debug_WriteValue(member, reply);
             } else {
                 RValue read{{0.0}, 0, VALUE_UNDEFINED};
-                if (IsAccessorValue(*member))
-                    CallAccessorGetter(&read, object, *member);
-                else
-                    ArrayGetElement(&read, member, o, kNoArrayIndex, false, false);
+                // A getter that raises shows as undefined: a game error never
+                // unwinds through the link's service.
+                try {
+                    if (IsAccessorValue(*member))
+                        CallAccessorGetter(&read, object, *member);
+                    else
+                        ArrayGetElement(&read, member, o, kNoArrayIndex, false, false);
+                } catch (const QvZSLException&) {
+                    ReleaseValue(&read);
+                    read = RValue{{0.0}, 0, VALUE_UNDEFINED};
+                }
                 Debug_WriteValue(&read, reply);
                 ReleaseValue(&read);
             }

@@ -203,7 +203,7 @@ void ReportRuntimeError(const char* message)
                            SourceLineText(current.entry, context->source));
         else
             console.Output("at %s\n", context->name ? context->name : "<unknown>");
-        longMessage = console.Text();
+        longMessage = console.GetText();
     }
 
     CInstance* self = context ? context->self : reinterpret_cast<CInstance*>(GlobalObject);

@@ -27,7 +27,7 @@ public:
 
     void OutputV(const char* format, va_list args) override;
 
-    const char* Text() const { return text_; }
+    const char* GetText() const { return text_; }
     // Hands the text over (a tracked block); the console is empty afterwards.
     char* TakeText();
 

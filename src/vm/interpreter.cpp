@@ -668,7 +668,7 @@ static void CatchRuntimeError(Leave&& leave)
             leave();
             throw;
         }
-        CopyValue(&thrown, &e.Value());
+        CopyValue(&thrown, &e.GetValue());
     } catch (...) {
         leave();
         throw;

@@ -20,7 +20,8 @@ public:
     QvZSLException& operator=(const QvZSLException& other);
     ~QvZSLException();
 
-    const RValue& Value() const { return value_; }
+    // The value the script threw (the unhandled-exception handler's argument).
+    const RValue& GetValue() const { return value_; }
     // The error text: the "message" member of an exception struct, the text of
     // a string value, else "".
     const char* Message() const;

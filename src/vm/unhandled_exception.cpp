@@ -144,7 +144,7 @@ std::string UnhandledExceptionReport(const RValue& value)
         console.Output("%s\n", text.base ? text.base : "");
         TextBuffer_Free(text);
     }
-    return console.Text();
+    return console.GetText();
 }
 
 void HandleUnhandledException(const QvZSLException& exception)
@@ -156,7 +156,7 @@ void HandleUnhandledException(const QvZSLException& exception)
     if (callable) {
         RValue argument{};
         argument.kind = VALUE_UNDEFINED;
-        CopyValue(&argument, &exception.Value());
+        CopyValue(&argument, &exception.GetValue());
         RValue* args[1] = {&argument};
         RValue result{};
         result.real = 1.0;
@@ -168,7 +168,7 @@ void HandleUnhandledException(const QvZSLException& exception)
         ReleaseValue(&result);
         ReleaseValue(&argument);
     } else {
-        const std::string report = UnhandledExceptionReport(exception.Value());
+        const std::string report = UnhandledExceptionReport(exception.GetValue());
         ShowError(report.c_str(), true);
     }
     Entry_EndProcess(exitCode);

@@ -190,7 +190,7 @@ TEST_F(StandardObjectsTest, IndexedWeakRefReadRaises) {
         GetRef(ref, &index);
         FAIL() << "no error raised";
     } catch (const QvZSLException& e) {
-        ASSERT_EQ(e.Value().Kind(), uint32_t(VALUE_OBJECT));
+        ASSERT_EQ(e.GetValue().Kind(), uint32_t(VALUE_OBJECT));
         EXPECT_STREQ(e.Message(), "trying to index a property which is not an array");
     }
 }

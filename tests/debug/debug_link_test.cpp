@@ -593,10 +593,19 @@ TEST_F(DebugLink, CodeHandlesCarryTheIndexAboveTheOffset)
     EXPECT_FALSE(DebugHandle_Code(24, &index, &offset));
     EXPECT_EQ(index, -1);
     EXPECT_EQ(DebugHandle_Object(kDebugObjectHandleBit | 77), nullptr);
+    // A pointer value goes as its whole 64-bit value and takes no handle.
     int local = 0;
-    const uint64_t pointer = DebugHandle_ForPointer(&local);
-    EXPECT_NE(pointer, 0u);
-    EXPECT_EQ(DebugHandle_Object(pointer), nullptr);  // pointers never resolve
+    RValue pointer{};
+    pointer.ptr = &local;
+    pointer.kind = VALUE_PTR;
+    Buffer_Standard b(0, BUFFER_GROW, 1);
+    Debug_WriteValue(&pointer, &b);
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U32(&want, VALUE_PTR);
+    DebugWrite_U64(&want, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&local)));
+    EXPECT_EQ(Bytes(b.data, b.data + b.position), Bytes(want.data, want.data + want.position));
+    EXPECT_EQ(DebugHandle_Count(), 0);
+    EXPECT_EQ(DebugHandle_Object(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&local))), nullptr);
     DebugHandle_Clear();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -21,8 +22,13 @@
 #include "debug/debug_instance_view.h"
 #include "debug/debug_packets.h"
 #include "debug/debug_pages.h"
+#include "debug/debugger_link.h"
 #include "game/instance.h"
 #include "game/main_loop.h"
+#include "physics/physics_object.h"
+#include "physics/physics_world.h"
+#include "game/run_state.h"
+#include "room/room.h"
 #include "gfx/render_targets.h"
 #include "gfx/surface.h"
 #include "gfx/texture_table.h"
@@ -57,6 +63,7 @@ protected:
     {
         DebuggerHold = 0;
         VMCurrentContext = nullptr;
+        SetCurrentRoom(nullptr);
         InfoFlag15 = false;
         GameVersion2Flag = false;
         if (LastErrorText != nullptr) ReleaseStringRecord(LastErrorText);
@@ -208,6 +215,61 @@ struct FakeStack {
         older.callDepth = 0;
     }
 };
+
+// With running code and every flag clear the state still holds where the
+// code stands, self and other (references, or object values in an
+// object-model game), the console text, the pool sizes and the last error.
+TEST_F(DebugPausedView, AllFlagsClearWithRunningCodeHoldsThePositionSelfOtherConsoleAndError)
+{
+    for (const bool objectModel : {false, true}) {
+        SCOPED_TRACE(objectModel ? "object-model game" : "older game");
+        InfoFlag15 = objectModel;
+        auto* self = new CInstance(0.0f, 0.0f, 100400, -1, false);
+        QvObjectBase* other = NewStruct();
+        QvObjectBase* locals = NewStruct();
+        *locals->GetOrAddSlot(3) = RValue{{1.0}, 0, VALUE_REAL};  // not asked: not sent
+        auto* stack = new FakeStack;
+        stack->Build(1, self, nullptr);
+        stack->current.other = reinterpret_cast<CInstance*>(other);
+        stack->current.locals = locals;
+        VMCurrentContext = &stack->current;
+        Debug_CaptureOutput("printed\n");
+        LastErrorText = NewStringRecordFromText("failed");
+
+        Buffer_Standard want(0, BUFFER_GROW, 1);
+        DebugWrite_U64(&want, DebugHandle_ForCode(5));
+        U32(&want, 12);
+        if (objectModel) {
+            for (QvObjectBase* o : {static_cast<QvObjectBase*>(self), other}) {
+                RValue v{};
+                v.obj = o;
+                v.kind = VALUE_OBJECT;
+                Debug_WriteValue(&v, &want);
+            }
+        } else {
+            U32(&want, 100400);
+            U32(&want, 0xFFFFFFFFu);
+            DebugWrite_U32(&want, VALUE_OBJECT);
+            DebugWrite_U64(&want, DebugHandle_ForObject(other));
+            DebugWrite_U32(&want, OBJECT_KIND_STRUCT);
+        }
+        U32(&want, 0);            // Locals not asked
+        U32(&want, 0);            // no instance record
+        U32(&want, 0xFFFFFFFFu);  // no call stack
+        U32(&want, 0);            // globals
+        Debug_WriteString(&want, "printed\n");
+        Debug_WriteDSCounts(&want);
+        U32(&want, 0);  // instances
+        U32(&want, 0);  // render state
+        U32(&want, 0);  // textures
+        U32(&want, 0);  // surfaces
+        Debug_WriteString(&want, "failed");
+        EXPECT_EQ(PausedBody(0), Of(want));
+        EXPECT_EQ(LastErrorText, nullptr);
+        VMCurrentContext = nullptr;
+        delete stack;
+    }
+}
 
 TEST_F(DebugPausedView, TheCodePositionSelfOtherLocalsRecordAndCallStack)
 {
@@ -413,6 +475,85 @@ TEST_F(DebugPausedView, AnInstanceRecordHoldsItsFieldsInOrder)
     InstanceIdHash_Remove(100400);
 }
 
+// With a physics body, path and timeline state the record carries the
+// body's values in room units and degrees, and the path and timeline fields.
+TEST_F(DebugPausedView, AnInstanceRecordWithABodyPathAndTimeline)
+{
+    CRoom room;
+    room.speed = 60;
+    room.physicsWorld = std::make_unique<CPhysicsWorld>(0.1f, 60);
+    SetCurrentRoom(&room);
+    CPhysicsObject object;
+    PhysicsBody& b = object.body;
+    b.x = 10.0f;
+    b.y = 5.0f;
+    b.linearVelocityX = 6.0f;
+    b.linearVelocityY = -3.0f;
+    b.angularVelocity = 0.5f;
+    b.bullet = true;
+    b.fixedRotation = true;
+    b.awake = false;
+    b.mass = 2.0f;
+    b.inertia = 3.0f;
+    b.localCentreX = 1.0f;
+    b.type = PhysicsBodyType::Dynamic;
+    CInstance& instance = *new CInstance(0.0f, 0.0f, 100410, -1, false);  // freed with the test's objects
+    instance.physicsObject = &object;
+    PathTimelineState* state = instance.PathTimeline();
+    state->pathIndex = 2;
+    state->pathPosition = 0.25f;
+    state->pathPositionPrevious = 0.125f;
+    state->pathEndAction = 1;
+    state->pathScale = 1.5f;
+    state->pathSpeed = 4.0f;
+    state->pathOrientation = 45.0f;
+    state->timelineIndex = 1;
+    state->timelineSpeed = 2.0f;
+    state->timelinePosition = 10.0f;
+    instance.flags |= kInstTimelineRunning | kInstTimelineLoop;
+
+    Buffer_Standard record(0, BUFFER_GROW, 1);
+    Debug_WriteInstance(&record, &instance);
+    ASSERT_EQ(record.position, 4 * 80);  // no own variables, no layer
+    auto word = [&](int k) {
+        uint32_t v = 0;
+        std::memcpy(&v, record.data + 4 * k, 4);
+        return v;
+    };
+    auto real = [&](int k) {
+        float f = 0.0f;
+        std::memcpy(&f, record.data + 4 * k, 4);
+        return f;
+    };
+    struct Field {
+        int word;
+        double value;
+        bool isFloat;
+    } const fields[] = {
+        {34, 2, false},      {35, 0.25, true},    {36, 0.125, true}, {37, 1, false},  // path index .. end action
+        {38, 1.5, true},     {39, 4, true},       {40, 45, true},                     // scale, speed, orientation
+        {56, 1, false},      {57, 1, false},                                          // active, fixed rotation
+        {58, 0.5 * 180 / 3.1415927, true},                                            // angular velocity, degrees
+        {59, 60, true},      {60, -30, true},     {61, 1, true},     {62, -0.5, true},  // velocity, speed
+        {63, 100, true},     {64, 50, true},      {65, 0, true},                      // position, rotation
+        {66, 1, false},                                                               // bullet
+        {67, 110, true},     {68, 50, true},                                          // centre of mass
+        {69, 1, false},      {70, 0, false},                                          // dynamic, kinematic
+        {71, 5, true},       {72, 2, true},       {73, 1, false},                     // inertia, mass, sleeping
+        {74, 1, false},      {75, 1, false},      {76, 2, true},     {77, 10, true},  // timeline
+        {78, 1, false},
+    };
+    for (const Field& f : fields) {
+        if (f.isFloat)
+            EXPECT_NEAR(real(f.word), f.value, 1e-3) << "word " << f.word;
+        else
+            EXPECT_EQ(word(f.word), static_cast<uint32_t>(f.value)) << "word " << f.word;
+    }
+    EXPECT_EQ(word(79), 0u);  // own variables
+    instance.physicsObject = nullptr;
+    SetCurrentRoom(nullptr);
+}
+
 TEST_F(DebugPausedView, ListCountsAreCutToTheRequest)
 {
     // Claims 1,000 ids and holds one; a claim of -3 (a short request) lists none.
@@ -428,6 +569,8 @@ TEST_F(DebugPausedView, ListCountsAreCutToTheRequest)
     Buffer_Standard pixels(0, BUFFER_GROW, 1);
     U32(&pixels, 0);
     EXPECT_EQ(Ask(18, {5000, 1}), Reply(18, pixels));  // holds no whole entry
+    EXPECT_EQ(Ask(18, {0xFFFFFFFEu, 1, 1}), Reply(18, pixels));  // a negative count asks for nothing
+    EXPECT_EQ(Ask(18, {}), Reply(18, pixels));                   // nor does a missing one
 }
 
 class DebugPixels : public DebugPausedView {

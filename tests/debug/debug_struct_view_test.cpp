@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/gc_generations.h"
+#include "core/hash_map.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
 #include "core/test_instance.h"
@@ -18,6 +20,7 @@
 #include "debug/debug_state_view.h"
 #include "core/global_object.h"
 #include "game/run_state.h"
+#include "objmodel/objmodel_test_support.h"
 #include "vm/array_access.h"
 #include "vm/array_ops.h"
 #include "vm/variable_names.h"
@@ -89,6 +92,60 @@ TEST_F(DebugStructView, MembersOfTheChainByNameWithoutMethodObjects)
     Debug_WriteObject(&quiet, o, false);
     EXPECT_EQ(quiet.position, 4);
     EXPECT_EQ(quiet.data[0], 0);
+}
+
+void GetterAnswering7(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    result = RValue{{7.0}, 0, VALUE_REAL};
+}
+
+void GetterThatRaises(RValue&, CInstance*, CInstance*, int32_t, RValue*) { RaiseRuntimeError("getter failed"); }
+
+// An accessor member is read through its getter; a getter that raises shows
+// as undefined, and the record goes on with the next member; a member whose
+// id has no name is sent under "<unknown variable>".
+TEST_F(DebugStructView, AccessorsAreReadThroughTheirGettersAndARaisingGetterIsUndefined)
+{
+    ObjectModelServices savedServices = g_ObjectModelServices;
+    ObjectModel_InstallServices();
+    ScriptException_Reset();
+    QvObjectBase* o = NewStruct();
+    const RValue seven = omtest::Obj(omtest::NewAccessor(omtest::NewNative(GetterAnswering7), nullptr), 3);
+    const RValue raises = omtest::Obj(omtest::NewAccessor(omtest::NewNative(GetterThatRaises), nullptr), 3);
+    o->AddValueMember("seven", &seven);
+    o->AddValueMember("raises", &raises);
+    o->AddRealMember("after", 1.5);
+    *o->GetOrAddSlot(kInstanceVariableIdBase + 99999) = RValue{{4.0}, 0, VALUE_REAL};  // a slot without a name
+
+    // What each member reads as, sent in the member map's order.
+    std::map<std::string, Bytes> read;
+    auto value = [](uint32_t kind, double d) {
+        Buffer_Standard b(0, BUFFER_GROW, 1);
+        DebugWrite_U32(&b, kind);
+        if (kind == VALUE_REAL) DebugWrite_F64(&b, d);
+        return Bytes(b.data, b.data + b.position);
+    };
+    read["seven"] = value(VALUE_REAL, 7.0);
+    read["raises"] = value(VALUE_UNDEFINED, 0.0);
+    read["after"] = value(VALUE_REAL, 1.5);
+    read["<unknown variable>"] = value(VALUE_REAL, 4.0);
+    const uint64_t handle = DebugHandle_ForObject(o);
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U32(&want, 1);
+    DebugWrite_U64(&want, handle);
+    DebugWrite_U32(&want, 1);
+    DebugWrite_U32(&want, 4);
+    int32_t cursor = -1, id = 0;
+    RValue* member = nullptr;
+    while (o->members->Iterate(&cursor, &id, &member)) {
+        const std::string name = VariableNameFromId(nullptr, 0, id);
+        ASSERT_EQ(read.count(name), 1u) << name;
+        Debug_WriteString(&want, name.c_str());
+        want.WriteBufferBytes(read[name].data(), 1, static_cast<int32_t>(read[name].size()));
+    }
+    EXPECT_EQ(AskStructs({handle}), Bytes(want.data, want.data + want.position));
+    ScriptException_Reset();
+    g_ObjectModelServices = savedServices;
 }
 
 TEST_F(DebugStructView, AHandleOfACollectedStructIsAnsweredWithZero)
@@ -165,11 +222,29 @@ TEST_F(DebugStructView, TheRunningStateSendsSetGlobalsPoolSizesAndNoRoom)
     nullObject.kind = VALUE_OBJECT;
     *globals->GetOrAddSlot(100006) = nullObject;
     globals->GetOrAddSlot(100007);  // unset
+    // Functions and methods, and container proxies, are not globals to show;
+    // a struct is.
+    auto object = [](QvObjectBase* o) {
+        RValue v{};
+        v.obj = o;
+        v.kind = VALUE_OBJECT;
+        return v;
+    };
+    *globals->GetOrAddSlot(100008) = object(QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_SCRIPTREF, false));
+    *globals->GetOrAddSlot(100009) = object(QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_CONTAINER, false));
+    const RValue shown = object(NewStruct());
+    *globals->GetOrAddSlot(100010) = shown;
 
     Buffer_Standard want(0, BUFFER_GROW, 1);
-    for (uint32_t w : {kDebugMagic, 0u, 11u, 0u, 1u, 3u}) DebugWrite_U32(&want, w);
+    for (uint32_t w : {kDebugMagic, 0u, 11u, 0u, 2u}) DebugWrite_U32(&want, w);
     RValue four{{4.0}, 0, VALUE_REAL};
-    Debug_WriteValue(&four, &want);
+    int32_t cursor = -1, id = 0;
+    RValue* member = nullptr;
+    while (globals->members->Iterate(&cursor, &id, &member)) {
+        if (id != 100003 && id != 100010) continue;
+        DebugWrite_U32(&want, static_cast<uint32_t>(id - 100000));
+        Debug_WriteValue(id == 100003 ? &four : &shown, &want);
+    }
     Debug_WriteDSCounts(&want);
     DebugWrite_U32(&want, 0);  // no room: no instances
     const int32_t size = want.position;

@@ -37,6 +37,46 @@ TEST(DataFileWriter, ChunksComeInTheFormatsOrderWithAMatchingFormSize)
     EXPECT_EQ(b[17], 17);  // format version
 }
 
+// A code entered at an offset of another code's block: its entry names the
+// block's bytes (same start, same length) and the offset; nothing else.
+TEST(DataFileWriter, ACodeEntryPointsIntoItsBlockAtItsOffset)
+{
+    kvtool::DataFileWriter w;
+    ASSERT_EQ(w.AddCode({"outer", "push.i 1\npopz.v\nexit.i\n", 2, 0, {}}), 0);
+    std::string error;
+    ASSERT_EQ(w.AddCodeEntry("inner", 0, 8, &error), 1) << error;
+    struct Bad {
+        int32_t block;
+        uint32_t offset;
+    } const bad[] = {{5, 0}, {-1, 0}, {0, 12}, {1, 0}};  // no block, past its end, an entry itself
+    for (const Bad& b : bad) {
+        error.clear();
+        EXPECT_EQ(w.AddCodeEntry("bad", b.block, b.offset, &error), -1) << b.block << " " << b.offset;
+        EXPECT_NE(error.find("no code block"), std::string::npos);
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(w.Build(&bytes, &error)) << error;
+    size_t code = 0;
+    for (size_t at = 8; at + 8 <= bytes.size(); at += 8 + U32(bytes, at + 4))
+        if (std::memcmp(bytes.data() + at, "CODE", 4) == 0) code = at + 8;
+    ASSERT_NE(code, 0u);
+    ASSERT_EQ(U32(bytes, code), 2u);
+    auto start = [&](size_t entry) { return entry + 12 + size_t(int32_t(U32(bytes, entry + 12))); };
+    const size_t outer = U32(bytes, code + 4), inner = U32(bytes, code + 8);
+    EXPECT_EQ(U32(bytes, inner + 4), 12u);  // the block's length
+    EXPECT_EQ(U32(bytes, outer + 4), 12u);
+    EXPECT_EQ(start(inner), start(outer));
+    EXPECT_EQ(U32(bytes, outer + 16), 0u);
+    EXPECT_EQ(U32(bytes, inner + 16), 8u);
+    EXPECT_EQ(U32(bytes, inner + 8) & 0xFFFF, 2u);  // the block's locals
+
+    // The older format has no entries into a block.
+    w.header.version = 14;
+    error.clear();
+    EXPECT_FALSE(w.Build(&bytes, &error));
+    EXPECT_NE(error.find("inner: an entry into another code needs format 15"), std::string::npos) << error;
+}
+
 TEST(DataFileWriter, OldFormatOpcodesRoundTrip)
 {
     uint32_t old = 0;

@@ -28,7 +28,7 @@ void Boom(RValue&, CInstance*, CInstance*, int32_t, RValue*)
 
 std::string Member(const QvZSLException& e, const char* name)
 {
-    const RValue* v = e.Value().obj->FindMember(name);
+    const RValue* v = e.GetValue().obj->FindMember(name);
     return v && v->Kind() == VALUE_STRING ? v->str->text : "";
 }
 
@@ -71,8 +71,8 @@ TEST_F(ErrorReportTest, StepEventErrorNamesActionEventObjectAndSourceLine)
         EXPECT_EQ(Member(e, "longMessage"), expected);
         EXPECT_EQ(Member(e, "message"), "boom 7");
         EXPECT_EQ(Member(e, "script"), "zsl_Object_obj_player_Step_0");
-        EXPECT_EQ(e.Value().obj->FindMember("line")->real, 2.0);
-        const RValue* stack = e.Value().obj->FindMember("stacktrace");
+        EXPECT_EQ(e.GetValue().obj->FindMember("line")->real, 2.0);
+        const RValue* stack = e.GetValue().obj->FindMember("stacktrace");
         ASSERT_EQ(stack->Kind(), VALUE_ARRAY);
         ASSERT_EQ(stack->arr->length, 1);
         EXPECT_STREQ(stack->arr->items[0].str->text, "zsl_Object_obj_player_Step_0 (line 2)");
@@ -186,7 +186,7 @@ TEST(UnhandledException, ReportIsFramedByNumberSignsThenTheStackLines)
         RaiseRuntimeError("oops");
     } catch (const QvZSLException& e) {
         const std::string rule = std::string(92, '#') + "\n";
-        const std::string report = UnhandledExceptionReport(e.Value());
+        const std::string report = UnhandledExceptionReport(e.GetValue());
         EXPECT_EQ(report.rfind(rule, 0), 0u);
         EXPECT_NE(report.find("oops" + rule), std::string::npos);
     }

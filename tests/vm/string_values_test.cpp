@@ -21,7 +21,7 @@ RValue Undefined() {
 template <class F>
 std::string RaisedMessage(F raise) {
     return testsupport::RaisedMessage(raise, "", [](const QvZSLException& e) {
-        EXPECT_EQ(e.Value().Kind(), VALUE_OBJECT);  // the exception struct
+        EXPECT_EQ(e.GetValue().Kind(), VALUE_OBJECT);  // the exception struct
     });
 }
 
@@ -122,7 +122,7 @@ TEST(RaiseRuntimeError, ExceptionCopiesShareTheValue) {
         FAIL() << "no exception";
     } catch (QvZSLException e) {  // by value: one more holder of the record
         QvZSLException copy(e);
-        EXPECT_EQ(copy.Value().obj, e.Value().obj);
+        EXPECT_EQ(copy.GetValue().obj, e.GetValue().obj);
         EXPECT_STREQ(copy.Message(), "code 7");
     }
 }

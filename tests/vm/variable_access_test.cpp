@@ -31,7 +31,7 @@ using testvals::Real;
 // The error text: a string value, or the "message" member of an error struct.
 std::string ErrorOf(const QvZSLException& e)
 {
-    const RValue& v = e.Value();
+    const RValue& v = e.GetValue();
     if (v.Kind() == VALUE_STRING && v.str && v.str->text) return v.str->text;
     if (v.Kind() == VALUE_OBJECT && v.obj) {
         const RValue* m = v.obj->FindMember("message");

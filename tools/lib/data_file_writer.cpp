@@ -138,6 +138,24 @@ int32_t DataFileWriter::AddCode(const CodeSpec& spec, std::string* error)
     return int32_t(code_.size() - 1);
 }
 
+int32_t DataFileWriter::AddCodeEntry(const std::string& name, int32_t block, uint32_t offset, std::string* error)
+{
+    if (block < 0 || size_t(block) >= code_.size() || code_[size_t(block)].block >= 0 ||
+        offset >= code_[size_t(block)].bytes.size()) {
+        if (error) *error = name + ": no code block " + std::to_string(block) + " with offset " + std::to_string(offset);
+        return -1;
+    }
+    Code c;
+    c.spec.name = name;
+    c.spec.locals = code_[size_t(block)].spec.locals;
+    c.spec.argumentWord = code_[size_t(block)].spec.argumentWord;
+    c.block = block;
+    c.offset = offset;
+    code_.push_back(std::move(c));
+    Intern(name);
+    return int32_t(code_.size() - 1);
+}
+
 namespace {
 
 // A text, NUL-terminated and padded to a whole word.
@@ -232,18 +250,28 @@ bool DataFileWriter::BuildCode(ChunkBuilder& c, std::vector<size_t>* starts, std
             (*starts)[i] = c.Size();
             c.Bytes(code_[i].bytes.data(), code_[i].bytes.size());
         }
+        // An entry shares its block's bytes: same start, same length.
+        for (size_t i = 0; i < code_.size(); ++i)
+            if (code_[i].block >= 0) (*starts)[i] = (*starts)[size_t(code_[i].block)];
+    }
+    for (const Code& code : code_) {
+        if (!f15 && code.block >= 0) {
+            if (error) *error = code.spec.name + ": an entry into another code needs format 15";
+            return false;
+        }
     }
     for (size_t i = 0; i < code_.size(); ++i) {
         const Code& code = code_[i];
+        const Code& bytes = code.block >= 0 ? code_[size_t(code.block)] : code;
         const size_t entry = c.Size();
         c.PatchLocalOffset(table + 4 * i, entry);
         c.StringOffset(code.spec.name);
-        c.U32(uint32_t(code.bytes.size()));
+        c.U32(uint32_t(bytes.bytes.size()));
         if (f15) {
             c.U16(code.spec.locals);
             c.U16(code.spec.argumentWord);
             c.I32(int32_t((*starts)[i]) - int32_t(entry + 12));
-            c.U32(0);
+            c.U32(code.offset);
             continue;
         }
         (*starts)[i] = c.Size();

@@ -113,6 +113,10 @@ public:
 
     // The code index, or -1 with *error set when the listing does not assemble.
     int32_t AddCode(const CodeSpec& code, std::string* error = nullptr);
+    // A code that enters the bytecode of code `block` at byte `offset` (as the
+    // functions declared inside a script do), written in format 15 only. The
+    // code index, or -1 with *error set when there is no such block or offset.
+    int32_t AddCodeEntry(const std::string& name, int32_t block, uint32_t offset, std::string* error = nullptr);
     void AddScript(const std::string& name, int32_t codeIndex) { scripts_.push_back({name, codeIndex}); }
     void AddGlobalInit(int32_t codeIndex) { glob_.push_back(codeIndex); }
     void AddGameEnd(int32_t codeIndex) { kven_.push_back(codeIndex); }
@@ -141,6 +145,8 @@ public:
 private:
     struct Code {
         CodeSpec spec;
+        int32_t block = -1;  // an entry into this code's bytes, or -1 for its own
+        uint32_t offset = 0;
         std::vector<uint8_t> bytes;
         std::vector<asmtool::LinePosition> lines;
         std::vector<std::pair<std::string, int32_t>> functions;  // name, operand offset
