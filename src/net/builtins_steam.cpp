@@ -186,12 +186,17 @@ void F_SteamGetUserPersonaName(RValue& result, CInstance*, CInstance*, int32_t a
     if (!mustFetch) {
         const char* name = friends->GetFriendPersonaName ? friends->GetFriendPersonaName(friends, steamId) : nullptr;
         std::string copy = name ? std::string(name, strnlen(name, kMaxLibraryText)) : std::string();
-        DsMutexScope ds;
-        const int32_t map = DsMap_CreateFromPairs(0);
-        DsMapAddRealByKey(map, "id", id);
-        DsMapAddStringByKey(map, "event_type", "user_persona_name");
-        DsMapAddStringByKey(map, "persona_name", copy.c_str());
-        DsMapAddInt64(map, "steamid", static_cast<int64_t>(steamId));
+        int32_t map = -1;
+        {
+            DsMutexScope ds;
+            map = DsMap_CreateFromPairs(0);
+            DsMapAddRealByKey(map, "id", id);
+            DsMapAddStringByKey(map, "event_type", "user_persona_name");
+            DsMapAddStringByKey(map, "persona_name", copy.c_str());
+            DsMapAddInt64(map, "steamid", static_cast<int64_t>(steamId));
+        }
+        // Posted once the map mutex is let go: the queue takes its own mutex
+        // first, then the map's.
         Async_PostEvent(map, ASYNC_STEAM);
     }
     SetReal(result, static_cast<double>(id));

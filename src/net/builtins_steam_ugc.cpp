@@ -63,13 +63,16 @@ protected:
 
     void OnResult(const void* data, bool ioFailure) override
     {
-        DsMutexScope ds;
         // Every result structure starts with its result code.
         const int32_t code = ioFailure ? 0 : steamsvc::ReadRecord<int32_t>(data);
-        const int32_t map = steamsvc::NewResultMap(asyncId(), eventType_, code);
-        // The map keeps its keys on an I/O failure too, so a game reading
-        // them finds them.
-        Fill(map, data);
+        int32_t map = -1;
+        {
+            DsMutexScope ds;
+            map = steamsvc::NewResultMap(asyncId(), eventType_, code);
+            // The map keeps its keys on an I/O failure too, so a game reading
+            // them finds them.
+            Fill(map, data);
+        }
         steamsvc::PostResultMap(map);
     }
 

@@ -66,10 +66,13 @@ protected:
         auto r = std::make_unique<SteamUGCRequestUGCDetailsResult_t>();
         if (data) std::memcpy(r.get(), data, sizeof *r);
         const int32_t result = ioFailure ? 0 : r->details.result;
-        DsMutexScope ds;
-        const int32_t map = steamsvc::NewResultMap(asyncId(), "ugc_item_details", result);
-        DsMapAddInt(map, "cached_data", steamsvc::FlagByte(r->cachedData));
-        if (result == 1) UGCDetailsMap(map, r->details);
+        int32_t map = -1;
+        {
+            DsMutexScope ds;
+            map = steamsvc::NewResultMap(asyncId(), "ugc_item_details", result);
+            DsMapAddInt(map, "cached_data", steamsvc::FlagByte(r->cachedData));
+            if (result == 1) UGCDetailsMap(map, r->details);
+        }
         steamsvc::PostResultMap(map);
     }
 };
@@ -86,24 +89,27 @@ protected:
         const auto answer = steamsvc::ReadRecordOrZero<SteamUGCQueryCompleted_t>(data);
         const int32_t result = ioFailure ? 0 : answer.result;
         KvStoreUGC* ugc = UGC();
-        DsMutexScope ds;
-        const int32_t map = steamsvc::NewResultMap(asyncId(), "ugc_query", result);
-        DsMapAddInt(map, "num_results", answer.numResultsReturned);
-        DsMapAddInt(map, "total_matching", answer.totalMatchingResults);
-        DsMapAddInt64(map, "ugc_query_handle", static_cast<int64_t>(answer.handle));
-        DsMapAddInt(map, "cached_data", steamsvc::FlagByte(answer.cachedData));
-        if (result == 1 && answer.numResultsReturned > 0 && ugc && ugc->GetQueryUGCResult) {
-            const int32_t list = DsListCreate();
-            DsMapAddList(map, "results_list", list);
-            const uint32_t count = std::min(answer.numResultsReturned, kMaxQueryResults);
-            // One block for the details, reused: it is large.
-            auto details = std::make_unique<SteamUGCDetails_t>();
-            for (uint32_t i = 0; i < count; ++i) {
-                *details = {};
-                if (!ugc->GetQueryUGCResult(ugc, query_, i, details.get())) continue;
-                const int32_t item = DsMap_CreateFromPairs(0);
-                UGCDetailsMap(item, *details);
-                DsListAddReal(list, item);
+        int32_t map = -1;
+        {
+            DsMutexScope ds;
+            map = steamsvc::NewResultMap(asyncId(), "ugc_query", result);
+            DsMapAddInt(map, "num_results", answer.numResultsReturned);
+            DsMapAddInt(map, "total_matching", answer.totalMatchingResults);
+            DsMapAddInt64(map, "ugc_query_handle", static_cast<int64_t>(answer.handle));
+            DsMapAddInt(map, "cached_data", steamsvc::FlagByte(answer.cachedData));
+            if (result == 1 && answer.numResultsReturned > 0 && ugc && ugc->GetQueryUGCResult) {
+                const int32_t list = DsListCreate();
+                DsMapAddList(map, "results_list", list);
+                const uint32_t count = std::min(answer.numResultsReturned, kMaxQueryResults);
+                // One block for the details, reused: it is large.
+                auto details = std::make_unique<SteamUGCDetails_t>();
+                for (uint32_t i = 0; i < count; ++i) {
+                    *details = {};
+                    if (!ugc->GetQueryUGCResult(ugc, query_, i, details.get())) continue;
+                    const int32_t item = DsMap_CreateFromPairs(0);
+                    UGCDetailsMap(item, *details);
+                    DsListAddReal(list, item);
+                }
             }
         }
         steamsvc::PostResultMap(map);

@@ -48,6 +48,8 @@ std::string BoundedText(const char* text, size_t size);
 bool FindLocalFile(const char* name, std::string* path);
 // Takes an async id and posts the map's event once it is filled.
 int32_t NewResultMap(int32_t id, const char* eventType, int32_t result);
+// Called with the map mutex let go: the queue takes its own mutex first, then
+// the map's.
 void PostResultMap(int32_t map);
 // The interfaces, null when not offered.
 KvStoreRemoteStorage* RemoteStorage();

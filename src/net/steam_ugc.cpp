@@ -29,10 +29,13 @@ constexpr uint32_t kMaxSubscribed = 4096;
 
 void PostItemEvent(const char* eventType, uint64_t publishedFileId)
 {
-    DsMutexScope ds;
-    const int32_t map = DsMap_CreateFromPairs(0);
-    DsMapAddStringByKey(map, "event_type", eventType);
-    DsMapAddInt64(map, "published_file_id", static_cast<int64_t>(publishedFileId));
+    int32_t map = -1;
+    {
+        DsMutexScope ds;
+        map = DsMap_CreateFromPairs(0);
+        DsMapAddStringByKey(map, "event_type", eventType);
+        DsMapAddInt64(map, "published_file_id", static_cast<int64_t>(publishedFileId));
+    }
     steamsvc::PostResultMap(map);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,6 +66,13 @@ protected:
         // block, whenever that comes: the block count would move under the
         // test. The device stays open across runs by design anyway.
         g_CommandLine.audioOn = false;
+        // The GL library's shader compiler keeps caches of its own, taken
+        // through the process's operator new: with no shader cache on disk
+        // each run would add blocks. The dummy video driver makes no device.
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        savedDriver_ = driver ? driver : "";
+        hadDriver_ = driver != nullptr;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         dir_ = std::filesystem::temp_directory_path() / ("kv_relaunch_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         path_ = WriteGame();
@@ -75,6 +83,8 @@ protected:
         CommandLine_Reset();
         FileSandbox_Reset();
         std::filesystem::remove_all(dir_);
+        if (hadDriver_) setenv("SDL_VIDEODRIVER", savedDriver_.c_str(), 1);
+        else unsetenv("SDL_VIDEODRIVER");
     }
 
     // A game with the object model on and a global initialiser that makes
@@ -117,6 +127,8 @@ protected:
 
     std::filesystem::path dir_;
     std::string path_;
+    std::string savedDriver_;
+    bool hadDriver_ = false;
 };
 
 // Guards the relaunch building on collected objects: the first shutdown
