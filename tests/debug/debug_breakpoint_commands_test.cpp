@@ -147,6 +147,32 @@ TEST_F(DebugBreakpointCommands, OneAddressSetTwiceKeepsOneEntryAndOneRemovalFree
     SendList({Entry(at, false)});
     EXPECT_EQ(UsedEntries(), 0);
     EXPECT_NE(WordAt(code, 8), vm::kBreakpointWord);
+
+    // Set again with another condition: the first condition stays.
+    SendList({Entry(at, true, Expression("push.i 0\nconv.i.v\nret.v\n", true)),
+              Entry(at, true, Expression("push.i 1\nconv.i.v\nret.v\n", true))});
+    EXPECT_EQ(UsedEntries(), 1);
+    EXPECT_EQ(h.Run(code).real, 42.0);
+    EXPECT_EQ(g_pauses, 0);
+}
+
+// With 255 breakpoints in use a further one is ignored.
+TEST_F(DebugBreakpointCommands, TheTableTakesTwoHundredFiftyFiveBreakpoints)
+{
+    std::string source;
+    for (int i = 0; i <= kBreakpointCount; ++i) source += "push.e 1\n";
+    CCode* code = h.Code(source);
+    const uint64_t base = DebugHandle_ForCode(code->index);
+    std::vector<Bytes> entries;
+    for (int i = 0; i < kBreakpointCount; ++i) entries.push_back(Entry(base + 4 * i, true));
+    SendList(entries);
+    EXPECT_EQ(UsedEntries(), kBreakpointCount - 1);
+    EXPECT_EQ(WordAt(code, 4 * (kBreakpointCount - 2)), vm::kBreakpointWord);
+    EXPECT_NE(WordAt(code, 4 * (kBreakpointCount - 1)), vm::kBreakpointWord);
+    // One removed makes room for the one refused.
+    SendList({Entry(base, false), Entry(base + 4 * (kBreakpointCount - 1), true)});
+    EXPECT_EQ(UsedEntries(), kBreakpointCount - 1);
+    EXPECT_EQ(WordAt(code, 4 * (kBreakpointCount - 1)), vm::kBreakpointWord);
 }
 
 // Mend: an address is used only at an instruction start of a known code.
