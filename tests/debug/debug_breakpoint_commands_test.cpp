@@ -375,6 +375,24 @@ TEST_F(DebugBreakpointCommands, CellEditsAcceptPositionsInsideAndRefuseTheRest)
     EXPECT_EQ(U32(Ask(Request(17, Words({0, uint32_t(list), 0}))), 12), 0u);  // short request
 }
 
+// Pause and resume forget where a step began and leave its mode alone.
+TEST_F(DebugBreakpointCommands, PauseAndResumeClearTheStepTarget)
+{
+    static const char kSource[] = "a\n";
+    for (uint32_t command : {3u, 4u}) {
+        SCOPED_TRACE(command);
+        DebugStepMode = 1;
+        DebugStepLine = 5;
+        DebugStepSource = kSource;
+        Ask(Request(command, {}));
+        EXPECT_EQ(DebugStepLine, -1);
+        EXPECT_EQ(DebugStepSource, nullptr);
+        EXPECT_EQ(DebugStepMode, 1);
+    }
+    DebugStepMode = -1;
+    DebuggerHold = 0;
+}
+
 // Restart: the words are out while the game restarts, and back once the
 // restart has ended the game (Debug_ClearSingleStep) when a link exists.
 TEST_F(DebugBreakpointCommands, RestartTakesTheWordsOutUntilTheGameStartsAgain)
