@@ -378,15 +378,15 @@ TEST_F(DebugBreakpointCommands, CellEditsAcceptPositionsInsideAndRefuseTheRest)
 // Pause and resume forget where a step began and leave its mode alone.
 TEST_F(DebugBreakpointCommands, PauseAndResumeClearTheStepTarget)
 {
-    static const char kSource[] = "a\n";
+    const CCode* code = h.Code(kAddCode);
     for (uint32_t command : {3u, 4u}) {
         SCOPED_TRACE(command);
         DebugStepMode = 1;
         DebugStepLine = 5;
-        DebugStepSource = kSource;
+        DebugStepCode = code;
         Ask(Request(command, {}));
         EXPECT_EQ(DebugStepLine, -1);
-        EXPECT_EQ(DebugStepSource, nullptr);
+        EXPECT_EQ(DebugStepCode, nullptr);
         EXPECT_EQ(DebugStepMode, 1);
     }
     DebugStepMode = -1;
