@@ -301,15 +301,23 @@ TEST_F(DebugBreakpointCommands, BadWatchesAnswerUnableToEvaluate)
     strings.stringOperands[0] = 0;  // the word before it lies outside the code
     ExpressionParts variables = AssembleParts("push.v self.x\nret.v\n");
     variables.variables[0].operandOffset = static_cast<int32_t>(variables.code.size());
-    Bytes body = Words({3, 1});
+    Bytes body = Words({4, 1});
     Append(&body, Encode(strings, false));
     Append(&body, Words({2}));
     Append(&body, Encode(variables, false));
+    // A string push whose index lies past the strings sent: no string.
+    ExpressionParts past = AssembleParts("push.s \"x\"\nconv.s.v\nret.v\n");
+    past.strings.clear();
+    Append(&body, Words({3}));
+    Append(&body, Encode(past, false));
     // A code size beyond the request: the watch is short, nothing runs.
-    Append(&body, Words({3, 0, 4000, 0, 0, 0, 0}));
+    Append(&body, Words({4, 0, 4000, 0, 0, 0, 0}));
     const std::vector<WatchResult> r = ParseWatches(Ask(Request(10, body)));
-    ASSERT_EQ(r.size(), 3u);
-    for (const WatchResult& w : r) EXPECT_EQ(w.text, "Unable to evaluate");
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[2].id, 3u);
+    EXPECT_NE(r[2].text, "x");
+    for (size_t i : {0, 1, 3}) EXPECT_EQ(r[i].text, "Unable to evaluate");
+    EXPECT_FALSE(SuppressedErrorRaised);
     // A count beyond the request is cut to what it can hold.
     EXPECT_EQ(U32(Ask(Request(10, Words({1000000}))), 12), 0u);
 }
