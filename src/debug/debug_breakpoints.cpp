@@ -52,9 +52,7 @@ void Debug_SetBreakpoints(IBuffer* request)
         int32_t offset = -1;
         VMBuffer* buffer = Debug_CodeForAddress(address, &offset);
         if (buffer != nullptr && set != 0) {
-            // An address already in the table keeps its first condition.
-            if (Breakpoint_Find(buffer->code + offset) == nullptr)
-                Breakpoint_Set(buffer, offset, condition, conditionSize);
+            Breakpoint_Add(buffer, offset, conditionSize, condition);
         } else if (buffer != nullptr) {
             Breakpoint_Remove(buffer->code + offset);
         }

@@ -125,7 +125,7 @@ void Debug_ReadExpression(DebugByteCursor* in, DebugExpressionKind kind, DebugEx
     auto* bytes = static_cast<uint8_t*>(KV_ALLOC(static_cast<size_t>(size) + 4, true));
     in->Bytes(bytes, size);
     out->code = std::make_unique<CCode>(0x7FFFFFFF, 0);
-    out->code->name = kind == DebugExpressionKind::Watch ? "watch" : "breakpoint condition";
+    out->code->name = "watch";  // conditions run as watches do
     out->code->codeBuffer = std::make_unique<VMBuffer>();
     out->code->codeBuffer->code = bytes;
     out->code->codeBuffer->ownsCode = true;

@@ -194,10 +194,10 @@ void BeginReply(IBuffer* reply, int32_t command)
 void StartStep(int32_t mode)
 {
     DebugStepLine = -1;
-    DebugStepSource = nullptr;
+    DebugStepCode = nullptr;
     DebugStepDepth = 0;
     if (const VMExecContext* c = VMCurrentContext) {
-        DebugStepSource = c->source;
+        DebugStepCode = c->code;
         if (c->source != nullptr && *c->source != '\0')
             DebugStepLine = LineNumberForEntry(FindLineEntry(c->lineTable, c->currentOffset), c->source);
         for (const VMExecContext* at = c; at != nullptr; at = at->previous) DebugStepDepth += at->callDepth + 1;
@@ -215,7 +215,7 @@ void Restart()
     Profiler_SetPaused(false);
     DebuggerHold = 0;
     DebugStepLine = -1;
-    DebugStepSource = nullptr;
+    DebugStepCode = nullptr;
     if (!Window_GetFullscreen()) MainWindow_BringToFront();
 }
 
@@ -397,7 +397,7 @@ void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request
         Profiler_SetPaused(true);
         DebuggerHold = 1;
         DebugStepLine = -1;
-        DebugStepSource = nullptr;
+        DebugStepCode = nullptr;
         break;
     case 4:
         Debug_SetPaused(false);

@@ -5,7 +5,7 @@
 #include "vm/runtime_error.h"
 
 int32_t DebugStepMode = -1;
-const char* DebugStepSource = nullptr;
+const CCode* DebugStepCode = nullptr;
 int32_t DebugStepLine = -1;
 int32_t DebugStepDepth = 0;
 bool DebugBreakNext = false;

@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
+class CCode;
 struct RValue;
 
 // The stepping state (DebugStepState): step mode -1 none, 0, 1 or 2; the
-// source text, line and total call depth remembered when stepping began; the
+// code, line and total call depth remembered when stepping began; the
 // break-next flag (stop before the next instruction) and the single-step
 // flag (the break trap leaves the break words removed).
 extern int32_t DebugStepMode;
-extern const char* DebugStepSource;
+extern const CCode* DebugStepCode;
 extern int32_t DebugStepLine;
 extern int32_t DebugStepDepth;
 extern bool DebugBreakNext;

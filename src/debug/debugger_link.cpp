@@ -232,7 +232,7 @@ void Debug_SetPaused(bool on)
     Profiler_SetPaused(on);
     DebuggerHold = on ? 1 : 0;
     DebugStepLine = -1;
-    DebugStepSource = nullptr;
+    DebugStepCode = nullptr;
     if (!on && !Window_GetFullscreen()) MainWindow_BringToFront();
 }
 

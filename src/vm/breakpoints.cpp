@@ -46,11 +46,11 @@ uint32_t ReadWord(uintptr_t address)
 
 void WriteWord(uintptr_t address, uint32_t word) { std::memcpy(reinterpret_cast<void*>(address), &word, 4); }
 
-BreakpointEntry* FindEntry(uintptr_t address)
+BreakpointEntry* FindEntry(uintptr_t address, int32_t limit = kBreakpointCount)
 {
     EnsureTable();
-    for (BreakpointEntry& e : s_table)
-        if (e.address == address) return &e;
+    for (int32_t i = 0; i < limit; ++i)
+        if (s_table[i].address == address) return &s_table[i];
     return nullptr;
 }
 
@@ -119,7 +119,10 @@ void Breakpoint_ApplyWords()
         if (e.address != kBreakpointFree) WriteWord(e.address, vm::kBreakpointWord);
 }
 
-int32_t Breakpoint_Set(VMBuffer* buffer, int32_t offset, const uint8_t* condition, int32_t conditionSize)
+namespace {
+
+int32_t SetEntry(VMBuffer* buffer, int32_t offset, const uint8_t* condition, int32_t conditionSize, int32_t limit,
+                 bool keepFirst)
 {
     if (!buffer || !buffer->code || offset < 0 || offset % 4 != 0 || offset + 4 > buffer->size) return -1;
     if (conditionSize < 0 || (conditionSize > 0 && !condition)) return -1;
@@ -132,9 +135,10 @@ int32_t Breakpoint_Set(VMBuffer* buffer, int32_t offset, const uint8_t* conditio
     if (!buffer->instructionIndex || buffer->instructionIndex[offset / 4] < 0) return -1;
 
     const uintptr_t address = reinterpret_cast<uintptr_t>(buffer->code + offset);
-    BreakpointEntry* e = FindEntry(address);
+    BreakpointEntry* e = FindEntry(address, limit);
     const bool fresh = e == nullptr;
-    if (fresh) e = FindEntry(kBreakpointFree);
+    if (!fresh && keepFirst) return -1;
+    if (fresh) e = FindEntry(kBreakpointFree, limit);
     if (!e) return -1;
 
     uint8_t* copy = nullptr;
@@ -151,6 +155,18 @@ int32_t Breakpoint_Set(VMBuffer* buffer, int32_t offset, const uint8_t* conditio
     }
     WriteWord(address, vm::kBreakpointWord);
     return static_cast<int32_t>(e - s_table);
+}
+
+}  // namespace
+
+int32_t Breakpoint_Set(VMBuffer* buffer, int32_t offset, const uint8_t* condition, int32_t conditionSize)
+{
+    return SetEntry(buffer, offset, condition, conditionSize, kBreakpointCount, false);
+}
+
+int32_t Breakpoint_Add(VMBuffer* buffer, int32_t offset, int32_t conditionSize, const uint8_t* condition)
+{
+    return SetEntry(buffer, offset, condition, conditionSize, kBreakpointAddLimit, true);
 }
 
 const BreakpointEntry* Breakpoint_Find(const uint8_t* address)

@@ -61,6 +61,12 @@ void Breakpoint_ApplyWords();
 // and an entry is free; otherwise gives the entry's index. Setting an
 // address again replaces its condition.
 int32_t Breakpoint_Set(VMBuffer* buffer, int32_t offset, const uint8_t* condition, int32_t conditionSize);
+// The debugger's add: like Breakpoint_Set, but an address already in the
+// table keeps its first entry and condition, and only the first 255 entries
+// are searched, so with 255 in use further breakpoints are ignored. Gives
+// the entry's index, or -1 when nothing was added.
+inline constexpr int32_t kBreakpointAddLimit = kBreakpointCount - 1;
+int32_t Breakpoint_Add(VMBuffer* buffer, int32_t offset, int32_t conditionSize, const uint8_t* condition);
 // The entry of a code address, or null.
 const BreakpointEntry* Breakpoint_Find(const uint8_t* address);
 const BreakpointEntry& Breakpoint_At(int32_t index);

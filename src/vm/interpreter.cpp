@@ -724,17 +724,18 @@ static int32_t TotalCallDepth(const VMExecContext* c)
     return depth;
 }
 
-// A step ends at an instruction of another line or source, by the step mode:
+// A step ends at an instruction of another line or code, by the step mode:
 // 0 at any depth; 1 no deeper than where it began; 2 no deeper and in
-// another source. Code without source text never ends one.
+// another code. Code without source text never ends one: the debugger has
+// nothing to show there.
 static bool StepEndsHere(const VMExecContext* c)
 {
     if (!c->source || !*c->source) return false;
     const int32_t line = LineNumberForEntry(FindLineEntry(c->lineTable, c->currentOffset), c->source);
-    const bool otherSource = c->source != DebugStepSource;
-    if (!otherSource && line == DebugStepLine) return false;
+    const bool otherCode = c->code != DebugStepCode;
+    if (!otherCode && line == DebugStepLine) return false;
     if (DebugStepMode == 0) return true;
-    return TotalCallDepth(c) <= DebugStepDepth && (DebugStepMode != 2 || otherSource);
+    return TotalCallDepth(c) <= DebugStepDepth && (DebugStepMode != 2 || otherCode);
 }
 
 // The debugger's checks before an instruction runs: service the link now and

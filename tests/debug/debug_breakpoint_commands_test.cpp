@@ -147,6 +147,32 @@ TEST_F(DebugBreakpointCommands, OneAddressSetTwiceKeepsOneEntryAndOneRemovalFree
     SendList({Entry(at, false)});
     EXPECT_EQ(UsedEntries(), 0);
     EXPECT_NE(WordAt(code, 8), vm::kBreakpointWord);
+
+    // Set again with another condition: the first condition stays.
+    SendList({Entry(at, true, Expression("push.i 0\nconv.i.v\nret.v\n", true)),
+              Entry(at, true, Expression("push.i 1\nconv.i.v\nret.v\n", true))});
+    EXPECT_EQ(UsedEntries(), 1);
+    EXPECT_EQ(h.Run(code).real, 42.0);
+    EXPECT_EQ(g_pauses, 0);
+}
+
+// With 255 breakpoints in use a further one is ignored.
+TEST_F(DebugBreakpointCommands, TheTableTakesTwoHundredFiftyFiveBreakpoints)
+{
+    std::string source;
+    for (int i = 0; i <= kBreakpointCount; ++i) source += "push.e 1\n";
+    CCode* code = h.Code(source);
+    const uint64_t base = DebugHandle_ForCode(code->index);
+    std::vector<Bytes> entries;
+    for (int i = 0; i < kBreakpointCount; ++i) entries.push_back(Entry(base + 4 * i, true));
+    SendList(entries);
+    EXPECT_EQ(UsedEntries(), kBreakpointCount - 1);
+    EXPECT_EQ(WordAt(code, 4 * (kBreakpointCount - 2)), vm::kBreakpointWord);
+    EXPECT_NE(WordAt(code, 4 * (kBreakpointCount - 1)), vm::kBreakpointWord);
+    // One removed makes room for the one refused.
+    SendList({Entry(base, false), Entry(base + 4 * (kBreakpointCount - 1), true)});
+    EXPECT_EQ(UsedEntries(), kBreakpointCount - 1);
+    EXPECT_EQ(WordAt(code, 4 * (kBreakpointCount - 1)), vm::kBreakpointWord);
 }
 
 // Mend: an address is used only at an instruction start of a known code.
@@ -275,15 +301,23 @@ TEST_F(DebugBreakpointCommands, BadWatchesAnswerUnableToEvaluate)
     strings.stringOperands[0] = 0;  // the word before it lies outside the code
     ExpressionParts variables = AssembleParts("push.v self.x\nret.v\n");
     variables.variables[0].operandOffset = static_cast<int32_t>(variables.code.size());
-    Bytes body = Words({3, 1});
+    Bytes body = Words({4, 1});
     Append(&body, Encode(strings, false));
     Append(&body, Words({2}));
     Append(&body, Encode(variables, false));
+    // A string push whose index lies past the strings sent: no string.
+    ExpressionParts past = AssembleParts("push.s \"x\"\nconv.s.v\nret.v\n");
+    past.strings.clear();
+    Append(&body, Words({3}));
+    Append(&body, Encode(past, false));
     // A code size beyond the request: the watch is short, nothing runs.
-    Append(&body, Words({3, 0, 4000, 0, 0, 0, 0}));
+    Append(&body, Words({4, 0, 4000, 0, 0, 0, 0}));
     const std::vector<WatchResult> r = ParseWatches(Ask(Request(10, body)));
-    ASSERT_EQ(r.size(), 3u);
-    for (const WatchResult& w : r) EXPECT_EQ(w.text, "Unable to evaluate");
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[2].id, 3u);
+    EXPECT_NE(r[2].text, "x");
+    for (size_t i : {0, 1, 3}) EXPECT_EQ(r[i].text, "Unable to evaluate");
+    EXPECT_FALSE(SuppressedErrorRaised);
     // A count beyond the request is cut to what it can hold.
     EXPECT_EQ(U32(Ask(Request(10, Words({1000000}))), 12), 0u);
 }
@@ -347,6 +381,24 @@ TEST_F(DebugBreakpointCommands, CellEditsAcceptPositionsInsideAndRefuseTheRest)
     EXPECT_STREQ(item->str->text, "ten");
     EXPECT_EQ(U32(Ask(Request(17, Words({0, uint32_t(list), 0, 0, 1, 50, 0x41414141}))), 12), 0u);
     EXPECT_EQ(U32(Ask(Request(17, Words({0, uint32_t(list), 0}))), 12), 0u);  // short request
+}
+
+// Pause and resume forget where a step began and leave its mode alone.
+TEST_F(DebugBreakpointCommands, PauseAndResumeClearTheStepTarget)
+{
+    const CCode* code = h.Code(kAddCode);
+    for (uint32_t command : {3u, 4u}) {
+        SCOPED_TRACE(command);
+        DebugStepMode = 1;
+        DebugStepLine = 5;
+        DebugStepCode = code;
+        Ask(Request(command, {}));
+        EXPECT_EQ(DebugStepLine, -1);
+        EXPECT_EQ(DebugStepCode, nullptr);
+        EXPECT_EQ(DebugStepMode, 1);
+    }
+    DebugStepMode = -1;
+    DebuggerHold = 0;
 }
 
 // Restart: the words are out while the game restarts, and back once the

@@ -209,7 +209,7 @@ TEST_F(BreakpointTest, StepModeStopsAtTheNextLine)
     code->lineTable->code = reinterpret_cast<const uint8_t*>(kPairs);
     code->lineTable->size = sizeof kPairs;
 
-    DebugStepSource = kSource;
+    DebugStepCode = code;
     DebugStepLine = 1;
     DebugStepDepth = 1;
     DebugStepMode = 1;
@@ -217,7 +217,43 @@ TEST_F(BreakpointTest, StepModeStopsAtTheNextLine)
     EXPECT_EQ(g_pause.count, 1);
     EXPECT_EQ(g_pause.pc, 12);
     EXPECT_EQ(DebugStepMode, -1);
-    DebugStepSource = nullptr;
+    DebugStepCode = nullptr;
+}
+
+// A step position is a code and a line: another code stops a step out even
+// when both codes show the same source text.
+TEST_F(BreakpointTest, StepPositionsAreToldByCodeNotBySourceText)
+{
+    static const char kSource[] = "a\nb\n";
+    static const int32_t kPairs[] = {0, 0, 12, 2};
+    CCode* codes[2];
+    for (CCode*& code : codes) {
+        code = h.Code("push.d 2.5\nconv.d.v\nret.v\n");  // line 1: offset 0; line 2: offsets 12, 16
+        code->source = kSource;
+        code->lineTable = std::make_unique<VMBuffer>();
+        code->lineTable->code = reinterpret_cast<const uint8_t*>(kPairs);
+        code->lineTable->size = sizeof kPairs;
+    }
+    struct Case {
+        int32_t stepCode, mode, pauses, pc;
+    } cases[] = {
+        {0, 2, 1, 0},   // out, from another code: its first line
+        {1, 2, 0, -1},  // out, within the code: never
+        {1, 1, 1, 12},  // over, within the code: the next line
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.stepCode << " " << k.mode);
+        g_pause = {};
+        DebugStepCode = codes[k.stepCode];
+        DebugStepLine = 1;
+        DebugStepDepth = 1;
+        DebugStepMode = k.mode;
+        EXPECT_EQ(h.Run(codes[1]).real, 2.5);
+        EXPECT_EQ(g_pause.count, k.pauses);
+        EXPECT_EQ(g_pause.pc, k.pc);
+        DebugStepMode = -1;
+    }
+    DebugStepCode = nullptr;
 }
 
 // Mend: a breakpoint only at an instruction start of a known code block.
