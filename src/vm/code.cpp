@@ -127,6 +127,7 @@ CCode::CCode(int32_t codeIndex, int32_t kindArgument)
     kind = kindArgument + 1;
 
     next = g_CodeObjectList.head;
+    if (next != nullptr) next->prev = this;
     g_CodeObjectList.head = this;
     ++g_CodeObjectList.count;
 }
@@ -134,13 +135,9 @@ CCode::CCode(int32_t codeIndex, int32_t kindArgument)
 CCode::~CCode()
 {
     if (unlisted == 0) {
-        for (CCode** link = &g_CodeObjectList.head; *link; link = &(*link)->next) {
-            if (*link == this) {
-                *link = next;
-                --g_CodeObjectList.count;
-                break;
-            }
-        }
+        (prev != nullptr ? prev->next : g_CodeObjectList.head) = next;
+        if (next != nullptr) next->prev = prev;
+        --g_CodeObjectList.count;
     }
     // The statics object belongs to the collector.
 }

@@ -58,6 +58,9 @@ public:
     QvObjectBase* GetStatics();
 
     CCode* next = nullptr;
+    // The code made just before this one took the head: freeing a code
+    // unlinks it without walking the list (a game frees thousands at its end).
+    CCode* prev = nullptr;
     int32_t kind = 1;     // kind argument + 1: always bytecode
     int32_t state = 1;
     const char* source = nullptr;  // borrowed from the debug information; "" without an entry
