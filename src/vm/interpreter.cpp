@@ -41,6 +41,7 @@
 #include "vm/self_member_read.h"
 #include "vm/operand_typing.h"
 #include "vm/runtime_error.h"
+#include "vm/script_entry.h"
 #include "vm/stack_depth.h"
 #include "vm/stack_effects.h"
 #include "vm/stack_guard.h"
@@ -623,9 +624,15 @@ top:
     }
     VM_CASE(kFastCallScript)
     {
-        // A proven call to a script: the callee's entry must be a place its
-        // code may start from (depth 0).
-        VM_RUN_HANDLER();
+        // A proven call to a script, its entry inlined (DoCallScriptDirect
+        // does the same): the callee's entry must be a place its code may
+        // start from (depth 0).
+        c->pc = ip->nextPc;
+        c->ordinal = static_cast<int32_t>(ip - table) + 1;
+        c->currentOffset = ip->offset;
+        sp = VM_CallScriptDirect(ip->word, sp, c->codeBytes + ip->offset + 4, c);
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
+            return sp;
         if (FrameDepth(c, sp) < c->buffer->stackFloor[c->ordinal] && !StackFloorHolds(c, sp)) [[unlikely]]
             return sp;
         table = c->handlerTable;
