@@ -226,7 +226,6 @@ bool VM_PrepareScriptEntry(VMBuffer* buffer, const CCode* code, VMExecContext* c
 
 void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
 {
-    if (!InfoFlag15) return;
     RValue* slot0 = locals->GetOrAddSlot(0);
     ContextStackScope owner(locals);
     RValue v;
@@ -429,7 +428,7 @@ uint8_t* CallScriptMethod(CScriptRef* method, const RValue& selfValue, int32_t a
     PadToLength(method, c, &args, &argc);
     QvObjectBase* locals = nullptr;
     if (code && !(flags & kCodeFlagNoLocals)) {
-        locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
+        locals = CallLocals_Take(std::max(VMLargestLocalCount, code->locals));
         if (method->boundValue.Kind() == VALUE_OBJECT && method->boundValue.obj) {
             locals->prototype = method->boundValue.obj;
             GC_RecordReference(locals, locals->prototype);

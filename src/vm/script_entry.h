@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/call_locals.h"
+#include "core/header_flags.h"
 #include "core/object_base.h"
 #include "debug/profiler.h"
 #include "vm/builtin_registry.h"
@@ -32,7 +33,7 @@ uint8_t* VM_EnterScriptSlow(CScript* script, int32_t argc, uint8_t* sp, VMExecCo
 // (the error raised) when the entry is not an instruction start.
 bool VM_PrepareScriptEntry(VMBuffer* buffer, const CCode* code, VMExecContext* c);
 
-// The arguments object in slot 0 of given Locals, when the game asks for it.
+// The arguments object in slot 0 of given Locals (for games that ask for it).
 void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject);
 
 // The entry of a code with a code buffer; self is the callee's self (method
@@ -102,7 +103,7 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     } else if (locals) {
         c->locals = locals;
         c->localsGiven = 1;
-        VM_GiveArgumentsObject(locals, argumentsObject);
+        if (InfoFlag15) VM_GiveArgumentsObject(locals, argumentsObject);
     } else {
         c->locals = CallLocals_Take(code->locals);
         c->localsGiven = 0;
