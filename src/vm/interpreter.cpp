@@ -612,6 +612,19 @@ top:
     VM_CASE(kFastChecked)
     {
         // An instruction whose stack use the validation could not prove.
+        // A call (a call through a value, mostly) needs only its items above
+        // the frame before and the callee entry's floor after: both tested
+        // here, the out-of-line checks only when they fail.
+        if (ip->check == kCheckCall && FrameDepth(c, sp) >= ip->aux) [[likely]] {
+            VM_RUN_HANDLER();
+            const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
+            if (floor && c->ordinal >= 0 && FrameDepth(c, sp) < floor[c->ordinal] && !StackFloorHolds(c, sp))
+                [[unlikely]]
+                return sp;
+            table = c->handlerTable;
+            ip = table + c->ordinal;
+            VM_NEXT();
+        }
         bool post = ip->check == kCheckCall;
         if (!StackPrecheck(ip, sp, c, &post)) [[unlikely]]
             return sp;
