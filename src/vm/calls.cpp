@@ -27,6 +27,7 @@
 #include "vm/opcodes.h"
 #include "debug/profiler.h"
 #include "vm/runtime_error.h"
+#include "vm/script_entry.h"
 #include "vm/script_table.h"
 #include "vm/value_conversions.h"
 #include "vm/vm_buffer.h"
@@ -185,11 +186,10 @@ uint8_t* CallExtension(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* 
     return ReplaceArguments(sp, argc, argsEnd, result);
 }
 
-// The script entry proper; self is the callee's self (method calls bind one).
-// Inlined into the method call; EnterScript below is the call for the rest.
-[[gnu::always_inline]] inline uint8_t* EnterScriptInline(CScript* script, int32_t argc, uint8_t* sp,
-                                                         VMExecContext* c, QvObjectBase* locals,
-                                                         QvObjectBase* argumentsObject, CInstance* self)
+}  // namespace
+
+uint8_t* VM_EnterScriptSlow(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c, QvObjectBase* locals,
+                            QvObjectBase* argumentsObject, CInstance* self)
 {
     if (!script) {
         VM_Error(c, "call to non-existent script\n");
@@ -197,8 +197,8 @@ uint8_t* CallExtension(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* 
     }
     if (VMTraceSwitch) DebugConsole->Output("script call = %s\n", script->name ? script->name : "<unknown>");
     CCode* code = script->code;
-    uint8_t* argsEnd = sp + 16 * argc;
     if (!code || !code->codeBuffer || code->codeBuffer->size <= 0) {
+        uint8_t* argsEnd = sp + 16 * argc;
         RValue undefined{};
         undefined.kind = VALUE_UNDEFINED;
         if (argc == 0) {
@@ -207,95 +207,40 @@ uint8_t* CallExtension(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* 
         }
         return ReplaceArguments(sp, argc, argsEnd, undefined);
     }
-    VMBuffer* buffer = code->codeBuffer.get();
-    const int32_t entry = code->entryOffset;
-    // The tables and the entry check are done once per entry offset.
-    if (!buffer->handlerTable || buffer->checkedEntry != entry) [[unlikely]] {
-        VMBuffer_PrepareDispatch(buffer);
-        if (entry < 0 || entry > buffer->size || (entry & 3) || buffer->instructionIndex[entry / 4] < 0) {
-            VM_Error(c, "Invalid bytecode: entry offset 0x%08x of %s is not an instruction start",
-                     static_cast<uint32_t>(entry), code->name ? code->name : "<unknown>");
-            return sp;
-        }
-        buffer->checkedEntry = entry;
-        buffer->checkedEntryOrdinal = buffer->instructionIndex[entry / 4];
-    }
-
-    // Room for the padding, the alignment and the frame.
-    const int32_t n = std::max(argc, code->argumentCount);
-    const int64_t need = 16 * static_cast<int64_t>(n - argc) + 8 + kCallFrameSize;
-    if (sp - c->stackBlock < need + kStackCallReserve) {
-        sp = VM_GrowStack(c, sp, static_cast<int32_t>(std::min<int64_t>(need, kMaxStackSize)));
-        argsEnd = sp + 16 * argc;
-    }
-    uint8_t* args = argsEnd - 16 * static_cast<size_t>(n);
-    args -= reinterpret_cast<uintptr_t>(args) & 7;
-    if (args != sp) std::memmove(args, sp, 16 * static_cast<size_t>(argc));
-    for (int32_t i = argc; i < n; ++i) VM_StoreUndefined(args + 16 * i);
-
-    // The caller's state; the positions are distances from the block's end.
-    const uint8_t* blockEnd = c->stackBlock + c->stackSize;
-    auto* f = reinterpret_cast<VMCallFrame*>(args - kCallFrameSize);
-    f->magic = kCallFrameMagic;
-    f->pc = c->pc;
-    f->ordinal = c->ordinal;
-    f->argCount = c->argCount;
-    f->framePosition = c->frame ? static_cast<int32_t>(blockEnd - reinterpret_cast<uint8_t*>(c->frame)) : -1;
-    f->localsGiven = c->localsGiven;
-    f->argsPosition = static_cast<int32_t>(blockEnd - reinterpret_cast<uint8_t*>(c->args));
-    f->resultPosition = static_cast<int32_t>(blockEnd - argsEnd);
-    f->self = c->self;
-    f->other = c->other;
-    f->code = c->code;
-    f->tryRecords = nullptr;
-    f->locals = c->locals;
-    if (code->flags & kCodeFlagHasStatics) f->selfPrototype = self ? AsObject(self)->prototype : nullptr;
-
-    c->self = self;
-    c->pc = entry;
-    VM_SetRunningCode(c, code);
-    c->codeBytes = buffer->code;
-    c->codeSize = buffer->size;
-    c->callWord = 0;
-    c->frame = f;
-    c->args = reinterpret_cast<RValue*>(args);
-    c->argCount = n;
-    if ((code->flags & kCodeFlagHasStatics) && self) AsObject(self)->prototype = code->GetStatics();
-    c->handlerTable = static_cast<const DispatchEntry*>(buffer->handlerTable);
-    c->instructionIndex = buffer->instructionIndex;
-    c->ordinal = buffer->checkedEntryOrdinal;
-    VMCurrentArgs = c->args;
-    VMCurrentArgCount = n;
-    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
-
-    if (code->flags & kCodeFlagNoLocals) {
-        c->locals = nullptr;
-        c->localsGiven = 1;
-    } else if (locals) {
-        c->locals = locals;
-        c->localsGiven = 1;
-        if (InfoFlag15) {
-            RValue* slot0 = locals->GetOrAddSlot(0);
-            ContextStackScope owner(locals);
-            RValue v;
-            v.obj = argumentsObject;
-            v.flags = 5;
-            v.kind = VALUE_OBJECT;
-            CopyValue(slot0, &v);
-        }
-    } else {
-        c->locals = CallLocals_Take(code->locals);
-        c->localsGiven = 0;
-    }
-    ++c->callDepth;
-    if (ProfilerOn) Profiler_Begin(1, code->index);
-    return reinterpret_cast<uint8_t*>(f);
+    return VM_EnterScriptBody(code, argc, sp, c, locals, argumentsObject, self);
 }
+
+bool VM_PrepareScriptEntry(VMBuffer* buffer, const CCode* code, VMExecContext* c)
+{
+    const int32_t entry = code->entryOffset;
+    VMBuffer_PrepareDispatch(buffer);
+    if (entry < 0 || entry > buffer->size || (entry & 3) || buffer->instructionIndex[entry / 4] < 0) {
+        VM_Error(c, "Invalid bytecode: entry offset 0x%08x of %s is not an instruction start",
+                 static_cast<uint32_t>(entry), code->name ? code->name : "<unknown>");
+        return false;
+    }
+    buffer->checkedEntry = entry;
+    buffer->checkedEntryOrdinal = buffer->instructionIndex[entry / 4];
+    return true;
+}
+
+void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
+{
+    RValue* slot0 = locals->GetOrAddSlot(0);
+    ContextStackScope owner(locals);
+    RValue v;
+    v.obj = argumentsObject;
+    v.flags = 5;
+    v.kind = VALUE_OBJECT;
+    CopyValue(slot0, &v);
+}
+
+namespace {
 
 [[gnu::noinline]] uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c,
                                        QvObjectBase* locals, QvObjectBase* argumentsObject, CInstance* self)
 {
-    return EnterScriptInline(script, argc, sp, c, locals, argumentsObject, self);
+    return VM_EnterScriptInline(script, argc, sp, c, locals, argumentsObject, self);
 }
 
 // Dynamic script call: the script index is the first argument.
@@ -483,7 +428,7 @@ uint8_t* CallScriptMethod(CScriptRef* method, const RValue& selfValue, int32_t a
     PadToLength(method, c, &args, &argc);
     QvObjectBase* locals = nullptr;
     if (code && !(flags & kCodeFlagNoLocals)) {
-        locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
+        locals = CallLocals_Take(std::max(VMLargestLocalCount, code->locals));
         if (method->boundValue.Kind() == VALUE_OBJECT && method->boundValue.obj) {
             locals->prototype = method->boundValue.obj;
             GC_RecordReference(locals, locals->prototype);
@@ -494,7 +439,7 @@ uint8_t* CallScriptMethod(CScriptRef* method, const RValue& selfValue, int32_t a
         ContextStackScope keep(locals);
         argumentsObject = MakeArgumentsObject(method, argc, args);
     }
-    uint8_t* newSp = EnterScriptInline(method->script, argc, args, c, locals, argumentsObject, self);
+    uint8_t* newSp = VM_EnterScriptInline(method->script, argc, args, c, locals, argumentsObject, self);
     if (locals && c->locals == locals && !(flags & kCodeFlagLocalsSurvive)) c->localsGiven = 0;
     return newSp;
 }
@@ -604,12 +549,10 @@ uint8_t* DoCallBuiltinDirect(uint32_t word, uint8_t* sp, const uint8_t* operand,
     return CallBuiltin(VM_Load<int32_t>(operand), static_cast<uint16_t>(vm::Immediate(word)), sp, c, true);
 }
 
-// The script entry is inlined here: the most frequent call, with no Locals
-// or arguments object given.
-[[gnu::flatten]] uint8_t* DoCallScriptDirect(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+// The loops run the same entry inline in their call.i case.
+uint8_t* DoCallScriptDirect(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
-    return EnterScriptInline(Script_Data(VM_Load<int32_t>(operand) - kScriptFunctionBase),
-                       static_cast<uint16_t>(vm::Immediate(word)), sp, c, nullptr, nullptr, c->self);
+    return VM_CallScriptDirect(word, sp, operand, c);
 }
 
 // ---- CallMethod -------------------------------------------------------------

@@ -41,6 +41,7 @@
 #include "vm/self_member_read.h"
 #include "vm/operand_typing.h"
 #include "vm/runtime_error.h"
+#include "vm/script_entry.h"
 #include "vm/stack_depth.h"
 #include "vm/stack_effects.h"
 #include "vm/stack_guard.h"
@@ -611,6 +612,19 @@ top:
     VM_CASE(kFastChecked)
     {
         // An instruction whose stack use the validation could not prove.
+        // A call (a call through a value, mostly) needs only its items above
+        // the frame before and the callee entry's floor after: both tested
+        // here, the out-of-line checks only when they fail.
+        if (ip->check == kCheckCall && FrameDepth(c, sp) >= ip->aux) [[likely]] {
+            VM_RUN_HANDLER();
+            const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
+            if (floor && c->ordinal >= 0 && FrameDepth(c, sp) < floor[c->ordinal] && !StackFloorHolds(c, sp))
+                [[unlikely]]
+                return sp;
+            table = c->handlerTable;
+            ip = table + c->ordinal;
+            VM_NEXT();
+        }
         bool post = ip->check == kCheckCall;
         if (!StackPrecheck(ip, sp, c, &post)) [[unlikely]]
             return sp;
@@ -623,9 +637,15 @@ top:
     }
     VM_CASE(kFastCallScript)
     {
-        // A proven call to a script: the callee's entry must be a place its
-        // code may start from (depth 0).
-        VM_RUN_HANDLER();
+        // A proven call to a script, its entry inlined (DoCallScriptDirect
+        // does the same): the callee's entry must be a place its code may
+        // start from (depth 0).
+        c->pc = ip->nextPc;
+        c->ordinal = static_cast<int32_t>(ip - table) + 1;
+        c->currentOffset = ip->offset;
+        sp = VM_CallScriptDirect(ip->word, sp, c->codeBytes + ip->offset + 4, c);
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
+            return sp;
         if (FrameDepth(c, sp) < c->buffer->stackFloor[c->ordinal] && !StackFloorHolds(c, sp)) [[unlikely]]
             return sp;
         table = c->handlerTable;

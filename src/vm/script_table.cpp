@@ -13,16 +13,11 @@
 #include "vm/code.h"
 #include "vm/string_values.h"
 
+ScriptTable g_ScriptTable;
+
 namespace {
 
-struct ScriptTable {
-    CScript** scripts = nullptr;
-    char** names = nullptr;
-    bool* owned = nullptr;
-    int32_t count = 0;
-    int32_t capacity = 0;
-};
-ScriptTable s_table;
+ScriptTable& s_table = g_ScriptTable;
 
 constexpr char kScriptPrefix[] = "zsl_Script_";
 constexpr size_t kScriptPrefixLength = sizeof kScriptPrefix - 1;
@@ -183,11 +178,6 @@ void Script_InstallNames(const std::vector<std::string>& names)
 
 // ---- lookups ----------------------------------------------------------------
 
-CScript* Script_Data(int32_t index)
-{
-    if (index < 0 || index >= s_table.count) return nullptr;
-    return s_table.scripts[index];
-}
 
 int32_t Script_Count()
 {

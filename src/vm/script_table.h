@@ -60,8 +60,24 @@ struct ScriptArgumentsView {
 void Script_Init();
 void Script_Free();
 
+// The table: parallel arrays of the scripts, tracked copies of their names
+// and whether the table owns each script. Written only by the table's
+// functions; read inline by Script_Data on every script call.
+struct ScriptTable {
+    CScript** scripts = nullptr;
+    char** names = nullptr;
+    bool* owned = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+};
+extern ScriptTable g_ScriptTable;
+
 // 0-based; null out of range or for an empty index.
-CScript* Script_Data(int32_t index);
+inline CScript* Script_Data(int32_t index)
+{
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_ScriptTable.count)) return nullptr;
+    return g_ScriptTable.scripts[index];
+}
 int32_t Script_Count();
 // id below 100,000 is the index, otherwise id - 100,000.
 bool Script_Exists(int32_t id);

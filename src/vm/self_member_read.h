@@ -1,9 +1,10 @@
 // push.v self.<member> without an index, as an inline case of the
-// pre-decoded loops: a number-like member the running self holds itself is
-// copied straight from its slot or member map. A built-in instance row, a
-// member found only on the prototype or the statics, an unset member or a
-// string, array, pointer or object value take the full read (null
-// returned), so every result and error stays the same.
+// pre-decoded loops: a number-like, struct, instance or method member the
+// running self holds itself is copied straight from its slot or member map.
+// A built-in instance row, a member found only on the prototype or the
+// statics, an unset member, a property object or a string, array or pointer
+// value take the full read (null returned), so every result and error stays
+// the same.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,10 @@ inline uint8_t* VM_PushSelfMember(int32_t slot, uint8_t* sp, VMExecContext* c)
     // Built-in rows of an instance are read by their getters.
     if (slot < BuiltinInstanceVarCount && self->kindTag == OBJECT_KIND_INSTANCE) return nullptr;
     const RValue* m = Variable_FindOwnMember(self, slot);
-    if (m == nullptr || !IsPlainReadValue(*m) || m->Kind() == VALUE_UNSET) return nullptr;
+    if (m == nullptr) return nullptr;
+    // A method or struct member (a method call's callee, mostly) is copied
+    // as the full read copies it, the write barrier passed under no owner.
+    if (m->Kind() == VALUE_OBJECT) return VM_PushObjectArgument(*m, sp, c);
+    if (!IsPlainReadValue(*m) || m->Kind() == VALUE_UNSET) return nullptr;
     return VM_PushArgumentCopy(*m, sp, c);
 }

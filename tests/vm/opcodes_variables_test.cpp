@@ -9,6 +9,7 @@
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
 #include "core/object_table.h"
+#include "core/script_ref.h"
 #include "core/test_instance.h"
 #include "game/header_flags.h"
 #include "objmodel/std_array.h"
@@ -454,9 +455,10 @@ TEST_P(VarOpsTest, PushBuiltinArgumentReadsWhatTheArgumentRowGives)
 }
 
 // push.v self.<member> reads what the full read gives: the value the self
-// holds itself (flags kept), a prototype's member, and the full read's
-// errors for an unset or missing member. (Built-in rows of real instances
-// are read through their getters in the game tests.)
+// holds itself (flags kept), a struct or method it holds, a prototype's
+// member, and the full read's errors for an unset or missing member.
+// (Built-in rows of real instances are read through their getters in the
+// game tests.)
 TEST_P(VarOpsTest, PushSelfMemberReadsWhatTheFullReadGives)
 {
     constexpr int32_t kOwn = 100005, kInherited = 100006, kUnset = 100007, kMissing = 100008;
@@ -484,6 +486,34 @@ TEST_P(VarOpsTest, PushSelfMemberReadsWhatTheFullReadGives)
     ASSERT_EQ(s.Kind(), uint32_t(VALUE_STRING));
     EXPECT_STREQ(s.str->text, "member text");
     EXPECT_EQ(s.str->refCount, 2);  // the member's and the result's
+
+    // A struct or method member (a method call's callee) is the same object,
+    // flags kept; its copy passes the write barrier once, under no owner,
+    // whatever owner is around the run.
+    static std::vector<std::pair<QvObjectBase*, QvObjectBase*>> barrierCalls;  // (owner, stored)
+    const ValueWriteBarrier savedHook = ValueWriteBarrierHook;
+    ValueWriteBarrierHook = [](const RValue& stored) { barrierCalls.emplace_back(ContextStackTop(), stored.obj); };
+    QvObjectBase* structMember = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    auto* methodMember = new CScriptRef(0, VALUE_UNSET);
+    for (QvObjectBase* held : {structMember, static_cast<QvObjectBase*>(methodMember)}) {
+        RValue member = Object(held);
+        member.flags = 6;
+        *self_->GetOrAddSlot(kOwn) = member;
+        barrierCalls.clear();
+        ContextStackPush(self_);
+        const RValue o = read(kOwn);
+        ContextStackPop(1);
+        ASSERT_EQ(o.Kind(), uint32_t(VALUE_OBJECT));
+        EXPECT_EQ(o.obj, held);
+        EXPECT_EQ(o.flags, 6u);
+        ASSERT_EQ(barrierCalls.size(), 1u);
+        EXPECT_EQ(barrierCalls[0].first, nullptr);
+        EXPECT_EQ(barrierCalls[0].second, held);
+    }
+    ValueWriteBarrierHook = savedHook;
+    *self_->GetOrAddSlot(kOwn) = Real(0);
+    methodMember->FreeNow(false);
+    structMember->FreeNow(false);
 
     const std::string unsetError = ErrorOf("push.v self.#" + std::to_string(kUnset) + "\nret.v");
     EXPECT_NE(unsetError.find("not set before reading it."), std::string::npos) << unsetError;

@@ -172,6 +172,17 @@ TEST_P(StackDepthTest, AnEntryWhereTheCodeExpectsItemsIsRefusedAtRunTime)
     script->code->entryOffset = 4;
     EXPECT_EQ(ErrorOf("call.i middle, 0\npopz.v\nexit.i\n"),
               "Stack underflow at offset 0x00000004: 0 bytes on the stack, the code needs 4");
+    // And through a call of a value (a checked call): the function id of middle.
+    EXPECT_EQ(ErrorOf("push.i -1\nconv.i.v\npush.i 100002\nconv.i.v\ncall.v 0\npopz.v\nexit.i\n"),
+              "Stack underflow at offset 0x00000004: 0 bytes on the stack, the code needs 4");
+}
+
+TEST_P(StackDepthTest, ACheckedCallWhoseItemsLieBelowTheFrameStopsWithAnError)
+{
+    CCode* code = h.Code("exit.i\nlone:\ncall.v 0\npopz.v\nexit.i\n");
+    EXPECT_EQ(CheckAt(code, 4), kCheckCall);
+    code->entryOffset = 4;
+    EXPECT_EQ(ErrorOf(code), "Stack underflow at offset 0x00000004: 0 bytes on the stack, the code needs 32");
 }
 
 TEST_P(StackDepthTest, AScopeItemAskingForATargetBelowTheFrameStopsWithAnError)

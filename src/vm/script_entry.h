@@ -1,0 +1,132 @@
+// The script entry proper: the callee's frame set up on the stack above its
+// arguments. Inlined into the loops' call.i case and the method call (the
+// most frequent callers); the rare branches (no script, no code, the trace
+// switch, tables not ready, an arguments object for given Locals) are out of
+// line.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "core/call_locals.h"
+#include "core/header_flags.h"
+#include "core/object_base.h"
+#include "debug/profiler.h"
+#include "vm/builtin_registry.h"
+#include "vm/call_frame.h"
+#include "vm/code.h"
+#include "vm/context_code.h"
+#include "vm/interpreter.h"
+#include "vm/opcodes.h"
+#include "vm/script_table.h"
+#include "vm/vm_buffer.h"
+
+struct CScript;
+
+// The entry with every check: no script (the error), the trace line, no code
+// (undefined in place of the arguments), else the entry below.
+uint8_t* VM_EnterScriptSlow(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c, QvObjectBase* locals,
+                            QvObjectBase* argumentsObject, CInstance* self);
+
+// The dispatch tables and the entry check of a code's entry offset; false
+// (the error raised) when the entry is not an instruction start.
+bool VM_PrepareScriptEntry(VMBuffer* buffer, const CCode* code, VMExecContext* c);
+
+// The arguments object in slot 0 of given Locals (for games that ask for it).
+void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject);
+
+// The entry of a code with a code buffer; self is the callee's self (method
+// calls bind one).
+[[gnu::always_inline]] inline uint8_t* VM_EnterScriptBody(CCode* code, int32_t argc, uint8_t* sp, VMExecContext* c,
+                                                          QvObjectBase* locals, QvObjectBase* argumentsObject,
+                                                          CInstance* self)
+{
+    uint8_t* argsEnd = sp + 16 * argc;
+    VMBuffer* buffer = code->codeBuffer.get();
+    const int32_t entry = code->entryOffset;
+    // The tables and the entry check are done once per entry offset.
+    if (!buffer->handlerTable || buffer->checkedEntry != entry) [[unlikely]] {
+        if (!VM_PrepareScriptEntry(buffer, code, c)) return sp;
+    }
+
+    // Room for the padding, the alignment and the frame.
+    const int32_t n = std::max(argc, code->argumentCount);
+    const int64_t need = 16 * static_cast<int64_t>(n - argc) + 8 + kCallFrameSize;
+    if (sp - c->stackBlock < need + kStackCallReserve) [[unlikely]] {
+        sp = VM_GrowStack(c, sp, static_cast<int32_t>(std::min<int64_t>(need, kMaxStackSize)));
+        argsEnd = sp + 16 * argc;
+    }
+    uint8_t* args = argsEnd - 16 * static_cast<size_t>(n);
+    args -= reinterpret_cast<uintptr_t>(args) & 7;
+    if (args != sp) std::memmove(args, sp, 16 * static_cast<size_t>(argc));
+    for (int32_t i = argc; i < n; ++i) VM_StoreUndefined(args + 16 * i);
+
+    // The caller's state; the positions are distances from the block's end.
+    const uint8_t* blockEnd = c->stackBlock + c->stackSize;
+    auto* f = reinterpret_cast<VMCallFrame*>(args - kCallFrameSize);
+    f->magic = kCallFrameMagic;
+    f->pc = c->pc;
+    f->ordinal = c->ordinal;
+    f->argCount = c->argCount;
+    f->framePosition = c->frame ? static_cast<int32_t>(blockEnd - reinterpret_cast<uint8_t*>(c->frame)) : -1;
+    f->localsGiven = c->localsGiven;
+    f->argsPosition = static_cast<int32_t>(blockEnd - reinterpret_cast<uint8_t*>(c->args));
+    f->resultPosition = static_cast<int32_t>(blockEnd - argsEnd);
+    f->self = c->self;
+    f->other = c->other;
+    f->code = c->code;
+    f->tryRecords = nullptr;
+    f->locals = c->locals;
+    if (code->flags & kCodeFlagHasStatics) f->selfPrototype = self ? reinterpret_cast<QvObjectBase*>(self)->prototype : nullptr;
+
+    c->self = self;
+    c->pc = entry;
+    VM_SetRunningCode(c, code);
+    c->codeBytes = buffer->code;
+    c->codeSize = buffer->size;
+    c->callWord = 0;
+    c->frame = f;
+    c->args = reinterpret_cast<RValue*>(args);
+    c->argCount = n;
+    if ((code->flags & kCodeFlagHasStatics) && self) reinterpret_cast<QvObjectBase*>(self)->prototype = code->GetStatics();
+    c->handlerTable = static_cast<const DispatchEntry*>(buffer->handlerTable);
+    c->instructionIndex = buffer->instructionIndex;
+    c->ordinal = buffer->checkedEntryOrdinal;
+    VMCurrentArgs = c->args;
+    VMCurrentArgCount = n;
+    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
+
+    if (code->flags & kCodeFlagNoLocals) {
+        c->locals = nullptr;
+        c->localsGiven = 1;
+    } else if (locals) {
+        c->locals = locals;
+        c->localsGiven = 1;
+        if (InfoFlag15) VM_GiveArgumentsObject(locals, argumentsObject);
+    } else {
+        c->locals = CallLocals_Take(code->locals);
+        c->localsGiven = 0;
+    }
+    ++c->callDepth;
+    if (ProfilerOn) Profiler_Begin(1, code->index);
+    return reinterpret_cast<uint8_t*>(f);
+}
+
+[[gnu::always_inline]] inline uint8_t* VM_EnterScriptInline(CScript* script, int32_t argc, uint8_t* sp,
+                                                            VMExecContext* c, QvObjectBase* locals,
+                                                            QvObjectBase* argumentsObject, CInstance* self)
+{
+    CCode* code = script ? script->code : nullptr;
+    if (!code || VMTraceSwitch || !code->codeBuffer || code->codeBuffer->size <= 0) [[unlikely]]
+        return VM_EnterScriptSlow(script, argc, sp, c, locals, argumentsObject, self);
+    return VM_EnterScriptBody(code, argc, sp, c, locals, argumentsObject, self);
+}
+
+// call.i of a script function: the operand is its function id.
+[[gnu::always_inline]] inline uint8_t* VM_CallScriptDirect(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                           VMExecContext* c)
+{
+    return VM_EnterScriptInline(Script_Data(VM_Load<int32_t>(operand) - kScriptFunctionBase),
+                                static_cast<uint16_t>(vm::Immediate(word)), sp, c, nullptr, nullptr, c->self);
+}
