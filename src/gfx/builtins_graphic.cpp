@@ -15,6 +15,9 @@ void InitGraphicFunctions()
         TextureQueryFunctionRows(),  SkeletonFunctionRows(),
     };
     for (const GraphicFunctionRows& family : families)
-        for (size_t i = 0; i < family.count; ++i)
-            RegisterBuiltinFunction(family.rows[i].name, family.rows[i].handler, family.rows[i].argumentCount, 0);
+        for (size_t i = 0; i < family.count; ++i) {
+            const GraphicFunctionRow& row = family.rows[i];
+            RegisterBuiltinFunction(row.name, row.handler, row.argumentCount, 0);
+            if (row.fewestArguments >= 0) SetBuiltinFewestArguments(BuiltinFunctionCount() - 1, row.fewestArguments);
+        }
 }

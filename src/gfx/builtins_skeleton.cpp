@@ -498,10 +498,12 @@ const GraphicFunctionRow kSkeletonRows[] = {
     {"skeleton_animation_get_duration", F_SkeletonAnimationGetDuration, 1},
     {"skeleton_animation_get_frames", F_SkeletonAnimationGetFrames, 1},
     {"skeleton_animation_get_event_frames", F_SkeletonAnimationGetEventFrames, 2},
-    {"skeleton_skin_set", F_SkeletonSkinSet, 2},
-    {"skeleton_skin_get", F_SkeletonSkinGet, 2},
+    // Registered with 2; games call them with their name alone and with
+    // nothing, which is all the handlers read.
+    {"skeleton_skin_set", F_SkeletonSkinSet, 2, 1},
+    {"skeleton_skin_get", F_SkeletonSkinGet, 2, 0},
     {"skeleton_attachment_set", F_SkeletonAttachmentSet, 2},
-    {"skeleton_attachment_get", F_SkeletonAttachmentGet, 2},
+    {"skeleton_attachment_get", F_SkeletonAttachmentGet, 2, 1},
     {"skeleton_attachment_create", F_SkeletonAttachmentCreate, 8},
     {"skeleton_attachment_create_colour", F_SkeletonAttachmentCreateColour, 10},
     {"skeleton_attachment_create_color", F_SkeletonAttachmentCreateColour, 10},

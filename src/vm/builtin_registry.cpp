@@ -57,8 +57,14 @@ void RegisterBuiltinFunction(const char* name, BuiltinFunctionHandler handler, i
     std::memcpy(copy, name, length + 1);
 
     int32_t index = table.count++;
-    table.records[index] = BuiltinFunction{copy, handler, argumentCount, -1};
+    table.records[index] = BuiltinFunction{copy, handler, argumentCount, -1, argumentCount};
     table.firstByName.try_emplace(std::string_view(copy, length), index);
+}
+
+void SetBuiltinFewestArguments(int32_t index, int32_t fewest)
+{
+    auto& table = Table();
+    if (index >= 0 && index < table.count) table.records[index].fewestArguments = fewest;
 }
 
 bool FindFunctionByName(const char* name, int32_t* index)

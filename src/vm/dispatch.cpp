@@ -1,5 +1,6 @@
 #include "vm/dispatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -205,14 +206,15 @@ bool IsValidVariableRef(uint32_t word, uint32_t ref)
 }
 
 // A built-in called with fewer arguments than it is registered with would
-// read past them: refused with the text the built-ins' own checks raise.
-// More arguments are left alone ("@@new@@" takes the constructor's too, and
+// read past them: refused with the text the built-ins' own checks raise,
+// unless its handler reads only what it is given (its fewest count). More
+// arguments are left alone ("@@new@@" takes the constructor's too, and
 // built-ins of any count are registered with -1 or 0).
 void RefuseShortBuiltinCall(DispatchEntry* entries, int32_t* index, int32_t function, uint32_t word, int32_t offset)
 {
     const BuiltinFunction* f = BuiltinFunctionAt(function);
     const int32_t given = static_cast<uint16_t>(vm::Immediate(word));
-    if (!f || f->argumentCount <= 0 || given >= f->argumentCount) return;
+    if (!f || f->argumentCount <= 0 || given >= std::min(f->argumentCount, f->fewestArguments)) return;
     char what[256];
     std::snprintf(what, sizeof what, "%s :: takes %d arguments", f->name, f->argumentCount);
     Refuse(entries, index, what, offset);

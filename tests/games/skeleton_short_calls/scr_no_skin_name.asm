@@ -1,0 +1,2 @@
+call.i skeleton_skin_set, 0
+ret.v
