@@ -26,6 +26,7 @@ protected:
         GameWindow_Reset();  // no caption or colour from an earlier test
         g_Display = DisplayState{};
         AppSurface_ResetWords();
+        WindowSizeCountdown = 0;  // a window test elsewhere may leave it running
         Window(100, 100, 100, 100);
         Graphics_SetHost(&host_);
     }
