@@ -10,11 +10,8 @@
 
 namespace {
 
-struct HandleEntry {
-    const void* address;
-};
-
-std::vector<HandleEntry> s_entries;
+// The addresses handed out; handle entry n names s_entries[n - 1].
+std::vector<const void*> s_entries;
 std::unordered_map<const void*, uint64_t> s_byAddress;
 
 // Block start -> lowest code index over it; rebuilt when the code list grows
@@ -44,7 +41,7 @@ uint64_t Issue(const void* address)
     if (address == nullptr) return 0;
     auto found = s_byAddress.find(address);
     if (found != s_byAddress.end()) return found->second;
-    s_entries.push_back(HandleEntry{address});
+    s_entries.push_back(address);
     const uint64_t handle = kDebugObjectHandleBit | static_cast<uint64_t>(s_entries.size());
     s_byAddress.emplace(address, handle);
     return handle;
@@ -80,9 +77,9 @@ QvObjectBase* DebugHandle_Object(uint64_t handle)
     if ((handle & kDebugObjectHandleBit) == 0) return nullptr;
     const uint64_t entry = handle & ~kDebugObjectHandleBit;
     if (entry == 0 || entry > s_entries.size()) return nullptr;
-    const HandleEntry& e = s_entries[entry - 1];
-    if (!ObjectTable_Holds(e.address)) return nullptr;
-    return static_cast<QvObjectBase*>(const_cast<void*>(e.address));
+    const void* address = s_entries[entry - 1];
+    if (!ObjectTable_Holds(address)) return nullptr;
+    return static_cast<QvObjectBase*>(const_cast<void*>(address));
 }
 
 void DebugHandle_Clear()

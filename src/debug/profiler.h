@@ -24,10 +24,15 @@ inline constexpr int32_t kProfileKindMarker = 6;
 inline constexpr int32_t kProfileMarkerCount = 28;
 // Engine markers (the index of a kind-6 record).
 inline constexpr int32_t kProfileMarkerHandleCollision = 0;
+inline constexpr int32_t kProfileMarkerCollisionInstance = 1;
+inline constexpr int32_t kProfileMarkerComputeBoundingBox = 2;
+inline constexpr int32_t kProfileMarkerPreciseCollision = 3;
 inline constexpr int32_t kProfileMarkerHandleStep = 4;
 inline constexpr int32_t kProfileMarkerInstanceMovement = 5;
+inline constexpr int32_t kProfileMarkerPhysicsWorldUpdate = 6;
 inline constexpr int32_t kProfileMarkerUpdateActiveLists = 7;
 inline constexpr int32_t kProfileMarkerHandleAlarm = 8;
+inline constexpr int32_t kProfileMarkerHandleMouse = 9;
 inline constexpr int32_t kProfileMarkerHandleOther = 10;
 inline constexpr int32_t kProfileMarkerParticles = 11;
 inline constexpr int32_t kProfileMarkerDrawRoom = 12;

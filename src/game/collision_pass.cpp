@@ -21,9 +21,6 @@ int32_t CollisionPassNumber = 0;
 
 namespace {
 
-constexpr int32_t kProfileCollision = 6;
-constexpr int32_t kProfileCollisionPass = 0;  // "HandleCollision"
-
 bool Inactive(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) != 0; }
 
 bool HasCollisionEventFor(const CInstance* self, const CInstance* other)
@@ -113,7 +110,7 @@ void CollisionPass_ProcessPair(const CollisionPair& pair)
 void HandleCollisionEvents()
 {
     const bool profiling = ProfilerOn;
-    if (profiling) Profiler_Begin(kProfileCollision, kProfileCollisionPass);
+    if (profiling) Profiler_Begin(kProfileKindMarker, kProfileMarkerHandleCollision);
     g_CollisionPairs.count = 0;
     InstanceLinkList keep;
     if (InstanceRTree* tree = InstanceTree_Get()) {

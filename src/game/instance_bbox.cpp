@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int32_t kProfileCollision = 6;
-constexpr int32_t kProfileComputeBBox = 2;
-
 int32_t Round(double v) { return TruncateToInt32(std::nearbyint(v)); }
 
 // The sprite's box relative to its origin, scaled: x1 <= x2 before scaling.
@@ -75,7 +72,7 @@ CSprite* Instance_CollisionSpriteWithFrames(const CInstance* instance)
 void Instance_ComputeBBox(CInstance* instance, bool updateTree)
 {
     const bool profiling = ProfilerOn;
-    if (profiling) Profiler_Begin(kProfileCollision, kProfileComputeBBox);
+    if (profiling) Profiler_Begin(kProfileKindMarker, kProfileMarkerComputeBoundingBox);
     const int32_t previous[4] = {instance->i_bbox[0], instance->i_bbox[1], instance->i_bbox[2], instance->i_bbox[3]};
     const CSprite* s = Instance_CollisionSprite(instance);
     if (s == nullptr) {

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int32_t kProfileCollision = 6;
-constexpr int32_t kProfileCollisionInstance = 1;
-
 int32_t Round(float v) { return TruncateToInt32(std::nearbyint(double(v))); }
 
 CSkeletonInstance* SkeletonOf(CInstance* i) { return static_cast<CSkeletonInstance*>(i->Instance_GetSkeleton()); }
@@ -232,7 +229,7 @@ bool CollideInstances(CInstance* a, CInstance* b, bool precise, bool refresh)
 bool Instance_CollisionInstance(CInstance* a, CInstance* b, bool precise, bool refreshBoxes)
 {
     if (!ProfilerOn) return CollideInstances(a, b, precise, refreshBoxes);
-    Profiler_Begin(kProfileCollision, kProfileCollisionInstance);
+    Profiler_Begin(kProfileKindMarker, kProfileMarkerCollisionInstance);
     const bool hit = CollideInstances(a, b, precise, refreshBoxes);
     Profiler_End();
     return hit;

@@ -14,6 +14,7 @@
 #include "game/instance_access.h"
 #include "gfx/builtins_graphic.h"
 #include "gfx/draw_state.h"
+#include "gfx/padded_args.h"
 #include "sprite/skeleton_instance.h"
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
@@ -445,16 +446,8 @@ void F_DrawSkeletonInstance(RValue& result, CInstance*, CInstance*, int32_t argc
     Graphic_SetReal(result, -1);
     // Registered with 4 arguments but reading 11: the ones a shorter call
     // lacks read as undefined (their getters then raise), never past the call.
-    constexpr int32_t kRead = 11;
-    RValue padded[kRead] = {};
-    RValue* args = given;
-    if (argc < kRead) {
-        for (int32_t i = 0; i < kRead; ++i) {
-            if (i < argc) padded[i] = given[i];
-            else padded[i].kind = VALUE_UNDEFINED;
-        }
-        args = padded;
-    }
+    PaddedArgs<11> padded(argc, given);
+    RValue* args = padded.args;
     const int32_t id = GetArgInt32(args, 0);
     CInstance* instance = id < 0 ? nullptr : FindInstanceById(id);
     if (instance == nullptr) {

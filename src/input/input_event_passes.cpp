@@ -19,8 +19,6 @@ uint8_t WindowVisibleFlag = 1;
 namespace {
 
 constexpr int32_t kFirstScannedKey = 8;
-constexpr int32_t kProfileKindInput = 6;
-constexpr int32_t kProfileMouseStep = 9;
 // Mouse-over state: bits 0-1 the last result, bits 2-3 its change.
 constexpr uint16_t kOver = 1;
 constexpr uint16_t kNotOver = 2;
@@ -207,7 +205,7 @@ void HandleKeyboardEvents()
 void HandleMouseEvents()
 {
     const bool profiled = ProfilerOn;
-    if (profiled) Profiler_Begin(kProfileKindInput, kProfileMouseStep);
+    if (profiled) Profiler_Begin(kProfileKindMarker, kProfileMarkerHandleMouse);
     if (WindowVisibleFlag) {
         Gesture_Update();
         s_previousMouse = s_mouse;

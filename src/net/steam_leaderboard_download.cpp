@@ -8,13 +8,13 @@
 // each are kept, whatever it reports. Persona names are read when the event
 // is built and escaped for the entries text; the text grows to hold every
 // entry in full.
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/base64.h"
 #include "core/console.h"
+#include "core/string_format.h"
 #include "data/ds_pools.h"
 #include "game/async_queue.h"
 #include "net/steam.h"
@@ -111,24 +111,6 @@ std::string Escaped(const std::string& text)
     return out;
 }
 
-// Appends one formatted piece in full, however long its texts.
-[[gnu::format(printf, 2, 3)]] void AppendFormatted(std::string& out, const char* format, ...)
-{
-    va_list args;
-    va_list measure;
-    va_start(args, format);
-    va_copy(measure, args);
-    const int n = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (n > 0) {
-        const size_t at = out.size();
-        out.resize(at + static_cast<size_t>(n) + 1);
-        std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, format, args);
-        out.resize(at + static_cast<size_t>(n));
-    }
-    va_end(args);
-}
-
 std::string PersonaName(uint64_t steamId)
 {
     // The event may be built after the store closed: no names then.
@@ -153,11 +135,11 @@ std::string EntriesText(const LeaderboardDownloadResult& result)
             }
             char encoded[4 * (4 * kLeaderboardMaxDetails + 2) / 3 + 4];
             Base64_Encode(bytes, 4 * details, encoded);
-            AppendFormatted(text, "{ \"name\":\"%s\" , \"score\":%d , \"rank\":%d, \"data\":\"%s\" }", name.c_str(),
-                            entry.score, entry.globalRank, encoded);
+            String_AppendFormat(text, "{ \"name\":\"%s\" , \"score\":%d , \"rank\":%d, \"data\":\"%s\" }",
+                                name.c_str(), entry.score, entry.globalRank, encoded);
         } else {
-            AppendFormatted(text, "{ \"name\":\"%s\" , \"score\":%d , \"rank\":%d }", name.c_str(), entry.score,
-                            entry.globalRank);
+            String_AppendFormat(text, "{ \"name\":\"%s\" , \"score\":%d , \"rank\":%d }", name.c_str(),
+                                entry.score, entry.globalRank);
         }
         text += i + 1 < result.count ? ",\n" : "\n";
     }

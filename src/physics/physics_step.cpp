@@ -18,8 +18,6 @@
 namespace {
 
 constexpr int32_t kEventCollisionType = 4;
-constexpr int32_t kProfilePhysics = 6;
-constexpr int32_t kProfileStepPhysics = 6;
 constexpr float kPi = 3.1415927f;
 
 // Instances on paths move first; their static and kinematic bodies follow.
@@ -105,7 +103,7 @@ struct ProfileBracket {
     bool on = ProfilerOn;
     ProfileBracket()
     {
-        if (on) Profiler_Begin(kProfilePhysics, kProfileStepPhysics);
+        if (on) Profiler_Begin(kProfileKindMarker, kProfileMarkerPhysicsWorldUpdate);
     }
     ~ProfileBracket()
     {

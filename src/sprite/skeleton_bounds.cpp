@@ -73,15 +73,8 @@ bool CSkeletonInstance::ComputeBounds(const SkeletonPose& pose, int32_t box[4])
     if (!skeleton || !bounds || bounds->polygons.empty()) return false;
     spBone_setYDown(true);
     // The instance's update event may change its sprite and so delete this.
-    bool deleted = false;
-    bool* const outer = deletedFlag;
-    deletedFlag = &deleted;
-    Pose(pose.imageIndex, pose.x, pose.y, pose.xscale, pose.yscale, pose.angle, Skeleton_CurrentInstance, nullptr);
-    if (deleted) {
-        if (outer) *outer = true;
+    if (!Pose(pose.imageIndex, pose.x, pose.y, pose.xscale, pose.yscale, pose.angle, Skeleton_CurrentInstance, nullptr))
         return false;
-    }
-    deletedFlag = outer;
     if (!skeleton || !bounds || bounds->polygons.empty()) return false;
     box[0] = RoundHalfUp(bounds->minX);
     box[1] = RoundHalfUp(bounds->minY);

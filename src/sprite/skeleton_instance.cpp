@@ -163,14 +163,14 @@ bool CSkeletonInstance::PoseUnchanged(float frame, float x, float y, float sx, f
            (sy < 0 ? -1.0f : 1.0f) == poseSignY_ && rotation == poseAngle_;
 }
 
-void CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float yscale, float angle,
+bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float yscale, float angle,
                              CInstance* instance, CSprite* sprite)
 {
-    if (!skeleton) return;
+    if (!skeleton) return true;
     const float sx = xscale * baseScaleX, sy = yscale * baseScaleY;
     const float rotation = -angle;
     const bool unchanged = PoseUnchanged(frame, x, y, sx, sy, rotation);
-    if (unchanged && !instance) return;
+    if (unchanged && !instance) return true;
     if (!unchanged) {
         skeleton->x = x;
         skeleton->y = y;
@@ -221,13 +221,14 @@ void CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
         PerformEventSafe(instance, instance, kOtherEvent, kAnimationUpdateEvent);
         if (deleted) {
             if (outer) *outer = true;
-            return;
+            return false;
         }
         deletedFlag = outer;
     }
-    if (!skeleton) return;
+    if (!skeleton) return true;
     spSkeleton_updateWorldTransform(skeleton);
     spSkeletonBounds_update(bounds, skeleton, true);
+    return true;
 }
 
 spTrackEntry* CSkeletonInstance::Track(int32_t track) const { return spAnimationState_getCurrent(state, track); }

@@ -62,8 +62,9 @@ public:
     void Delete();
 
     // Poses for frame `frame` shown at (x, y) with the scales and angle; see
-    // the frame-driven playback in the source.
-    void Pose(float frame, float x, float y, float xscale, float yscale, float angle, CInstance* instance,
+    // the frame-driven playback in the source. False when the instance's
+    // update event deleted this skeleton: nothing of it may be touched then.
+    bool Pose(float frame, float x, float y, float xscale, float yscale, float angle, CInstance* instance,
               CSprite* sprite);
 
     bool SetAnimation(const char* name);

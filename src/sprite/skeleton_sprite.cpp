@@ -369,12 +369,8 @@ bool CSkeletonSprite::FindSlotsAt(CInstance* instance, const char* animation, co
         if (skin != nullptr) skeleton->SetSkin(skin);
     }
     // The update event may change the instance's sprite and so delete its skeleton.
-    bool deleted = false;
-    bool* const outer = skeleton->deletedFlag;
-    skeleton->deletedFlag = &deleted;
-    skeleton->Pose(pose.imageIndex, pose.x, pose.y, pose.xscale, pose.yscale, pose.angle, instance, nullptr);
-    if (deleted) return false;
-    skeleton->deletedFlag = outer;
+    if (!skeleton->Pose(pose.imageIndex, pose.x, pose.y, pose.xscale, pose.yscale, pose.angle, instance, nullptr))
+        return false;
     if (skeleton->skeleton == nullptr) return false;
     const std::vector<spSlot*>& order = skeleton->skeleton->drawOrder;
     for (auto it = order.rbegin(); it != order.rend(); ++it)

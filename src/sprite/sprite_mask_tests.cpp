@@ -13,9 +13,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kAngleEpsilon = 0.0001f;
-// The sprite-against-sprite test's profiler section.
-constexpr int32_t kProfileCollision = 6;
-constexpr int32_t kProfileMasksOverlap = 3;
 
 // Sine and cosine of -angle, rounded to single precision.
 struct Rotation {
@@ -240,7 +237,7 @@ bool CSprite::MasksOverlap(const SpritePlacement& a, CSprite* other, const Sprit
     if (other == nullptr || frameCount < 1 || other->frameCount < 1) return false;
     if (a.xscale == 0.0f || a.yscale == 0.0f || b.xscale == 0.0f || b.yscale == 0.0f) return false;
     const bool profiling = ProfilerOn;
-    if (profiling) Profiler_Begin(kProfileCollision, kProfileMasksOverlap);
+    if (profiling) Profiler_Begin(kProfileKindMarker, kProfileMarkerPreciseCollision);
     UnpackMasks(a.image);
     other->UnpackMasks(b.image);
     const OverlapSide sa(this, a), sb(other, b);

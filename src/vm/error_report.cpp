@@ -12,6 +12,7 @@
 
 #include "core/gc_settings.h"
 #include "core/memory_manager.h"
+#include "core/string_format.h"
 #include "core/string_record.h"
 #include "debug/debug_stepping.h"
 #include "debug/debugger_link.h"
@@ -119,24 +120,6 @@ ResolvedPosition Resolve(const CallStackPosition& p)
     return r;
 }
 
-void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string& out, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    if (n > 0) {
-        const size_t at = out.size();
-        out.resize(at + static_cast<size_t>(n) + 1);
-        std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, format, again);
-        out.resize(at + static_cast<size_t>(n));
-    }
-    va_end(again);
-}
-
 constexpr size_t kHeadingSize = 32768;
 
 }  // namespace
@@ -166,31 +149,33 @@ void ReportRuntimeError(const char* message)
         std::string line;
         if (!p.isFrame) {
             const ResolvedPosition r = Resolve(p);
-            Append(line, "%s (line %d)", r.location.c_str(), r.line);
+            String_AppendFormat(line, "%s (line %d)", r.location.c_str(), r.line);
         } else if (p.lineTable) {
             const ResolvedPosition r = Resolve(p);
-            Append(line, "%s (line %d) - %s", r.location.c_str(), r.line, SourceLineText(r.entry, p.source));
+            String_AppendFormat(line, "%s (line %d) - %s", r.location.c_str(), r.line,
+                                SourceLineText(r.entry, p.source));
             if (IsObjectEventName(r.location.c_str())) actionNumber = TrailingNumber(r.location.c_str());
         } else {
-            Append(line, "%s", p.name);
+            String_AppendFormat(line, "%s", p.name);
         }
         stack.push_back(std::move(line));
     });
 
     std::string heading;
     if (CurrentEventType == -2) {
-        Append(heading, "FATAL ERROR in Room Creation Code for room %s\n\n\n%s\n",
-               Room_GetName(g_RunState.currentRoomIndex), message);
+        String_AppendFormat(heading, "FATAL ERROR in Room Creation Code for room %s\n\n\n%s\n",
+                            Room_GetName(g_RunState.currentRoomIndex), message);
     } else if (CurrentEventType == 100000) {
-        Append(heading, "ERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", actionNumber,
-               CurrentEventSubtype, TimeLine_GetName(CurrentEventObject), message);
+        String_AppendFormat(heading, "ERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s",
+                            actionNumber, CurrentEventSubtype, TimeLine_GetName(CurrentEventObject), message);
     } else if (CurrentEventType == -1) {
         heading = CurrentShaderIsFragment ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
                                           : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ";
-        Append(heading, "%s\n\n\n%s\n", CurrentShaderName ? CurrentShaderName : "", message);
+        String_AppendFormat(heading, "%s\n\n\n%s\n", CurrentShaderName ? CurrentShaderName : "", message);
     } else {
-        Append(heading, "ERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", actionNumber,
-               Event_GetName(CurrentEventType, CurrentEventSubtype), Object_GetName(CurrentEventObject), message);
+        String_AppendFormat(heading, "ERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", actionNumber,
+                            Event_GetName(CurrentEventType, CurrentEventSubtype), Object_GetName(CurrentEventObject),
+                            message);
     }
     if (heading.size() >= kHeadingSize) heading.resize(kHeadingSize - 1);
 

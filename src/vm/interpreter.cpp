@@ -365,15 +365,19 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
 
 // The handler of ip with pc and the ordinal past it; leaves the loop when
 // the run ends or an exception unwinds.
-#define VM_RUN_HANDLER()                                                      \
+// Runs `run` (the entry's handler, or a call the case inlines in its place)
+// as a handler runs: the next position set first, the loop left when the
+// game ends or an exception unwinds.
+#define VM_RUN_WITH(run)                                                      \
     do {                                                                      \
         c->pc = ip->nextPc;                                                   \
         c->ordinal = static_cast<int32_t>(ip - table) + 1;                    \
         c->currentOffset = ip->offset;                                        \
-        sp = ip->handler(ip->word, sp, c->codeBytes + ip->offset + 4, c);     \
+        sp = run(ip->word, sp, c->codeBytes + ip->offset + 4, c);             \
         if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]          \
             return sp;                                                        \
     } while (0)
+#define VM_RUN_HANDLER() VM_RUN_WITH(ip->handler)
 
 top:
     __attribute__((unused));
@@ -640,12 +644,7 @@ top:
         // A proven call to a script, its entry inlined (DoCallScriptDirect
         // does the same): the callee's entry must be a place its code may
         // start from (depth 0).
-        c->pc = ip->nextPc;
-        c->ordinal = static_cast<int32_t>(ip - table) + 1;
-        c->currentOffset = ip->offset;
-        sp = VM_CallScriptDirect(ip->word, sp, c->codeBytes + ip->offset + 4, c);
-        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
-            return sp;
+        VM_RUN_WITH(VM_CallScriptDirect);
         if (FrameDepth(c, sp) < c->buffer->stackFloor[c->ordinal] && !StackFloorHolds(c, sp)) [[unlikely]]
             return sp;
         table = c->handlerTable;
@@ -667,6 +666,7 @@ top:
 #undef VM_CASE
 #undef VM_NEXT
 #undef VM_RUN_HANDLER
+#undef VM_RUN_WITH
 }
 
 }  // namespace

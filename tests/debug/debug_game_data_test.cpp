@@ -180,11 +180,23 @@ protected:
             std::vector<uint8_t> debug;
             w.BuildDebugInfo(&debug);
             debugFile = debug;
-            auto* image = static_cast<uint8_t*>(KV_ALLOC(debug.size(), false));
-            std::memcpy(image, debug.data(), debug.size());
-            std::string error;
-            ASSERT_TRUE(DebugInfo_LoadImage(image, debug.size(), &error)) << error;
+            LoadDebugImage(debug);
         }
+        PrepareLoaded();
+    }
+
+    // The debug-information file as the program loads it: a tracked copy.
+    void LoadDebugImage(const std::vector<uint8_t>& debug)
+    {
+        auto* image = static_cast<uint8_t*>(KV_ALLOC(debug.size(), false));
+        std::memcpy(image, debug.data(), debug.size());
+        std::string error;
+        ASSERT_TRUE(DebugInfo_LoadImage(image, debug.size(), &error)) << error;
+    }
+
+    // The chunk walk and the tables the game data reply reads.
+    void PrepareLoaded()
+    {
         std::string out, err;
         ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
         ASSERT_TRUE(Script_Prepare());
@@ -420,14 +432,9 @@ TEST_F(DebugGameData, InstanceNamesOutsideTheDebugFileAreUnnamed)
     std::memcpy(debug.data() + slot, &atTheEnd, 4);  // second slot: a name cut off by the end
     debug[debug.size() - 1] = 'x';
     debug[debug.size() - 2] = 'x';
-    auto* image = static_cast<uint8_t*>(KV_ALLOC(debug.size(), false));
-    std::memcpy(image, debug.data(), debug.size());
-    std::string error;
-    ASSERT_TRUE(DebugInfo_LoadImage(image, debug.size(), &error)) << error;
-    std::string out, err;
-    ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
-    ASSERT_TRUE(Script_Prepare() && TimeLine_Prepare() && Object_Prepare());
-    RootObjectContainer = nullptr;
+    LoadDebugImage(debug);
+    PrepareLoaded();
+    ASSERT_FALSE(HasFatalFailure());
     const Bytes data = Ask(2);
     Wire names3;
     names3.Code(firstInstanceCode);
