@@ -102,7 +102,8 @@ void DrawTimingBars(float width)
     const OverlayTimingState& t = Overlay_Timing();
     for (int32_t i = 0; i < t.count; ++i) {
         const TimingBarSection& s = t.sections[i];
-        // Sections left open below the top one have no end this frame.
+        // Every section has ended by now (the frame's end closes the open
+        // ones); one stamped by a clock that went back is not drawn.
         if (s.end < s.start) continue;
         const float x0 = float(s.start - t.frameStart) / t.scale * width;
         const float x1 = float(s.end - t.frameStart) / t.scale * width;

@@ -98,8 +98,11 @@ float Overlay_EndFrameTiming(float currentFpsReal, int64_t presentMicros)
     OverlayTimingState& t = s_timing;
     if (!t.frameOpen) TimingBar_StartFrame();
     t.dropped = 0;
-    if (t.depth > 0) TimingBar_End();
-    t.depth = 0;
+    // Every section still open ends with the frame, "Total" among them: a
+    // frame step that stopped early (a room change) leaves more than the top
+    // one open, and "Total" without an end would give no duration.
+    const uint64_t now = t.depth > 0 ? Overlay_Now() : 0;
+    while (t.depth > 0) t.sections[t.stack[--t.depth]].end = now;
     const TimingBarSection& total = t.sections[0];
     // A frame shorter than the clock's step counts as one microsecond, so
     // the rate stays finite.

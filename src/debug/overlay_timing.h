@@ -4,8 +4,8 @@
 //
 // A frame's sections live from TimingBar_StartFrame (scene start) to
 // Overlay_Draw (scene end). They are stored in order in a fixed array of
-// 1,024; later ones are dropped. Only the top open section is closed at the
-// end of a frame: sections left open below it keep no end of this frame.
+// 1,024; later ones are dropped. Every section still open at the end of a
+// frame is closed there, so each has an end of this frame.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +62,7 @@ inline constexpr uint32_t kBarTotal = 0xFF000080, kBarIO = 0xFF00FF00, kBarUpdat
                           kBarDraw = 0xFF00FFFF, kBarScroll = 0xFF008080, kBarCollector = 0xFFFF0000,
                           kBarTimingWait = 0xFF804040, kBarText = 0x00FFFF00;
 
-// End of frame: opens the frame when not open, closes the top open section,
+// End of frame: opens the frame when not open, closes every open section,
 // computes the frame's rates (fps_real from the "Total" section and the rate
 // with the last present's time; the minimum, maximum and average move after
 // 100 frames) and returns the new fps_real. The previous fps_real is kept in

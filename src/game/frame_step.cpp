@@ -171,12 +171,15 @@ void MainLoop_Step()
 
     CRoom* room = g_RunState.currentRoom;
     if (room) {
-        // An early return leaves "Update" open; the overlay closes it.
         TimingBar_Begin(kBarUpdate, "Update");
         bool anyTimeline = false, anyPath = false;
         PrepareInstances(room, &anyTimeline, &anyPath);
         UpdateRoomLayers(room);
-        if (!RunEventPasses(room, anyTimeline, anyPath)) return;
+        if (!RunEventPasses(room, anyTimeline, anyPath)) {
+            // A room change stops the step here; its section ends with it.
+            TimingBar_End();
+            return;
+        }
         Particles_UpdateAll();
         TimingBar_End();
 

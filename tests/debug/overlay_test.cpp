@@ -102,17 +102,22 @@ TEST_F(OverlayTiming, DeeplyNestedSectionsAreAllRecordedAndTheCapKeepsEndsPaired
     EXPECT_EQ(Overlay_Timing().sections[kTimingBarSections - 1].end, 6000u);
 }
 
-TEST_F(OverlayTiming, OnlyTheTopOpenSectionIsClosedAtTheEndOfAFrame)
+// A frame whose step stopped early leaves sections open below the top one;
+// they all end with the frame, so "Total" measures the whole frame.
+TEST_F(OverlayTiming, EverySectionStillOpenEndsWithTheFrame)
 {
     TimingBar_StartFrame();
     g_now = 2000;
-    TimingBar_Begin(kBarDraw, "Draw");
-    g_now = 3000;
-    Overlay_EndFrameTiming(0.0f, 0);
+    TimingBar_Begin(kBarUpdate, "Update");
+    g_now = 2500;
+    TimingBar_Begin(kBarText, "Text");
+    g_now = 5000;
+    const float fps = Overlay_EndFrameTiming(0.0f, 0);
     const OverlayTimingState& t = Overlay_Timing();
-    EXPECT_EQ(t.sections[1].end, 3000u);
-    EXPECT_EQ(t.sections[0].end, t.sections[0].start);  // "Total" got no end
+    ASSERT_EQ(t.count, 3);
+    for (int32_t i = 0; i < t.count; ++i) EXPECT_EQ(t.sections[i].end, 5000u) << t.sections[i].name;
     EXPECT_EQ(t.depth, 0);
+    EXPECT_FLOAT_EQ(fps, 250.0f);  // 4 ms
 }
 
 TEST_F(OverlayTiming, AnEmptyFrameHasAFiniteRateAndTheRangeMovesAfter100Frames)
@@ -233,8 +238,9 @@ protected:
         OverlayTiming::TearDown();
     }
 
-    // One frame: 0 .. 16,000 µs with an "Update" section 1,000 .. 5,000.
-    void Frame()
+    // One frame: 0 .. 16,000 µs with an "Update" section 1,000 .. 5,000, or
+    // from 1,000 on left open.
+    void Frame(bool updateEnds = true)
     {
         device_->ClearRecords();
         g_now = 100000;
@@ -242,7 +248,7 @@ protected:
         g_now = 101000;
         TimingBar_Begin(kBarUpdate, "Update");
         g_now = 105000;
-        TimingBar_End();
+        if (updateEnds) TimingBar_End();
         g_now = 116000;
         Overlay_Draw();
         Graphics::Flush();
@@ -314,6 +320,18 @@ TEST_F(OverlayDraw, DefaultFlagsShowTheBarsAndTheFrameRateLine)
     EXPECT_FLOAT_EQ(FpsReal, 62.5f);
     Frame();
     EXPECT_EQ(WhiteText(0.0f).substr(0, 5), "62fps");
+}
+
+TEST_F(OverlayDraw, SectionsLeftOpenDrawToTheFramesEnd)
+{
+    DebugOverlayFlags = kDebugOverlayShown;
+    Frame(false);
+    ASSERT_EQ(rects_.size(), 2u);
+    EXPECT_EQ(rects_[0].colour, kBarTotal);
+    EXPECT_FLOAT_EQ(rects_[0].w, 16000.0f / kTimingBarScale * 640.0f);
+    EXPECT_EQ(rects_[1].colour, kBarUpdate);
+    EXPECT_FLOAT_EQ(rects_[1].w, 15000.0f / kTimingBarScale * 640.0f);
+    EXPECT_FLOAT_EQ(FpsReal, 62.5f);
 }
 
 TEST_F(OverlayDraw, HiddenOverlayDrawsNothingAndPausedGameDrawsTheLineWithoutBars)

@@ -4,6 +4,7 @@
 // delta_time measures the time between step starts; an unfocused window
 // pauses the step when the game asks for it.
 #include "frame_test_support.h"
+#include "debug/overlay_timing.h"
 #include "game/frame_stats.h"
 #include "game/main_window.h"
 #include "game/options.h"
@@ -43,6 +44,36 @@ TEST_F(FrameTest, RoomChangeInBeginStepSkipsTheRestOfTheStep)
     EXPECT_EQ(Count(kStep, 0), 1u);
     EXPECT_EQ(Count(kStep, 2), 1u);
     EXPECT_EQ(FrameStepCounter, 1);
+}
+
+// A step that stops for a room change still ends its "Update" section, and
+// the frame's end gives the whole frame's rate (not the one-microsecond
+// floor of a frame without a duration).
+TEST_F(FrameTest, AStepStoppedByARoomChangeLeavesASaneFrameRate)
+{
+    CObjectDef* d = Def(0, "obj");
+    On(d, kStep, 1);
+    Make(0);
+    frametest::g_onEvent = [](CInstance*) { RoomChangeRequest = 3; };
+    Overlay_UseStepClock(100);  // every clock read 100 us later
+    TimingBar_StartFrame();
+    MainLoop_Step();
+    const float fps = Overlay_EndFrameTiming(0.0f, 0);
+    const OverlayTimingState& t = Overlay_Timing();
+    Overlay_UseStepClock(0);
+    Overlay_ResetTiming();
+    RoomChangeRequest = -1;
+    EXPECT_EQ(t.depth, 0);
+    int32_t update = -1;
+    for (int32_t i = 0; i < t.count; ++i) {
+        if (std::string(t.sections[i].name) == "Update") update = i;
+        EXPECT_GT(t.sections[i].end, t.sections[i].start) << t.sections[i].name;
+    }
+    ASSERT_GE(update, 0);
+    EXPECT_LT(t.sections[update].end, t.sections[0].end);  // ended by the step, before the frame
+    const uint64_t frame = t.sections[0].end - t.sections[0].start;
+    EXPECT_FLOAT_EQ(fps, 1000000.0f / float(frame));
+    EXPECT_LT(fps, 10000.0f);
 }
 
 // With pause-when-unfocused on, a window without the focus stops the step
