@@ -190,9 +190,12 @@ void BeginReply(IBuffer* reply, int32_t command)
 }
 
 // The step begins at the running code's line and total call depth, or at
-// no line when no code runs.
+// no code when none runs (the interpreter then stops at the next instruction
+// run, whatever the mode). A mode other than into, over or out (or none
+// sent) leaves the game as it is: stored, it would act as an over.
 void StartStep(int32_t mode)
 {
+    if (mode < kDebugStepInto || mode > kDebugStepOut) return;
     DebugStepLine = -1;
     DebugStepCode = nullptr;
     DebugStepDepth = 0;

@@ -12,6 +12,7 @@ struct RValue;
 // break-next flag (stop before the next instruction) and the single-step
 // flag (the break trap leaves the break words removed).
 extern int32_t DebugStepMode;
+inline constexpr int32_t kDebugStepNone = -1, kDebugStepInto = 0, kDebugStepOver = 1, kDebugStepOut = 2;
 extern const CCode* DebugStepCode;
 extern int32_t DebugStepLine;
 extern int32_t DebugStepDepth;

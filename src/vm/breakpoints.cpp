@@ -194,6 +194,10 @@ uint8_t* Breakpoint_Trap(uint32_t, uint8_t* sp, VMExecContext* c)
     ReapplyWords reapply;
     Breakpoint_RestoreWords();
     if (pause) {
+        // A step still under way when a breakpoint is hit ends there: the
+        // pause loop lets the game go on at once while a step mode is set,
+        // which would run past the breakpoint.
+        DebugStepMode = kDebugStepNone;
         if (BreakTrapPausedHook) BreakTrapPausedHook(c);
         if (VM_DebuggerLinkExists()) Debug_PausedLoop();
     }

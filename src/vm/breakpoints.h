@@ -4,9 +4,9 @@
 // with 0xFFFF0000 (break, immediate 0). The table remembers the word each
 // break word covers, with an optional condition (bytecode the debugger sent).
 // When the trap fires it rewinds pc to the break word, writes every covered
-// word back, pauses (unless a condition says no), runs the covered
-// instruction exactly as the loop would, and writes the break words again
-// unless the debugger is single-stepping.
+// word back, pauses (unless a condition says no; a pause ends any step under
+// way), runs the covered instruction exactly as the loop would, and writes
+// the break words again unless the debugger is single-stepping.
 //
 // The debugging loop substitutes 0xFF0F0000 for one fetched word when it
 // stops for stepping; that word has no entry and reaches the same trap. Both

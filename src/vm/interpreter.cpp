@@ -746,7 +746,9 @@ static int32_t TotalCallDepth(const VMExecContext* c)
 
 // A step ends at an instruction of another line or code, by the step mode:
 // 0 at any depth; 1 no deeper than where it began; 2 no deeper and in
-// another code. Code without source text never ends one: the debugger has
+// another code. A step begun with no code running (paused between frames)
+// began above every depth, so it ends at the first instruction run whatever
+// its mode. Code without source text never ends one: the debugger has
 // nothing to show there.
 static bool StepEndsHere(const VMExecContext* c)
 {
@@ -754,8 +756,8 @@ static bool StepEndsHere(const VMExecContext* c)
     const int32_t line = LineNumberForEntry(FindLineEntry(c->lineTable, c->currentOffset), c->source);
     const bool otherCode = c->code != DebugStepCode;
     if (!otherCode && line == DebugStepLine) return false;
-    if (DebugStepMode == 0) return true;
-    return TotalCallDepth(c) <= DebugStepDepth && (DebugStepMode != 2 || otherCode);
+    if (DebugStepMode == kDebugStepInto || DebugStepCode == nullptr) return true;
+    return TotalCallDepth(c) <= DebugStepDepth && (DebugStepMode != kDebugStepOut || otherCode);
 }
 
 // The debugger's checks before an instruction runs: service the link now and

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,12 @@ void CountCalls(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 }
 
 int32_t g_pauses = 0;
-void CountPause(VMExecContext*) { ++g_pauses; }
+int32_t g_pausePc = -1;
+void CountPause(VMExecContext* c)
+{
+    ++g_pauses;
+    g_pausePc = c->pc;
+}
 
 uint32_t WordAt(const CCode* code, int32_t offset)
 {
@@ -84,6 +90,7 @@ protected:
         VMLoop = VMLoopKind::Decode;
         BreakTrapPausedHook = CountPause;
         g_pauses = 0;
+        g_pausePc = -1;
         g_calls = 0;
         DebuggerHold = 0;
         RegisterBuiltinFunction("count_calls", CountCalls, 0, 0);
@@ -96,6 +103,11 @@ protected:
         BreakTrapPausedHook = nullptr;
         Profiler_State().paused = false;
         g_DebugLink.breakpointsReceived = false;
+        DebugStepMode = kDebugStepNone;
+        DebugStepCode = nullptr;
+        DebugStepLine = -1;
+        DebugStepDepth = 0;
+        DebuggerHold = 0;
         Ds_FreeAll();
     }
 
@@ -399,6 +411,94 @@ TEST_F(DebugBreakpointCommands, PauseAndResumeClearTheStepTarget)
     }
     DebugStepMode = -1;
     DebuggerHold = 0;
+}
+
+// Code whose every instruction is a line of its own, as the debug
+// information of a listing gives it: the debugging loop stops only where the
+// code has source text.
+constexpr char kLinedSource[] = "1\n2\n3\n4\n5\n";
+constexpr int32_t kLinedPairs[] = {0, 0, 4, 2, 8, 4, 12, 6, 16, 8};
+CCode* Lined(CCode* code)
+{
+    code->source = kLinedSource;
+    code->lineTable = std::make_unique<VMBuffer>();
+    code->lineTable->code = reinterpret_cast<const uint8_t*>(kLinedPairs);
+    code->lineTable->size = sizeof kLinedPairs;
+    return code;
+}
+
+// Mend: paused between frames no code runs, so there is no depth to step
+// over or out of; every mode stops at the next instruction run (a depth of 0
+// would never be reached and the mode would stay set for ever).
+TEST_F(DebugBreakpointCommands, AStepAskedWithNoCodeRunningStopsAtTheNextInstructionRun)
+{
+    CCode* code = Lined(h.Code(kAddCode));
+    ASSERT_EQ(VMCurrentContext, nullptr);
+    for (uint32_t mode : {0u, 1u, 2u}) {
+        SCOPED_TRACE(mode);
+        DebuggerHold = 1;
+        Ask(Request(6, Words({mode})));
+        EXPECT_EQ(DebuggerHold, 0);
+        EXPECT_EQ(DebugStepMode, int32_t(mode));
+        g_pauses = 0;
+        EXPECT_EQ(h.Run(code).real, 42.0);
+        EXPECT_EQ(g_pauses, 1);
+        EXPECT_EQ(g_pausePc, 0);
+        EXPECT_EQ(DebugStepMode, kDebugStepNone);
+    }
+}
+
+// Mend: a step mode other than into, over or out, or a step request without
+// its mode, is refused: the game stays paused and nothing steps.
+TEST_F(DebugBreakpointCommands, AStepWithAnUnknownOrMissingModeIsRefused)
+{
+    CCode* code = Lined(h.Code(kAddCode));
+    const std::vector<Bytes> requests = {Request(6, Words({3})), Request(6, Words({0xFFFFFFFFu})),
+                                         Request(6, Words({0x80000000u})), Request(6, Words({0xFFFFFFFDu})),
+                                         Request(6, {})};
+    for (size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(i);
+        DebuggerHold = 1;
+        DebugStepLine = 7;
+        DebugStepCode = code;
+        DebugStepDepth = 3;
+        Ask(requests[i]);
+        EXPECT_EQ(DebuggerHold, 1);
+        EXPECT_EQ(DebugStepMode, kDebugStepNone);
+        EXPECT_EQ(DebugStepLine, 7);
+        EXPECT_EQ(DebugStepCode, code);
+        EXPECT_EQ(DebugStepDepth, 3);
+    }
+    DebuggerHold = 0;
+    EXPECT_EQ(h.Run(code).real, 42.0);
+    EXPECT_EQ(g_pauses, 0);
+}
+
+// Mend: a breakpoint hit while a step is still under way pauses there and
+// ends the step; a step mode left set would let the pause loop return at
+// once and the script run past the breakpoint.
+TEST_F(DebugBreakpointCommands, ABreakpointHitDuringAStepEndsTheStep)
+{
+    CCode* code = Lined(h.Code(kAddCode));
+    CCode* other = h.Code(kAddCode);
+    SendList({Entry(DebugHandle_ForCode(code->index) + 8, true)});
+    // An over that began deeper in another code: it does not stop here.
+    DebugStepMode = kDebugStepOver;
+    DebugStepCode = other;
+    DebugStepLine = 1;
+    DebugStepDepth = 0;
+    EXPECT_EQ(h.Run(code).real, 42.0);
+    EXPECT_EQ(g_pauses, 1);
+    EXPECT_EQ(g_pausePc, 8);
+    EXPECT_EQ(DebugStepMode, kDebugStepNone);
+    // A condition that says no leaves the step going.
+    SendList({Entry(DebugHandle_ForCode(code->index) + 8, false)});
+    SendList({Entry(DebugHandle_ForCode(code->index) + 8, true, Expression("push.i 0\nconv.i.v\nret.v\n", true))});
+    DebugStepMode = kDebugStepOver;
+    g_pauses = 0;
+    EXPECT_EQ(h.Run(code).real, 42.0);
+    EXPECT_EQ(g_pauses, 0);
+    EXPECT_EQ(DebugStepMode, kDebugStepOver);
 }
 
 // Restart: the words are out while the game restarts, and back once the

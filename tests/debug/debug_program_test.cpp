@@ -17,8 +17,10 @@
 namespace {
 
 using debugsession::Ask;
+using debugsession::CodeHandle;
 using debugsession::CodeIndex;
 using debugsession::ExpectPausedAt;
+using debugsession::PausedAt;
 using debugsession::ProgramsBuilt;
 using debugsession::ReadFile;
 using debugsession::Reader;
@@ -349,6 +351,66 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0) << all;
     EXPECT_EQ(Count(all, "after\n"), 1u) << all;
     EXPECT_EQ(all.find("ERROR"), std::string::npos) << all;
+}
+
+// Paused between frames no code runs; a step of any mode asked then stops
+// at the next instruction the game runs (the walker's step event), and the
+// game goes on when resumed.
+TEST(DebugProgram, AStepAskedBetweenFramesStopsAtTheNextInstructionRun)
+{
+    if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
+    Session s;
+    ASSERT_TRUE(s.Start("pausable_game")) << s.Output();
+    const uint64_t walker = CodeHandle(Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2})), "zsl_Object_obj_walker_Step_0");
+    ASSERT_NE(walker, 0u) << "no step event code";
+    s.Send(Words({0xBE11C0DEu, 44, 20, 9, 0}));
+    std::smatch m;
+    std::string text;
+    ASSERT_TRUE(s.WaitForOutput(std::regex("ids [0-9]+"), &m, &text)) << text;
+    for (uint32_t mode : {1u, 2u, 0u}) {
+        SCOPED_TRACE(mode);
+        s.Send(Words({0xBE11C0DEu, 44, 16, 3}));
+        ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+        EXPECT_EQ(PausedAt(s).code, ~uint64_t{0});  // between frames
+        s.Send(Words({0xBE11C0DEu, 44, 20, 6, mode}));
+        ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+        ExpectPausedAt(s, walker, 0);
+        s.Send(Words({0xBE11C0DEu, 44, 16, 4}));
+        ASSERT_TRUE(s.WaitPaused(false)) << s.Output();
+    }
+    s.Kill();
+}
+
+// Stepping over a call into a script that has a breakpoint: the game stops
+// at that breakpoint, and after a resume at it again on the second call.
+TEST(DebugProgram, ABreakpointInAScriptSteppedOverStopsTheStep)
+{
+    if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
+    Session s;
+    ASSERT_TRUE(s.Start("stepping_game")) << s.Output();
+    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2}));
+    const uint64_t room = CodeHandle(data, "zsl_Room_rm_only_Create");
+    const uint64_t inner = CodeHandle(data, "zsl_Script_zsl_Script_scr_inner");
+    ASSERT_NE(room, 0u) << "no room code";
+    ASSERT_NE(inner, 0u) << "no script code";
+    // Breakpoints at the first instruction of each (address low word 0).
+    s.Send(Words({0xBE11C0DEu, 44, 52, 9, 2, 0, uint32_t(room >> 32), 1, 0, 0, uint32_t(inner >> 32), 1, 0}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, room, 0);
+    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 1}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, inner, 0);
+    EXPECT_EQ(Count(s.Output(), "inside\n"), 0u);
+    // The status asked after the resume can only see the next pause.
+    s.Send(Words({0xBE11C0DEu, 44, 16, 4}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, inner, 0);
+    EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
+    s.Send(Words({0xBE11C0DEu, 44, 16, 4}));
+    int exitStatus = -1;
+    ASSERT_TRUE(s.Finish(&exitStatus)) << s.Output();
+    EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0) << s.Output();
+    EXPECT_EQ(Count(s.Output(), "after\n"), 1u) << s.Output();
 }
 
 // A restart while paused at a breakpoint: the game runs on without its

@@ -248,6 +248,14 @@ inline uint32_t CodeIndex(const Bytes& data, const std::string& name)
     return 0xFFFFFFFFu;
 }
 
+// The debugger's handle of the code named in the game data's CODE section
+// (its index + 1 in the high word), 0 when there is none.
+inline uint64_t CodeHandle(const Bytes& data, const std::string& name)
+{
+    const uint32_t index = CodeIndex(data, name);
+    return index == 0xFFFFFFFFu ? 0 : uint64_t(index + 1) << 32;
+}
+
 // Where the paused game's code stands, read from the paused state (command
 // 11, nothing optional asked): the code's handle and the byte offset in it.
 struct CodePosition {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/console.h"
+#include "debug/debug_stepping.h"
 #include "game/builtins_room_game.h"
 #include "game/entry.h"
 #include "room_game_support.h"
@@ -117,6 +118,28 @@ TEST_F(RoomBuiltinsTest, GameEndSetsExitCodeRunsGameEndCodesOnceAndRefusesRoomCh
     EXPECT_EQ(RoomChangeRequest, -100);
     EXPECT_NE(console.find("Unable to change room when exiting the game\n"), std::string::npos) << console;
     ExitCode = savedExit;
+}
+
+// Only a restart from the debugger holds game_end back (the break words are
+// out until the game starts again); a step the debugger asked does not.
+TEST_F(RoomBuiltinsTest, GameEndWaitsForADebuggerRestartButNotForASteppedGame)
+{
+    w.AddGameEnd(Code(ProbeCode(kGameEndCode, "exit.i\n")));
+    LoadThreeRooms();
+    DebugSingleStep = true;
+    GameEnd();
+    EXPECT_EQ(RoomChangeRequest, -1);
+    EXPECT_EQ(Count(kGameEndCode, -1), 0);
+    DebugSingleStep = false;
+    for (int32_t mode : {kDebugStepInto, kDebugStepOver, kDebugStepOut}) {
+        SCOPED_TRACE(mode);
+        RoomChangeRequest = -1;
+        DebugStepMode = mode;
+        GameEnd();
+        EXPECT_EQ(RoomChangeRequest, -100);
+    }
+    DebugStepMode = kDebugStepNone;
+    EXPECT_EQ(Count(kGameEndCode, -1), 1);  // the game-end codes run once
 }
 
 TEST_F(RoomBuiltinsTest, GameRestartRequestsMinus200)
