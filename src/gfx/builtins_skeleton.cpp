@@ -301,7 +301,9 @@ void F_SkeletonSlotDataInstance(RValue& result, CInstance* self, CInstance*, int
     const int32_t list = GetArgInt32(args, 0);
     CSkeletonInstance* skeleton = SkeletonOf(self);
     if (skeleton == nullptr) return;
-    skeleton->GetSlotDataInstance(GetDsList(list));
+    CDS_List* slots = GetDsList(list);
+    if (slots == nullptr) return;
+    skeleton->GetSlotDataInstance(slots);
     Graphic_SetReal(result, 1);
 }
 
@@ -337,22 +339,30 @@ void F_SkeletonGetBounds(RValue& result, CInstance* self, CInstance*, int32_t, R
     NewArrayValueMixed(&result, int32_t(items.size()), items.data());
 }
 
-// The sprite list built-ins: a skeleton sprite, or the built-in's own text.
-const CSkeletonSprite* SkeletonSpriteArg(RValue* args, const char* refusal)
+// The sprite list built-ins: a skeleton sprite, or the built-in's own text
+// and null (the raise returns while errors are suppressed).
+const CSprite* SkeletonSpriteArg(RValue* args, const char* refusal)
 {
     const CSprite* sprite = Sprite_Lookup(GetArgInt32(args, 0));
-    if (sprite == nullptr || sprite->kind != SPRITE_KIND_SKELETON) RaiseRuntimeError("%s", refusal);
-    return sprite->skeleton;
+    if (sprite == nullptr || sprite->kind != SPRITE_KIND_SKELETON) {
+        RaiseRuntimeError("%s", refusal);
+        return nullptr;
+    }
+    return sprite;
 }
 
 using SpriteListOperation = void (CSkeletonSprite::*)(CDS_List*) const;
 
-void SpriteList(RValue& result, RValue* args, const char* refusal, SpriteListOperation operation)
+// False when the sprite or the list was refused.
+bool SpriteList(RValue& result, RValue* args, const char* refusal, SpriteListOperation operation)
 {
     Graphic_SetReal(result, -1);
-    const CSkeletonSprite* skeleton = SkeletonSpriteArg(args, refusal);
+    const CSprite* sprite = SkeletonSpriteArg(args, refusal);
+    if (sprite == nullptr) return false;
     CDS_List* list = GetDsList(GetArgInt32(args, 1));
-    if (skeleton != nullptr) (skeleton->*operation)(list);
+    if (list == nullptr) return false;
+    if (sprite->skeleton != nullptr) (sprite->skeleton->*operation)(list);
+    return true;
 }
 
 void F_SkeletonAnimationList(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -380,8 +390,8 @@ void F_SkeletonSlotList(RValue& result, CInstance*, CInstance*, int32_t, RValue*
 
 void F_SkeletonSlotData(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    SpriteList(result, args, "skeleton_slot_map: Sprite is not a Skeleton", &CSkeletonSprite::GetSlotData);
-    Graphic_SetReal(result, 1);
+    if (SpriteList(result, args, "skeleton_slot_map: Sprite is not a Skeleton", &CSkeletonSprite::GetSlotData))
+        Graphic_SetReal(result, 1);
 }
 
 void F_DrawEnableSkeletonBlendmodes(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)

@@ -159,6 +159,8 @@ int32_t CreateShader(const char* vertexText, const char* pixelText, const Shader
         ReleaseDeviceObjects(s->device);
         return result;
     }
+    static uint64_t lastSerial = 0;
+    s->device.serial = ++lastSerial;
     g_GameShaders.push_back(std::move(s));
     return static_cast<int32_t>(g_GameShaders.size()) - 1;
 }

@@ -47,6 +47,10 @@ struct DeviceShader {
     uint32_t typeWord = 0;
     // The kv_Matrices uniform index (-1 when it lacks one).
     int32_t matricesIndex = -1;
+    // Given once per made shader and never again (0: none given): what a
+    // cache keyed by a shader compares, since a shader made after the table
+    // was emptied may get a freed one's address.
+    uint64_t serial = 0;
 
     gpu::Handle GetInputLayout(uint32_t format);
 };

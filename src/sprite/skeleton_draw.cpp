@@ -1,9 +1,11 @@
 // Drawing skeleton sprites. An instance's own skeleton is posed at the
 // instance's image index (wrapped by the length of track 0), which advances
-// its animations and raises its animation events; other draws pose a
-// temporary skeleton. The posed skeleton goes through the vertex batch slot
-// by slot in draw order, with the slots' blend modes when they are switched
-// on, the dark-tint uniform of a game shader that declares it, and clipping.
+// its animations and raises its animation events; the sprite draws of a draw
+// event pose the drawing instance's skeleton the same way when it shows the
+// sprite; other draws pose a temporary skeleton. The posed skeleton goes
+// through the vertex batch slot by slot in draw order, with the slots' blend
+// modes when they are switched on, the dark-tint uniform of a game shader
+// that declares it, and clipping.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "gfx/texture_table.h"
 #include "gfx/vertex_batch.h"
 #include "platform/skeleton.h"
+#include "room/room_draw_view.h"
 #include "sprite/skeleton_instance.h"
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
@@ -48,9 +51,12 @@ struct WorldVertices {
 };
 WorldVertices s_world;
 
-// The shader last seen, its tint uniform (-1: none) and the values last sent.
+// The shader last seen (by address and serial: a shader made after a game
+// restart may sit where a freed one was), its tint uniform (-1: none) and the
+// values last sent.
 struct TintCache {
     const DeviceShader* shader = nullptr;
+    uint64_t serial = 0;
     int32_t uniform = -1;
     float sent[4] = {-1, -1, -1, -1};
 };
@@ -144,8 +150,10 @@ void CSkeletonSprite::Render(CSkeletonInstance& instance, uint32_t colour, float
     if (blendModes)
         for (int i = 0; i < 4; ++i) saved[i] = GPUState_GetRenderState(kFactors[i]);
     bool shaderChanged = false;
-    if (g_CurrentGameShader != s_tint.shader) {
+    const uint64_t serial = g_CurrentGameShader ? g_CurrentGameShader->serial : 0;
+    if (g_CurrentGameShader != s_tint.shader || serial != s_tint.serial) {
         s_tint.shader = g_CurrentGameShader;
+        s_tint.serial = serial;
         s_tint.uniform = s_tint.shader ? Graphics::GetUniformIndex(s_tint.shader, kTintUniform) : -1;
         shaderChanged = true;
     }
@@ -357,6 +365,47 @@ void CSkeletonSprite::DrawInstance(CSprite& sprite, const CSkeletonInstance& sou
     Render(copy, colour, alpha);
 }
 
+namespace {
+
+// The instance a sprite draw works for: the one skeleton code runs for, else
+// the one whose draw event or draw_self is drawing.
+CInstance* SpriteDrawOwner()
+{
+    return Skeleton_CurrentInstance != nullptr ? Skeleton_CurrentInstance : CurrentDrawingInstance;
+}
+
+void DrawForOwner(CSprite& sprite, CInstance* owner, float frame, float x, float y, float xscale, float yscale,
+                  float angle, uint32_t colour, float alpha)
+{
+    SkeletonInstanceScope scope(owner);
+    sprite.skeleton->DrawForInstance(sprite, frame, x, y, xscale, yscale, angle, colour, alpha);
+}
+
+}  // namespace
+
+void Skeleton_DrawSpriteExt(CSprite& sprite, double frame, float x, float y, float xscale, float yscale, float angle,
+                            uint32_t colour, float alpha)
+{
+    const CSkeletonSprite* skeletonSprite = sprite.skeleton;
+    if (skeletonSprite == nullptr || !skeletonSprite->IsValid()) return;
+    CInstance* owner = SpriteDrawOwner();
+    const auto* own = owner ? static_cast<CSkeletonInstance*>(owner->Instance_GetSkeleton()) : nullptr;
+    // Frames at the rate the pose reads them, so the wrap and the pose agree.
+    float length = 0;
+    if (own != nullptr && own->data == skeletonSprite->data) {
+        length = own->GetTrackFrameCount(&sprite, 0);
+    } else if (!skeletonSprite->data->animations.empty()) {
+        length = float(Skeleton_Fps(&sprite) * skeletonSprite->data->animations[0]->duration);
+    }
+    DrawForOwner(sprite, owner, Frame_Wrap(float(frame), length), x, y, xscale, yscale, angle, colour, alpha);
+}
+
+void Skeleton_DrawSprite(CSprite& sprite, int32_t frame, float x, float y)
+{
+    if (sprite.skeleton == nullptr || !sprite.skeleton->IsValid()) return;
+    DrawForOwner(sprite, SpriteDrawOwner(), float(frame), x, y, 1, 1, 0, 0xFFFFFFFFu, 1);
+}
+
 void Skeleton_DrawInstance(CSprite& sprite, CInstance* instance, float xscale, float yscale, float angle,
                            uint32_t colour, float alpha)
 {
@@ -364,6 +413,5 @@ void Skeleton_DrawInstance(CSprite& sprite, CInstance* instance, float xscale, f
     auto* skeleton = static_cast<CSkeletonInstance*>(instance->Instance_GetSkeleton());
     if (skeleton == nullptr) return;
     const float frame = Frame_Wrap(instance->Instance_GetImageIndex(), skeleton->GetTrackFrameCount(&sprite, 0));
-    SkeletonInstanceScope scope(instance);
-    sprite.skeleton->DrawForInstance(sprite, frame, instance->i_x, instance->i_y, xscale, yscale, angle, colour, alpha);
+    DrawForOwner(sprite, instance, frame, instance->i_x, instance->i_y, xscale, yscale, angle, colour, alpha);
 }

@@ -167,6 +167,8 @@ bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
                              CInstance* instance, CSprite* sprite)
 {
     if (!skeleton) return true;
+    // A frame that is no number would stay in the track time for good.
+    if (!std::isfinite(frame)) frame = 0;
     const float sx = xscale * baseScaleX, sy = yscale * baseScaleY;
     const float rotation = -angle;
     const bool unchanged = PoseUnchanged(frame, x, y, sx, sy, rotation);
@@ -274,7 +276,7 @@ std::string CSkeletonInstance::GetAnimationName(int32_t track) const
     return e && e->animation ? e->animation->name : std::string();
 }
 
-float CSkeletonInstance::GetTrackFrameCount(CSprite* sprite, int32_t track) const
+float CSkeletonInstance::GetTrackFrameCount(const CSprite* sprite, int32_t track) const
 {
     const spTrackEntry* e = Track(track);
     if (!e || !e->animation) return 0;

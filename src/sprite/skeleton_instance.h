@@ -73,7 +73,7 @@ public:
     void SetMix(const char* from, const char* to, float duration);
     std::string GetAnimationName(int32_t track) const;
 
-    float GetTrackFrameCount(CSprite* sprite, int32_t track) const;
+    float GetTrackFrameCount(const CSprite* sprite, int32_t track) const;
     float GetTrackFrame(int32_t track) const;
     void SetFrame(int32_t track, float frame);
     float GetAnimationDuration(const char* name) const;

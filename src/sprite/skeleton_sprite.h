@@ -107,6 +107,16 @@ public:
 void Skeleton_DrawInstance(CSprite& sprite, CInstance* instance, float xscale, float yscale, float angle,
                            uint32_t colour, float alpha);
 
+// The sprite draws of a skeleton sprite. The instance they work for (the one
+// skeleton code runs for, else the one whose draw is running), when it shows
+// this skeleton, is posed at the frame wrapped by the length of its track 0;
+// otherwise a temporary skeleton at the frame wrapped by the length of the
+// first animation.
+void Skeleton_DrawSpriteExt(CSprite& sprite, double frame, float x, float y, float xscale, float yscale, float angle,
+                            uint32_t colour, float alpha);
+// The frame as given, at scale 1, unturned, white and opaque.
+void Skeleton_DrawSprite(CSprite& sprite, int32_t frame, float x, float y);
+
 // A skeleton drawn without its instance's state: the animation named (the
 // first for null; with `compare` only when it differs from track 0's) and the
 // skin named (the default for null) with the slots at the setup pose.

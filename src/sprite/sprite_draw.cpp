@@ -27,12 +27,6 @@ bool HasNothingToDraw(const CSprite& sprite, double frame)
     return sprite.frameCount <= 0 || (sprite.sequence && frame < 0);
 }
 
-// Only bitmap frames go to the texture draws (skeleton sprites pose and render apart).
-bool IsBitmapKind(const CSprite& sprite)
-{
-    return sprite.kind != SPRITE_KIND_VECTOR && sprite.kind != SPRITE_KIND_SKELETON;
-}
-
 // Bitmap sprites with nine-slice drawing enabled go to the nine-slice draw.
 bool IsNineSlice(const CSprite& sprite)
 {
@@ -98,11 +92,15 @@ void Sprite_DrawExt(CSprite& sprite, double frame, float x, float y, float xscal
     if (HasNothingToDraw(sprite, frame)) return;
     const int32_t f = Sprite_FrameFromReal(frame, sprite.frameCount);
     if (!Sprite_InView(sprite, x, y, Sprite_CullMargin(sprite, xscale, yscale))) return;
+    if (sprite.kind == SPRITE_KIND_SKELETON) {
+        // The skeleton takes the real frame, not the selected frame number.
+        Skeleton_DrawSpriteExt(sprite, frame, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
     if (sprite.kind == SPRITE_KIND_VECTOR) {
         sprite.DrawVector(f, float(sprite.xOrigin), float(sprite.yOrigin), x, y, xscale, yscale, angle, colour, alpha);
         return;
     }
-    if (!IsBitmapKind(sprite)) return;
     if (IsNineSlice(sprite)) {
         sprite.nineSlice->Draw(x, y, static_cast<float>(sprite.width) * xscale, static_cast<float>(sprite.height) * yscale,
                                angle, colour, alpha, f, &sprite);
@@ -118,11 +116,14 @@ void Sprite_Draw(CSprite& sprite, int32_t frame, float x, float y)
     if (HasNothingToDraw(sprite, frame)) return;
     const int32_t f = Sprite_WrapFrame(frame, sprite.frameCount);
     if (!Sprite_InView(sprite, x, y, static_cast<float>(sprite.cullRadius))) return;
+    if (sprite.kind == SPRITE_KIND_SKELETON) {
+        Skeleton_DrawSprite(sprite, f, x, y);
+        return;
+    }
     if (sprite.kind == SPRITE_KIND_VECTOR) {
         sprite.DrawVector(f, float(sprite.xOrigin), float(sprite.yOrigin), x, y, 1, 1, 0, kWhite, 1);
         return;
     }
-    if (!IsBitmapKind(sprite)) return;
     if (IsNineSlice(sprite)) {
         sprite.nineSlice->Draw(x, y, static_cast<float>(sprite.width), static_cast<float>(sprite.height), 0, kWhite, 1,
                                f, &sprite);
@@ -149,7 +150,6 @@ void Sprite_DrawInstance(CSprite& sprite, CInstance* instance)
                           instance->i_imageangle, instance->i_imageblend, instance->i_imagealpha);
         return;
     }
-    if (!IsBitmapKind(sprite)) return;
     if (IsNineSlice(sprite)) {
         sprite.nineSlice->Draw(instance->i_x, instance->i_y, static_cast<float>(sprite.width) * xs,
                                static_cast<float>(sprite.height) * ys, instance->i_imageangle, instance->i_imageblend,
@@ -177,7 +177,6 @@ void Sprite_DrawInstanceSimple(CSprite& sprite, CInstance* instance)
         sprite.DrawVector(f, ox, oy, instance->i_x, instance->i_y, 1, 1, 0, kWhite, 1);
         return;
     }
-    if (!IsBitmapKind(sprite)) return;
     if (IsNineSlice(sprite)) {
         // The positive real remainder of the image index, truncated.
         const double n = sprite.frameCount;

@@ -1,8 +1,9 @@
 // Putting a sprite's frame on screen: frame selection, culling against the
 // current view, then the back end by the sprite's kind. Bitmap frames become
-// textured quads, enabled nine-slice frames go to the nine-slice draw; vector
-// and skeleton frames draw nothing until their back ends exist. A frame whose texture cannot be drawn prints an
-// error line to the debug console and the game goes on.
+// textured quads, enabled nine-slice frames go to the nine-slice draw, vector
+// frames to the vector draw and skeleton sprites pose and render their
+// skeleton. A frame whose texture cannot be drawn prints an error line to the
+// debug console and the game goes on.
 #pragma once
 
 #include <cstdint>

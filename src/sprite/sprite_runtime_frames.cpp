@@ -368,7 +368,11 @@ SpriteFrameBounds CSprite::GetFrameBounds(int32_t frame) const
 bool CSprite::FindSkeletonSlot(CInstance* instance, float x, float y, CDS_List* list) const
 {
     if (instance == nullptr || kind != SPRITE_KIND_SKELETON || list == nullptr || skeleton == nullptr) return false;
-    const SkeletonPose pose{instance->Instance_GetImageIndex(), instance->i_x, instance->i_y, instance->i_imagescalex,
-                            instance->i_imagescaley, instance->i_imageangle};
+    // The image index wrapped as the instance draws wrap it, so the search
+    // sees the pose the instance shows.
+    const auto* own = static_cast<const CSkeletonInstance*>(instance->Instance_GetSkeleton());
+    const float frame = Frame_Wrap(instance->Instance_GetImageIndex(), own ? own->GetTrackFrameCount(this, 0) : 0);
+    const SkeletonPose pose{frame, instance->i_x, instance->i_y, instance->i_imagescalex, instance->i_imagescaley,
+                            instance->i_imageangle};
     return skeleton->FindSlotsAt(instance, nullptr, nullptr, pose, x, y, list);
 }

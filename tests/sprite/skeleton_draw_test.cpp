@@ -1,9 +1,10 @@
 // Skeleton drawing on the recording device: the slots' blend modes reach the
-// device per slot (and the draw state comes back afterwards), and the dark
-// tint of a shader that declares it flushes the batch only when its values
-// change.
+// device per slot (and the draw state comes back afterwards), the dark tint
+// of a shader that declares it flushes the batch only when its values change,
+// and the sprite draws of a skeleton sprite pose and render it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "gfx/gpu_state.h"
 #include "gfx/draw_vertices.h"
 #include "gfx/vertex_batch.h"
+#include "game/instance.h"
+#include "room/room_draw_view.h"
 #include "platform/skeleton.h"
 #include "skeleton_pair_test.h"
 #include "sprite/skeleton_instance.h"
 #include "sprite/skeleton_sprite.h"
+#include "sprite/sprite_draw.h"
 #include "sprite/sprite_support.h"
 #include "support/gpu_harness.h"
 
@@ -47,6 +51,7 @@ protected:
     {
         g_SkeletonBlendModes = savedBlendModes_;
         g_CurrentGameShader = nullptr;
+        CurrentDrawingInstance = nullptr;
         Graphics::FreeAllShaders();
         SkeletonPairTest::TearDown();
     }
@@ -78,6 +83,15 @@ protected:
         record_.pixelProgram = "pixel text";
         if (!Graphics::PrepareShaderRecord(record_)) return nullptr;
         return Graphics::ShaderOf(&record_);
+    }
+    // The vertices of the batch, flushed as one draw (none: empty).
+    std::vector<uint8_t> Flushed()
+    {
+        Graphics::Flush();
+        std::vector<uint8_t> all;
+        for (const gpu::DrawRecord& d : device_->draws) all.insert(all.end(), d.vertices.begin(), d.vertices.end());
+        device_->ClearRecords();
+        return all;
     }
     static std::vector<float> TintOf(const gpu::DrawRecord& draw)
     {
@@ -280,6 +294,142 @@ TEST_F(SkeletonDrawTest, VertexColoursAreTheProductsPackedAsBytes)
         std::memcpy(&v, device_->draws[0].vertices.data(), sizeof v);
         EXPECT_EQ(v.colour, c.packed) << std::hex << c.colour << " alpha " << c.alpha;
     }
+}
+
+// The sprite draws of a skeleton sprite pose and render it like a skeleton
+// posed at the frame by hand: draw_sprite at scale 1, unturned, white and
+// opaque; draw_sprite_ext with its transform and colour, the frame wrapped
+// by the first animation's length (the 2 s walk at 30 fps: 60 frames).
+TEST_F(SkeletonDrawTest, TheSpriteDrawsPoseAndRenderTheSkeletonAtTheFrame)
+{
+    const auto byHand = [&](float frame, float xscale, float angle, uint32_t colour, float alpha) {
+        CSkeletonInstance fresh(sprite_);
+        spBone_setYDown(true);
+        fresh.Pose(frame, 50, 40, xscale, xscale, angle, nullptr, sprite_);
+        sprite_->skeleton->Render(fresh, colour, alpha);
+        return Flushed();
+    };
+    const struct {
+        const char* what;
+        bool ext;
+        double frame;
+        float handFrame, xscale, angle;
+        uint32_t colour;
+        float alpha;
+    } cases[] = {
+        {"draw_sprite", false, 15, 15, 1, 0, 0xFFFFFF, 1},
+        {"draw_sprite_ext", true, 15, 15, 2, 30, 0x8040FF, 0.5f},
+        {"draw_sprite_ext a loop on", true, 75, 15, 2, 30, 0x8040FF, 0.5f},
+        {"draw_sprite_ext a loop back", true, -45, 15, 2, 30, 0x8040FF, 0.5f},
+        {"draw_sprite_ext between frames", true, 7.5, 7.5, 1, 0, 0xFFFFFF, 1},
+    };
+    ASSERT_EQ(a_->GetTrackFrameCount(sprite_, 0), 60.0f);
+    const std::vector<uint8_t> atZero = byHand(0, 1, 0, 0xFFFFFF, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        device_->ClearRecords();
+        if (c.ext) {
+            Sprite_DrawExt(*sprite_, c.frame, 50, 40, c.xscale, c.xscale, c.angle, c.colour, c.alpha);
+        } else {
+            Sprite_Draw(*sprite_, int32_t(c.frame), 50, 40);
+        }
+        const std::vector<uint8_t> drawn = Flushed();
+        ASSERT_EQ(drawn.size(), 9 * sizeof(Vertex24));
+        EXPECT_NE(drawn, atZero) << "the frame moves the hip";
+        EXPECT_EQ(drawn, byHand(c.handFrame, c.xscale, c.angle, c.colour, c.alpha));
+    }
+}
+
+// In a draw event the sprite draws pose the drawing instance's own skeleton
+// (its animation advances) at the frame wrapped by its track 0; an instance
+// that shows no skeleton gets none, and a temporary one is drawn.
+TEST_F(SkeletonDrawTest, ASpriteDrawInADrawEventPosesTheDrawingInstancesSkeleton)
+{
+    ASSERT_EQ(a_->GetTrackFrameCount(sprite_, 0), 60.0f);
+    auto showsOwned = std::make_unique<CInstance>(0.0f, 0.0f, 100001, -1, false);
+    auto plainOwned = std::make_unique<CInstance>(0.0f, 0.0f, 100002, -1, false);
+    CInstance* shows = showsOwned.get();
+    CInstance* plain = plainOwned.get();
+    shows->Instance_SetSpriteIndex(0);
+    const struct {
+        const char* what;
+        bool ext;
+        double frame;
+        float posed;
+    } cases[] = {
+        {"draw_sprite_ext", true, 63, 3},
+        {"draw_sprite_ext backwards", true, -0.5, 59.5f},
+        {"draw_sprite", false, 4, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CInstance* drawing : {shows, plain}) {
+            device_->ClearRecords();
+            CurrentDrawingInstance = drawing;
+            if (c.ext) {
+                Sprite_DrawExt(*sprite_, c.frame, 50, 40, 1, 1, 0, 0xFFFFFF, 1);
+            } else {
+                Sprite_Draw(*sprite_, int32_t(c.frame), 50, 40);
+            }
+            CurrentDrawingInstance = nullptr;
+            EXPECT_EQ(Flushed().size(), 9 * sizeof(Vertex24));
+            EXPECT_EQ(Skeleton_CurrentInstance, nullptr);
+        }
+        auto* own = static_cast<CSkeletonInstance*>(shows->skeleton);
+        ASSERT_NE(own, nullptr);
+        EXPECT_FLOAT_EQ(own->lastFrame, c.posed);
+        EXPECT_NEAR(own->GetTrackFrame(0), c.posed, 1e-3f);
+        EXPECT_EQ(plain->skeleton, nullptr);
+    }
+}
+
+// A frame that is no number poses frame 0 and leaves the instance's
+// animation usable for the next draw.
+TEST_F(SkeletonDrawTest, AFrameThatIsNoNumberPosesFrameZero)
+{
+    auto shows = std::make_unique<CInstance>(0.0f, 0.0f, 100001, -1, false);
+    shows->Instance_SetSpriteIndex(0);
+    CurrentDrawingInstance = shows.get();
+    for (double frame : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300}) {
+        Sprite_DrawExt(*sprite_, frame, 50, 40, 1, 1, 0, 0xFFFFFF, 1);
+        auto* own = static_cast<CSkeletonInstance*>(shows->skeleton);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->GetTrackFrame(0), 0.0f) << frame;
+    }
+    Sprite_DrawExt(*sprite_, 5, 50, 40, 1, 1, 0, 0xFFFFFF, 1);
+    CurrentDrawingInstance = nullptr;
+    EXPECT_NEAR(static_cast<CSkeletonInstance*>(shows->skeleton)->GetTrackFrame(0), 5.0f, 1e-3f);
+    Flushed();
+}
+
+// A shader made after the table was emptied (a restarted game) may be given
+// the address of a freed one; the tint reaches it all the same. The test
+// puts the new shader where the first one was by hand.
+TEST_F(SkeletonDrawTest, AShaderMadeWhereAFreedOneWasGetsTheTint)
+{
+    DeviceShader* first = TintShader();
+    ASSERT_NE(first, nullptr);
+    g_CurrentGameShader = first;
+    SetDark(*a_, 0.5f, 0, 0);
+    Render(*a_, 30);
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 1u);
+    ASSERT_EQ(TintOf(device_->draws[0]), (std::vector<float>{0.5f, 0, 0, 1}));
+    // The table frees the first shader's content; its storage stays ours.
+    g_CurrentGameShader = nullptr;
+    auto storage = std::make_unique<GameShader>(std::move(*g_GameShaders[0]));
+    g_GameShaders[0].swap(storage);
+    Graphics::FreeAllShaders();
+    ASSERT_NE(TintShader(), nullptr);
+    *storage = std::move(*g_GameShaders[0]);
+    g_GameShaders[0].swap(storage);
+    ASSERT_EQ(Graphics::ShaderOf(&record_), first);
+    device_->ClearRecords();
+    g_CurrentGameShader = first;
+    Render(*a_, 30);
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 1u);
+    EXPECT_EQ(TintOf(device_->draws[0]), (std::vector<float>{0.5f, 0, 0, 1}));
 }
 
 }  // namespace

@@ -4,18 +4,23 @@
 // copied with the instance, and the frame count behind image_number.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "game/instance.h"
 #include "game/run_state.h"
 #include "room/room.h"
 #include "room/room_instances.h"
+#include "room/room_draw_view.h"
 #include "gfx/builtins_graphic.h"
 #include "gfx/vertex_batch.h"
 #include "support/gpu_harness.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
 #include "support/recording_console.h"
+#include "vm/runtime_error.h"
 #include "vm/string_values.h"
 #include "core/array_ref.h"
 #include "data/ds_list.h"
@@ -397,6 +402,24 @@ TEST_F(SkeletonBuiltinsTest, TheInstanceBuiltinsDriveTheCallingInstancesSkeleton
     delete i;
 }
 
+// The slot search poses the instance at its image index wrapped by the
+// length of its track 0, as the instance's draws do.
+TEST_F(PackedSkeletonTest, TheSlotSearchPosesAtTheWrappedImageIndex)
+{
+    Pack(kManifest);
+    const std::unique_ptr<CInstance> shows(ShowingTheSkeleton());
+    const float frames = shows->Instance_GetImageNumber();
+    ASSERT_GT(frames, 4);
+    const int32_t list = DsList_Create();
+    for (const auto& [index, posed] : {std::pair{frames + 3, 3.0f}, std::pair{-0.5f, frames - 0.5f},
+                                       std::pair{2.0f, 2.0f}}) {
+        shows->i_imageindex = index;
+        EXPECT_TRUE(Sprite_Lookup(shows->i_spriteindex)->FindSkeletonSlot(shows.get(), 0, 0, GetDsList(list)));
+        EXPECT_FLOAT_EQ(SkeletonOf(shows.get())->lastFrame, posed) << index;
+    }
+    DsList_Destroy(list);
+}
+
 // A list index that names no list raises; a map index that names no map
 // answers 0.
 TEST_F(SkeletonBuiltinsTest, TheInstanceBuiltinsRefuseBadListsAndMaps)
@@ -430,6 +453,68 @@ TEST_F(SkeletonBuiltinsTest, TheSpriteListsRefuseOtherSpritesAndBadLists)
     EXPECT_EQ(raised("skeleton_slot_data", -1, list), "skeleton_slot_map: Sprite is not a Skeleton");
     EXPECT_EQ(raised("skeleton_slot_list", skel, list + 1000), "Data structure with index does not exist.");
     DsList_Destroy(list);
+}
+
+// While errors are suppressed (a debugger watch) a refused sprite or list
+// records the error and the call ends there: nothing is listed and the
+// result stays -1.
+TEST_F(SkeletonBuiltinsTest, WithErrorsSuppressedTheSpriteListsStopAtARefusal)
+{
+    Pack(kManifest);
+    const int32_t list = DsList_Create();
+    const int32_t gem = Sprite_Find("spr_gem"), skel = Sprite_Find("spr_skel");
+    struct Restore {
+        ~Restore() { ErrorsSuppressed = false, SuppressedErrorRaised = false; }
+    } restore;
+    ErrorsSuppressed = true;
+    for (const char* name : {"skeleton_animation_list", "skeleton_skin_list", "skeleton_bone_list",
+                             "skeleton_slot_list", "skeleton_slot_data"}) {
+        for (const auto& [sprite, listIndex] : {std::pair{-1, list}, std::pair{gem, list}, std::pair{skel, list + 1000}}) {
+            SCOPED_TRACE(std::string(name) + " sprite " + std::to_string(sprite));
+            SuppressedErrorRaised = false;
+            EXPECT_EQ(Call(name, {Num(sprite), Num(listIndex)}).real, -1);
+            EXPECT_TRUE(SuppressedErrorRaised);
+            EXPECT_EQ(GetDsList(list)->Size(), 0);
+        }
+    }
+    CInstance* i = ShowingTheSkeleton();
+    SuppressedErrorRaised = false;
+    EXPECT_EQ(Call("skeleton_slot_data_instance", {Num(list + 1000)}, i).real, -1);
+    EXPECT_TRUE(SuppressedErrorRaised);
+    delete i;
+    DsList_Destroy(list);
+}
+
+// draw_sprite and draw_sprite_ext of a skeleton sprite draw it; in the
+// instance's draw event they pose the instance's own skeleton.
+TEST_F(SkeletonBuiltinsTest, DrawSpriteAndDrawSpriteExtDrawASkeletonSprite)
+{
+    gpu::RecordingDevice& device = testsupport::UseRecordingDevice();
+    Pack(kManifest);
+    const int32_t skel = Sprite_Find("spr_skel");
+    CInstance* i = ShowingTheSkeleton();
+    const struct {
+        const char* name;
+        std::vector<RValue> args;
+    } cases[] = {
+        {"draw_sprite", {Num(skel), Num(3), Num(30), Num(30)}},
+        {"draw_sprite_ext", {Num(skel), Num(3), Num(30), Num(30), Num(2), Num(2), Num(45), Num(0xFFFFFF), Num(1)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Graphics::Flush();
+        device.ClearRecords();
+        CurrentDrawingInstance = i;
+        EXPECT_EQ(testsupport::RaisedMessage([&] { Call(c.name, c.args, i); }), "");
+        CurrentDrawingInstance = nullptr;
+        Graphics::Flush();
+        ASSERT_EQ(device.draws.size(), 1u);
+        EXPECT_EQ(device.draws[0].count, 9u);  // the body's quad and the arm's triangle
+        ASSERT_NE(SkeletonOf(i), nullptr);
+        EXPECT_FLOAT_EQ(SkeletonOf(i)->lastFrame, 3.0f);
+        SkeletonOf(i)->lastFrame = 0;
+    }
+    delete i;
 }
 
 TEST_F(SkeletonBuiltinsTest, SpriteInfoOfASkeletonSpriteListsItsPagesNamesBonesAndSlots)
