@@ -25,6 +25,7 @@
 #include "net/builtins_steam.h"
 #include "net/steam.h"
 #include "net/steam_pending_call.h"
+#include "net/steam_services.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
 #include "support/recording_console.h"
@@ -710,6 +711,23 @@ TEST_F(StoreCloudTest, ShutdownCancelsCallsStillWaiting)
     }
     EXPECT_EQ(SteamPendingCall::WaitingCount(), 0);
     EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 0);
+}
+
+TEST_F(StoreCloudTest, ResettingForTestsShutsDownEveryComponent)
+{
+    Start();
+    Cloud(KV_CLOUD_QUEUE_SCREENSHOT_KEY);
+    Frame();
+    Call("steam_ugc_subscribe_item", {Num(5)});
+    PutFile("s", "x");
+    Call("steam_file_share", {Str("s")});
+    ASSERT_EQ(SteamPendingCall::WaitingCount(), 2);
+    Steam_ResetForTests();
+    // No waiting call, notification or screenshot request is left for the
+    // next start-up to meet.
+    EXPECT_EQ(SteamPendingCall::WaitingCount(), 0);
+    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 0);
+    EXPECT_FALSE(Steam_TakeScreenshotRequest());
 }
 
 TEST_F(StoreCloudTest, WithoutTheStoreNothingIsRead)
