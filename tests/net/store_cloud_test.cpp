@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -267,6 +269,48 @@ TEST_F(StoreCloudTest, WriteFileUploadsTheSaveAreaCopyFirst)
         EXPECT_EQ(r.real, 0.0);
     }
     EXPECT_EQ(GetFile("c3"), "(missing)");
+}
+
+// Removes a file when the second save-area redirection line is written: the
+// first belongs to the existence check, the second to the path's resolving,
+// so the file goes between the check and the open.
+class RemovingConsole final : public tagIConsole {
+public:
+    explicit RemovingConsole(std::string path) : path_(std::move(path)) {}
+    void OutputV(const char* format, va_list args) override
+    {
+        char line[4096];
+        std::vsnprintf(line, sizeof line, format, args);
+        text += line;
+        if (std::strncmp(line, "Warning! Save location - redirected to", 38) == 0 && ++redirections_ == 2)
+            std::filesystem::remove(path_);
+    }
+    std::string text;
+
+private:
+    std::string path_;
+    int redirections_ = 0;
+};
+
+TEST_F(StoreCloudTest, WriteFileOfALocalFileThatCannotBeOpenedAnswersZero)
+{
+    Start();
+    const std::string path = folders_.save + "/going.txt";
+    WriteFile(path, "data");
+    // A save-area path under a whitelisted folder makes the resolver say
+    // where each resolving goes.
+    File_WhitelistAdd(g_FileWriteWhitelist, folders_.save.c_str(), true);
+    Log();
+    RemovingConsole console(path);
+    RValue r;
+    {
+        ConsoleCapture capture(DebugConsole, console);
+        r = Call("steam_file_write_file", {Str("c"), Str(path.c_str())});
+    }
+    EXPECT_EQ(r.real, 0.0);
+    EXPECT_NE(console.text.find("ERROR!!! :: Failed to open file: " + path + "\n"), std::string::npos) << console.text;
+    EXPECT_EQ(Log(), "");  // the cloud was not written
+    EXPECT_EQ(GetFile("c"), "(missing)");
 }
 
 TEST_F(StoreCloudTest, FileShareAnswersOnlyInLines)
