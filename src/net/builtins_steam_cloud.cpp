@@ -216,8 +216,10 @@ void F_SteamFileShare(RValue& result, CInstance*, CInstance*, int32_t argc, RVal
         return SetReal(result, 0.0);
     }
     DebugConsole->Output("Uploading %s to cloud...\n", name);
-    SteamPendingCall::Start(new CFileShareResultHandler(), storage->FileShare(storage, name));
-    SetReal(result, 1.0);
+    // A share the library did not issue is not under way: 0, as for the
+    // other shares that never start.
+    const bool started = SteamPendingCall::Start(new CFileShareResultHandler(), storage->FileShare(storage, name));
+    SetReal(result, started ? 1.0 : 0.0);
 }
 
 void F_SteamIsScreenshotRequested(RValue& result, CInstance*, CInstance*, int32_t, RValue*)

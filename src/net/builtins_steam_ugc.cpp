@@ -3,6 +3,8 @@
 //
 // Calls the store answers later give an async id; the answer arrives as an
 // ev_web_steam event whose map starts with "id", "event_type" and "result".
+// A call the library does not issue is answered at once as an I/O failure
+// (result 0), so no id goes without its event.
 // A download lands only where the sandbox lets the game write: a name that
 // would leave the save area is refused before the store is asked.
 #include <algorithm>

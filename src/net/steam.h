@@ -92,8 +92,9 @@ void CCallResult_Set(CCallResult* result, KvStoreCallHandle handle, void* object
                      void (*handler)(void*, void*, bool));
 void CCallResult_Cancel(CCallResult* result);
 
-// Back to the state at program start (tests): unloads a held library
-// without the shutdown lines; the failed and requested flags clear too.
+// Back to the state at program start (tests): every component is shut down
+// as at the game's end and a held library unloaded, without the shutdown
+// lines or the wait; the failed and requested flags clear too.
 void Steam_ResetForTests();
 // The sleep at the end of shutdown; tests replace it to see the wait.
 extern void (*g_SteamShutdownSleep)(int64_t microseconds, bool precise);

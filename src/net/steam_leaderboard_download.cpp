@@ -159,10 +159,11 @@ int32_t LeaderboardDownload_Start(const char* name, int32_t requestType, int32_t
                                         new LeaderboardDownloadResult(), false);
     const int32_t id = record->id;
     KvStoreLeaderboard board = 0;
-    if (Leaderboard_Lookup(name, &board))
-        LeaderboardDownload_Send(board, id, requestType, start, end);
-    else
-        Leaderboard_QueueDownload(name, requestType, start, end, id);
+    switch (Leaderboard_Lookup(name, &board)) {
+    case BoardLookup::Known: LeaderboardDownload_Send(board, id, requestType, start, end); break;
+    case BoardLookup::Waiting: Leaderboard_QueueDownload(name, requestType, start, end, id); break;
+    case BoardLookup::Missing: LeaderboardDownload_Fail(id); break;
+    }
     return id;
 }
 

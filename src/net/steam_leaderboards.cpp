@@ -5,6 +5,8 @@
 // until the board is found, or until the store reports it missing (then the
 // slot goes and a later call starts a new find). Calls made while the find
 // runs wait in a list, newest first, and are sent when the board is found.
+// A find the library does not issue can never answer: it ends at once as a
+// board reported missing, so no call waits on it for ever.
 #include <cstring>
 #include <vector>
 
@@ -61,8 +63,9 @@ LeaderboardSlot& AppendSlot(const char* name)
 
 void OnFound(void* object, void* data, bool ioFailure);
 
-// Issues (or reissues) the handler's find and binds the handler to it.
-void IssueFind(CLeaderboardFindHandler* handler)
+// Issues (or reissues) the handler's find and binds the handler to it; a find
+// the library did not issue frees the handler and answers false.
+bool IssueFind(CLeaderboardFindHandler* handler)
 {
     KvStoreUserStats* stats = UserStats_Interface();
     KvStoreCallHandle call = 0;
@@ -71,16 +74,17 @@ void IssueFind(CLeaderboardFindHandler* handler)
     else if (stats && !handler->create && stats->FindLeaderboard)
         call = stats->FindLeaderboard(stats, handler->name);
     LeaderboardCall_Bind(handler, call, OnFound);
+    return call != 0;
 }
 
-void StartFind(const char* name, bool create, int32_t sort, int32_t display)
+bool StartFind(const char* name, bool create, int32_t sort, int32_t display)
 {
     auto* handler = new CLeaderboardFindHandler();
     Leaderboard_CopyName(handler->name, name);
     handler->create = create;
     handler->sort = sort;
     handler->display = display;
-    IssueFind(handler);
+    return IssueFind(handler);
 }
 
 void FreeOp(PendingLeaderboardOp* op)
@@ -184,6 +188,18 @@ void DropWaiting(const char* name)
     }
 }
 
+// The board is missing (reported so, or its find was not issued): its waiting
+// calls end and its slot goes, the last slot taking its place.
+void ForgetBoard(const char* name)
+{
+    DebugConsole->Output("Failed to find leaderboard \"%s\"\n", name);
+    DropWaiting(name);
+    const int32_t slot = FindSlot(name);
+    if (slot < 0) return;
+    g_Slots[static_cast<size_t>(slot)] = g_Slots.back();
+    g_Slots.pop_back();
+}
+
 void OnFound(void* object, void* data, bool ioFailure)
 {
     auto* handler = static_cast<CLeaderboardFindHandler*>(object);
@@ -193,7 +209,9 @@ void OnFound(void* object, void* data, bool ioFailure)
         DebugConsole->Output("ERROR: failed to find entry for leaderboard: %s\n", handler->name);
     } else if (ioFailure || r == nullptr) {
         DebugConsole->Output("IO Error finding leaderboard \"%s\" - retrying\n", handler->name);
-        IssueFind(handler);
+        char name[kLeaderboardNameSize + 1];
+        Leaderboard_CopyName(name, handler->name);
+        if (!IssueFind(handler)) ForgetBoard(name);
         return;
     } else if (r->found) {
         DebugConsole->Output("found leaderboard: %s\n", handler->name);
@@ -201,10 +219,7 @@ void OnFound(void* object, void* data, bool ioFailure)
         g_Slots[static_cast<size_t>(slot)].found = 1;
         SendWaitingForFoundBoards();
     } else {
-        DebugConsole->Output("Failed to find leaderboard \"%s\"\n", handler->name);
-        DropWaiting(handler->name);
-        g_Slots[static_cast<size_t>(slot)] = g_Slots.back();
-        g_Slots.pop_back();
+        ForgetBoard(handler->name);
     }
     delete handler;
 }
@@ -301,17 +316,18 @@ void Leaderboards_Shutdown()
     }
 }
 
-bool Leaderboard_Lookup(const char* name, KvStoreLeaderboard* handle)
+BoardLookup Leaderboard_Lookup(const char* name, KvStoreLeaderboard* handle)
 {
     const int32_t slot = FindSlot(name);
     if (slot >= 0) {
         const LeaderboardSlot& s = g_Slots[static_cast<size_t>(slot)];
         if (s.found) *handle = s.handle;
-        return s.found != 0;
+        return s.found ? BoardLookup::Known : BoardLookup::Waiting;
     }
     AppendSlot(name);
-    StartFind(name, false, 0, 0);
-    return false;
+    if (StartFind(name, false, 0, 0)) return BoardLookup::Waiting;
+    ForgetBoard(name);
+    return BoardLookup::Missing;
 }
 
 int32_t Leaderboard_Create(const char* name, int32_t sort, int32_t display)
@@ -323,13 +339,20 @@ int32_t Leaderboard_Create(const char* name, int32_t sort, int32_t display)
     int32_t slot = FindSlot(name);
     if (slot >= 0 && (g_Slots[static_cast<size_t>(slot)].found || g_Slots[static_cast<size_t>(slot)].createRequested))
         return 1;
+    const bool findRunning = slot >= 0;
     if (slot < 0) {
         AppendSlot(name);
         slot = static_cast<int32_t>(g_Slots.size()) - 1;
     }
     g_Slots[static_cast<size_t>(slot)].createRequested = 1;
-    StartFind(name, true, sort, display);
-    return 1;
+    if (StartFind(name, true, sort, display)) return 1;
+    // Not issued: a find already running for the name goes on and a later
+    // create may try again; a new slot goes as a missing board's.
+    if (findRunning)
+        g_Slots[static_cast<size_t>(slot)].createRequested = 0;
+    else
+        ForgetBoard(name);
+    return 0;
 }
 
 int32_t Leaderboard_Upload(const char* name, int32_t score, int32_t buffer, bool force)
@@ -344,10 +367,11 @@ int32_t Leaderboard_Upload(const char* name, int32_t score, int32_t buffer, bool
     // A 32-bit counter: it wraps rather than overflows.
     LeaderboardPostId = static_cast<int32_t>(static_cast<uint32_t>(LeaderboardPostId) + 1u);
     KvStoreLeaderboard board = 0;
-    if (Leaderboard_Lookup(name, &board)) {
+    const BoardLookup lookup = Leaderboard_Lookup(name, &board);
+    if (lookup == BoardLookup::Known) {
         SendUpload(board, force ? KV_STORE_UPLOAD_FORCE_UPDATE : KV_STORE_UPLOAD_KEEP_BEST, score, details.data(),
                    count, postId);
-    } else {
+    } else if (lookup == BoardLookup::Waiting) {
         auto* op = new PendingLeaderboardOp{};
         Leaderboard_CopyName(op->name, name);
         op->isUpload = 1;
@@ -361,6 +385,7 @@ int32_t Leaderboard_Upload(const char* name, int32_t score, int32_t buffer, bool
         op->next = g_Waiting;
         g_Waiting = op;
     }
+    // A missing board drops the upload, as it drops a waiting one.
     return postId;
 }
 

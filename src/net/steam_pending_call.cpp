@@ -10,15 +10,17 @@ SteamPendingCall::SteamPendingCall(SteamCallGroup group, int32_t asyncId) : grou
 
 SteamPendingCall::~SteamPendingCall() { CCallResult_Cancel(&record_); }
 
-void SteamPendingCall::Start(SteamPendingCall* call, KvStoreCallHandle handle)
+bool SteamPendingCall::Start(SteamPendingCall* call, KvStoreCallHandle handle)
 {
     if (handle == 0) {
+        call->OnResult(nullptr, true);
         delete call;
-        return;
+        return false;
     }
     call->next_ = g_Waiting;
     g_Waiting = call;
     CCallResult_Set(&call->record_, handle, call, Run);
+    return true;
 }
 
 void SteamPendingCall::Run(void* object, void* data, bool ioFailure)

@@ -17,9 +17,10 @@ public:
     SteamPendingCall(const SteamPendingCall&) = delete;
     SteamPendingCall& operator=(const SteamPendingCall&) = delete;
 
-    // Takes ownership: binds to the handle, or deletes the call at once when
-    // the library gave no handle (no answer can come).
-    static void Start(SteamPendingCall* call, KvStoreCallHandle handle);
+    // Takes ownership and binds to the handle. A call the library did not
+    // issue (handle 0) can never be answered: it is answered at once as an
+    // I/O failure, so the game still hears of its id, and deleted; false then.
+    static bool Start(SteamPendingCall* call, KvStoreCallHandle handle);
     // Cancels and deletes every call of the group still waiting.
     static void CloseGroup(SteamCallGroup group);
     static int32_t WaitingCount();

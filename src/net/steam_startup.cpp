@@ -37,6 +37,11 @@ constexpr const char* kLoadFailure = "Error loading steam_api.dll";
 constexpr const char* kEntryFailure = "Failed to find steam api functions";
 constexpr const char* kInitSafeFailure = "Steam must be running to play this game (SteamAPI_InitSafe() failed)";
 
+// The components in their shutdown order: each frees what it keeps and
+// cancels the calls still waiting on it.
+void (*const kComponentShutdowns[])() = {Steam_UserStats_Shutdown, Steam_RemoteStorage_Shutdown,
+                                         Steam_Screenshots_Shutdown, Steam_Friends_Shutdown, Steam_UGC_Shutdown};
+
 void UnloadLibrary()
 {
     if (g_Library) Extension_Close(g_Library);
@@ -243,16 +248,11 @@ void Steam_Shutdown()
         return;
     }
     OutputConsole->Output("%s", "Steam_Shutdown1\n");
-    Steam_UserStats_Shutdown();
-    OutputConsole->Output("%s", "Steam_Shutdown2\n");
-    Steam_RemoteStorage_Shutdown();
-    OutputConsole->Output("%s", "Steam_Shutdown3\n");
-    Steam_Screenshots_Shutdown();
-    OutputConsole->Output("%s", "Steam_Shutdown4\n");
-    Steam_Friends_Shutdown();
-    OutputConsole->Output("%s", "Steam_Shutdown5\n");
-    Steam_UGC_Shutdown();
-    OutputConsole->Output("%s", "Steam_Shutdown6\n");
+    int32_t step = 2;
+    for (void (*shutdown)() : kComponentShutdowns) {
+        shutdown();
+        OutputConsole->Output("Steam_Shutdown%d\n", step++);
+    }
     g_SteamApi.Shutdown();
     OutputConsole->Output("%s", "Steam_Shutdown7\n");
     g_bSteamInitialised = false;
@@ -265,8 +265,7 @@ void Steam_Shutdown()
 void Steam_ResetForTests()
 {
     if (g_bSteamInitialised) {
-        Steam_UserStats_Shutdown();
-        Steam_Friends_Shutdown();
+        for (void (*shutdown)() : kComponentShutdowns) shutdown();
         if (g_SteamApi.Shutdown) g_SteamApi.Shutdown();
     }
     UnloadLibrary();

@@ -57,10 +57,15 @@ extern int32_t LeaderboardPostId;
 
 void Leaderboards_Init();
 void Leaderboards_Shutdown();
-// True with *handle set when the board is found; otherwise starts a find for
-// a name without a slot (at most one find runs per name).
-bool Leaderboard_Lookup(const char* name, KvStoreLeaderboard* handle);
-// steam_create_leaderboard: 1, or 0 when not logged on.
+enum class BoardLookup {
+    Known,    // *handle is set
+    Waiting,  // a find runs: the call waits for it
+    Missing,  // the find for a new name was not issued: the board ended as missing
+};
+// Starts a find for a name without a slot (at most one find runs per name).
+BoardLookup Leaderboard_Lookup(const char* name, KvStoreLeaderboard* handle);
+// steam_create_leaderboard: 1, or 0 when not logged on or when the library
+// did not issue the create.
 int32_t Leaderboard_Create(const char* name, int32_t sort, int32_t display);
 // The four upload built-ins (buffer -1: none): the post id, or -1.
 int32_t Leaderboard_Upload(const char* name, int32_t score, int32_t buffer, bool force);

@@ -612,6 +612,95 @@ TEST_F(SteamUserStatsTest, FindResultForANameWhoseSlotWent)
     EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 8);
 }
 
+TEST_F(SteamUserStatsTest, AFindTheLibraryDoesNotIssueEndsAsAMissingBoard)
+{
+    Start();
+    Frame();
+    // The first call's find: the download ends at once with status -1, the
+    // slot goes, and nothing waits.
+    Control(KV_DOUBLE_STATS_REFUSE_FINDS, 2);
+    std::string lines;
+    const double id = CallLogged("steam_download_scores", {Str("r"), Num(1), Num(5)}, &lines).real;
+    EXPECT_EQ(lines, "Failed to find leaderboard \"r\"\n");
+    EXPECT_EQ(Leaderboard_SlotCount(), 0);
+    EXPECT_EQ(Leaderboard_Waiting(), nullptr);
+    auto events = Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["id"].real, id);
+    EXPECT_EQ(events[0]["status"].real, -1.0);
+    EXPECT_EQ(events[0]["num_entries"].real, 0.0);
+    // An upload is dropped without an event, as a missing board's is.
+    const double post = Call("steam_upload_score", {Str("r"), Num(4)}).real;
+    EXPECT_GE(post, 1.0);
+    EXPECT_EQ(Leaderboard_SlotCount(), 0);
+    EXPECT_EQ(Leaderboard_Waiting(), nullptr);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Events().empty());
+    // A later call tries again, and is served.
+    Call("steam_upload_score", {Str("r"), Num(6)});
+    EXPECT_EQ(Calls(KV_DOUBLE_CALL_FIND).size(), 3u);
+    EXPECT_EQ(Frame(), "found leaderboard: r\nSending queued LB post: r, 6 \n");
+    Frame();
+    events = Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["event_type"].text, "leaderboard_upload");
+    EXPECT_EQ(events[0]["score"].real, 6.0);
+}
+
+TEST_F(SteamUserStatsTest, ARetryTheLibraryDoesNotIssueEndsAsAMissingBoard)
+{
+    Start();
+    Frame();
+    Control(KV_DOUBLE_STATS_FAIL_FINDS, 1);
+    Call("steam_upload_score", {Str("flaky"), Num(1)});
+    const double id = Call("steam_download_scores", {Str("flaky"), Num(1), Num(5)}).real;
+    Control(KV_DOUBLE_STATS_REFUSE_FINDS, 1);
+    EXPECT_EQ(Frame(), "IO Error finding leaderboard \"flaky\" - retrying\nFailed to find leaderboard \"flaky\"\n");
+    EXPECT_EQ(Leaderboard_SlotCount(), 0);
+    EXPECT_EQ(Leaderboard_Waiting(), nullptr);
+    // The waiting download ends with status -1; the waiting upload is dropped.
+    const auto events = Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["event_type"].text, "leaderboard_download");
+    EXPECT_EQ(events[0]["id"].real, id);
+    EXPECT_EQ(events[0]["status"].real, -1.0);
+    // The refused retry's handler is gone: only the three notifications stay
+    // among the statistics' registrations.
+    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 8);
+    Call("steam_upload_score", {Str("flaky"), Num(2)});
+    EXPECT_EQ(Calls(KV_DOUBLE_CALL_FIND).size(), 3u);
+    EXPECT_EQ(Frame(), "found leaderboard: flaky\nSending queued LB post: flaky, 2 \n");
+}
+
+TEST_F(SteamUserStatsTest, ACreateTheLibraryDoesNotIssueAnswersZero)
+{
+    Start();
+    Frame();
+    // A new name: the slot goes, and a later create is issued.
+    Control(KV_DOUBLE_STATS_REFUSE_FINDS, 1);
+    std::string lines;
+    EXPECT_EQ(CallLogged("steam_create_leaderboard", {Str("c"), Num(1), Num(1)}, &lines).real, 0.0);
+    EXPECT_EQ(lines, "Failed to find leaderboard \"c\"\n");
+    EXPECT_EQ(Leaderboard_SlotCount(), 0);
+    EXPECT_EQ(Call("steam_create_leaderboard", {Str("c"), Num(1), Num(1)}).real, 1.0);
+    EXPECT_EQ(Calls(KV_DOUBLE_CALL_FIND_OR_CREATE).size(), 2u);
+    // A name whose find runs keeps it, and its waiting upload; the create may
+    // be asked again.
+    Control(KV_DOUBLE_STATS_SET_AUTO, 0);
+    Call("steam_upload_score", {Str("d"), Num(1)});
+    Control(KV_DOUBLE_STATS_REFUSE_FINDS, 1);
+    EXPECT_EQ(CallLogged("steam_create_leaderboard", {Str("d"), Num(1), Num(1)}, &lines).real, 0.0);
+    EXPECT_EQ(lines, "");
+    ASSERT_EQ(Leaderboard_SlotCount(), 2);
+    EXPECT_STREQ(Leaderboard_SlotAt(1)->name, "d");
+    EXPECT_EQ(Leaderboard_SlotAt(1)->createRequested, 0);
+    ASSERT_NE(Leaderboard_Waiting(), nullptr);
+    EXPECT_EQ(Call("steam_create_leaderboard", {Str("d"), Num(1), Num(1)}).real, 1.0);
+    EXPECT_EQ(Leaderboard_SlotAt(1)->createRequested, 1);
+    EXPECT_EQ(Calls(KV_DOUBLE_CALL_FIND_OR_CREATE).size(), 4u);
+}
+
 TEST_F(SteamUserStatsTest, DownloadOfAMissingBoardEndsWithStatusMinusOne)
 {
     Start();

@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,7 @@
 #include "net/builtins_steam.h"
 #include "net/steam.h"
 #include "net/steam_pending_call.h"
+#include "net/steam_services.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
 #include "support/recording_console.h"
@@ -268,6 +271,48 @@ TEST_F(StoreCloudTest, WriteFileUploadsTheSaveAreaCopyFirst)
     EXPECT_EQ(GetFile("c3"), "(missing)");
 }
 
+// Removes a file when the second save-area redirection line is written: the
+// first belongs to the existence check, the second to the path's resolving,
+// so the file goes between the check and the open.
+class RemovingConsole final : public tagIConsole {
+public:
+    explicit RemovingConsole(std::string path) : path_(std::move(path)) {}
+    void OutputV(const char* format, va_list args) override
+    {
+        char line[4096];
+        std::vsnprintf(line, sizeof line, format, args);
+        text += line;
+        if (std::strncmp(line, "Warning! Save location - redirected to", 38) == 0 && ++redirections_ == 2)
+            std::filesystem::remove(path_);
+    }
+    std::string text;
+
+private:
+    std::string path_;
+    int redirections_ = 0;
+};
+
+TEST_F(StoreCloudTest, WriteFileOfALocalFileThatCannotBeOpenedAnswersZero)
+{
+    Start();
+    const std::string path = folders_.save + "/going.txt";
+    WriteFile(path, "data");
+    // A save-area path under a whitelisted folder makes the resolver say
+    // where each resolving goes.
+    File_WhitelistAdd(g_FileWriteWhitelist, folders_.save.c_str(), true);
+    Log();
+    RemovingConsole console(path);
+    RValue r;
+    {
+        ConsoleCapture capture(DebugConsole, console);
+        r = Call("steam_file_write_file", {Str("c"), Str(path.c_str())});
+    }
+    EXPECT_EQ(r.real, 0.0);
+    EXPECT_NE(console.text.find("ERROR!!! :: Failed to open file: " + path + "\n"), std::string::npos) << console.text;
+    EXPECT_EQ(Log(), "");  // the cloud was not written
+    EXPECT_EQ(GetFile("c"), "(missing)");
+}
+
 TEST_F(StoreCloudTest, FileShareAnswersOnlyInLines)
 {
     Start();
@@ -370,6 +415,68 @@ TEST_F(StoreCloudTest, WorkshopCallsPostTheirResultMaps)
             AsyncRequests_FreeAll();
         }
     }
+    EXPECT_EQ(SteamPendingCall::WaitingCount(), 0);
+}
+
+TEST_F(StoreCloudTest, CallsTheLibraryDoesNotIssueAreAnsweredAtOnceAsFailures)
+{
+    Start();
+    Set(KV_CLOUD_REFUSE_CALLS, 1);
+    const AsyncCase cases[] = {
+        {"steam_ugc_create_item", {480, 0}, "ugc_create_item", "CreateItem 480 0\n"},
+        {"steam_ugc_submit_item_update", {}, "ugc_update_item", "SubmitItemUpdate note\n"},
+        {"steam_ugc_subscribe_item", {77}, "ugc_subscribe_item", "SubscribeItem 77\n"},
+        {"steam_ugc_unsubscribe_item", {78}, "ugc_unsubscribe_item", "UnsubscribeItem 78\n"},
+        {"steam_ugc_request_item_details", {321, 0}, "ugc_item_details", "RequestUGCDetails 321 0\n"},
+    };
+    for (const AsyncCase& c : cases) {
+        SCOPED_TRACE(c.builtin);
+        Log();
+        std::vector<RValue> args;
+        for (double a : c.args) args.push_back(Num(a));
+        if (args.empty()) args = {Num(5), Str("note")};
+        const double id = Call(c.builtin, args).real;
+        EXPECT_EQ(Log(), c.call);
+        // The id is still answered, and its event is queued already.
+        const std::vector<int32_t> maps = Events();
+        ASSERT_EQ(maps.size(), 1u);
+        EXPECT_EQ(MapReal(maps[0], "id"), id);
+        EXPECT_EQ(MapText(maps[0], "event_type"), c.eventType);
+        EXPECT_EQ(MapReal(maps[0], "result"), 0.0);
+        EXPECT_EQ(MapEntry(maps[0], "title"), nullptr);  // no details without a result
+        AsyncRequests_FreeAll();
+    }
+    // A download keeps its destination name; a query is released as after
+    // any failure.
+    const double download = Call("steam_ugc_download", {Num(12), Str("dl.bin")}).real;
+    std::vector<int32_t> maps = Events();
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(MapReal(maps[0], "id"), download);
+    EXPECT_EQ(MapReal(maps[0], "result"), 0.0);
+    EXPECT_EQ(MapText(maps[0], "dest_filename"), "dl.bin");
+    AsyncRequests_FreeAll();
+    const RValue query = Call("steam_ugc_create_query_all", {Num(0), Num(0), Num(1)});
+    Log();
+    const double sent = Call("steam_ugc_send_query", {query}).real;
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "SendQueryUGCRequest %llx\nReleaseQueryUGCRequest %llx\n",
+                  static_cast<unsigned long long>(query.i64), static_cast<unsigned long long>(query.i64));
+    EXPECT_EQ(Log(), expected);
+    maps = Events();
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(MapReal(maps[0], "id"), sent);
+    EXPECT_EQ(MapReal(maps[0], "result"), 0.0);
+    EXPECT_EQ(MapEntry(maps[0], "results_list"), nullptr);
+    AsyncRequests_FreeAll();
+    // Nothing waits, and the next frame brings nothing more.
+    EXPECT_EQ(SteamPendingCall::WaitingCount(), 0);
+    Frame();
+    EXPECT_TRUE(Events().empty());
+    // A share not under way answers 0 and says so.
+    PutFile("s", "x");
+    RValue r;
+    EXPECT_EQ(Lines("steam_file_share", {Str("s")}, &r), "Uploading s to cloud...\nFile share failed : IO Failure\n");
+    EXPECT_EQ(r.real, 0.0);
     EXPECT_EQ(SteamPendingCall::WaitingCount(), 0);
 }
 
@@ -669,6 +776,35 @@ TEST_F(StoreCloudTest, QueriesAnswerWithTheirReadableResultsInOrder)
     EXPECT_EQ(Log(), release);
 }
 
+TEST_F(StoreCloudTest, ASecondSendOfAReleasedQueryHasTheStoresOutcome)
+{
+    Start();
+    const RValue query = Call("steam_ugc_create_query_all", {Num(0), Num(0), Num(1)});
+    const double first = Call("steam_ugc_send_query", {query}).real;
+    Frame();
+    std::vector<int32_t> maps = Events();
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(MapReal(maps[0], "id"), first);
+    EXPECT_EQ(MapReal(maps[0], "result"), 1.0);
+    EXPECT_NE(MapEntry(maps[0], "results_list"), nullptr);
+    AsyncRequests_FreeAll();
+    // The handle was released with the first answer; the double no longer
+    // serves it, so the second send is not issued and fails at once.
+    Log();
+    const double second = Call("steam_ugc_send_query", {query}).real;
+    EXPECT_NE(second, first);
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(query.i64));
+    EXPECT_EQ(Log(), std::string("SendQueryUGCRequest ") + hex + "\nReleaseQueryUGCRequest " + hex + "\n");
+    maps = Events();
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(MapReal(maps[0], "id"), second);
+    EXPECT_EQ(MapText(maps[0], "event_type"), "ugc_query");
+    EXPECT_EQ(MapReal(maps[0], "result"), 0.0);
+    EXPECT_EQ(MapEntry(maps[0], "results_list"), nullptr);
+    EXPECT_EQ(SteamPendingCall::WaitingCount(), 0);
+}
+
 TEST_F(StoreCloudTest, ItemDetailsCarryTheDetailsKeysOnlyOnSuccess)
 {
     Start();
@@ -710,6 +846,23 @@ TEST_F(StoreCloudTest, ShutdownCancelsCallsStillWaiting)
     }
     EXPECT_EQ(SteamPendingCall::WaitingCount(), 0);
     EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 0);
+}
+
+TEST_F(StoreCloudTest, ResettingForTestsShutsDownEveryComponent)
+{
+    Start();
+    Cloud(KV_CLOUD_QUEUE_SCREENSHOT_KEY);
+    Frame();
+    Call("steam_ugc_subscribe_item", {Num(5)});
+    PutFile("s", "x");
+    Call("steam_file_share", {Str("s")});
+    ASSERT_EQ(SteamPendingCall::WaitingCount(), 2);
+    Steam_ResetForTests();
+    // No waiting call, notification or screenshot request is left for the
+    // next start-up to meet.
+    EXPECT_EQ(SteamPendingCall::WaitingCount(), 0);
+    EXPECT_EQ(Control(KV_DOUBLE_REGISTERED_COUNT), 0);
+    EXPECT_FALSE(Steam_TakeScreenshotRequest());
 }
 
 TEST_F(StoreCloudTest, WithoutTheStoreNothingIsRead)
