@@ -36,20 +36,31 @@ int32_t FindBuiltinByName(const char* name)
     return it == table.firstByName.end() ? -1 : it->second;
 }
 
+// Room for `capacity` records; false when the allocator refused (it reports
+// that itself) and the table stays as it was.
+bool GrowRecords(BuiltinFunctionTable& table, int32_t capacity)
+{
+    auto* grown =
+        static_cast<BuiltinFunction*>(KV_REALLOC(table.records, sizeof(BuiltinFunction) * static_cast<size_t>(capacity)));
+    if (!grown) return false;
+    table.records = grown;
+    table.capacity = capacity;
+    return true;
+}
+
 }  // namespace
+
+void ReserveBuiltinFunctions(int32_t count)
+{
+    auto& table = Table();
+    if (count > table.capacity) GrowRecords(table, count);
+    table.firstByName.reserve(static_cast<size_t>(count));
+}
 
 void RegisterBuiltinFunction(const char* name, BuiltinFunctionHandler handler, int32_t argumentCount, int32_t)
 {
     auto& table = Table();
-    // An allocation failure is reported by the allocator itself; the table
-    // stays as it was.
-    if (table.count == table.capacity) {
-        auto* grown = static_cast<BuiltinFunction*>(
-            KV_REALLOC(table.records, sizeof(BuiltinFunction) * static_cast<size_t>(table.capacity + kGrowth)));
-        if (!grown) return;
-        table.records = grown;
-        table.capacity += kGrowth;
-    }
+    if (table.count == table.capacity && !GrowRecords(table, table.capacity + kGrowth)) return;
     if (!name) name = "";
     size_t length = std::strlen(name);
     char* copy = static_cast<char*>(KV_ALLOC(length + 1, false));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/header_flags.h"
 #include "vm/builtin_registry.h"
 #include "net/extension_packages.h"
 #include "vm/init_functions.h"
@@ -164,6 +165,25 @@ TEST_F(BuiltinRegistryTest, InitFunctionsWritesFamilyLabelsInOrder)
     EXPECT_EQ(console.text,
               "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
               "Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Pellix..Fini\n");
+}
+
+// The reserve made before the families register must hold all of them, or
+// start-up grows the table step by step again.
+TEST_F(BuiltinRegistryTest, InitFunctionsRegistersWithinItsReserve)
+{
+    const bool layerMode = GameVersion2Flag;
+    for (bool version2 : {false, true}) {
+        GameVersion2Flag = version2;
+        RecordingConsole console;
+        {
+            testsupport::ConsoleCapture swap(StartupConsole, console);
+            InitFunctions();
+        }
+        EXPECT_GT(BuiltinFunctionCount(), kBuiltinFunctionsReserved * 3 / 4) << version2;
+        EXPECT_LE(BuiltinFunctionCount(), kBuiltinFunctionsReserved) << version2;
+        Reset();
+    }
+    GameVersion2Flag = layerMode;
 }
 
 }  // namespace
