@@ -1,5 +1,6 @@
 #include "vm/builtin_registry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,13 @@ const char* RunningBuiltinName = nullptr;
 namespace {
 
 constexpr int32_t kGrowth = 500;
+constexpr size_t kNameChunkBytes = 16384;
+
+// Name copies are packed into chunks, freed together: a start registers some
+// 2,500 names and frees them all at its end.
+struct NameChunk {
+    NameChunk* next;
+};
 
 struct BuiltinFunctionTable {
     BuiltinFunction* records = nullptr;
@@ -21,6 +29,9 @@ struct BuiltinFunctionTable {
     // Name -> first position with that name. Views point at the records' own
     // name copies, which live until ClearBuiltinFunctions.
     std::unordered_map<std::string_view, int32_t> firstByName;
+    NameChunk* nameChunks = nullptr;  // newest first
+    char* nameNext = nullptr;         // free room in the newest chunk
+    size_t nameRoom = 0;
 };
 
 BuiltinFunctionTable& Table()
@@ -48,6 +59,26 @@ bool GrowRecords(BuiltinFunctionTable& table, int32_t capacity)
     return true;
 }
 
+// A copy of the name's `length` bytes and its terminator; null when the
+// allocator refused (it reports that itself).
+const char* CopyName(BuiltinFunctionTable& table, const char* name, size_t length)
+{
+    if (length + 1 > table.nameRoom) {
+        const size_t bytes = std::max(kNameChunkBytes, sizeof(NameChunk) + length + 1);
+        auto* chunk = static_cast<NameChunk*>(KV_ALLOC(bytes, false));
+        if (!chunk) return nullptr;
+        chunk->next = table.nameChunks;
+        table.nameChunks = chunk;
+        table.nameNext = reinterpret_cast<char*>(chunk + 1);
+        table.nameRoom = bytes - sizeof(NameChunk);
+    }
+    char* copy = table.nameNext;
+    std::memcpy(copy, name, length + 1);
+    table.nameNext += length + 1;
+    table.nameRoom -= length + 1;
+    return copy;
+}
+
 }  // namespace
 
 void ReserveBuiltinFunctions(int32_t count)
@@ -63,9 +94,8 @@ void RegisterBuiltinFunction(const char* name, BuiltinFunctionHandler handler, i
     if (table.count == table.capacity && !GrowRecords(table, table.capacity + kGrowth)) return;
     if (!name) name = "";
     size_t length = std::strlen(name);
-    char* copy = static_cast<char*>(KV_ALLOC(length + 1, false));
+    const char* copy = CopyName(table, name, length);
     if (!copy) return;
-    std::memcpy(copy, name, length + 1);
 
     int32_t index = table.count++;
     table.records[index] = BuiltinFunction{copy, handler, argumentCount, -1, argumentCount};
@@ -129,7 +159,12 @@ void ClearBuiltinFunctions()
 {
     auto& table = Table();
     table.firstByName.clear();
-    for (int32_t i = 0; i < table.count; ++i) KV_FREE(const_cast<char*>(table.records[i].name));
+    while (NameChunk* chunk = table.nameChunks) {
+        table.nameChunks = chunk->next;
+        KV_FREE(chunk);
+    }
+    table.nameNext = nullptr;
+    table.nameRoom = 0;
     KV_FREE(table.records);
     table.records = nullptr;
     table.count = 0;
