@@ -72,6 +72,22 @@ public:
         return block;
     }
 
+    // Up to max never-used blocks taken at once, still all zero and never
+    // written: the highest is *top, the others lie below it one block apart.
+    // The count taken (0 when the page cursor is spent).
+    size_t TakeFreshRun(size_t max, unsigned char** top)
+    {
+        size_t n = freshLeft_ < max ? freshLeft_ : max;
+        *top = freshNext_;
+        freshNext_ -= n * blockSize_;
+        freshLeft_ -= n;
+        usedCount_ += static_cast<int32_t>(n);
+        freeCount_ -= static_cast<int32_t>(n);
+        return n;
+    }
+
+    bool HasFreeListed() const { return freeList_ != nullptr; }
+
     // Returns a block whose membership the caller has proved.
     void PushFree(void* block)
     {

@@ -12,7 +12,8 @@
 
 // Every picture is a function of the pixel position, so the table needs no
 // stored art: shapes are alpha masks over white, the font is a 3 x 5 bitmap
-// scaled by 3, the PNGs are encoded here with zlib's deflate and CRC.
+// scaled by 3, the PNGs are written here in stored (uncompressed) deflate
+// blocks with zlib's checksums.
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -205,29 +206,79 @@ void AppendPngChunk(Bytes& out, const char* type, const Bytes& data)
     AppendU32BE(out, static_cast<uint32_t>(crc));
 }
 
-// An 8-bit RGBA PNG without filtering.
-Bytes EncodePng(int width, int height, const Bytes& rgba)
-{
-    Bytes raw;
-    raw.reserve(static_cast<size_t>(height) * (width * 4 + 1));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        auto row = rgba.begin() + static_cast<ptrdiff_t>(y) * width * 4;
-        raw.insert(raw.end(), row, row + width * 4);
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    Bytes packed(packedSize);
-    // Made on every start: the fastest level, as the bytes are only unpacked again.
-    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED);
-    packed.resize(packedSize);
+constexpr uint32_t kStoredBlockBytes = 65535;
 
+// The unfiltered rows of a width x height RGBA image: a filter byte each.
+uint32_t PngRowBytes(int width, int height)
+{
+    return static_cast<uint32_t>(height) * (static_cast<uint32_t>(width) * 4 + 1);
+}
+
+// A zlib stream of `raw` bytes in stored blocks: header, 5 bytes a block, Adler-32.
+uint32_t StoredZlibBytes(uint32_t raw)
+{
+    const uint32_t blocks = raw == 0 ? 1 : (raw + kStoredBlockBytes - 1) / kStoredBlockBytes;
+    return 2 + 5 * blocks + raw + 4;
+}
+
+// Signature, IHDR, IDAT around the stored rows, IEND: the size follows from
+// the dimensions alone, so the header can stand before the pixels are drawn.
+uint32_t PngBytes(int width, int height)
+{
+    return 8 + 25 + 12 + StoredZlibBytes(PngRowBytes(width, height)) + 12;
+}
+
+// The signature, the IHDR chunk and the IDAT chunk's length and type: all a
+// reader needs to tell the image's size.
+Bytes PngHead(int width, int height)
+{
     Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Bytes header;
     AppendU32BE(header, static_cast<uint32_t>(width));
     AppendU32BE(header, static_cast<uint32_t>(height));
     header.insert(header.end(), {8, 6, 0, 0, 0});
     AppendPngChunk(out, "IHDR", header);
-    AppendPngChunk(out, "IDAT", packed);
+    AppendU32BE(out, StoredZlibBytes(PngRowBytes(width, height)));
+    out.insert(out.end(), {'I', 'D', 'A', 'T'});
+    return out;
+}
+
+// An 8-bit RGBA PNG without filtering or compression: made on every start
+// and only unpacked again, so deflating it would cost more than it saves.
+Bytes EncodePng(int width, int height, const Bytes& rgba)
+{
+    Bytes out = PngHead(width, height);
+    const size_t idatAt = out.size() - 4;
+    const uint32_t rawBytes = PngRowBytes(width, height);
+    out.reserve(PngBytes(width, height));
+    out.insert(out.end(), {0x78, 0x01});
+    uLong adler = adler32(0, nullptr, 0);
+    uint32_t blockLeft = 0, written = 0;
+    const uint8_t zero = 0;
+    auto put = [&](const uint8_t* bytes, uint32_t n) {
+        while (n > 0) {
+            if (blockLeft == 0) {
+                blockLeft = std::min(kStoredBlockBytes, rawBytes - written);
+                const bool last = written + blockLeft == rawBytes;
+                out.push_back(last ? 1 : 0);
+                out.insert(out.end(), {uint8_t(blockLeft), uint8_t(blockLeft >> 8), uint8_t(~blockLeft),
+                                       uint8_t(~blockLeft >> 8)});
+            }
+            const uint32_t step = std::min(n, blockLeft);
+            out.insert(out.end(), bytes, bytes + step);
+            adler = adler32(adler, bytes, step);
+            bytes += step;
+            n -= step;
+            blockLeft -= step;
+            written += step;
+        }
+    };
+    for (int y = 0; y < height; ++y) {
+        put(&zero, 1);
+        put(rgba.data() + static_cast<size_t>(y) * width * 4, static_cast<uint32_t>(width) * 4);
+    }
+    AppendU32BE(out, static_cast<uint32_t>(adler));
+    AppendU32BE(out, static_cast<uint32_t>(crc32(0, out.data() + idatAt, static_cast<uInt>(out.size() - idatAt))));
     AppendPngChunk(out, "IEND", Bytes());
     return out;
 }
@@ -259,9 +310,10 @@ Bytes SplashPng()
 // The program's table: the header and every image's place are fixed up front,
 // each image is drawn into its place when it is first asked for. Most games
 // use one or two of them (the window icon, perhaps the splash), and drawing
-// all eighteen cost a noticeable part of every start. A PNG's place holds
-// its largest possible encoding; its size in the header is written when it
-// is drawn (0 until then).
+// all eighteen cost a noticeable part of every start. Every image's size and
+// header are known before it is drawn ("RAW " blocks and stored PNGs alike);
+// a PNG's place holds its largest deflated encoding, which the stored one
+// never exceeds.
 constexpr uint32_t kRawHeaderBytes = 16;
 
 uint32_t RawBytes(int width, int height) { return kRawHeaderBytes + static_cast<uint32_t>(width * height * 4); }
@@ -269,23 +321,24 @@ uint32_t RawBytes(int width, int height) { return kRawHeaderBytes + static_cast<
 // Signature, IHDR, IDAT around the deflated rows, IEND.
 uint32_t PngBound(int width, int height)
 {
-    const uLong rows = static_cast<uLong>(height) * (static_cast<uLong>(width) * 4 + 1);
-    return 8 + 25 + 12 + static_cast<uint32_t>(compressBound(rows)) + 12;
+    return 8 + 25 + 12 + static_cast<uint32_t>(compressBound(PngRowBytes(width, height))) + 12;
 }
+
+constexpr int kSoftParticleImage = 16;
+constexpr int kPngSide[2][2] = {{64, 64}, {320, 180}};  // images 16 and 17
 
 uint32_t PlaceBytes(int index)
 {
     if (index < 15) return RawBytes(64, 64);
     if (index == 15) return RawBytes(256, 128);
-    if (index == 16) return PngBound(64, 64);
-    return PngBound(320, 180);
+    return PngBound(kPngSide[index - kSoftParticleImage][0], kPngSide[index - kSoftParticleImage][1]);
 }
 
 Bytes DrawImage(int index)
 {
     if (index < 15) return RawBlock(64, 64, ParticleShape(index));
     if (index == 15) return OverlayFont();
-    if (index == 16) return SoftParticlePng();
+    if (index == kSoftParticleImage) return SoftParticlePng();
     return SplashPng();
 }
 
@@ -323,6 +376,13 @@ LazyTable& DefaultTable()
                 WriteLE32(t->base + at + 4, static_cast<uint32_t>(width));
                 WriteLE32(t->base + at + 8, static_cast<uint32_t>(height));
                 WriteLE32(t->base + at + 12, 6);  // 32 bits per pixel
+            } else {
+                // So is a stored PNG's header, up to its IDAT's type.
+                const int width = kPngSide[i - kSoftParticleImage][0], height = kPngSide[i - kSoftParticleImage][1];
+                if (PngBytes(width, height) > PlaceBytes(i)) std::abort();
+                WriteLE32(t->base + 4 + 8 * i, PngBytes(width, height));
+                const Bytes head = PngHead(width, height);
+                std::memcpy(t->base + at, head.data(), head.size());
             }
             at += (PlaceBytes(i) + 3) & ~3u;
         }
@@ -413,17 +473,22 @@ bool EmbeddedImages_Contains(const void* address)
     return false;
 }
 
-const void* EmbeddedImages_GetData(int index)
+const void* EmbeddedImages_GetUndrawnData(int index)
 {
     if (!s_installed.base || index < 0 || static_cast<uint32_t>(index) >= s_installed.count) return nullptr;
-    if (s_installed.lazy) EnsureDrawn(index);
     return s_installed.base + ReadLE32(s_installed.base + 8 + 8 * index);
+}
+
+const void* EmbeddedImages_GetData(int index)
+{
+    const void* data = EmbeddedImages_GetUndrawnData(index);
+    if (data && s_installed.lazy) EnsureDrawn(index);
+    return data;
 }
 
 uint32_t EmbeddedImages_GetSize(int index)
 {
     if (!s_installed.base || index < 0 || static_cast<uint32_t>(index) >= s_installed.count) return 0;
-    if (s_installed.lazy && index > kLastRawImage) EnsureDrawn(index);
     return ReadLE32(s_installed.base + 4 + 8 * index);
 }
 
@@ -442,13 +507,9 @@ GPUTexture* EmbeddedImages_CreateTexture(int index)
 {
     if (s_textureMaker == nullptr || index < 0) return nullptr;
     if (index >= EmbeddedImages_Count()) return s_textureMaker(nullptr, 0);
-    // A "RAW " image of the program's table is drawn when its texture is
-    // first uploaded (EmbeddedImages_DrawPixelsAt), not when it is made.
-    if (s_installed.lazy && index <= kLastRawImage) {
-        const uint8_t* place = s_installed.base + ReadLE32(s_installed.base + 8 + 8 * index);
-        return s_textureMaker(place, EmbeddedImages_GetSize(index));
-    }
-    return s_textureMaker(EmbeddedImages_GetData(index), EmbeddedImages_GetSize(index));
+    // An image of the program's table is drawn when its texture is first
+    // uploaded (EmbeddedImages_DrawPixelsAt), not when it is made.
+    return s_textureMaker(EmbeddedImages_GetUndrawnData(index), EmbeddedImages_GetSize(index));
 }
 
 void EmbeddedImages_DrawPixelsAt(const void* address)

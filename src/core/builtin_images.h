@@ -24,9 +24,9 @@ inline constexpr int kEmbeddedImageCount = 18;
 inline constexpr uint32_t kRawTextureMagic = 0x20574152;  // "RAW "
 
 // The program's table, kept for the process. Its images are drawn one by one
-// when first asked for through EmbeddedImages_GetData or _GetSize once the
-// table is installed; until then a PNG image's size field in the table reads 0
-// ("RAW " blocks have their header and size from the start).
+// when first asked for through EmbeddedImages_GetData once the table is
+// installed; every image has its header and size from the start (the PNGs
+// are stored uncompressed, so their size follows from their dimensions).
 const void* EmbeddedImages_DefaultTable();
 
 // Installs a table and records the extent of its image data.
@@ -36,6 +36,10 @@ bool EmbeddedImages_Contains(const void* address);
 // The image's data and byte size; null and 0 outside 0..count-1.
 const void* EmbeddedImages_GetData(int index);
 uint32_t EmbeddedImages_GetSize(int index);
+// The image's address as EmbeddedImages_GetData gives it, without drawing the
+// image: for a caller that only makes a texture of it, whose first upload
+// draws it (EmbeddedImages_DrawPixelsAt).
+const void* EmbeddedImages_GetUndrawnData(int index);
 // Images in the installed table (0 before installation).
 int EmbeddedImages_Count();
 
@@ -46,8 +50,8 @@ struct GPUTexture;
 using EmbeddedTextureMaker = GPUTexture* (*)(const void* data, uint32_t size);
 void EmbeddedImages_SetTextureMaker(EmbeddedTextureMaker maker);
 // A texture of image `index` (0..count-1); at or past the count the maker's
-// empty result; null without a maker or for a negative index. A "RAW " image
-// of the program's table is handed over with its header only: its pixels are
+// empty result; null without a maker or for a negative index. An image of
+// the program's table is handed over with its header only: its pixels are
 // drawn when the texture's source is first read (below).
 GPUTexture* EmbeddedImages_CreateTexture(int index);
 // Draws the program's-table image whose bytes hold `address` if it is not

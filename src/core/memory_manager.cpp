@@ -265,6 +265,10 @@ BlockHeader* HeaderOf(uintptr_t user)
 // stay true for the life of the process. Blocks waiting in a cache count as
 // free (GetLiveBlockCount, GetBucketBytesFree); a thread's cache goes back to
 // the pools when the thread ends.
+//
+// When its pool has no freed blocks, a cache takes a run of never-used ones
+// from the pool's page cursor instead: they are not linked, so they stay zero
+// and a zeroed request for one is not cleared again (nor its page touched).
 constexpr int kCachedClasses = 7;  // 8 .. 512 bytes; 16384-byte blocks are not cached
 constexpr int32_t kCacheLimit = 64;
 constexpr int32_t kCacheBatch = 32;
@@ -278,8 +282,11 @@ struct PageHint {
 };
 
 struct ThreadBlockCache {
-    void* head[kCachedClasses] = {};
-    // Written by the owning thread only; read by others under the lock.
+    void* head[kCachedClasses] = {};  // freed blocks, linked through their first word
+    unsigned char* freshNext[kCachedClasses] = {};  // the highest block of the never-used run
+    int32_t freshLeft[kCachedClasses] = {};         // never-used blocks at and below it
+    // Freed and never-used blocks together; written by the owning thread
+    // only, read by others under the lock.
     std::atomic<int32_t> count[kCachedClasses] = {};
     PageHint hints[kPageHintCount] = {};
     ThreadBlockCache* next = nullptr;  // the registry, guarded by g_mutex
@@ -299,17 +306,38 @@ int64_t CachedBlocksLocked(int index)
     return n;
 }
 
-// Moves up to n blocks of class index from the cache back to its pool. Caller
-// holds the lock.
+// The cache's next block of class index, a freed one before a never-used
+// one, or null when it holds none; the count is the caller's to change.
+// *neverUsed: the block is still all zero.
+inline void* PopCached(ThreadBlockCache& cache, int index, bool* neverUsed)
+{
+    if (void* block = cache.head[index]) [[likely]] {
+        cache.head[index] = *static_cast<void**>(block);
+        *neverUsed = false;
+        return block;
+    }
+    if (cache.freshLeft[index] == 0) return nullptr;
+    unsigned char* block = cache.freshNext[index];
+    cache.freshNext[index] = block - kPoolBlockSize[index];
+    --cache.freshLeft[index];
+    *neverUsed = true;
+    return block;
+}
+
+// Moves up to n blocks of class index from the cache back to its pool, freed
+// ones first (a never-used block goes back only when the thread ends, and is
+// then cleared like any freed block). Caller holds the lock.
 void SpillCacheLocked(ThreadBlockCache& cache, int index, int32_t n)
 {
-    int32_t count = cache.count[index].load(std::memory_order_relaxed);
-    for (; n > 0 && count > 0; --n, --count) {
-        void* block = cache.head[index];
+    CBucketBase& pool = *g_pools[index];
+    int32_t spilled = 0;
+    for (void* block; spilled < n && (block = cache.head[index]) != nullptr; ++spilled) {
         cache.head[index] = *static_cast<void**>(block);
-        g_pools[index]->PushFree(block);
+        pool.PushFree(block);
     }
-    cache.count[index].store(count, std::memory_order_relaxed);
+    bool neverUsed = false;
+    for (; spilled < n && cache.freshLeft[index] > 0; ++spilled) pool.PushFree(PopCached(cache, index, &neverUsed));
+    cache.count[index].store(cache.count[index].load(std::memory_order_relaxed) - spilled, std::memory_order_relaxed);
 }
 
 void UnregisterCacheLocked(ThreadBlockCache& cache)
@@ -360,14 +388,21 @@ PageHint& HintFor(ThreadBlockCache& cache, uintptr_t address)
     return cache.hints[(address >> kPageHintShift) & (kPageHintCount - 1)];
 }
 
-// Caller holds the lock. *neverUsed: the block is still all zero.
-void* TakePooledLocked(int index, bool* neverUsed = nullptr)
+// Sets the pools up on first use; false when the page table cannot be made.
+// Caller holds the lock.
+bool PoolsReadyLocked()
 {
-    if (!g_bucketsReady) {
-        if (!g_pageTable.Init()) return nullptr;
-        for (CBucketBase* pool : g_pools) pool->Reset();
-        g_bucketsReady = true;
-    }
+    if (g_bucketsReady) return true;
+    if (!g_pageTable.Init()) return false;
+    for (CBucketBase* pool : g_pools) pool->Reset();
+    g_bucketsReady = true;
+    return true;
+}
+
+// Caller holds the lock. *neverUsed: the block is still all zero.
+void* TakePooledLocked(int index, bool* neverUsed)
+{
+    if (!PoolsReadyLocked()) return nullptr;
     void* block = g_pools[index]->TakeFree(neverUsed);
     if (!block && kAddPage[index]()) block = g_pools[index]->TakeFree(neverUsed);
     return block;
@@ -411,25 +446,43 @@ void* ForgetHeaderBlockLocked(uintptr_t address)
     return header;
 }
 
-// A block of a cached class from the thread's cache, refilled from its pool
-// by a batch when empty; null when the pool has none.
-void* TakeCached(ThreadBlockCache& cache, int index)
+// Fills the empty cache of class index by a batch from its pool: freed
+// blocks, or when the pool has none, a run of never-used ones (from a new
+// page when the cursor is spent). False when the pool can give none. Caller
+// holds the lock.
+bool RefillCacheLocked(ThreadBlockCache& cache, int index)
 {
-    if (cache.head[index] == nullptr) {
-        Lock lock(g_mutex);
-        int32_t count = cache.count[index].load(std::memory_order_relaxed);
-        for (int32_t n = 0; n < kCacheBatch; ++n) {
-            void* block = TakePooledLocked(index);
-            if (!block) break;
-            *static_cast<void**>(block) = cache.head[index];
-            cache.head[index] = block;
-            ++count;
-        }
-        cache.count[index].store(count, std::memory_order_relaxed);
-        if (cache.head[index] == nullptr) return nullptr;
+    if (!PoolsReadyLocked()) return false;
+    CBucketBase& pool = *g_pools[index];
+    int32_t taken = 0;
+    for (; taken < kCacheBatch && pool.HasFreeListed(); ++taken) {
+        void* block = pool.TakeFree();
+        *static_cast<void**>(block) = cache.head[index];
+        cache.head[index] = block;
     }
-    void* block = cache.head[index];
-    cache.head[index] = *static_cast<void**>(block);
+    if (taken == 0) {
+        size_t run = pool.TakeFreshRun(kCacheBatch, &cache.freshNext[index]);
+        if (run == 0 && kAddPage[index]()) run = pool.TakeFreshRun(kCacheBatch, &cache.freshNext[index]);
+        taken = static_cast<int32_t>(run);
+        cache.freshLeft[index] = taken;
+    }
+    cache.count[index].store(cache.count[index].load(std::memory_order_relaxed) + taken, std::memory_order_relaxed);
+    return taken > 0;
+}
+
+// A block of a cached class from the thread's cache, refilled from its pool
+// when empty; null when the pool has none. *neverUsed: the block is still all
+// zero.
+void* TakeCached(ThreadBlockCache& cache, int index, bool* neverUsed)
+{
+    void* block = PopCached(cache, index, neverUsed);
+    if (!block) [[unlikely]] {
+        {
+            Lock lock(g_mutex);
+            if (!RefillCacheLocked(cache, index)) return nullptr;
+        }
+        block = PopCached(cache, index, neverUsed);
+    }
     cache.count[index].store(cache.count[index].load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     return block;
 }
@@ -441,9 +494,10 @@ void* AllocBlock(size_t size, bool clear, bool allowPools)
     void* block = nullptr;
     if (index >= 0 && index < kCachedClasses && g_bucketsEnabled.load(std::memory_order_acquire)) {
         if (ThreadBlockCache* cache = ThreadCache()) {
-            block = TakeCached(*cache, index);
+            bool neverUsed = false;
+            block = TakeCached(*cache, index, &neverUsed);
             if (block) {
-                if (clear) std::memset(block, 0, kPoolBlockSize[index]);
+                if (clear && !neverUsed) std::memset(block, 0, kPoolBlockSize[index]);
                 return block;
             }
         }

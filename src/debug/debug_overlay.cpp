@@ -75,7 +75,9 @@ GPUTexture* FontTexture()
         s_fontTexture != nullptr)
         return s_fontTexture;
     if (EmbeddedImages_Count() == 0) EmbeddedImages_Init(EmbeddedImages_DefaultTable());
-    s_fontSlot = Texture_CreateFromImage(EmbeddedImages_GetData(kFontImage), EmbeddedImages_GetSize(kFontImage));
+    // The glyphs are drawn when the texture is first uploaded.
+    s_fontSlot =
+        Texture_CreateFromImage(EmbeddedImages_GetUndrawnData(kFontImage), EmbeddedImages_GetSize(kFontImage));
     s_fontTexture = s_fontSlot >= 0 ? Texture_GetGPUTexture(s_fontSlot) : nullptr;
     return s_fontTexture;
 }

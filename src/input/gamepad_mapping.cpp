@@ -169,12 +169,15 @@ int32_t GamepadMapping_ParseDatabase(const char* bytes, size_t length)
     const std::string_view text(bytes, length);
     int32_t added = 0;
     size_t start = 0;
+    // Line ends found by a plain scan: the built-in text is parsed at every
+    // start, and a set search per character cost a third of it.
+    const auto lineEnd = [&text](size_t at) { return text[at] == '\r' || text[at] == '\n'; };
     while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
+        size_t end = start;
+        while (end < text.size() && !lineEnd(end)) ++end;
         const std::string_view line = text.substr(start, end - start);
-        start = text.find_first_not_of("\r\n", end);
-        if (start == std::string_view::npos) start = text.size();
+        start = end;
+        while (start < text.size() && lineEnd(start)) ++start;
         // A text that starts with a line end gives one empty line: nothing.
         if (line.empty() || line[0] == '#') continue;
         std::unique_ptr<GamepadMapping> mapping = ParseMapping(line);

@@ -2,12 +2,35 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/auxv.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 
 #include "platform/sanitizer.h"
+
+bool Platform_MainStackLow(uintptr_t* low)
+{
+    if (getpid() != gettid()) return false;
+    rlimit limit{};
+    // An unlimited or very large limit reaches down to the mapping below the
+    // stack, which only the maps tell.
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > (64u << 20))
+        return false;
+    const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    const long page = sysconf(_SC_PAGESIZE);
+    if (name == nullptr || page <= 0) return false;
+    // The kernel puts the exec file name at the very top of the new stack,
+    // followed by one null pointer.
+    const uintptr_t pageMask = static_cast<uintptr_t>(page) - 1;
+    const uintptr_t top = (reinterpret_cast<uintptr_t>(name) + std::strlen(name) + 1 + sizeof(void*) + pageMask) & ~pageMask;
+    const auto here = reinterpret_cast<uintptr_t>(&limit);
+    if (here >= top || top - here >= limit.rlim_cur) return false;  // not the stack we run on
+    *low = top - limit.rlim_cur;
+    return true;
+}
 
 void Platform_SignalSafeWrite(const char* text)
 {
@@ -44,7 +67,10 @@ void Platform_InstallStackGuard(StackOverflowReporter reporter)
     s_installed = true;
     s_reporter = reporter;
     pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    if (Platform_MainStackLow(&s_stackLow)) {
+        // Found without reading the process's maps, which pthread_getattr_np
+        // does for the main thread at a cost start-up notices.
+    } else if (pthread_getattr_np(pthread_self(), &attr) == 0) {
         void* low = nullptr;
         size_t size = 0;
         if (pthread_attr_getstack(&attr, &low, &size) == 0) s_stackLow = reinterpret_cast<uintptr_t>(low);

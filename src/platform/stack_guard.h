@@ -6,6 +6,8 @@
 // fault takes the default action, as if no handler were installed.
 #pragma once
 
+#include <cstdint>
+
 // Runs on the alternate stack inside the signal handler: it may only call
 // async-signal-safe functions (Platform_SignalSafeWrite).
 using StackOverflowReporter = void (*)();
@@ -14,6 +16,11 @@ using StackOverflowReporter = void (*)();
 // AddressSanitizer, which owns the signal itself, and not over a handler
 // someone else installed).
 void Platform_InstallStackGuard(StackOverflowReporter reporter);
+
+// The lowest address the main thread's stack may grow to (its top less the
+// stack size limit), when the caller is the main thread and the limit is
+// finite and at most 64 MB; false otherwise.
+bool Platform_MainStackLow(uintptr_t* low);
 
 // Writes the text to standard error with one write call; safe in a signal
 // handler.

@@ -1,5 +1,6 @@
 #include "vm/builtin_registry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,13 @@ const char* RunningBuiltinName = nullptr;
 namespace {
 
 constexpr int32_t kGrowth = 500;
+constexpr size_t kNameChunkBytes = 16384;
+
+// Name copies are packed into chunks, freed together: a start registers some
+// 2,500 names and frees them all at its end.
+struct NameChunk {
+    NameChunk* next;
+};
 
 struct BuiltinFunctionTable {
     BuiltinFunction* records = nullptr;
@@ -21,6 +29,9 @@ struct BuiltinFunctionTable {
     // Name -> first position with that name. Views point at the records' own
     // name copies, which live until ClearBuiltinFunctions.
     std::unordered_map<std::string_view, int32_t> firstByName;
+    NameChunk* nameChunks = nullptr;  // newest first
+    char* nameNext = nullptr;         // free room in the newest chunk
+    size_t nameRoom = 0;
 };
 
 BuiltinFunctionTable& Table()
@@ -36,25 +47,55 @@ int32_t FindBuiltinByName(const char* name)
     return it == table.firstByName.end() ? -1 : it->second;
 }
 
+// Room for `capacity` records; false when the allocator refused (it reports
+// that itself) and the table stays as it was.
+bool GrowRecords(BuiltinFunctionTable& table, int32_t capacity)
+{
+    auto* grown =
+        static_cast<BuiltinFunction*>(KV_REALLOC(table.records, sizeof(BuiltinFunction) * static_cast<size_t>(capacity)));
+    if (!grown) return false;
+    table.records = grown;
+    table.capacity = capacity;
+    return true;
+}
+
+// A copy of the name's `length` bytes and its terminator; null when the
+// allocator refused (it reports that itself).
+const char* CopyName(BuiltinFunctionTable& table, const char* name, size_t length)
+{
+    if (length + 1 > table.nameRoom) {
+        const size_t bytes = std::max(kNameChunkBytes, sizeof(NameChunk) + length + 1);
+        auto* chunk = static_cast<NameChunk*>(KV_ALLOC(bytes, false));
+        if (!chunk) return nullptr;
+        chunk->next = table.nameChunks;
+        table.nameChunks = chunk;
+        table.nameNext = reinterpret_cast<char*>(chunk + 1);
+        table.nameRoom = bytes - sizeof(NameChunk);
+    }
+    char* copy = table.nameNext;
+    std::memcpy(copy, name, length + 1);
+    table.nameNext += length + 1;
+    table.nameRoom -= length + 1;
+    return copy;
+}
+
 }  // namespace
+
+void ReserveBuiltinFunctions(int32_t count)
+{
+    auto& table = Table();
+    if (count > table.capacity) GrowRecords(table, count);
+    table.firstByName.reserve(static_cast<size_t>(count));
+}
 
 void RegisterBuiltinFunction(const char* name, BuiltinFunctionHandler handler, int32_t argumentCount, int32_t)
 {
     auto& table = Table();
-    // An allocation failure is reported by the allocator itself; the table
-    // stays as it was.
-    if (table.count == table.capacity) {
-        auto* grown = static_cast<BuiltinFunction*>(
-            KV_REALLOC(table.records, sizeof(BuiltinFunction) * static_cast<size_t>(table.capacity + kGrowth)));
-        if (!grown) return;
-        table.records = grown;
-        table.capacity += kGrowth;
-    }
+    if (table.count == table.capacity && !GrowRecords(table, table.capacity + kGrowth)) return;
     if (!name) name = "";
     size_t length = std::strlen(name);
-    char* copy = static_cast<char*>(KV_ALLOC(length + 1, false));
+    const char* copy = CopyName(table, name, length);
     if (!copy) return;
-    std::memcpy(copy, name, length + 1);
 
     int32_t index = table.count++;
     table.records[index] = BuiltinFunction{copy, handler, argumentCount, -1, argumentCount};
@@ -118,7 +159,12 @@ void ClearBuiltinFunctions()
 {
     auto& table = Table();
     table.firstByName.clear();
-    for (int32_t i = 0; i < table.count; ++i) KV_FREE(const_cast<char*>(table.records[i].name));
+    while (NameChunk* chunk = table.nameChunks) {
+        table.nameChunks = chunk->next;
+        KV_FREE(chunk);
+    }
+    table.nameNext = nullptr;
+    table.nameRoom = 0;
     KV_FREE(table.records);
     table.records = nullptr;
     table.count = 0;

@@ -37,6 +37,11 @@ inline constexpr int32_t kUnknownArgCount = -100;
 // The name every argument-getter message starts with: the built-in being run.
 extern const char* RunningBuiltinName;
 
+// Makes room for `count` records and names at once, so a full registration
+// neither moves the records nor rehashes the name index; registering more
+// still works.
+void ReserveBuiltinFunctions(int32_t count);
+
 // The flag (0 or 1 at the call sites) is accepted and not stored. Duplicate
 // names are not refused; lookup finds the first.
 void RegisterBuiltinFunction(const char* name, BuiltinFunctionHandler handler, int32_t argumentCount, int32_t flag);

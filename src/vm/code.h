@@ -58,8 +58,9 @@ public:
     QvObjectBase* GetStatics();
 
     CCode* next = nullptr;
-    // The code made just before this one took the head: freeing a code
-    // unlinks it without walking the list (a game frees thousands at its end).
+    // The code one step nearer the head (made after this one), null at the
+    // head: freeing a code unlinks it without walking the list (a game frees
+    // thousands at its end).
     CCode* prev = nullptr;
     int32_t kind = 1;     // kind argument + 1: always bytecode
     int32_t state = 1;

@@ -26,6 +26,7 @@
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
 #include "vm/builtins_resource.h"
+#include "vm/builtin_registry.h"
 #include "vm/builtins_string.h"
 
 // The order of this table is the order of the function indices, which the
@@ -69,6 +70,7 @@ const FunctionFamily kFamilies[] = {
 
 void InitFunctions()
 {
+    ReserveBuiltinFunctions(kBuiltinFunctionsReserved);
     for (const FunctionFamily& family : kFamilies) {
         if (family.label) StartupConsole->Output("%s", family.label);
         for (Registrar registrar : family.registrars) {

@@ -162,6 +162,44 @@ TEST_F(BuiltinImagesTest, RawImageTexturesGetPixelsDrawnOnUpload)
     EmbeddedImages_DrawPixelsAt(table - 1);
 }
 
+// A PNG image's texture is made from its header as well: the size and the
+// IHDR stand before the pixels are drawn, and the upload's drawing completes
+// the file to the size handed over.
+TEST_F(BuiltinImagesTest, PngImageTexturesGetTheirHeaderFirstAndTheFileOnUpload)
+{
+    const uint8_t* table = static_cast<const uint8_t*>(EmbeddedImages_DefaultTable());
+    for (int i : {16, 17}) {
+        const uint32_t w = i == 16 ? 64 : 320, h = i == 16 ? 64 : 180;
+        EmbeddedImages_SetTextureMaker(RecordMade);
+        EmbeddedImages_CreateTexture(i);
+        EmbeddedImages_SetTextureMaker(nullptr);
+        const auto* png = static_cast<const uint8_t*>(s_madeFrom);
+        ASSERT_EQ(png, table + U32(table, 8 + 8 * i)) << i;
+        EXPECT_EQ(U32(png, 0), 0x474E5089u) << i;
+        EXPECT_EQ(U32BE(png + 16), w) << i;
+        EXPECT_EQ(U32BE(png + 20), h) << i;
+        EXPECT_EQ(U32BE(png + 29), static_cast<uint32_t>(crc32(0, png + 12, 17))) << i;
+        ASSERT_EQ(std::memcmp(png + 37, "IDAT", 4), 0) << i;
+        const uint32_t idatLength = U32BE(png + 33);
+        EXPECT_EQ(s_madeSize, 8 + 25 + 12 + idatLength + 12) << i;
+
+        EmbeddedImages_DrawPixelsAt(png + 1);
+        EXPECT_EQ(EmbeddedImages_GetSize(i), s_madeSize) << i;
+        EXPECT_EQ(U32BE(png + 41 + idatLength), static_cast<uint32_t>(crc32(0, png + 37, 4 + idatLength))) << i;
+        EXPECT_EQ(std::memcmp(png + s_madeSize - 8, "IEND", 4), 0) << i;
+        std::vector<uint8_t> raw(static_cast<size_t>(h) * (w * 4 + 1));
+        uLongf rawSize = raw.size();
+        ASSERT_EQ(uncompress(raw.data(), &rawSize, png + 41, idatLength), Z_OK) << i;
+        EXPECT_EQ(rawSize, raw.size()) << i;
+        int opaque = 0;
+        for (uint32_t y = 0; y < h; ++y) {
+            EXPECT_EQ(raw[y * (w * 4 + 1)], 0) << "no filter, row " << y;
+            for (uint32_t x = 0; x < w; ++x) opaque += raw[y * (w * 4 + 1) + 1 + x * 4 + 3] > 0;
+        }
+        EXPECT_GT(opaque, 0) << i;
+    }
+}
+
 TEST_F(BuiltinImagesTest, OutOfRangeIndicesGiveNothing)
 {
     for (int i : {-1, 18, 1000}) {

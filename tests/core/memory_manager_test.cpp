@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -171,6 +172,59 @@ TEST_F(MemoryManagerTest, ReusedPoolBlockAllocatedWithClearIsAllZeros)
         EXPECT_EQ(q, p) << "the last freed block is handed out first";
         EXPECT_TRUE(AllBytes(q, block, 0)) << size;
         KV_FREE(q);
+    }
+}
+
+// Small blocks come through the thread's cache, which holds blocks freed
+// dirty and never-used ones side by side: only the never-used ones may skip
+// the clearing. Guards a reused block taken for a fresh one, whichever way it
+// came back (the cache itself, or the pool past the cache's limit).
+TEST_F(MemoryManagerTest, CachedBlocksHandedOutZeroedReadZeroFreshOrReused)
+{
+    for (size_t size : {8u, 64u, 512u}) {
+        std::vector<void*> dirty;
+        for (int i = 0; i < 200; ++i) {
+            void* p = KV_ALLOC(size, false);
+            std::memset(p, 0xCD, size);
+            dirty.push_back(p);
+        }
+        for (void* p : dirty) KV_FREE(p);
+        std::vector<void*> blocks;
+        for (int i = 0; i < 600; ++i) {
+            void* p = KV_ALLOC(size, true);
+            ASSERT_TRUE(AllBytes(p, size, 0)) << size << " #" << i;
+            blocks.push_back(p);
+        }
+        for (void* p : blocks) KV_FREE(p);
+    }
+    MemoryManager::ValidateBuckets();
+    EXPECT_EQ(MemoryManagerCorruptFlag, 0);
+}
+
+long ThreadMinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// A never-used block is zero already: handing it out zeroed writes nothing,
+// so the pages of fresh blocks stay untouched until the caller uses them.
+TEST_F(MemoryManagerTest, FreshBlocksHandedOutZeroedAreNotWritten)
+{
+    constexpr size_t kBlocks = 8192;  // 4 MiB of 512-byte blocks
+    constexpr long kPages = kBlocks * 512 / 4096;
+    std::vector<void*> blocks;
+    blocks.reserve(kBlocks);
+    const long before = ThreadMinorFaults();
+    for (size_t i = 0; i < kBlocks; ++i) blocks.push_back(KV_ALLOC(512, true));
+    const long faults = ThreadMinorFaults() - before;
+    // Making the pool pages costs a few (more under the address sanitizer,
+    // whose heap marks them in its shadow); clearing would touch every one.
+    EXPECT_LT(faults, kPages / 4) << "clearing them would touch each of " << kPages << " pages";
+    for (void* p : blocks) {
+        ASSERT_TRUE(AllBytes(p, 512, 0));
+        KV_FREE(p);
     }
 }
 

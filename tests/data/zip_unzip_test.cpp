@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/zip_unzip.h"
 #include "file_test_env.h"
+#include "platform/library_binding.h"
+#include "support/recording_console.h"
 
 namespace {
 
@@ -189,6 +192,26 @@ TEST_F(ZipUnzipTest, MissingOrDamagedArchiveGivesZero)
     WriteFile(junk, "PK\x03\x04 not an archive at all");
     EXPECT_EQ(ZipUnzip(junk.c_str(), Dest().c_str()), 0);
     EXPECT_EQ(TakeConsole(), "Unable to open " + junk + " for decompression\n");
+}
+
+// libzip is opened on the first unzip, once per process: the missing case
+// runs in a fresh copy of this program.
+TEST(ZipUnzipWithoutLibraryTest, SaysTheLibraryIsMissingAndGivesZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Library_RefusedName = "libzip.so.4";
+            testsupport::RecordingConsole console;
+            int32_t files = -1;
+            {
+                testsupport::ConsoleCapture swap(DebugConsole, console);
+                files = ZipUnzip("archive.zip", "out");
+            }
+            const bool said = console.text.find("The zip library (libzip.so.4) could not be loaded\n") == 0;
+            std::exit(files == 0 && said ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ZipEntryNameTest, ContainedNames)

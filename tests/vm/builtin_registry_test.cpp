@@ -2,8 +2,10 @@
 
 #include <cstdarg>
 #include <string>
+#include <vector>
 
 #include "core/console.h"
+#include "core/header_flags.h"
 #include "vm/builtin_registry.h"
 #include "net/extension_packages.h"
 #include "vm/init_functions.h"
@@ -71,6 +73,30 @@ TEST_F(BuiltinRegistryTest, SixtyFourCharacterNameIsKeptWholeAndFound)
     EXPECT_EQ(handler, &HandlerB);
     EXPECT_EQ(argc, 2);
     EXPECT_EQ(BuiltinFunctionAt(1)->reserved, -1);
+}
+
+// Names share packed storage: guards a copy that overruns its room, or a
+// name moved or lost when the storage grows, across many names and ones
+// longer than any shared room.
+TEST_F(BuiltinRegistryTest, EveryNameStaysWholeWhereverItIsStored)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) names.push_back("builtin_number_" + std::to_string(i));
+    names.insert(names.begin() + 700, std::string(20000, 'x'));
+    names.insert(names.begin() + 1500, std::string(16383, 'y'));
+    names.push_back("");
+    for (const std::string& name : names) RegisterBuiltinFunction(name.c_str(), HandlerA, 0, 0);
+    ASSERT_EQ(BuiltinFunctionCount(), static_cast<int32_t>(names.size()));
+    for (int32_t i = 0; i < BuiltinFunctionCount(); ++i) {
+        ASSERT_EQ(std::string(BuiltinFunctionAt(i)->name), names[size_t(i)]) << i;
+        if (!names[size_t(i)].empty()) {
+            ASSERT_EQ(Find(names[size_t(i)].c_str()), i);
+        }
+    }
+    ClearBuiltinFunctions();
+    RegisterBuiltinFunction("again", HandlerB, 1, 0);
+    EXPECT_EQ(Find("again"), 0);
+    EXPECT_EQ(Find("builtin_number_5"), -1);
 }
 
 TEST_F(BuiltinRegistryTest, ResolutionOrderScriptsThenExtensionsThenBuiltins)
@@ -164,6 +190,25 @@ TEST_F(BuiltinRegistryTest, InitFunctionsWritesFamilyLabelsInOrder)
     EXPECT_EQ(console.text,
               "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
               "Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Pellix..Fini\n");
+}
+
+// The reserve made before the families register must hold all of them, or
+// start-up grows the table step by step again.
+TEST_F(BuiltinRegistryTest, InitFunctionsRegistersWithinItsReserve)
+{
+    const bool layerMode = GameVersion2Flag;
+    for (bool version2 : {false, true}) {
+        GameVersion2Flag = version2;
+        RecordingConsole console;
+        {
+            testsupport::ConsoleCapture swap(StartupConsole, console);
+            InitFunctions();
+        }
+        EXPECT_GT(BuiltinFunctionCount(), kBuiltinFunctionsReserved * 3 / 4) << version2;
+        EXPECT_LE(BuiltinFunctionCount(), kBuiltinFunctionsReserved) << version2;
+        Reset();
+    }
+    GameVersion2Flag = layerMode;
 }
 
 }  // namespace

@@ -164,6 +164,44 @@ TEST_F(CodeTest, CodeObjectListTracksLiveObjects)
     EXPECT_EQ(g_CodeObjectList.count, before);
 }
 
+// Guards a list left pointing at a freed code, or a broken back link, when a
+// code in the middle or at the tail goes first.
+TEST_F(CodeTest, FreedCodesLeaveTheListWhereverTheyStand)
+{
+    Install(true);
+    const int32_t before = g_CodeObjectList.count;
+    CCode* const oldHead = g_CodeObjectList.head;
+    std::vector<CCode*> codes;  // newest last, so the list runs backwards through it
+    for (int32_t i = 0; i < 5; ++i) codes.push_back(new CCode(0, 0));
+    // Positions in codes freed in turn: the middle, the tail (oldest), the head (newest).
+    for (size_t gone : {2u, 0u, 4u}) {
+        delete codes[gone];
+        codes[gone] = nullptr;
+        std::vector<CCode*> expected;
+        for (size_t k = codes.size(); k-- > 0;)
+            if (codes[k]) expected.push_back(codes[k]);
+        const CCode* back = nullptr;
+        CCode* c = g_CodeObjectList.head;
+        for (CCode* want : expected) {
+            ASSERT_EQ(c, want) << "after freeing " << gone;
+            EXPECT_EQ(c->prev, back) << "after freeing " << gone;
+            back = c;
+            c = c->next;
+        }
+        EXPECT_EQ(c, oldHead) << "the codes made before the test follow";
+        if (c) {
+            EXPECT_EQ(c->prev, back);
+        }
+        EXPECT_EQ(g_CodeObjectList.count, before + static_cast<int32_t>(expected.size()));
+    }
+    for (CCode* c : codes) delete c;
+    EXPECT_EQ(g_CodeObjectList.head, oldHead);
+    if (oldHead) {
+        EXPECT_EQ(oldHead->prev, nullptr);
+    }
+    EXPECT_EQ(g_CodeObjectList.count, before);
+}
+
 TEST_F(CodeTest, CodeEntryTable)
 {
     AddFormat15Entry(kEntries, 8, 0, 0, kCode, 0);
