@@ -22,8 +22,12 @@ build: deps
 # AddressSanitizer and UndefinedBehaviorSanitizer, built with clang and
 # libFuzzer's coverage hooks: the unit tests and the fuzz targets share this
 # one build, so the library is compiled under the sanitizers once. The library
-# is -O1 for the fuzzers' speed; the test files stay -O0.
+# is -O1 for the fuzzers' speed; the test files stay -O0. A folder configured
+# for another compiler starts afresh: CMake would drop the other settings
+# given here along with its cache.
 build-asan: deps
+	@if [ -f $(BUILD_DIR)/asan/CMakeCache.txt ] && \
+		! grep -q '^CMAKE_CXX_COMPILER:.*clang++$$' $(BUILD_DIR)/asan/CMakeCache.txt; then rm -rf $(BUILD_DIR)/asan; fi
 	@cmake -S . -B $(BUILD_DIR)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
 		-DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -O1" -DKORVELT_SANITIZE=ON \
 		-DKORVELT_FUZZ=ON -DKORVELT_BENCH=OFF >/dev/null
