@@ -10,7 +10,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 endif
 
-.PHONY: deps build build-asan build-tsan demo test test-release test-asan test-tsan fuzz-smoke bench clean
+.PHONY: deps build build-asan build-tsan demo test test-release test-asan test-tsan fuzz-smoke bench clean check-layers
 
 deps:
 	@bash scripts/install-deps
@@ -19,8 +19,18 @@ build: deps
 	@cmake -S . -B $(BUILD_DIR)/rel $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD_DIR)/rel -j $(JOBS)
 
+# AddressSanitizer and UndefinedBehaviorSanitizer, built with clang and
+# libFuzzer's coverage hooks: the unit tests and the fuzz targets share this
+# one build, so the library is compiled under the sanitizers once. The library
+# is -O1 for the fuzzers' speed; the test files stay -O0. A folder configured
+# for another compiler starts afresh: CMake would drop the other settings
+# given here along with its cache.
 build-asan: deps
-	@cmake -S . -B $(BUILD_DIR)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKORVELT_SANITIZE=ON -DKORVELT_BENCH=OFF >/dev/null
+	@if [ -f $(BUILD_DIR)/asan/CMakeCache.txt ] && \
+		! grep -q '^CMAKE_CXX_COMPILER:.*clang++$$' $(BUILD_DIR)/asan/CMakeCache.txt; then rm -rf $(BUILD_DIR)/asan; fi
+	@cmake -S . -B $(BUILD_DIR)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -O1" -DKORVELT_SANITIZE=ON \
+		-DKORVELT_FUZZ=ON -DKORVELT_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD_DIR)/asan -j $(JOBS)
 
 # ThreadSanitizer: the collector's concurrency test over the core and the
@@ -45,9 +55,9 @@ test-asan: build-asan
 		ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test-tsan: build-tsan
-	@cd $(BUILD_DIR)/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error -R '^(core|audio)_tsan$$'
+	@cd $(BUILD_DIR)/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^(core|audio)_tsan$$'
 
-# Every libFuzzer target fuzz/<T>.cpp, built with clang under ASan and UBSan,
+# Every libFuzzer target fuzz/<T>.cpp, from the sanitizer build above,
 # starts from the seeds fuzz_seeds (fuzz_bytecode_seeds for the bytecode
 # target) writes to $(BUILD_DIR)/fuzz/corpus/<T>/
 # (an empty folder when it writes none) and tries FUZZ_RUNS inputs from the
@@ -58,29 +68,31 @@ test-tsan: build-tsan
 # ends, so a run can go on for an hour:
 #   make fuzz-smoke FUZZ_RUNS=-1 FUZZ_SECONDS=3600 FUZZ_SEED=0
 # (-1: no limit on inputs; seed 0: a random one). The fuzzer's own leak check
-# is off: it would count the tracked allocator's pooled blocks.
+# is off: it would count the tracked allocator's pooled blocks. Each fuzzer is
+# one process on one core, so FUZZ_JOBS of them run at once (at most 8: each
+# may grow to its 2 GB memory limit).
 FUZZ_RUNS ?= 3000
 FUZZ_SECONDS ?= 300
 FUZZ_SEED ?= 1
+FUZZ_JOBS ?= $(shell n=$(JOBS); [ $$n -gt 8 ] && n=8; echo $$n)
 FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard fuzz/*.cpp))))
+FUZZ_BIN = $(BUILD_DIR)/asan
 FUZZ_DIR = $(BUILD_DIR)/fuzz
-fuzz-smoke: deps
-	@cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-		-DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -O1" -DKORVELT_SANITIZE=ON \
-		-DKORVELT_FUZZ=ON -DKORVELT_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS) fuzz_seeds fuzz_bytecode_seeds
-	@rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
-	@$(FUZZ_DIR)/fuzz_seeds $(FUZZ_DIR)/corpus
-	@$(FUZZ_DIR)/fuzz_bytecode_seeds $(FUZZ_DIR)/corpus
-	@for t in $(FUZZ_TARGETS); do \
-		mkdir -p $(FUZZ_DIR)/corpus/$$t; \
-		echo "fuzz-smoke: $$t, $(FUZZ_RUNS) inputs"; \
-		ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 $(FUZZ_DIR)/$$t \
-			-runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -max_len=4096 -timeout=25 -rss_limit_mb=2048 -detect_leaks=0 \
-			$(FUZZ_DIR)/corpus/$$t >$(FUZZ_DIR)/$$t.log 2>&1 \
-			|| { tail -n 60 $(FUZZ_DIR)/$$t.log; exit 1; }; \
-		grep -E '^#[0-9]+' $(FUZZ_DIR)/$$t.log | tail -n 1; \
-	done
+fuzz-smoke: build-asan
+	@rm -rf $(FUZZ_DIR) && mkdir -p $(FUZZ_DIR)/corpus
+	@$(FUZZ_BIN)/fuzz_seeds $(FUZZ_DIR)/corpus
+	@$(FUZZ_BIN)/fuzz_bytecode_seeds $(FUZZ_DIR)/corpus
+	@$(MAKE) --no-print-directory --output-sync=target -j $(FUZZ_JOBS) $(addprefix fuzz-run-,$(FUZZ_TARGETS))
+
+# One bounded fuzz run; fuzz-smoke runs them after writing the seeds.
+fuzz-run-%:
+	@mkdir -p $(FUZZ_DIR)/corpus/$*
+	@echo "fuzz-smoke: $*, $(FUZZ_RUNS) inputs"
+	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 $(FUZZ_BIN)/$* \
+		-runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -max_len=4096 -timeout=25 -rss_limit_mb=2048 -detect_leaks=0 \
+		$(FUZZ_DIR)/corpus/$* >$(FUZZ_DIR)/$*.log 2>&1 \
+		|| { tail -n 60 $(FUZZ_DIR)/$*.log; exit 1; }
+	@grep -E '^#[0-9]+' $(FUZZ_DIR)/$*.log | tail -n 1
 
 # The unit tests under the sanitizers, a bounded run of every fuzzer, then
 # every test in the release build (its summary closes the output).

@@ -53,11 +53,13 @@ void OnAlarm(int)
     for (VMExecContext* c = VMCurrentContext; c; c = c->previous) c->endRequested = true;
 }
 
+// Process CPU time, the kernel's included: a stack that grows again and
+// again spends most of its time in page faults, which user time misses.
 void ArmAlarm(int seconds)
 {
     itimerval t{};
     t.it_value.tv_sec = seconds;
-    setitimer(ITIMER_VIRTUAL, &t, nullptr);
+    setitimer(ITIMER_PROF, &t, nullptr);
 }
 
 class Input {
@@ -179,7 +181,7 @@ struct Setup {
         Script_ClearTable();
         Script_Install(0, &script);
         VMPumpMessagesHook = Pump;
-        std::signal(SIGVTALRM, OnAlarm);
+        std::signal(SIGPROF, OnAlarm);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "vm/code.h"
 #include "vm/dispatch.h"
 #include "vm/interpreter.h"
+#include "vm/opcodes.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 #include "vm/variable_names.h"
@@ -78,6 +79,20 @@ uint32_t WordAt(const uint8_t* code, int64_t offset)
     uint32_t word;
     std::memcpy(&word, code + offset, 4);
     return word;
+}
+
+// Expressions compile to code that only jumps forward (conditionals and
+// short-circuit tests). A jump back, or onto itself, would let one request
+// spin the game for ever, so code with one is not run.
+bool JumpsOnlyForward(const uint8_t* code, int32_t size)
+{
+    for (int32_t at = 0; at + 4 <= size; at += vm::InstructionSize(WordAt(code, at))) {
+        const uint32_t word = WordAt(code, at);
+        const uint8_t op = vm::HandlerIndex(word);
+        const bool jump = op == vm::kOpBranch || op == vm::kOpBranchTrue || op == vm::kOpBranchFalse;
+        if (jump && vm::BranchOffset(word) <= 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -175,7 +190,7 @@ void Debug_ReadExpression(DebugByteCursor* in, DebugExpressionKind kind, DebugEx
         }
         Patch(bytes, at, kDebugStringPushWord);
     }
-    out->valid = fits && !in->shortRead;
+    out->valid = fits && !in->shortRead && JumpsOnlyForward(bytes, size);
 }
 
 const char* Debug_StringTableText(int32_t index)

@@ -204,7 +204,8 @@ void RunStartUpSteps()
     FileSandbox_SetDataFile(GameFilePath);
 
     StartupConsole->Output("Get Resolution\n");
-    KV_STEP(ScanGameHeader(g_GameData.image, g_GameData.size));
+    // A malformed file is refused by LoadGameData, from the error the scan leaves.
+    static_cast<void>(KV_STEP(ScanGameHeader(g_GameData.image, g_GameData.size)));
     FileSandbox_SetSaveName(g_GameData.projectName.c_str(), (g_GameData.infoFlags & kInfoRoamingSave) != 0);
 
     StartupConsole->Output("Create Window\n");

@@ -60,7 +60,7 @@ using EffectInfoMap = CHashMap<const char*, EffectInfo*, EffectNamePolicy>;
 
 EffectInfoMap& Map()
 {
-    static EffectInfoMap map(128);
+    static EffectInfoMap map;
     return map;
 }
 

@@ -3,7 +3,7 @@
 
 #include "core/value.h"
 
-struct CInstance;
+class CInstance;
 
 #define KV_STEAM_STATS_BUILTIN(name) \
     void name(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args)

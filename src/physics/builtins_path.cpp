@@ -32,7 +32,7 @@ void Query(RValue& result, RValue* args, double missing, Get get)
 #define KV_PATH_QUERY(handler, missing, expression)                                         \
     void handler(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)             \
     {                                                                                       \
-        Query(result, args, missing, [args](const CPath& p) -> double { return expression; }); \
+        Query(result, args, missing, [=](const CPath& p) -> double { return expression; });    \
     }
 
 KV_PATH_QUERY(F_PathExists, 0, (static_cast<void>(p), 1))

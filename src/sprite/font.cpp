@@ -122,7 +122,7 @@ const uint8_t* CFontKV::FindKerning(uint32_t previous, const FontGlyph* glyph) c
     while (lo <= hi) {
         const int32_t mid = lo + (hi - lo) / 2;
         const uint16_t c = glyph->PairChar(mid);
-        if (c == previous) return glyph->bytes + 16 + 4 * mid;
+        if (c == previous) return glyph->PairBytes(mid);
         if (c < previous)
             lo = mid + 1;
         else

@@ -36,8 +36,15 @@ struct FontGlyph {
     int16_t Shift() const { return int16_t(ReadLE16(bytes + 10)); }
     int16_t Offset() const { return int16_t(ReadLE16(bytes + 12)); }
     uint16_t Kerning() const { return ReadLE16(bytes + 14); }
-    uint16_t PairChar(int i) const { return ReadLE16(bytes + 16 + 4 * i); }
-    int16_t PairAmount(int i) const { return int16_t(ReadLE16(bytes + 18 + 4 * i)); }
+    uint16_t PairChar(int i) const { return ReadLE16(PairBytes(i)); }
+    int16_t PairAmount(int i) const { return int16_t(ReadLE16(PairBytes(i) + 2)); }
+    // Pair i's 4 bytes. The pairs follow the record in the buffer it lives
+    // in, so they are reached from the record's address: indexing `bytes`
+    // past its 16 bytes would be undefined.
+    const uint8_t* PairBytes(int i) const
+    {
+        return reinterpret_cast<const uint8_t*>(this) + sizeof(bytes) + 4 * i;
+    }
     void SetPosition(uint16_t x, uint16_t y)
     {
         WriteLE16(bytes + 2, x);

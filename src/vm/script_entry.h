@@ -22,7 +22,7 @@
 #include "vm/script_table.h"
 #include "vm/vm_buffer.h"
 
-struct CScript;
+class CScript;
 
 // The entry with every check: no script (the error), the trace line, no code
 // (undefined in place of the arguments), else the entry below.

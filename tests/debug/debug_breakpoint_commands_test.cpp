@@ -330,6 +330,23 @@ TEST_F(DebugBreakpointCommands, BadWatchesAnswerUnableToEvaluate)
     EXPECT_NE(r[2].text, "x");
     for (size_t i : {0, 1, 3}) EXPECT_EQ(r[i].text, "Unable to evaluate");
     EXPECT_FALSE(SuppressedErrorRaised);
+}
+
+TEST_F(DebugBreakpointCommands, WatchesThatJumpBackOrOntoThemselvesAreNotRun)
+{
+    // Run, either would never end; a forward jump is an expression's own.
+    Bytes body = Words({3, 1});
+    Append(&body, Expression("push.i 1\nspin: b spin\n", false));
+    Append(&body, Words({2}));
+    Append(&body, Expression("top: push.i 1\nbt top\nconv.i.v\nret.v\n", false));
+    Append(&body, Words({3}));
+    Append(&body, Expression("push.i 0\nbf over\npush.i 5\nconv.i.v\nret.v\nover: push.i 9\nconv.i.v\nret.v\n", false));
+    const std::vector<WatchResult> r = ParseWatches(Ask(Request(10, body)));
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].text, "Unable to evaluate");
+    EXPECT_EQ(r[1].text, "Unable to evaluate");
+    EXPECT_EQ(r[2].real, 9.0);
+    EXPECT_FALSE(SuppressedErrorRaised);
     // A count beyond the request is cut to what it can hold.
     EXPECT_EQ(U32(Ask(Request(10, Words({1000000}))), 12), 0u);
 }

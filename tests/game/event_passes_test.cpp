@@ -9,7 +9,7 @@ namespace {
 
 using frametest::FrameTest;
 
-constexpr int32_t kCreate = 0, kAlarm = 2, kStep = 3, kOther = 7;
+constexpr int32_t kAlarm = 2, kStep = 3, kOther = 7;
 
 TEST_F(FrameTest, AlarmSetToOneFiresInTheFirstStepAndZeroNeverFires)
 {

@@ -355,8 +355,8 @@ TEST_F(MainWindowTest, FocusChangesClearTheKeyboardAndTheMouse)
         MainWindow_Proc(Button(WindowEventKind::ButtonDown, 2));
         MainWindow_Proc(change);
         EXPECT_EQ(MainWindow_HasFocus(), change.kind == WindowEventKind::FocusGained);
-        EXPECT_EQ(g_WinKeyHeld['K'], 0);
-        EXPECT_EQ(g_WinKeyPressed['K'], 0);
+        EXPECT_EQ(g_WinKeyHeld[int('K')], 0);
+        EXPECT_EQ(g_WinKeyPressed[int('K')], 0);
         EXPECT_EQ(g_WinKeyboardKey, 0);
         EXPECT_EQ(g_WinMouseHeld[1], 0);
         EXPECT_EQ(g_WinMouseButton, 0);

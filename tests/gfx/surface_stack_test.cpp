@@ -71,7 +71,9 @@ TEST_F(SurfaceStackTest, SizesOutsideWhatATextureHoldsAreRefused)
     for (const auto& [w, h] : std::initializer_list<std::pair<int32_t, int32_t>>{
              {0, 8}, {8, 0}, {-1, 8}, {8, -5}, {most + 1, 8}, {8, most + 1}}) {
         int32_t id = 0;
-        EXPECT_EQ(RaisedMessage([&] { id = Surface_Create(w, h); }), "Invalid surface dimensions") << w << "x" << h;
+        // Copies: clang 14 cannot capture a structured binding.
+        EXPECT_EQ(RaisedMessage([&, w = w, h = h] { id = Surface_Create(w, h); }), "Invalid surface dimensions")
+            << w << "x" << h;
     }
     EXPECT_EQ(Surface_Count(), 0);
     EXPECT_EQ(Texture_Count(), 0) << "no texture was made";

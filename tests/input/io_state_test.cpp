@@ -299,7 +299,7 @@ TEST_F(IoStateTest, ClearingOperations)
     IO_Update();
     IO_ClearKey('A');
     EXPECT_FALSE(IO_IsKeyHeld('A'));
-    EXPECT_EQ(g_WinKeyHeld['A'], 0);
+    EXPECT_EQ(g_WinKeyHeld[int('A')], 0);
     EXPECT_TRUE(IO_IsKeyHeld('B'));
     IO_ClearKey(999);
     IO_ClearMouseButton(1, 0);

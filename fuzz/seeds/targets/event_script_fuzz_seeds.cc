@@ -7,8 +7,9 @@
 namespace {
 
 const char* const kScripts[] = {
-    "2 keydown A\n4 text hi\n6 keydown Backspace\n7 keyup Backspace\n"
-    "9 buttondown 1 20 20\n11 buttonup 1 20 20\n13 keyup A\n",
+    // One script over two lines (the parentheses say so).
+    ("2 keydown A\n4 text hi\n6 keydown Backspace\n7 keyup Backspace\n"
+     "9 buttondown 1 20 20\n11 buttonup 1 20 20\n13 keyup A\n"),
     "# comment\n\n1 move 5 6\r\n2 keydown Left Shift\n",
     "0 keydown A\n3 keydown NoSuchKey\n4 buttondown 9 0 0\n5 move 1\n6 text\n7 fly 1 2\n",
     "5 move 99999999 0\n6 text 0123456789012345678901234567890123\n",
