@@ -68,7 +68,8 @@ test-tsan: build-tsan
 # ends, so a run can go on for an hour:
 #   make fuzz-smoke FUZZ_RUNS=-1 FUZZ_SECONDS=3600 FUZZ_SEED=0
 # (-1: no limit on inputs; seed 0: a random one). The fuzzer's own leak check
-# is off: it would count the tracked allocator's pooled blocks. Each fuzzer is
+# is off: it would count the tracked allocator's pooled blocks. Inputs a run
+# finds slow or failing are written beside its log, not into the checkout. Each fuzzer is
 # one process on one core, so FUZZ_JOBS of them run at once (at most 8: each
 # may grow to its 2 GB memory limit).
 FUZZ_RUNS ?= 3000
@@ -90,7 +91,7 @@ fuzz-run-%:
 	@echo "fuzz-smoke: $*, $(FUZZ_RUNS) inputs"
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 $(FUZZ_BIN)/$* \
 		-runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -max_len=4096 -timeout=25 -rss_limit_mb=2048 -detect_leaks=0 \
-		$(FUZZ_DIR)/corpus/$* >$(FUZZ_DIR)/$*.log 2>&1 \
+		-artifact_prefix=$(FUZZ_DIR)/$*- $(FUZZ_DIR)/corpus/$* >$(FUZZ_DIR)/$*.log 2>&1 \
 		|| { tail -n 60 $(FUZZ_DIR)/$*.log; exit 1; }
 	@grep -E '^#[0-9]+' $(FUZZ_DIR)/$*.log | tail -n 1
 
