@@ -48,6 +48,9 @@ constexpr uint32_t kObjectFlagGrayQueued = 1u << 4;
 constexpr uint32_t kObjectFlagRemembered = 1u << 5;
 // A call's Locals made by AllocLocals: FreeLocals may keep it for the next call.
 constexpr uint32_t kObjectFlagCallLocals = 1u << 6;
+// Named by a debugger handle. Every allocation and free clears it, so an
+// object made later at the same address is never taken for the named one.
+constexpr uint32_t kObjectFlagDebugHandle = 1u << 7;
 
 // Property hooks of the object model (own-property read, delete, define).
 using GetOwnPropertyHook = void (*)(QvObjectBase* object, RValue* out, const char* name);

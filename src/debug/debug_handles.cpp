@@ -36,14 +36,23 @@ int32_t BlockOwner(const CCode* code)
     return found != s_blockOwner.end() ? found->second : code->index;
 }
 
-uint64_t Issue(const void* address)
+uint64_t Issue(QvObjectBase* object)
 {
-    if (address == nullptr) return 0;
-    auto found = s_byAddress.find(address);
-    if (found != s_byAddress.end()) return found->second;
-    s_entries.push_back(address);
+    if (object == nullptr) return 0;
+    // Only a registered object is read or marked: a value may hold anything.
+    const bool registered = ObjectTable_Holds(object);
+    auto found = s_byAddress.find(object);
+    if (found != s_byAddress.end()) {
+        if (!registered || (object->flags & kObjectFlagDebugHandle) != 0) return found->second;
+        // The named object is gone and another lives at its address: the old
+        // handle names nothing from now on.
+        s_entries[(found->second & ~kDebugObjectHandleBit) - 1] = nullptr;
+        s_byAddress.erase(found);
+    }
+    s_entries.push_back(object);
     const uint64_t handle = kDebugObjectHandleBit | static_cast<uint64_t>(s_entries.size());
-    s_byAddress.emplace(address, handle);
+    s_byAddress.emplace(object, handle);
+    if (registered) object->flags |= kObjectFlagDebugHandle;
     return handle;
 }
 
@@ -78,12 +87,17 @@ QvObjectBase* DebugHandle_Object(uint64_t handle)
     const uint64_t entry = handle & ~kDebugObjectHandleBit;
     if (entry == 0 || entry > s_entries.size()) return nullptr;
     const void* address = s_entries[entry - 1];
-    if (!ObjectTable_Holds(address)) return nullptr;
-    return static_cast<QvObjectBase*>(const_cast<void*>(address));
+    if (address == nullptr || !ObjectTable_Holds(address)) return nullptr;
+    auto* object = static_cast<QvObjectBase*>(const_cast<void*>(address));
+    // A registered object without the mark was made after the named one went.
+    return (object->flags & kObjectFlagDebugHandle) != 0 ? object : nullptr;
 }
 
 void DebugHandle_Clear()
 {
+    for (const void* address : s_entries)
+        if (address != nullptr && ObjectTable_Holds(address))
+            static_cast<QvObjectBase*>(const_cast<void*>(address))->flags &= ~kObjectFlagDebugHandle;
     s_entries.clear();
     s_byAddress.clear();
     s_blockOwner.clear();

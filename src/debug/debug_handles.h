@@ -6,8 +6,8 @@
 // - A code address is (code index + 1) << 32; the debugger adds instruction
 //   offsets to it (the low 32 bits).
 // - Structs, arrays and other objects get a number from the link's own table
-//   (high bit set, entry + 1 below it); it resolves only while the object is
-//   still registered in the object table at the address it had.
+//   (high bit set, entry + 1 below it); it resolves only while that object
+//   lives: an object made later at its address is not taken for it.
 // Pointer values are sent as they are: nothing the debugger sends is read
 // as one.
 // The table is emptied when the debugger disconnects. Main thread (or the

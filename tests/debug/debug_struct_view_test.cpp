@@ -160,6 +160,31 @@ TEST_F(DebugStructView, AHandleOfACollectedStructIsAnsweredWithZero)
     EXPECT_EQ(AskStructs({handle}), Bytes(want.data, want.data + want.position));
 }
 
+// The struct pool hands a freed struct's memory to the next struct made: the
+// old handle must not name the new one, which gets a handle of its own.
+TEST_F(DebugStructView, AHandleOfAFreedStructDoesNotNameTheNextStructAtItsAddress)
+{
+    QvObjectBase* first = NewStruct();
+    const uint64_t old = DebugHandle_ForObject(first);
+    EXPECT_EQ(DebugHandle_ForObject(first), old);
+    first->FreeNow(false);
+    QvObjectBase* second = NewStruct();
+    ASSERT_EQ(second, first) << "the pool no longer reuses the freed struct's memory";
+    EXPECT_EQ(DebugHandle_Object(old), nullptr);
+    const uint64_t fresh = DebugHandle_ForObject(second);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(DebugHandle_Object(fresh), second);
+    EXPECT_EQ(DebugHandle_Object(old), nullptr);
+    Buffer_Standard want(0, BUFFER_GROW, 1);
+    DebugWrite_U32(&want, 1);
+    DebugWrite_U64(&want, old);
+    DebugWrite_U32(&want, 0);
+    EXPECT_EQ(AskStructs({old}), Bytes(want.data, want.data + want.position));
+    // Emptying the table takes the mark off, so nothing of it stays on the object.
+    DebugHandle_Clear();
+    EXPECT_EQ(second->flags & kObjectFlagDebugHandle, 0u);
+}
+
 TEST_F(DebugStructView, AnArrayElementHoldingAStructIsSentAsAnObjectWithItsKindTag)
 {
     QvObjectBase* inner = NewStruct();
