@@ -220,7 +220,7 @@ bool Debug_EvaluateWatch(CCode* code, RValue* result)
     bool raised = code == nullptr;
     if (code != nullptr) {
         try {
-            VMExec(code, self, other, result, current ? current->locals : nullptr, 0, nullptr, 0, nullptr);
+            VMExec(code, self, other, result, current ? VM_ContextLocals(current) : nullptr, 0, nullptr, 0, nullptr);
         } catch (const QvZSLException&) {
             raised = true;  // a script throw out of the expression
         }

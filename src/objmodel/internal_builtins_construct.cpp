@@ -166,7 +166,7 @@ void F_Internal_ScriptRef(RValue& result, CInstance*, CInstance*, int32_t argc, 
     // The function captures the running code's locals: they must outlive
     // the call, so the context no longer frees them when it returns.
     VMExecContext* context = VMCurrentContext;
-    if (context != nullptr && context->locals != nullptr) {
+    if (context != nullptr && VM_ContextLocals(context) != nullptr) {
         RValue scope;
         scope.obj = context->locals;
         scope.flags = 0;

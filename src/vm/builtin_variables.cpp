@@ -2,6 +2,7 @@
 
 #include "core/memory_manager.h"
 #include "platform/dialogs.h"
+#include "vm/plain_argument.h"
 #include "vm/string_values.h"
 
 BuiltinVariable BuiltinVariables[kBuiltinVariableCapacity];
@@ -17,6 +18,7 @@ void ClearRows() {
         row = BuiltinVariable{};
     }
     BuiltinVariableCount = 0;
+    VM_ArgumentRowsChanged();
 }
 
 }  // namespace
@@ -46,6 +48,7 @@ void BuiltinVar_Add(const char* name, BuiltinVarGetter getter, BuiltinVarSetter 
     // An equal name is replaced in place, and then keyed by the new row's copy.
     BuiltinVariableMap->Insert(row.name, BuiltinVariableCount);
     BuiltinVariableCount += 1;
+    VM_ArgumentRowsChanged();
 }
 
 int32_t BuiltinVar_Find(const char* name) {

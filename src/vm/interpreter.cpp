@@ -132,6 +132,14 @@ QvObjectBase* NewLocalsObject(int32_t slotCount)
     return CallLocals_Take(slotCount);
 }
 
+// Sized by the running code, as the call would have made it.
+QvObjectBase* VM_MakePendingLocals(VMExecContext* c)
+{
+    c->locals = CallLocals_Take(c->code ? c->code->locals : 0);
+    c->localsGiven = 0;
+    return c->locals;
+}
+
 // A Locals object nothing captured: back to the Locals free list (an escaped
 // one was handed to the collector by whoever captured it and never gets here).
 void VM_FreeLocalsObject(QvObjectBase* locals)

@@ -57,8 +57,10 @@ struct VMExecContext {
     VMExecContext* next = nullptr;
     VMExecContext* previous = nullptr;
     uint8_t* stackBlock = nullptr;
+    // 0: the call made its Locals (given back at the return); 1: given by
+    // the caller, or the code wants none; kLocalsPending: not made yet.
     int32_t localsGiven = 0;
-    QvObjectBase* locals = nullptr;
+    QvObjectBase* locals = nullptr;  // read through VM_ContextLocals
     CInstance* self = nullptr;
     CInstance* other = nullptr;
     CCode* code = nullptr;
@@ -132,6 +134,17 @@ void VMRunNoDebug(VMExecContext* context, RValue* result);
 uint8_t* VM_PopCallFrame(uint8_t* sp, VMExecContext* context);
 QvObjectBase* NewLocalsObject(int32_t slotCount);
 void VM_FreeLocalsObject(QvObjectBase* locals);
+
+// A script call makes its Locals object on first use: most calls never touch
+// theirs, and an object made only to be given back costs a registration
+// with the table and the collector each time. Until then the context (and a
+// frame that saved it) holds null with this mark; nothing can tell the
+// difference, as every reader of a context's Locals goes through
+// VM_ContextLocals, and an untouched Locals has nothing to show.
+inline constexpr int32_t kLocalsPending = 2;
+QvObjectBase* VM_MakePendingLocals(VMExecContext* context);
+// The context's Locals object, made now when it is still pending.
+inline QvObjectBase* VM_ContextLocals(VMExecContext* context);
 void VM_CopyValueReferences(RValue* dest, const RValue* src);
 // Ends the context's run after the current instruction.
 void VM_EndRun(VMExecContext* context);
@@ -216,3 +229,10 @@ inline void VM_StoreUndefined(uint8_t* p)
 }
 // Releases a 16-byte stack item and leaves it undefined.
 void VM_ReleaseStackValue(uint8_t* p);
+
+inline QvObjectBase* VM_ContextLocals(VMExecContext* context)
+{
+    if (context->localsGiven == kLocalsPending) [[unlikely]]
+        return VM_MakePendingLocals(context);
+    return context->locals;
+}

@@ -301,7 +301,7 @@ bool UnresolvedTarget(VMExecContext* c, const VarRef& r)
 
 bool ReadLocal(VMExecContext* c, const VarRef& r, RValue* out)
 {
-    QvObjectBase* locals = c->locals;
+    QvObjectBase* locals = VM_ContextLocals(c);
     if (!locals) return true;
     RValue* member;
     if (r.arrayForm()) {
@@ -349,7 +349,7 @@ bool ReadEnclosingArgument(VMExecContext* c, const VarRef& r, RValue* out)
         return true;
     }
     bool chainEnded = false;
-    RValue* list = EnclosingArgumentList(c->locals, levels, &chainEnded);
+    RValue* list = EnclosingArgumentList(VM_ContextLocals(c), levels, &chainEnded);
     if (chainEnded) {
         VM_Error(c, "Unable to find any instance for argument scope '%d / %d'", k, levels);
         return true;
@@ -445,10 +445,10 @@ bool ReadByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem, R
         return Variable_GetValue(AsObject(c->self), r.slot, r.index, out, r.arrayForm(), r.grow());
     case kScopeLocal: return ReadLocal(c, r, out);
     case kScopeLocalOrSelf:
-        if (r.slot >= kLocalIdBase && c->locals) {
-            if (RValue* m = Variable_FindOwnMember(c->locals, r.slot); m && m->Kind() != VALUE_UNSET) {
-                LayerOwnerScope layer(c->locals);
-                return ArrayGetElement(out, m, c->locals, r.index, r.arrayForm(), r.grow());
+        if (r.slot >= kLocalIdBase && VM_ContextLocals(c)) {
+            if (RValue* m = Variable_FindOwnMember(VM_ContextLocals(c), r.slot); m && m->Kind() != VALUE_UNSET) {
+                LayerOwnerScope layer(VM_ContextLocals(c));
+                return ArrayGetElement(out, m, VM_ContextLocals(c), r.index, r.arrayForm(), r.grow());
             }
         }
         return Variable_GetValue(AsObject(c->self), r.slot, r.index, out, r.arrayForm(), r.grow());
@@ -458,7 +458,7 @@ bool ReadByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem, R
         GlobalScope_Get(r.slot, r.index, out);  // nothing found reads as unset
         return true;
     case kScopeEnclosingLocal:
-        if (QvObjectBase* l = EnclosingLocals(c->locals, r.slot)) {
+        if (QvObjectBase* l = EnclosingLocals(VM_ContextLocals(c), r.slot)) {
             if (const RValue* m = Variable_FindOwnMember(l, r.slot)) CopyValue(out, m);
         }
         return true;
@@ -536,7 +536,7 @@ bool WriteEnclosingArgument(VMExecContext* c, const VarRef& r, RValue* v)
         return true;
     }
     bool chainEnded = false;
-    RValue* list = EnclosingArgumentList(c->locals, levels, &chainEnded);
+    RValue* list = EnclosingArgumentList(VM_ContextLocals(c), levels, &chainEnded);
     if (chainEnded) {
         VM_Error(c, "Unable to find any instance for argument scope '%d / %d'", k, levels);
         return true;
@@ -640,7 +640,7 @@ bool WriteByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem, 
             return row->setter(c->self, r.index, &value);
         }
         return Variable_SetValue(AsObject(c->self), r.slot, r.index, v);
-    case kScopeLocal: return WriteLocalSlot(c->locals, r.slot, v, r.index);
+    case kScopeLocal: return WriteLocalSlot(VM_ContextLocals(c), r.slot, v, r.index);
     case kScopeLocalOrSelf:
         if (GlobalVarFlag_Get(r.slot)) {
             SetGlobalVariable(r.slot, r.index, v);
@@ -650,7 +650,7 @@ bool WriteByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem, 
     case kScopeStackTop: return WriteStackTop(c, r, VM_LoadValue(targetItem), v);
     case kScopeKeyed: return WriteKeyed(c, r, VM_LoadValue(targetItem), VM_LoadValue(targetItem + 16), v);
     case kScopeGlobalChain: GlobalScope_Set(r.slot, r.index, v); return true;
-    case kScopeEnclosingLocal: return WriteLocalSlot(EnclosingLocals(c->locals, r.slot), r.slot, v, r.index);
+    case kScopeEnclosingLocal: return WriteLocalSlot(EnclosingLocals(VM_ContextLocals(c), r.slot), r.slot, v, r.index);
     case kScopeEnclosingArgument: return WriteEnclosingArgument(c, r, v);
     case kScopeArgument: return WriteArgument(c, r, v);
     case kScopeStatic: return WriteStatic(c, r, v);
@@ -666,7 +666,7 @@ bool DeleteByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem)
 {
     switch (r.scope) {
     case kScopeLocal: {
-        const RValue* m = c->locals ? Variable_FindOwnMember(c->locals, r.slot) : nullptr;
+        const RValue* m = VM_ContextLocals(c) ? Variable_FindOwnMember(VM_ContextLocals(c), r.slot) : nullptr;
         return m && m->Kind() == VALUE_UNDEFINED;
     }
     case kScopeKeyed: {
@@ -686,7 +686,7 @@ bool DeleteByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem)
     }
     case kScopeGlobalChain: return GlobalScope_Delete(r.slot, r.index);
     case kScopeEnclosingLocal: {
-        QvObjectBase* l = EnclosingLocals(c->locals, r.slot);
+        QvObjectBase* l = EnclosingLocals(VM_ContextLocals(c), r.slot);
         RValue* m = l ? Variable_FindOwnMember(l, r.slot) : nullptr;
         if (!m || !(m->flags & kConfigurable)) return false;
         ReleaseValue(m);
@@ -755,7 +755,7 @@ uint8_t* ExchangeItems(uint32_t word, uint8_t* sp, VMExecContext* c)
 
 bool VM_ReadLocal(VMExecContext* c, int32_t slot, RValue* out)
 {
-    const RValue* m = c->locals ? Variable_FindOwnMember(c->locals, slot) : nullptr;
+    const RValue* m = VM_ContextLocals(c) ? Variable_FindOwnMember(VM_ContextLocals(c), slot) : nullptr;
     SetKind(out, VALUE_UNDEFINED);
     if (!m || m->Kind() == VALUE_UNSET) return false;
     CopyValue(out, m);
@@ -765,16 +765,16 @@ bool VM_ReadLocal(VMExecContext* c, int32_t slot, RValue* out)
 void VM_StoreLocal(VMExecContext* c, int32_t slot, const RValue& value)
 {
     RValue v = value;
-    if (!c->locals) {
+    if (!VM_ContextLocals(c)) {
         ReleaseValue(&v);
         return;
     }
-    RValue* m = Variable_GetOwnMember(c->locals, slot);
+    RValue* m = Variable_GetOwnMember(VM_ContextLocals(c), slot);
     if (!IsSlow(m->kind) && !IsSlow(v.kind)) {
         *m = v;
         return;
     }
-    ContextStackScope owner(c->locals);
+    ContextStackScope owner(VM_ContextLocals(c));
     CopyValue(m, &v);
     ReleaseValue(&v);
 }
@@ -899,6 +899,17 @@ const BuiltinVarGetter VMArgumentGetters[kPlainArgumentCount] = {
 };
 static_assert(kArgumentGetters.size() == kPlainArgumentCount);
 
+uint32_t VMArgumentRowBase = kArgumentRowsReplaced;
+
+void VM_ArgumentRowsChanged()
+{
+    const int32_t base = ArgumentRow() + 1;
+    bool intact = base + kPlainArgumentCount <= BuiltinVariableCount;
+    for (int32_t k = 0; intact && k < kPlainArgumentCount; ++k)
+        intact = BuiltinVariables[base + k].getter == VMArgumentGetters[k];
+    VMArgumentRowBase = intact ? static_cast<uint32_t>(base) : kArgumentRowsReplaced;
+}
+
 namespace {
 
 // The reference of a push.v operand without an index and with its scope in
@@ -1019,7 +1030,7 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* 
             if (r.slot != kLocalIdBase) {
                 RValue undefined;
                 SetKind(&undefined, VALUE_UNDEFINED);
-                WriteLocalSlot(EnclosingLocals(c->locals, r.slot), r.slot, &undefined, kNoArrayIndex);
+                WriteLocalSlot(EnclosingLocals(VM_ContextLocals(c), r.slot), r.slot, &undefined, kNoArrayIndex);
             }
             return p;
         }
@@ -1083,7 +1094,7 @@ uint8_t* DoPopLocalFast(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecCon
         return sp + 16;
     }
     if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
-    WriteLocalSlot(c->locals, slot, &v, index);
+    WriteLocalSlot(VM_ContextLocals(c), slot, &v, index);
     ReleaseValue(&v);
     if (ArrayIndexErrorState.flag) [[unlikely]]
         RaisePopFailure(c, VarRef{ref, slot, index, kScopeLocal});

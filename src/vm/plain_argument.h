@@ -6,6 +6,7 @@
 // result and error stays the same.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "vm/array_access.h"
@@ -17,6 +18,16 @@
 // The getters of argument0..argument15, in row order.
 inline constexpr int32_t kPlainArgumentCount = 16;
 extern const BuiltinVarGetter VMArgumentGetters[kPlainArgumentCount];
+
+// The row of argument0 while argument0..argument15 are the rows of
+// VMArgumentGetters, else kArgumentRowsReplaced (so that no slot falls in
+// range). Kept by the row table whenever a row is added or the table is
+// cleared: the read below then needs no per-row test. Globals are declared
+// over slots from kGlobalVarFlagBase only, above every row.
+inline constexpr uint32_t kArgumentRowsReplaced = 0x80000000u;
+extern uint32_t VMArgumentRowBase;
+void VM_ArgumentRowsChanged();
+static_assert(kBuiltinVariableCapacity <= kGlobalVarFlagBase, "no built-in row is ever declared global");
 
 // The variable slot of a push.v operand that names a builtin argumentN
 // without an index, else -1.
@@ -47,20 +58,16 @@ uint8_t* VM_PushObjectArgument(const RValue& v, uint8_t* sp, VMExecContext* c);
 // when the full read is needed.
 inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
 {
-    // Cheapest tests first. A slot below the flag base is never declared
-    // global, which spares the flag lookup.
-    const int32_t k = slot - (BuiltinInstanceVarCount + 2);
-    const int32_t count = VMCurrentArgCount < kPlainArgumentCount ? VMCurrentArgCount : kPlainArgumentCount;
-    if (static_cast<uint32_t>(k) >= static_cast<uint32_t>(count) || VMCurrentArgs == nullptr) [[unlikely]]
+    const uint32_t k = static_cast<uint32_t>(slot) - VMArgumentRowBase;
+    const uint32_t count = static_cast<uint32_t>(std::min(VMCurrentArgCount, kPlainArgumentCount));
+    if (k >= count || VMCurrentArgs == nullptr) [[unlikely]]
         return nullptr;
     const RValue out = VM_LoadValue(reinterpret_cast<const uint8_t*>(VMCurrentArgs + k));
-    if (out.Kind() == VALUE_UNSET) [[unlikely]]
-        return nullptr;
-    if (slot >= BuiltinVariableCount || BuiltinVariables[slot].getter != VMArgumentGetters[k] ||
-        (slot >= kGlobalVarFlagBase && GlobalVarFlag_Get(slot))) [[unlikely]]
-        return nullptr;
-    if (!IsPlainReadValue(out)) [[unlikely]]
+    // Unset (kind 0xFFFFFF), references and pointers leave the copy.
+    if (((kSlowPathKindBits | (1u << (VALUE_UNSET & 31))) >> (out.kind & 31)) & 1) [[unlikely]] {
+        if (out.Kind() == VALUE_UNSET) return nullptr;
         return VM_PushObjectArgument(out, sp, c);
+    }
     return VM_PushArgumentCopy(out, sp, c);
 }
 

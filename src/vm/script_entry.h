@@ -105,8 +105,8 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
         c->localsGiven = 1;
         if (InfoFlag15) VM_GiveArgumentsObject(locals, argumentsObject);
     } else {
-        c->locals = CallLocals_Take(code->locals);
-        c->localsGiven = 0;
+        c->locals = nullptr;
+        c->localsGiven = kLocalsPending;
     }
     ++c->callDepth;
     if (ProfilerOn) Profiler_Begin(1, code->index);

@@ -359,6 +359,28 @@ TEST_F(InternalBuiltinsTest, LocalsCapturedInsideACallOutliveTheReturn)
     const RValue* kept = captured->FindOwnSlot(h.locals.at("kept"));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->real, 41.0);
+
+    // A call that made the function before it used any local of its own
+    // captures Locals all the same, which later writes of the call fill.
+    h.DeclareScript("early", 2);
+    h.Script(2, "early", R"(
+        push.i 100000
+        conv.i.v
+        call.i @@script_ref@@, 1
+        push.i 7
+        pop.v.i local.kept
+        ret.v
+    )");
+    RValue early = h.Run(h.Code("call.i early, 0\nret.v\n"));
+    CFunctionObject* g = early.Kind() == VALUE_OBJECT ? AsFunctionObject(early.obj) : nullptr;
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->boundValue.Kind(), VALUE_OBJECT);
+    QvObjectBase* late = g->boundValue.obj;
+    ASSERT_GE(late->tableIndex, 0);
+    EXPECT_EQ(ObjectTable_Get(late->tableIndex), late);
+    const RValue* written = late->FindOwnSlot(h.locals.at("kept"));
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->real, 7.0);
 }
 
 TEST_F(InternalBuiltinsTest, ScriptRefCapturesTheRunningLocals)

@@ -2,7 +2,10 @@
 // map and the full-table refusal.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "vm/builtin_variables.h"
+#include "vm/plain_argument.h"
 
 namespace {
 
@@ -31,6 +34,23 @@ TEST_F(BuiltinVariablesTest, RowsInRegistrationOrder) {
         EXPECT_EQ(BuiltinVar_Find(c.name), c.row) << c.name;
         EXPECT_STREQ(BuiltinVar_Name(c.row), c.name);
     }
+}
+
+// The interpreter's short argument read trusts rows 90..105 only while the
+// table holds the argument rows there.
+TEST_F(BuiltinVariablesTest, ArgumentRowsAreTrackedAsTheTableChanges) {
+    EXPECT_EQ(VMArgumentRowBase, 90u);
+    BuiltinVar_Free();
+    EXPECT_EQ(VMArgumentRowBase, kArgumentRowsReplaced);
+    BuiltinVar_RegisterInstance();
+    BuiltinVar_Add("argument_relative", nullptr, nullptr);
+    BuiltinVar_Add("argument", nullptr, nullptr);
+    for (int32_t k = 0; k < kPlainArgumentCount; ++k)
+        BuiltinVar_Add(("argument" + std::to_string(k)).c_str(), k == 9 ? nullptr : VMArgumentGetters[k], nullptr);
+    EXPECT_EQ(VMArgumentRowBase, kArgumentRowsReplaced);  // argument9 is another row
+    BuiltinVar_Free();
+    BuiltinVar_Init();
+    EXPECT_EQ(VMArgumentRowBase, 90u);
 }
 
 TEST_F(BuiltinVariablesTest, ReadOnlyRowsHaveNoSetter) {

@@ -136,7 +136,7 @@ RValue g_kept{};
 // of its own to the value of "x" when it does.
 void ProbeBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    QvObjectBase* locals = VMCurrentContext->locals;
+    QvObjectBase* locals = VM_ContextLocals(VMCurrentContext);
     g_probedLocals = locals;
     g_probedRegistered = locals && locals->tableIndex >= 0 && ObjectTable_Get(locals->tableIndex) == locals;
     PropertyMap::Entry* e = locals && locals->members ? locals->members->Find(g_slot) : nullptr;
@@ -199,6 +199,37 @@ TEST_P(CallFrameLocalsTest, ReturnedLocalsAreReleasedAndReusedEmpty)
     runCalling("reader");
     EXPECT_EQ(g_probedLocals, setterLocals);
     EXPECT_TRUE(g_probedRegistered);
+}
+
+// A call makes its Locals object when it first uses it: a caller that had
+// not used its own before a call still gets one afterwards, which the walk
+// from a later call sees.
+TEST_P(CallFrameLocalsTest, ACallersLocalsMadeAfterItsCalleeReturnedAreSeenByTheWalk)
+{
+    RegisterBuiltinFunction("inspect", InspectBuiltin, 0, 0);
+    h.DeclareScript("middle", 0);
+    h.DeclareScript("leaf", 1);
+    h.Script(1, "leaf", "push.i 7\nconv.i.v\nret.v\n");
+    h.Script(0, "middle", R"(
+        call.i leaf, 0
+        push.i 2
+        pop.v.i local.depth
+        call.i inspect, 0
+        popz.v
+        push.l.v local.depth
+        add.v.v
+        ret.v
+    )");
+    CCode* outer = h.Code(R"(
+        push.i 1
+        pop.v.i local.depth
+        call.i middle, 0
+        ret.v
+    )");
+    g_slot = h.locals.at("depth");
+    const RValue r = h.Run(outer);
+    EXPECT_EQ(r.real, 9.0);
+    EXPECT_EQ(g_seen, (std::vector<double>{2, 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, CallFrameLocalsTest,
