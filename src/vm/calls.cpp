@@ -189,7 +189,7 @@ uint8_t* CallExtension(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* 
 }  // namespace
 
 uint8_t* VM_EnterScriptSlow(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c, QvObjectBase* locals,
-                            QvObjectBase* argumentsObject, CInstance* self)
+                            QvObjectBase* argumentsObject, CInstance* self, int32_t pending)
 {
     if (!script) {
         VM_Error(c, "call to non-existent script\n");
@@ -207,7 +207,7 @@ uint8_t* VM_EnterScriptSlow(CScript* script, int32_t argc, uint8_t* sp, VMExecCo
         }
         return ReplaceArguments(sp, argc, argsEnd, undefined);
     }
-    return VM_EnterScriptBody(code, argc, sp, c, locals, argumentsObject, self);
+    return VM_EnterScriptBody(code, argc, sp, c, locals, argumentsObject, self, pending);
 }
 
 bool VM_PrepareScriptEntry(VMBuffer* buffer, const CCode* code, VMExecContext* c)
@@ -426,10 +426,14 @@ uint8_t* CallScriptMethod(CScriptRef* method, const RValue& selfValue, int32_t a
     CInstance* self = ResolveMethodSelf(method, selfValue, c, &args, &argc, &id);
     if (!self) self = c->self;
     PadToLength(method, c, &args, &argc);
+    // Locals linked to a captured scope, kept past the return, or holding an
+    // arguments object are made now; others wait for their first use.
     QvObjectBase* locals = nullptr;
-    if (code && !(flags & kCodeFlagNoLocals)) {
+    const bool captured = method->boundValue.Kind() == VALUE_OBJECT && method->boundValue.obj;
+    if (code && !(flags & kCodeFlagNoLocals) &&
+        (captured || (flags & (kCodeFlagArgumentsObject | kCodeFlagLocalsSurvive)))) {
         locals = CallLocals_Take(std::max(VMLargestLocalCount, code->locals));
-        if (method->boundValue.Kind() == VALUE_OBJECT && method->boundValue.obj) {
+        if (captured) {
             locals->prototype = method->boundValue.obj;
             GC_RecordReference(locals, locals->prototype);
         }
@@ -439,7 +443,8 @@ uint8_t* CallScriptMethod(CScriptRef* method, const RValue& selfValue, int32_t a
         ContextStackScope keep(locals);
         argumentsObject = MakeArgumentsObject(method, argc, args);
     }
-    uint8_t* newSp = VM_EnterScriptInline(method->script, argc, args, c, locals, argumentsObject, self);
+    uint8_t* newSp =
+        VM_EnterScriptInline(method->script, argc, args, c, locals, argumentsObject, self, kLocalsPendingLargest);
     if (locals && c->locals == locals && !(flags & kCodeFlagLocalsSurvive)) c->localsGiven = 0;
     return newSp;
 }

@@ -132,10 +132,11 @@ QvObjectBase* NewLocalsObject(int32_t slotCount)
     return CallLocals_Take(slotCount);
 }
 
-// Sized by the running code, as the call would have made it.
+// Sized as the call would have made it.
 QvObjectBase* VM_MakePendingLocals(VMExecContext* c)
 {
-    c->locals = CallLocals_Take(c->code ? c->code->locals : 0);
+    const int32_t own = c->code ? c->code->locals : 0;
+    c->locals = CallLocals_Take(c->localsGiven == kLocalsPendingLargest ? std::max(VMLargestLocalCount, own) : own);
     c->localsGiven = 0;
     return c->locals;
 }

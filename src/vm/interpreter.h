@@ -142,6 +142,8 @@ void VM_FreeLocalsObject(QvObjectBase* locals);
 // difference, as every reader of a context's Locals goes through
 // VM_ContextLocals, and an untouched Locals has nothing to show.
 inline constexpr int32_t kLocalsPending = 2;
+// Pending, and sized for the game's largest local count (a method call's).
+inline constexpr int32_t kLocalsPendingLargest = 3;
 QvObjectBase* VM_MakePendingLocals(VMExecContext* context);
 // The context's Locals object, made now when it is still pending.
 inline QvObjectBase* VM_ContextLocals(VMExecContext* context);
@@ -232,7 +234,7 @@ void VM_ReleaseStackValue(uint8_t* p);
 
 inline QvObjectBase* VM_ContextLocals(VMExecContext* context)
 {
-    if (context->localsGiven == kLocalsPending) [[unlikely]]
+    if (context->localsGiven >= kLocalsPending) [[unlikely]]
         return VM_MakePendingLocals(context);
     return context->locals;
 }

@@ -27,7 +27,7 @@ class CScript;
 // The entry with every check: no script (the error), the trace line, no code
 // (undefined in place of the arguments), else the entry below.
 uint8_t* VM_EnterScriptSlow(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c, QvObjectBase* locals,
-                            QvObjectBase* argumentsObject, CInstance* self);
+                            QvObjectBase* argumentsObject, CInstance* self, int32_t pending);
 
 // The dispatch tables and the entry check of a code's entry offset; false
 // (the error raised) when the entry is not an instruction start.
@@ -38,9 +38,11 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
 
 // The entry of a code with a code buffer; self is the callee's self (method
 // calls bind one).
+// Without given Locals the callee's are pending (made on first use) under
+// `pending`.
 [[gnu::always_inline]] inline uint8_t* VM_EnterScriptBody(CCode* code, int32_t argc, uint8_t* sp, VMExecContext* c,
                                                           QvObjectBase* locals, QvObjectBase* argumentsObject,
-                                                          CInstance* self)
+                                                          CInstance* self, int32_t pending = kLocalsPending)
 {
     uint8_t* argsEnd = sp + 16 * argc;
     VMBuffer* buffer = code->codeBuffer.get();
@@ -106,7 +108,7 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
         if (InfoFlag15) VM_GiveArgumentsObject(locals, argumentsObject);
     } else {
         c->locals = nullptr;
-        c->localsGiven = kLocalsPending;
+        c->localsGiven = pending;
     }
     ++c->callDepth;
     if (ProfilerOn) Profiler_Begin(1, code->index);
@@ -115,12 +117,13 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
 
 [[gnu::always_inline]] inline uint8_t* VM_EnterScriptInline(CScript* script, int32_t argc, uint8_t* sp,
                                                             VMExecContext* c, QvObjectBase* locals,
-                                                            QvObjectBase* argumentsObject, CInstance* self)
+                                                            QvObjectBase* argumentsObject, CInstance* self,
+                                                            int32_t pending = kLocalsPending)
 {
     CCode* code = script ? script->code : nullptr;
     if (!code || VMTraceSwitch || !code->codeBuffer || code->codeBuffer->size <= 0) [[unlikely]]
-        return VM_EnterScriptSlow(script, argc, sp, c, locals, argumentsObject, self);
-    return VM_EnterScriptBody(code, argc, sp, c, locals, argumentsObject, self);
+        return VM_EnterScriptSlow(script, argc, sp, c, locals, argumentsObject, self, pending);
+    return VM_EnterScriptBody(code, argc, sp, c, locals, argumentsObject, self, pending);
 }
 
 // call.i of a script function: the operand is its function id.
