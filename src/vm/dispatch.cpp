@@ -136,7 +136,10 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         if (((w >> 16) & 0xFF) == vm::kTypeInt32 && vm::Immediate(w) == 0) e.fast = kFastDup4;
         break;
     case vm::kOpConv:
-        if (t1 == vm::kTypeInt32 && t2 == vm::kTypeVariable && vm::Form(w) == 0) e.handler = DoConvIntToVar;
+        if (t1 == vm::kTypeInt32 && t2 == vm::kTypeVariable && vm::Form(w) == 0) {
+            e.handler = DoConvIntToVar;
+            e.fast = kFastConvIntToVar;
+        }
         break;
     case vm::kOpAdd:
     case vm::kOpSub:

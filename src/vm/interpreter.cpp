@@ -359,6 +359,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastChecked),    VM_LABEL_ADDR(kFastSetVarInt),  VM_LABEL_ADDR(kFastSetIIJump),
         VM_LABEL_ADDR(kFastSetVarIntJump), VM_LABEL_ADDR(kFastPushSelf),
         VM_LABEL_ADDR(kFastPopzV),      VM_LABEL_ADDR(kFastPushGlobal), VM_LABEL_ADDR(kFastPopGlobal),
+        VM_LABEL_ADDR(kFastConvIntToVar),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -565,6 +566,15 @@ top:
         uint8_t* pushed = VM_PushGlobalMember(ip->aux, sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastConvIntToVar)
+    {
+        // As DoConvIntToVar: the 4-byte item grows into a 16-byte real.
+        const int32_t i = VM_Load<int32_t>(sp);
+        sp = VM_EnsureRoom(c, sp, 12) - 12;
+        VM_StoreReal(sp, static_cast<double>(i));
         ++ip;
         VM_NEXT();
     }

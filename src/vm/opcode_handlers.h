@@ -39,6 +39,7 @@ enum FastOp : uint8_t {
     kFastPopzV,          // popz.v
     kFastPushGlobal,     // push.v global.<member>, no index: aux = variable slot
     kFastPopGlobal,      // pop.v.v global.<member>, no index: aux = variable slot
+    kFastConvIntToVar,   // conv.i.v: the int32 item becomes a real value
     kFastCount
 };
 

@@ -114,6 +114,7 @@ TEST(Dispatch, PopOfALocalAndConvOfAnInt32GetTheFastHandlers)
     VMBuffer* b = code->codeBuffer.get();
     b->PrepareDispatch();
     EXPECT_EQ(Table(b)[1].handler, &DoConvIntToVar);
+    EXPECT_EQ(Table(b)[1].fast, kFastConvIntToVar);
     EXPECT_EQ(Table(b)[2].handler, &DoPopLocalFast);
 }
 
