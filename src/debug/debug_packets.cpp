@@ -37,6 +37,7 @@
 #include "net/network_server.h"
 #include "net/socket_record.h"
 #include "vm/breakpoints.h"
+#include "vm/context_code.h"
 #include "vm/interpreter.h"
 #include "vm/line_tables.h"
 
@@ -201,8 +202,9 @@ void StartStep(int32_t mode)
     DebugStepDepth = 0;
     if (const VMExecContext* c = VMCurrentContext) {
         DebugStepCode = c->code;
-        if (c->source != nullptr && *c->source != '\0')
-            DebugStepLine = LineNumberForEntry(FindLineEntry(c->lineTable, c->currentOffset), c->source);
+        const char* source = VM_ContextSource(c);
+        if (source != nullptr && *source != '\0')
+            DebugStepLine = LineNumberForEntry(FindLineEntry(VM_ContextLineTable(c), c->currentOffset), source);
         for (const VMExecContext* at = c; at != nullptr; at = at->previous) DebugStepDepth += at->callDepth + 1;
     }
     DebugStepMode = mode;

@@ -35,7 +35,8 @@ template <class Visit>
 void CallStack_Walk(Visit&& visit)
 {
     for (VMExecContext* c = VMCurrentContext; c; c = c->previous) {
-        visit(CallStackPosition{c->name ? c->name : "<unknown>", c->lineTable, c->source, c->currentOffset, false});
+        visit(CallStackPosition{VM_ContextName(c), VM_ContextLineTable(c), VM_ContextSource(c), c->currentOffset,
+                                false});
         VMCallFrame* f = c->frame;
         for (int32_t depth = 0; f && depth < c->callDepth; ++depth) {
             if (f->magic != kCallFrameMagic) CallStack_Corrupt();

@@ -1,7 +1,8 @@
-// The fields of a context that follow from its running code object: code
-// buffer, line table, source and name. Set together whenever the running
-// code changes (a run's entry, a call, a return), so that a call frame need
-// only save the caller's code object.
+// The running code of a context: its code object and code buffer, set
+// together whenever the running code changes (a run's entry, a call, a
+// return), so that a call frame need only save the caller's code object. The
+// name, source and line table are the code object's, read from it when an
+// error or the debugger needs them.
 #pragma once
 
 #include "vm/code.h"
@@ -17,7 +18,17 @@ inline void VM_SetRunningCode(VMExecContext* c, CCode* code)
 {
     c->code = code;
     c->buffer = code->codeBuffer.get();
-    c->lineTable = code->lineTable.get();
-    c->source = code->source;
-    c->name = VM_RunningCodeName(code);
+}
+
+inline const char* VM_ContextName(const VMExecContext* c)
+{
+    return c->code ? VM_RunningCodeName(c->code) : "<unknown>";
+}
+inline const char* VM_ContextSource(const VMExecContext* c)
+{
+    return c->code ? c->code->source : nullptr;
+}
+inline const VMBuffer* VM_ContextLineTable(const VMExecContext* c)
+{
+    return c->code ? c->code->lineTable.get() : nullptr;
 }

@@ -134,9 +134,9 @@ void ReportRuntimeError(const char* message)
     ResolvedPosition current;
     bool currentHasLineTable = false;
     if (context) {
-        currentHasLineTable = context->lineTable != nullptr;
-        current = Resolve(CallStackPosition{context->name ? context->name : "<unknown>", context->lineTable,
-                                            context->source, context->currentOffset, false});
+        currentHasLineTable = VM_ContextLineTable(context) != nullptr;
+        current = Resolve(CallStackPosition{VM_ContextName(context), VM_ContextLineTable(context),
+                                            VM_ContextSource(context), context->currentOffset, false});
         // Without a line table the location is only the code's name: the
         // action stays 1.
         if (currentHasLineTable && IsObjectEventName(current.location.c_str()))
@@ -185,9 +185,9 @@ void ReportRuntimeError(const char* message)
         console.Output("%s\n", heading.c_str());
         if (currentHasLineTable)
             console.Output(" at %s (line %d) - %s\n", current.location.c_str(), current.line,
-                           SourceLineText(current.entry, context->source));
+                           SourceLineText(current.entry, VM_ContextSource(context)));
         else
-            console.Output("at %s\n", context->name ? context->name : "<unknown>");
+            console.Output("at %s\n", VM_ContextName(context));
         longMessage = console.GetText();
     }
 

@@ -92,7 +92,7 @@ uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
     int64_t size = c->stackSize;
     while (size - used < static_cast<int64_t>(bytes) + kStackCallReserve) size += kStackGrowStep;
     if (size > kMaxStackSize) {
-        RaiseRuntimeError("Stack overflow detected - %s", c->name ? c->name : "<unknown>");
+        RaiseRuntimeError("Stack overflow detected - %s", VM_ContextName(c));
         throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});  // suppressed errors cannot go on here
     }
     const int32_t frameDistance = c->frame ? VM_StackDistance(c, c->frame) : -1;
@@ -167,7 +167,7 @@ void VM_LoadCodeState(VMExecContext* c)
     c->ordinal = c->instructionIndex[pc / 4];
     if (c->ordinal < 0 || (pc & 3) != 0) {
         RaiseRuntimeError("Invalid bytecode: entry offset 0x%08x of %s is not an instruction start",
-                          static_cast<uint32_t>(c->pc), c->name ? c->name : "<unknown>");
+                          static_cast<uint32_t>(c->pc), VM_ContextName(c));
         throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});
     }
 }
@@ -771,8 +771,9 @@ static int32_t TotalCallDepth(const VMExecContext* c)
 // nothing to show there.
 static bool StepEndsHere(const VMExecContext* c)
 {
-    if (!c->source || !*c->source) return false;
-    const int32_t line = LineNumberForEntry(FindLineEntry(c->lineTable, c->currentOffset), c->source);
+    const char* source = VM_ContextSource(c);
+    if (!source || !*source) return false;
+    const int32_t line = LineNumberForEntry(FindLineEntry(VM_ContextLineTable(c), c->currentOffset), source);
     const bool otherCode = c->code != DebugStepCode;
     if (!otherCode && line == DebugStepLine) return false;
     if (DebugStepMode == kDebugStepInto || DebugStepCode == nullptr) return true;

@@ -70,9 +70,6 @@ struct VMExecContext {
     VMCallFrame* frame = nullptr;
     VMBuffer* buffer = nullptr;
     int32_t callWord = 0;
-    const char* name = nullptr;
-    VMBuffer* lineTable = nullptr;
-    const char* source = nullptr;
     int32_t stackSize = 0;
     int32_t pc = 0;
     int32_t ordinal = 0;

@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "platform/stack_guard.h"
+#include "vm/context_code.h"
 #include "vm/interpreter.h"
 #include "vm/runtime_error.h"
 
@@ -23,7 +24,7 @@ void ReportOverflow()
 {
     Platform_SignalSafeWrite("Stack Overflow detected!!! exiting...\nStack overflow detected - ");
     const VMExecContext* c = VMCurrentContext;
-    Platform_SignalSafeWrite(c && c->name ? c->name : "<unknown>");
+    Platform_SignalSafeWrite(c ? VM_ContextName(c) : "<unknown>");
     Platform_SignalSafeWrite("\n");
 }
 
