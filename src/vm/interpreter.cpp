@@ -199,7 +199,6 @@ void VM_LoadCodeState(VMExecContext* c)
     c->other = f->other;
     VM_SetRunningCode(c, f->code);
     c->pc = f->pc;
-    c->callWord = 0;  // every call starts with it clear and nothing sets it
     if (c->localsGiven == 0 && c->locals && !CallLocals_TryGiveBack(c->locals)) VM_FreeLocalsObject(c->locals);
     c->locals = f->locals;
     c->localsGiven = f->localsGiven;
@@ -603,9 +602,8 @@ top:
     {
         // ret.v from a script call, as DoRet does it: the whole value moves
         // to the caller's result slot. The end of the run takes the handler.
+        // The return sets pc and the ordinal from the caller's frame.
         if (c->callDepth <= 0) goto L_kFastGeneric;
-        c->pc = ip->nextPc;
-        c->ordinal = static_cast<int32_t>(ip - table) + 1;
         c->currentOffset = ip->offset;
         const RValue result = VM_LoadValue(sp);
         sp = PopCallFrame(c) - 16;

@@ -69,7 +69,6 @@ struct VMExecContext {
     const uint8_t* codeBytes = nullptr;
     VMCallFrame* frame = nullptr;
     VMBuffer* buffer = nullptr;
-    int32_t callWord = 0;
     int32_t stackSize = 0;
     int32_t pc = 0;
     int32_t ordinal = 0;

@@ -87,7 +87,6 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     VM_SetRunningCode(c, code);
     c->codeBytes = buffer->code;
     c->codeSize = buffer->size;
-    c->callWord = 0;
     c->frame = f;
     c->args = reinterpret_cast<RValue*>(args);
     c->argCount = n;
