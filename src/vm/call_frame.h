@@ -2,9 +2,11 @@
 // the callee's arguments.
 //
 // Positions (caller's frame, caller's arguments, end of the call's argument
-// area) are stored as distances from the end of the stack block, so that a
-// frame stays valid when stack growth moves the whole stack into a larger
-// block. Native-sized on 64-bit: nothing in bytecode depends on its size.
+// area) are pointers into the context's stack block: stack growth, which
+// moves the whole stack into a larger block, shifts them by the distance
+// moved (VM_GrowStack walks the frames), so a call and a return read them
+// as they are. Native-sized on 64-bit: nothing in bytecode depends on its
+// size.
 // A frame whose saved code object is null is the base frame of a run.
 //
 // The frame holds only what the code does not say: the caller's code buffer,
@@ -25,10 +27,11 @@ struct VMCallFrame {
     int32_t pc;              // caller's pc
     int32_t ordinal;         // caller's instruction ordinal (the one of pc)
     int32_t argCount;        // caller's argument count
-    int32_t framePosition;   // caller's frame, distance from the block end; -1 when none
     int32_t localsGiven;     // caller's Locals-given flag
-    int32_t argsPosition;    // caller's argument pointer, distance from the block end
-    int32_t resultPosition;  // where the call's arguments ended (the result slot ends there)
+    int32_t reserved;
+    VMCallFrame* callerFrame;  // caller's frame; null when none
+    uint8_t* callerArgs;       // caller's argument pointer
+    uint8_t* resultEnd;        // where the call's arguments ended (the result slot ends there)
     CInstance* self;
     CInstance* other;
     CCode* code;             // null: the base frame of a run

@@ -43,7 +43,7 @@ void CallStack_Walk(Visit&& visit)
             const CCode* code = f->code;
             if (!code) break;  // the base frame of the run
             visit(CallStackPosition{VM_RunningCodeName(code), code->lineTable.get(), code->source, f->pc, true});
-            f = f->framePosition < 0 ? nullptr : reinterpret_cast<VMCallFrame*>(VM_StackAt(c, f->framePosition));
+            f = f->callerFrame;
         }
     }
 }
@@ -69,8 +69,8 @@ void CallStack_ContextFrames(const VMExecContext* c, int32_t limit, Visit&& visi
     const VMCallFrame* f = c->frame;
     for (int32_t depth = 0; f && depth < c->callDepth && depth < limit; ++depth) {
         if (f->magic != kCallFrameMagic || f->code == nullptr) break;
-        visit(CallStackFrameView{f->code, f->pc, f->self, f->other, VM_StackAt(c, f->argsPosition), f->argCount,
+        visit(CallStackFrameView{f->code, f->pc, f->self, f->other, f->callerArgs, f->argCount,
                                  f->locals});
-        f = f->framePosition < 0 ? nullptr : reinterpret_cast<const VMCallFrame*>(VM_StackAt(c, f->framePosition));
+        f = f->callerFrame;
     }
 }

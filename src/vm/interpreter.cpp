@@ -104,10 +104,22 @@ uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
 
     auto* block = static_cast<uint8_t*>(KV_ALLOC(static_cast<size_t>(size), true));
     std::memcpy(block + size - used, sp, static_cast<size_t>(used));
+    // Every pointer into the old block moves with its contents.
+    const uint8_t* oldEnd = oldBlock + c->stackSize;
+    const ptrdiff_t moved = (block + size) - oldEnd;
+    auto shift = [&](auto* p) {
+        const auto* at = reinterpret_cast<const uint8_t*>(p);
+        return at >= oldBlock && at <= oldEnd ? reinterpret_cast<decltype(p)>(const_cast<uint8_t*>(at) + moved) : p;
+    };
     c->stackBlock = block;
     c->stackSize = static_cast<int32_t>(size);
     GiveBackStackBlock(oldBlock);
     if (frameDistance >= 0) c->frame = reinterpret_cast<VMCallFrame*>(VM_StackAt(c, frameDistance));
+    for (VMCallFrame* f = c->frame; f != nullptr; f = f->callerFrame) {
+        f->callerFrame = shift(f->callerFrame);
+        f->callerArgs = shift(f->callerArgs);
+        f->resultEnd = shift(f->resultEnd);
+    }
     if (argsDistance >= 0) c->args = reinterpret_cast<RValue*>(VM_StackAt(c, argsDistance));
     if (globalArgsHere) VMCurrentArgs = reinterpret_cast<RValue*>(VM_StackAt(c, globalDistance));
     return VM_StackAt(c, used);
@@ -206,14 +218,13 @@ void VM_LoadCodeState(VMExecContext* c)
     // The callee's arguments lie above the frame.
     auto* calleeArgs = reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
     for (int32_t i = 0; i < c->argCount; ++i) VM_ReleaseStackValue(calleeArgs + 16 * i);
-    uint8_t* blockEnd = c->stackBlock + c->stackSize;
-    uint8_t* resultEnd = blockEnd - f->resultPosition;
+    uint8_t* resultEnd = f->resultEnd;
 
     const int32_t argCount = f->argCount;
-    auto* args = reinterpret_cast<RValue*>(blockEnd - f->argsPosition);
+    auto* args = reinterpret_cast<RValue*>(f->callerArgs);
     c->argCount = argCount;
     c->args = args;
-    c->frame = f->framePosition < 0 ? nullptr : reinterpret_cast<VMCallFrame*>(blockEnd - f->framePosition);
+    c->frame = f->callerFrame;
     VMCurrentArgs = args;
     VMCurrentArgCount = argCount;
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
@@ -892,7 +903,6 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     std::memset(static_cast<void*>(base), 0, sizeof(VMCallFrame));
     base->magic = kCallFrameMagic;
     base->argCount = n;
-    base->framePosition = -1;
 
     ctx.pc = code->entryOffset;
     VM_SetRunningCode(&ctx, code);

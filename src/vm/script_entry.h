@@ -64,17 +64,16 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     if (args != sp) std::memmove(args, sp, 16 * static_cast<size_t>(argc));
     for (int32_t i = argc; i < n; ++i) VM_StoreUndefined(args + 16 * i);
 
-    // The caller's state; the positions are distances from the block's end.
-    const uint8_t* blockEnd = c->stackBlock + c->stackSize;
+    // The caller's state.
     auto* f = reinterpret_cast<VMCallFrame*>(args - kCallFrameSize);
     f->magic = kCallFrameMagic;
     f->pc = c->pc;
     f->ordinal = c->ordinal;
     f->argCount = c->argCount;
-    f->framePosition = c->frame ? static_cast<int32_t>(blockEnd - reinterpret_cast<uint8_t*>(c->frame)) : -1;
+    f->callerFrame = c->frame;
     f->localsGiven = c->localsGiven;
-    f->argsPosition = static_cast<int32_t>(blockEnd - reinterpret_cast<uint8_t*>(c->args));
-    f->resultPosition = static_cast<int32_t>(blockEnd - argsEnd);
+    f->callerArgs = reinterpret_cast<uint8_t*>(c->args);
+    f->resultEnd = argsEnd;
     f->self = c->self;
     f->other = c->other;
     f->code = c->code;

@@ -103,7 +103,7 @@ bool HasActiveTryHandler()
                 if (catchOffset != -1 || finallyOffset != -1) return true;
                 break;  // this context's first record cannot catch: try the older one
             }
-            f = f->framePosition < 0 ? nullptr : reinterpret_cast<VMCallFrame*>(VM_StackAt(c, f->framePosition));
+            f = f->callerFrame;
         }
     }
     return false;

@@ -188,8 +188,8 @@ struct FakeStack {
             f->magic = kCallFrameMagic;
             f->pc = 8;
             f->argCount = 1;
-            f->argsPosition = 64;
-            f->framePosition = k + 1 < depth ? at + 128 : -1;
+            f->callerArgs = reinterpret_cast<uint8_t*>(callerArgs);
+            f->callerFrame = k + 1 < depth ? FrameAt(at + 128) : nullptr;
             f->self = self;
             f->other = nullptr;
             f->code = &caller;

@@ -42,7 +42,7 @@ void InspectBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
     VMCallFrame* f = c->frame;
     for (int32_t depth = 0; f && f->code && depth < c->callDepth; ++depth) {
         g_seen.push_back(DepthOf(f->locals));  // the caller's Locals, saved by the frame
-        f = f->framePosition < 0 ? nullptr : reinterpret_cast<VMCallFrame*>(VM_StackAt(c, f->framePosition));
+        f = f->callerFrame;
     }
     g_positions = 0;
     g_positionNames.clear();

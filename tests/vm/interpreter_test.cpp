@@ -252,6 +252,8 @@ TEST_P(InterpTest, NestedScriptCallsGrowTheStackIn16KSteps)
         push.i 1
         sub.i.v
         call.i down, 1
+        push.v argument.arg0
+        add.v.v
         ret.v
     bottom:
         call.i stacksize, 0
@@ -260,7 +262,9 @@ TEST_P(InterpTest, NestedScriptCallsGrowTheStackIn16KSteps)
     CCode* main = h.Code("push.i 5000\nconv.i.v\ncall.i down, 1\nret.v\n");
     g_deepestStack = 0;
     RValue r = h.Run(main);
-    EXPECT_EQ(r.real, 0.0);
+    // Each frame still finds its own argument and result slot after the
+    // stack moved under it.
+    EXPECT_EQ(r.real, 5000.0 * 5001.0 / 2.0);
     EXPECT_GT(g_deepestStack, 5000 * kCallFrameSize);
     EXPECT_EQ((g_deepestStack - kStackBlockSize) % kStackGrowStep, 0);
 }
