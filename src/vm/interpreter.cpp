@@ -215,9 +215,13 @@ void VM_LoadCodeState(VMExecContext* c)
     c->locals = f->locals;
     c->localsGiven = f->localsGiven;
 
-    // The callee's arguments lie above the frame.
+    // The callee's arguments lie above the frame; their slots end up below
+    // the stack top, so only references are let go.
     auto* calleeArgs = reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
-    for (int32_t i = 0; i < c->argCount; ++i) VM_ReleaseStackValue(calleeArgs + 16 * i);
+    for (int32_t i = 0; i < c->argCount; ++i) {
+        uint8_t* slot = calleeArgs + 16 * i;
+        if ((kSlowPathKindBits >> (VM_Load<uint32_t>(slot + 12) & 31)) & 1) VM_ReleaseStackValue(slot);
+    }
     uint8_t* resultEnd = f->resultEnd;
 
     const int32_t argCount = f->argCount;
