@@ -49,9 +49,9 @@ QvObjectBase* ReferencedObject(const RValue& value) {
     }
 }
 
-void BarrierFromValueCopy(const RValue& stored) { GC_RecordReference(ContextStackTop(), ReferencedObject(stored)); }
-
 }  // namespace
+
+void GC_ValueCopyBarrier(const RValue& stored) { GC_RecordReference(ContextStackTop(), ReferencedObject(stored)); }
 
 // ---- generations -------------------------------------------------------------------
 
@@ -163,7 +163,7 @@ void GC_RecordReference_Slow(QvObjectBase* o, QvObjectBase* t) {
     }
 }
 
-void GC_InstallValueWriteBarrier() { ValueWriteBarrierHook = BarrierFromValueCopy; }
+void GC_InstallValueWriteBarrier() { ValueWriteBarrierHook = GC_ValueCopyBarrier; }
 
 namespace {
 // Value copies pass the barrier from the first store on.

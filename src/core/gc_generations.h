@@ -163,6 +163,17 @@ inline void GC_RecordReference(QvObjectBase* owner, QvObjectBase* target) {
 
 // Installs the barrier that value copies call (owner = ContextStackTop()).
 void GC_InstallValueWriteBarrier();
+// That barrier. Under no owner it records nothing.
+void GC_ValueCopyBarrier(const RValue& stored);
+
+// The barrier of a copy into no object (a stack slot): the hook runs under
+// no owner, which the collector's own barrier ignores, so only another hook
+// (a test's) is called.
+inline void GC_BarrierUnderNoOwner(const RValue& stored) {
+    if (ValueWriteBarrierHook == nullptr || ValueWriteBarrierHook == GC_ValueCopyBarrier) return;
+    ContextStackScope noOwner(nullptr);
+    ValueWriteBarrierHook(stored);
+}
 
 // Back to the start state (generations reset, context stack and gray list
 // empty, MarkFrame 0); for restarts and tests.

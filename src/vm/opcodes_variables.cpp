@@ -957,10 +957,7 @@ int32_t VM_GlobalMemberSlot(uint32_t word, const uint8_t* operand)
 uint8_t* VM_PushObjectArgument(const RValue& v, uint8_t* sp, VMExecContext* c)
 {
     if (v.Kind() != VALUE_OBJECT || v.obj == nullptr || v.obj->kindTag == OBJECT_KIND_PROPERTY) return nullptr;
-    if (ValueWriteBarrierHook != nullptr) {
-        ContextStackScope noOwner(nullptr);
-        ValueWriteBarrierHook(v);
-    }
+    GC_BarrierUnderNoOwner(v);
     return VM_PushArgumentCopy(v, sp, c);
 }
 
