@@ -292,6 +292,8 @@ CachedMemberId s_lengthName{"length"};
 // method lacks is not added to it: a call leaves the method as it was.
 RValue* MethodMember(CScriptRef* method, CachedMemberId& name)
 {
+    // Most methods hold no members at all: no name lookup then.
+    if (method->slots == nullptr && (method->members == nullptr || method->members->Count() == 0)) return nullptr;
     const int32_t id = name.Get();
     if (id < 0) return nullptr;
     if (method->slots && id < method->slotCount) return &method->slots[id];
