@@ -373,7 +373,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastChecked),    VM_LABEL_ADDR(kFastSetVarInt),  VM_LABEL_ADDR(kFastSetIIJump),
         VM_LABEL_ADDR(kFastSetVarIntJump), VM_LABEL_ADDR(kFastPushSelf),
         VM_LABEL_ADDR(kFastPopzV),      VM_LABEL_ADDR(kFastPushGlobal), VM_LABEL_ADDR(kFastPopGlobal),
-        VM_LABEL_ADDR(kFastConvIntToVar),
+        VM_LABEL_ADDR(kFastConvIntToVar), VM_LABEL_ADDR(kFastPushIntArith),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -581,6 +581,19 @@ top:
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
         ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushIntArith)
+    {
+        // The constant and the arithmetic after it (ip[1], whose own entry
+        // stays for code that jumps to it), as kFastRealArith does them with
+        // a real value below: the result replaces the value. Any other value
+        // takes the two steps.
+        if (VM_Load<uint32_t>(sp + 12) != VALUE_REAL) goto L_kFastPushInt16;
+        const double l = VM_Load<double>(sp), r = ip->aux;
+        const int32_t op = ip[1].aux;
+        VM_StoreReal(sp, op == 0 ? l + r : op == 1 ? l - r : l * r);
+        ip += 2;
         VM_NEXT();
     }
     VM_CASE(kFastConvIntToVar)

@@ -40,6 +40,7 @@ enum FastOp : uint8_t {
     kFastPushGlobal,     // push.v global.<member>, no index: aux = variable slot
     kFastPopGlobal,      // pop.v.v global.<member>, no index: aux = variable slot
     kFastConvIntToVar,   // conv.i.v: the int32 item becomes a real value
+    kFastPushIntArith,   // push.i followed by a proven add, sub or mul .i.v: aux = the immediate
     kFastCount
 };
 

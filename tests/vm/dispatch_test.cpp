@@ -57,6 +57,17 @@ TEST(Dispatch, ComparesBeforeConditionalBranchesAreTakenWithThem)
     EXPECT_EQ(Table(b)[12].fast, kFastSetVarInt);  // no branch after it
 }
 
+TEST(Dispatch, AConstantBeforeItsArithmeticIsTakenWithIt)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code("push.d 1\nconv.d.v\npush.i 2\nsub.i.v\npush.i 3\npush.i 4\nadd.i.i\npopz.i\nret.v\n");
+    VMBuffer* b = code->codeBuffer.get();
+    b->PrepareDispatch();
+    EXPECT_EQ(Table(b)[2].fast, kFastPushIntArith);
+    EXPECT_EQ(Table(b)[3].fast, kFastRealArith);  // kept for jumps to it
+    EXPECT_EQ(Table(b)[5].fast, kFastPushInt16);  // an int32 pair stays apart
+}
+
 TEST(Dispatch, OperandWordsHaveNoInstruction)
 {
     vmtest::Harness h;

@@ -363,6 +363,62 @@ TEST_P(ArithProgram, RealPairsOfEveryTypeCombination)
     }
 }
 
+// A constant pushed right before the arithmetic of it and the value below is
+// taken together with it in the pre-decoded loops: every value below gives
+// what the two steps give one by one (the decoding loop's result), and the
+// arithmetic's own entry still serves code that jumps to it.
+TEST_P(ArithProgram, ConstantThenArithmeticGivesWhatTheStepsGive)
+{
+    const char* values[] = {"push.d 7.5\nconv.d.v", "push.i 7\nconv.i.v", "push.b 1\nconv.b.v",
+                            "push.s \"3\"\nconv.s.v", "call.i mk_undefined, 0"};
+    RegisterBuiltinFunction("mk_undefined", [](RValue& result, CInstance*, CInstance*, int32_t, RValue*) {
+        result = RValue{};
+        result.kind = VALUE_UNDEFINED;
+    }, 0, 0);
+    const auto outcome = [&](const std::string& source, VMLoopKind loop) {
+        const VMLoopKind saved = VMLoop;
+        VMLoop = loop;
+        std::string text;
+        try {
+            const RValue r = h.Run(h.Code(source));
+            text = std::to_string(r.Kind()) + ":" + (r.Kind() == VALUE_REAL ? std::to_string(r.real) : "");
+        } catch (const QvZSLException&) {
+            text = "raised";
+        }
+        VMLoop = saved;
+        return text;
+    };
+    for (const char* value : values) {
+        for (const char* op : {"add", "sub", "mul"}) {
+            const std::string source = std::string(value) + "\npush.i 2\n" + op + ".i.v\nret.v\n";
+            EXPECT_EQ(outcome(source, GetParam()), outcome(source, VMLoopKind::Decode)) << source;
+        }
+    }
+    // The sub reached both after its constant and by a jump with one of its own.
+    const std::string shared = R"(
+        push.i ARG
+        push.i 0
+        set.i.i eq
+        bt direct
+        push.d 10
+        conv.d.v
+        push.i 2
+    apply:
+        sub.i.v
+        ret.v
+    direct:
+        push.d 100
+        conv.d.v
+        push.i 30
+        b apply
+    )";
+    for (const auto& [arg, expected] : {std::pair{"0", 70.0}, std::pair{"1", 8.0}}) {
+        std::string source = shared;
+        source.replace(source.find("ARG"), 3, arg);
+        EXPECT_EQ(h.Run(h.Code(source)).real, expected) << "push.i " << arg;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, ArithProgram,
                          ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch, VMLoopKind::Decode),
                          vmtest::LoopName);
