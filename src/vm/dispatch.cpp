@@ -311,16 +311,17 @@ void FuseCompareBranches(DispatchEntry* entries, int32_t count)
     }
 }
 
-// A constant pushed for the arithmetic right after it, with a value below
-// (n - 1, x + 2): taken together, the int item never stored. Both proven.
-void FusePushArithmetic(DispatchEntry* entries, int32_t count)
+// A constant pushed for the arithmetic or the compare-and-branch right after
+// it, with a value below (n - 1, x + 2, n < 2): taken together, the int item
+// never stored. All proven; after the compares were joined to their branches.
+void FusePushedConstants(DispatchEntry* entries, int32_t count)
 {
     for (int32_t i = 0; i + 1 < count; ++i) {
+        if (entries[i].fast != kFastPushInt16 && entries[i].fast != kFastPushInt32) continue;
         const DispatchEntry& next = entries[i + 1];
         const bool intThenValue = ((next.word >> 16) & 0xFF) == ((vm::kTypeVariable << 4) | vm::kTypeInt32);
-        if ((entries[i].fast == kFastPushInt16 || entries[i].fast == kFastPushInt32) &&
-            next.fast == kFastRealArith && intThenValue)
-            entries[i].fast = kFastPushIntArith;
+        if (next.fast == kFastRealArith && intThenValue) entries[i].fast = kFastPushIntArith;
+        if (next.fast == kFastSetVarIntJump) entries[i].fast = kFastPushIntSetJump;
     }
 }
 
@@ -362,7 +363,7 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
         Refuse(entries, index, stack.what, stack.offset);
     }
     FuseCompareBranches(entries, count);
-    FusePushArithmetic(entries, count);
+    FusePushedConstants(entries, count);
 
     ++s_buildCount;
     auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));

@@ -373,7 +373,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastChecked),    VM_LABEL_ADDR(kFastSetVarInt),  VM_LABEL_ADDR(kFastSetIIJump),
         VM_LABEL_ADDR(kFastSetVarIntJump), VM_LABEL_ADDR(kFastPushSelf),
         VM_LABEL_ADDR(kFastPopzV),      VM_LABEL_ADDR(kFastPushGlobal), VM_LABEL_ADDR(kFastPopGlobal),
-        VM_LABEL_ADDR(kFastConvIntToVar), VM_LABEL_ADDR(kFastPushIntArith),
+        VM_LABEL_ADDR(kFastConvIntToVar), VM_LABEL_ADDR(kFastPushIntArith), VM_LABEL_ADDR(kFastPushIntSetJump),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -594,6 +594,18 @@ top:
         const int32_t op = ip[1].aux;
         VM_StoreReal(sp, op == 0 ? l + r : op == 1 ? l - r : l * r);
         ip += 2;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushIntSetJump)
+    {
+        // The constant, the compare after it and its branch (ip[1] and ip[2]
+        // keep their entries), as kFastSetVarIntJump does them.
+        if (VM_Load<uint32_t>(sp + 12) != VALUE_REAL) goto L_kFastPushInt16;
+        const double d = VM_Load<double>(sp) - static_cast<double>(ip->aux);
+        const bool b = VM_ApplyDifference(ip[1].aux, d, MathEpsilon);
+        sp += 16;
+        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+        ip = b == (ip[2].fast == kFastBranchTrue) ? table + ip[2].aux : ip + 3;
         VM_NEXT();
     }
     VM_CASE(kFastConvIntToVar)

@@ -41,6 +41,7 @@ enum FastOp : uint8_t {
     kFastPopGlobal,      // pop.v.v global.<member>, no index: aux = variable slot
     kFastConvIntToVar,   // conv.i.v: the int32 item becomes a real value
     kFastPushIntArith,   // push.i followed by a proven add, sub or mul .i.v: aux = the immediate
+    kFastPushIntSetJump, // push.i followed by kFastSetVarIntJump: aux = the immediate
     kFastCount
 };
 

@@ -52,8 +52,10 @@ TEST(Dispatch, ComparesBeforeConditionalBranchesAreTakenWithThem)
     b->PrepareDispatch();
     EXPECT_EQ(Table(b)[2].fast, kFastSetIIJump);
     EXPECT_EQ(Table(b)[3].fast, kFastBranchTrue);  // kept for jumps to it
+    EXPECT_EQ(Table(b)[6].fast, kFastPushIntSetJump);  // its constant is taken with them too
     EXPECT_EQ(Table(b)[7].fast, kFastSetVarIntJump);
     EXPECT_EQ(Table(b)[8].fast, kFastBranchFalse);
+    EXPECT_EQ(Table(b)[11].fast, kFastPushInt16);
     EXPECT_EQ(Table(b)[12].fast, kFastSetVarInt);  // no branch after it
 }
 
