@@ -13,9 +13,10 @@
 // kMaxNativeNesting ("Stack overflow detected - %s").
 //
 // Stack safety: every handler that pushes calls VM_EnsureRoom (one compare)
-// before writing; growth moves the stack into a larger block (frames keep
-// positions as distances from the block's end, so they survive the move) up
-// to kMaxStackSize, past which the run stops with a runtime error.
+// before writing; growth moves the stack into a larger block (the frames'
+// pointers into it move along, VM_GrowStack) up to kMaxStackSize, past which
+// the run stops with a runtime error. Inline cases that take a pushed
+// constant together with the instruction after it push nothing.
 #pragma once
 
 #include <cstdint>

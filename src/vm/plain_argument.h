@@ -1,9 +1,8 @@
 // push.v builtin.argumentN and push.v argument.argN without an index, as
 // inline cases of the pre-decoded loops: a whole number-like or object
-// argument is copied straight from the argument array. A global declared
-// under the slot, a replaced row, an unset, string, array, pointer or
-// property-object argument take the full read (null returned), so every
-// result and error stays the same.
+// argument is copied straight from the argument array. A replaced argument
+// row, an unset, string, array, pointer or property-object argument take the
+// full read (null returned), so every result and error stays the same.
 #pragma once
 
 #include <algorithm>

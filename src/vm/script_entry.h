@@ -37,9 +37,8 @@ bool VM_PrepareScriptEntry(VMBuffer* buffer, const CCode* code, VMExecContext* c
 void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject);
 
 // The entry of a code with a code buffer; self is the callee's self (method
-// calls bind one).
-// Without given Locals the callee's are pending (made on first use) under
-// `pending`.
+// calls bind one). Without given Locals the callee's are pending (made on
+// first use) under `pending`.
 [[gnu::always_inline]] inline uint8_t* VM_EnterScriptBody(CCode* code, int32_t argc, uint8_t* sp, VMExecContext* c,
                                                           QvObjectBase* locals, QvObjectBase* argumentsObject,
                                                           CInstance* self, int32_t pending = kLocalsPending)
