@@ -105,6 +105,7 @@ test: deps
 	@$(MAKE) --no-print-directory test-release
 
 bench: build
+	@cmake --build $(BUILD_DIR)/rel -j $(JOBS) --target benchmarks
 	@for b in $(BUILD_DIR)/rel/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 clean:

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "audio/mixer_formats.h"
+#include "core/angles.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr float kHalfPi = static_cast<float>(kPi / 2.0);
 
 float Radians(double degrees) { return static_cast<float>(degrees * kPi / 180.0); }

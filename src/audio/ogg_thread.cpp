@@ -13,7 +13,7 @@ std::atomic<bool> g_OggSuspended{false};
 
 namespace {
 
-constexpr int64_t kPassMicroseconds = 16000;
+constexpr int64_t kDecodePassMicroseconds = 16000;
 constexpr int kTimeCritical = 2;
 
 // Seconds to whole milliseconds, truncated, kept inside int32.
@@ -174,7 +174,7 @@ void OggThread::Run()
         }
         if (killed) break;
         const int64_t spent = Timing_Microseconds() - passStart;
-        if (spent < kPassMicroseconds) Platform_Sleep(uint32_t((kPassMicroseconds - spent + 999) / 1000));
+        if (spent < kDecodePassMicroseconds) Platform_Sleep(uint32_t((kDecodePassMicroseconds - spent + 999) / 1000));
     }
     for (int32_t i = 0; i < channelCount_; ++i) {
         SOggChannel& c = channels_[size_t(i)];

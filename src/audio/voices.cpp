@@ -16,23 +16,23 @@ namespace {
 
 constexpr float kSoftStopPriority = -1000000000.0f;
 
-bool IsQueueId(int32_t id) { return id >= kQueueIdBase && id < kStreamIdBase; }
+bool IsVoiceQueueId(int32_t id) { return id >= kQueueIdBase && id < kStreamIdBase; }
 
 uint32_t SourceOf(const SoundVoice* v) { return g_VoicePool.sources[size_t(v->sourceIndex)]; }
 
-int32_t SourceInt(const SoundVoice* v, int32_t parameter)
+int32_t VoiceSourceInt(const SoundVoice* v, int32_t parameter)
 {
     int32_t value = 0;
     alGetSourcei(SourceOf(v), parameter, &value);
     return value;
 }
 
-int32_t SourceState(const SoundVoice* v) { return SourceInt(v, AL_SOURCE_STATE); }
+int32_t SourceState(const SoundVoice* v) { return VoiceSourceInt(v, AL_SOURCE_STATE); }
 
 bool SoundIsQueue(int32_t soundId)
 {
     const SoundAsset* r = Audio_GetSound(soundId);
-    return IsQueueId(soundId) || (r && r->isQueue);
+    return IsVoiceQueueId(soundId) || (r && r->isQueue);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ SoundVoice* Audio_AllocVoice(int32_t soundId, float priority)
     }
     for (auto& owned : voices) {
         SoundVoice* v = owned.get();
-        if (SoundIsQueue(v->soundId) && SourceInt(v, AL_BUFFERS_QUEUED) > 0) continue;
+        if (SoundIsQueue(v->soundId) && VoiceSourceInt(v, AL_BUFFERS_QUEUED) > 0) continue;
         if (!v->inUse) return v;
         if (!v->oggVoice) {
             const int32_t state = SourceState(v);
@@ -280,7 +280,7 @@ void Audio_ReleaseVoice(SoundVoice* v)
     v->inUse = false;
     v->softStop = 0;
     v->hardStopPending = false;
-    if (IsQueueId(v->soundId)) Audio_UnqueueProcessed(v, v->soundId, 1);
+    if (IsVoiceQueueId(v->soundId)) Audio_UnqueueProcessed(v, v->soundId, 1);
     alSourcei(SourceOf(v), AL_BUFFER, 0);
 }
 

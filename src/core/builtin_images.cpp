@@ -8,6 +8,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "core/angles.h"
 #include "core/byte_order.h"
 
 // Every picture is a function of the pixel position, so the table needs no
@@ -19,7 +20,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kDataStart = 256;
-constexpr double kPi = 3.14159265358979323846;
 
 void PutU32(Bytes& out, size_t at, uint32_t v)
 {

@@ -93,8 +93,8 @@ inline RValue* ElementRef_Resolve(const RValue& value, RefDynamicArrayOfRValue**
     if (!ElementRef_HasTag(value)) return nullptr;
     const uint64_t handle = uint64_t(value.i64);
     const uint64_t cell = handle & kCellMask;
-    if (cell >= uint64_t(Table.count)) return nullptr;
-    const Cell& c = Table.cells[cell];
+    if (cell >= uint64_t(element_ref_detail::Table.count)) return nullptr;
+    const Cell& c = element_ref_detail::Table.cells[cell];
     if (c.array == nullptr || c.generation != ((handle >> kCellBits) & kGenerationMask)) return nullptr;
     if (c.index >= c.array->length) return nullptr;
     if (arrayOut != nullptr) *arrayOut = c.array;

@@ -19,9 +19,8 @@
 #include <cstdint>
 
 #include "core/gc_generations.h"
+#include "core/instance_flags.h"
 
-
-constexpr uint32_t kInstanceFlagDeactivated = 1u << 1;
 constexpr uint32_t kInstanceFlagPendingObjectChange = 0x40000;
 
 // Drops the instance from the pending lists, the instance tree and its object's

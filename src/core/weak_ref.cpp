@@ -48,7 +48,7 @@ void CWeakRef::FreeDeferred(bool keep, GCFreeContext* context) {
 }
 
 void WeakRef_GetRef(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValue** args) {
-    const bool indexed = argc > 0 && args != nullptr && args[0] != nullptr && args[0]->i64 != kNoArrayIndex;
+    const bool indexed = argc > 0 && args != nullptr && args[0] != nullptr && args[0]->i64 != kNoArrayIndexOperand;
     if (indexed) {
         Script_RaiseError("trying to index a property which is not an array");
         return;

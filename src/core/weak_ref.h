@@ -23,10 +23,10 @@ public:
 };
 
 // The 64-bit index operand of an access without an array index.
-inline constexpr int64_t kNoArrayIndex = int64_t(int32_t(0x80000000u));
+inline constexpr int64_t kNoArrayIndexOperand = int64_t(int32_t(0x80000000u));
 
 // The "ref" getter, in the object model's native shape. args[0], when given,
-// is the access's index operand (int64); no argument or kNoArrayIndex means no
+// is the access's index operand (int64); no argument or kNoArrayIndexOperand means no
 // index. Gives the target as an object value (flags 0), or the ptr value 0 once
 // the target is gone; an indexed access raises "trying to index a property
 // which is not an array".

@@ -22,7 +22,7 @@
 
 namespace {
 
-int32_t WrapIndex(int64_t offset, int32_t n)
+int32_t WrapBulkIndex(int64_t offset, int32_t n)
 {
     const int64_t r = offset % n;
     return static_cast<int32_t>(r < 0 ? r + n : r);
@@ -41,7 +41,7 @@ bool WalkDigestRange(const IBuffer& b, int32_t offset, int32_t count, Feed feed)
     if (b.size <= 0 || b.data == nullptr) return false;
     int64_t n = count < 0 ? b.size : count;
     if (b.kind == BUFFER_WRAP) {
-        int32_t p = WrapIndex(offset, b.size);
+        int32_t p = WrapBulkIndex(offset, b.size);
         while (n > 0) {
             const int64_t piece = std::min<int64_t>(n, b.size - p);
             feed(b.data + p, static_cast<size_t>(piece));
@@ -175,7 +175,7 @@ void IBuffer::Fill(int32_t offset, int32_t count, int32_t type, RValue* value, i
     int64_t n = count < 0 ? size : count;
     int64_t p = offset;
     if (kind == BUFFER_WRAP) {
-        p = WrapIndex(p, size);
+        p = WrapBulkIndex(p, size);
     } else {
         if (p < 0 || p >= size) return;
         n = std::min<int64_t>(n, size - p);

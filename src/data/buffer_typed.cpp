@@ -76,7 +76,7 @@ bool Encode(int32_t type, RValue* value, EncodedValue& e)
     }
 }
 
-void SetReal(RValue* out, double v)
+void BufferSetReal(RValue* out, double v)
 {
     ReleaseValue(out);
     out->real = v;
@@ -143,19 +143,19 @@ void Decode(int32_t type, const uint8_t* bytes, RValue* out)
         SetInt32(out, Load<int32_t>(bytes));
         break;
     case BUFFER_F16:
-        SetReal(out, HalfToFloat(Load<uint16_t>(bytes)));
+        BufferSetReal(out, HalfToFloat(Load<uint16_t>(bytes)));
         break;
     case BUFFER_F32:
-        SetReal(out, Load<float>(bytes));
+        BufferSetReal(out, Load<float>(bytes));
         break;
     case BUFFER_F64:
-        SetReal(out, Load<double>(bytes));
+        BufferSetReal(out, Load<double>(bytes));
         break;
     case BUFFER_U64:
         SetInt64(out, Load<int64_t>(bytes));
         break;
     default:
-        SetReal(out, 0.0);
+        BufferSetReal(out, 0.0);
         break;
     }
 }
@@ -220,10 +220,10 @@ int32_t IBuffer::Write(int32_t type, RValue* value)
 
 int32_t IBuffer::Read(int32_t type, RValue* out)
 {
-    SetReal(out, 0.0);
+    BufferSetReal(out, 0.0);
     AlignPosition();
     if (position >= size && (kind != BUFFER_WRAP || size < 1)) {
-        SetReal(out, -3.0);
+        BufferSetReal(out, -3.0);
         return -1;
     }
     if (type == BUFFER_STRING || type == BUFFER_TEXT) {
@@ -244,7 +244,7 @@ int32_t IBuffer::Read(int32_t type, RValue* out)
         }
     } else {
         if (static_cast<int64_t>(position) + n > size) {
-            SetReal(out, -3.0);
+            BufferSetReal(out, -3.0);
             return -1;
         }
         std::memcpy(local, data + position, static_cast<size_t>(n));
@@ -269,7 +269,7 @@ void IBuffer::Peek(int32_t offset, int32_t type, RValue* out)
         return;
     }
     if (!IsKnownType(type)) {
-        SetReal(out, 0.0);
+        BufferSetReal(out, 0.0);
         return;
     }
     uint8_t local[8];
@@ -311,7 +311,7 @@ int32_t Buffer_Fast::Write(int32_t type, RValue* value)
 
 int32_t Buffer_Fast::Read(int32_t type, RValue* out)
 {
-    SetReal(out, 0.0);
+    BufferSetReal(out, 0.0);
     if (type != BUFFER_U8) return -4;
     if (position >= size || position < 0) return -2;
     out->real = data[position++];
@@ -320,7 +320,7 @@ int32_t Buffer_Fast::Read(int32_t type, RValue* out)
 
 void Buffer_Fast::Peek(int32_t offset, int32_t type, RValue* out)
 {
-    SetReal(out, 0.0);
+    BufferSetReal(out, 0.0);
     if (type == BUFFER_U8 && offset >= 0 && offset < size) out->real = data[offset];
 }
 

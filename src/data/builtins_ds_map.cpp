@@ -160,15 +160,15 @@ DS_BUILTIN(F_DsMapFindValue) {
     DsSetCopy(result, entry != nullptr ? &entry->value : nullptr);
 }
 
-void IsNested(RValue& result, int32_t argc, RValue* args, uint32_t mark) {
+void IsNestedMapEntry(RValue& result, int32_t argc, RValue* args, uint32_t mark) {
     DsMutexScope lock;
     CDS_Map* map = MapArg(argc, args, 2);
     if (map == nullptr) return;
     if (const DsMapEntry* entry = map->Find(args[1])) DsSetBool(result, (entry->value.kind & mark) != 0);
 }
 
-DS_BUILTIN(F_DsMapIsList) { IsNested(result, argc, args, kDsNestedListMark); }
-DS_BUILTIN(F_DsMapIsMap) { IsNested(result, argc, args, kDsNestedMapMark); }
+DS_BUILTIN(F_DsMapIsList) { IsNestedMapEntry(result, argc, args, kDsNestedListMark); }
+DS_BUILTIN(F_DsMapIsMap) { IsNestedMapEntry(result, argc, args, kDsNestedMapMark); }
 
 DS_BUILTIN(F_DsMapFindFirst) {
     DsMutexScope lock;

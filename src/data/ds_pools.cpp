@@ -52,7 +52,7 @@ void DestroyStrict(DsPool<T>& pool, int32_t index) {
     delete pool.Take(index);
 }
 
-void InitValue(RValue* v) {
+void InitPoolValue(RValue* v) {
     v->i64 = 0;
     v->flags = 0;
     v->kind = VALUE_UNDEFINED;
@@ -62,7 +62,7 @@ void InitValue(RValue* v) {
 struct TextValue {
     RValue value{};
     explicit TextValue(const char* text) {
-        InitValue(&value);
+        InitPoolValue(&value);
         NewStringRecord(&value, text);
     }
     ~TextValue() { ReleaseValue(&value); }

@@ -11,7 +11,7 @@
 namespace {
 
 // Buffers index with 32-bit positions.
-constexpr int64_t kMaxBufferSize = 0x7FFFFFFF;
+constexpr int64_t kMaxFileBufferSize = 0x7FFFFFFF;
 
 locale_t CLocale()
 {
@@ -49,7 +49,7 @@ int64_t LoadSaveFile::WriteBytes(const void* source, int64_t count)
         return 0;
     }
     const int64_t start = std::max<int64_t>(position_, 0);
-    if (start > kMaxBufferSize - count) return 0;
+    if (start > kMaxFileBufferSize - count) return 0;
     const int64_t end = start + count;
     if (end > Size()) {
         bytes_.resize(static_cast<size_t>(end) + 1, 0);
@@ -129,14 +129,14 @@ void LoadSaveFile_Close(LoadSaveFile* file)
 int64_t LoadSaveFile_Read(void* destination, size_t elementSize, size_t count, LoadSaveFile* file)
 {
     if (!file || !destination) return 0;
-    if (elementSize && count > static_cast<size_t>(kMaxBufferSize) / elementSize) return 0;
+    if (elementSize && count > static_cast<size_t>(kMaxFileBufferSize) / elementSize) return 0;
     return file->ReadBytes(destination, static_cast<int64_t>(elementSize * count));
 }
 
 int64_t LoadSaveFile_Write(const void* source, size_t elementSize, size_t count, LoadSaveFile* file)
 {
     if (!file || !source) return 0;
-    if (elementSize && count > static_cast<size_t>(kMaxBufferSize) / elementSize) return 0;
+    if (elementSize && count > static_cast<size_t>(kMaxFileBufferSize) / elementSize) return 0;
     return file->WriteBytes(source, static_cast<int64_t>(elementSize * count));
 }
 

@@ -12,7 +12,7 @@ namespace {
 OverlayTimingState s_timing;
 
 uint64_t EngineClock() { return static_cast<uint64_t>(Timing_Microseconds()); }
-OverlayClockFn s_clock = EngineClock;
+OverlayClockFn s_overlayClock = EngineClock;
 
 uint64_t s_stepClock = 0;
 uint64_t s_stepMicros = 0;
@@ -33,16 +33,16 @@ constexpr float kMicrosPerSecond = 1000000.0f;
 
 OverlayTimingState& Overlay_Timing() { return s_timing; }
 
-void Overlay_SetClock(OverlayClockFn clock) { s_clock = clock ? clock : EngineClock; }
+void Overlay_SetClock(OverlayClockFn clock) { s_overlayClock = clock ? clock : EngineClock; }
 
 void Overlay_UseStepClock(uint64_t microsPerRead)
 {
     s_stepClock = 0;
     s_stepMicros = microsPerRead;
-    s_clock = microsPerRead != 0 ? StepClock : EngineClock;
+    s_overlayClock = microsPerRead != 0 ? StepClock : EngineClock;
 }
 
-uint64_t Overlay_Now() { return s_clock(); }
+uint64_t Overlay_Now() { return s_overlayClock(); }
 
 void Overlay_ResetTiming()
 {

@@ -104,11 +104,11 @@ inline uint64_t CounterMicros()
 }
 
 // Null: the engine's time line (through the counter when it is usable).
-ProfilerClockFn s_clock = nullptr;
+ProfilerClockFn s_profilerClock = nullptr;
 
 inline uint64_t Now()
 {
-    if (s_clock != nullptr) return s_clock();
+    if (s_profilerClock != nullptr) return s_profilerClock();
     return s_counter.usable ? CounterMicros() : EngineMicros();
 }
 
@@ -194,7 +194,7 @@ const char* Profiler_MarkerName(int32_t index)
 
 ProfilerState& Profiler_State() { return s_state; }
 
-void Profiler_SetClock(ProfilerClockFn clock) { s_clock = clock; }
+void Profiler_SetClock(ProfilerClockFn clock) { s_profilerClock = clock; }
 
 void Profiler_Init(const char* dumpFile, int32_t intervalSeconds)
 {
@@ -214,7 +214,7 @@ void Profiler_Init(const char* dumpFile, int32_t intervalSeconds)
     s.builtinCount = BuiltinFunctionCount();
     s.codeCount = CodeCountNow();
     ProfilerOn = false;
-    if (s_clock == nullptr && !s_counter.usable) StartCounterClock();
+    if (s_profilerClock == nullptr && !s_counter.usable) StartCounterClock();
     AddRoot(s);
     if (s.sampling) s.samples.reserve(kInitialSampleWords);
     if (dumping) {
@@ -288,7 +288,7 @@ void Profiler_StartFrame()
         s.stepTime = 0;  // a frame the debugger holds runs no step
         s.callStack.clear();
         s.currentRecord = 0;
-        if (s_clock == nullptr) AnchorCounterClock();
+        if (s_profilerClock == nullptr) AnchorCounterClock();
         t = Now();
         if (s.frameStart != 0) s.wallTime += t - s.frameStart;
     } else {

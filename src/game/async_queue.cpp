@@ -116,7 +116,7 @@ void DeliverFinished(HTTP_REQ_CONTEXT* r)
     DestroyMap(map);
 }
 
-char* CopyText(const char* text)
+char* CopyQueuedText(const char* text)
 {
     if (!text) return nullptr;
     const size_t n = std::strlen(text) + 1;
@@ -143,7 +143,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* urlText, int32_t dataCapacity, As
     resultCallback = result;
     cleanupCallback = cleanup;
     payload = payloadPointer;
-    url = CopyText(urlText);
+    url = CopyQueuedText(urlText);
     id = s_nextId++;
     const int32_t slot = DsMapAllocSlot();
     DsMapPool.table[slot] = new CDS_Map();

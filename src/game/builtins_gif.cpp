@@ -10,6 +10,7 @@
 
 #include "core/memory_manager.h"
 #include "data/buffer_table.h"
+#include "game/builtins_misc.h"
 #include "game/gif_neuquant.h"
 #include "gfx/render_targets.h"
 #include "gfx/surface.h"
@@ -31,13 +32,7 @@ std::vector<GifFileType*>& GifWriterTable()
     return table;
 }
 
-void SetReal(RValue& result, double v)
-{
-    ReleaseValue(&result);
-    result.real = v;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
+using misc_builtins::SetReal;
 
 int32_t BufferOf(const GifFileType* gif) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(gif->UserData)); }
 

@@ -22,9 +22,9 @@ using misc_builtins::NeedArgs;
 using misc_builtins::SetObject;
 using misc_builtins::SetReal;
 
-constexpr int32_t kNoone = -4;
+constexpr int32_t kNooneInstance = -4;
 
-bool IsInstance(const QvObjectBase* o) { return o && o->kindTag == OBJECT_KIND_INSTANCE; }
+bool IsInstanceObject(const QvObjectBase* o) { return o && o->kindTag == OBJECT_KIND_INSTANCE; }
 bool Live(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) == 0; }
 
 // An instance result: the instance itself as an object value in games with the
@@ -47,14 +47,14 @@ void F_InstanceCreateDepth(RValue& result, CInstance*, CInstance*, int32_t argc,
 
 void F_InstanceCreateLayer(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    SetReal(result, kNoone);
+    SetReal(result, kNooneInstance);
     if (!NeedArgs(argc, 4)) return;
     const float x = GetArgFloat(args, 0), y = GetArgFloat(args, 1);
     const int32_t object = GetArgInt32(args, 3);
     CInstance* made = args[2].Kind() == VALUE_STRING
                           ? InstanceCreateLayerByName(object, x, y, GetArgString(args, 2), nullptr)
                           : InstanceCreateLayer(object, x, y, GetArgInt32(args, 2), nullptr);
-    SetInstance(result, made, kNoone);
+    SetInstance(result, made, kNooneInstance);
 }
 
 void F_InstanceCopy(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
@@ -99,10 +99,10 @@ void F_InstanceExists(RValue& result, CInstance* self, CInstance* other, int32_t
 
 void F_InstanceFind(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
 {
-    SetReal(result, kNoone);
+    SetReal(result, kNooneInstance);
     if (!NeedArgs(argc, 2)) return;
     const int32_t target = GetArgInt32(args, 0), n = GetArgInt32(args, 1);
-    SetInstance(result, n >= 0 ? FindLive(target, n, self, other) : nullptr, kNoone);
+    SetInstance(result, n >= 0 ? FindLive(target, n, self, other) : nullptr, kNooneInstance);
 }
 
 void F_InstanceNumber(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
@@ -112,7 +112,7 @@ void F_InstanceNumber(RValue& result, CInstance* self, CInstance* other, int32_t
     const int32_t target = GetArgInt32(args, 0);
     if (target == -1 || target == -2) {
         CInstance* i = target == -1 ? self : other;
-        SetReal(result, IsInstance(i) && Live(i) ? 1 : 0);
+        SetReal(result, IsInstanceObject(i) && Live(i) ? 1 : 0);
         return;
     }
     SetReal(result, InstanceNumber(target));
@@ -120,11 +120,11 @@ void F_InstanceNumber(RValue& result, CInstance* self, CInstance* other, int32_t
 
 void Rank(RValue& result, int32_t argc, RValue* args, CInstance* (*rank)(float, float, int32_t))
 {
-    SetReal(result, kNoone);
+    SetReal(result, kNooneInstance);
     if (!NeedArgs(argc, 3)) return;
     const float x = GetArgFloat(args, 0), y = GetArgFloat(args, 1);
     const CInstance* found = rank(x, y, GetArgInt32(args, 2));
-    SetReal(result, found ? found->i_id : kNoone);
+    SetReal(result, found ? found->i_id : kNooneInstance);
 }
 void F_InstanceNearest(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
@@ -138,7 +138,7 @@ void F_InstanceFurthest(RValue& result, CInstance*, CInstance*, int32_t argc, RV
 // instance_id[n]: the n-th instance of the room's active list.
 void F_InstanceIdGet(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    SetReal(result, kNoone);
+    SetReal(result, kNooneInstance);
     if (!NeedArgs(argc, 1)) return;
     const int32_t n = GetArgInt32(args, 0);
     CRoom* room = g_RunState.currentRoom;
@@ -195,13 +195,13 @@ void F_PositionDestroy(RValue&, CInstance*, CInstance*, int32_t argc, RValue* ar
     PositionDestroy(x, y);
 }
 
-struct Row {
+struct InstanceRow {
     const char* name;
     BuiltinFunctionHandler handler;
     int32_t argumentCount;
 };
 
-const Row kInstanceFunctions[] = {
+const InstanceRow kInstanceFunctions[] = {
     {"instance_create_depth", F_InstanceCreateDepth, 4},
     {"instance_create_layer", F_InstanceCreateLayer, 4},
     {"instance_copy", F_InstanceCopy, 1},
@@ -227,7 +227,7 @@ const Row kInstanceFunctions[] = {
 
 void InitInstanceFunctions()
 {
-    for (const Row& row : kInstanceFunctions) RegisterBuiltinFunction(row.name, row.handler, row.argumentCount, 0);
+    for (const InstanceRow& row : kInstanceFunctions) RegisterBuiltinFunction(row.name, row.handler, row.argumentCount, 0);
 }
 
 void InitGameFunctions()

@@ -31,7 +31,7 @@ CInstance* Self(CInstance* self)
     return nullptr;
 }
 
-void SetTruth(RValue& result, bool value) { SetReal(result, value ? 1.0 : 0.0); }
+void MotionSetTruth(RValue& result, bool value) { SetReal(result, value ? 1.0 : 0.0); }
 
 // ---- motion ------------------------------------------------------------------
 
@@ -214,7 +214,7 @@ void F_MpGridPath(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* 
     SetReal(result, 0);
     CPath* path = PathArgument(a[1]);
     if (!path) return;
-    SetTruth(result, MotionGrid_Path(a[0], path, a[2], a[3], a[4], a[5], diagonal));
+    MotionSetTruth(result, MotionGrid_Path(a[0], path, a[2], a[3], a[4], a[5], diagonal));
 }
 
 void F_MpGridDraw(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -239,7 +239,7 @@ void F_MpLinearPath(RValue& result, CInstance* self, CInstance*, int32_t argc, R
     SetReal(result, 0);
     CPath* path = PathArgument(index);
     CInstance* s = path ? Self(self) : nullptr;
-    if (s) SetTruth(result, Motion_LinearPath(s, path, x, y, step, -3, checkAll));
+    if (s) MotionSetTruth(result, Motion_LinearPath(s, path, x, y, step, -3, checkAll));
 }
 
 void F_MpLinearPathObject(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
@@ -251,7 +251,7 @@ void F_MpLinearPathObject(RValue& result, CInstance* self, CInstance*, int32_t a
     SetReal(result, 0);
     CPath* path = PathArgument(index);
     CInstance* s = path ? Self(self) : nullptr;
-    if (s) SetTruth(result, Motion_LinearPath(s, path, x, y, step, target, true));
+    if (s) MotionSetTruth(result, Motion_LinearPath(s, path, x, y, step, target, true));
 }
 
 void F_MpLinearStep(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
@@ -261,7 +261,7 @@ void F_MpLinearStep(RValue& result, CInstance* self, CInstance*, int32_t argc, R
     const bool checkAll = GetArgBool(args, 3);
     SetReal(result, 0);
     if (CInstance* s = Self(self))
-        SetTruth(result, Motion_LinearStep(s, static_cast<float>(x), static_cast<float>(y), static_cast<float>(step),
+        MotionSetTruth(result, Motion_LinearStep(s, static_cast<float>(x), static_cast<float>(y), static_cast<float>(step),
                                            -3, checkAll));
 }
 
@@ -271,7 +271,7 @@ void F_MpLinearStepObject(RValue& result, CInstance* self, CInstance*, int32_t a
     if (!Ints(argc, args, 4, a)) return;
     SetReal(result, 0);
     if (CInstance* s = Self(self))
-        SetTruth(result, Motion_LinearStep(s, static_cast<float>(a[0]), static_cast<float>(a[1]),
+        MotionSetTruth(result, Motion_LinearStep(s, static_cast<float>(a[0]), static_cast<float>(a[1]),
                                            static_cast<float>(a[2]), a[3], true));
 }
 
@@ -285,7 +285,7 @@ void F_MpPotentialPath(RValue& result, CInstance* self, CInstance*, int32_t argc
     CPath* path = PathArgument(a[0]);
     CInstance* s = path ? Self(self) : nullptr;
     if (s)
-        SetTruth(result, Motion_PotentialPath(s, path, static_cast<float>(a[1]), static_cast<float>(a[2]),
+        MotionSetTruth(result, Motion_PotentialPath(s, path, static_cast<float>(a[1]), static_cast<float>(a[2]),
                                               static_cast<float>(a[3]), static_cast<float>(a[4]), -3, checkAll));
 }
 
@@ -297,7 +297,7 @@ void F_MpPotentialPathObject(RValue& result, CInstance* self, CInstance*, int32_
     CPath* path = PathArgument(a[0]);
     CInstance* s = path ? Self(self) : nullptr;
     if (s)
-        SetTruth(result, Motion_PotentialPath(s, path, static_cast<float>(a[1]), static_cast<float>(a[2]),
+        MotionSetTruth(result, Motion_PotentialPath(s, path, static_cast<float>(a[1]), static_cast<float>(a[2]),
                                               static_cast<float>(a[3]), static_cast<float>(a[4]), a[5], true));
 }
 
@@ -308,7 +308,7 @@ void F_MpPotentialStep(RValue& result, CInstance* self, CInstance*, int32_t argc
     const bool checkAll = GetArgBool(args, 3);
     SetReal(result, 0);
     if (CInstance* s = Self(self))
-        SetTruth(result, Motion_PotentialStep(s, static_cast<float>(x), static_cast<float>(y),
+        MotionSetTruth(result, Motion_PotentialStep(s, static_cast<float>(x), static_cast<float>(y),
                                               static_cast<float>(step), -3, checkAll));
 }
 
@@ -318,7 +318,7 @@ void F_MpPotentialStepObject(RValue& result, CInstance* self, CInstance*, int32_
     if (!Ints(argc, args, 4, a)) return;
     SetReal(result, 0);
     if (CInstance* s = Self(self))
-        SetTruth(result, Motion_PotentialStep(s, static_cast<float>(a[0]), static_cast<float>(a[1]),
+        MotionSetTruth(result, Motion_PotentialStep(s, static_cast<float>(a[0]), static_cast<float>(a[1]),
                                               static_cast<float>(a[2]), a[3], true));
 }
 
@@ -330,13 +330,13 @@ void F_MpPotentialSettings(RValue&, CInstance*, CInstance*, int32_t argc, RValue
     Motion_PotentialSettings(maxRotation, rotationStep, ahead, onSpot);
 }
 
-struct Row {
+struct MotionRow {
     const char* name;
     BuiltinFunctionHandler handler;
     int32_t argumentCount;
 };
 
-const Row kMotionFunctions[] = {
+const MotionRow kMotionFunctions[] = {
     {"motion_set", F_MotionSet, 2},
     {"motion_add", F_MotionAdd, 2},
     {"move_towards_point", F_MoveTowardsPoint, 3},
@@ -378,5 +378,5 @@ const Row kMotionFunctions[] = {
 
 void InitMotionFunctions()
 {
-    for (const Row& row : kMotionFunctions) RegisterBuiltinFunction(row.name, row.handler, row.argumentCount, 0);
+    for (const MotionRow& row : kMotionFunctions) RegisterBuiltinFunction(row.name, row.handler, row.argumentCount, 0);
 }

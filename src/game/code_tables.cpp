@@ -32,7 +32,7 @@ constexpr uint8_t kOpcodeMap[32] = {0x00, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x
                                     0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1F};
 constexpr uint8_t kCompareOpcode = 0x15;
 
-bool Fail(std::string* error, const char* tag, size_t offset, const char* what)
+bool FailCodeTable(std::string* error, const char* tag, size_t offset, const char* what)
 {
     if (error) *error = DataFile_Error(tag, offset, what);
     return false;
@@ -51,13 +51,13 @@ bool PatchChain(uint8_t* image, const char* tag, size_t record, uint32_t first, 
                 uint64_t* budget, Next next, Patch patch, std::string* error)
 {
     if (count == 0) return true;
-    if (count > *budget) return Fail(error, tag, record, "reference count exceeds the words of the CODE chunk");
+    if (count > *budget) return FailCodeTable(error, tag, record, "reference count exceeds the words of the CODE chunk");
     *budget -= count;
     int64_t ref = first;
     for (uint32_t i = 0; i < count; ++i) {
         const int64_t word = ref + wordOffset;
         if (!InCode(word, 4) || (word - int64_t(s_code.begin)) % 4 != 0) {
-            return Fail(error, tag, record, "reference outside the bytecode of the CODE chunk");
+            return FailCodeTable(error, tag, record, "reference outside the bytecode of the CODE chunk");
         }
         const uint32_t old = ReadLE32(image + word);
         WriteLE32(image + word, patch(old));
@@ -89,10 +89,10 @@ uint32_t ConvertOldInstruction(uint32_t word)
 bool CODE_Scan(uint8_t* image, size_t imageSize, size_t data, uint32_t size, bool format15, std::string* error)
 {
     DataImage file{image, imageSize};
-    if (!file.Has(data, size)) return Fail(error, "CODE", data, "chunk runs past the end of the file");
-    if (size < 4) return Fail(error, "CODE", data, "entry count missing");
+    if (!file.Has(data, size)) return FailCodeTable(error, "CODE", data, "chunk runs past the end of the file");
+    if (size < 4) return FailCodeTable(error, "CODE", data, "entry count missing");
     const uint32_t count = ReadLE32(image + data);
-    if (count > (size - 4) / 4) return Fail(error, "CODE", data, "entry count exceeds the chunk");
+    if (count > (size - 4) / 4) return FailCodeTable(error, "CODE", data, "entry count exceeds the chunk");
     s_code = CodeRegion{true, data, data + size, data + 4, count};
     CodeChunk chunk;
     chunk.file = image;
@@ -116,25 +116,25 @@ bool CODE_Load(uint8_t* image, size_t imageSize, bool format15, std::string* err
         int64_t code;
         uint32_t length;
         if (format15) {
-            if (!file.Has(entry, 20)) return Fail(error, "CODE", slot, "entry outside the file");
+            if (!file.Has(entry, 20)) return FailCodeTable(error, "CODE", slot, "entry outside the file");
             if (ReadLE32(image + entry + 16) != 0) continue;  // shares another entry's bytecode
             length = ReadLE32(image + entry + 4);
             code = int64_t(entry) + 12 + SignExtend(ReadLE32(image + entry + 12), 32);
             if (code < 0 || !file.Has(size_t(code), length)) {
-                return Fail(error, "CODE", entry, "bytecode outside the file");
+                return FailCodeTable(error, "CODE", entry, "bytecode outside the file");
             }
         } else {
-            if (!file.Has(entry, 8)) return Fail(error, "CODE", slot, "entry outside the file");
+            if (!file.Has(entry, 8)) return FailCodeTable(error, "CODE", slot, "entry outside the file");
             length = ReadLE32(image + entry + 4);
             code = int64_t(entry) + 8;
-            if (!InCode(code, length)) return Fail(error, "CODE", entry, "bytecode outside the CODE chunk");
+            if (!InCode(code, length)) return FailCodeTable(error, "CODE", entry, "bytecode outside the CODE chunk");
         }
         for (uint32_t at = 0; at < length;) {
             const size_t here = size_t(code) + at;
-            if (length - at < 4) return Fail(error, "CODE", here, "instruction cut short");
+            if (length - at < 4) return FailCodeTable(error, "CODE", here, "instruction cut short");
             const uint32_t word = ReadLE32(image + here);
             const uint32_t step = uint32_t(vm::InstructionSize(word));
-            if (step > length - at) return Fail(error, "CODE", here, "operand runs past the end of the bytecode");
+            if (step > length - at) return FailCodeTable(error, "CODE", here, "operand runs past the end of the bytecode");
             if (!format15) WriteLE32(image + here, ConvertOldInstruction(word));
             at += step;
         }
@@ -145,11 +145,11 @@ bool CODE_Load(uint8_t* image, size_t imageSize, bool format15, std::string* err
 bool STRG_Scan(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error)
 {
     DataImage file{image, imageSize};
-    if (!file.Has(data, size)) return Fail(error, "STRG", data, "chunk runs past the end of the file");
-    if (size < 4) return Fail(error, "STRG", data, "string count missing");
+    if (!file.Has(data, size)) return FailCodeTable(error, "STRG", data, "chunk runs past the end of the file");
+    if (size < 4) return FailCodeTable(error, "STRG", data, "string count missing");
     const uint32_t count = ReadLE32(image + data);
     if (count > (size - 4) / 4 || count > uint32_t(INT32_MAX)) {
-        return Fail(error, "STRG", data, "string count exceeds the chunk");
+        return FailCodeTable(error, "STRG", data, "string count exceeds the chunk");
     }
     VM_SetStringTable(nullptr, 0);
     KV_FREE(s_strings);
@@ -163,7 +163,7 @@ bool STRG_Scan(const uint8_t* image, size_t imageSize, size_t data, uint32_t siz
         uint32_t length;
         if (!file.U32(at, &length) || !file.Has(size_t(at) + 4, size_t(length) + 1) || image[size_t(at) + 4 + length] != 0) {
             KV_FREE(table);
-            return Fail(error, "STRG", slot, "string entry outside the file or not terminated");
+            return FailCodeTable(error, "STRG", slot, "string entry outside the file or not terminated");
         }
         table[i] = image + at;
     }
@@ -175,24 +175,24 @@ bool STRG_Scan(const uint8_t* image, size_t imageSize, size_t data, uint32_t siz
 bool FUNC_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, bool format15, std::string* error)
 {
     DataImage file{image, imageSize};
-    if (!file.Has(data, size)) return Fail(error, "FUNC", data, "chunk runs past the end of the file");
+    if (!file.Has(data, size)) return FailCodeTable(error, "FUNC", data, "chunk runs past the end of the file");
     uint64_t budget = s_code.present ? (s_code.end - s_code.begin) / 4 : 0;
     const size_t end = data + size;
     size_t pos = data;
     uint32_t records = UINT32_MAX;
     if (format15) {
-        if (size < 4) return Fail(error, "FUNC", data, "function count missing");
+        if (size < 4) return FailCodeTable(error, "FUNC", data, "function count missing");
         records = ReadLE32(image + data);
-        if (records > (size - 4) / 12) return Fail(error, "FUNC", data, "function count exceeds the chunk");
+        if (records > (size - 4) / 12) return FailCodeTable(error, "FUNC", data, "function count exceeds the chunk");
         pos += 4;
     }
     for (uint32_t r = 0; r < records && end - pos >= 12; ++r, pos += 12) {
         const char* name = file.TextAt(ReadLE32(image + pos));
-        if (!name) return Fail(error, "FUNC", pos, "function name offset outside the file");
+        if (!name) return FailCodeTable(error, "FUNC", pos, "function name offset outside the file");
         int32_t index = -1;
         if (!FindFunctionByName(name, &index)) {
             RaiseRuntimeError("Error on load\nUnable to find function %s\n", name);
-            return Fail(error, "FUNC", pos, "unresolved function name");
+            return FailCodeTable(error, "FUNC", pos, "unresolved function name");
         }
         const uint32_t count = ReadLE32(image + pos + 4);
         const uint32_t first = ReadLE32(image + pos + 8);
@@ -203,7 +203,7 @@ bool FUNC_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, boo
     if (format15) {
         std::string localsError;
         if (!BuildCodeLocalTables(image, imageSize, pos, end - pos, &localsError)) {
-            return Fail(error, "FUNC", pos, ("code-locals table: " + localsError).c_str());
+            return FailCodeTable(error, "FUNC", pos, ("code-locals table: " + localsError).c_str());
         }
     }
     return true;
@@ -213,7 +213,7 @@ bool VARI_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, boo
                std::string* error)
 {
     DataImage file{image, imageSize};
-    if (!file.Has(data, size)) return Fail(error, "VARI", data, "chunk runs past the end of the file");
+    if (!file.Has(data, size)) return FailCodeTable(error, "VARI", data, "chunk runs past the end of the file");
     if (size < 32) {
         ResetVariableTables(0, 0, 0);
         s_globalCount = s_instanceCount = 0;
@@ -230,9 +230,9 @@ bool VARI_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, boo
         if (instances == 0) instances = 2;
         // A count far beyond what the chunk can name would only size tables.
         const uint64_t limit = 16 * uint64_t((size - 12) / 20) + 16;
-        if (globals > limit) return Fail(error, "VARI", data, "global variable count exceeds the chunk");
-        if (instances > limit) return Fail(error, "VARI", data + 4, "instance variable count exceeds the chunk");
-        if (locals > limit) return Fail(error, "VARI", data + 8, "local variable count exceeds the chunk");
+        if (globals > limit) return FailCodeTable(error, "VARI", data, "global variable count exceeds the chunk");
+        if (instances > limit) return FailCodeTable(error, "VARI", data + 4, "instance variable count exceeds the chunk");
+        if (locals > limit) return FailCodeTable(error, "VARI", data + 8, "local variable count exceeds the chunk");
         s_globalCount = int32_t(globals);
         s_instanceCount = int32_t(instances);
         ResetVariableTables(int32_t(globals), int32_t((size - 12 + 19) / 20), int32_t(locals));
@@ -242,7 +242,7 @@ bool VARI_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, boo
             const uint32_t nameOffset = ReadLE32(image + pos);
             if (nameOffset == 0) break;
             const char* name = file.TextAt(nameOffset);
-            if (!name) return Fail(error, "VARI", pos, "variable name offset outside the file");
+            if (!name) return FailCodeTable(error, "VARI", pos, "variable name offset outside the file");
             int32_t kind = static_cast<int32_t>(ReadLE32(image + pos + 4));
             int32_t id = static_cast<int32_t>(ReadLE32(image + pos + 8));
             if (id == -6) {
@@ -255,7 +255,7 @@ bool VARI_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, boo
             const int32_t variable = VariableIdForDataRef(name, kind, id);
             if (variable < 0) {
                 RaiseRuntimeError("Error on load\nUnable to find variable %s\n", name);
-                return Fail(error, "VARI", pos, "unresolved variable name");
+                return FailCodeTable(error, "VARI", pos, "unresolved variable name");
             }
             if (!PatchChain(image, "VARI", pos, ReadLE32(image + pos + 16), ReadLE32(image + pos + 12), 4, &budget,
                             next, patchId(variable), error)) {
@@ -268,11 +268,11 @@ bool VARI_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, boo
     const auto next = [](uint32_t old) { return int64_t(SignExtend(old & 0x1FFFFFFFu, 29)); };
     for (size_t pos = data; end - pos >= 12; pos += 12) {
         const char* name = file.TextAt(ReadLE32(image + pos));
-        if (!name) return Fail(error, "VARI", pos, "variable name offset outside the file");
+        if (!name) return FailCodeTable(error, "VARI", pos, "variable name offset outside the file");
         const int32_t variable = FindOrAddGlobalName(name);
         if (variable < 0) {
             RaiseRuntimeError("Error on load\nUnable to find variable %s\n", name);
-            return Fail(error, "VARI", pos, "unresolved variable name");
+            return FailCodeTable(error, "VARI", pos, "unresolved variable name");
         }
         if (!PatchChain(image, "VARI", pos, ReadLE32(image + pos + 8), ReadLE32(image + pos + 4), 4, &budget, next,
                         patchId(variable), error)) {

@@ -46,7 +46,7 @@ public:
     QueryScope& operator=(const QueryScope&) = delete;
 };
 
-bool IsInstance(const CInstance* i) { return i && static_cast<const QvObjectBase*>(i)->kindTag == OBJECT_KIND_INSTANCE; }
+bool IsLiveInstanceObject(const CInstance* i) { return i && static_cast<const QvObjectBase*>(i)->kindTag == OBJECT_KIND_INSTANCE; }
 bool Live(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) == 0; }
 
 bool MatchesTarget(const CInstance* i, int32_t target)
@@ -81,7 +81,7 @@ bool Visit(CInstance* i)
 
 bool TreeCallback(CInstance* i, void*)
 {
-    if (!IsInstance(i) || !MatchesTarget(i, s_query.target)) return true;
+    if (!IsLiveInstanceObject(i) || !MatchesTarget(i, s_query.target)) return true;
     return Visit(i);
 }
 
@@ -227,7 +227,7 @@ CInstance* Rank(float x, float y, int32_t target, float start, bool nearest)
 
 bool SelfIsInstance(CInstance* self)
 {
-    if (IsInstance(self)) return true;
+    if (IsLiveInstanceObject(self)) return true;
     RaiseRuntimeError("%s", kSelfNotInstanceText);
     return false;
 }
@@ -282,7 +282,7 @@ CInstance* CollisionQuery_Rectangle(CInstance* self, float x1, float y1, float x
                                     bool precise, bool notMe, CDS_List* list)
 {
     QueryScope scope;
-    if (notMe && IsInstance(self) && self->i_id == target) return nullptr;
+    if (notMe && IsLiveInstanceObject(self) && self->i_id == target) return nullptr;
     Begin(self, target, notMe, list, precise);
     s_query.test = TestRectangle;
     s_query.x1 = x1, s_query.y1 = y1, s_query.x2 = x2, s_query.y2 = y2;

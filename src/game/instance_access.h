@@ -16,13 +16,14 @@
 
 #include <cstdint>
 
+#include "core/instance_flags.h"
+
 class CInstance;
 class CObjectDef;
 class CRoom;
 class QvObjectBase;
 
 inline constexpr uint32_t kInstanceFlagDestroyed = 1u << 0;
-inline constexpr uint32_t kInstanceFlagDeactivated = 1u << 1;
 
 // One node of an object's instance list; the list ends at a null node or at a
 // node without an element.

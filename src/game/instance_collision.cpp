@@ -15,7 +15,7 @@
 
 namespace {
 
-int32_t Round(float v) { return TruncateToInt32(std::nearbyint(double(v))); }
+int32_t RoundFloat(float v) { return TruncateToInt32(std::nearbyint(double(v))); }
 
 CSkeletonInstance* SkeletonOf(CInstance* i) { return static_cast<CSkeletonInstance*>(i->Instance_GetSkeleton()); }
 
@@ -117,8 +117,8 @@ bool Instance_CollisionPoint(CInstance* i, float x, float y, bool precise)
         SkeletonInstanceScope scope(i);
         return skeleton->ContainsPoint(PoseOf(i), x, y);
     }
-    return s->PointInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, Round(i->i_x), Round(i->i_y),
-                          i->i_imagescalex, i->i_imagescaley, i->i_imageangle, Round(x), Round(y));
+    return s->PointInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, RoundFloat(i->i_x), RoundFloat(i->i_y),
+                          i->i_imagescalex, i->i_imagescaley, i->i_imageangle, RoundFloat(x), RoundFloat(y));
 }
 
 bool Instance_CollisionRectangle(CInstance* i, float x1, float y1, float x2, float y2, bool precise)
@@ -135,8 +135,8 @@ bool Instance_CollisionRectangle(CInstance* i, float x1, float y1, float x2, flo
         SkeletonInstanceScope scope(i);
         return skeleton->IntersectsRect(PoseOf(i), x1, y1, x2, y2);
     }
-    const int32_t rect[4] = {Round(left), Round(top), Round(right), Round(bottom)};
-    return s->RectInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, Round(i->i_x), Round(i->i_y),
+    const int32_t rect[4] = {RoundFloat(left), RoundFloat(top), RoundFloat(right), RoundFloat(bottom)};
+    return s->RectInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, RoundFloat(i->i_x), RoundFloat(i->i_y),
                          i->i_imagescalex, i->i_imagescaley, i->i_imageangle, rect);
 }
 
@@ -146,11 +146,11 @@ bool Instance_CollisionEllipse(CInstance* i, float x1, float y1, float x2, float
     const int32_t* b = i->i_bbox;
     const float left = std::min(x1, x2), right = std::max(x1, x2);
     const float top = std::min(y1, y2), bottom = std::max(y1, y2);
-    if (Round(x1) == Round(x2) || Round(y1) == Round(y2))
+    if (RoundFloat(x1) == RoundFloat(x2) || RoundFloat(y1) == RoundFloat(y2))
         return Instance_CollisionRectangle(i, x1, y1, x2, y2, precise);
     CSprite* s = Instance_CollisionSpriteWithFrames(i);
     if (s == nullptr) return false;
-    const int32_t rect[4] = {Round(left), Round(top), Round(right), Round(bottom)};
+    const int32_t rect[4] = {RoundFloat(left), RoundFloat(top), RoundFloat(right), RoundFloat(bottom)};
     const double cx = (double(x1) + x2) / 2, cy = (double(y1) + y2) / 2;
     const bool beside = cx < b[0] || cx > b[2];
     const bool aboveOrBelow = cy < b[1] || cy > b[3];
@@ -168,7 +168,7 @@ bool Instance_CollisionEllipse(CInstance* i, float x1, float y1, float x2, float
         SkeletonInstanceScope scope(i);
         return skeleton->CollidesWithEllipse(PoseOf(i), x1, y1, x2, y2);
     }
-    return s->EllipseInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, Round(i->i_x), Round(i->i_y),
+    return s->EllipseInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, RoundFloat(i->i_x), RoundFloat(i->i_y),
                             i->i_imagescalex, i->i_imagescaley, i->i_imageangle, rect);
 }
 
@@ -198,9 +198,9 @@ bool Instance_CollisionLine(CInstance* i, float x1, float y1, float x2, float y2
         SkeletonInstanceScope scope(i);
         return skeleton->IntersectsSegment(PoseOf(i), x1, y1, x2, y2);
     }
-    return s->LineInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, Round(i->i_x), Round(i->i_y),
-                         i->i_imagescalex, i->i_imagescaley, i->i_imageangle, Round(x1), Round(y1), Round(x2),
-                         Round(y2));
+    return s->LineInMask(TruncateToInt32(i->Instance_GetImageIndex()), b, RoundFloat(i->i_x), RoundFloat(i->i_y),
+                         i->i_imagescalex, i->i_imagescaley, i->i_imageangle, RoundFloat(x1), RoundFloat(y1), RoundFloat(x2),
+                         RoundFloat(y2));
 }
 
 namespace {

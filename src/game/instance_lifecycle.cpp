@@ -21,8 +21,8 @@ constexpr int32_t kEventDestroy = 1;
 constexpr int32_t kEventCleanUp = 12;
 constexpr int32_t kEventPreCreate = 14;
 
-bool IsInstance(const QvObjectBase* o) { return o && o->kindTag == OBJECT_KIND_INSTANCE; }
-bool Live(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) == 0; }
+bool IsInstanceObject(const QvObjectBase* o) { return o && o->kindTag == OBJECT_KIND_INSTANCE; }
+bool IsLiveInstance(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) == 0; }
 
 bool ObjectExists(int32_t object, const char* message)
 {
@@ -53,7 +53,7 @@ CInstance* Created(CInstance* i, QvObjectBase* owner)
 // Steps of a change once the object is known to exist.
 void Change(CInstance* i, int32_t object, bool perform)
 {
-    if (!IsInstance(i)) {
+    if (!IsInstanceObject(i)) {
         RaiseRuntimeError("%s", kNotAnInstanceText);
         return;
     }
@@ -88,7 +88,7 @@ void AtPoint(float x, float y, Each each)
     if (!room) return;
     for (CInstance* i = Room_FirstActive(room); i;) {
         CInstance* next = Instance_NextActive(i);
-        if (Live(i) && Instance_CollisionPoint(i, x, y, true)) each(i);
+        if (IsLiveInstance(i) && Instance_CollisionPoint(i, x, y, true)) each(i);
         i = next;
     }
 }
@@ -133,7 +133,7 @@ int32_t InstanceCopy(CInstance* self, bool perform)
 {
     CRoom* room = g_RunState.currentRoom;
     if (!room) return -1;
-    if (!IsInstance(self)) {
+    if (!IsInstanceObject(self)) {
         RaiseRuntimeError("%s", kNotAnInstanceText);
         return -1;
     }
@@ -166,7 +166,7 @@ void PositionChange(float x, float y, int32_t object, bool perform)
 
 void InstanceDestroy(CInstance* instance)
 {
-    if (!IsInstance(instance)) {
+    if (!IsInstanceObject(instance)) {
         RaiseRuntimeError("%s", kNotAnInstanceText);
         return;
     }

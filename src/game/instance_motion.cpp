@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "core/angles.h"
 #include "game/instance.h"
 #include "game/instance_tree.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr double kSnap = 0.0001;
 
 // Within 0.0001 of the nearest whole number: that number.
@@ -25,7 +25,7 @@ void MarkMoved(CInstance* instance)
 
 }  // namespace
 
-float Motion_Radians(float degrees) { return degrees * kPi / 180.0f; }
+float Motion_Radians(float degrees) { return degrees * kPiF / 180.0f; }
 
 void Instance_ComputeDirectionSpeed(CInstance* instance)
 {
@@ -35,7 +35,7 @@ void Instance_ComputeDirectionSpeed(CInstance* instance)
     if (h == 0.0f) {
         direction = v > 0.0f ? 270.0 : (v < 0.0f ? 90.0 : 0.0);
     } else {
-        const double a = std::atan2(static_cast<double>(v), static_cast<double>(h)) * 180.0 / kPi;
+        const double a = std::atan2(static_cast<double>(v), static_cast<double>(h)) * 180.0 / kPiF;
         direction = a > 0.0 ? 360.0 - a : -a;
     }
     instance->i_direction = std::fmod(Snap(direction), 360.0f);

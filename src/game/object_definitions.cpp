@@ -92,21 +92,21 @@ struct ObjectDefTable {
     std::vector<CObjectDef*> retired;
     std::vector<CObjectEvent*> records;
 };
-ObjectDefTable s_table;
+ObjectDefTable s_objectDefs;
 
 TableNode* FindNode(int32_t index)
 {
-    for (TableNode* n = s_table.head[index & (kBuckets - 1)]; n; n = n->next)
+    for (TableNode* n = s_objectDefs.head[index & (kBuckets - 1)]; n; n = n->next)
         if (n->index == index) return n;
     return nullptr;
 }
 
 }  // namespace
 
-int32_t Object_Count() { return s_table.objectCount; }
-int32_t Object_HiddenIndex() { return s_table.hiddenIndex; }
-void ObjectTable_SetCount(int32_t count) { s_table.objectCount = count; }
-void ObjectTable_SetHiddenIndex(int32_t index) { s_table.hiddenIndex = index; }
+int32_t Object_Count() { return s_objectDefs.objectCount; }
+int32_t Object_HiddenIndex() { return s_objectDefs.hiddenIndex; }
+void ObjectTable_SetCount(int32_t count) { s_objectDefs.objectCount = count; }
+void ObjectTable_SetHiddenIndex(int32_t index) { s_objectDefs.hiddenIndex = index; }
 
 CObjectDef* ObjectTable_Lookup(int32_t index)
 {
@@ -125,7 +125,7 @@ const char* ObjectTable_Name(int32_t index)
 void ObjectTable_ForEachRaw(void (*fn)(CObjectDef*, void*), void* context)
 {
     for (int32_t b = 0; b < kBuckets; ++b) {
-        for (TableNode* n = s_table.head[b]; n;) {
+        for (TableNode* n = s_objectDefs.head[b]; n;) {
             TableNode* next = n->next;  // fn may not remove, but stay safe on the current node
             fn(n->definition, context);
             n = next;
@@ -137,7 +137,7 @@ int32_t Object_Find(const char* name)
 {
     if (!name) return -1;
     for (int32_t b = 0; b < kBuckets; ++b)
-        for (TableNode* n = s_table.head[b]; n; n = n->next)
+        for (TableNode* n = s_objectDefs.head[b]; n; n = n->next)
             if (n->definition->name && std::strcmp(n->definition->name, name) == 0) return n->index;
     return -1;
 }
@@ -145,11 +145,11 @@ int32_t Object_Find(const char* name)
 void ObjectTable_Insert(CObjectDef* definition)
 {
     const int32_t b = definition->index & (kBuckets - 1);
-    auto* n = new TableNode{s_table.tail[b], nullptr, definition->index, definition};
-    if (s_table.tail[b]) s_table.tail[b]->next = n;
-    else s_table.head[b] = n;
-    s_table.tail[b] = n;
-    ++s_table.entries;
+    auto* n = new TableNode{s_objectDefs.tail[b], nullptr, definition->index, definition};
+    if (s_objectDefs.tail[b]) s_objectDefs.tail[b]->next = n;
+    else s_objectDefs.head[b] = n;
+    s_objectDefs.tail[b] = n;
+    ++s_objectDefs.entries;
 }
 
 CObjectDef* ObjectTable_Detach(int32_t index)
@@ -158,43 +158,43 @@ CObjectDef* ObjectTable_Detach(int32_t index)
     if (!n) return nullptr;
     const int32_t b = index & (kBuckets - 1);
     if (n->prev) n->prev->next = n->next;
-    else s_table.head[b] = n->next;
+    else s_objectDefs.head[b] = n->next;
     if (n->next) n->next->prev = n->prev;
-    else s_table.tail[b] = n->prev;
+    else s_objectDefs.tail[b] = n->prev;
     CObjectDef* d = n->definition;
     delete n;
-    --s_table.entries;
+    --s_objectDefs.entries;
     return d;
 }
 
-void ObjectTable_Retire(CObjectDef* definition) { s_table.retired.push_back(definition); }
+void ObjectTable_Retire(CObjectDef* definition) { s_objectDefs.retired.push_back(definition); }
 
 CObjectEvent* ObjectTable_NewEvent(CCode* code, int32_t owner)
 {
     auto* e = new CObjectEvent(code, owner);
-    s_table.records.push_back(e);
+    s_objectDefs.records.push_back(e);
     return e;
 }
 
 void Objects_Free()
 {
     for (int32_t b = 0; b < kBuckets; ++b) {
-        for (TableNode* n = s_table.head[b]; n;) {
+        for (TableNode* n = s_objectDefs.head[b]; n;) {
             TableNode* next = n->next;
             delete n->definition;
             delete n;
             n = next;
         }
     }
-    for (CObjectDef* d : s_table.retired) delete d;
-    for (CObjectEvent* e : s_table.records) delete e;
-    s_table = ObjectDefTable{};
+    for (CObjectDef* d : s_objectDefs.retired) delete d;
+    for (CObjectEvent* e : s_objectDefs.records) delete e;
+    s_objectDefs = ObjectDefTable{};
     EventObjectLists_Free();
 }
 
 bool Object_Prepare()
 {
-    StartupConsole->Output("Preparing %d objects:\n", s_table.objectCount);
+    StartupConsole->Output("Preparing %d objects:\n", s_objectDefs.objectCount);
     return true;
 }
 
@@ -350,8 +350,8 @@ void AddHiddenObject(int32_t n)
     const std::string name = "__QvInternalObject__" + std::to_string(n);
     hidden->SetName(name.c_str());
     ObjectTable_Insert(hidden);
-    s_table.hiddenIndex = n;
-    s_table.objectCount = n + 1;
+    s_objectDefs.hiddenIndex = n;
+    s_objectDefs.objectCount = n + 1;
 }
 
 }  // namespace
@@ -365,7 +365,7 @@ bool OBJT_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
     if (n > (size - 4) / 4) return r.Fail(data, "count exceeds the chunk");
     const bool hasCode = Code_GetChunk().present;
     const uint32_t version = g_GameData.formatVersion;
-    s_table.objectCount = static_cast<int32_t>(n);
+    s_objectDefs.objectCount = static_cast<int32_t>(n);
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t entry = ReadLE32(image + data + 4 + 4 * size_t(i));
         if (entry == 0) continue;
@@ -405,7 +405,7 @@ bool Object_HasAncestor(const CObjectDef* definition, int32_t index)
     if (!definition) return false;
     // The step bound keeps a damaged (cyclic) parent chain from looping.
     int32_t at = definition->parentIndex;
-    for (int32_t steps = 0; steps <= s_table.entries; ++steps) {
+    for (int32_t steps = 0; steps <= s_objectDefs.entries; ++steps) {
         const CObjectDef* d = ObjectTable_Lookup(at);
         if (!d) return false;
         if (at == index) return true;
@@ -417,7 +417,7 @@ bool Object_HasAncestor(const CObjectDef* definition, int32_t index)
 void Object_InheritEvents(CObjectDef* d)
 {
     int32_t at = d->parentIndex;
-    for (int32_t steps = 0; steps <= s_table.entries; ++steps) {
+    for (int32_t steps = 0; steps <= s_objectDefs.entries; ++steps) {
         CObjectDef* a = ObjectTable_Lookup(at);
         if (!a || a == d) return;
         int32_t cursor = -1;
@@ -440,7 +440,7 @@ bool IsCollisionExpansion(const CObjectDef* d, ObjectEventKey key, const CObject
     const CObjectDef* target = ObjectTable_Lookup(static_cast<int32_t>(key));
     if (!target) return false;
     int32_t steps = 0;
-    for (const CObjectDef* a = target->parent; a && steps <= s_table.entries; a = a->parent, ++steps) {
+    for (const CObjectDef* a = target->parent; a && steps <= s_objectDefs.entries; a = a->parent, ++steps) {
         const ObjectEventMap::Entry* e = d->events.Find(MakeObjectEventKey(4, a->index));
         if (e && e->value == record) return true;
     }
@@ -558,7 +558,7 @@ void Object_AddInstance(CObjectDef* d, CInstance* instance)
     if (!d) return;
     Append(d->ownInstances, instance);
     int32_t steps = 0;
-    for (CObjectDef* a = d; a && steps <= s_table.entries; a = a->parent, ++steps) Append(a->descendantInstances, instance);
+    for (CObjectDef* a = d; a && steps <= s_objectDefs.entries; a = a->parent, ++steps) Append(a->descendantInstances, instance);
 }
 
 void Object_RemoveInstance(CObjectDef* d, CInstance* instance)
@@ -566,7 +566,7 @@ void Object_RemoveInstance(CObjectDef* d, CInstance* instance)
     if (!d) return;
     Unlink(d->ownInstances, instance);
     int32_t steps = 0;
-    for (CObjectDef* a = d; a && steps <= s_table.entries; a = a->parent, ++steps) Unlink(a->descendantInstances, instance);
+    for (CObjectDef* a = d; a && steps <= s_objectDefs.entries; a = a->parent, ++steps) Unlink(a->descendantInstances, instance);
 }
 
 namespace {
@@ -577,10 +577,10 @@ void MoveDescendantInstances(CObjectDef* d, CObjectDef* newParent)
 {
     for (ObjectInstanceNode* n = d->descendantInstances.first; n; n = n->next) {
         int32_t steps = 0;
-        for (CObjectDef* a = d->parent; a && steps <= s_table.entries; a = a->parent, ++steps)
+        for (CObjectDef* a = d->parent; a && steps <= s_objectDefs.entries; a = a->parent, ++steps)
             Unlink(a->descendantInstances, n->element);
         steps = 0;
-        for (CObjectDef* a = newParent; a && steps <= s_table.entries; a = a->parent, ++steps)
+        for (CObjectDef* a = newParent; a && steps <= s_objectDefs.entries; a = a->parent, ++steps)
             Append(a->descendantInstances, n->element);
     }
 }
@@ -668,7 +668,7 @@ void AddPair(int32_t i, int32_t j, CObjectDef* a, CObjectDef* b)
 
 void Object_BuildEventLists()
 {
-    const int32_t count = s_table.objectCount;
+    const int32_t count = s_objectDefs.objectCount;
     for (int32_t type = 0; type < kEventListTypes; ++type) {
         for (int32_t sub = 0; sub < kEventListSubtypes; ++sub) s_counts[type][sub] = 0;
         for (int32_t sub = 0; sub <= kLastSubtype[type]; ++sub)

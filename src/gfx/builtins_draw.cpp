@@ -315,7 +315,7 @@ void F_DrawVertexTextureColour(RValue&, CInstance*, CInstance*, int32_t, RValue*
 
 void F_DrawPrimitiveEnd(RValue&, CInstance*, CInstance*, int32_t, RValue*) { Draw_PrimitiveEnd(); }
 
-const GraphicFunctionRow kRows[] = {
+const GraphicFunctionRow kDrawRows[] = {
     {"draw_set_colour", F_DrawSetColour, 1},
     {"draw_set_color", F_DrawSetColour, 1},
     {"draw_get_colour", F_DrawGetColour, 0},
@@ -375,4 +375,4 @@ const GraphicFunctionRow kRows[] = {
 
 }  // namespace
 
-GraphicFunctionRows DrawFunctionRows() { return {kRows, std::size(kRows)}; }
+GraphicFunctionRows DrawFunctionRows() { return {kDrawRows, std::size(kDrawRows)}; }

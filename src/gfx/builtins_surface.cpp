@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kWhiteColour = 0xFFFFFF;
 constexpr int32_t kLargestResize = 8192;
 constexpr int32_t kDebugEventSurface = 4;
 
@@ -330,7 +330,7 @@ void F_DrawSurfacePart(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const auto [left, top, width, height, x, y] = Graphic_ReadFloats<6>(args, 1);
     const int32_t id = GetArgInt32(args, 0);
-    Surface_DrawPart(id, left, top, width, height, x, y, 1.0f, 1.0f, kWhite, Draw_GetAlpha());
+    Surface_DrawPart(id, left, top, width, height, x, y, 1.0f, 1.0f, kWhiteColour, Draw_GetAlpha());
 }
 
 void F_DrawSurfacePartExt(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
@@ -348,7 +348,7 @@ void F_DrawSurfaceStretched(RValue&, CInstance*, CInstance*, int32_t, RValue* ar
     int32_t id = 0;
     if (!DrawnSurface(args, &id)) return;
     const auto [x, y, width, height] = Graphic_ReadFloats<4>(args, 1);
-    Surface_DrawStretched(id, x, y, width, height, kWhite, Draw_GetAlpha());
+    Surface_DrawStretched(id, x, y, width, height, kWhiteColour, Draw_GetAlpha());
 }
 
 void F_DrawSurfaceStretchedExt(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
@@ -374,7 +374,7 @@ void F_DrawSurfaceTiled(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
     int32_t id = 0;
     if (!DrawnSurface(args, &id)) return;
     const auto [x, y] = Graphic_ReadFloats<2>(args, 1);
-    DrawTiled(id, x, y, 1.0f, 1.0f, kWhite, Draw_GetAlpha());
+    DrawTiled(id, x, y, 1.0f, 1.0f, kWhiteColour, Draw_GetAlpha());
 }
 
 void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
@@ -387,7 +387,7 @@ void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int32_t, RValue* arg
     DrawTiled(id, x, y, xScale, yScale, colour, alpha);
 }
 
-const GraphicFunctionRow kRows[] = {
+const GraphicFunctionRow kSurfaceRows[] = {
     {"surface_create", F_SurfaceCreate, 2},
     {"surface_create_ext", F_SurfaceCreateExt, 3},
     {"surface_resize", F_SurfaceResize, 3},
@@ -422,4 +422,4 @@ const GraphicFunctionRow kRows[] = {
 
 }  // namespace
 
-GraphicFunctionRows SurfaceFunctionRows() { return {kRows, std::size(kRows)}; }
+GraphicFunctionRows SurfaceFunctionRows() { return {kSurfaceRows, std::size(kSurfaceRows)}; }

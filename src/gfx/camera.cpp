@@ -37,7 +37,7 @@ RValue UndefinedValue()
 // Exactly zero; a NaN is not.
 bool IsZero(float v) { return v == 0.0f; }
 
-Matrix Identity()
+Matrix IdentityMatrix()
 {
     Matrix m;
     Matrix_Identity(m);
@@ -128,11 +128,11 @@ void Camera_GCProxy::Release()
 
 // ---- the camera -----------------------------------------------------------------
 CCamera::CCamera()
-    : projection(Identity()),
-      view(Identity()),
+    : projection(IdentityMatrix()),
+      view(IdentityMatrix()),
       viewProjection{},
-      inverseProjection(Identity()),
-      inverseView(Identity()),
+      inverseProjection(IdentityMatrix()),
+      inverseView(IdentityMatrix()),
       inverseViewProjection{},
       beginScript(RealValue(-1.0)),
       endScript(RealValue(-1.0)),
@@ -255,7 +255,7 @@ void CCamera::Apply()
     g_ViewState.angle = degrees;
     CameraManager.active = this;
 
-    Matrix flip = Identity();
+    Matrix flip = IdentityMatrix();
     flip.At(1, 1) = -1.0f;
     Matrix flipped;
     Matrix::Multiply(flipped, projection, flip);

@@ -13,7 +13,7 @@
 
 namespace {
 
-void SetReal(RValue& result, double v)
+void CameraSetReal(RValue& result, double v)
 {
     ReleaseValue(&result);
     result.real = v;
@@ -24,7 +24,7 @@ void SetReal(RValue& result, double v)
 // Sets the result to -1 and checks the count; false after raising.
 bool Begin(RValue& result, int32_t argc, int32_t expected, const char* name)
 {
-    SetReal(result, -1.0);
+    CameraSetReal(result, -1.0);
     if (argc == expected) return true;
     RaiseRuntimeError("%s() - wrong number of arguments", name);
     return false;
@@ -62,17 +62,17 @@ bool MatrixArg(RValue* args, int i, const char* name, Matrix* out)
 
 void F_CameraCreate(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*)
 {
-    SetReal(result, -1.0);
+    CameraSetReal(result, -1.0);
     if (argc != 0) {
         RaiseRuntimeError("camera_create() - doesn't take any arguments");
         return;
     }
-    SetReal(result, CameraManager_CreateCamera()->id);
+    CameraSetReal(result, CameraManager_CreateCamera()->id);
 }
 
 void F_CameraCreateView(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    SetReal(result, -1.0);
+    CameraSetReal(result, -1.0);
     if (argc < 4) {
         RaiseRuntimeError("camera_create_view() - must have at least 4 arguments");
         return;
@@ -101,7 +101,7 @@ void F_CameraCreateView(RValue& result, CInstance*, CInstance*, int32_t argc, RV
     camera->borderX = borderX;
     camera->borderY = borderY;
     camera->Rebuild();
-    SetReal(result, camera->id);
+    CameraSetReal(result, camera->id);
 }
 
 void F_CameraDestroy(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -118,13 +118,13 @@ void F_CameraApply(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*
 void F_CameraGetActive(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
     CCamera* camera = CameraManager_GetActiveCamera();
-    SetReal(result, camera ? camera->id : -1);
+    CameraSetReal(result, camera ? camera->id : -1);
 }
 
 void F_CameraGetDefault(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
     CCamera* camera = CameraManager_GetCamera(CameraManager.defaultCamera);
-    SetReal(result, camera ? camera->id : -1);
+    CameraSetReal(result, camera ? camera->id : -1);
 }
 
 void F_CameraSetDefault(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -227,7 +227,7 @@ void F_CameraSetViewTarget(RValue& result, CInstance*, CInstance*, int32_t argc,
 #define KV_FIELD_GETTER(Fn, name, expr)                                                  \
     void Fn(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)        \
     {                                                                                    \
-        if (CCamera* camera = CameraArg(result, argc, args, 1, name)) SetReal(result, camera->expr); \
+        if (CCamera* camera = CameraArg(result, argc, args, 1, name)) CameraSetReal(result, camera->expr); \
     }
 KV_FIELD_GETTER(F_CameraGetViewX, "camera_get_view_x", viewX)
 KV_FIELD_GETTER(F_CameraGetViewY, "camera_get_view_y", viewY)
@@ -286,7 +286,7 @@ struct Row {
     BuiltinFunctionHandler handler;
 };
 
-constexpr Row kRows[] = {
+constexpr Row kCameraRows[] = {
     {"camera_create", F_CameraCreate},
     {"camera_create_view", F_CameraCreateView},
     {"camera_destroy", F_CameraDestroy},
@@ -335,12 +335,12 @@ constexpr Row kRows[] = {
     {"view_set_hport", F_ViewSetHPort},
     {"view_set_surface_id", F_ViewSetSurfaceId},
 };
-static_assert(std::size(kRows) == 47);
+static_assert(std::size(kCameraRows) == 47);
 
 }  // namespace
 
 void InitCameraFunctions()
 {
     // Handlers check their own counts (camera_create_view takes 4 to 10).
-    for (const Row& row : kRows) RegisterBuiltinFunction(row.name, row.handler, -1, 0);
+    for (const Row& row : kCameraRows) RegisterBuiltinFunction(row.name, row.handler, -1, 0);
 }

@@ -22,7 +22,7 @@ namespace {
 CInstance* s_context = nullptr;
 int32_t s_stepCounter = 0;
 
-RValue Undefined()
+RValue UndefinedValue()
 {
     RValue v{};
     v.kind = VALUE_UNDEFINED;
@@ -48,7 +48,7 @@ QvObjectBase* CreateScriptHost(const EffectInfo& info)
     RValue argument{};
     argument.i32 = script;
     argument.kind = VALUE_INT32;
-    RValue result = Undefined();
+    RValue result = UndefinedValue();
     F_Internal_NewZSLObject(result, s_context, nullptr, 1, &argument);
     if (result.Kind() != VALUE_OBJECT || !result.obj) {
         ReleaseValue(&result);
@@ -142,7 +142,7 @@ void EffectsManager::StepLayerEffects(CRoom* room)
         RValue* step = Object_FindMemberChecked(host, "step", &found);
         if (found && IsFunctionValue(step)) {
             RValue callee = *step;
-            RValue result = Undefined();
+            RValue result = UndefinedValue();
             CallIfFunction(host, &result, callee, 0, nullptr);
             ReleaseValue(&result);
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/header_flags.h"
 #include "game/run_state.h"
 #include "gfx/camera.h"
@@ -13,8 +14,6 @@
 ViewPortsState ViewPorts;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // To nearest, ties to even (the default rounding mode).
 double Round(double v) { return std::nearbyint(v); }

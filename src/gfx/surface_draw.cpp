@@ -1,21 +1,16 @@
 // Drawing a surface: its texture slot through the textured-quad operations,
 // always from the surface's top-left corner.
+#include "core/angles.h"
 #include "gfx/surface.h"
 #include "gfx/texture_draw.h"
 #include "vm/runtime_error.h"
-
-namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
-
-}  // namespace
 
 bool Surface_Draw(int32_t id, float x, float y, float xScale, float yScale, float angle, uint32_t colour,
                   float alpha)
 {
     const Surface* s = Surface_Get(id);
     if (s == nullptr) return false;
-    return Texture_Draw(s->texture, 0, 0, x, y, xScale, yScale, angle * kDegreesToRadians, colour, alpha);
+    return Texture_Draw(s->texture, 0, 0, x, y, xScale, yScale, angle * kDegreesToRadiansF, colour, alpha);
 }
 
 bool Surface_DrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour, float alpha)
@@ -42,7 +37,7 @@ bool Surface_DrawGeneral(int32_t id, float left, float top, float width, float h
 {
     const Surface* s = Surface_Get(id);
     if (s == nullptr) return false;
-    return Texture_DrawGeneral(s->texture, left, top, width, height, x, y, xScale, yScale, angle * kDegreesToRadians,
+    return Texture_DrawGeneral(s->texture, left, top, width, height, x, y, xScale, yScale, angle * kDegreesToRadiansF,
                                colours, alpha);
 }
 

@@ -15,7 +15,7 @@ namespace {
 // picture: nothing is drawn rather than looping for hours.
 constexpr double kMaxTiles = 1 << 22;
 
-uint32_t RoundedWord(uint32_t colour, float alpha)
+uint32_t TiledRoundedWord(uint32_t colour, float alpha)
 {
     const float a = std::isnan(alpha) ? 0.0f : std::clamp(alpha * 255.0f, 0.0f, 255.0f);
     return Colour_SetAlphaByte(colour, uint32_t(std::nearbyint(a)));
@@ -42,7 +42,7 @@ int32_t Texture_DrawTiled(int32_t index, float originX, float originY, float x, 
     if (slot == nullptr) return 0;
     const double tw = std::trunc(double(slot->width) * xScale), th = std::trunc(double(slot->height) * yScale);
     if (!(tw > 0) || !(th > 0)) return 0;
-    const uint32_t word = RoundedWord(colour, alpha);
+    const uint32_t word = TiledRoundedWord(colour, alpha);
     const float left = -(originX * xScale), right = slot->width * xScale + left;
     const float top = -(originY * yScale), bottom = slot->height * yScale + top;
     const float u1 = slot->width * slot->texelWidth, v1 = slot->height * slot->texelHeight;

@@ -14,7 +14,7 @@ namespace {
 bool s_xinputAvailable = false;
 bool s_xinputWarned = false;
 
-constexpr int32_t kPortButtons = 16;
+constexpr int32_t kPortButtonCount = 16;
 constexpr int32_t kPortAxes = 4;
 constexpr int32_t kLeftTriggerButton = 10;
 constexpr int32_t kRightTriggerButton = 11;
@@ -36,8 +36,8 @@ void PollPort(int32_t port, GamepadDevice* pad)
         LosePort(pad);
         return;
     }
-    float buttons[kPortButtons];
-    for (int32_t j = 0; j < kPortButtons; ++j) buttons[j] = (state.buttons >> j) & 1 ? 1.0f : 0.0f;
+    float buttons[kPortButtonCount];
+    for (int32_t j = 0; j < kPortButtonCount; ++j) buttons[j] = (state.buttons >> j) & 1 ? 1.0f : 0.0f;
     buttons[kLeftTriggerButton] = state.leftTrigger / 256.0f;
     buttons[kRightTriggerButton] = state.rightTrigger / 256.0f;
     const float axes[kPortAxes] = {state.leftX / 32768.0f, state.leftY / 32768.0f, state.rightX / 32768.0f,
@@ -108,7 +108,7 @@ void Gamepad_CreatePads(int32_t directSlots)
     Gamepad_SetCount(directSlots + kGamepadXInputPorts);
     for (int32_t port = 0; port < kGamepadXInputPorts; ++port) {
         delete g_Gamepads[port];
-        g_Gamepads[port] = new GamepadDevice(kPortButtons, kPortAxes);
+        g_Gamepads[port] = new GamepadDevice(kPortButtonCount, kPortAxes);
     }
     if (!g_CommandLine.noDirectInput) DInput_AssignPads(g_Gamepads + kGamepadXInputPorts, directSlots);
     if (XInput_IsEnabled()) XInput_Scan();

@@ -5,6 +5,7 @@
 // one, counts as a lifted finger.
 #include <cmath>
 
+#include "core/angles.h"
 #include "data/ds_pools.h"
 #include "gfx/mouse_mapping.h"
 #include "input/gesture_recognisers.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int32_t kPinchStart = 6, kPinchIn = 7, kPinchOut = 8, kPinchEnd = 9;
 constexpr int32_t kRotateStart = 10, kRotating = 11, kRotateEnd = 12;
-constexpr float kPi = 3.14159265f;
 constexpr float kDegreesPerRadian = 57.295776f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 // Below this many inches a finger counts as not moved.
@@ -51,7 +51,7 @@ bool Direction(const TouchSample& a, const TouchSample& b, float* angle)
     const float length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0.0f)) return false;
     float t = std::acos(std::fmax(-1.0f, std::fmin(1.0f, dy / length)));
-    if (dx < 0.0f) t = 2.0f * kPi - t;
+    if (dx < 0.0f) t = 2.0f * kPiF - t;
     *angle = t;
     return true;
 }
@@ -228,7 +228,7 @@ void CGestureRotate::Update(int64_t)
     float angle = 0;
     if (!Direction(*f.la, *f.lb, &angle) || angle == lastAngle) return;
     float delta = angle - lastAngle;
-    if (delta > kPi) delta -= 2.0f * kPi;
+    if (delta > kPiF) delta -= 2.0f * kPiF;
     accumulated += delta;
     lastAngle = angle;
     PointValues(*this, pivotX, pivotY, delta * kDegreesPerRadian, accumulated * kDegreesPerRadian, values);
@@ -291,7 +291,7 @@ void Gesture_StartRotate(int64_t now)
             if (Direction(*sa, *sb, &angle)) {
                 if (haveReference) {
                     float step = angle - previous;
-                    if (step > kPi) step -= 2.0f * kPi;
+                    if (step > kPiF) step -= 2.0f * kPiF;
                     const float next = sum + step;
                     const bool turned = (sum > 0.0f && next < 0.0f) || (sum < 0.0f && next > 0.0f);
                     sum = next;

@@ -42,7 +42,7 @@ void Platform_AnalyticsEventExt(const char*, int32_t, const std::vector<Analytic
 // ---- advertising --------------------------------------------------------------------
 
 void F_ReturnZero(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, 0.0); }
-void F_Nothing(RValue&, CInstance*, CInstance*, int32_t, RValue*) {}
+void F_AdsNothing(RValue&, CInstance*, CInstance*, int32_t, RValue*) {}
 
 void F_AdsEnable(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
@@ -158,12 +158,12 @@ constexpr PlatformBuiltinRow kAdsRows[] = {
     {"Pellix_DisableAds", F_AdsDisable, 0},
     {"ads_disable", F_AdsDisable, 1},
     {"ads_setup", F_AdsSetup, 2},
-    {"ads_engagement_launch", F_Nothing, 1},
+    {"ads_engagement_launch", F_AdsNothing, 1},
     {"ads_engagement_available", F_ReturnZero, 1},
     {"ads_engagement_active", F_ReturnZero, 1},
     {"ads_event", F_AdsEvent, 1},
     {"ads_event_preload", F_AdsEventPreload, 1},
-    {"ads_set_reward_callback", F_Nothing, 1},
+    {"ads_set_reward_callback", F_AdsNothing, 1},
     {"ads_get_display_height", F_AdsDisplaySize, 1},
     {"ads_get_display_width", F_AdsDisplaySize, 1},
     {"ads_move", F_AdsMove, 3},
@@ -172,13 +172,13 @@ constexpr PlatformBuiltinRow kAdsRows[] = {
 };
 
 constexpr PlatformBuiltinRow kClickableRows[] = {
-    {"clickable_add", F_Nothing, 6},
-    {"clickable_add_ext", F_Nothing, 8},
-    {"clickable_change", F_Nothing, 4},
-    {"clickable_change_ext", F_Nothing, 5},
-    {"clickable_delete", F_Nothing, 1},
-    {"clickable_exists", F_Nothing, 1},
-    {"clickable_set_style", F_Nothing, 2},
+    {"clickable_add", F_AdsNothing, 6},
+    {"clickable_add_ext", F_AdsNothing, 8},
+    {"clickable_change", F_AdsNothing, 4},
+    {"clickable_change_ext", F_AdsNothing, 5},
+    {"clickable_delete", F_AdsNothing, 1},
+    {"clickable_exists", F_AdsNothing, 1},
+    {"clickable_set_style", F_AdsNothing, 2},
 };
 
 constexpr PlatformBuiltinRow kShopRows[] = {

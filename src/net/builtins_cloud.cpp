@@ -83,7 +83,7 @@ void F_CloudSynchronise(RValue& result, CInstance*, CInstance*, int32_t, RValue*
     SetReal(result, static_cast<double>(AsyncRequest_PeekId()));
 }
 
-constexpr PlatformBuiltinRow kRows[] = {
+constexpr PlatformBuiltinRow kCloudRows[] = {
     {"cloud_file_save", F_CloudFileSave, 2},
     {"cloud_string_save", F_CloudStringSave, 2},
     {"cloud_synchronise", F_CloudSynchronise, 0},
@@ -121,4 +121,4 @@ int32_t CloudFuncAsync(const CloudRequest& request, int32_t* mapId)
     return ASYNC_WEB_CLOUD;
 }
 
-void RegisterCloudBuiltins() { RegisterPlatformRows(kRows); }
+void RegisterCloudBuiltins() { RegisterPlatformRows(kCloudRows); }

@@ -32,7 +32,7 @@ void F_SaveInputPlayback(RValue&, CInstance*, CInstance*, int32_t argc, RValue* 
     IO_SaveRecording(file.c_str());
 }
 
-constexpr PlatformBuiltinRow kRows[] = {
+constexpr PlatformBuiltinRow kInputRecordingRows[] = {
     {"gxc_input_playback", F_InputPlayback, 1},
     {"gxc_record_input_playback", F_RecordInputPlayback, 1},
     {"gxc_save_input_playback", F_SaveInputPlayback, 1},
@@ -40,4 +40,4 @@ constexpr PlatformBuiltinRow kRows[] = {
 
 }  // namespace
 
-void RegisterInputRecordingBuiltins() { RegisterPlatformRows(kRows); }
+void RegisterInputRecordingBuiltins() { RegisterPlatformRows(kInputRecordingRows); }

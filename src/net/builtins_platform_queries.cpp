@@ -23,7 +23,7 @@ void F_GetTimer(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
     SetReal(result, static_cast<double>(Timing_Microseconds()));
 }
 
-void F_ReturnZero(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, 0.0); }
+void F_QueryZero(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, 0.0); }
 
 void F_GetDevice(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, Platform_GetDeviceType()); }
 
@@ -51,10 +51,10 @@ void F_StubString(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { Se
 
 constexpr PlatformBuiltinRow kPlatformQueryRows[] = {
     {"Pellix_GetTimer", F_GetTimer, 0},
-    {"Pellix_GetPlatform", F_ReturnZero, 0},
+    {"Pellix_GetPlatform", F_QueryZero, 0},
     {"Pellix_GetDevice", F_GetDevice, 0},
-    {"Pellix_GetCPUDetails", F_ReturnZero, 0},
-    {"Pellix_GetSessionKey", F_ReturnZero, 0},
+    {"Pellix_GetCPUDetails", F_QueryZero, 0},
+    {"Pellix_GetSessionKey", F_QueryZero, 0},
 };
 
 constexpr PlatformBuiltinRow kTimerRows[] = {
@@ -62,12 +62,12 @@ constexpr PlatformBuiltinRow kTimerRows[] = {
 };
 
 constexpr PlatformBuiltinRow kPermissionRows[] = {
-    {"os_check_permission", F_ReturnZero, 1},
-    {"os_request_permission", F_ReturnZero, 1},
+    {"os_check_permission", F_QueryZero, 1},
+    {"os_request_permission", F_QueryZero, 1},
 };
 
 constexpr PlatformBuiltinRow kCodeRows[] = {
-    {"code_is_compiled", F_ReturnZero, 0},
+    {"code_is_compiled", F_QueryZero, 0},
 };
 
 constexpr PlatformBuiltinRow kSensorRows[] = {

@@ -16,7 +16,7 @@ void F_PushLocalNotification(RValue& result, CInstance*, CInstance*, int32_t, RV
 
 void F_PushMinusOne(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, -1.0); }
 
-constexpr PlatformBuiltinRow kRows[] = {
+constexpr PlatformBuiltinRow kPushRows[] = {
     {"push_local_notification", F_PushLocalNotification, 4},
     {"push_get_first_local_notification", F_PushMinusOne, 1},
     {"push_get_next_local_notification", F_PushMinusOne, 1},
@@ -30,7 +30,7 @@ constexpr PlatformBuiltinRow kRows[] = {
 void InitPushFunctions()
 {
     StartupConsole->Output("%s", "InitPushFunctions...");
-    RegisterPlatformRows(kRows);
+    RegisterPlatformRows(kPushRows);
 }
 
 void Push_Update() {}

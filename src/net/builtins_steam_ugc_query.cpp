@@ -129,7 +129,7 @@ uint64_t UserAccountId()
 void SetHandle(RValue& result, uint64_t handle) { steamsvc::SetInt64(result, static_cast<int64_t>(handle)); }
 
 template <typename Method>
-KvStoreUGC* UGCWith(Method KvStoreUGC::*method)
+KvStoreUGC* QueryUGCWith(Method KvStoreUGC::*method)
 {
     KvStoreUGC* ugc = UGC();
     return ugc && ugc->*method ? ugc : nullptr;
@@ -143,7 +143,7 @@ void QuerySetter(RValue& result, int32_t argc, RValue* args, bool (*KvStoreUGC::
     if (!platsvc::NeedArgs(argc, 2)) return;
     const uint64_t query = static_cast<uint64_t>(GetArgInt64(args, 0));
     const Value value = read(args);
-    KvStoreUGC* ugc = UGCWith(method);
+    KvStoreUGC* ugc = QueryUGCWith(method);
     SetReal(result, ugc && (ugc->*method)(ugc, query, value) ? 1.0 : 0.0);
 }
 
@@ -161,7 +161,7 @@ void F_SteamUGCCreateQueryUser(RValue& result, CInstance*, CInstance*, int32_t a
     const int32_t match = GetArgInt32(args, 1);
     const int32_t sort = GetArgInt32(args, 2);
     const uint32_t page = static_cast<uint32_t>(GetArgInt32(args, 3));
-    KvStoreUGC* ugc = UGCWith(&KvStoreUGC::CreateQueryUserUGCRequest);
+    KvStoreUGC* ugc = QueryUGCWith(&KvStoreUGC::CreateQueryUserUGCRequest);
     if (ugc == nullptr) return steamsvc::SetInt64(result, -1);
     SetHandle(result, ugc->CreateQueryUserUGCRequest(ugc, static_cast<uint32_t>(UserAccountId()), list, match, sort, 0,
                                                      steamsvc::OwnAppId(), page));
@@ -178,7 +178,7 @@ void F_SteamUGCCreateQueryUserEx(RValue& result, CInstance*, CInstance*, int32_t
     const uint32_t account = static_cast<uint32_t>(GetArgInt32(args, 4));
     const uint32_t creator = static_cast<uint32_t>(GetArgInt32(args, 5));
     const uint32_t consumer = static_cast<uint32_t>(GetArgInt32(args, 6));
-    KvStoreUGC* ugc = UGCWith(&KvStoreUGC::CreateQueryUserUGCRequest);
+    KvStoreUGC* ugc = QueryUGCWith(&KvStoreUGC::CreateQueryUserUGCRequest);
     if (ugc == nullptr) return steamsvc::SetInt64(result, -1);
     SetHandle(result, ugc->CreateQueryUserUGCRequest(ugc, account, list, match, sort, creator, consumer, page));
 }
@@ -190,7 +190,7 @@ void F_SteamUGCCreateQueryAll(RValue& result, CInstance*, CInstance*, int32_t ar
     const int32_t type = GetArgInt32(args, 0);
     const int32_t match = GetArgInt32(args, 1);
     const uint32_t page = static_cast<uint32_t>(GetArgInt32(args, 2));
-    KvStoreUGC* ugc = UGCWith(&KvStoreUGC::CreateQueryAllUGCRequest);
+    KvStoreUGC* ugc = QueryUGCWith(&KvStoreUGC::CreateQueryAllUGCRequest);
     if (ugc == nullptr) return steamsvc::SetInt64(result, -1);
     SetHandle(result, ugc->CreateQueryAllUGCRequest(ugc, type, match, 0, steamsvc::OwnAppId(), page));
 }
@@ -204,7 +204,7 @@ void F_SteamUGCCreateQueryAllEx(RValue& result, CInstance*, CInstance*, int32_t 
     const uint32_t page = static_cast<uint32_t>(GetArgInt32(args, 2));
     const uint32_t creator = static_cast<uint32_t>(GetArgInt32(args, 3));
     const uint32_t consumer = static_cast<uint32_t>(GetArgInt32(args, 4));
-    KvStoreUGC* ugc = UGCWith(&KvStoreUGC::CreateQueryAllUGCRequest);
+    KvStoreUGC* ugc = QueryUGCWith(&KvStoreUGC::CreateQueryAllUGCRequest);
     if (ugc == nullptr) return steamsvc::SetInt64(result, -1);
     SetHandle(result, ugc->CreateQueryAllUGCRequest(ugc, type, match, creator, consumer, page));
 }
@@ -234,7 +234,7 @@ void F_SteamUGCSendQuery(RValue& result, CInstance*, CInstance*, int32_t argc, R
     if (!platsvc::NeedArgs(argc, 1)) return;
     const uint64_t query = static_cast<uint64_t>(GetArgInt64(args, 0));
     const int32_t id = AsyncRequest_NextId();
-    KvStoreUGC* ugc = UGCWith(&KvStoreUGC::SendQueryUGCRequest);
+    KvStoreUGC* ugc = QueryUGCWith(&KvStoreUGC::SendQueryUGCRequest);
     SteamPendingCall::Start(new CQueryUGCResultHandler(id, query), ugc ? ugc->SendQueryUGCRequest(ugc, query) : 0);
     SetReal(result, id);
 }
@@ -246,7 +246,7 @@ void F_SteamUGCRequestItemDetails(RValue& result, CInstance*, CInstance*, int32_
     const uint64_t item = static_cast<uint64_t>(GetArgInt64(args, 0));
     const uint32_t maxAge = static_cast<uint32_t>(GetArgInt32(args, 1));
     const int32_t id = AsyncRequest_NextId();
-    KvStoreUGC* ugc = UGCWith(&KvStoreUGC::RequestUGCDetails);
+    KvStoreUGC* ugc = QueryUGCWith(&KvStoreUGC::RequestUGCDetails);
     SteamPendingCall::Start(new CRequestUGCDetailsResultHandler(id),
                             ugc ? ugc->RequestUGCDetails(ugc, item, maxAge) : 0);
     SetReal(result, id);

@@ -96,7 +96,7 @@ void F_UrlOpenMore(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*
 
 void F_UrlGetDomain(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetString(result, "localhost"); }
 
-constexpr PlatformBuiltinRow kRows[] = {
+constexpr PlatformBuiltinRow kUrlRows[] = {
     {"Pellix_OpenURL", F_UrlOpen, 1},
     {"url_open", F_UrlOpen, 1},
     {"Pellix_OpenURL_ext", F_UrlOpenMore, 2},
@@ -108,4 +108,4 @@ constexpr PlatformBuiltinRow kRows[] = {
 
 }  // namespace
 
-void RegisterUrlBuiltins() { RegisterPlatformRows(kRows); }
+void RegisterUrlBuiltins() { RegisterPlatformRows(kUrlRows); }

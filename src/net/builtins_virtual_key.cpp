@@ -71,7 +71,7 @@ void F_VirtualKeyHide(RValue&, CInstance*, CInstance*, int32_t argc, RValue* arg
     if (VirtualKey* key = KeyOfHandle(args)) key->flags &= static_cast<uint16_t>(~kKeyVisible);
 }
 
-constexpr PlatformBuiltinRow kRows[] = {
+constexpr PlatformBuiltinRow kVirtualKeyRows[] = {
     {"Pellix_AddVirtualKey", F_VirtualKeyAdd, 5},
     {"virtual_key_add", F_VirtualKeyAdd, 5},
     {"Pellix_DeleteVirtualKey", F_VirtualKeyDelete, 1},
@@ -84,4 +84,4 @@ constexpr PlatformBuiltinRow kRows[] = {
 
 }  // namespace
 
-void RegisterVirtualKeyBuiltins() { RegisterPlatformRows(kRows); }
+void RegisterVirtualKeyBuiltins() { RegisterPlatformRows(kVirtualKeyRows); }

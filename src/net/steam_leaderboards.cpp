@@ -39,7 +39,7 @@ struct CLeaderboardUploadHandler : LeaderboardCall {
     int32_t postId = 0;
 };
 
-bool LoggedOn()
+bool StoreLoggedOn()
 {
     KvStoreUser* user = g_SteamInterfaces ? g_SteamInterfaces->user : nullptr;
     return user && user->BLoggedOn && user->BLoggedOn(user);
@@ -332,7 +332,7 @@ BoardLookup Leaderboard_Lookup(const char* name, KvStoreLeaderboard* handle)
 
 int32_t Leaderboard_Create(const char* name, int32_t sort, int32_t display)
 {
-    if (!LoggedOn()) {
+    if (!StoreLoggedOn()) {
         DebugConsole->Output("%s", "Create leaderboard failed: must be logged on\n");
         return 0;
     }
@@ -357,7 +357,7 @@ int32_t Leaderboard_Create(const char* name, int32_t sort, int32_t display)
 
 int32_t Leaderboard_Upload(const char* name, int32_t score, int32_t buffer, bool force)
 {
-    if (!LoggedOn()) {
+    if (!StoreLoggedOn()) {
         DebugConsole->Output("%s", "Upload score failed: must be logged on\n");
         return -1;
     }

@@ -3,7 +3,7 @@
 #include "net/steam_pending_call.h"
 
 namespace {
-SteamPendingCall* g_Waiting = nullptr;
+SteamPendingCall* g_WaitingCalls = nullptr;
 }
 
 SteamPendingCall::SteamPendingCall(SteamCallGroup group, int32_t asyncId) : group_(group), asyncId_(asyncId) {}
@@ -17,8 +17,8 @@ bool SteamPendingCall::Start(SteamPendingCall* call, KvStoreCallHandle handle)
         delete call;
         return false;
     }
-    call->next_ = g_Waiting;
-    g_Waiting = call;
+    call->next_ = g_WaitingCalls;
+    g_WaitingCalls = call;
     CCallResult_Set(&call->record_, handle, call, Run);
     return true;
 }
@@ -26,7 +26,7 @@ bool SteamPendingCall::Start(SteamPendingCall* call, KvStoreCallHandle handle)
 void SteamPendingCall::Run(void* object, void* data, bool ioFailure)
 {
     auto* call = static_cast<SteamPendingCall*>(object);
-    for (SteamPendingCall** link = &g_Waiting; *link != nullptr; link = &(*link)->next_) {
+    for (SteamPendingCall** link = &g_WaitingCalls; *link != nullptr; link = &(*link)->next_) {
         if (*link != call) continue;
         *link = call->next_;
         break;
@@ -37,7 +37,7 @@ void SteamPendingCall::Run(void* object, void* data, bool ioFailure)
 
 void SteamPendingCall::CloseGroup(SteamCallGroup group)
 {
-    for (SteamPendingCall** link = &g_Waiting; *link != nullptr;) {
+    for (SteamPendingCall** link = &g_WaitingCalls; *link != nullptr;) {
         SteamPendingCall* call = *link;
         if (call->group_ != group) {
             link = &call->next_;
@@ -51,6 +51,6 @@ void SteamPendingCall::CloseGroup(SteamCallGroup group)
 int32_t SteamPendingCall::WaitingCount()
 {
     int32_t n = 0;
-    for (SteamPendingCall* call = g_Waiting; call != nullptr; call = call->next_) ++n;
+    for (SteamPendingCall* call = g_WaitingCalls; call != nullptr; call = call->next_) ++n;
     return n;
 }

@@ -49,7 +49,7 @@ private:
     RValue v_;
 };
 
-void SetReal(RValue* out, double d)
+void EqualitySetReal(RValue* out, double d)
 {
     out->real = d;
     out->flags = 0;
@@ -168,16 +168,16 @@ int LooseEquals(RValue* result, const RValue& x0, const RValue& y0)
     for (;;) {
         const uint32_t kx = x->Kind(), ky = y->Kind();
         if (kx == ky) {
-            SetReal(result, SameKindEquals(*x, *y) ? 1.0 : 0.0);
+            EqualitySetReal(result, SameKindEquals(*x, *y) ? 1.0 : 0.0);
             return 0;
         }
         if ((kx == VALUE_UNDEFINED && ky == VALUE_NULL) || (kx == VALUE_NULL && ky == VALUE_UNDEFINED)) {
-            SetReal(result, 1.0);
+            EqualitySetReal(result, 1.0);
             return 0;
         }
         // Numbers of different kinds compare by value.
         if (IsNumeric(kx) && kx != VALUE_BOOL && IsNumeric(ky) && ky != VALUE_BOOL) {
-            SetReal(result, NumbersEqual(*x, *y) ? 1.0 : 0.0);
+            EqualitySetReal(result, NumbersEqual(*x, *y) ? 1.0 : 0.0);
             return 0;
         }
         int code = 0;
@@ -199,7 +199,7 @@ int LooseEquals(RValue* result, const RValue& x0, const RValue& y0)
             code = ToPrimitiveInto(&cx, *x, kLeftPrimitive);
             x = &cx.Value();
         } else {
-            SetReal(result, 0.0);
+            EqualitySetReal(result, 0.0);
             return 0;
         }
         if (code != 0) return code;
@@ -239,7 +239,7 @@ int CompareLessThan(RValue* result, const RValue& x, const RValue& y, bool leftF
     const RValue& a = px.Value();
     const RValue& b = py.Value();
     if (a.Kind() == VALUE_STRING && b.Kind() == VALUE_STRING) {
-        SetReal(result, StringLess(TextOf(a), TextOf(b)) ? 1.0 : 0.0);
+        EqualitySetReal(result, StringLess(TextOf(a), TextOf(b)) ? 1.0 : 0.0);
         return 0;
     }
     Converted nx, ny;
@@ -255,6 +255,6 @@ int CompareLessThan(RValue* result, const RValue& x, const RValue& y, bool leftF
         return 0;
     }
     // The ES5 steps for equal values and infinities agree with l < r.
-    SetReal(result, l < r ? 1.0 : 0.0);
+    EqualitySetReal(result, l < r ? 1.0 : 0.0);
     return 0;
 }

@@ -17,7 +17,7 @@ constexpr const char* kImbalance =
 // Enumerable names only (attribute bit 1), own and inherited.
 constexpr int32_t kEnumerableMask = 1;
 
-void SetUndefined(RValue& v)
+void IteratorSetUndefined(RValue& v)
 {
     v.i64 = 0;
     v.flags = 0;
@@ -82,7 +82,7 @@ void F_ForInIterator(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
     const RValue& value = InternalArg(argc, args, 0);
     const uint32_t kind = value.Kind();
     ReleaseValue(&result);
-    SetUndefined(result);
+    IteratorSetUndefined(result);
     if (kind == VALUE_UNDEFINED || kind == VALUE_NULL || kind == VALUE_UNSET) return;
     RValue object;
     object.kind = VALUE_UNSET;
@@ -107,7 +107,7 @@ void F_ForInIteratorGetNext(RValue& result, CInstance*, CInstance*, int32_t argc
         return;
     }
     ReleaseValue(&result);
-    SetUndefined(result);
+    IteratorSetUndefined(result);
     IteratorSlot* slot = FindIterator(value.i64);
     if (slot == nullptr) {
         RaiseRuntimeError("%s", kImbalance);
@@ -115,14 +115,14 @@ void F_ForInIteratorGetNext(RValue& result, CInstance*, CInstance*, int32_t argc
     }
     PropertyNameIterator* iterator = slot->iterator;
     RValue name;
-    SetUndefined(name);
+    IteratorSetUndefined(name);
     if (iterator->Next(&name)) result = name;  // the name's reference moves to the result
 }
 
 void F_ForInIteratorDelete(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     ReleaseValue(&result);
-    SetUndefined(result);
+    IteratorSetUndefined(result);
     if (argc < 1) {
         RaiseRuntimeError("%s", kImbalance);
         return;
@@ -140,5 +140,5 @@ void F_ForInIteratorDelete(RValue& result, CInstance*, CInstance*, int32_t argc,
     }
     FreeIterator(slot);
     // The argument no longer names anything.
-    SetUndefined(value);
+    IteratorSetUndefined(value);
 }

@@ -26,7 +26,7 @@ constexpr int32_t kMaxArgumentSlots = 65535;
 
 CInstance* AsInstance(QvObjectBase* o) { return reinterpret_cast<CInstance*>(o); }
 
-void SetUndefined(RValue* v)
+void FunctionSetUndefined(RValue* v)
 {
     v->i64 = 0;
     v->flags = 0;
@@ -92,7 +92,7 @@ void RunScript(CScriptRef* f, QvObjectBase* self, QvObjectBase* other, RValue* r
     QvObjectBase* argumentsObject = nullptr;
     if (code->flags & kCodeFlagArgumentsObject) {
         RValue made;
-        SetUndefined(&made);
+        FunctionSetUndefined(&made);
         CreateArgumentsObject(&made, f, argc, args, false);
         argumentsObject = made.obj;
     }
@@ -114,7 +114,7 @@ void RunScript(CScriptRef* f, QvObjectBase* self, QvObjectBase* other, RValue* r
 bool CallNative(CScriptRef* f, QvObjectBase* self, QvObjectBase* other, RValue* result, int32_t argc, RValue* args)
 {
     RValue scratch;
-    SetUndefined(&scratch);
+    FunctionSetUndefined(&scratch);
     RValue& out = result != nullptr ? *result : scratch;
     ContextStackScope owner(self);
     if (f->nativeFunction != nullptr) {
@@ -220,7 +220,7 @@ int CallWithBoundArguments(CScriptRef* f, QvObjectBase* bound, QvObjectBase* sel
     const int32_t total = count + argc;
     auto* all = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * static_cast<size_t>(total), false));
     for (int32_t i = 0; i < count; ++i) {
-        SetUndefined(&all[i]);
+        FunctionSetUndefined(&all[i]);
         if (bound->slots[i].Kind() != VALUE_UNSET) CopyValue(&all[i], &bound->slots[i]);
     }
     if (argc > 0) std::memcpy(static_cast<void*>(all + count), args, sizeof(RValue) * static_cast<size_t>(argc));
@@ -271,7 +271,7 @@ int CallUnbound(CScriptRef* f, QvObjectBase* self, QvObjectBase* other, RValue* 
         // values back, the padding is released.
         auto* padded = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * static_cast<size_t>(length), false));
         if (argc > 0) std::memcpy(static_cast<void*>(padded), args, sizeof(RValue) * static_cast<size_t>(argc));
-        for (int32_t i = argc; i < length; ++i) SetUndefined(&padded[i]);
+        for (int32_t i = argc; i < length; ++i) FunctionSetUndefined(&padded[i]);
         struct Unpad {
             RValue* padded;
             RValue* args;
@@ -305,7 +305,7 @@ void CallAccessorGetter(RValue* result, QvObjectBase* self, const RValue& access
     if (!IsAccessorValue(accessor)) return;
     if (getter == nullptr || getter->Kind() == VALUE_UNSET || getter->Kind() == VALUE_UNDEFINED) {
         ReleaseValue(result);
-        SetUndefined(result);
+        FunctionSetUndefined(result);
         return;
     }
     if (!IsCallableSlot(*getter)) return;
@@ -318,10 +318,10 @@ void CallAccessorSetter(QvObjectBase* self, const RValue& value, const RValue& a
     if (setter == nullptr || !IsCallableSlot(*setter)) return;
     // The argument is the setter's own copy: a script may assign to it.
     RValue argument;
-    SetUndefined(&argument);
+    FunctionSetUndefined(&argument);
     CopyValue(&argument, &value);
     RValue scratch;
-    SetUndefined(&scratch);
+    FunctionSetUndefined(&scratch);
     struct Release {
         RValue* a;
         RValue* b;
@@ -398,7 +398,7 @@ void ArgumentsPutElement(QvObjectBase* o, RValue* desc, const char* name)
         if (i >= store->slotCount) {
             // A write past the end makes the element (the store has a slot array).
             store->slots = static_cast<RValue*>(KV_REALLOC(store->slots, sizeof(RValue) * static_cast<size_t>(i + 1)));
-            for (int32_t k = store->slotCount; k <= i; ++k) SetUndefined(&store->slots[k]);
+            for (int32_t k = store->slotCount; k <= i; ++k) FunctionSetUndefined(&store->slots[k]);
             store->slotCount = i + 1;
             store->slotCapacity = i + 1;
         }
@@ -427,7 +427,7 @@ void ScriptFunctionConstruct(RValue& result, CInstance* self, CInstance* other, 
     if (made->prototype != nullptr) GC_RecordReference(made, made->prototype);
     if (f->script == nullptr) return;
     RValue scratch;
-    SetUndefined(&scratch);
+    FunctionSetUndefined(&scratch);
     CallFunctionObject(made, reinterpret_cast<QvObjectBase*>(other), &scratch, f, argc, args);
     ReleaseValue(&scratch);
 }

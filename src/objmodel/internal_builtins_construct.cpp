@@ -37,9 +37,9 @@ static_assert(kObjectFlagConstructor == kMethodFlagHasStatics);
 
 namespace {
 
-QvObjectBase* AsObject(CInstance* p) { return reinterpret_cast<QvObjectBase*>(p); }
+QvObjectBase* InstanceAsObject(CInstance* p) { return reinterpret_cast<QvObjectBase*>(p); }
 
-void SetObject(RValue& v, QvObjectBase* object)
+void ReplaceWithObject(RValue& v, QvObjectBase* object)
 {
     ReleaseValue(&v);
     v.obj = object;
@@ -182,7 +182,7 @@ void F_Internal_ScriptRef(RValue& result, CInstance*, CInstance*, int32_t argc, 
         prototype->AddObjectMember("constructor", function, 6);
     }
     StoreObject(function, GetSlotValue(function, 0), prototype, 6);
-    SetObject(result, function);
+    ReplaceWithObject(result, function);
 }
 
 // ---- literals ----------------------------------------------------------------------
@@ -228,7 +228,7 @@ void F_Internal_NewArray(RValue& result, CInstance* self, CInstance* other, int3
 void F_Internal_NewObject(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     QvObjectBase* object = NewPlainObject();
-    SetObject(result, object);
+    ReplaceWithObject(result, object);
     ContextStackScope owner(object);
     for (int32_t i = 0; i + 1 < argc; i += 2) {
         const int32_t id = FindOrAddInstanceVariable(object, GetArgString(args, i));
@@ -251,7 +251,7 @@ void F_Internal_NewProperty(RValue& result, CInstance*, CInstance*, int32_t argc
         StoreObject(accessor, &accessor->slots[slot], parts[slot]->obj, 0);
         accessor->slots[slot].kind = VALUE_ACCESSOR;
     }
-    SetObject(result, accessor);
+    ReplaceWithObject(result, accessor);
 }
 
 // ---- struct construction -------------------------------------------------------------
@@ -259,7 +259,7 @@ void F_Internal_NewProperty(RValue& result, CInstance*, CInstance*, int32_t argc
 void F_Internal_NewZSLObject(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
 {
     QvObjectBase* made = NewPlainObject();
-    SetObject(result, made);
+    ReplaceWithObject(result, made);
 
     const RValue& first = InternalArg(argc, args, 0);
     RValue constructor;
@@ -314,7 +314,7 @@ void F_Internal_CopyStatic(RValue&, CInstance* self, CInstance*, int32_t argc, R
     CScript* script = Script_Data(index >= kScriptFunctionBase ? index - kScriptFunctionBase : index);
     if (script == nullptr || script->code == nullptr) return;
     QvObjectBase* statics = script->code->GetStatics();
-    QvObjectBase* target = AsObject(self)->prototype;
+    QvObjectBase* target = InstanceAsObject(self)->prototype;
     if (statics == nullptr || target == nullptr || target == statics) return;
     const RValue* marker = target->FindOwnSlot(kStaticsInitialisedId);
     if (marker != nullptr && marker->Kind() != VALUE_UNSET) return;

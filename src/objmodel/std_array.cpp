@@ -21,7 +21,7 @@ namespace {
 
 QvObjectBase* s_lengthAccessor = nullptr;
 
-void SetUnset(RValue* v)
+void ArraySetUnset(RValue* v)
 {
     v->i64 = 0;
     v->flags = 0;
@@ -258,7 +258,7 @@ void ArrayGetElementValue(const RValue& array, const RValue& key, RValue* out)
         return;
     }
     RValue name;
-    SetUnset(&name);
+    ArraySetUnset(&name);
     if (ToStringValue(&name, key) != kConvertOk) return;
     RValue found;
     GetPropertyValue(o, &found, name.str->text);
@@ -278,7 +278,7 @@ void ArrayPutElementValue(const RValue& array, const RValue& key, const RValue& 
         return;
     }
     RValue name;
-    SetUnset(&name);
+    ArraySetUnset(&name);
     if (ToStringValue(&name, key) != kConvertOk) return;
     PutProperty(o, value, name.str->text, false);
     ReleaseValue(&name);
@@ -297,7 +297,7 @@ void ArrayLengthSet(QvObjectBase* self, QvObjectBase*, RValue*, int32_t argc, RV
     QvObjectBase* store = ArrayElementStore(self);
     if (store == nullptr) return;
     RValue n;
-    SetUnset(&n);
+    ArraySetUnset(&n);
     if (JS_ToUint32(&n, StdArg(argc, args, 0)) != kConvertOk) return;
     const auto length = static_cast<int64_t>(n.real);
     const int32_t capacity = store->slots != nullptr ? store->slotCapacity : 0;
@@ -305,7 +305,7 @@ void ArrayLengthSet(QvObjectBase* self, QvObjectBase*, RValue*, int32_t argc, RV
         const auto newLength = static_cast<int32_t>(length);
         for (int32_t i = newLength; i < capacity; ++i) {
             ReleaseValue(&store->slots[i]);
-            SetUnset(&store->slots[i]);
+            ArraySetUnset(&store->slots[i]);
         }
         store->slotCount = newLength;
         ResizeStore(store, newLength, VALUE_UNSET);

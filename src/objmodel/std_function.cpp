@@ -58,7 +58,7 @@ QvObjectBase* BoundArgumentStore(QvObjectBase* f)
     return ArrayElementStore(StdObjectOf(v));
 }
 
-double LengthOf(QvObjectBase* f)
+double FunctionLength(QvObjectBase* f)
 {
     RValue length{{0.0}, 0, VALUE_UNDEFINED};
     GetPropertyValue(f, &length, "length");
@@ -188,7 +188,7 @@ void FunctionBind(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t arg
 
     const int32_t given = std::max(argc - 1, 0);
     RValue* length = bound->GetOrAddMember("length");
-    const double remaining = LengthOf(self) - given;
+    const double remaining = FunctionLength(self) - given;
     const uint32_t lengthFlags = length->Kind() == VALUE_UNSET ? 0 : length->flags;
     ReleaseValue(length);
     length->real = remaining > 0 ? remaining : 0;

@@ -22,7 +22,7 @@ namespace {
 
 using Args = RValue*;
 
-void SetReal(RValue& result, double value)
+void ParticleSetReal(RValue& result, double value)
 {
     result.kind = VALUE_REAL;
     result.flags = 0;
@@ -51,10 +51,10 @@ RoomLayer* ArgLayer(Args a, int i)
 PARTICLE_BUILTIN(F_PartTypeCreate)
 {
     (void)a;
-    SetReal(result, ParticleType_Create());
+    ParticleSetReal(result, ParticleType_Create());
 }
 PARTICLE_BUILTIN(F_PartTypeDestroy) { (void)result, ParticleType_Destroy(I(a, 0)); }
-PARTICLE_BUILTIN(F_PartTypeExists) { SetReal(result, ParticleType_Exists(I(a, 0)) ? 1.0 : 0.0); }
+PARTICLE_BUILTIN(F_PartTypeExists) { ParticleSetReal(result, ParticleType_Exists(I(a, 0)) ? 1.0 : 0.0); }
 PARTICLE_BUILTIN(F_PartTypeClear) { (void)result, ParticleType_Clear(I(a, 0)); }
 PARTICLE_BUILTIN(F_PartTypeShape)
 {
@@ -160,10 +160,10 @@ PARTICLE_BUILTIN(F_PartTypeBlend)
 PARTICLE_BUILTIN(F_PartSystemCreate)
 {
     (void)a;
-    SetReal(result, ParticleSystem_Create(-1, true));
+    ParticleSetReal(result, ParticleSystem_Create(-1, true));
 }
 PARTICLE_BUILTIN(F_PartSystemDestroy) { (void)result, ParticleSystem_Destroy(I(a, 0)); }
-PARTICLE_BUILTIN(F_PartSystemExists) { SetReal(result, ParticleSystem_Exists(I(a, 0)) ? 1.0 : 0.0); }
+PARTICLE_BUILTIN(F_PartSystemExists) { ParticleSetReal(result, ParticleSystem_Exists(I(a, 0)) ? 1.0 : 0.0); }
 PARTICLE_BUILTIN(F_PartSystemClear) { (void)result, ParticleSystem_Clear(I(a, 0), true); }
 PARTICLE_BUILTIN(F_PartSystemDrawOrder)
 {
@@ -201,12 +201,12 @@ PARTICLE_BUILTIN(F_PartSystemCreateLayer)
 {
     const bool persistent = argc >= 2 ? B(a, 1) : false;
     RoomLayer* layer = ArgLayer(a, 0);
-    SetReal(result, layer != nullptr ? ParticleSystem_Create(layer->id, persistent) : -1);
+    ParticleSetReal(result, layer != nullptr ? ParticleSystem_Create(layer->id, persistent) : -1);
 }
-PARTICLE_BUILTIN(F_PartSystemGetLayer) { SetReal(result, ParticleSystem_GetLayer(I(a, 0))); }
+PARTICLE_BUILTIN(F_PartSystemGetLayer) { ParticleSetReal(result, ParticleSystem_GetLayer(I(a, 0))); }
 PARTICLE_BUILTIN(F_PartSystemLayer)
 {
-    SetReal(result, -1.0);
+    ParticleSetReal(result, -1.0);
     RoomLayer* layer = ArgLayer(a, 1);
     const int32_t system = I(a, 0);
     if (layer != nullptr) ParticleSystem_SetLayer(system, layer->id);
@@ -228,10 +228,10 @@ PARTICLE_BUILTIN(F_PartParticlesCreateColour)
     Particles_CreateColour(I(a, 0), x, y, type, colour, number);
 }
 PARTICLE_BUILTIN(F_PartParticlesClear) { (void)result, ParticleSystem_ClearParticles(I(a, 0)); }
-PARTICLE_BUILTIN(F_PartParticlesCount) { SetReal(result, ParticleSystem_CountParticles(I(a, 0))); }
+PARTICLE_BUILTIN(F_PartParticlesCount) { ParticleSetReal(result, ParticleSystem_CountParticles(I(a, 0))); }
 
 // ---- emitters -------------------------------------------------------------------------
-PARTICLE_BUILTIN(F_PartEmitterCreate) { SetReal(result, Emitter_Create(I(a, 0))); }
+PARTICLE_BUILTIN(F_PartEmitterCreate) { ParticleSetReal(result, Emitter_Create(I(a, 0))); }
 // Two ints: system, emitter.
 template <void (*Call)(int32_t, int32_t)>
 PARTICLE_BUILTIN(F_PartEmitterPair)
@@ -244,7 +244,7 @@ PARTICLE_BUILTIN(F_PartEmitterDestroyAll) { (void)result, Emitter_DestroyAll(I(a
 PARTICLE_BUILTIN(F_PartEmitterExists)
 {
     const int32_t emitter = I(a, 1);
-    SetReal(result, Emitter_Exists(I(a, 0), emitter) ? 1.0 : 0.0);
+    ParticleSetReal(result, Emitter_Exists(I(a, 0), emitter) ? 1.0 : 0.0);
 }
 PARTICLE_BUILTIN(F_PartEmitterRegion)
 {
@@ -280,14 +280,14 @@ PARTICLE_BUILTIN(F_EffectClear)
 
 #undef PARTICLE_BUILTIN
 
-struct Row {
+struct ParticleRow {
     const char* name;
     BuiltinFunctionHandler handler;
     int32_t argc;
 };
 
 // Registration order is part of the function numbering: never reorder.
-constexpr Row kTypeRows[] = {
+constexpr ParticleRow kTypeRows[] = {
     {"part_type_create", F_PartTypeCreate, 0},
     {"part_type_destroy", F_PartTypeDestroy, 1},
     {"part_type_exists", F_PartTypeExists, 1},
@@ -321,7 +321,7 @@ constexpr Row kTypeRows[] = {
     {"part_type_blend", F_PartTypeBlend, 2},
 };
 
-constexpr Row kSystemRows[] = {
+constexpr ParticleRow kSystemRows[] = {
     {"part_system_create", F_PartSystemCreate, 0},
     {"part_system_destroy", F_PartSystemDestroy, 1},
     {"part_system_exists", F_PartSystemExists, 1},
@@ -338,13 +338,13 @@ constexpr Row kSystemRows[] = {
 // Games with layers only, right after part_system_drawit. The persistent
 // argument of part_system_create_layer may be left out (a system that goes at
 // room end), so the call is checked for one argument at least.
-constexpr Row kLayerRows[] = {
+constexpr ParticleRow kLayerRows[] = {
     {"part_system_create_layer", F_PartSystemCreateLayer, 1},
     {"part_system_get_layer", F_PartSystemGetLayer, 1},
     {"part_system_layer", F_PartSystemLayer, 2},
 };
 
-constexpr Row kLaterRows[] = {
+constexpr ParticleRow kLaterRows[] = {
     {"part_particles_create", F_PartParticlesCreate, 5},
     {"part_particles_create_color", F_PartParticlesCreateColour, 6},
     {"part_particles_create_colour", F_PartParticlesCreateColour, 6},
@@ -364,9 +364,9 @@ constexpr Row kLaterRows[] = {
 };
 
 template <size_t N>
-void RegisterRows(const Row (&rows)[N])
+void RegisterRows(const ParticleRow (&rows)[N])
 {
-    for (const Row& r : rows) RegisterBuiltinFunction(r.name, r.handler, r.argc, 0);
+    for (const ParticleRow& r : rows) RegisterBuiltinFunction(r.name, r.handler, r.argc, 0);
 }
 
 }  // namespace

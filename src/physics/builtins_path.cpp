@@ -12,7 +12,7 @@
 
 namespace {
 
-void SetReal(RValue& result, double value)
+void PathSetReal(RValue& result, double value)
 {
     result.kind = VALUE_REAL;
     result.flags = 0;
@@ -26,7 +26,7 @@ template <class Get>
 void Query(RValue& result, RValue* args, double missing, Get get)
 {
     const CPath* path = PathArg(args);
-    SetReal(result, path != nullptr ? get(*path) : missing);
+    PathSetReal(result, path != nullptr ? get(*path) : missing);
 }
 
 #define KV_PATH_QUERY(handler, missing, expression)                                         \
@@ -81,17 +81,17 @@ void F_PathGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* args
     CreateStringValue(&result, Path_GetName(GetArgInt32(args, 0)));
 }
 
-void F_PathAdd(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, Path_Add()); }
+void F_PathAdd(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { PathSetReal(result, Path_Add()); }
 
 void F_PathDuplicate(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    SetReal(result, -1);
+    PathSetReal(result, -1);
     const int32_t index = GetArgInt32(args, 0);
     if (!Path_Exists(index)) {
         RaiseRuntimeError("Trying to duplicate non-existing path.");
         return;
     }
-    SetReal(result, Path_Duplicate(index));
+    PathSetReal(result, Path_Duplicate(index));
 }
 
 void F_PathAssign(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
@@ -111,22 +111,22 @@ void F_PathAppend(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_PathDelete(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    SetReal(result, 0);
+    PathSetReal(result, 0);
     const int32_t index = GetArgInt32(args, 0);
     if (!Path_Exists(index)) {
         RaiseRuntimeError("Trying to delete non-existing path.");
         return;
     }
-    SetReal(result, Path_Delete(index) ? 1 : 0);
+    PathSetReal(result, Path_Delete(index) ? 1 : 0);
 }
 
-struct Row {
+struct PathRow {
     const char* name;
     BuiltinFunctionHandler handler;
     int32_t count;
 };
 
-constexpr Row kRows[] = {
+constexpr PathRow kRows[] = {
     {"path_exists", F_PathExists, 1},
     {"path_get_name", F_PathGetName, 1},
     {"path_get_length", F_PathGetLength, 1},
@@ -165,5 +165,5 @@ constexpr Row kRows[] = {
 
 void InitPathFunctions()
 {
-    for (const Row& row : kRows) RegisterBuiltinFunction(row.name, row.handler, row.count, 0);
+    for (const PathRow& row : kRows) RegisterBuiltinFunction(row.name, row.handler, row.count, 0);
 }

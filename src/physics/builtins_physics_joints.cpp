@@ -66,8 +66,8 @@ bool FindPair(const char* name, RValue* args, CInstance* self, CInstance* other,
     return true;
 }
 
-float F(RValue* args, int i) { return GetArgFloat(args, i); }
-bool B(RValue* args, int i) { return GetArgBool(args, i); }
+float JointFloatArg(RValue* args, int i) { return GetArgFloat(args, i); }
+bool JointBoolArg(RValue* args, int i) { return GetArgBool(args, i); }
 
 #define KV_JOINT_CREATE(handler, name, call)                                  \
     KV_PHYSICS_BUILTIN(handler)                                               \
@@ -79,30 +79,30 @@ bool B(RValue* args, int i) { return GetArgBool(args, i); }
     }
 
 KV_JOINT_CREATE(F_PhysicsJointDistanceCreate, "physics_joint_distance_create",
-                PhysicsJoint_CreateDistance(*p.world, p.a, p.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
-                                            B(args, 6)))
+                PhysicsJoint_CreateDistance(*p.world, p.a, p.b, JointFloatArg(args, 2), JointFloatArg(args, 3), JointFloatArg(args, 4), JointFloatArg(args, 5),
+                                            JointBoolArg(args, 6)))
 KV_JOINT_CREATE(F_PhysicsJointRopeCreate, "physics_rope_distance_create",
-                PhysicsJoint_CreateRope(*p.world, p.a, p.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
-                                        F(args, 6), B(args, 7)))
+                PhysicsJoint_CreateRope(*p.world, p.a, p.b, JointFloatArg(args, 2), JointFloatArg(args, 3), JointFloatArg(args, 4), JointFloatArg(args, 5),
+                                        JointFloatArg(args, 6), JointBoolArg(args, 7)))
 KV_JOINT_CREATE(F_PhysicsJointRevoluteCreate, "physics_joint_revolute_create",
-                PhysicsJoint_CreateRevolute(*p.world, p.a, p.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
-                                            B(args, 6), F(args, 7), F(args, 8), B(args, 9), B(args, 10)))
+                PhysicsJoint_CreateRevolute(*p.world, p.a, p.b, JointFloatArg(args, 2), JointFloatArg(args, 3), JointFloatArg(args, 4), JointFloatArg(args, 5),
+                                            JointBoolArg(args, 6), JointFloatArg(args, 7), JointFloatArg(args, 8), JointBoolArg(args, 9), JointBoolArg(args, 10)))
 KV_JOINT_CREATE(F_PhysicsJointPrismaticCreate, "physics_joint_prismatic_create",
-                PhysicsJoint_CreatePrismatic(*p.world, p.a, p.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
-                                             F(args, 6), F(args, 7), B(args, 8), F(args, 9), F(args, 10),
-                                             B(args, 11), B(args, 12)))
+                PhysicsJoint_CreatePrismatic(*p.world, p.a, p.b, JointFloatArg(args, 2), JointFloatArg(args, 3), JointFloatArg(args, 4), JointFloatArg(args, 5),
+                                             JointFloatArg(args, 6), JointFloatArg(args, 7), JointBoolArg(args, 8), JointFloatArg(args, 9), JointFloatArg(args, 10),
+                                             JointBoolArg(args, 11), JointBoolArg(args, 12)))
 KV_JOINT_CREATE(F_PhysicsJointPulleyCreate, "physics_joint_pulley_create",
-                PhysicsJoint_CreatePulley(*p.world, p.a, p.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
-                                          F(args, 6), F(args, 7), F(args, 8), F(args, 9), F(args, 10), B(args, 11)))
+                PhysicsJoint_CreatePulley(*p.world, p.a, p.b, JointFloatArg(args, 2), JointFloatArg(args, 3), JointFloatArg(args, 4), JointFloatArg(args, 5),
+                                          JointFloatArg(args, 6), JointFloatArg(args, 7), JointFloatArg(args, 8), JointFloatArg(args, 9), JointFloatArg(args, 10), JointBoolArg(args, 11)))
 KV_JOINT_CREATE(F_PhysicsJointWheelCreate, "physics_joint_wheel_create",
-                PhysicsJoint_CreateWheel(*p.world, p.a, p.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
-                                         B(args, 6), F(args, 7), F(args, 8), F(args, 9), F(args, 10), B(args, 11)))
+                PhysicsJoint_CreateWheel(*p.world, p.a, p.b, JointFloatArg(args, 2), JointFloatArg(args, 3), JointFloatArg(args, 4), JointFloatArg(args, 5),
+                                         JointBoolArg(args, 6), JointFloatArg(args, 7), JointFloatArg(args, 8), JointFloatArg(args, 9), JointFloatArg(args, 10), JointBoolArg(args, 11)))
 KV_JOINT_CREATE(F_PhysicsJointWeldCreate, "physics_joint_weld_create",
-                PhysicsJoint_CreateWeld(*p.world, p.a, p.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
-                                        F(args, 6), B(args, 7)))
+                PhysicsJoint_CreateWeld(*p.world, p.a, p.b, JointFloatArg(args, 2), JointFloatArg(args, 3), JointFloatArg(args, 4), JointFloatArg(args, 5),
+                                        JointFloatArg(args, 6), JointBoolArg(args, 7)))
 KV_JOINT_CREATE(F_PhysicsJointFrictionCreate, "physics_joint_friction_create",
-                PhysicsJoint_CreateFriction(*p.world, p.a, p.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
-                                            B(args, 6)))
+                PhysicsJoint_CreateFriction(*p.world, p.a, p.b, JointFloatArg(args, 2), JointFloatArg(args, 3), JointFloatArg(args, 4), JointFloatArg(args, 5),
+                                            JointBoolArg(args, 6)))
 
 #undef KV_JOINT_CREATE
 

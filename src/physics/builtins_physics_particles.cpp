@@ -3,6 +3,7 @@
 // degrees.
 #include <vector>
 
+#include "core/angles.h"
 #include "data/buffer_table.h"
 #include "data/ds_list.h"
 #include "data/ds_pools.h"
@@ -18,10 +19,8 @@ using namespace physbi;
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
-
-float F(RValue* args, int i) { return GetArgFloat(args, i); }
-int32_t I(RValue* args, int i) { return GetArgInt32(args, i); }
+float ParticleFloatArg(RValue* args, int i) { return GetArgFloat(args, i); }
+int32_t ParticleIntArg(RValue* args, int i) { return GetArgInt32(args, i); }
 uint32_t U(RValue* args, int i) { return GetArgUInt32(args, i); }
 
 // BI: the buffer of an index, or null after the error.
@@ -62,13 +61,13 @@ void IntoBuffer(RValue& result, const char* name, int32_t bufferIndex, Write wri
     }
 
 KV_PARTICLE_GET(F_PhysicsParticleCreate, "physics_particle_create",
-                w->CreateParticle(U(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), I(args, 5), F(args, 6),
-                                  I(args, 7)))
-KV_PARTICLE_DO(F_PhysicsParticleDelete, "physics_particle_delete", w->DeleteParticle(I(args, 0)))
+                w->CreateParticle(U(args, 0), ParticleFloatArg(args, 1), ParticleFloatArg(args, 2), ParticleFloatArg(args, 3), ParticleFloatArg(args, 4), ParticleIntArg(args, 5), ParticleFloatArg(args, 6),
+                                  ParticleIntArg(args, 7)))
+KV_PARTICLE_DO(F_PhysicsParticleDelete, "physics_particle_delete", w->DeleteParticle(ParticleIntArg(args, 0)))
 KV_PARTICLE_DO(F_PhysicsParticleDeleteRegionCircle, "physics_particle_delete_region_circle",
-               w->DeleteParticlesInCircle(F(args, 0), F(args, 1), F(args, 2)))
+               w->DeleteParticlesInCircle(ParticleFloatArg(args, 0), ParticleFloatArg(args, 1), ParticleFloatArg(args, 2)))
 KV_PARTICLE_DO(F_PhysicsParticleDeleteRegionBox, "physics_particle_delete_region_box",
-               w->DeleteParticlesInBox(F(args, 0), F(args, 1), F(args, 2), F(args, 3)))
+               w->DeleteParticlesInBox(ParticleFloatArg(args, 0), ParticleFloatArg(args, 1), ParticleFloatArg(args, 2), ParticleFloatArg(args, 3)))
 
 KV_PHYSICS_BUILTIN(F_PhysicsParticleDeleteRegionPoly)
 {
@@ -85,14 +84,14 @@ KV_PHYSICS_BUILTIN(F_PhysicsParticleDeleteRegionPoly)
     w->DeleteParticlesInPolygon(points.data(), static_cast<int32_t>(points.size() / 2));
 }
 
-KV_PARTICLE_DO(F_PhysicsParticleSetFlags, "physics_particle_set_flags", w->SetParticleFlags(I(args, 0), U(args, 1)))
+KV_PARTICLE_DO(F_PhysicsParticleSetFlags, "physics_particle_set_flags", w->SetParticleFlags(ParticleIntArg(args, 0), U(args, 1)))
 KV_PARTICLE_DO(F_PhysicsParticleSetCategoryFlags, "physics_particle_set_category_flags",
-               w->SetCategoryParticleFlags(I(args, 0), U(args, 1)))
+               w->SetCategoryParticleFlags(ParticleIntArg(args, 0), U(args, 1)))
 
 KV_PHYSICS_BUILTIN(F_PhysicsParticleDraw)
 {
     const uint32_t mask = U(args, 0);
-    const int32_t category = I(args, 1), sprite = I(args, 2), frame = I(args, 3);
+    const int32_t category = ParticleIntArg(args, 1), sprite = ParticleIntArg(args, 2), frame = ParticleIntArg(args, 3);
     CPhysicsWorld* w = WorldOrRaiseNamed("physics_particles_draw");
     if (w == nullptr) return;
     if (CSprite* s = Sprite_Lookup(sprite)) w->DrawParticles(mask, category, s, frame);
@@ -101,21 +100,21 @@ KV_PHYSICS_BUILTIN(F_PhysicsParticleDraw)
 KV_PHYSICS_BUILTIN(F_PhysicsParticleDrawExt)
 {
     const uint32_t mask = U(args, 0);
-    const int32_t category = I(args, 1), sprite = I(args, 2), frame = I(args, 3);
-    const float xScale = F(args, 4), yScale = F(args, 5), angle = F(args, 6);
-    const int32_t colour = I(args, 7);
-    const float alpha = F(args, 8);
+    const int32_t category = ParticleIntArg(args, 1), sprite = ParticleIntArg(args, 2), frame = ParticleIntArg(args, 3);
+    const float xScale = ParticleFloatArg(args, 4), yScale = ParticleFloatArg(args, 5), angle = ParticleFloatArg(args, 6);
+    const int32_t colour = ParticleIntArg(args, 7);
+    const float alpha = ParticleFloatArg(args, 8);
     CPhysicsWorld* w = WorldOrRaiseNamed("physics_particles_draw");
     if (w == nullptr) return;
     if (CSprite* s = Sprite_Lookup(sprite))
-        w->DrawParticlesExt(mask, category, s, frame, xScale, yScale, angle * kDegreesToRadians, colour, alpha);
+        w->DrawParticlesExt(mask, category, s, frame, xScale, yScale, angle * kDegreesToRadiansF, colour, alpha);
 }
 
 KV_PARTICLE_GET(F_PhysicsParticleCount, "physics_particle_count", w->GetParticleCount())
 
 KV_PHYSICS_BUILTIN(F_PhysicsParticleGetData)
 {
-    const int32_t index = I(args, 0);
+    const int32_t index = ParticleIntArg(args, 0);
     const auto mask = static_cast<int32_t>(U(args, 1));
     IntoBuffer(result, "physics_particle_data", index,
                [&](CPhysicsWorld& w, IBuffer* b) { w.GetParticleData(b, mask, 0, w.GetParticleCount()); });
@@ -123,36 +122,36 @@ KV_PHYSICS_BUILTIN(F_PhysicsParticleGetData)
 
 KV_PHYSICS_BUILTIN(F_PhysicsParticleGetDataParticle)
 {
-    const int32_t particle = I(args, 0), index = I(args, 1);
+    const int32_t particle = ParticleIntArg(args, 0), index = ParticleIntArg(args, 1);
     const auto mask = static_cast<int32_t>(U(args, 2));
     IntoBuffer(result, "physics_particle_get_data_particle", index,
                [&](CPhysicsWorld& w, IBuffer* b) { w.GetParticleData(b, mask, particle, particle + 1); });
 }
 
 KV_PARTICLE_DO(F_PhysicsParticleGroupBegin, "physics_particle_group_begin",
-               w->BeginParticleGroup(U(args, 0), U(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5),
-                                     F(args, 6), F(args, 7), I(args, 8), F(args, 9), F(args, 10), I(args, 11)))
-KV_PARTICLE_DO(F_PhysicsParticleGroupCircle, "physics_particle_group_circle", w->SetParticleGroupCircle(F(args, 0)))
+               w->BeginParticleGroup(U(args, 0), U(args, 1), ParticleFloatArg(args, 2), ParticleFloatArg(args, 3), ParticleFloatArg(args, 4), ParticleFloatArg(args, 5),
+                                     ParticleFloatArg(args, 6), ParticleFloatArg(args, 7), ParticleIntArg(args, 8), ParticleFloatArg(args, 9), ParticleFloatArg(args, 10), ParticleIntArg(args, 11)))
+KV_PARTICLE_DO(F_PhysicsParticleGroupCircle, "physics_particle_group_circle", w->SetParticleGroupCircle(ParticleFloatArg(args, 0)))
 KV_PARTICLE_DO(F_PhysicsParticleGroupBox, "physics_particle_group_box",
-               w->SetParticleGroupBox(F(args, 0), F(args, 1)))
+               w->SetParticleGroupBox(ParticleFloatArg(args, 0), ParticleFloatArg(args, 1)))
 KV_PARTICLE_DO(F_PhysicsParticleGroupPolygon, "physics_particle_group_polygon", w->StartParticleGroupPolygon())
 KV_PARTICLE_DO(F_PhysicsParticleGroupAddPoint, "physics_particle_group_add_point",
-               w->AddParticleGroupPoint(F(args, 0), F(args, 1)))
+               w->AddParticleGroupPoint(ParticleFloatArg(args, 0), ParticleFloatArg(args, 1)))
 KV_PARTICLE_GET(F_PhysicsParticleGroupEnd, "physics_particle_group_end", w->EndParticleGroup())
 KV_PARTICLE_DO(F_PhysicsParticleGroupJoin, "physics_particle_group_join",
-               w->JoinParticleGroups(I(args, 0), I(args, 1)))
-KV_PARTICLE_DO(F_PhysicsParticleGroupDelete, "physics_particle_group_delete", w->DeleteParticleGroup(I(args, 0)))
+               w->JoinParticleGroups(ParticleIntArg(args, 0), ParticleIntArg(args, 1)))
+KV_PARTICLE_DO(F_PhysicsParticleGroupDelete, "physics_particle_group_delete", w->DeleteParticleGroup(ParticleIntArg(args, 0)))
 
 KV_PHYSICS_BUILTIN(F_PhysicsParticleGroupGetData)
 {
-    const int32_t group = I(args, 0), index = I(args, 1);
+    const int32_t group = ParticleIntArg(args, 0), index = ParticleIntArg(args, 1);
     const auto mask = static_cast<int32_t>(U(args, 2));
     IntoBuffer(result, "physics_particle_group_get_data", index,
                [&](CPhysicsWorld& w, IBuffer* b) { w.GetParticleGroupData(b, mask, group); });
 }
 
 #define KV_GROUP_QUERY(handler, name, query) \
-    KV_PARTICLE_GET(handler, name, w->GetParticleGroupValue(I(args, 0), ParticleGroupQuery::query))
+    KV_PARTICLE_GET(handler, name, w->GetParticleGroupValue(ParticleIntArg(args, 0), ParticleGroupQuery::query))
 
 KV_GROUP_QUERY(F_PhysicsParticleGroupCount, "physics_particle_group_count", Count)
 KV_GROUP_QUERY(F_PhysicsParticleGroupGetMass, "physics_particle_group_get_mass", Mass)
@@ -169,20 +168,20 @@ KV_GROUP_QUERY(F_PhysicsParticleGroupGetAngle, "physics_particle_group_get_angle
 #undef KV_GROUP_QUERY
 
 KV_PARTICLE_DO(F_PhysicsParticleSetGroupFlags, "physics_particle_set_group_flags",
-               w->SetParticleGroupFlags(I(args, 0), U(args, 1)))
+               w->SetParticleGroupFlags(ParticleIntArg(args, 0), U(args, 1)))
 KV_PARTICLE_GET(F_PhysicsParticleGetGroupFlags, "physics_particle_get_group_flags",
-                w->GetParticleGroupFlags(I(args, 0)))
+                w->GetParticleGroupFlags(ParticleIntArg(args, 0)))
 KV_PARTICLE_GET(F_PhysicsParticleGetMaxCount, "physics_particle_max_count", w->GetParticleMaxCount())
 KV_PARTICLE_GET(F_PhysicsParticleGetRadius, "physics_particle_radius", w->GetParticleRadius())
 KV_PARTICLE_GET(F_PhysicsParticleGetDensity, "physics_particle_density", w->GetParticleDensity())
 KV_PARTICLE_GET(F_PhysicsParticleGetDamping, "physics_particle_damping", w->GetParticleDamping())
 KV_PARTICLE_GET(F_PhysicsParticleGetGravityScale, "physics_particle_gravity_scale", w->GetParticleGravityScale())
-KV_PARTICLE_DO(F_PhysicsParticleSetMaxCount, "physics_particle_set_max_count", w->SetParticleMaxCount(I(args, 0)))
-KV_PARTICLE_DO(F_PhysicsParticleSetRadius, "physics_particle_set_radius", w->SetParticleRadius(F(args, 0)))
-KV_PARTICLE_DO(F_PhysicsParticleSetDensity, "physics_particle_set_density", w->SetParticleDensity(F(args, 0)))
-KV_PARTICLE_DO(F_PhysicsParticleSetDamping, "physics_particle_set_damping", w->SetParticleDamping(F(args, 0)))
+KV_PARTICLE_DO(F_PhysicsParticleSetMaxCount, "physics_particle_set_max_count", w->SetParticleMaxCount(ParticleIntArg(args, 0)))
+KV_PARTICLE_DO(F_PhysicsParticleSetRadius, "physics_particle_set_radius", w->SetParticleRadius(ParticleFloatArg(args, 0)))
+KV_PARTICLE_DO(F_PhysicsParticleSetDensity, "physics_particle_set_density", w->SetParticleDensity(ParticleFloatArg(args, 0)))
+KV_PARTICLE_DO(F_PhysicsParticleSetDamping, "physics_particle_set_damping", w->SetParticleDamping(ParticleFloatArg(args, 0)))
 KV_PARTICLE_DO(F_PhysicsParticleSetGravityScale, "physics_particle_set_gravity_scale",
-               w->SetParticleGravityScale(F(args, 0)))
+               w->SetParticleGravityScale(ParticleFloatArg(args, 0)))
 
 #undef KV_PARTICLE_DO
 #undef KV_PARTICLE_GET

@@ -3,6 +3,7 @@
 // angles in degrees.
 #include <memory>
 
+#include "core/angles.h"
 #include "core/header_flags.h"
 #include "game/data_file.h"
 #include "game/instance_lifecycle.h"
@@ -55,8 +56,6 @@ CPhysicsObject* PhysicsOf(CInstance* instance)
 using namespace physbi;
 
 namespace {
-
-constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 
 // R then W: the world of the current room.
 CPhysicsWorld* RoomWorld()

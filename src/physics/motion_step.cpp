@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/angles.h"
 #include "game/collision_queries.h"
 #include "game/instance.h"
 #include "game/instance_motion.h"
@@ -13,7 +14,6 @@ PotentialSettings g_PotentialSettings;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr int32_t kAllInstances = -3;
 constexpr int32_t kStallLimit = 101;
 
@@ -135,7 +135,7 @@ float Motion_PointDirection(float x1, float y1, float x2, float y2)
         if (dy < 0) return 90;
         return 0;
     }
-    const float a = std::atan2(dy, dx) * 180.0f / kPi;
+    const float a = std::atan2(dy, dx) * 180.0f / kPiF;
     return a <= 0 ? -a : 360 - a;
 }
 
@@ -146,7 +146,7 @@ bool Motion_TryDirection(float direction, CInstance* instance, float step, int32
     float diff = std::fabs(direction - Wrap(instance->i_direction));
     if (diff > 180) diff = 360 - diff;
     if (diff > s.maxRotation) return false;
-    const float r = direction * kPi / 180.0f;
+    const float r = direction * kPiF / 180.0f;
     const float c = std::cos(r), sn = std::sin(r);
     const float x = instance->i_x, y = instance->i_y;
     if (!Motion_IsFree(instance, x + c * step * s.aheadFactor, y - sn * step * s.aheadFactor, target, checkAll))

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/builtin_images.h"
 #include "gfx/draw_state.h"
 #include "gfx/draw_vertices.h"
@@ -28,7 +29,6 @@ constexpr const char* kShapeNames[kParticleShapeCount] = {
 constexpr int kFirstShapeImage = 1;  // built-in images 1..14 are the shapes in order
 constexpr int kSoftParticleImage = 16;
 constexpr float kHalfShape = 32.0f;  // the shapes are 64 x 64, drawn about their centre
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kSameDepth = 0.01f;  // systems this close draw as one depth group
 
 // Shape entries as the embedded images name them, and whether they have been
@@ -75,7 +75,7 @@ void DrawFallbackQuad(GPUTexture* texture, float x, float y, float xScale, float
             py[k] = cy + dy[k];
         }
     } else {
-        const float radians = angle * kDegreesToRadians;
+        const float radians = angle * kDegreesToRadiansF;
         const float c = std::cos(radians);
         const float s = std::sin(radians);
         for (int k = 0; k < 4; ++k) {
@@ -128,7 +128,7 @@ bool DrawParticle(const CParticleSystem& system, const CParticle& p, bool* addit
         Sprite_DrawExt(*sprite, static_cast<double>(frame), x, y, xScale, yScale, angle,
                        static_cast<uint32_t>(p.colour), p.alpha);
     } else if (TPageEntry* entry = s_shapeEntries[type->shape]) {
-        TPageEntry_Draw(entry, kHalfShape, kHalfShape, x, y, xScale, yScale, angle * kDegreesToRadians,
+        TPageEntry_Draw(entry, kHalfShape, kHalfShape, x, y, xScale, yScale, angle * kDegreesToRadiansF,
                         static_cast<uint32_t>(p.colour), p.alpha);
     } else {
         DrawFallbackQuad(s_fallbackTextures[type->shape], x, y, xScale, yScale, angle,

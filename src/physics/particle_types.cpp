@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<std::unique_ptr<CParticleType>> s_types;
+std::vector<std::unique_ptr<CParticleType>> s_particleTypes;
 uint32_t s_destroyAllCount = 0;
 
 constexpr int32_t kWhite = 0xFFFFFF;
@@ -41,19 +41,19 @@ void ApplyDefaults(CParticleType& t)
 
 CParticleType* ParticleType_Get(int32_t index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= s_types.size()) return nullptr;
-    return s_types[static_cast<size_t>(index)].get();
+    if (index < 0 || static_cast<size_t>(index) >= s_particleTypes.size()) return nullptr;
+    return s_particleTypes[static_cast<size_t>(index)].get();
 }
 
 int32_t ParticleType_Create()
 {
     size_t slot = 0;
-    while (slot < s_types.size() && s_types[slot]) ++slot;
-    if (slot == s_types.size()) s_types.emplace_back();
+    while (slot < s_particleTypes.size() && s_particleTypes[slot]) ++slot;
+    if (slot == s_particleTypes.size()) s_particleTypes.emplace_back();
     auto type = std::make_unique<CParticleType>();
     std::memset(type.get(), 0, sizeof(CParticleType));
     ApplyDefaults(*type);
-    s_types[slot] = std::move(type);
+    s_particleTypes[slot] = std::move(type);
     return static_cast<int32_t>(slot);
 }
 
@@ -65,15 +65,15 @@ void ParticleType_Clear(int32_t index)
 void ParticleType_Destroy(int32_t index)
 {
     if (ParticleType_Get(index) == nullptr) return;
-    s_types[static_cast<size_t>(index)].reset();
+    s_particleTypes[static_cast<size_t>(index)].reset();
 }
 
 bool ParticleType_Exists(int32_t index) { return ParticleType_Get(index) != nullptr; }
 
 void ParticleTypes_DestroyAll()
 {
-    s_types.clear();
-    s_types.shrink_to_fit();
+    s_particleTypes.clear();
+    s_particleTypes.shrink_to_fit();
     ++s_destroyAllCount;
 }
 
@@ -82,7 +82,7 @@ uint32_t ParticleTypes_Generation() { return s_destroyAllCount; }
 int32_t ParticleTypes_CountUsed()
 {
     int32_t used = 0;
-    for (const auto& t : s_types) used += t ? 1 : 0;
+    for (const auto& t : s_particleTypes) used += t ? 1 : 0;
     return used;
 }
 

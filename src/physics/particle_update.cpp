@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/angles.h"
 #include "core/random.h"
 #include "debug/profiler.h"
 #include "physics/particle_creation.h"
@@ -13,12 +14,10 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDegreesToRadians = kPi / 180.0f;
-constexpr float kRadiansToDegrees = 180.0f / kPi;
+constexpr float kRadiansToDegrees = 180.0f / kPiF;
 
-float Cos(float degrees) { return static_cast<float>(std::cos(static_cast<double>(degrees * kDegreesToRadians))); }
-float Sin(float degrees) { return static_cast<float>(std::sin(static_cast<double>(degrees * kDegreesToRadians))); }
+float Cos(float degrees) { return static_cast<float>(std::cos(static_cast<double>(degrees * kDegreesToRadiansF))); }
+float Sin(float degrees) { return static_cast<float>(std::sin(static_cast<double>(degrees * kDegreesToRadiansF))); }
 
 // How many a spawn number creates: n for n > 0; for -k, one with a chance of
 // one in k.

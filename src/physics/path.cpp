@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angles.h"
 #include "gfx/draw_primitives.h"
 #include "gfx/draw_state.h"
 #include "gfx/draw_vertices.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int32_t kSparePoints = 5;
 constexpr int32_t kSpareSamples = 10;
-constexpr float kPi = 3.1415927f;
 constexpr float kBoxStart = 100000000.0f;
 
 const PathControlPoint kOutsidePoint{0.0f, 0.0f, 1.0f};
@@ -220,7 +220,7 @@ void CPath::Mirror()
 
 void CPath::Rotate(float degrees)
 {
-    const float r = degrees * kPi / 180.0f;
+    const float r = degrees * kPiF / 180.0f;
     const float s = std::sin(r), c = std::cos(r);
     TransformAboutCentre([s, c](float* x, float* y) {
         const float nx = c * *x + s * *y;

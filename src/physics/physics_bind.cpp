@@ -3,6 +3,7 @@
 // shape an instance takes from its object's physics data.
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/console.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
@@ -19,7 +20,6 @@
 #include "vm/runtime_error.h"
 
 namespace {
-constexpr float kPi = 3.1415927f;
 
 // Twice the signed area of the points, and whether at least three of them
 // are apart by more than the library's weld distance: what the library's
@@ -143,7 +143,7 @@ int32_t CPhysicsWorld::BindFixture(CPhysicsFixture* fixture, CInstance* instance
     const char* name = Object_GetName(instance->i_objindex);
     if (name == nullptr) name = "<undefined>";
 
-    const float a = -instance->i_imageangle * kPi / 180.0f;
+    const float a = -instance->i_imageangle * kPiF / 180.0f;
     const b2Vec2 shapeOffset = Rotated(xOffset * scale_, yOffset * scale_, a);
     auto* object = static_cast<CPhysicsObject*>(instance->physicsObject);
     const bool makesBody = object == nullptr || object->libraryBody == nullptr;

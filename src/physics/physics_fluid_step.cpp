@@ -25,7 +25,7 @@ int64_t CellOf(float v, float inverseCell)
     return static_cast<int64_t>(std::floor(std::clamp(v * inverseCell, -kCellLimit, kCellLimit)));
 }
 
-b2Vec2 Cross(float w, b2Vec2 r) { return b2Vec2(-w * r.y, w * r.x); }
+b2Vec2 CrossScalarVec(float w, b2Vec2 r) { return b2Vec2(-w * r.y, w * r.x); }
 
 // The closest point of a segment to p.
 b2Vec2 ClosestOnSegment(b2Vec2 a, b2Vec2 b, b2Vec2 p)
@@ -486,7 +486,7 @@ void PhysicsFluid::SolveRigid()
         g.rigidVelocity_ = v;
         g.rigidAngularVelocity_ = w;
         for (int32_t i = g.first_; i < g.last_; ++i)
-            velocity_[static_cast<size_t>(i)] = v + Cross(w, position_[static_cast<size_t>(i)] - c);
+            velocity_[static_cast<size_t>(i)] = v + CrossScalarVec(w, position_[static_cast<size_t>(i)] - c);
     }
 }
 
@@ -570,7 +570,7 @@ void PhysicsFluid::SolveCollisions(b2World& world)
         for (const RigidHit& h : rigidHits) {
             if (h.group != &g) continue;
             const b2Vec2 r = h.point + shift - c;
-            const b2Vec2 relative = v + Cross(w, r) - h.body->GetLinearVelocityFromWorldPoint(h.point);
+            const b2Vec2 relative = v + CrossScalarVec(w, r) - h.body->GetLinearVelocityFromWorldPoint(h.point);
             const float vn = b2Dot(relative, h.normal);
             if (vn >= 0.0f) continue;
             const float rn = b2Cross(r, h.normal);
@@ -585,7 +585,7 @@ void PhysicsFluid::SolveCollisions(b2World& world)
         for (int32_t i = g.first_; i < g.last_; ++i) {
             b2Vec2& p = position_[static_cast<size_t>(i)];
             p += shift;
-            velocity_[static_cast<size_t>(i)] = v + Cross(w, p - c);
+            velocity_[static_cast<size_t>(i)] = v + CrossScalarVec(w, p - c);
         }
     }
 }

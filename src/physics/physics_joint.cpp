@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/hash.h"
 #include "game/run_state.h"
 #include "physics/physics_assert.h"
@@ -13,8 +14,6 @@
 #include "room/room.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 Hash<CPhysicsJoint>& Table()
 {
@@ -269,9 +268,9 @@ float CPhysicsJoint::GetValue(int32_t code) const
     case kJointDampingRatio: return sprung ? dampingRatio : 0.0f;
     case kJointFrequency: return sprung ? frequency : 0.0f;
     case kJointLowerAngle:
-        return revolute ? static_cast<b2RevoluteJoint*>(joint)->GetLowerLimit() * 180.0f / kPi : 0.0f;
+        return revolute ? static_cast<b2RevoluteJoint*>(joint)->GetLowerLimit() * 180.0f / kPiF : 0.0f;
     case kJointUpperAngle:
-        return revolute ? static_cast<b2RevoluteJoint*>(joint)->GetUpperLimit() * 180.0f / kPi : 0.0f;
+        return revolute ? static_cast<b2RevoluteJoint*>(joint)->GetUpperLimit() * 180.0f / kPiF : 0.0f;
     case kJointLimitEnabled:
         return revolute && static_cast<b2RevoluteJoint*>(joint)->IsLimitEnabled() ? 1.0f : 0.0f;
     case kJointMaxLength:
@@ -322,7 +321,7 @@ void CPhysicsJoint::SetValue(int32_t code, float value)
     case kJointUpperAngle: {
         if (!revolute) break;
         auto* r = static_cast<b2RevoluteJoint*>(joint);
-        const float radians = value * kPi / 180.0f;
+        const float radians = value * kPiF / 180.0f;
         const float lower = code == kJointLowerAngle ? radians : r->GetLowerLimit();
         const float upper = code == kJointUpperAngle ? radians : r->GetUpperLimit();
         // The library cannot hold crossed limits.

@@ -3,6 +3,7 @@
 // woken, the record entered in the joint table.
 #include <cmath>
 
+#include "core/angles.h"
 #include "physics/physics_assert.h"
 #include "physics/physics_box2d.h"
 #include "physics/physics_joint.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 
 // Two distinct bodies of this world. The library asserts on a joint from a
 // body to itself and cannot join bodies of two worlds.
@@ -82,8 +82,8 @@ int32_t PhysicsJoint_CreateRevolute(CPhysicsWorld& world, CPhysicsObject* a, CPh
     if (!Joinable(world, a, b) || !Physics_AllFinite({x, y, lowerAngle, upperAngle, maxMotorTorque, motorSpeed})) return -1;
     b2RevoluteJointDef def;
     def.Initialize(a->libraryBody, b->libraryBody, Scaled(world, x, y));
-    def.lowerAngle = lowerAngle * kPi / 180.0f;
-    def.upperAngle = upperAngle * kPi / 180.0f;
+    def.lowerAngle = lowerAngle * kPiF / 180.0f;
+    def.upperAngle = upperAngle * kPiF / 180.0f;
     def.enableLimit = limit;
     def.maxMotorTorque = maxMotorTorque;
     def.motorSpeed = motorSpeed;
@@ -147,7 +147,7 @@ int32_t PhysicsJoint_CreateWeld(CPhysicsWorld& world, CPhysicsObject* a, CPhysic
     b2WeldJointDef def;
     def.Initialize(a->libraryBody, b->libraryBody, Scaled(world, x, y));
     // Body angles run the other way round from room angles.
-    def.referenceAngle = -referenceAngle * kPi / 180.0f;
+    def.referenceAngle = -referenceAngle * kPiF / 180.0f;
     return Enter(world, def, PhysicsJointKind::Weld, collide, frequency, dampingRatio);
 }
 

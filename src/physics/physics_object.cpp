@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angles.h"
 #include "game/instance.h"
 #include "game/run_state.h"
 #include "physics/physics_box2d.h"
@@ -10,7 +11,6 @@
 #include "room/room.h"
 
 namespace {
-constexpr float kPi = 3.1415927f;
 
 CPhysicsWorld* CurrentWorld()
 {
@@ -97,7 +97,7 @@ void CPhysicsObject::PushSettingsToLibrary()
 
 void CPhysicsObject::SetBodyRotation(float degrees)
 {
-    body.angle = degrees * kPi / 180.0f;
+    body.angle = degrees * kPiF / 180.0f;
     body.awake = true;
     if (libraryBody == nullptr) return;
     libraryBody->SetTransform(libraryBody->GetPosition(), body.angle);
@@ -118,7 +118,7 @@ void CPhysicsObject::SetBodyPosition(float x, float y)
 
 void CPhysicsObject::SetBodyAngularVelocity(float degreesPerSecond)
 {
-    const float radians = degreesPerSecond * kPi / 180.0f;
+    const float radians = degreesPerSecond * kPiF / 180.0f;
     if (libraryBody == nullptr) {
         body.angularVelocity = radians;
         body.awake = true;

@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angles.h"
 #include "physics/physics_assert.h"
 #include "physics/physics_world.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 // A colour word with red in the low byte and an alpha from 0 to 1.
 FluidColour ColourOf(int32_t colour, float alpha)
@@ -123,9 +122,9 @@ void CPhysicsWorld::BeginParticleGroup(uint32_t flags, uint32_t groupFlags, floa
     def.flags = flags;
     def.groupFlags = groupFlags;
     def.position.Set(x * scale_, y * scale_);
-    def.angle = -angle * kPi / 180.0f;
+    def.angle = -angle * kPiF / 180.0f;
     def.linearVelocity.Set(xSpeed * scale_, ySpeed * scale_);
-    def.angularVelocity = angularSpeed * kPi / 180.0f;
+    def.angularVelocity = angularSpeed * kPiF / 180.0f;
     def.colour = ColourOf(colour, alpha);
     def.strength = strength;
     def.userData = category;
@@ -249,8 +248,8 @@ double CPhysicsWorld::GetParticleGroupValue(int32_t slot, ParticleGroupQuery que
     case ParticleGroupQuery::CentreY: return g->Centre().y * toRoom;
     case ParticleGroupQuery::XSpeed: return g->LinearVelocity().x * toRoom;
     case ParticleGroupQuery::YSpeed: return g->LinearVelocity().y * toRoom;
-    case ParticleGroupQuery::Angle: return g->Angle() * 180.0f / kPi;
-    case ParticleGroupQuery::AngularSpeed: return g->AngularVelocity() * 180.0f / kPi;
+    case ParticleGroupQuery::Angle: return g->Angle() * 180.0f / kPiF;
+    case ParticleGroupQuery::AngularSpeed: return g->AngularVelocity() * 180.0f / kPiF;
     case ParticleGroupQuery::Mass: return g->Mass();
     case ParticleGroupQuery::Inertia: return g->Inertia();
     }

@@ -4,6 +4,7 @@
 // contacts turned into collision events.
 #include <cmath>
 
+#include "core/angles.h"
 #include "game/event_dispatch.h"
 #include "game/event_types.h"
 #include "game/instance.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int32_t kEventCollisionType = 4;
-constexpr float kPi = 3.1415927f;
 
 // Instances on paths move first; their static and kinematic bodies follow.
 void AdvancePaths(CRoom* room, CPhysicsWorld& world)
@@ -92,7 +92,7 @@ void WriteBack(CPhysicsWorld& world)
         }
         instance->i_x = body->GetPosition().x * toPixels + rx;
         instance->i_y = body->GetPosition().y * toPixels + ry;
-        instance->Instance_SetImageAngle(-a * 180.0f / kPi);
+        instance->Instance_SetImageAngle(-a * 180.0f / kPiF);
         if (CPhysicsObject* object = Instance_PhysicsObject(instance)) object->SyncFromLibrary();
         instance->flags |= kInstBoxDirty;
         InstanceTree_QueueUpdate(instance);

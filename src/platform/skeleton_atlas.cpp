@@ -59,7 +59,7 @@ int Int(const std::vector<std::string_view>& v, size_t i)
     return std::atoi(std::string(v[i]).c_str());
 }
 
-void Fail(const char* text)
+void FailAtlas(const char* text)
 {
     if (spErrorHook) spErrorHook(text);
 }
@@ -88,7 +88,7 @@ void FinishRegion(spAtlasRegion* r)
 spAtlas* spAtlas_create(const char* text, int length, const char* folder, void* rendererObject)
 {
     if (!text || length < 0) {
-        Fail("atlas text missing");
+        FailAtlas("atlas text missing");
         return nullptr;
     }
     auto* atlas = new spAtlas();
@@ -184,7 +184,7 @@ spAtlas* spAtlas_create(const char* text, int length, const char* folder, void* 
     if (page && inPageFields) _spAtlasPage_createTexture(page, (dir + page->name).c_str());
     if (region) FinishRegion(region);
     if (atlas->pages.empty()) {
-        Fail("atlas has no pages");
+        FailAtlas("atlas has no pages");
         spAtlas_dispose(atlas);
         return nullptr;
     }

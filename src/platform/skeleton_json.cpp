@@ -14,7 +14,7 @@ struct ReadError {
     std::string text;
 };
 
-[[noreturn]] void Fail(const std::string& text) { throw ReadError{text}; }
+[[noreturn]] void FailRead(const std::string& text) { throw ReadError{text}; }
 
 json_object* Get(json_object* o, const char* key)
 {
@@ -116,7 +116,7 @@ public:
 
     void Read(json_object* root)
     {
-        if (!root || !json_object_is_type(root, json_type_object)) Fail("skeleton text is not a JSON object");
+        if (!root || !json_object_is_type(root, json_type_object)) FailRead("skeleton text is not a JSON object");
         json_object* skeleton = Get(root, "skeleton");
         data_->version = String(skeleton, "spine", String(skeleton, "version", "").c_str());
         data_->width = Float(skeleton, "width", 0);
@@ -144,11 +144,11 @@ private:
             data_->bones.push_back(bd);
             bd->index = int(i);
             bd->name = String(b, "name", "");
-            if (bd->name.empty()) Fail("bone without a name");
+            if (bd->name.empty()) FailRead("bone without a name");
             const std::string parent = String(b, "parent", "");
             if (!parent.empty()) {
                 bd->parent = spSkeletonData_findBone(data_, parent.c_str());
-                if (!bd->parent || bd->parent == bd) Fail("Parent bone not found: " + parent);
+                if (!bd->parent || bd->parent == bd) FailRead("Parent bone not found: " + parent);
             }
             bd->length = Scaled(b, "length", 0);
             bd->x = Scaled(b, "x", 0);
@@ -171,7 +171,7 @@ private:
             sd->name = String(s, "name", "");
             const std::string bone = String(s, "bone", "");
             sd->boneData = spSkeletonData_findBone(data_, bone.c_str());
-            if (!sd->boneData) Fail("Slot bone not found: " + bone);
+            if (!sd->boneData) FailRead("Slot bone not found: " + bone);
             if (Get(s, "color")) sd->color = Color(String(s, "color", "ffffffff"), true);
             if (Get(s, "dark")) {
                 sd->darkColor = Color(String(s, "dark", "000000"), false);
@@ -197,12 +197,12 @@ private:
             for (size_t b = 0; b < Length(bones) && b < 2; ++b) {
                 const char* name = json_object_get_string(At(bones, b));
                 spBoneData* bd = spSkeletonData_findBone(data_, name);
-                if (!bd) Fail(std::string("IK bone not found: ") + (name ? name : ""));
+                if (!bd) FailRead(std::string("IK bone not found: ") + (name ? name : ""));
                 ik->bones.push_back(bd);
             }
             const std::string target = String(o, "target", "");
             ik->target = spSkeletonData_findBone(data_, target.c_str());
-            if (!ik->target) Fail("IK target bone not found: " + target);
+            if (!ik->target) FailRead("IK target bone not found: " + target);
             ik->mix = Float(o, "mix", 1);
             ik->bendDirection = Bool(o, "bendPositive", true) ? 1 : -1;
         }
@@ -231,7 +231,7 @@ private:
         json_object_object_foreach(slots, slotName, attachments)
         {
             spSlotData* slot = spSkeletonData_findSlot(data_, slotName);
-            if (!slot) Fail(std::string("Skin slot not found: ") + slotName);
+            if (!slot) FailRead(std::string("Skin slot not found: ") + slotName);
             if (!json_object_is_type(attachments, json_type_object)) continue;
             json_object_object_foreach(attachments, key, value)
             {
@@ -253,18 +253,18 @@ private:
         // Weighted: per vertex a bone count, then bone, x, y, weight per bone.
         for (size_t i = 0; i < v.size();) {
             const int count = int(v[i++]);
-            if (count < 0 || i + size_t(count) * 4 > v.size()) Fail("weighted vertices are cut short");
+            if (count < 0 || i + size_t(count) * 4 > v.size()) FailRead("weighted vertices are cut short");
             a->bones.push_back(count);
             for (int b = 0; b < count; ++b, i += 4) {
                 const int bone = int(v[i]);
-                if (bone < 0 || size_t(bone) >= data_->bones.size()) Fail("weighted vertex names no bone");
+                if (bone < 0 || size_t(bone) >= data_->bones.size()) FailRead("weighted vertex names no bone");
                 a->bones.push_back(bone);
                 a->vertices.push_back(v[i + 1] * json_->scale);
                 a->vertices.push_back(v[i + 2] * json_->scale);
                 a->vertices.push_back(v[i + 3]);
             }
         }
-        if (int(a->bones.size() - a->vertices.size() / 3) * 2 != vertexCount2) Fail("weighted vertex count differs");
+        if (int(a->bones.size() - a->vertices.size() / 3) * 2 != vertexCount2) FailRead("weighted vertex count differs");
     }
 
     spAttachment* ReadAttachment(spSkin* skin, int slotIndex, const char* key, json_object* map)
@@ -279,11 +279,11 @@ private:
         else if (type == "point") kind = SP_ATTACHMENT_POINT;
         else if (type == "clipping") kind = SP_ATTACHMENT_CLIPPING;
         else if (type == "path") kind = SP_ATTACHMENT_PATH;
-        else if (type != "region") Fail("Unknown attachment type: " + type);
+        else if (type != "region") FailRead("Unknown attachment type: " + type);
         if (kind == SP_ATTACHMENT_PATH) return nullptr;     // read over: paths are not drawn or applied
         spAttachment* a =
             spAttachmentLoader_createAttachment(json_->loader, skin, kind, name.c_str(), path.c_str());
-        if (!a) Fail(json_->loader->error);
+        if (!a) FailRead(json_->loader->error);
         std::unique_ptr<spAttachment> holder(a);
         switch (kind) {
         case SP_ATTACHMENT_REGION: {
@@ -311,12 +311,12 @@ private:
                 break;
             }
             m->regionUVs = Floats(Get(map, "uvs"));
-            if (m->regionUVs.size() % 2) Fail("mesh uvs are odd");
+            if (m->regionUVs.size() % 2) FailRead("mesh uvs are odd");
             ReadVertices(map, m, int(m->regionUVs.size()));
             json_object* triangles = Get(map, "triangles");
             for (size_t i = 0; i < Length(triangles); ++i) {
                 const int t = json_object_get_int(At(triangles, i));
-                if (t < 0 || size_t(t) * 2 >= m->regionUVs.size()) Fail("mesh triangle names no vertex");
+                if (t < 0 || size_t(t) * 2 >= m->regionUVs.size()) FailRead("mesh triangle names no vertex");
                 m->triangles.push_back((unsigned short)t);
             }
             m->hullLength = Int(map, "hull", 0) * 2;
@@ -327,7 +327,7 @@ private:
         case SP_ATTACHMENT_CLIPPING: {
             auto* v = static_cast<spVertexAttachment*>(a);
             const int count = Int(map, "vertexCount", 0);
-            if (count < 0 || count > 65535) Fail("bad vertex count");
+            if (count < 0 || count > 65535) FailRead("bad vertex count");
             ReadVertices(map, v, count * 2);
             if (kind == SP_ATTACHMENT_CLIPPING) {
                 const std::string end = String(map, "end", "");
@@ -352,9 +352,9 @@ private:
     {
         for (const Linked& l : linked_) {
             spSkin* skin = spSkeletonData_findSkin(data_, l.skin.c_str());
-            if (!skin) Fail("Skin not found: " + l.skin);
+            if (!skin) FailRead("Skin not found: " + l.skin);
             auto* parent = dynamic_cast<spMeshAttachment*>(spSkin_getAttachment(skin, l.slotIndex, l.parent.c_str()));
-            if (!parent) Fail("Parent mesh not found: " + l.parent);
+            if (!parent) FailRead("Parent mesh not found: " + l.parent);
             spMeshAttachment* m = l.mesh;
             m->parentMesh = parent;
             m->bones = parent->bones;
@@ -389,7 +389,7 @@ private:
         for (size_t k = 0; k < Length(keys); ++k) {
             json_object* key = At(keys, k);
             const float time = Float(key, "time", 0);
-            if (!t->frames.empty() && time < t->frames.back()) Fail("keys are not in time order");
+            if (!t->frames.empty() && time < t->frames.back()) FailRead("keys are not in time order");
             t->frames.push_back(time);
             for (int v = 0; v < t->valuesPerKey; ++v) {
                 float value = defaults[v];
@@ -413,7 +413,7 @@ private:
             json_object_object_foreach(bones, boneName, timelines)
             {
                 spBoneData* bone = spSkeletonData_findBone(data_, boneName);
-                if (!bone) Fail(std::string("Bone not found: ") + boneName);
+                if (!bone) FailRead(std::string("Bone not found: ") + boneName);
                 if (!json_object_is_type(timelines, json_type_object)) continue;
                 json_object_object_foreach(timelines, kind, keys)
                 {
@@ -461,7 +461,7 @@ private:
         json_object_object_foreach(slots, slotName, timelines)
         {
             spSlotData* slot = spSkeletonData_findSlot(data_, slotName);
-            if (!slot) Fail(std::string("Slot not found: ") + slotName);
+            if (!slot) FailRead(std::string("Slot not found: ") + slotName);
             if (!json_object_is_type(timelines, json_type_object)) continue;
             json_object_object_foreach(timelines, kind, keys)
             {
@@ -471,7 +471,7 @@ private:
                     for (size_t k = 0; k < Length(keys); ++k) {
                         json_object* key = At(keys, k);
                         const float time = Float(key, "time", 0);
-                        if (!t->frames.empty() && time < t->frames.back()) Fail("keys are not in time order");
+                        if (!t->frames.empty() && time < t->frames.back()) FailRead("keys are not in time order");
                         t->frames.push_back(time);
                         t->names.push_back(String(key, "name", ""));
                         *duration = std::max(*duration, time);
@@ -484,7 +484,7 @@ private:
                     for (size_t k = 0; k < Length(keys); ++k) {
                         json_object* key = At(keys, k);
                         const float time = Float(key, "time", 0);
-                        if (!t->frames.empty() && time < t->frames.back()) Fail("keys are not in time order");
+                        if (!t->frames.empty() && time < t->frames.back()) FailRead("keys are not in time order");
                         t->frames.push_back(time);
                         const spColor c = Color(String(key, "color", "ffffffff"), true);
                         t->values.insert(t->values.end(), {c.r, c.g, c.b, c.a});
@@ -505,7 +505,7 @@ private:
         for (size_t k = 0; k < Length(keys); ++k) {
             json_object* key = At(keys, k);
             const float time = Float(key, "time", 0);
-            if (!t->frames.empty() && time < t->frames.back()) Fail("keys are not in time order");
+            if (!t->frames.empty() && time < t->frames.back()) FailRead("keys are not in time order");
             t->frames.push_back(time);
             *duration = std::max(*duration, time);
             json_object* offsets = Get(key, "offsets");
@@ -519,10 +519,10 @@ private:
                 for (size_t i = 0; i < Length(offsets); ++i) {
                     json_object* o = At(offsets, i);
                     spSlotData* slot = spSkeletonData_findSlot(data_, String(o, "slot", "").c_str());
-                    if (!slot) Fail("Draw order slot not found");
+                    if (!slot) FailRead("Draw order slot not found");
                     while (original != slot->index && original < count) unchanged.push_back(original++);
                     const int to = original + Int(o, "offset", 0);
-                    if (to < 0 || to >= count || order[size_t(to)] != -1) Fail("bad draw order offset");
+                    if (to < 0 || to >= count || order[size_t(to)] != -1) FailRead("bad draw order offset");
                     order[size_t(to)] = original++;
                 }
                 while (original < count) unchanged.push_back(original++);
@@ -543,7 +543,7 @@ private:
             json_object* key = At(keys, k);
             const std::string name = String(key, "name", "");
             spEventData* data = spSkeletonData_findEvent(data_, name.c_str());
-            if (!data) Fail("Event not found: " + name);
+            if (!data) FailRead("Event not found: " + name);
             auto* e = new spEvent();
             e->data = data;
             e->time = Float(key, "time", 0);
@@ -551,7 +551,7 @@ private:
             e->floatValue = Float(key, "float", data->floatValue);
             e->stringValue = String(key, "string", data->stringValue.c_str());
             t->events.push_back(e);
-            if (!t->frames.empty() && e->time < t->frames.back()) Fail("keys are not in time order");
+            if (!t->frames.empty() && e->time < t->frames.back()) FailRead("keys are not in time order");
             t->frames.push_back(e->time);
             *duration = std::max(*duration, e->time);
         }
@@ -564,17 +564,17 @@ private:
         json_object_object_foreach(deform, skinName, slots)
         {
             spSkin* skin = spSkeletonData_findSkin(data_, skinName);
-            if (!skin) Fail(std::string("Skin not found: ") + skinName);
+            if (!skin) FailRead(std::string("Skin not found: ") + skinName);
             if (!json_object_is_type(slots, json_type_object)) continue;
             json_object_object_foreach(slots, slotName, attachments)
             {
                 spSlotData* slot = spSkeletonData_findSlot(data_, slotName);
-                if (!slot) Fail(std::string("Slot not found: ") + slotName);
+                if (!slot) FailRead(std::string("Slot not found: ") + slotName);
                 if (!json_object_is_type(attachments, json_type_object)) continue;
                 json_object_object_foreach(attachments, attachmentName, keys)
                 {
                     auto* a = dynamic_cast<spVertexAttachment*>(spSkin_getAttachment(skin, slot->index, attachmentName));
-                    if (!a) Fail(std::string("Deform attachment not found: ") + attachmentName);
+                    if (!a) FailRead(std::string("Deform attachment not found: ") + attachmentName);
                     auto t = std::make_unique<SkeletonDeformTimeline>();
                     t->slotIndex = slot->index;
                     t->attachment = a;
@@ -583,14 +583,14 @@ private:
                     for (size_t k = 0; k < Length(keys); ++k) {
                         json_object* key = At(keys, k);
                         const float time = Float(key, "time", 0);
-                        if (!t->frames.empty() && time < t->frames.back()) Fail("keys are not in time order");
+                        if (!t->frames.empty() && time < t->frames.back()) FailRead("keys are not in time order");
                         t->frames.push_back(time);
                         std::vector<float> offsets(n, 0.0f);
                         const std::vector<float> given = Floats(Get(key, "vertices"));
                         const int start = Int(key, "offset", 0);
                         for (size_t i = 0; i < given.size(); ++i) {
                             const size_t at = size_t(start) + i;
-                            if (start < 0 || at >= n) Fail("deform vertices out of range");
+                            if (start < 0 || at >= n) FailRead("deform vertices out of range");
                             offsets[at] = given[i] * json_->scale;
                         }
                         t->values.insert(t->values.end(), offsets.begin(), offsets.end());

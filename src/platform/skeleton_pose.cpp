@@ -339,7 +339,7 @@ float RotationToward(const spBone* bone, float tx, float ty)
     return worldAngle - parentRotation - bone->shearX;
 }
 
-float Wrap180(float degrees)
+float PoseWrap180(float degrees)
 {
     degrees = std::fmod(degrees, 360.0f);
     if (degrees > 180) degrees -= 360;
@@ -374,7 +374,7 @@ void ApplyIk(spSkeleton* s, const spIkConstraintData* ik)
     spBone* first = s->bones[size_t(ik->bones[0]->index)];
     if (ik->bones.size() == 1) {
         const float want = RotationToward(first, target->worldX, target->worldY);
-        UpdateBone(first, first->arotation + Wrap180(want - first->arotation) * ik->mix);
+        UpdateBone(first, first->arotation + PoseWrap180(want - first->arotation) * ik->mix);
         UpdateSubtree(s, first);
         return;
     }
@@ -396,10 +396,10 @@ void ApplyIk(spSkeleton* s, const spIkConstraintData* ik)
     const float firstWorld = toTarget + inner - childOffset;
     const float firstParent = first->parent ? spBone_getWorldRotationX(first->parent) : 0;
     const float wantFirst = firstWorld - firstParent - first->shearX;
-    UpdateBone(first, first->arotation + Wrap180(wantFirst - first->arotation) * ik->mix);
+    UpdateBone(first, first->arotation + PoseWrap180(wantFirst - first->arotation) * ik->mix);
     UpdateSubtree(s, first);
     const float wantChild = RotationToward(child, target->worldX, target->worldY);
-    UpdateBone(child, child->arotation + Wrap180(wantChild - child->arotation) * ik->mix);
+    UpdateBone(child, child->arotation + PoseWrap180(wantChild - child->arotation) * ik->mix);
     UpdateSubtree(s, child);
 }
 

@@ -69,7 +69,7 @@ private:
     ListRef backgrounds_, views_, instances_, tiles_;
 };
 
-int32_t TruncateToInt32(float v)
+int32_t TruncateFloatToInt32(float v)
 {
     if (std::isnan(v)) return 0;
     if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
@@ -156,8 +156,8 @@ bool EntryReader::Fill(CRoom* room)
     room->physicsEnabled = false;
     if (g_GameData.formatVersion >= 6) {
         room->physicsEnabled = U32(rr::kPhysics) != 0;
-        room->gravityX = TruncateToInt32(F32(rr::kGravityX));
-        room->gravityY = TruncateToInt32(F32(rr::kGravityY));
+        room->gravityX = TruncateFloatToInt32(F32(rr::kGravityX));
+        room->gravityY = TruncateFloatToInt32(F32(rr::kGravityY));
         room->pixelsToMetres = F32(rr::kPixelsToMetres);
         if (room->physicsEnabled) {
             const int32_t rate = GameVersion2Flag ? static_cast<int32_t>(g_GameData.gameSpeed) : room->speed;

@@ -1,6 +1,7 @@
 #include "sequence/builtins_sequence.h"
 
 #include "core/header_flags.h"
+#include "sequence/builtin_results.h"
 #include "sequence/sequence_argument.h"
 #include "sequence/sequence_asset.h"
 #include "sequence/sequence_tables.h"
@@ -10,14 +11,8 @@
 
 namespace {
 
-bool IsStruct(const RValue& value) { return value.Kind() == VALUE_OBJECT && value.obj != nullptr; }
-
-void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
+using seqbuiltins::IsStruct;
+using seqbuiltins::SetReal;
 
 void F_SequenceExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {

@@ -56,7 +56,7 @@ void F_SequenceDestroy(RValue& result, CInstance*, CInstance*, int32_t argc, RVa
 }
 
 // The getters and setters share one shape: count, preset, lookup.
-CSequence* Target(RValue& result, int32_t argc, int32_t count, RValue* args, const char* countMessage)
+CSequence* TargetSequence(RValue& result, int32_t argc, int32_t count, RValue* args, const char* countMessage)
 {
     SetReal(result, -1);
     if (!CountIs(argc, count, countMessage)) return nullptr;
@@ -65,31 +65,31 @@ CSequence* Target(RValue& result, int32_t argc, int32_t count, RValue* args, con
 
 void F_SequenceGetName(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (CSequence* s = Target(result, argc, 1, args, "sequence_get_name() - wrong number of arguments"))
+    if (CSequence* s = TargetSequence(result, argc, 1, args, "sequence_get_name() - wrong number of arguments"))
         NewStringRecord(&result, s->name != nullptr ? s->name : "");
 }
 
 void F_SequenceGetLength(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (CSequence* s = Target(result, argc, 1, args, "sequence_get_length() - wrong number of arguments"))
+    if (CSequence* s = TargetSequence(result, argc, 1, args, "sequence_get_length() - wrong number of arguments"))
         SetReal(result, s->length);
 }
 
 void F_SequenceGetFps(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (CSequence* s = Target(result, argc, 1, args, "sequence_get_fps() - wrong number of arguments"))
+    if (CSequence* s = TargetSequence(result, argc, 1, args, "sequence_get_fps() - wrong number of arguments"))
         SetReal(result, s->playbackSpeed);
 }
 
 void F_SequenceGetLoopmode(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (CSequence* s = Target(result, argc, 1, args, "sequence_get_loopmode() - wrong number of arguments"))
+    if (CSequence* s = TargetSequence(result, argc, 1, args, "sequence_get_loopmode() - wrong number of arguments"))
         SetReal(result, s->loopmode);
 }
 
 void F_SequenceName(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CSequence* s = Target(result, argc, 2, args, "sequence_name() - wrong number of arguments");
+    CSequence* s = TargetSequence(result, argc, 2, args, "sequence_name() - wrong number of arguments");
     if (s == nullptr) return;
     char* copy = Sequence_CopyText(GetArgString(args, 1));
     KV_FREE(s->name);
@@ -98,7 +98,7 @@ void F_SequenceName(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
 
 void F_SequenceLength(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CSequence* s = Target(result, argc, 2, args, "sequence_length() - wrong number of arguments");
+    CSequence* s = TargetSequence(result, argc, 2, args, "sequence_length() - wrong number of arguments");
     if (s == nullptr) return;
     const int32_t length = GetArgInt32(args, 1);
     s->length = length < 1 ? 0.0f : float(length);
@@ -106,7 +106,7 @@ void F_SequenceLength(RValue& result, CInstance*, CInstance*, int32_t argc, RVal
 
 void F_SequenceFps(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CSequence* s = Target(result, argc, 2, args, "sequence_fps() - wrong number of arguments");
+    CSequence* s = TargetSequence(result, argc, 2, args, "sequence_fps() - wrong number of arguments");
     if (s == nullptr) return;
     const double speed = GetArgReal(args, 1);
     s->playbackSpeed = speed > 0 ? float(speed) : 0.0f;
@@ -114,14 +114,14 @@ void F_SequenceFps(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*
 
 void F_SequenceLoopmode(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CSequence* s = Target(result, argc, 2, args, "sequence_loopmode() - wrong number of arguments");
+    CSequence* s = TargetSequence(result, argc, 2, args, "sequence_loopmode() - wrong number of arguments");
     if (s == nullptr) return;
     s->loopmode = GetArgInt32(args, 1);
 }
 
 void F_SequenceGetTracks(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CSequence* s = Target(result, argc, 1, args, "sequence_get_tracks() - wrong number of arguments");
+    CSequence* s = TargetSequence(result, argc, 1, args, "sequence_get_tracks() - wrong number of arguments");
     if (s == nullptr) return;
     std::vector<double> ids;
     for (CSequenceBaseTrack* t = s->firstTrack; t != nullptr; t = t->next) ids.push_back(t->id);
@@ -130,7 +130,7 @@ void F_SequenceGetTracks(RValue& result, CInstance*, CInstance*, int32_t argc, R
 
 void F_SequenceGetObjects(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CSequence* s = Target(result, argc, 1, args, "sequence_get_objects() - wrong number of arguments");
+    CSequence* s = TargetSequence(result, argc, 1, args, "sequence_get_objects() - wrong number of arguments");
     if (s == nullptr) return;
     std::vector<int32_t> objects;
     s->CollectObjects(&objects);

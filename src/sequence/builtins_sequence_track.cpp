@@ -32,7 +32,7 @@ CSequenceBaseTrack* SequenceTrack_FromArgument(RValue* args, int32_t i)
     return TrackIdMap_Find(GetArgInt32(args, i));
 }
 
-CSequenceBaseTrack* Target(RValue& result, double preset, int32_t argc, RValue* args, const char* countMessage)
+CSequenceBaseTrack* TargetTrack(RValue& result, double preset, int32_t argc, RValue* args, const char* countMessage)
 {
     SetReal(result, preset);
     if (!CountIs(argc, 1, countMessage)) return nullptr;
@@ -41,19 +41,19 @@ CSequenceBaseTrack* Target(RValue& result, double preset, int32_t argc, RValue* 
 
 void F_TrackGetName(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (CSequenceBaseTrack* t = Target(result, -1, argc, args, "sequence_track_get_name() - wrong number of arguments"))
+    if (CSequenceBaseTrack* t = TargetTrack(result, -1, argc, args, "sequence_track_get_name() - wrong number of arguments"))
         NewStringRecord(&result, t->name != nullptr ? t->name : "");
 }
 
 void F_TrackGetType(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (CSequenceBaseTrack* t = Target(result, -1, argc, args, "sequence_track_get_type() - wrong number of arguments"))
+    if (CSequenceBaseTrack* t = TargetTrack(result, -1, argc, args, "sequence_track_get_type() - wrong number of arguments"))
         SetReal(result, t->type);
 }
 
 void F_TrackGetAnimcurves(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CSequenceBaseTrack* t = Target(result, -1, argc, args, "sequence_track_get_animcurves() - wrong number of arguments");
+    CSequenceBaseTrack* t = TargetTrack(result, -1, argc, args, "sequence_track_get_animcurves() - wrong number of arguments");
     if (t == nullptr) return;
     std::vector<double> ids;
     for (int32_t i = 0; i < t->ownedCurveCount; ++i)
@@ -64,13 +64,13 @@ void F_TrackGetAnimcurves(RValue& result, CInstance*, CInstance*, int32_t argc, 
 void F_TrackGetNumKeyframes(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (CSequenceBaseTrack* t =
-            Target(result, 0, argc, args, "sequence_track_get_numkeyframes() - wrong number of arguments"))
+            TargetTrack(result, 0, argc, args, "sequence_track_get_numkeyframes() - wrong number of arguments"))
         SetReal(result, t->GetNumKeyframes());
 }
 
 void F_TrackGetTracks(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CSequenceBaseTrack* t = Target(result, 0, argc, args, "sequence_track_get_tracks() - wrong number of arguments");
+    CSequenceBaseTrack* t = TargetTrack(result, 0, argc, args, "sequence_track_get_tracks() - wrong number of arguments");
     if (t == nullptr) return;
     std::vector<double> ids;
     for (CSequenceBaseTrack* sub = t->firstSubTrack; sub != nullptr; sub = sub->next) ids.push_back(sub->id);

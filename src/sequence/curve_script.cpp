@@ -127,11 +127,11 @@ void ChannelSetName(QvObjectBase* self, QvObjectBase*, RValue*, int32_t argc, RV
 }
 void ChannelGetType(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
 {
-    if (!RefuseIndex(argc, args, 0)) SetReal(result, static_cast<CAnimCurveChannel*>(self)->type);
+    if (!RefuseIndex(argc, args, 0)) ReturnReal(result, static_cast<CAnimCurveChannel*>(self)->type);
 }
 void ChannelGetIterations(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
 {
-    if (!RefuseIndex(argc, args, 0)) SetReal(result, static_cast<CAnimCurveChannel*>(self)->iterations);
+    if (!RefuseIndex(argc, args, 0)) ReturnReal(result, static_cast<CAnimCurveChannel*>(self)->iterations);
 }
 // "type" and "iterations": the int32 of the value; the samples are dropped.
 void SetChannelInt(QvObjectBase* self, int32_t CAnimCurveChannel::*field, int32_t argc, RValue** args)
@@ -170,7 +170,7 @@ void ChannelSetPoints(QvObjectBase* self, QvObjectBase*, RValue*, int32_t argc, 
 // ---- point ----------------------------------------------------------------------
 void PointGet(QvObjectBase* self, float CCurvePoint::*field, RValue* result, int32_t argc, RValue** args)
 {
-    if (!RefuseIndex(argc, args, 0)) SetReal(result, static_cast<CCurvePoint*>(self)->*field);
+    if (!RefuseIndex(argc, args, 0)) ReturnReal(result, static_cast<CCurvePoint*>(self)->*field);
 }
 void PointSet(QvObjectBase* self, float CCurvePoint::*field, int32_t argc, RValue** args)
 {

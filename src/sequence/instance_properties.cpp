@@ -37,9 +37,9 @@ void InstGetSequence(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValu
     if (RefuseIndex(c, a, 0)) return;
     CSequence* sequence = IntArray_Get(Inst(s)->sequence);
     if (sequence != nullptr)
-        SetObject(r, sequence);
+        ReturnObject(r, sequence);
     else
-        SetReal(r, Inst(s)->sequence);
+        ReturnReal(r, Inst(s)->sequence);
 }
 // A sequence object or the index of an existing sequence; refusals go to
 // the debug console and change nothing.
@@ -134,12 +134,12 @@ int32_t FindElementOf(CSequenceInstance* instance)
 }
 void InstGetElementId(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetReal(r, FindElementOf(Inst(s)));
+    if (!RefuseIndex(c, a, 0)) ReturnReal(r, FindElementOf(Inst(s)));
 }
 template <int32_t* MapId>
 void InstGetMapId(QvObjectBase*, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetReal(r, *MapId);
+    if (!RefuseIndex(c, a, 0)) ReturnReal(r, *MapId);
 }
 
 // ---- evaluation nodes --------------------------------------------------------------
@@ -159,20 +159,20 @@ void NodeSetFlagged(QvObjectBase* s, QvObjectBase* o, RValue* r, int32_t c, RVal
 template <int32_t TrackEvalNode::*Slot, int32_t Type, int32_t Otherwise>
 void NodeGetSlot(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetReal(r, NodeTrackType(s) == Type ? Node(s)->*Slot : Otherwise);
+    if (!RefuseIndex(c, a, 0)) ReturnReal(r, NodeTrackType(s) == Type ? Node(s)->*Slot : Otherwise);
 }
 void NodeGetSequence(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
     if (RefuseIndex(c, a, 0)) return;
-    SetObject(r, NodeTrackType(s) == kTrackSequence ? Node(s)->nestedSequence : nullptr);
+    ReturnObject(r, NodeTrackType(s) == kTrackSequence ? Node(s)->nestedSequence : nullptr);
 }
 void NodeGetTrack(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetObject(r, Node(s)->track);
+    if (!RefuseIndex(c, a, 0)) ReturnObject(r, Node(s)->track);
 }
 void NodeGetParent(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetObject(r, Node(s)->parent);
+    if (!RefuseIndex(c, a, 0)) ReturnObject(r, Node(s)->parent);
 }
 void NodeGetActiveTracks(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {

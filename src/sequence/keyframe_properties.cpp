@@ -198,9 +198,9 @@ void CurveGet(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
     if (RefuseIndex(c, a, 0)) return;
     auto* key = static_cast<CCurveKeyBase*>(s);
     if (key->embeddedCurveFlag != 0 && key->embeddedCurve != nullptr)
-        SetObject(r, key->embeddedCurve);
+        ReturnObject(r, key->embeddedCurve);
     else
-        SetObject(r, ObjectArray_Get(key->curveIndex));
+        ReturnObject(r, ObjectArray_Get(key->curveIndex));
 }
 
 // A curve of the table by its id, or one in no table as the key's own.
@@ -226,7 +226,7 @@ void CurveSet(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 
 void SequenceKeyGet(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetObject(r, IntArray_Get(static_cast<CSequenceTrackKey*>(s)->sequence));
+    if (!RefuseIndex(c, a, 0)) ReturnObject(r, IntArray_Get(static_cast<CSequenceTrackKey*>(s)->sequence));
 }
 // A sequence object or the index of an existing sequence.
 void SequenceKeySet(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)

@@ -21,17 +21,17 @@ bool Indexed(int32_t argc, RValue** args, int32_t position, int64_t* index)
 
 const RValue* SetterValue(int32_t argc, RValue** args) { return argc > 0 && args != nullptr ? args[0] : nullptr; }
 
-void SetReal(RValue* result, double value)
+void ReturnReal(RValue* result, double value)
 {
     result->kind = VALUE_REAL;
     result->flags = 0;
     result->real = value;
 }
 
-void SetObject(RValue* result, QvObjectBase* object)
+void ReturnObject(RValue* result, QvObjectBase* object)
 {
     if (object == nullptr) {
-        SetReal(result, -1.0);
+        ReturnReal(result, -1.0);
         return;
     }
     result->kind = VALUE_OBJECT;
@@ -67,7 +67,7 @@ void GetObjectList(RValue* result, QvObjectBase* const* items, int32_t count, in
         RaiseRuntimeError(outside, int32_t(index), count);
         return;
     }
-    SetObject(result, items[index]);
+    ReturnObject(result, items[index]);
 }
 
 void GetColourComponents(RValue* result, const double whole[4], const double byIndex[4], int32_t argc,
@@ -85,7 +85,7 @@ void GetRealElements(RValue* result, const double* whole, const double* byIndex,
             RaiseRuntimeError("trying to access index %d from an array with %d elements", int32_t(index), count);
             return;
         }
-        SetReal(result, byIndex[index]);
+        ReturnReal(result, byIndex[index]);
         return;
     }
     MakeRealArray(result, whole, count);
@@ -96,7 +96,7 @@ void MakeRealArray(RValue* result, const double* values, int32_t count)
     RefDynamicArrayOfRValue* array = NewArrayObject();
     array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(count), true));
     array->length = count;
-    for (int32_t i = 0; i < count; ++i) SetReal(&array->items[i], values[i]);
+    for (int32_t i = 0; i < count; ++i) ReturnReal(&array->items[i], values[i]);
     result->kind = VALUE_ARRAY;
     result->flags = 0;
     result->arr = array;

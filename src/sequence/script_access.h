@@ -25,9 +25,9 @@ bool Indexed(int32_t argc, RValue** args, int32_t position, int64_t* index);
 // The setter's new value, null when none was passed.
 const RValue* SetterValue(int32_t argc, RValue** args);
 
-void SetReal(RValue* result, double value);
+void ReturnReal(RValue* result, double value);
 // A reference to another sequence object; an absent one reads as the real -1.
-void SetObject(RValue* result, QvObjectBase* object);
+void ReturnObject(RValue* result, QvObjectBase* object);
 
 // A scalar member read (position 0) or written (position 1) with an index
 // raises "trying to index a property which is not an array"; true then.

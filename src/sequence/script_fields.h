@@ -25,7 +25,7 @@ void GetNumber(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, 
     using C = typename FieldOf<decltype(Field)>::Class;
     if (RefuseIndex(argc, args, 0)) return;
     const auto value = static_cast<C*>(self)->*Field;
-    SetReal(result, double(value));
+    ReturnReal(result, double(value));
 }
 
 // The value as a float (ValueToReal).

@@ -160,7 +160,7 @@ void GetEventStore(IKeyframeStore* store, RValue* result, int32_t argc, RValue**
 {
     if (RefuseIndex(argc, args, 0)) return;
     if (store == nullptr) {
-        SetReal(result, -1.0);
+        ReturnReal(result, -1.0);
         return;
     }
     GetKeyframes(result, store, argc, args);
@@ -225,7 +225,7 @@ void TrackSetTracks(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue**
 }
 void TrackGetVisible(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetReal(r, Track(s)->IsVisible() ? 1.0 : 0.0);
+    if (!RefuseIndex(c, a, 0)) ReturnReal(r, Track(s)->IsVisible() ? 1.0 : 0.0);
 }
 void TrackSetVisible(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
@@ -235,7 +235,7 @@ void TrackSetVisible(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue*
 }
 void TrackGetEnabled(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetReal(r, Track(s)->IsEnabled() ? 1.0 : 0.0);
+    if (!RefuseIndex(c, a, 0)) ReturnReal(r, Track(s)->IsEnabled() ? 1.0 : 0.0);
 }
 void TrackSetEnabled(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {
@@ -245,17 +245,17 @@ void TrackSetEnabled(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue*
 }
 void TrackGetLinked(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetReal(r, Track(s)->GetLinkedTrack() != nullptr ? 1.0 : 0.0);
+    if (!RefuseIndex(c, a, 0)) ReturnReal(r, Track(s)->GetLinkedTrack() != nullptr ? 1.0 : 0.0);
 }
 void TrackGetLinkedTrack(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetObject(r, Track(s)->GetLinkedTrack());
+    if (!RefuseIndex(c, a, 0)) ReturnObject(r, Track(s)->GetLinkedTrack());
 }
 void TrackGetKeyframes(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
     IKeyframeStore* store = Track(s)->GetKeyframeStore();
     if (store == nullptr) {
-        SetReal(r, -1.0);
+        ReturnReal(r, -1.0);
         return;
     }
     GetKeyframes(r, store, c, a);
@@ -285,7 +285,7 @@ CSequenceBaseTrack* TrackOfType(int32_t argc, RValue** args, int32_t type)
 }
 void ClipGetMask(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetObject(r, Clip(s)->maskTrack);
+    if (!RefuseIndex(c, a, 0)) ReturnObject(r, Clip(s)->maskTrack);
 }
 // A replaced part leaves the clip mask; the new one leaves the list that held
 // it and takes the clip mask as its parent. The clip mask itself or one of
@@ -315,7 +315,7 @@ void ClipSetMask(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 }
 void ClipGetSubject(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RValue** a)
 {
-    if (!RefuseIndex(c, a, 0)) SetObject(r, Clip(s)->subjectTrack);
+    if (!RefuseIndex(c, a, 0)) ReturnObject(r, Clip(s)->subjectTrack);
 }
 void ClipSetSubject(QvObjectBase* s, QvObjectBase*, RValue*, int32_t c, RValue** a)
 {

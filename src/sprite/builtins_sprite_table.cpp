@@ -13,7 +13,7 @@
 
 namespace {
 
-void SetReal(RValue& result, double value)
+void SpriteTableSetReal(RValue& result, double value)
 {
     result.kind = VALUE_REAL;
     result.flags = 0;
@@ -31,12 +31,12 @@ void SetObject(RValue& result, QvObjectBase* object)
 void F_SpriteDelete(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const int32_t index = GetArgInt32(args, 0);
-    SetReal(result, Sprite_Lookup(index) == nullptr ? -1 : Sprite_Delete(index) ? 1 : 0);
+    SpriteTableSetReal(result, Sprite_Lookup(index) == nullptr ? -1 : Sprite_Delete(index) ? 1 : 0);
 }
 
 void F_SpriteDuplicate(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    SetReal(result, -1);
+    SpriteTableSetReal(result, -1);
     const int32_t index = GetArgInt32(args, 0);
     const CSprite* sprite = Sprite_Lookup(index);
     if (sprite == nullptr) return;
@@ -48,7 +48,7 @@ void F_SpriteDuplicate(RValue& result, CInstance*, CInstance*, int32_t, RValue* 
         RaiseRuntimeError("sprite_duplicate: not supported for skeleton based sprites");
         return;
     }
-    SetReal(result, Sprite_Duplicate(index));
+    SpriteTableSetReal(result, Sprite_Duplicate(index));
 }
 
 // The refusals shared by sprite_assign and sprite_merge, in their order;
@@ -103,7 +103,7 @@ void F_SpriteGetNineSlice(RValue& result, CInstance*, CInstance*, int32_t argc, 
     CSprite* sprite = Sprite_Lookup(index);
     if (sprite == nullptr) {
         DebugConsole->Output("Sprite id %d not found\n", index);
-        SetReal(result, -1);
+        SpriteTableSetReal(result, -1);
         return;
     }
     if (sprite->nineSlice == nullptr) sprite->SetNineSlice(new CNineSliceData());
@@ -123,7 +123,7 @@ bool IsMinusOne(const RValue& value)
 
 void F_SpriteSetNineSlice(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    SetReal(result, -1);
+    SpriteTableSetReal(result, -1);
     if (argc != 2) {
         RaiseRuntimeError("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
         return;

@@ -21,7 +21,7 @@
 
 namespace {
 
-void SetReal(RValue& result, double value)
+void TextureSetReal(RValue& result, double value)
 {
     result.kind = VALUE_REAL;
     result.flags = 0;
@@ -75,14 +75,14 @@ int32_t ApplyToSprite(int32_t index, bool prefetch, const char* builtin)
 void One(RValue& result, RValue* args, bool prefetch)
 {
     if (!prefetch) Graphics::Flush();
-    SetReal(result, ApplyToSprite(GetArgInt32(args, 0), prefetch, prefetch ? "sprite_prefetch" : "sprite_flush"));
+    TextureSetReal(result, ApplyToSprite(GetArgInt32(args, 0), prefetch, prefetch ? "sprite_prefetch" : "sprite_flush"));
 }
 
 void Multi(RValue& result, RValue* args, bool prefetch)
 {
     const char* builtin = prefetch ? "sprite_prefetch_multi" : "sprite_flush_multi";
     if (!prefetch) Graphics::Flush();
-    SetReal(result, -1);
+    TextureSetReal(result, -1);
     if (args[0].Kind() != VALUE_ARRAY || args[0].arr == nullptr) {
         DebugConsole->Output("%s: parameter should be array of sprite indices\n", builtin);
         return;
@@ -96,7 +96,7 @@ void Multi(RValue& result, RValue* args, bool prefetch)
     std::vector<int32_t> indices;
     for (int32_t i = 0; i < array->length; ++i) indices.push_back(ValueToInt32(array->items[i]));
     for (int32_t index : indices) ApplyToSprite(index, prefetch, builtin);
-    SetReal(result, 0);
+    TextureSetReal(result, 0);
 }
 
 void F_SpritePrefetch(RValue& result, CInstance*, CInstance*, int32_t, RValue* args) { One(result, args, true); }

@@ -5,6 +5,7 @@
 // font's ascender offset.
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/colour.h"
 #include "gfx/draw_state.h"
 #include "gfx/draw_vertices.h"
@@ -17,8 +18,6 @@
 #include "sprite/sprite_table.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct Quad {
     float p[4][2];  // top-left, top-right, bottom-right, bottom-left

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angles.h"
 #include "sprite/sprite.h"
 #include "vm/builtins_math.h"
 #include "debug/profiler.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kAngleEpsilon = 0.0001f;
 
 // Sine and cosine of -angle, rounded to single precision.
@@ -19,7 +19,7 @@ struct Rotation {
     float s, c;
     explicit Rotation(float angle)
     {
-        const float theta = -angle * kPi / 180.0f;
+        const float theta = -angle * kPiF / 180.0f;
         s = static_cast<float>(std::sin(static_cast<double>(theta)));
         c = static_cast<float>(std::cos(static_cast<double>(theta)));
     }

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angles.h"
 #include "debug/overlay_timing.h"
 #include "gfx/draw_state.h"
 #include "sprite/font.h"
 #include "sprite/text_layout.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct ColourArgs {
     uint32_t c[4];

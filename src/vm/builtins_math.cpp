@@ -24,7 +24,7 @@ ExtensionEpsilonCallback ExtensionEpsilonHook = nullptr;
 
 namespace {
 
-void SetReal(RValue& result, double value)
+void MathSetReal(RValue& result, double value)
 {
     ReleaseValue(&result);
     result.real = value;
@@ -32,7 +32,7 @@ void SetReal(RValue& result, double value)
     result.kind = VALUE_REAL;
 }
 
-bool NeedArgs(int32_t argc, int32_t needed)
+bool MathNeedArgs(int32_t argc, int32_t needed)
 {
     if (argc >= needed) return true;
     RaiseRuntimeError("%s :: takes %d arguments", RunningBuiltinName ? RunningBuiltinName : "?", needed);
@@ -44,8 +44,8 @@ bool NeedArgs(int32_t argc, int32_t needed)
 template <double (*Op)(double)>
 void RealFunction(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
-    SetReal(result, Op(GetArgReal(args, 0)));
+    if (!MathNeedArgs(argc, 1)) return;
+    MathSetReal(result, Op(GetArgReal(args, 0)));
 }
 
 double Abs(double x) { return std::fabs(x); }
@@ -78,7 +78,7 @@ double Round(double x)
 
 void F_Sqrt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!MathNeedArgs(argc, 1)) return;
     const double x = GetArgReal(args, 0);
     if (std::isnan(x)) {
         RaiseRuntimeError("Cannot apply sqrt to NaN");
@@ -88,21 +88,21 @@ void F_Sqrt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
         RaiseRuntimeError("Cannot apply sqrt to negative number.");
         return;
     }
-    SetReal(result, std::sqrt(x));
+    MathSetReal(result, std::sqrt(x));
 }
 
 // ---- inverse sine and cosine: the domain rule -------------------------------
 template <double (*Inverse)(double), bool kDegrees, bool kFloatArgument>
 void InverseTrig(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args, const char* error)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!MathNeedArgs(argc, 1)) return;
     double x = kFloatArgument ? double(GetArgFloat(args, 0)) : GetArgReal(args, 0);
     if (!Math_ClampUnitDomain(&x)) {
         RaiseRuntimeError("%s", error);
         return;
     }
     const double r = Inverse(x);
-    SetReal(result, Math_Snap(kDegrees ? RadToDeg(r) : r));
+    MathSetReal(result, Math_Snap(kDegrees ? RadToDeg(r) : r));
 }
 
 double Asin(double x) { return std::asin(x); }
@@ -129,8 +129,8 @@ void F_DArcCos(RValue& r, CInstance* s, CInstance* o, int32_t argc, RValue* args
 template <double (*Op)(double, double)>
 void RealFunction2(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 2)) return;
-    SetReal(result, Op(GetArgReal(args, 0), GetArgReal(args, 1)));
+    if (!MathNeedArgs(argc, 2)) return;
+    MathSetReal(result, Op(GetArgReal(args, 0), GetArgReal(args, 1)));
 }
 
 double Power(double a, double b) { return std::pow(a, b); }
@@ -140,57 +140,57 @@ double DArcTan2(double y, double x) { return Math_Snap(RadToDeg(std::atan2(y, x)
 
 void F_Clamp(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 3)) return;
+    if (!MathNeedArgs(argc, 3)) return;
     const double v = GetArgReal(args, 0);
     const double lo = GetArgReal(args, 1);
     const double hi = GetArgReal(args, 2);
-    SetReal(result, std::min(hi, std::max(v, lo)));
+    MathSetReal(result, std::min(hi, std::max(v, lo)));
 }
 
 void F_Lerp(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 3)) return;
+    if (!MathNeedArgs(argc, 3)) return;
     const double a = GetArgReal(args, 0);
     const double b = GetArgReal(args, 1);
-    SetReal(result, a + (b - a) * GetArgReal(args, 2));
+    MathSetReal(result, a + (b - a) * GetArgReal(args, 2));
 }
 
 void F_DotProduct(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 4)) return;
+    if (!MathNeedArgs(argc, 4)) return;
     const double x1 = GetArgReal(args, 0), y1 = GetArgReal(args, 1);
     const double x2 = GetArgReal(args, 2), y2 = GetArgReal(args, 3);
-    SetReal(result, x1 * x2 + y1 * y2);
+    MathSetReal(result, x1 * x2 + y1 * y2);
 }
 
 void F_DotProduct3D(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 6)) return;
+    if (!MathNeedArgs(argc, 6)) return;
     const double x1 = GetArgReal(args, 0), y1 = GetArgReal(args, 1), z1 = GetArgReal(args, 2);
     const double x2 = GetArgReal(args, 3), y2 = GetArgReal(args, 4), z2 = GetArgReal(args, 5);
-    SetReal(result, x1 * x2 + y1 * y2 + z1 * z2);
+    MathSetReal(result, x1 * x2 + y1 * y2 + z1 * z2);
 }
 
 // ---- single-precision geometry ---------------------------------------------
 template <float (*Op)(float, float)>
 void FloatFunction2(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 2)) return;
-    SetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1)));
+    if (!MathNeedArgs(argc, 2)) return;
+    MathSetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1)));
 }
 
 template <float (*Op)(float, float, float, float)>
 void FloatFunction4(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 4)) return;
-    SetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1), GetArgFloat(args, 2), GetArgFloat(args, 3)));
+    if (!MathNeedArgs(argc, 4)) return;
+    MathSetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1), GetArgFloat(args, 2), GetArgFloat(args, 3)));
 }
 
 template <float (*Op)(float, float, float, float, float, float)>
 void FloatFunction6(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 6)) return;
-    SetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1), GetArgFloat(args, 2), GetArgFloat(args, 3),
+    if (!MathNeedArgs(argc, 6)) return;
+    MathSetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1), GetArgFloat(args, 2), GetArgFloat(args, 3),
                        GetArgFloat(args, 4), GetArgFloat(args, 5)));
 }
 
@@ -201,7 +201,7 @@ template <bool kLargest>
 void Extreme(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (argc <= 0) {
-        SetReal(result, 0);
+        MathSetReal(result, 0);
         return;
     }
     int32_t best = 0;
@@ -219,30 +219,30 @@ void Extreme(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 void F_Mean(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (argc <= 0) {
-        SetReal(result, 0);
+        MathSetReal(result, 0);
         return;
     }
     double sum = 0;
     for (int32_t i = 0; i < argc; ++i) sum += GetArgReal(args, i);
-    SetReal(result, sum / argc);
+    MathSetReal(result, sum / argc);
 }
 
 void F_Median(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (argc <= 0) {
-        SetReal(result, 0);
+        MathSetReal(result, 0);
         return;
     }
     std::vector<double> values(static_cast<size_t>(argc));
     for (int32_t i = 0; i < argc; ++i) values[size_t(i)] = GetArgReal(args, i);
-    SetReal(result, Math_Median(values.data(), argc));
+    MathSetReal(result, Math_Median(values.data(), argc));
 }
 
 // ---- random -------------------------------------------------------------------
 void F_Choose(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (argc <= 0) {
-        SetReal(result, 0);
+        MathSetReal(result, 0);
         return;
     }
     int32_t pick = Random_Int(argc);
@@ -252,58 +252,58 @@ void F_Choose(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args
 
 void F_Random(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
-    SetReal(result, Random_Real(1.0) * GetArgReal(args, 0));
+    if (!MathNeedArgs(argc, 1)) return;
+    MathSetReal(result, Random_Real(1.0) * GetArgReal(args, 0));
 }
 
 void F_RandomRange(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 2)) return;
+    if (!MathNeedArgs(argc, 2)) return;
     const double a = GetArgReal(args, 0);
     const double b = GetArgReal(args, 1);
-    SetReal(result, Random_Real(1.0) * std::fabs(b - a) + std::min(a, b));
+    MathSetReal(result, Random_Real(1.0) * std::fabs(b - a) + std::min(a, b));
 }
 
 void F_IRandom(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
-    SetReal(result, double(Random_IRandom(GetArgInt64(args, 0))));
+    if (!MathNeedArgs(argc, 1)) return;
+    MathSetReal(result, double(Random_IRandom(GetArgInt64(args, 0))));
 }
 
 void F_IRandomRange(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 2)) return;
+    if (!MathNeedArgs(argc, 2)) return;
     const int64_t a = GetArgInt64(args, 0);
     const int64_t b = GetArgInt64(args, 1);
-    SetReal(result, double(Random_IRandomRange(a, b)));
+    MathSetReal(result, double(Random_IRandomRange(a, b)));
 }
 
 void F_RandomSetSeed(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!MathNeedArgs(argc, 1)) return;
     Random_SetSeed(GetArgUInt32(args, 0));
-    SetReal(result, 0);
+    MathSetReal(result, 0);
 }
 
 void F_RandomGetSeed(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    SetReal(result, double(Random_GetSeed()));
+    MathSetReal(result, double(Random_GetSeed()));
 }
 
 void F_Randomize(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    SetReal(result, double(Random_Randomize()));
+    MathSetReal(result, double(Random_Randomize()));
 }
 
 // ---- epsilon ------------------------------------------------------------------
 void F_MathGetEpsilon(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    SetReal(result, MathEpsilon);
+    MathSetReal(result, MathEpsilon);
 }
 
 void F_MathSetEpsilon(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!MathNeedArgs(argc, 1)) return;
     if (Math_SetEpsilon(GetArgReal(args, 0)) && ExtensionEpsilonHook) {
         const double epsilon = MathEpsilon;
         ExtensionEpsilonHook(1, &epsilon);

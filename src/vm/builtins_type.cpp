@@ -30,7 +30,7 @@ constexpr int32_t kNoBoundSelfId = -16;  // the one id whose binding may be empt
 constexpr int32_t kFunctionIndexMask = 0xFFFFFF;
 constexpr int32_t kFunctionIndexInvalidBit = 0x1000000;
 
-void SetReal(RValue& result, double value)
+void TypeSetReal(RValue& result, double value)
 {
     ReleaseValue(&result);
     result.real = value;
@@ -40,7 +40,7 @@ void SetReal(RValue& result, double value)
 
 void SetKindWithReal(RValue& result, uint32_t kind, double value)
 {
-    SetReal(result, value);
+    TypeSetReal(result, value);
     result.kind = kind;
 }
 
@@ -52,7 +52,7 @@ void SetObject(RValue& result, QvObjectBase* object)
     result.kind = VALUE_OBJECT;
 }
 
-bool NeedArgs(int32_t argc, int32_t needed)
+bool TypeNeedArgs(int32_t argc, int32_t needed)
 {
     if (argc >= needed) return true;
     RaiseRuntimeError("%s :: takes %d arguments", RunningBuiltinName ? RunningBuiltinName : "?", needed);
@@ -76,34 +76,34 @@ CWeakRef* AsWeakRef(const RValue& v)
 template <uint32_t kKindWord>
 void IsKind(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
-    SetReal(result, args[0].kind == kKindWord ? 1 : 0);
+    if (!TypeNeedArgs(argc, 1)) return;
+    TypeSetReal(result, args[0].kind == kKindWord ? 1 : 0);
 }
 
 void F_IsNumeric(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!TypeNeedArgs(argc, 1)) return;
     const uint32_t k = args[0].Kind();
-    SetReal(result, (k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL) ? 1 : 0);
+    TypeSetReal(result, (k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL) ? 1 : 0);
 }
 
 void F_IsStruct(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!TypeNeedArgs(argc, 1)) return;
     const RValue& v = args[0];
-    SetReal(result, (v.kind == VALUE_OBJECT && v.obj && v.obj->kindTag != OBJECT_KIND_INSTANCE) ? 1 : 0);
+    TypeSetReal(result, (v.kind == VALUE_OBJECT && v.obj && v.obj->kindTag != OBJECT_KIND_INSTANCE) ? 1 : 0);
 }
 
 void F_IsMethod(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
-    SetReal(result, (args[0].kind == VALUE_OBJECT && IsCallable(args[0])) ? 1 : 0);
+    if (!TypeNeedArgs(argc, 1)) return;
+    TypeSetReal(result, (args[0].kind == VALUE_OBJECT && IsCallable(args[0])) ? 1 : 0);
 }
 
 // A vec44, or an array of exactly 16 numbers (real, int32 or int64).
 void F_IsMatrix(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!TypeNeedArgs(argc, 1)) return;
     const RValue& v = args[0];
     bool matrix = v.Kind() == VALUE_VEC44;
     if (v.Kind() == VALUE_ARRAY && v.arr && v.arr->length == 16) {
@@ -113,7 +113,7 @@ void F_IsMatrix(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* ar
             matrix = k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64;
         }
     }
-    SetReal(result, matrix ? 1 : 0);
+    TypeSetReal(result, matrix ? 1 : 0);
 }
 
 // The argument read as a real with errors suppressed: a value that is no
@@ -131,32 +131,32 @@ double QuietReal(RValue* args)
 
 void F_IsNaN(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
-    SetReal(result, std::isnan(QuietReal(args)) ? 1 : 0);
+    if (!TypeNeedArgs(argc, 1)) return;
+    TypeSetReal(result, std::isnan(QuietReal(args)) ? 1 : 0);
 }
 
 void F_IsInfinity(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
-    SetReal(result, std::isinf(QuietReal(args)) ? 1 : 0);
+    if (!TypeNeedArgs(argc, 1)) return;
+    TypeSetReal(result, std::isinf(QuietReal(args)) ? 1 : 0);
 }
 
 // ---- conversions ----------------------------------------------------------------
 void F_Bool(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!TypeNeedArgs(argc, 1)) return;
     SetKindWithReal(result, VALUE_BOOL, ValueToBool(args[0]) ? 1 : 0);
 }
 
 void F_Real(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
-    SetReal(result, args[0].Kind() == VALUE_REAL ? args[0].real : ValueToReal(args[0]));
+    if (!TypeNeedArgs(argc, 1)) return;
+    TypeSetReal(result, args[0].Kind() == VALUE_REAL ? args[0].real : ValueToReal(args[0]));
 }
 
 void F_Int64(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!TypeNeedArgs(argc, 1)) return;
     const int64_t v = ValueToInt64(args[0]);
     ReleaseValue(&result);
     result.i64 = v;
@@ -166,7 +166,7 @@ void F_Int64(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 
 void F_Ptr(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!TypeNeedArgs(argc, 1)) return;
     void* p = ValueToPtr(args[0]);
     ReleaseValue(&result);
     result.ptr = p;
@@ -182,7 +182,7 @@ struct OwnedTextBuffer {
 
 void F_String(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!TypeNeedArgs(argc, 1)) return;
     OwnedTextBuffer text;
     AppendValueText(text.buffer, args[0]);
     CreateStringValue(&result, text.buffer.base ? text.buffer.base : "");
@@ -190,7 +190,7 @@ void F_String(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args
 
 void F_Typeof(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!TypeNeedArgs(argc, 1)) return;
     if (args[0].Kind() == VALUE_UNSET) {
         RaiseRuntimeError("typeof : argument is unset");
         return;
@@ -304,19 +304,19 @@ CScriptRef* NewScriptMethod(CScript* script, QvObjectBase* boundSelf, bool hasBo
 
 void F_MethodGetIndex(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!TypeNeedArgs(argc, 1)) return;
     if (!IsCallable(args[0])) return;
-    SetReal(result, Method_GetFunctionIndex(args[0].obj));
+    TypeSetReal(result, Method_GetFunctionIndex(args[0].obj));
 }
 
 void F_MethodGetSelf(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 1)) return;
+    if (!TypeNeedArgs(argc, 1)) return;
     if (!IsCallable(args[0])) return;
     auto* ref = dynamic_cast<CScriptRef*>(args[0].obj);
     if (ref == nullptr || ref->boundSelf.Kind() != VALUE_OBJECT || ref->boundSelf.obj == nullptr) return;
     QvObjectBase* self = ref->boundSelf.obj;
-    if (self->kindTag == OBJECT_KIND_INSTANCE) SetReal(result, Instance_GetId(self));
+    if (self->kindTag == OBJECT_KIND_INSTANCE) TypeSetReal(result, Instance_GetId(self));
     else SetObject(result, self);
 }
 
@@ -436,7 +436,7 @@ QvObjectBase* MethodPrototype()
 
 void MethodValue(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
 {
-    if (!NeedArgs(argc, 2)) return;
+    if (!TypeNeedArgs(argc, 2)) return;
 
     QvObjectBase* boundSelf = nullptr;
     bool hasBoundSelf = false;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/random.h"
 #include "core/timing.h"
 #include "vm/builtins_math.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr float kPiFloat = 3.1415927f;
 
 // Below 0.0001 of an integer, a direction vector component is that integer.

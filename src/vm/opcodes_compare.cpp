@@ -128,7 +128,7 @@ double IntegerDifference(int64_t l, int64_t r)
     return static_cast<double>(l) - static_cast<double>(r);
 }
 
-const char* TextOf(const StringRecord* record)
+const char* RecordText(const StringRecord* record)
 {
     return record ? record->text : nullptr;
 }
@@ -136,8 +136,8 @@ const char* TextOf(const StringRecord* record)
 // Unsigned bytes; a missing text reads as the empty text.
 int CompareTexts(const StringRecord* l, const StringRecord* r)
 {
-    const char* a = TextOf(l);
-    const char* b = TextOf(r);
+    const char* a = RecordText(l);
+    const char* b = RecordText(r);
     return std::strcmp(a ? a : "", b ? b : "");
 }
 
@@ -155,19 +155,19 @@ bool CompareStringWithNumber(uint32_t kind, const Operand& l, const Operand& r, 
     switch (o.cls) {
     case Cls::Double:
     case Cls::Float: {
-        const double x = StringToReal(TextOf(s.str), raise, &failed);
+        const double x = StringToReal(RecordText(s.str), raise, &failed);
         d = stringLeft ? x - o.d : o.d - x;
         if (std::isnan(d) && o.cls == Cls::Double && std::isinf(x) && std::isinf(o.d)) d = 0.0;
         break;
     }
     case Cls::Int32:
     case Cls::Int64: {
-        const int64_t x = StringToInt64(TextOf(s.str), raise, &failed);
+        const int64_t x = StringToInt64(RecordText(s.str), raise, &failed);
         d = stringLeft ? IntegerDifference(x, o.i) : IntegerDifference(o.i, x);
         break;
     }
     case Cls::Bool: {
-        const int64_t x = StringToBool(TextOf(s.str), raise, &failed) ? 1 : 0;
+        const int64_t x = StringToBool(RecordText(s.str), raise, &failed) ? 1 : 0;
         d = static_cast<double>(stringLeft ? x - o.i : o.i - x);
         break;
     }

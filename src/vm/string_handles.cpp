@@ -13,18 +13,18 @@ struct HandleTable {
     uint32_t freeHead = 0;
     int32_t live = 0;
 };
-HandleTable s_table;
+HandleTable s_handleTable;
 
 bool IsFree(uintptr_t slot) { return (slot & 1u) != 0; }
 
 void Grow()
 {
-    uint32_t capacity = s_table.capacity ? s_table.capacity * 2 : 256;
-    auto* grown = static_cast<uintptr_t*>(KV_REALLOC(s_table.slots, sizeof(uintptr_t) * capacity));
+    uint32_t capacity = s_handleTable.capacity ? s_handleTable.capacity * 2 : 256;
+    auto* grown = static_cast<uintptr_t*>(KV_REALLOC(s_handleTable.slots, sizeof(uintptr_t) * capacity));
     if (!grown) return;
-    s_table.slots = grown;
-    s_table.capacity = capacity;
-    if (s_table.capacity > 0) s_table.slots[0] = 1;
+    s_handleTable.slots = grown;
+    s_handleTable.capacity = capacity;
+    if (s_handleTable.capacity > 0) s_handleTable.slots[0] = 1;
 }
 
 }  // namespace
@@ -33,26 +33,26 @@ uint32_t StringHandle_New(StringRecord* record)
 {
     if (!record) return 0;
     uint32_t h;
-    if (s_table.freeHead != 0) {
-        h = s_table.freeHead;
-        s_table.freeHead = static_cast<uint32_t>(s_table.slots[h] >> 1);
+    if (s_handleTable.freeHead != 0) {
+        h = s_handleTable.freeHead;
+        s_handleTable.freeHead = static_cast<uint32_t>(s_handleTable.slots[h] >> 1);
     } else {
-        if (s_table.used >= s_table.capacity) Grow();
-        if (s_table.used >= s_table.capacity) {
+        if (s_handleTable.used >= s_handleTable.capacity) Grow();
+        if (s_handleTable.used >= s_handleTable.capacity) {
             ReleaseStringRecord(record);
             return 0;
         }
-        h = s_table.used++;
+        h = s_handleTable.used++;
     }
-    s_table.slots[h] = reinterpret_cast<uintptr_t>(record);
-    ++s_table.live;
+    s_handleTable.slots[h] = reinterpret_cast<uintptr_t>(record);
+    ++s_handleTable.live;
     return h;
 }
 
 StringRecord* StringHandle_Get(uint32_t handle)
 {
-    if (handle == 0 || handle >= s_table.used) return nullptr;
-    uintptr_t slot = s_table.slots[handle];
+    if (handle == 0 || handle >= s_handleTable.used) return nullptr;
+    uintptr_t slot = s_handleTable.slots[handle];
     return IsFree(slot) ? nullptr : reinterpret_cast<StringRecord*>(slot);
 }
 
@@ -60,9 +60,9 @@ StringRecord* StringHandle_Take(uint32_t handle)
 {
     StringRecord* record = StringHandle_Get(handle);
     if (!record) return nullptr;
-    s_table.slots[handle] = (static_cast<uintptr_t>(s_table.freeHead) << 1) | 1u;
-    s_table.freeHead = handle;
-    --s_table.live;
+    s_handleTable.slots[handle] = (static_cast<uintptr_t>(s_handleTable.freeHead) << 1) | 1u;
+    s_handleTable.freeHead = handle;
+    --s_handleTable.live;
     return record;
 }
 
@@ -73,7 +73,7 @@ void StringHandle_Release(uint32_t handle)
 
 int32_t StringHandle_LiveCount()
 {
-    return s_table.live;
+    return s_handleTable.live;
 }
 
 namespace {

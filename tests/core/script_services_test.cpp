@@ -128,16 +128,16 @@ TEST_F(ScriptServicesTest, CachedMemberIdLooksAgainOnlyWhenTheIdsMayHaveChanged)
 // With the engine's services, a name that gets an id after a free looked
 // for it (and kept its absence) is found by the next free.
 int g_disposeCalls = 0;
-bool AlwaysCallable(const RValue&) { return true; }
-void CountCall(const RValue&, QvObjectBase*) { ++g_disposeCalls; }
+bool DisposeAlwaysCallable(const RValue&) { return true; }
+void CountDisposeCall(const RValue&, QvObjectBase*) { ++g_disposeCalls; }
 
 TEST_F(ScriptServicesTest, DisposeNamedAfterAnEarlierFreeIsFound)
 {
     g_ScriptServices = ScriptServices{};
     VM_InstallCoreServices();
     ResetVariableTables(0, 0);
-    g_ObjectModelServices.isCallable = AlwaysCallable;
-    g_ObjectModelServices.callWithSelf = CountCall;
+    g_ObjectModelServices.isCallable = DisposeAlwaysCallable;
+    g_ObjectModelServices.callWithSelf = CountDisposeCall;
     g_disposeCalls = 0;
     NewStruct()->FreeNow(false);  // "dispose" has no id yet
     QvObjectBase* fn = NewStruct();

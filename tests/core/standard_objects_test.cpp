@@ -166,7 +166,7 @@ TEST_F(StandardObjectsTest, WeakRefReadsTargetThenPtrZeroAfterItDies) {
 
     RValue noIndex{};
     noIndex.kind = VALUE_INT64;
-    noIndex.i64 = kNoArrayIndex;
+    noIndex.i64 = kNoArrayIndexOperand;
     for (RValue* index : {static_cast<RValue*>(nullptr), &noIndex}) {
         RValue r = GetRef(ref, index);
         EXPECT_EQ(r.Kind(), uint32_t(VALUE_OBJECT));

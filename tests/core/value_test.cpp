@@ -76,8 +76,6 @@ protected:
     ValueWriteBarrier savedHook_ = nullptr;
 };
 
-}  // namespace
-
 TEST(ValueLayout, PayloadFlagsKindInThatOrder) {
     RValue v{};
     v.i32 = 0x11223344;
@@ -292,3 +290,5 @@ TEST_F(ValueTest, CopyValueReferencesTakesTheReferenceForPresetKind) {
     ReleaseValue(&dst);
     ReleaseValue(&src);
 }
+
+}  // namespace

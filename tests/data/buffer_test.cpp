@@ -38,7 +38,7 @@ int32_t WriteText(IBuffer& b, int32_t type, const char* text)
     return result;
 }
 
-std::vector<int> Bytes(const IBuffer& b)
+std::vector<int> ByteValues(const IBuffer& b)
 {
     return std::vector<int>(b.data, b.data + b.size);
 }
@@ -71,7 +71,7 @@ TEST(Buffer, GrowBufferDoublesFromFour)
     EXPECT_EQ(WriteReal(b, BUFFER_U8, 3), 0);
     EXPECT_EQ(b.size, 16);
     EXPECT_EQ(b.usedSize, 9);
-    EXPECT_EQ(Bytes(b), (std::vector<int>{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ByteValues(b), (std::vector<int>{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}));
     // A long string grows by doubling until it fits.
     EXPECT_EQ(WriteText(b, BUFFER_STRING, "0123456789abcdefghij"), 0);
     EXPECT_EQ(b.size, 32);
@@ -102,12 +102,12 @@ TEST(Buffer, WrapBufferShiftsItsGrid)
     Buffer_Standard b(6, BUFFER_WRAP, 4);
     EXPECT_EQ(WriteReal(b, BUFFER_U32, 0x04030201), 0);
     EXPECT_EQ(WriteReal(b, BUFFER_U32, 0x08070605), 0);
-    EXPECT_EQ(Bytes(b), (std::vector<int>{7, 8, 3, 4, 5, 6}));
+    EXPECT_EQ(ByteValues(b), (std::vector<int>{7, 8, 3, 4, 5, 6}));
     EXPECT_EQ(b.position, 2);
     EXPECT_EQ(b.wrapPhase, 2);
     EXPECT_EQ(b.usedSize, 6);
     EXPECT_EQ(WriteReal(b, BUFFER_U32, 0x0C0B0A09), 0);
-    EXPECT_EQ(Bytes(b), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(ByteValues(b), (std::vector<int>{7, 8, 9, 10, 11, 12}));
     // Reading round the end wraps too.
     b.Seek(BUFFER_SEEK_START, 4);
     Out v;
@@ -241,7 +241,7 @@ TEST(Buffer, HalfPrecision)
     Buffer_Standard b(4, BUFFER_FIXED, 1);
     EXPECT_EQ(WriteReal(b, BUFFER_F16, 65520.0), 0);
     EXPECT_EQ(WriteReal(b, BUFFER_F16, 1.0), 0);
-    EXPECT_EQ(Bytes(b), (std::vector<int>{0x00, 0x7C, 0x00, 0x3C}));
+    EXPECT_EQ(ByteValues(b), (std::vector<int>{0x00, 0x7C, 0x00, 0x3C}));
 }
 
 TEST(Buffer, Seek)
@@ -285,7 +285,7 @@ TEST(Buffer, PeekAndPoke)
     RValue big = Real(0x01020304);
     grow.Poke(8, BUFFER_U32, &big);
     EXPECT_EQ(grow.size, 10);
-    EXPECT_EQ(Bytes(grow), std::vector<int>(10, 0));
+    EXPECT_EQ(ByteValues(grow), std::vector<int>(10, 0));
     EXPECT_EQ(grow.usedSize, 0);
     grow.Poke(6, BUFFER_U32, &big);
     EXPECT_EQ(grow.usedSize, 10);
@@ -309,7 +309,7 @@ TEST(Buffer, PeekAndPoke)
 
     Buffer_Standard wrap(4, BUFFER_WRAP, 1);
     wrap.Poke(7, BUFFER_U32, &big);  // offset 3, round to 0..2
-    EXPECT_EQ(Bytes(wrap), (std::vector<int>{3, 2, 1, 4}));
+    EXPECT_EQ(ByteValues(wrap), (std::vector<int>{3, 2, 1, 4}));
     wrap.Peek(11, BUFFER_U32, &v.v);
     EXPECT_EQ(v.v.i64, 0x01020304);
 }
@@ -338,7 +338,7 @@ TEST(Buffer, FastBuffer)
     RValue nine = Real(9);
     b.Poke(2, BUFFER_U8, &nine);
     b.Poke(1, BUFFER_U8, &nine);
-    EXPECT_EQ(Bytes(b), (std::vector<int>{2, 9}));
+    EXPECT_EQ(ByteValues(b), (std::vector<int>{2, 9}));
 }
 
 TEST(Buffer, Resize)
@@ -351,7 +351,7 @@ TEST(Buffer, Resize)
     EXPECT_EQ(b.position, 0);
     EXPECT_EQ(b.size, 6);
     EXPECT_EQ(b.Resize(12), 6);
-    EXPECT_EQ(Bytes(b), (std::vector<int>{7, 7, 7, 7, 7, 7, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ByteValues(b), (std::vector<int>{7, 7, 7, 7, 7, 7, 0, 0, 0, 0, 0, 0}));
     b.position = 9;
     EXPECT_EQ(b.Resize(10), 9);  // the position counts as used
     EXPECT_EQ(reinterpret_cast<uintptr_t>(b.data) % 4, 0u);
@@ -368,7 +368,7 @@ TEST(Buffer, ByteHelpers)
     Buffer_Standard fixed(4, BUFFER_FIXED, 4);
     fixed.position = 1;
     EXPECT_EQ(fixed.WriteBufferBytes(five, 1, 5), 3);  // cut at the end, no alignment
-    EXPECT_EQ(Bytes(fixed), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(ByteValues(fixed), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(fixed.WriteBufferBytes(five, 1, 5), 0);
     EXPECT_EQ(fixed.WriteBufferBytes(five, 1, -5), 0);
     EXPECT_EQ(fixed.WriteBufferBytes(five, -1, 5), 0);
@@ -381,7 +381,7 @@ TEST(Buffer, ByteHelpers)
     Buffer_Standard wrap(4, BUFFER_WRAP, 1);
     wrap.position = 2;
     EXPECT_EQ(wrap.WriteBufferBytes(five, 1, 5), 5);
-    EXPECT_EQ(Bytes(wrap), (std::vector<int>{3, 4, 5, 2}));
+    EXPECT_EQ(ByteValues(wrap), (std::vector<int>{3, 4, 5, 2}));
     EXPECT_EQ(wrap.position, 3);
     uint8_t got[6] = {};
     EXPECT_EQ(wrap.ReadBufferBytes(got, 2, 3), 6);
@@ -445,7 +445,7 @@ TEST(Buffer, WriteBlock)
     Buffer_Standard wrap(4, BUFFER_WRAP, 1);
     wrap.position = 2;
     EXPECT_EQ(wrap.WriteBlock(BUFFER_U8, bytes, 3), -2);
-    EXPECT_EQ(Bytes(wrap), std::vector<int>(4, 0));
+    EXPECT_EQ(ByteValues(wrap), std::vector<int>(4, 0));
 }
 
 TEST(Buffer, RegionCopies)

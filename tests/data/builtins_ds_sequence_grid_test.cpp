@@ -5,7 +5,7 @@ namespace {
 
 class DsSequenceGridBuiltinsTest : public DsBuiltinFixture {};
 
-constexpr const char* kMissing = "Data structure with index does not exist.";
+constexpr const char* kNoSuchStructure = "Data structure with index does not exist.";
 
 TEST_F(DsSequenceGridBuiltinsTest, StacksPopInReverseThenUndefined)
 {
@@ -15,7 +15,7 @@ TEST_F(DsSequenceGridBuiltinsTest, StacksPopInReverseThenUndefined)
     EXPECT_EQ(Real("ds_stack_top", {s}), 3);
     for (double expected : {3, 2, 1}) EXPECT_EQ(Real("ds_stack_pop", {s}), expected);
     EXPECT_EQ(Call("ds_stack_pop", {s}).Kind(), uint32_t(VALUE_UNDEFINED));
-    EXPECT_EQ(Raised("ds_stack_push", {R(9)}), kMissing);
+    EXPECT_EQ(Raised("ds_stack_push", {R(9)}), kNoSuchStructure);
 }
 
 TEST_F(DsSequenceGridBuiltinsTest, QueuesGiveTheOldestFirst)
@@ -31,7 +31,7 @@ TEST_F(DsSequenceGridBuiltinsTest, QueuesGiveTheOldestFirst)
     Call("ds_queue_read", {back, text});
     EXPECT_EQ(Real("ds_queue_head", {back}), 2);
     Call("ds_queue_destroy", {q});
-    EXPECT_EQ(Raised("ds_queue_destroy", {q}), kMissing);
+    EXPECT_EQ(Raised("ds_queue_destroy", {q}), kNoSuchStructure);
 }
 
 TEST_F(DsSequenceGridBuiltinsTest, PriorityExtremesAndTheirEmptyAnswers)
@@ -103,10 +103,10 @@ TEST_F(DsSequenceGridBuiltinsTest, DestroyingAGridTwiceRaises)
 {
     const RValue g = Call("ds_grid_create", {R(1), R(1)});
     Call("ds_grid_destroy", {g});
-    EXPECT_EQ(Raised("ds_grid_destroy", {g}), kMissing);
-    EXPECT_EQ(Raised("ds_grid_get", {g, R(0), R(0)}), kMissing);
+    EXPECT_EQ(Raised("ds_grid_destroy", {g}), kNoSuchStructure);
+    EXPECT_EQ(Raised("ds_grid_get", {g, R(0), R(0)}), kNoSuchStructure);
     const RValue other = Call("ds_grid_create", {R(1), R(1)});
-    EXPECT_EQ(Raised("ds_grid_copy", {other, R(7)}), kMissing);
+    EXPECT_EQ(Raised("ds_grid_copy", {other, R(7)}), kNoSuchStructure);
 }
 
 TEST_F(DsSequenceGridBuiltinsTest, TheFastAccessorsStayInsideTheCells)

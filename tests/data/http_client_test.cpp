@@ -65,21 +65,21 @@ Seen Snapshot(int32_t mapId)
     return s;
 }
 
-struct Arg {
+struct HttpArg {
     RValue value{};
-    explicit Arg(double v) { value.kind = VALUE_REAL; value.real = v; }
-    explicit Arg(const std::string& text) { value.kind = VALUE_UNDEFINED; CreateStringValue(&value, text.c_str()); }
-    Arg(const Arg& other) { value.kind = VALUE_UNDEFINED; CopyValue(&value, &other.value); }
-    Arg& operator=(const Arg&) = delete;
-    ~Arg() { ReleaseValue(&value); }
+    explicit HttpArg(double v) { value.kind = VALUE_REAL; value.real = v; }
+    explicit HttpArg(const std::string& text) { value.kind = VALUE_UNDEFINED; CreateStringValue(&value, text.c_str()); }
+    HttpArg(const HttpArg& other) { value.kind = VALUE_UNDEFINED; CopyValue(&value, &other.value); }
+    HttpArg& operator=(const HttpArg&) = delete;
+    ~HttpArg() { ReleaseValue(&value); }
 };
 
 using Handler = void (*)(RValue&, CInstance*, CInstance*, int32_t, RValue*);
 
-double Call(Handler handler, std::vector<Arg> args)
+double CallHttpBuiltin(Handler handler, std::vector<HttpArg> args)
 {
     std::vector<RValue> raw;
-    for (const Arg& a : args) raw.push_back(a.value);
+    for (const HttpArg& a : args) raw.push_back(a.value);
     RValue result{};
     result.kind = VALUE_UNDEFINED;
     handler(result, nullptr, nullptr, static_cast<int32_t>(raw.size()), raw.empty() ? nullptr : raw.data());
@@ -163,7 +163,7 @@ protected:
 TEST_F(HttpClientTest, GetDeliversBodyStatusAndFirstHeaderValues)
 {
     server.Route("/text", Response(200, {"Content-Type: text/plain", "X-A: 1", "X-A: 2"}, "hello"));
-    const double id = Call(F_HttpGet, {Arg(server.Url("/text"))});
+    const double id = CallHttpBuiltin(F_HttpGet, {HttpArg(server.Url("/text"))});
     ASSERT_TRUE(FinalsReach(1));
     const Seen s = Finals()[0];
     EXPECT_EQ(s.real.at("id"), id);
@@ -181,11 +181,11 @@ TEST_F(HttpClientTest, GetDeliversBodyStatusAndFirstHeaderValues)
 
 TEST_F(HttpClientTest, IdsRiseAcrossRequests)
 {
-    const double first = Call(F_HttpGet, {Arg(server.Url("/a"))});
-    const double second = Call(F_HttpPostString, {Arg(server.Url("/b")), Arg(std::string("x=1"))});
+    const double first = CallHttpBuiltin(F_HttpGet, {HttpArg(server.Url("/a"))});
+    const double second = CallHttpBuiltin(F_HttpPostString, {HttpArg(server.Url("/b")), HttpArg(std::string("x=1"))});
     EXPECT_EQ(second, first + 1);
     ASSERT_TRUE(FinalsReach(2));
-    const double third = Call(F_HttpGet, {Arg(server.Url("/c"))});
+    const double third = CallHttpBuiltin(F_HttpGet, {HttpArg(server.Url("/c"))});
     EXPECT_EQ(third, second + 1);
     ASSERT_TRUE(FinalsReach(3));
 }
@@ -194,8 +194,8 @@ class HttpRefusedUrlTest : public HttpClientTest, public testing::WithParamInter
 
 TEST_P(HttpRefusedUrlTest, GivesMinusOneAndNoEvent)
 {
-    EXPECT_EQ(Call(F_HttpGet, {Arg(std::string(GetParam()))}), -1);
-    EXPECT_EQ(Call(F_HttpPostString, {Arg(std::string(GetParam())), Arg(std::string("a"))}), -1);
+    EXPECT_EQ(CallHttpBuiltin(F_HttpGet, {HttpArg(std::string(GetParam()))}), -1);
+    EXPECT_EQ(CallHttpBuiltin(F_HttpPostString, {HttpArg(std::string(GetParam())), HttpArg(std::string("a"))}), -1);
     EXPECT_EQ(AsyncRequests_Head(), nullptr);
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_TRUE(g_events.empty());
@@ -207,15 +207,15 @@ INSTANTIATE_TEST_SUITE_P(Urls, HttpRefusedUrlTest,
 
 TEST_F(HttpClientTest, NumberInsteadOfUrlGivesMinusOne)
 {
-    EXPECT_EQ(Call(F_HttpGet, {Arg(5.0)}), -1);
-    EXPECT_EQ(Call(F_HttpGet, {}), -1);
+    EXPECT_EQ(CallHttpBuiltin(F_HttpGet, {HttpArg(5.0)}), -1);
+    EXPECT_EQ(CallHttpBuiltin(F_HttpGet, {}), -1);
     EXPECT_EQ(AsyncRequests_Head(), nullptr);
 }
 
 TEST_F(HttpClientTest, RefusedConnectionGivesOneFailedEventAndLogsTheError)
 {
     const std::string url = "http://127.0.0.1:" + std::to_string(httptest::Server::ClosedPort()) + "/x";
-    Call(F_HttpGet, {Arg(url)});
+    CallHttpBuiltin(F_HttpGet, {HttpArg(url)});
     ASSERT_TRUE(FinalsReach(1));
     for (int i = 0; i < 3; ++i) Frame();
     ASSERT_EQ(g_events.size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(HttpClientTest, BodyWithoutLengthGivesOneProgressEventAFrame)
 {
     const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
     server.Route("/stream", Reply{{Piece{head + std::string(1000, 'a')}, Piece{std::string(500, 'b'), true}}});
-    Call(F_HttpGet, {Arg(server.Url("/stream"))});
+    CallHttpBuiltin(F_HttpGet, {HttpArg(server.Url("/stream"))});
     ASSERT_TRUE(FramesUntil(
         [] { return !g_events.empty() && g_events.back().real.at("sizeDownloaded") == 1000; }));
     // Held half-sent: each further frame raises its own progress event.
@@ -296,7 +296,7 @@ TEST_F(HttpClientTest, DeclaredLengthAboveTheLimitDoesNotPresize)
 TEST_F(HttpClientTest, NinthRequestWaitsAndStartsInTheFrameThatCollectsAFinishedOne)
 {
     server.Route("/slow", Reply{{Piece{Response(200, {}, "done"), true}}});
-    for (int i = 0; i < 9; ++i) Call(F_HttpGet, {Arg(server.Url("/slow"))});
+    for (int i = 0; i < 9; ++i) CallHttpBuiltin(F_HttpGet, {HttpArg(server.Url("/slow"))});
     HTTP_REQ_CONTEXT* ninth = AsyncRequests_Head();  // the newest is linked first
     EXPECT_EQ(ninth->state.load(), ASYNC_STATE_GET_WAITING);
     EXPECT_EQ(Http_RunningWorkers(), 8);
@@ -321,7 +321,7 @@ TEST_F(HttpClientTest, RequestIntoAnEmptyBufferLeavesTheBodyThere)
     server.Route("/bin", Response(200, {}, std::string("\x01\x02\x00\x03", 4) + "tail"));
     const int32_t buffer = CreateBuffer(1, BUFFER_GROW, 1);
     ASSERT_GE(buffer, 0);
-    Call(F_HttpRequest, {Arg(server.Url("/bin")), Arg(std::string("GET")), Arg(-1.0), Arg(double(buffer))});
+    CallHttpBuiltin(F_HttpRequest, {HttpArg(server.Url("/bin")), HttpArg(std::string("GET")), HttpArg(-1.0), HttpArg(double(buffer))});
     EXPECT_EQ(GetBuffer(buffer)->inUseCount, 1);
     ASSERT_TRUE(FinalsReach(1));
     const Seen s = Finals()[0];
@@ -342,7 +342,7 @@ TEST_F(HttpClientTest, RequestSendsABufferBodyCutToTheDeclaredLength)
     const int32_t headers = DsMap_Create();
     DsMapAddStringByKey(headers, "Content-Length", "4");
     DsMapAddStringByKey(headers, "X-Game", "yes");
-    Call(F_HttpRequest, {Arg(server.Url("/put")), Arg(std::string("PUT")), Arg(double(headers)), Arg(double(buffer))});
+    CallHttpBuiltin(F_HttpRequest, {HttpArg(server.Url("/put")), HttpArg(std::string("PUT")), HttpArg(double(headers)), HttpArg(double(buffer))});
     ASSERT_TRUE(FinalsReach(1));
     const httptest::SeenRequest r = server.Requests().at(0);
     EXPECT_EQ(r.method, "PUT");
@@ -358,7 +358,7 @@ TEST_F(HttpClientTest, RequestHeadersHoldingLineBreaksAreLeftOut)
     DsMapAddStringByKey(headers, "X-Ok", "fine");
     DsMapAddStringByKey(headers, "X-Bad", "a\r\nX-Injected: 1");
     DsMapAddStringByKey(headers, "X-Evil\nX-Injected", "2");
-    Call(F_HttpRequest, {Arg(server.Url("/h")), Arg(std::string("POST")), Arg(double(headers)), Arg(std::string("b=1"))});
+    CallHttpBuiltin(F_HttpRequest, {HttpArg(server.Url("/h")), HttpArg(std::string("POST")), HttpArg(double(headers)), HttpArg(std::string("b=1"))});
     ASSERT_TRUE(FinalsReach(1));
     const httptest::SeenRequest r = server.Requests().at(0);
     EXPECT_EQ(r.method, "POST");
@@ -392,7 +392,7 @@ TEST_F(HttpClientTest, CredentialsInTheUrlReachTheServerAsBasicAuthorisation)
 {
     server.Route("/auth", Response(200, {}, "ok"));
     const std::string url = "http://user:pass@127.0.0.1:" + std::to_string(server.Port()) + "/auth";
-    Call(F_HttpGet, {Arg(url)});
+    CallHttpBuiltin(F_HttpGet, {HttpArg(url)});
     ASSERT_TRUE(FinalsReach(1));
     EXPECT_EQ(server.Requests().at(0).Header("Authorization"), "Basic dXNlcjpwYXNz");
     EXPECT_EQ(Finals()[0].text.at("result"), "ok");
@@ -401,7 +401,7 @@ TEST_F(HttpClientTest, CredentialsInTheUrlReachTheServerAsBasicAuthorisation)
 TEST_F(HttpClientTest, PostStringArrivesWithTheFormContentType)
 {
     server.Fallback([](const httptest::SeenRequest& r) { return Response(200, {}, "got " + r.body); });
-    Call(F_HttpPostString, {Arg(server.Url("/form")), Arg(std::string("name=korvelt&x=1"))});
+    CallHttpBuiltin(F_HttpPostString, {HttpArg(server.Url("/form")), HttpArg(std::string("name=korvelt&x=1"))});
     ASSERT_TRUE(FinalsReach(1));
     const httptest::SeenRequest r = server.Requests().at(0);
     EXPECT_EQ(r.method, "POST");
@@ -414,7 +414,7 @@ TEST_F(HttpClientTest, RedirectIsFollowedAndTheFinalHeadersKept)
 {
     server.Route("/moved", Response(302, {"Location: /final", "X-Step: first"}, ""));
     server.Route("/final", Response(200, {"X-Step: second"}, "arrived"));
-    Call(F_HttpGet, {Arg(server.Url("/moved"))});
+    CallHttpBuiltin(F_HttpGet, {HttpArg(server.Url("/moved"))});
     ASSERT_TRUE(FinalsReach(1));
     const Seen s = Finals()[0];
     EXPECT_EQ(s.text.at("result"), "arrived");
@@ -426,7 +426,7 @@ TEST_F(HttpClientTest, RedirectIsFollowedAndTheFinalHeadersKept)
 TEST_F(HttpClientTest, RedirectToAnotherSchemeFails)
 {
     server.Route("/away", Response(302, {"Location: ftp://127.0.0.1/file"}, ""));
-    Call(F_HttpGet, {Arg(server.Url("/away"))});
+    CallHttpBuiltin(F_HttpGet, {HttpArg(server.Url("/away"))});
     ASSERT_TRUE(FinalsReach(1));
     EXPECT_EQ(Finals()[0].real.at("status"), -1);
     EXPECT_EQ(server.Requests().size(), 1u);
@@ -438,7 +438,7 @@ TEST_F(HttpClientTest, ChunkedBodyArrivesWhole)
     std::string body;
     for (int i = 0; i < 5000; ++i) body += static_cast<char>('a' + i % 26);
     server.Route("/chunked", httptest::ChunkedResponse(body, 777));
-    Call(F_HttpGet, {Arg(server.Url("/chunked"))});
+    CallHttpBuiltin(F_HttpGet, {HttpArg(server.Url("/chunked"))});
     ASSERT_TRUE(FinalsReach(1));
     EXPECT_EQ(Finals()[0].text.at("result"), body);
     for (const Seen& s : g_events) {
@@ -451,7 +451,7 @@ TEST_F(HttpClientTest, ChunkedBodyArrivesWhole)
 TEST_F(HttpClientTest, EarlyCloseKeepsWhatArrivedAndRecordsTheReadError)
 {
     server.Route("/cut", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly-half");
-    Call(F_HttpGet, {Arg(server.Url("/cut"))});
+    CallHttpBuiltin(F_HttpGet, {HttpArg(server.Url("/cut"))});
     ASSERT_TRUE(FinalsReach(1));
     EXPECT_EQ(Finals()[0].text.at("result"), "only-half");
     EXPECT_EQ(Finals()[0].real.at("status"), 0);
@@ -461,7 +461,7 @@ TEST_F(HttpClientTest, EarlyCloseKeepsWhatArrivedAndRecordsTheReadError)
 TEST_F(HttpClientTest, ErrorStatusStillDeliversTheBody)
 {
     server.Route("/missing", Response(404, {}, "nope"));
-    Call(F_HttpGet, {Arg(server.Url("/missing"))});
+    CallHttpBuiltin(F_HttpGet, {HttpArg(server.Url("/missing"))});
     ASSERT_TRUE(FinalsReach(1));
     EXPECT_EQ(Finals()[0].real.at("http_status"), 404);
     EXPECT_EQ(Finals()[0].text.at("result"), "nope");
@@ -472,7 +472,7 @@ TEST_F(HttpClientTest, GetFileSavesTheBodyInTheSaveArea)
     testsupport::TempGameFolders folders;
     ASSERT_NO_FATAL_FAILURE(folders.Enter("korvelt_http_"));
     server.Route("/file", Response(200, {}, "file body"));
-    Call(F_HttpGetFile, {Arg(server.Url("/file")), Arg(std::string("downloads/got.txt"))});
+    CallHttpBuiltin(F_HttpGetFile, {HttpArg(server.Url("/file")), HttpArg(std::string("downloads/got.txt"))});
     ASSERT_TRUE(FinalsReach(1));
     EXPECT_EQ(Finals()[0].real.at("status"), 0);
     EXPECT_NE(Finals()[0].text.at("result").find("downloads/got.txt"), std::string::npos);
@@ -488,7 +488,7 @@ TEST_F(HttpClientTest, GetFileSavesTheBodyInTheSaveArea)
 TEST_F(HttpClientTest, StoppingAbandonsARunningTransfer)
 {
     server.Route("/hold", Reply{{Piece{"HTTP/1.1 200 OK\r\n\r\nsome"}, Piece{"more", true}}});
-    Call(F_HttpGet, {Arg(server.Url("/hold"))});
+    CallHttpBuiltin(F_HttpGet, {HttpArg(server.Url("/hold"))});
     ASSERT_TRUE(FramesUntil([] { return !g_events.empty(); }));
     Http_StopWorkers();
     EXPECT_EQ(Http_RunningWorkers(), 0);
@@ -498,7 +498,7 @@ TEST_F(HttpClientTest, StoppingAbandonsARunningTransfer)
 TEST_F(HttpClientTest, HttpsSpeaksTlsAndAPlainServerFailsIt)
 {
     server.Route("/plain", Response(200, {}, "plain text"));
-    Call(F_HttpGet, {Arg("https://127.0.0.1:" + std::to_string(server.Port()) + "/plain")});
+    CallHttpBuiltin(F_HttpGet, {HttpArg("https://127.0.0.1:" + std::to_string(server.Port()) + "/plain")});
     ASSERT_TRUE(FinalsReach(1));
     EXPECT_EQ(Finals()[0].real.at("status"), -1);
     EXPECT_EQ(Finals()[0].text.at("result"), "");
@@ -507,7 +507,7 @@ TEST_F(HttpClientTest, HttpsSpeaksTlsAndAPlainServerFailsIt)
 
 TEST_F(HttpClientTest, MethodThatIsNoTokenFailsToOpenTheRequest)
 {
-    Call(F_HttpRequest, {Arg(server.Url("/m")), Arg(std::string("GET / HTTP/1.0\r\nX:")), Arg(-1.0), Arg(-1.0)});
+    CallHttpBuiltin(F_HttpRequest, {HttpArg(server.Url("/m")), HttpArg(std::string("GET / HTTP/1.0\r\nX:")), HttpArg(-1.0), HttpArg(-1.0)});
     ASSERT_TRUE(FinalsReach(1));
     EXPECT_EQ(Finals()[0].real.at("status"), -1);
     EXPECT_TRUE(server.Requests().empty());
@@ -518,7 +518,7 @@ TEST_F(HttpClientTest, PasswordNeverAppearsInTheErrorText)
 {
     const std::string url =
         "http://player:s3cretword@127.0.0.1:" + std::to_string(httptest::Server::ClosedPort()) + "/x";
-    Call(F_HttpGet, {Arg(url)});
+    CallHttpBuiltin(F_HttpGet, {HttpArg(url)});
     ASSERT_TRUE(FinalsReach(1));
     EXPECT_NE(console_.text.find("HttpError:InternetConnect: "), std::string::npos) << console_.text;
     EXPECT_EQ(console_.text.find("s3cretword"), std::string::npos) << console_.text;

@@ -36,6 +36,7 @@
 
 namespace {
 
+using debugwire::Append;
 using debugwire::Bytes;
 using debugwire::U32;
 using debugwire::Words;
@@ -48,9 +49,7 @@ using debugexpr::Expression;
 using debugexpr::ExpressionParts;
 using debugexpr::U64;
 
-void Append(Bytes* to, const Bytes& more) { to->insert(to->end(), more.begin(), more.end()); }
-
-Bytes Request(uint32_t command, const Bytes& body)
+Bytes RequestWithBody(uint32_t command, const Bytes& body)
 {
     Bytes out = Words({kDebugMagic, 44, static_cast<uint32_t>(16 + body.size()), command});
     Append(&out, body);
@@ -132,7 +131,7 @@ protected:
     {
         Bytes body = Words({static_cast<uint32_t>(entries.size())});
         for (const Bytes& e : entries) Append(&body, e);
-        Ask(Request(9, body));
+        Ask(RequestWithBody(9, body));
     }
     static int32_t UsedEntries()
     {
@@ -290,7 +289,7 @@ TEST_F(DebugBreakpointCommands, WatchesAreAnsweredInOrderAndAnUndefinedVariableI
     Append(&body, Expression("push.s \"watch\"\nconv.s.v\nret.v\n", false));
     Append(&body, Words({10}));
     Append(&body, Expression("call.i count_calls, 0\nret.v\n", false));
-    const Bytes reply = Ask(Request(10, body));
+    const Bytes reply = Ask(RequestWithBody(10, body));
     ASSERT_GE(reply.size(), 16u);
     EXPECT_EQ(U32(reply, 8), 10u);
     const std::vector<WatchResult> r = ParseWatches(reply);
@@ -324,7 +323,7 @@ TEST_F(DebugBreakpointCommands, BadWatchesAnswerUnableToEvaluate)
     Append(&body, Encode(past, false));
     // A code size beyond the request: the watch is short, nothing runs.
     Append(&body, Words({4, 0, 4000, 0, 0, 0, 0}));
-    const std::vector<WatchResult> r = ParseWatches(Ask(Request(10, body)));
+    const std::vector<WatchResult> r = ParseWatches(Ask(RequestWithBody(10, body)));
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[2].id, 3u);
     EXPECT_NE(r[2].text, "x");
@@ -341,14 +340,14 @@ TEST_F(DebugBreakpointCommands, WatchesThatJumpBackOrOntoThemselvesAreNotRun)
     Append(&body, Expression("top: push.i 1\nbt top\nconv.i.v\nret.v\n", false));
     Append(&body, Words({3}));
     Append(&body, Expression("push.i 0\nbf over\npush.i 5\nconv.i.v\nret.v\nover: push.i 9\nconv.i.v\nret.v\n", false));
-    const std::vector<WatchResult> r = ParseWatches(Ask(Request(10, body)));
+    const std::vector<WatchResult> r = ParseWatches(Ask(RequestWithBody(10, body)));
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].text, "Unable to evaluate");
     EXPECT_EQ(r[1].text, "Unable to evaluate");
     EXPECT_EQ(r[2].real, 9.0);
     EXPECT_FALSE(SuppressedErrorRaised);
     // A count beyond the request is cut to what it can hold.
-    EXPECT_EQ(U32(Ask(Request(10, Words({1000000}))), 12), 0u);
+    EXPECT_EQ(U32(Ask(RequestWithBody(10, Words({1000000}))), 12), 0u);
 }
 
 Bytes Edit(uint32_t kind, uint32_t index, uint32_t item, uint32_t row, double value)
@@ -389,7 +388,7 @@ TEST_F(DebugBreakpointCommands, CellEditsAcceptPositionsInsideAndRefuseTheRest)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.kind << " " << k.item << " " << k.row);
-        const Bytes reply = Ask(Request(17, Edit(k.kind, k.index, k.item, k.row, 9.5)));
+        const Bytes reply = Ask(RequestWithBody(17, Edit(k.kind, k.index, k.item, k.row, 9.5)));
         ASSERT_EQ(reply.size(), 16u);
         EXPECT_EQ(U32(reply, 12), k.stored);
     }
@@ -404,12 +403,12 @@ TEST_F(DebugBreakpointCommands, CellEditsAcceptPositionsInsideAndRefuseTheRest)
     // A string value, and one whose length runs past the request.
     Bytes text = Words({0, uint32_t(list), 0, 0, 1});
     Append(&text, Counted("ten"));
-    EXPECT_EQ(U32(Ask(Request(17, text)), 12), 1u);
+    EXPECT_EQ(U32(Ask(RequestWithBody(17, text)), 12), 1u);
     const RValue* item = DsListPool.At(list)->GetEntry(0);
     ASSERT_EQ(item->kind, uint32_t(VALUE_STRING));
     EXPECT_STREQ(item->str->text, "ten");
-    EXPECT_EQ(U32(Ask(Request(17, Words({0, uint32_t(list), 0, 0, 1, 50, 0x41414141}))), 12), 0u);
-    EXPECT_EQ(U32(Ask(Request(17, Words({0, uint32_t(list), 0}))), 12), 0u);  // short request
+    EXPECT_EQ(U32(Ask(RequestWithBody(17, Words({0, uint32_t(list), 0, 0, 1, 50, 0x41414141}))), 12), 0u);
+    EXPECT_EQ(U32(Ask(RequestWithBody(17, Words({0, uint32_t(list), 0}))), 12), 0u);  // short request
 }
 
 // Pause and resume forget where a step began and leave its mode alone.
@@ -421,7 +420,7 @@ TEST_F(DebugBreakpointCommands, PauseAndResumeClearTheStepTarget)
         DebugStepMode = 1;
         DebugStepLine = 5;
         DebugStepCode = code;
-        Ask(Request(command, {}));
+        Ask(RequestWithBody(command, {}));
         EXPECT_EQ(DebugStepLine, -1);
         EXPECT_EQ(DebugStepCode, nullptr);
         EXPECT_EQ(DebugStepMode, 1);
@@ -454,7 +453,7 @@ TEST_F(DebugBreakpointCommands, AStepAskedWithNoCodeRunningStopsAtTheNextInstruc
     for (uint32_t mode : {0u, 1u, 2u}) {
         SCOPED_TRACE(mode);
         DebuggerHold = 1;
-        Ask(Request(6, Words({mode})));
+        Ask(RequestWithBody(6, Words({mode})));
         EXPECT_EQ(DebuggerHold, 0);
         EXPECT_EQ(DebugStepMode, int32_t(mode));
         g_pauses = 0;
@@ -470,9 +469,9 @@ TEST_F(DebugBreakpointCommands, AStepAskedWithNoCodeRunningStopsAtTheNextInstruc
 TEST_F(DebugBreakpointCommands, AStepWithAnUnknownOrMissingModeIsRefused)
 {
     CCode* code = Lined(h.Code(kAddCode));
-    const std::vector<Bytes> requests = {Request(6, Words({3})), Request(6, Words({0xFFFFFFFFu})),
-                                         Request(6, Words({0x80000000u})), Request(6, Words({0xFFFFFFFDu})),
-                                         Request(6, {})};
+    const std::vector<Bytes> requests = {RequestWithBody(6, Words({3})), RequestWithBody(6, Words({0xFFFFFFFFu})),
+                                         RequestWithBody(6, Words({0x80000000u})), RequestWithBody(6, Words({0xFFFFFFFDu})),
+                                         RequestWithBody(6, {})};
     for (size_t i = 0; i < requests.size(); ++i) {
         SCOPED_TRACE(i);
         DebuggerHold = 1;
@@ -525,7 +524,7 @@ TEST_F(DebugBreakpointCommands, RestartTakesTheWordsOutUntilTheGameStartsAgain)
     CCode* code = h.Code(kAddCode);
     SendList({Entry(DebugHandle_ForCode(code->index) + 8, true)});
     ASSERT_EQ(WordAt(code, 8), vm::kBreakpointWord);
-    Ask(Request(14, {}));
+    Ask(RequestWithBody(14, {}));
     EXPECT_TRUE(DebugSingleStep);
     EXPECT_NE(WordAt(code, 8), vm::kBreakpointWord);
     // A breakpoint set while suspended stays out too.

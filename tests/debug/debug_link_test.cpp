@@ -24,6 +24,7 @@
 #include "debug/debug_pages.h"
 #include "debug/debug_stepping.h"
 #include "debug/profiler.h"
+#include "debug/wire_words.h"
 #include "game/frame_stats.h"
 #include "game/game_loop_state.h"
 #include "game/main_loop.h"
@@ -38,36 +39,15 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using debugwire::Bytes;
+using debugwire::Request;
+using debugwire::U32;
+using debugwire::Words;
 
 int64_t g_now = 0;
 int64_t TestClock() { return g_now; }
 
-Bytes Words(std::initializer_list<uint32_t> words)
-{
-    Bytes out;
-    for (uint32_t w : words)
-        for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(w >> (8 * b)));
-    return out;
-}
-
-uint32_t U32(const Bytes& b, size_t at)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(b.at(at + i)) << (8 * i);
-    return v;
-}
-
 uint64_t U64(const Bytes& b, size_t at) { return U32(b, at) | (static_cast<uint64_t>(U32(b, at + 4)) << 32); }
-
-// A request: magic, 44, its size, the command and the parameter words.
-Bytes Request(uint32_t command, std::initializer_list<uint32_t> parameters = {})
-{
-    Bytes out = Words({kDebugMagic, 44, static_cast<uint32_t>(16 + 4 * parameters.size()), command});
-    Bytes rest = Words(parameters);
-    out.insert(out.end(), rest.begin(), rest.end());
-    return out;
-}
 
 int BindLoopback(int type, int port)
 {
@@ -695,8 +675,6 @@ TEST_F(DebugLink, FrameRatesAreSampledForNewerDebuggersAndAveragedForOlder)
     FpsReal = savedFps;
 }
 
-}  // namespace
-
 TEST_F(DebugLink, TheStatusReplyUploadsTheProfiledFramesAndTheirSamples)
 {
     GameVersion2Flag = false;
@@ -730,3 +708,5 @@ TEST_F(DebugLink, TheStatusReplyUploadsTheProfiledFramesAndTheirSamples)
     EXPECT_EQ(U32(next, next.size() - 4), 0u);
     Profiler_Free();
 }
+
+}  // namespace

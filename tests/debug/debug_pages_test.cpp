@@ -25,16 +25,9 @@
 namespace {
 
 using debugwire::Bytes;
+using debugwire::Append;
+using debugwire::Request;
 using debugwire::Words;
-
-void Append(Bytes* to, const Bytes& more) { to->insert(to->end(), more.begin(), more.end()); }
-
-Bytes Request(uint32_t command, std::initializer_list<uint32_t> parameters)
-{
-    Bytes out = Words({kDebugMagic, 44, static_cast<uint32_t>(16 + 4 * parameters.size()), command});
-    Append(&out, Words(parameters));
-    return out;
-}
 
 RValue Real(double d) { return RValue{{d}, 0, VALUE_REAL}; }
 
@@ -54,7 +47,7 @@ Bytes F64(double d)
 }
 
 // The reply of a read command: magic, size, command, then the body.
-Bytes Reply(uint32_t command, const Bytes& body)
+Bytes PageReply(uint32_t command, const Bytes& body)
 {
     Bytes out = Words({kDebugMagic, static_cast<uint32_t>(12 + body.size()), command});
     Append(&out, body);
@@ -98,9 +91,9 @@ TEST_F(DebugPages, AListPageHoldsAtMostFiftyItemsFromItsStart)
     Append(&body, Words({0, id, 0, 120, 0}));  // from -1: too many for a whole page
     Append(&body, Words({0, id, 10, 120, 50}));
     Append(&body, Values(std::vector<RValue>(items.begin() + 10, items.begin() + 60)));
-    EXPECT_EQ(Ask(Request(13, {3, 0, id, 100, 0, id, 0xFFFFFFFFu, 0, id, 10})), Reply(13, body));
+    EXPECT_EQ(Ask(Request(13, {3, 0, id, 100, 0, id, 0xFFFFFFFFu, 0, id, 10})), PageReply(13, body));
     // Past the end: the negative count goes as it is and nothing follows.
-    EXPECT_EQ(Ask(Request(13, {1, 0, id, 130})), Reply(13, Words({1, 0, id, 130, 120, static_cast<uint32_t>(-10)})));
+    EXPECT_EQ(Ask(Request(13, {1, 0, id, 130})), PageReply(13, Words({1, 0, id, 130, 120, static_cast<uint32_t>(-10)})));
 }
 
 TEST_F(DebugPages, GridsSendOneColumnOrTheWholeOfASmallGrid)
@@ -118,12 +111,12 @@ TEST_F(DebugPages, GridsSendOneColumnOrTheWholeOfASmallGrid)
     Bytes body = Words({2, 5, s, 0, 30, 10, 30});
     Append(&body, Values(cells));
     Append(&body, Words({5, l, 0, 30, 20, 0}));
-    EXPECT_EQ(Ask(Request(13, {2, 5, s, 0xFFFFFFFFu, 5, l, 0xFFFFFFFFu})), Reply(13, body));
+    EXPECT_EQ(Ask(Request(13, {2, 5, s, 0xFFFFFFFFu, 5, l, 0xFFFFFFFFu})), PageReply(13, body));
     // One column from a start inside the grid; none from a start past it.
     body = Words({2, 5, s, 7, 30, 10, 1});
     Append(&body, Values(std::vector<RValue>(cells.begin() + 70, cells.begin() + 80)));
     Append(&body, Words({5, s, 30, 30, 10, 0}));
-    EXPECT_EQ(Ask(Request(13, {2, 5, s, 7, 5, s, 30})), Reply(13, body));
+    EXPECT_EQ(Ask(Request(13, {2, 5, s, 7, 5, s, 30})), PageReply(13, body));
 }
 
 TEST_F(DebugPages, StacksFromTheTopQueuesFromTheHeadPrioritiesWithTheirPayloads)
@@ -146,7 +139,7 @@ TEST_F(DebugPages, StacksFromTheTopQueuesFromTheHeadPrioritiesWithTheirPayloads)
     Append(&body, Values({Real(7)}));
     Append(&body, F64(2.5));
     EXPECT_EQ(Ask(Request(13, {3, 2, uint32_t(stack), 1, 3, uint32_t(queue), 0xFFFFFFFFu, 4, uint32_t(priority), 0})),
-              Reply(13, body));
+              PageReply(13, body));
 }
 
 TEST_F(DebugPages, MapPagesSkipTheirStartInIterationOrder)
@@ -161,7 +154,7 @@ TEST_F(DebugPages, MapPagesSkipTheirStartInIterationOrder)
     });
     Bytes body = Words({1, 1, uint32_t(index), 1, 3, 2});
     Append(&body, Values(std::vector<RValue>(pairs.begin() + 2, pairs.end())));
-    EXPECT_EQ(Ask(Request(13, {1, 1, uint32_t(index), 1})), Reply(13, body));
+    EXPECT_EQ(Ask(Request(13, {1, 1, uint32_t(index), 1})), PageReply(13, body));
     EXPECT_EQ(debug_.text.find("GetDSMap ERROR"), std::string::npos);
 }
 
@@ -172,12 +165,12 @@ TEST_F(DebugPages, BadPageRequestsAreAnsweredWithinTheirBounds)
     DsList_Destroy(list);
     const Bytes body = Words({4, 0, uint32_t(list), 0, 0xFFFFFFFFu, 5, 99, 0, 0xFFFFFFFFu, 9, 0, 0, 2,
                               0xFFFFFFFFu, 0, 0xFFFFFFFFu});
-    EXPECT_EQ(Ask(Request(13, {4, 0, uint32_t(list), 0, 5, 99, 0, 9, 0, 0, 2, 0xFFFFFFFFu, 0})), Reply(13, body));
+    EXPECT_EQ(Ask(Request(13, {4, 0, uint32_t(list), 0, 5, 99, 0, 9, 0, 0, 2, 0xFFFFFFFFu, 0})), PageReply(13, body));
     // A million pages claimed, one held; a count with nothing behind it.
-    EXPECT_EQ(Ask(Request(13, {1000000, 9, 0, 0})), Reply(13, Words({1, 9, 0, 0})));
-    EXPECT_EQ(Ask(Request(13, {5})), Reply(13, Words({0})));
-    EXPECT_EQ(Ask(Request(13, {})), Reply(13, Words({0})));
-    EXPECT_EQ(Ask(Request(16, {0x7FFFFFFF, 5})), Reply(16, Words({0})));
+    EXPECT_EQ(Ask(Request(13, {1000000, 9, 0, 0})), PageReply(13, Words({1, 9, 0, 0})));
+    EXPECT_EQ(Ask(Request(13, {5})), PageReply(13, Words({0})));
+    EXPECT_EQ(Ask(Request(13, {})), PageReply(13, Words({0})));
+    EXPECT_EQ(Ask(Request(16, {0x7FFFFFFF, 5})), PageReply(16, Words({0})));
 }
 
 TEST_F(DebugPages, BufferPagesAreKiBytesAndAPagePastTheEndGivesTheLast)
@@ -200,12 +193,12 @@ TEST_F(DebugPages, BufferPagesAreKiBytesAndAPagePastTheEndGivesTheLast)
     Append(&body, page(1024, 476));
     Append(&body, Words({77, 0xFFFFFFFFu}));
     EXPECT_EQ(Ask(Request(16, {4, uint32_t(id), 3, uint32_t(id), 0, uint32_t(id), 0xFFFFFFFFu, 77, 0})),
-              Reply(16, body));
+              PageReply(16, body));
     // The buffer that wraps the request itself takes the next free slot.
     const uint32_t own = uint32_t(id + 1);
-    EXPECT_EQ(Ask(Request(16, {1, own, 0})), Reply(16, Words({1, own, 0xFFFFFFFFu})));
+    EXPECT_EQ(Ask(Request(16, {1, own, 0})), PageReply(16, Words({1, own, 0xFFFFFFFFu})));
     FreeBuffer(id);
-    EXPECT_EQ(Ask(Request(16, {1, uint32_t(id), 0})), Reply(16, Words({1, uint32_t(id), 0xFFFFFFFFu})));
+    EXPECT_EQ(Ask(Request(16, {1, uint32_t(id), 0})), PageReply(16, Words({1, uint32_t(id), 0xFFFFFFFFu})));
 }
 
 TEST_F(DebugPages, AnEmptyBufferSendsAnEmptyFirstPage)
@@ -213,7 +206,7 @@ TEST_F(DebugPages, AnEmptyBufferSendsAnEmptyFirstPage)
     const int32_t id = CreateBuffer(0, BUFFER_GROW, 4);
     ASSERT_NE(GetBuffer(id), nullptr);
     const Bytes reply = Ask(Request(16, {1, uint32_t(id), 5}));
-    EXPECT_EQ(reply, Reply(16, Words({1, uint32_t(id), uint32_t(GetBuffer(id)->size), uint32_t(BUFFER_GROW), 4, 0, 0,
+    EXPECT_EQ(reply, PageReply(16, Words({1, uint32_t(id), uint32_t(GetBuffer(id)->size), uint32_t(BUFFER_GROW), 4, 0, 0,
                                       uint32_t(GetBuffer(id)->size)})))
         << "size " << GetBuffer(id)->size;
 }

@@ -50,7 +50,7 @@ using Bytes = std::vector<uint8_t>;
 Bytes Of(const IBuffer& b) { return Bytes(b.data, b.data + b.position); }
 
 void F32(IBuffer* b, float v) { DebugWrite_F32(b, v); }
-void U32(IBuffer* b, uint32_t v) { DebugWrite_U32(b, v); }
+void PutU32(IBuffer* b, uint32_t v) { DebugWrite_U32(b, v); }
 
 class DebugPausedView : public testing::Test {
 protected:
@@ -79,8 +79,8 @@ protected:
     static Bytes Ask(uint32_t command, const std::vector<uint32_t>& words)
     {
         Buffer_Standard request(0, BUFFER_GROW, 1);
-        for (uint32_t w : {kDebugMagic, 44u, 0u, command}) U32(&request, w);
-        for (uint32_t w : words) U32(&request, w);
+        for (uint32_t w : {kDebugMagic, 44u, 0u, command}) PutU32(&request, w);
+        for (uint32_t w : words) PutU32(&request, w);
         Buffer_Standard reply(0, BUFFER_GROW, 1);
         ProcessDebugPacket(nullptr, &reply, request.data, request.position);
         return Of(reply);
@@ -99,9 +99,9 @@ protected:
     static Bytes Reply(uint32_t command, const Buffer_Standard& body)
     {
         Buffer_Standard want(0, BUFFER_GROW, 1);
-        U32(&want, kDebugMagic);
-        U32(&want, static_cast<uint32_t>(12 + body.position));
-        U32(&want, command);
+        PutU32(&want, kDebugMagic);
+        PutU32(&want, static_cast<uint32_t>(12 + body.position));
+        PutU32(&want, command);
         want.WriteBufferBytes(body.data, 1, body.position);
         return Of(want);
     }
@@ -111,13 +111,13 @@ protected:
 // The tail every paused state ends with when flags 0-3 are clear.
 void WriteQuietTail(IBuffer* want, const char* lastError)
 {
-    U32(want, 0);                  // globals
+    PutU32(want, 0);                  // globals
     Debug_WriteString(want, "");   // console text
     Debug_WriteDSCounts(want);
-    U32(want, 0);                  // instances
-    U32(want, 0);                  // render state
-    U32(want, 0);                  // textures
-    U32(want, 0);                  // surfaces
+    PutU32(want, 0);                  // instances
+    PutU32(want, 0);                  // render state
+    PutU32(want, 0);                  // textures
+    PutU32(want, 0);                  // surfaces
     Debug_WriteString(want, lastError);
 }
 
@@ -144,17 +144,17 @@ TEST_F(DebugPausedView, TheRenderStateIsThirtyFiveStatesColourAndAlpha)
     Draw_SetAlpha(0.5f);
     Buffer_Standard want(0, BUFFER_GROW, 1);
     DebugWrite_U64(&want, ~uint64_t{0});
-    U32(&want, 0);
+    PutU32(&want, 0);
     Debug_WriteString(&want, "");
     Debug_WriteDSCounts(&want);
-    U32(&want, 0);
-    U32(&want, 38);
-    for (int i = 1; i <= 35; ++i) U32(&want, GPUState_GetRenderState(i));
-    U32(&want, Draw_GetColour());
-    U32(&want, static_cast<uint32_t>(Draw_GetAlphaByte()));
-    U32(&want, 0);
-    U32(&want, 0);
-    U32(&want, 0);
+    PutU32(&want, 0);
+    PutU32(&want, 38);
+    for (int i = 1; i <= 35; ++i) PutU32(&want, GPUState_GetRenderState(i));
+    PutU32(&want, Draw_GetColour());
+    PutU32(&want, static_cast<uint32_t>(Draw_GetAlphaByte()));
+    PutU32(&want, 0);
+    PutU32(&want, 0);
+    PutU32(&want, 0);
     Debug_WriteString(&want, "");
     EXPECT_EQ(PausedBody(2), Of(want));
     EXPECT_EQ(GPUState_GetRenderState(35), 6u);
@@ -238,7 +238,7 @@ TEST_F(DebugPausedView, AllFlagsClearWithRunningCodeHoldsThePositionSelfOtherCon
 
         Buffer_Standard want(0, BUFFER_GROW, 1);
         DebugWrite_U64(&want, DebugHandle_ForCode(5));
-        U32(&want, 12);
+        PutU32(&want, 12);
         if (objectModel) {
             for (QvObjectBase* o : {static_cast<QvObjectBase*>(self), other}) {
                 RValue v{};
@@ -247,22 +247,22 @@ TEST_F(DebugPausedView, AllFlagsClearWithRunningCodeHoldsThePositionSelfOtherCon
                 Debug_WriteValue(&v, &want);
             }
         } else {
-            U32(&want, 100400);
-            U32(&want, 0xFFFFFFFFu);
+            PutU32(&want, 100400);
+            PutU32(&want, 0xFFFFFFFFu);
             DebugWrite_U32(&want, VALUE_OBJECT);
             DebugWrite_U64(&want, DebugHandle_ForObject(other));
             DebugWrite_U32(&want, OBJECT_KIND_STRUCT);
         }
-        U32(&want, 0);            // Locals not asked
-        U32(&want, 0);            // no instance record
-        U32(&want, 0xFFFFFFFFu);  // no call stack
-        U32(&want, 0);            // globals
+        PutU32(&want, 0);            // Locals not asked
+        PutU32(&want, 0);            // no instance record
+        PutU32(&want, 0xFFFFFFFFu);  // no call stack
+        PutU32(&want, 0);            // globals
         Debug_WriteString(&want, "printed\n");
         Debug_WriteDSCounts(&want);
-        U32(&want, 0);  // instances
-        U32(&want, 0);  // render state
-        U32(&want, 0);  // textures
-        U32(&want, 0);  // surfaces
+        PutU32(&want, 0);  // instances
+        PutU32(&want, 0);  // render state
+        PutU32(&want, 0);  // textures
+        PutU32(&want, 0);  // surfaces
         Debug_WriteString(&want, "failed");
         EXPECT_EQ(PausedBody(0), Of(want));
         EXPECT_EQ(LastErrorText, nullptr);
@@ -284,31 +284,31 @@ TEST_F(DebugPausedView, TheCodePositionSelfOtherLocalsRecordAndCallStack)
 
     Buffer_Standard want(0, BUFFER_GROW, 1);
     DebugWrite_U64(&want, DebugHandle_ForCode(5));
-    U32(&want, 12);
+    PutU32(&want, 12);
     Debug_WriteInstanceRef(&want, self);
     Debug_WriteInstanceRef(&want, nullptr);
-    U32(&want, 1);  // Locals: one set member
-    U32(&want, 2);
+    PutU32(&want, 1);  // Locals: one set member
+    PutU32(&want, 2);
     RValue nine{{9.0}, 0, VALUE_REAL};
     Debug_WriteValue(&nine, &want);
-    U32(&want, 1);
+    PutU32(&want, 1);
     Debug_WriteInstance(&want, self);
     // The call stack: the running call's argument, then two frames.
-    U32(&want, 1);
+    PutU32(&want, 1);
     RValue two{{2.0}, 0, VALUE_REAL};
     Debug_WriteValue(&two, &want);
-    U32(&want, 2);
+    PutU32(&want, 2);
     for (auto [code, pc, args] : {std::tuple{3, 8u, 1}, std::tuple{7, 40u, 0}}) {
         DebugWrite_U64(&want, DebugHandle_ForCode(code));
-        U32(&want, pc);
-        U32(&want, static_cast<uint32_t>(self->i_id));
+        PutU32(&want, pc);
+        PutU32(&want, static_cast<uint32_t>(self->i_id));
         Debug_WriteInstanceRef(&want, nullptr);
-        U32(&want, static_cast<uint32_t>(args));
+        PutU32(&want, static_cast<uint32_t>(args));
         if (args == 1) {
             RValue arg{{1.5}, 0, VALUE_REAL};
             Debug_WriteValue(&arg, &want);
         }
-        U32(&want, 0);  // no set Locals members
+        PutU32(&want, 0);  // no set Locals members
     }
     WriteQuietTail(&want, "");
     EXPECT_EQ(PausedBody(16 | 32 | 64), Of(want));
@@ -316,12 +316,12 @@ TEST_F(DebugPausedView, TheCodePositionSelfOtherLocalsRecordAndCallStack)
     // The same without flags 4-6: no Locals list, no record, no call stack.
     Buffer_Standard quiet(0, BUFFER_GROW, 1);
     DebugWrite_U64(&quiet, DebugHandle_ForCode(5));
-    U32(&quiet, 12);
+    PutU32(&quiet, 12);
     Debug_WriteInstanceRef(&quiet, self);
     Debug_WriteInstanceRef(&quiet, nullptr);
-    U32(&quiet, 0);
-    U32(&quiet, 0);
-    U32(&quiet, 0xFFFFFFFFu);
+    PutU32(&quiet, 0);
+    PutU32(&quiet, 0);
+    PutU32(&quiet, 0xFFFFFFFFu);
     WriteQuietTail(&quiet, "");
     EXPECT_EQ(PausedBody(0), Of(quiet));
 
@@ -330,7 +330,7 @@ TEST_F(DebugPausedView, TheCodePositionSelfOtherLocalsRecordAndCallStack)
     const Bytes body = PausedBody(0);
     Buffer_Standard objects(0, BUFFER_GROW, 1);
     DebugWrite_U64(&objects, DebugHandle_ForCode(5));
-    U32(&objects, 12);
+    PutU32(&objects, 12);
     RValue selfValue{};
     selfValue.obj = self;
     selfValue.kind = VALUE_OBJECT;
@@ -369,7 +369,7 @@ TEST_F(DebugPausedView, CodesSharingABlockShareItsHandle)
     const Bytes body = PausedBody(0);
     Buffer_Standard want(0, BUFFER_GROW, 1);
     DebugWrite_U64(&want, DebugHandle_ForCode(2));
-    U32(&want, 12);
+    PutU32(&want, 12);
     ASSERT_GE(body.size(), 12u);
     EXPECT_EQ(Bytes(body.begin(), body.begin() + 12), Of(want));
     VMCurrentContext = nullptr;
@@ -419,49 +419,49 @@ TEST_F(DebugPausedView, AnInstanceRecordHoldsItsFieldsInOrder)
     EXPECT_EQ(i->flags & kInstBoxDirty, 0u);  // the box was brought up to date first
 
     Buffer_Standard body(0, BUFFER_GROW, 1);
-    U32(&body, 3);
-    U32(&body, 100400);
-    U32(&body, 1);
-    U32(&body, 100400);
-    U32(&body, 3);
+    PutU32(&body, 3);
+    PutU32(&body, 100400);
+    PutU32(&body, 1);
+    PutU32(&body, 100400);
+    PutU32(&body, 3);
     F32(&body, 10.0f);
     F32(&body, 20.0f);
     // direction, friction, gravity, gravity_direction, hspeed, vspeed, speed,
     // xprevious, yprevious
     for (float f : {0.0f, 0.0f, 0.0f, 270.0f, 0.0f, 0.0f, 2.0f, 10.0f, 20.0f}) F32(&body, f);
-    U32(&body, 0xFFFFFFFFu);  // sprite_index
+    PutU32(&body, 0xFFFFFFFFu);  // sprite_index
     F32(&body, 0.5f);
     F32(&body, 0.0f);
-    U32(&body, 0x00FF00);
+    PutU32(&body, 0x00FF00);
     F32(&body, 0.0f);  // image_index
-    U32(&body, 0);     // image_number
+    PutU32(&body, 0);     // image_number
     for (float f : {1.0f, 1.0f, 1.0f}) F32(&body, f);
-    for (int a = 0; a < 12; ++a) U32(&body, a == 2 ? 30u : 0xFFFFFFFFu);
-    U32(&body, 0xFFFFFFFFu);  // no path state
-    for (int k = 0; k < 6; ++k) U32(&body, 0);
+    for (int a = 0; a < 12; ++a) PutU32(&body, a == 2 ? 30u : 0xFFFFFFFFu);
+    PutU32(&body, 0xFFFFFFFFu);  // no path state
+    for (int k = 0; k < 6; ++k) PutU32(&body, 0);
     F32(&body, 10.0f);
     F32(&body, 20.0f);
-    U32(&body, 0);  // persistent
+    PutU32(&body, 0);  // persistent
     F32(&body, -7.0f);
-    U32(&body, 1);  // visible
-    U32(&body, 0xFFFFFFFFu);
-    U32(&body, 1);  // solid
-    for (int side : {1, 3, 0, 2}) U32(&body, static_cast<uint32_t>(i->i_bbox[side]));
+    PutU32(&body, 1);  // visible
+    PutU32(&body, 0xFFFFFFFFu);
+    PutU32(&body, 1);  // solid
+    for (int side : {1, 3, 0, 2}) PutU32(&body, static_cast<uint32_t>(i->i_bbox[side]));
     for (int k = 0; k < 4; ++k) F32(&body, 0.0f);  // no sprite
-    for (int k = 0; k < 18; ++k) U32(&body, 0);    // no body
-    U32(&body, 0xFFFFFFFFu);                       // no timeline state
-    U32(&body, 0);
+    for (int k = 0; k < 18; ++k) PutU32(&body, 0);    // no body
+    PutU32(&body, 0xFFFFFFFFu);                       // no timeline state
+    PutU32(&body, 0);
     F32(&body, -1.0f);
     F32(&body, -1.0f);
-    U32(&body, 0);
-    U32(&body, 1);  // own variables
-    U32(&body, 100005);
+    PutU32(&body, 0);
+    PutU32(&body, 1);  // own variables
+    PutU32(&body, 100005);
     RValue seven{{7.0}, 0, VALUE_REAL};
     Debug_WriteValue(&seven, &body);
-    U32(&body, 0xFFFFFFFFu);  // a negative id
-    U32(&body, 0);
-    U32(&body, 99);  // no instance
-    U32(&body, 0);
+    PutU32(&body, 0xFFFFFFFFu);  // a negative id
+    PutU32(&body, 0);
+    PutU32(&body, 99);  // no instance
+    PutU32(&body, 0);
     EXPECT_EQ(reply, Reply(7, body));
 
     // A version-2 game adds the layer (-1: on no layer) before the variables.
@@ -559,15 +559,15 @@ TEST_F(DebugPausedView, ListCountsAreCutToTheRequest)
     // Claims 1,000 ids and holds one; a claim of -3 (a short request) lists none.
     const Bytes reply = Ask(7, {1000, 12345});
     Buffer_Standard body(0, BUFFER_GROW, 1);
-    U32(&body, 1);
-    U32(&body, 12345);
-    U32(&body, 0);
+    PutU32(&body, 1);
+    PutU32(&body, 12345);
+    PutU32(&body, 0);
     EXPECT_EQ(reply, Reply(7, body));
     Buffer_Standard none(0, BUFFER_GROW, 1);
-    U32(&none, 0xFFFFFFFDu);
+    PutU32(&none, 0xFFFFFFFDu);
     EXPECT_EQ(Ask(7, {}), Reply(7, none));
     Buffer_Standard pixels(0, BUFFER_GROW, 1);
-    U32(&pixels, 0);
+    PutU32(&pixels, 0);
     EXPECT_EQ(Ask(18, {5000, 1}), Reply(18, pixels));  // holds no whole entry
     EXPECT_EQ(Ask(18, {0xFFFFFFFEu, 1, 1}), Reply(18, pixels));  // a negative count asks for nothing
     EXPECT_EQ(Ask(18, {}), Reply(18, pixels));                   // nor does a missing one
@@ -604,27 +604,27 @@ TEST_F(DebugPixels, TexturesAndSurfacesAreListedAndReadBackWhole)
     Buffer_Standard list(0, BUFFER_GROW, 1);
     Debug_WriteTextureList(&list, true);
     Buffer_Standard listWant(0, BUFFER_GROW, 1);
-    U32(&listWant, 2);
-    U32(&listWant, 1);
-    U32(&listWant, static_cast<uint32_t>(texture));
-    U32(&listWant, static_cast<uint32_t>(surfaceTexture));
-    U32(&listWant, static_cast<uint32_t>(surface));
-    U32(&listWant, static_cast<uint32_t>(surfaceTexture));
+    PutU32(&listWant, 2);
+    PutU32(&listWant, 1);
+    PutU32(&listWant, static_cast<uint32_t>(texture));
+    PutU32(&listWant, static_cast<uint32_t>(surfaceTexture));
+    PutU32(&listWant, static_cast<uint32_t>(surface));
+    PutU32(&listWant, static_cast<uint32_t>(surfaceTexture));
     EXPECT_EQ(Of(list), Of(listWant));
 
     const Bytes reply = Ask(18, {5, static_cast<uint32_t>(texture), 1, static_cast<uint32_t>(surface), 0, 77, 1,
                                  77, 0, 0xFFFFFFFFu, 1});
     Buffer_Standard body(0, BUFFER_GROW, 1);
-    U32(&body, 5);
-    U32(&body, static_cast<uint32_t>(texture));
-    U32(&body, 0xFFFFFFFFu);
-    for (uint32_t w : {3u, 2u, 24u}) U32(&body, w);
+    PutU32(&body, 5);
+    PutU32(&body, static_cast<uint32_t>(texture));
+    PutU32(&body, 0xFFFFFFFFu);
+    for (uint32_t w : {3u, 2u, 24u}) PutU32(&body, w);
     body.WriteBufferBytes(texels, 1, sizeof texels);
-    U32(&body, static_cast<uint32_t>(surfaceTexture));
-    U32(&body, static_cast<uint32_t>(surface));
-    for (uint32_t w : {2u, 2u, 16u}) U32(&body, w);
+    PutU32(&body, static_cast<uint32_t>(surfaceTexture));
+    PutU32(&body, static_cast<uint32_t>(surface));
+    for (uint32_t w : {2u, 2u, 16u}) PutU32(&body, w);
     body.WriteBufferBytes(dots, 1, sizeof dots);
-    for (int k = 0; k < 3; ++k) U32(&body, 0xFFFFFFFFu);  // no texture 77, no surface 77, no texture -1
+    for (int k = 0; k < 3; ++k) PutU32(&body, 0xFFFFFFFFu);  // no texture 77, no surface 77, no texture -1
     EXPECT_EQ(reply, Reply(18, body));
 }
 
@@ -632,9 +632,9 @@ TEST_F(DebugPausedView, WithoutAGraphicsDeviceEveryPixelRequestIsMinusOne)
 {
     Graphics::SetDevice(nullptr);
     Buffer_Standard body(0, BUFFER_GROW, 1);
-    U32(&body, 2);
-    U32(&body, 0xFFFFFFFFu);
-    U32(&body, 0xFFFFFFFFu);
+    PutU32(&body, 2);
+    PutU32(&body, 0xFFFFFFFFu);
+    PutU32(&body, 0xFFFFFFFFu);
     EXPECT_EQ(Ask(18, {2, 0, 1, 0, 0}), Reply(18, body));
 }
 

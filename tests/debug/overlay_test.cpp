@@ -21,15 +21,15 @@
 
 namespace {
 
-uint64_t g_now = 0;
-uint64_t TestClock() { return g_now; }
+uint64_t g_overlayNow = 0;
+uint64_t OverlayTestClock() { return g_overlayNow; }
 
 class OverlayTiming : public testing::Test {
 protected:
     void SetUp() override
     {
-        Overlay_SetClock(TestClock);
-        g_now = 1000;
+        Overlay_SetClock(OverlayTestClock);
+        g_overlayNow = 1000;
         Overlay_ResetTiming();
         Overlay_Timing().framesSeen = 0;
         Overlay_Timing().minRate = 2147483647;
@@ -42,15 +42,15 @@ protected:
 TEST_F(OverlayTiming, AFrameOpensTotalAndNestsSectionsInOrder)
 {
     TimingBar_StartFrame();
-    g_now = 1100;
+    g_overlayNow = 1100;
     TimingBar_Begin(kBarUpdate, "Update");
-    g_now = 1300;
+    g_overlayNow = 1300;
     TimingBar_Begin(kBarText, "Text");
-    g_now = 1400;
+    g_overlayNow = 1400;
     TimingBar_End();
-    g_now = 1600;
+    g_overlayNow = 1600;
     TimingBar_End();
-    g_now = 11000;
+    g_overlayNow = 11000;
     const float fps = Overlay_EndFrameTiming(12.0f, 0);
     const OverlayTimingState& t = Overlay_Timing();
     ASSERT_EQ(t.count, 3);
@@ -92,12 +92,12 @@ TEST_F(OverlayTiming, DeeplyNestedSectionsAreAllRecordedAndTheCapKeepsEndsPaired
         TimingBar_End();
     }
     TimingBar_Begin(kBarDraw, "Draw");  // section 1,023, the last recorded
-    g_now = 5000;
+    g_overlayNow = 5000;
     TimingBar_Begin(kBarText, "Text");  // dropped
     TimingBar_End();
     EXPECT_EQ(Overlay_Timing().count, kTimingBarSections);
     EXPECT_EQ(Overlay_Timing().sections[kTimingBarSections - 1].end, 1000u);
-    g_now = 6000;
+    g_overlayNow = 6000;
     TimingBar_End();
     EXPECT_EQ(Overlay_Timing().sections[kTimingBarSections - 1].end, 6000u);
 }
@@ -107,11 +107,11 @@ TEST_F(OverlayTiming, DeeplyNestedSectionsAreAllRecordedAndTheCapKeepsEndsPaired
 TEST_F(OverlayTiming, EverySectionStillOpenEndsWithTheFrame)
 {
     TimingBar_StartFrame();
-    g_now = 2000;
+    g_overlayNow = 2000;
     TimingBar_Begin(kBarUpdate, "Update");
-    g_now = 2500;
+    g_overlayNow = 2500;
     TimingBar_Begin(kBarText, "Text");
-    g_now = 5000;
+    g_overlayNow = 5000;
     const float fps = Overlay_EndFrameTiming(0.0f, 0);
     const OverlayTimingState& t = Overlay_Timing();
     ASSERT_EQ(t.count, 3);
@@ -126,12 +126,12 @@ TEST_F(OverlayTiming, AnEmptyFrameHasAFiniteRateAndTheRangeMovesAfter100Frames)
     EXPECT_FLOAT_EQ(Overlay_EndFrameTiming(0.0f, 0), 1000000.0f);
     for (int i = 0; i < 100; ++i) {
         TimingBar_StartFrame();
-        g_now += 10000;
+        g_overlayNow += 10000;
         Overlay_EndFrameTiming(0.0f, 10000);  // 50 with the present
     }
     EXPECT_EQ(Overlay_Timing().minRate, 2147483647);
     TimingBar_StartFrame();
-    g_now += 10000;
+    g_overlayNow += 10000;
     Overlay_EndFrameTiming(0.0f, 10000);
     EXPECT_EQ(Overlay_Timing().minRate, 50);
     EXPECT_EQ(Overlay_Timing().maxRate, 50);
@@ -243,13 +243,13 @@ protected:
     void Frame(bool updateEnds = true)
     {
         device_->ClearRecords();
-        g_now = 100000;
+        g_overlayNow = 100000;
         TimingBar_StartFrame();
-        g_now = 101000;
+        g_overlayNow = 101000;
         TimingBar_Begin(kBarUpdate, "Update");
-        g_now = 105000;
+        g_overlayNow = 105000;
         if (updateEnds) TimingBar_End();
-        g_now = 116000;
+        g_overlayNow = 116000;
         Overlay_Draw();
         Graphics::Flush();
         glyphs_.clear();

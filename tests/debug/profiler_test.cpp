@@ -19,15 +19,15 @@
 namespace {
 
 std::deque<uint64_t> g_readings;
-uint64_t g_now = 0;
+uint64_t g_profilerNow = 0;
 
 // Each read takes the next scripted reading, or the current time when none is left.
 uint64_t ScriptedClock()
 {
-    if (g_readings.empty()) return g_now;
-    g_now = g_readings.front();
+    if (g_readings.empty()) return g_profilerNow;
+    g_profilerNow = g_readings.front();
     g_readings.pop_front();
-    return g_now;
+    return g_profilerNow;
 }
 
 class Profiler : public testing::Test {
@@ -37,7 +37,7 @@ protected:
         Profiler_Free();
         Profiler_SetClock(ScriptedClock);
         g_readings.clear();
-        g_now = 0;
+        g_profilerNow = 0;
         savedVersion2_ = GameVersion2Flag;
         GameVersion2Flag = false;
         dir_ = std::filesystem::temp_directory_path() /

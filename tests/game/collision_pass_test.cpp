@@ -19,17 +19,17 @@
 
 namespace {
 
-struct Ran {
+struct CollisionRan {
     int32_t self, other;
     float selfX;
-    bool operator==(const Ran&) const = default;
+    bool operator==(const CollisionRan&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Ran& r)
+std::ostream& operator<<(std::ostream& os, const CollisionRan& r)
 {
     return os << "{" << r.self << " with " << r.other << " at " << r.selfX << "}";
 }
 
-std::vector<Ran> g_ran;
+std::vector<CollisionRan> g_ran;
 std::function<void(CInstance*, CInstance*)> g_onEvent;
 
 void Probe(RValue& result, CInstance* self, CInstance* other, int32_t, RValue*)
@@ -93,7 +93,7 @@ TEST_F(CollisionPassTest, APairThatBothChangedIsCollectedOnceFromTheFrontAndTheQ
     CInstance* enemy = Make(1, 8, 0);  // created last: nearer the front
     HandleCollisionEvents();
     EXPECT_EQ(g_CollisionPairs.count, 1);
-    EXPECT_EQ(g_ran, (std::vector<Ran>{{enemy->i_id, hero->i_id, 8}, {hero->i_id, enemy->i_id, 0}}));
+    EXPECT_EQ(g_ran, (std::vector<CollisionRan>{{enemy->i_id, hero->i_id, 8}, {hero->i_id, enemy->i_id, 0}}));
     EXPECT_EQ(CollisionPassNumber, 1);
     EXPECT_EQ(hero->collisionPassMark, 0);
     EXPECT_EQ(enemy->collisionPassMark, 0);
@@ -113,7 +113,7 @@ TEST_F(CollisionPassTest, AnEventOnEitherSideCollectsThePairAndBothEventsAreAske
     ASSERT_EQ(g_CollisionPairs.count, 2);
     EXPECT_EQ(g_CollisionPairs.items[0].querier, trap);
     EXPECT_EQ(g_CollisionPairs.items[1].querier, coin);
-    EXPECT_EQ(g_ran, (std::vector<Ran>{{trap->i_id, ghost->i_id, 104}, {hero->i_id, coin->i_id, 0}}));
+    EXPECT_EQ(g_ran, (std::vector<CollisionRan>{{trap->i_id, ghost->i_id, 104}, {hero->i_id, coin->i_id, 0}}));
 }
 
 TEST_F(CollisionPassTest, APersistingOverlapIsReportedEveryPassThroughTheRequeuedFoundInstance)
@@ -176,7 +176,7 @@ TEST_F(CollisionPassTest, APairWhoseMemberAnEarlierEventDestroyedIsSkipped)
     g_onEvent = [](CInstance*, CInstance* other) { other->flags |= kInstDestroyed; };
     HandleCollisionEvents();
     EXPECT_EQ(g_CollisionPairs.count, 2);
-    EXPECT_EQ(g_ran, (std::vector<Ran>{{second->i_id, target->i_id, 6}}));
+    EXPECT_EQ(g_ran, (std::vector<CollisionRan>{{second->i_id, target->i_id, 6}}));
     (void)first;
 }
 

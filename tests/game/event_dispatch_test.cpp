@@ -19,7 +19,7 @@ struct Seen {
 std::vector<Seen> g_seen;
 int32_t g_recurseObject = 0;
 
-void Probe(RValue& result, CInstance* self, CInstance* other, int32_t, RValue*)
+void DispatchProbe(RValue& result, CInstance* self, CInstance* other, int32_t, RValue*)
 {
     g_seen.push_back({self, other, CurrentEventObject, CurrentEventType, CurrentEventSubtype});
     result.kind = VALUE_UNDEFINED;
@@ -28,7 +28,7 @@ void Probe(RValue& result, CInstance* self, CInstance* other, int32_t, RValue*)
 // Performs its own event again: the recursion the nesting limit stops.
 void Recurse(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
 {
-    Probe(result, self, other, argc, args);
+    DispatchProbe(result, self, other, argc, args);
     PerformEvent(self, other, g_recurseObject, CurrentEventType, CurrentEventSubtype);
 }
 
@@ -44,7 +44,7 @@ protected:
     {
         GameObjectsTest::SetUp();
         g_seen.clear();
-        RegisterBuiltinFunction("probe", Probe, -1, 0);
+        RegisterBuiltinFunction("probe", DispatchProbe, -1, 0);
         RegisterBuiltinFunction("recurse", Recurse, -1, 0);
         RegisterBuiltinFunction("fail", Fail, 0, 0);
         probe_ = h.Code("call.i probe, 0\npopz.v\nexit.i\n");

@@ -13,7 +13,7 @@ namespace {
 
 using frametest::FrameTest;
 
-constexpr int32_t kStep = 3;
+constexpr int32_t kStepEvent = 3;
 
 std::vector<CInstance*> ActiveOrder(const CRoom& room)
 {
@@ -25,24 +25,24 @@ std::vector<CInstance*> ActiveOrder(const CRoom& room)
 TEST_F(FrameTest, RoomChangeInBeginStepSkipsTheRestOfTheStep)
 {
     CObjectDef* d = Def(0, "obj");
-    On(d, kStep, 1);
-    On(d, kStep, 0);
-    On(d, kStep, 2);
+    On(d, kStepEvent, 1);
+    On(d, kStepEvent, 0);
+    On(d, kStepEvent, 2);
     Make(0);
     frametest::g_onEvent = [](CInstance*) {
         if (CurrentEventSubtype == 1) RoomChangeRequest = 3;
     };
     MainLoop_Step();
-    EXPECT_EQ(Count(kStep, 1), 1u);
-    EXPECT_EQ(Count(kStep, 0), 0u);
-    EXPECT_EQ(Count(kStep, 2), 0u);
+    EXPECT_EQ(Count(kStepEvent, 1), 1u);
+    EXPECT_EQ(Count(kStepEvent, 0), 0u);
+    EXPECT_EQ(Count(kStepEvent, 2), 0u);
     EXPECT_EQ(FrameStepCounter, 0);
     // Without the request the whole step runs and counts.
     RoomChangeRequest = -1;
     frametest::g_onEvent = nullptr;
     MainLoop_Step();
-    EXPECT_EQ(Count(kStep, 0), 1u);
-    EXPECT_EQ(Count(kStep, 2), 1u);
+    EXPECT_EQ(Count(kStepEvent, 0), 1u);
+    EXPECT_EQ(Count(kStepEvent, 2), 1u);
     EXPECT_EQ(FrameStepCounter, 1);
 }
 
@@ -52,7 +52,7 @@ TEST_F(FrameTest, RoomChangeInBeginStepSkipsTheRestOfTheStep)
 TEST_F(FrameTest, AStepStoppedByARoomChangeLeavesASaneFrameRate)
 {
     CObjectDef* d = Def(0, "obj");
-    On(d, kStep, 1);
+    On(d, kStepEvent, 1);
     Make(0);
     frametest::g_onEvent = [](CInstance*) { RoomChangeRequest = 3; };
     Overlay_UseStepClock(100);  // every clock read 100 us later
@@ -81,20 +81,20 @@ TEST_F(FrameTest, AStepStoppedByARoomChangeLeavesASaneFrameRate)
 TEST_F(FrameTest, UnfocusedWindowPausesTheStepWhenTheOptionIsOn)
 {
     CObjectDef* d = Def(0, "obj");
-    On(d, kStep, 0);
+    On(d, kStepEvent, 0);
     Make(0);
     g_Options.pauseWhenUnfocused = true;
     g_MainWindow.focused = false;
     MainLoop_Step();
-    EXPECT_EQ(Count(kStep, 0), 0u);
+    EXPECT_EQ(Count(kStepEvent, 0), 0u);
     EXPECT_EQ(FrameStepCounter, 0);
     g_Options.pauseWhenUnfocused = false;
     MainLoop_Step();
-    EXPECT_EQ(Count(kStep, 0), 1u);
+    EXPECT_EQ(Count(kStepEvent, 0), 1u);
     g_Options.pauseWhenUnfocused = true;
     g_MainWindow.focused = true;
     MainLoop_Step();
-    EXPECT_EQ(Count(kStep, 0), 2u);
+    EXPECT_EQ(Count(kStepEvent, 0), 2u);
     g_Options = GameOptions{};
 }
 

@@ -148,7 +148,7 @@ TEST_F(InstanceTest, IdHashFindsInsertedInstances)
     EXPECT_EQ(InstanceIdHash_Count(), 0);
 }
 
-std::vector<int32_t> Walk(int32_t target, CInstance* self, bool deactivated)
+std::vector<int32_t> WalkTargets(int32_t target, CInstance* self, bool deactivated)
 {
     std::vector<int32_t> ids;
     InstanceIterator it;
@@ -173,14 +173,14 @@ TEST_F(InstanceTest, IteratorWalksListsQueuesAndDeactivatedInstances)
     sleeping->flags |= kInstDeactivated | kInstInDeactivatedList;
     AppendDeactivated(sleeping);
 
-    EXPECT_EQ(Walk(0, nullptr, false), (std::vector<int32_t>{100001, 100002, 100003}));
-    EXPECT_EQ(Walk(0, nullptr, true), (std::vector<int32_t>{100001, 100002, 100003, 100004}));
-    EXPECT_EQ(Walk(-3, nullptr, false), (std::vector<int32_t>{100001, 100002, 100003}));
-    EXPECT_EQ(Walk(-1, p, false), (std::vector<int32_t>{100001}));
-    EXPECT_TRUE(Walk(100999, nullptr, false).empty());
-    EXPECT_TRUE(Walk(57, nullptr, false).empty());
+    EXPECT_EQ(WalkTargets(0, nullptr, false), (std::vector<int32_t>{100001, 100002, 100003}));
+    EXPECT_EQ(WalkTargets(0, nullptr, true), (std::vector<int32_t>{100001, 100002, 100003, 100004}));
+    EXPECT_EQ(WalkTargets(-3, nullptr, false), (std::vector<int32_t>{100001, 100002, 100003}));
+    EXPECT_EQ(WalkTargets(-1, p, false), (std::vector<int32_t>{100001}));
+    EXPECT_TRUE(WalkTargets(100999, nullptr, false).empty());
+    EXPECT_TRUE(WalkTargets(57, nullptr, false).empty());
     g_RunState.currentRoom = nullptr;
-    EXPECT_TRUE(Walk(-3, nullptr, false).empty());
+    EXPECT_TRUE(WalkTargets(-3, nullptr, false).empty());
 }
 
 TEST_F(InstanceTest, FirstTargetSkipsDestroyedInstances)

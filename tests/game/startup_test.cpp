@@ -230,9 +230,9 @@ TEST_F(StartupTest, PrepareStepsCarryTheirFixedTexts)
     EXPECT_EQ(failures, expected);
 }
 
-int g_ran = 0;
-bool Succeeds() { return ++g_ran, true; }
-bool Fails() { return ++g_ran, false; }
+int g_stepsRan = 0;
+bool Succeeds() { return ++g_stepsRan, true; }
+bool Fails() { return ++g_stepsRan, false; }
 
 // Each failing step shows its own text and stops every later step.
 TEST_F(StartupTest, PrepareFailureShowsItsTextAndStops)
@@ -244,7 +244,7 @@ TEST_F(StartupTest, PrepareFailureShowsItsTextAndStops)
         std::vector<PrepareStep> steps(real, real + count);
         for (PrepareStep& s : steps) s.run = Succeeds;
         steps[failing].run = Fails;
-        g_ran = 0;
+        g_stepsRan = 0;
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
         bool ok = PrepareGame_Run(steps.data(), count);
@@ -252,7 +252,7 @@ TEST_F(StartupTest, PrepareFailureShowsItsTextAndStops)
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(ok);
         EXPECT_EQ(err, std::string(real[failing].failureText) + "\n");
-        EXPECT_EQ(g_ran, failing + 1) << real[failing].failureText;
+        EXPECT_EQ(g_stepsRan, failing + 1) << real[failing].failureText;
         EXPECT_EQ(out.find("Finished PrepareGame()"), std::string::npos);
     }
 }

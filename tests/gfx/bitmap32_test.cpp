@@ -16,7 +16,7 @@ using namespace bitmap_test;
 
 namespace {
 
-std::vector<uint32_t> Pixels(const CBitmap32& b)
+std::vector<uint32_t> BitmapPixels(const CBitmap32& b)
 {
     if (!b.IsValid()) return {};
     return std::vector<uint32_t>(b.GetPixels(), b.GetPixels() + int64_t(b.GetWidth()) * b.GetHeight());
@@ -68,7 +68,7 @@ TEST(CBitmap32Test, FilledRaisesTheSizeToOneAndStoresAnOpaqueWord)
         EXPECT_EQ(b.GetWidth(), c.outW);
         EXPECT_EQ(b.GetHeight(), c.outH);
         EXPECT_EQ(b.GetDataBlock()->byteSize, c.outW * c.outH * 4);
-        EXPECT_EQ(Pixels(b), std::vector<uint32_t>(size_t(c.outW * c.outH), c.word));
+        EXPECT_EQ(BitmapPixels(b), std::vector<uint32_t>(size_t(c.outW * c.outH), c.word));
     }
     CBitmap32 huge;
     EXPECT_FALSE(huge.InitFilled(INT_MAX, INT_MAX, 0));
@@ -109,11 +109,11 @@ TEST(CBitmap32Test, GradientKinds)
         CBitmap32 b;
         ASSERT_TRUE(b.InitGradient(c.w, c.h, 0x000000, c.colour2, c.kind)) << c.what;
         EXPECT_EQ(b.GetWidth(), c.w) << c.what;
-        EXPECT_EQ(Pixels(b), c.pixels) << c.what;
+        EXPECT_EQ(BitmapPixels(b), c.pixels) << c.what;
     }
     CBitmap32 b;
     ASSERT_TRUE(b.InitGradient(0, -3, 0x0000FF, 0, 0));
-    EXPECT_EQ(Pixels(b), std::vector<uint32_t>{0xFFFF0000});
+    EXPECT_EQ(BitmapPixels(b), std::vector<uint32_t>{0xFFFF0000});
 }
 
 TEST(CBitmap32Test, EllipticalGradientCentreIsTheInnermostRing)
@@ -132,7 +132,7 @@ TEST(CBitmap32Test, RemoveBackgroundKeysMagentaAndFillsFromAnOpaqueNeighbour)
     auto t = Bitmap24(3, 2, {red, magenta, blue, magenta, green, magenta});
     CBitmap32 b;
     ASSERT_TRUE(b.InitFromTBitmapOpaque(t.get(), true, false));
-    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0xFFFF0000, 0x00FF0000, 0xFF0000FF, 0x0000FF00, 0xFF00FF00,
+    EXPECT_EQ(BitmapPixels(b), (std::vector<uint32_t>{0xFFFF0000, 0x00FF0000, 0xFF0000FF, 0x0000FF00, 0xFF00FF00,
                                                 0x0000FF00}));
     // Without the option the key stays opaque.
     ASSERT_TRUE(b.InitFromTBitmapOpaque(t.get(), false, true));
@@ -146,7 +146,7 @@ TEST(CBitmap32Test, RemoveBackgroundFillSkipsPixelsFilledEarlier)
     CBitmap32 b;
     ASSERT_TRUE(b.InitFromTBitmapOpaque(t.get(), true, false));
     // (0,0) has only a transparent neighbour and keeps the key's colour.
-    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0x00010203, 0x0000AA00, 0xFF00AA00}));
+    EXPECT_EQ(BitmapPixels(b), (std::vector<uint32_t>{0x00010203, 0x0000AA00, 0xFF00AA00}));
 }
 
 TEST(CBitmap32Test, SmoothingTakes0x20OfAlphaPerTransparentNeighbour)
@@ -156,7 +156,7 @@ TEST(CBitmap32Test, SmoothingTakes0x20OfAlphaPerTransparentNeighbour)
     CBitmap32 b;
     ASSERT_TRUE(b.InitFromTBitmapOpaque(t.get(), true, true));
     std::vector<uint32_t> alpha;
-    for (uint32_t p : Pixels(b)) alpha.push_back(p >> 24);
+    for (uint32_t p : BitmapPixels(b)) alpha.push_back(p >> 24);
     EXPECT_EQ(alpha, (std::vector<uint32_t>{0xFF, 0xFF, 0xFF, 0xDF, 0xBF, 0xDF, 0x00, 0xBF, 0x00}));
     // Colours are those of the fill.
     EXPECT_EQ(b.GetPixels()[6] & 0xFFFFFF, 0xFFFFFFu);
@@ -168,9 +168,9 @@ TEST(CBitmap32Test, SubImageCopiesAnInsideRectangleOnly)
     Numbered(src, 4, 3);
     CBitmap32 b;
     ASSERT_TRUE(b.InitSubImage(src, 1, 1, 2, 2));
-    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0xFF000005, 0xFF000006, 0xFF000009, 0xFF00000A}));
+    EXPECT_EQ(BitmapPixels(b), (std::vector<uint32_t>{0xFF000005, 0xFF000006, 0xFF000009, 0xFF00000A}));
     ASSERT_TRUE(b.InitSubImage(src, 0, 0, 4, 3));
-    EXPECT_EQ(Pixels(b), Pixels(src));
+    EXPECT_EQ(BitmapPixels(b), BitmapPixels(src));
 
     const struct {
         const char* what;
@@ -190,7 +190,7 @@ TEST(CBitmap32Test, SubImageCopiesAnInsideRectangleOnly)
     // Cutting from itself reads the pixels before they are replaced.
     ASSERT_TRUE(b.InitCopy(src));
     ASSERT_TRUE(b.InitSubImage(b, 2, 2, 2, 1));
-    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0xFF00000A, 0xFF00000B}));
+    EXPECT_EQ(BitmapPixels(b), (std::vector<uint32_t>{0xFF00000A, 0xFF00000B}));
 }
 
 TEST(CBitmap32Test, CopyOfAnEmptyImageIsEmpty)
@@ -199,7 +199,7 @@ TEST(CBitmap32Test, CopyOfAnEmptyImageIsEmpty)
     Numbered(src, 2, 2);
     CBitmap32 b;
     ASSERT_TRUE(b.InitCopy(src));
-    EXPECT_EQ(Pixels(b), Pixels(src));
+    EXPECT_EQ(BitmapPixels(b), BitmapPixels(src));
     EXPECT_NE(b.GetPixels(), src.GetPixels());
     CBitmap32 empty;
     EXPECT_FALSE(b.InitCopy(empty));
@@ -213,9 +213,9 @@ TEST(CBitmap32Test, ResizeIsNearestNeighbour)
     b.Resize(2, 2);
     EXPECT_EQ(b.GetWidth(), 2);
     EXPECT_EQ(b.GetDataBlock()->byteSize, 16);
-    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0xFF000000, 0xFF000002, 0xFF000008, 0xFF00000A}));
+    EXPECT_EQ(BitmapPixels(b), (std::vector<uint32_t>{0xFF000000, 0xFF000002, 0xFF000008, 0xFF00000A}));
     b.Resize(4, 1);
-    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000002, 0xFF000002}));
+    EXPECT_EQ(BitmapPixels(b), (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000002, 0xFF000002}));
     // A size no image may have changes nothing.
     for (auto size : {std::pair{0, 1}, std::pair{1, -1}, std::pair{INT_MAX, INT_MAX}}) {
         b.Resize(size.first, size.second);
@@ -253,7 +253,7 @@ TEST(CBitmap32Test, SetAlphaFromBitmapTakesTheGreyLevelOverTheSharedArea)
     mask.GetPixels()[0] = 0xFF1E3C5B;  // (30 + 60 + 91) / 3 = 60
     mask.GetPixels()[1] = 0x00FFFFFF;  // grey 255: the pixel's own 0x10 is smaller
     b.SetAlphaFromBitmap(&mask);
-    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0x3C996633, 0xFF996633, 0x10336699, 0xFF996633}));
+    EXPECT_EQ(BitmapPixels(b), (std::vector<uint32_t>{0x3C996633, 0xFF996633, 0x10336699, 0xFF996633}));
     b.SetAlphaFromBitmap(nullptr);
     CBitmap32 empty;
     b.SetAlphaFromBitmap(&empty);
@@ -276,7 +276,7 @@ TEST(CBitmap32Test, FromTBitmapReadsOnly24And32BitSources)
     EXPECT_FALSE(b.InitFromTBitmap(t24.get(), false, false, true));
     ExpectEmpty(b, "24-bit source with alpha kept");
     ASSERT_TRUE(b.InitFromTBitmap(t24.get(), false, false, false));
-    EXPECT_EQ(Pixels(b), std::vector<uint32_t>{0xFF010203});
+    EXPECT_EQ(BitmapPixels(b), std::vector<uint32_t>{0xFF010203});
     // A source with a size no image may have.
     auto wide = TBitmap_Create();
     wide->SetWidth(INT_MAX);
@@ -287,7 +287,7 @@ TEST(CBitmap32Test, FromTBitmapReadsOnly24And32BitSources)
 
 TEST(CBitmap32Test, RoundTripThroughLoaderKeepsEveryByteInPlace)
 {
-    // Pixels as a decoder hands them over: bytes blue, green, red, alpha.
+    // BitmapPixels as a decoder hands them over: bytes blue, green, red, alpha.
     std::vector<uint8_t> bytes;
     for (int i = 0; i < 3 * 2 * 4; ++i) bytes.push_back(uint8_t(i * 37 + 5));
     std::vector<uint32_t> words(6);
@@ -400,7 +400,7 @@ TEST(CBitmap32StreamTest, Versions540And800ReadTheirPixels)
         ASSERT_TRUE(b.InitFromStream(s.get()));
         EXPECT_EQ(b.GetWidth(), 3);
         EXPECT_EQ(b.GetHeight(), 2);
-        EXPECT_EQ(Pixels(b), expected);
+        EXPECT_EQ(BitmapPixels(b), expected);
         EXPECT_EQ(s->GetPosition(), record.size());
     }
 }
@@ -455,7 +455,7 @@ TEST(CBitmap32StreamTest, ARefusedSizeStillMovesPastItsPixels)
     EXPECT_FALSE(b.InitFromStream(s.get()));
     EXPECT_EQ(s->GetPosition(), first);
     ASSERT_TRUE(b.InitFromStream(s.get()));
-    EXPECT_EQ(Pixels(b), std::vector<uint32_t>{0x04030201});
+    EXPECT_EQ(BitmapPixels(b), std::vector<uint32_t>{0x04030201});
 }
 
 }  // namespace

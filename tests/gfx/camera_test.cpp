@@ -19,19 +19,14 @@
 #include "support/builtin_call_support.h"
 #include "support/gpu_harness.h"
 #include "support/raised_message.h"
+#include "support/value_builders.h"
 #include "vm/array_values.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtin_variables.h"
 
 namespace {
 
-RValue Real(double d)
-{
-    RValue v{};
-    v.kind = VALUE_REAL;
-    v.real = d;
-    return v;
-}
+using testvals::Real;
 
 class CameraTest : public HeldBuiltinCallTest {
 protected:

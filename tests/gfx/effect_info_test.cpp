@@ -338,7 +338,7 @@ WrittenChunk WriteEffects(std::vector<kvtool::EffectSpec> effects)
     return out;
 }
 
-bool Load(const WrittenChunk& w, std::string* error)
+bool LoadEffectChunk(const WrittenChunk& w, std::string* error)
 {
     return FEDS_Load(w.image.data(), w.image.size(), w.chunk, w.size, error);
 }
@@ -348,7 +348,7 @@ TEST_F(EffectInfoTest, WrittenChunkLoadsEveryDescription)
     WrittenChunk w = WriteEffects({{"_filter_blur", R"({"name":"_filter_blur","type":"filter"})"},
                                    {"_effect_rain", R"({"name":"_effect_rain","type":"effect"})"}});
     std::string error;
-    ASSERT_TRUE(Load(w, &error)) << error;
+    ASSERT_TRUE(LoadEffectChunk(w, &error)) << error;
     EXPECT_EQ(EffectsManager::DescriptionCount(), 2);
     EffectInfo* blur = EffectsManager::FindEffectInfo("_filter_blur");
     ASSERT_NE(blur, nullptr);
@@ -362,7 +362,7 @@ TEST_F(EffectInfoTest, MalformedJsonInTheChunkStopsTheLoadNamingIt)
 {
     WrittenChunk w = WriteEffects({{"_filter_bad", "{\"name\":"}});
     std::string error;
-    EXPECT_FALSE(Load(w, &error));
+    EXPECT_FALSE(LoadEffectChunk(w, &error));
     EXPECT_NE(error.find("FEDS"), std::string::npos) << error;
     EXPECT_NE(error.find("JSON parse error"), std::string::npos) << error;
 }
@@ -387,7 +387,7 @@ TEST_F(EffectInfoTest, DamagedChunksFailWithChunkAndOffset)
         // The one entry follows its offset table: chunk +12 name, +16 text.
         std::memcpy(w.image.data() + w.chunk + c.at, &c.value, 4);
         std::string error;
-        EXPECT_FALSE(Load(w, &error)) << c.what;
+        EXPECT_FALSE(LoadEffectChunk(w, &error)) << c.what;
         EXPECT_NE(error.find("FEDS"), std::string::npos) << c.what << ": " << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     }

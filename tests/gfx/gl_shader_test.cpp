@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "batch_helpers.h"
 #include "gfx/builtin_constants.h"
 #include "gfx/gpu_state.h"
 #include "gfx/gpu_texture.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-struct V16 {
-    float x, y, z;
-    uint32_t colour;
-};
+using gfxtest::V16;
 struct V24 {
     float u, v;
     uint32_t colour;

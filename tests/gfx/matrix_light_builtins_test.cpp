@@ -165,7 +165,7 @@ TEST_F(MatrixBuiltinsTest, ARefusedPushLeavesTheDepthAndPopAtTheBottomGivesTheId
     EXPECT_EQ(Raised("matrix_stack_set", {Array({1})}), "matrix_stack_set() - Illegal matrix");
 }
 
-float FloatAt(const uint8_t* bytes, size_t offset)
+float LightFloatAt(const uint8_t* bytes, size_t offset)
 {
     float f;
     std::memcpy(&f, bytes + offset, 4);
@@ -181,9 +181,9 @@ TEST_F(MatrixBuiltinsTest, DirectionalLightStoresTheNegatedUnitDirection)
     // The lit program's buffer: directional entry 1 at 16 + 32, unit (0, 0, 1), red.
     uint8_t bytes[kLightingConstantsSize];
     Graphics::BuildLightingConstants(bytes);
-    EXPECT_EQ(FloatAt(bytes, 48 + 8), 1.0f);
-    EXPECT_EQ(FloatAt(bytes, 48 + 16), 1.0f);
-    EXPECT_EQ(FloatAt(bytes, 48 + 20), 0.0f);
+    EXPECT_EQ(LightFloatAt(bytes, 48 + 8), 1.0f);
+    EXPECT_EQ(LightFloatAt(bytes, 48 + 16), 1.0f);
+    EXPECT_EQ(LightFloatAt(bytes, 48 + 20), 0.0f);
 }
 
 TEST_F(MatrixBuiltinsTest, PointLightReportsItsRangeSixthAndDisabledLightsAreBlackForShaders)
@@ -205,8 +205,8 @@ TEST_F(MatrixBuiltinsTest, PointLightReportsItsRangeSixthAndDisabledLightsAreBla
     uint8_t bytes[kLightingConstantsSize];
     Graphics::BuildLightingConstants(bytes);
     const size_t point2 = 16 + 32 * 8 + 32 * 2;
-    EXPECT_EQ(FloatAt(bytes, point2), 10.0f);
-    EXPECT_EQ(FloatAt(bytes, point2 + 12), 99.0f);
+    EXPECT_EQ(LightFloatAt(bytes, point2), 10.0f);
+    EXPECT_EQ(LightFloatAt(bytes, point2 + 12), 99.0f);
 }
 
 TEST_F(MatrixBuiltinsTest, AmbientLightingAndBadSlots)

@@ -49,7 +49,7 @@ TEST_F(ShaderUniformTest, NamesAreFoundPlainOrPrefixed)
     EXPECT_EQ(Graphics::GetUniformIndex(&shader_, "missing"), -1);
     EXPECT_EQ(Graphics::GetSamplerIndex(&shader_, "kv_BaseTexture"), 3);
     EXPECT_EQ(Graphics::GetSamplerIndex(&shader_, "other"), -1);
-    EXPECT_EQ(Graphics::GetSamplerIndex(nullptr, "kv_BaseTexture"), -1);
+    EXPECT_EQ(Graphics::GetSamplerIndex(static_cast<const DeviceShader*>(nullptr), "kv_BaseTexture"), -1);
     EXPECT_EQ(shader_.matricesIndex, 2);
 }
 

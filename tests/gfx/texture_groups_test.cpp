@@ -22,7 +22,7 @@ void TakeSlots(int n)
     for (int i = 0; i < n; ++i) Texture_CreateFromData(1, 1, &white, 4);
 }
 
-std::vector<int32_t> Items(const uint8_t* list, int32_t count)
+std::vector<int32_t> ListItems(const uint8_t* list, int32_t count)
 {
     std::vector<int32_t> out;
     for (int32_t i = 0; i < count; ++i) out.push_back(TextureGroup_ListItem(list, i));
@@ -62,10 +62,10 @@ TEST_F(TextureGroupFile, GroupsKeepTheirListsAndTheirTexturesBecomeTheSlotsMade)
     EXPECT_STREQ(g.name, "Default");
     EXPECT_EQ(g.textureCount, 2);
     EXPECT_EQ(g.textures, (std::vector<int32_t>{2, 5}));
-    EXPECT_EQ(Items(g.sprites, g.spriteCount), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(ListItems(g.sprites, g.spriteCount), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(g.skeletonSpriteCount, 0);
-    EXPECT_EQ(Items(g.fonts, g.fontCount), (std::vector<int32_t>{5}));
-    EXPECT_EQ(Items(g.tilesets, g.tilesetCount), (std::vector<int32_t>{6, 7, 8}));
+    EXPECT_EQ(ListItems(g.fonts, g.fontCount), (std::vector<int32_t>{5}));
+    EXPECT_EQ(ListItems(g.tilesets, g.tilesetCount), (std::vector<int32_t>{6, 7, 8}));
     // An index past the file's textures is left as it is.
     EXPECT_EQ(groups[1].textures, (std::vector<int32_t>{3, 9}));
     EXPECT_EQ(groups[2].name, nullptr);

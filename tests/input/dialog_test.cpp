@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t kOther = 7;
+constexpr int32_t kOtherEvent = 7;
 
 // What one dialog event saw in async_load.
 struct Answer {
@@ -82,7 +82,7 @@ protected:
         g_answers.clear();
         g_shownAtEvent.clear();
         frametest::g_onEvent = Collect;
-        On(Def(0, "obj"), kOther, ASYNC_DIALOG);
+        On(Def(0, "obj"), kOtherEvent, ASYNC_DIALOG);
         Make(0);
         RegisterDialogBuiltins();
     }

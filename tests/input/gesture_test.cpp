@@ -29,7 +29,7 @@ namespace {
 
 using roomgame::g_log;
 
-constexpr int32_t kToucher = 100001, kOther = 100002;
+constexpr int32_t kToucher = 100001, kOtherToucher = 100002;
 constexpr int64_t kFrame = 16000;  // microseconds
 enum Kind { kTap, kDoubleTap, kDragStart, kDragging, kDragEnd, kFlick, kPinchStart, kPinchIn, kPinchOut, kPinchEnd,
             kRotateStart, kRotating, kRotateEnd };
@@ -63,7 +63,7 @@ const char* const kKeys[] = {"touch",         "rawposX",       "rawposY",       
                              "touch2",        "rawmidpointX",  "relativescale", "absolutescale", "rawpivotX",
                              "relativeangle", "absoluteangle"};
 
-struct Posted {
+struct PostedGesture {
     int32_t kind;
     int32_t map;
     std::vector<int32_t> touched;
@@ -127,7 +127,7 @@ protected:
         if (withGestures) far.events.push_back(On(13, 64, roomgame::ProbeCode(13064)));
         kvtool::RoomInstanceSpec a = Inst(0, kToucher);
         a.x = a.y = 100;
-        kvtool::RoomInstanceSpec b = Inst(1, kOther);
+        kvtool::RoomInstanceSpec b = Inst(1, kOtherToucher);
         b.x = b.y = 600;
         LoadGame({touch, far}, {Room("rm_touch", {a, b})});
         StartGame();
@@ -143,30 +143,30 @@ protected:
     }
     static void Lift(int32_t d) { g_MouseHeld[d][0] = 0; }
     // One frame later: the step without delivery; what it queued.
-    std::vector<Posted> Frame(int64_t micros = kFrame)
+    std::vector<PostedGesture> Frame(int64_t micros = kFrame)
     {
         s_now += micros;
         Gesture_UpdateWithoutDelivery();
-        std::vector<Posted> out;
+        std::vector<PostedGesture> out;
         for (int32_t i = 0; i < Gesture_QueuedCount(); ++i) {
             const GestureEvent* e = Gesture_QueuedEvent(i);
-            Posted p{e->kind, e->mapIndex, e->touched, {}};
+            PostedGesture p{e->kind, e->mapIndex, e->touched, {}};
             for (const char* key : kKeys) p.values[key] = MapReal(e->mapIndex, key);
             out.push_back(p);
         }
         return out;
     }
-    static std::vector<int32_t> Kinds(const std::vector<Posted>& events)
+    static std::vector<int32_t> Kinds(const std::vector<PostedGesture>& events)
     {
         std::vector<int32_t> out;
-        for (const Posted& p : events) out.push_back(p.kind);
+        for (const PostedGesture& p : events) out.push_back(p.kind);
         return out;
     }
     // Only the events of the kinds first..last.
-    static std::vector<Posted> Only(const std::vector<Posted>& events, int32_t first, int32_t last)
+    static std::vector<PostedGesture> Only(const std::vector<PostedGesture>& events, int32_t first, int32_t last)
     {
-        std::vector<Posted> out;
-        for (const Posted& p : events)
+        std::vector<PostedGesture> out;
+        for (const PostedGesture& p : events)
             if (p.kind >= first && p.kind <= last) out.push_back(p);
         return out;
     }
@@ -180,9 +180,9 @@ TEST_F(GestureTest, QuickTapInTheFrameTheFingerLifts)
     EXPECT_EQ(Gesture_TouchRecordCount(), 1);
     EXPECT_EQ(Gesture_RecogniserCount(), 1) << "an unclassified finger";
     Lift(0);
-    const std::vector<Posted> events = Frame();
+    const std::vector<PostedGesture> events = Frame();
     ASSERT_EQ(Kinds(events), std::vector<int32_t>{kTap});
-    const Posted& tap = events[0];
+    const PostedGesture& tap = events[0];
     EXPECT_EQ(tap["tapcount"], 1);
     EXPECT_EQ(tap["touch"], 0);
     EXPECT_EQ(tap["rawposX"], 110);
@@ -206,7 +206,7 @@ TEST_F(GestureTest, SecondTapNearTheFirstCountsAndDoubleTaps)
     Finger(0, true, 112, 111);
     EXPECT_TRUE(Frame().empty());
     Lift(0);
-    const std::vector<Posted> events = Frame();
+    const std::vector<PostedGesture> events = Frame();
     ASSERT_EQ(Kinds(events), (std::vector<int32_t>{kTap, kDoubleTap}));
     EXPECT_EQ(events[0]["tapcount"], 2);
     EXPECT_TRUE(std::isnan(events[1]["tapcount"]));
@@ -244,7 +244,7 @@ TEST_F(GestureTest, HeldStillBecomesADrag)
     ASSERT_EQ(kinds, std::vector<int32_t>{kDragStart});
     EXPECT_TRUE(Frame().empty()) << "dragging only in frames where it moved";
     Finger(0, true, 115, 110);
-    std::vector<Posted> events = Frame();
+    std::vector<PostedGesture> events = Frame();
     ASSERT_EQ(Kinds(events), std::vector<int32_t>{kDragging});
     EXPECT_EQ(events[0]["rawdiffX"], 5);
     EXPECT_EQ(events[0]["rawstartposX"], 110);
@@ -266,7 +266,7 @@ TEST_F(GestureTest, FastLastMoveEndsWithAFlick)
     Finger(0, true, 230, 110);
     EXPECT_EQ(Kinds(Frame()), std::vector<int32_t>{kDragging});
     Lift(0);
-    const std::vector<Posted> events = Frame();
+    const std::vector<PostedGesture> events = Frame();
     ASSERT_EQ(Kinds(events), (std::vector<int32_t>{kDragEnd, kFlick}));
     EXPECT_EQ(events[0]["isflick"], 1);
 }
@@ -277,11 +277,11 @@ TEST_F(GestureTest, FingersMovingTogetherPinchIn)
     Finger(0, true, 100, 200);
     Finger(1, true, 300, 200);
     Frame();
-    std::vector<Posted> pinches;
+    std::vector<PostedGesture> pinches;
     for (int32_t i = 1; i <= 4; ++i) {
         Finger(0, true, 100 + 10 * i, 200);
         Finger(1, true, 300 - 10 * i, 200);
-        for (const Posted& p : Only(Frame(), kPinchStart, kPinchEnd)) pinches.push_back(p);
+        for (const PostedGesture& p : Only(Frame(), kPinchStart, kPinchEnd)) pinches.push_back(p);
     }
     ASSERT_GE(pinches.size(), 2u);
     EXPECT_EQ(pinches[0].kind, kPinchStart);
@@ -310,10 +310,10 @@ TEST_F(GestureTest, TurningFingersRotate)
     };
     place(0);
     Frame();
-    std::vector<Posted> rotations;
+    std::vector<PostedGesture> rotations;
     for (int32_t i = 1; i <= 20; ++i) {
         place(2.0 * i);
-        for (const Posted& p : Only(Frame(), kRotateStart, kRotateEnd)) rotations.push_back(p);
+        for (const PostedGesture& p : Only(Frame(), kRotateStart, kRotateEnd)) rotations.push_back(p);
     }
     ASSERT_GE(rotations.size(), 2u);
     EXPECT_EQ(rotations[0].kind, kRotateStart);
@@ -327,7 +327,7 @@ TEST_F(GestureTest, TurningFingersRotate)
         EXPECT_NEAR(rotations[i]["absoluteangle"], sum, 1e-3);
     }
     Lift(0);
-    const std::vector<Posted> end = Only(Frame(), kRotateStart, kRotateEnd);
+    const std::vector<PostedGesture> end = Only(Frame(), kRotateStart, kRotateEnd);
     ASSERT_EQ(Kinds(end), std::vector<int32_t>{kRotateEnd});
     EXPECT_NEAR(end[0]["absoluteangle"], sum, 1e-3);
     EXPECT_EQ(end[0]["relativeangle"], 0);
@@ -346,7 +346,7 @@ TEST_F(GestureTest, DeliveredToTouchedAndGlobalWithEventData)
     const int32_t map = Gesture_QueuedEvent(0)->mapIndex;
     EXPECT_EQ(roomgame::Tags(), (std::vector<int32_t>{13000, 13064}));
     EXPECT_EQ(g_log[0].self, kToucher);
-    EXPECT_EQ(g_log[1].self, kOther);
+    EXPECT_EQ(g_log[1].self, kOtherToucher);
     EXPECT_EQ(s_eventData, std::vector<int32_t>{map});
     EXPECT_EQ(EventDataMapId, -1) << "outside the event";
     // A tap away from the box reaches only the global event.

@@ -31,7 +31,7 @@ std::string File(const std::string& records)
     return out;
 }
 
-std::string Record(const std::string& name, int32_t score)
+std::string ScoreRecord(const std::string& name, int32_t score)
 {
     std::string out = Int32(static_cast<int32_t>(name.size())) + name;
     while ((out.size() - 4) % 4) out += '\xF0';
@@ -107,7 +107,7 @@ TEST_F(HighScoreTest, SavedFileIsByteForByte)
 TEST_F(HighScoreTest, FourByteNameHasNoPaddingAndUnnamedIsTwoZeroWords)
 {
     HighScore_LoadFromBytes(nullptr, 0);
-    std::string file = File(Record("abcd", 7) + Int32(0) + Int32(0) + Record("<nobody>", 0));
+    std::string file = File(ScoreRecord("abcd", 7) + Int32(0) + Int32(0) + ScoreRecord("<nobody>", 0));
     HighScore_LoadFromBytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     EXPECT_STREQ(HighScore_GetName(1), "abcd");
     EXPECT_STREQ(HighScore_GetName(2), "");
@@ -131,12 +131,12 @@ TEST_F(HighScoreTest, SaveAndLoadRoundTrip)
 
 TEST_F(HighScoreTest, ClearAloneLeavesTheFile)
 {
-    testsupport::WriteFileBytes(path_, File(Record("keep", 5)));
+    testsupport::WriteFileBytes(path_, File(ScoreRecord("keep", 5)));
     HighScore_Load();
     Call("highscore_clear", {});
     EXPECT_STREQ(HighScore_GetName(1), "<nobody>");
     HighScore_Save();
-    EXPECT_EQ(testsupport::ReadFileBytes(path_), File(Record("keep", 5)));
+    EXPECT_EQ(testsupport::ReadFileBytes(path_), File(ScoreRecord("keep", 5)));
 }
 
 TEST_F(HighScoreTest, LongNameIsCutAtCharacterBoundarySoItLoadsBack)
@@ -161,7 +161,7 @@ struct DamagedCase {
 
 TEST_F(HighScoreTest, DamagedFilesKeepTheTable)
 {
-    const std::string good = File(Record("one", 1) + Record("two", 2) + Record("three", 3));
+    const std::string good = File(ScoreRecord("one", 1) + ScoreRecord("two", 2) + ScoreRecord("three", 3));
     std::string tooLong = good;
     tooLong.replace(4, 4, Int32(static_cast<int32_t>(good.size() + 1)));
     std::string negativeTotal = good;
@@ -174,10 +174,10 @@ TEST_F(HighScoreTest, DamagedFilesKeepTheTable)
         {"foreign magic", foreign, 0},
         {"total above size", tooLong, 0},
         {"negative total", negativeTotal, 0},
-        {"name over 256", File(Record("one", 1) + Int32(257) + std::string(260, 'q')), 1},
-        {"negative name length", File(Record("one", 1) + Int32(-1) + Int32(0)), 1},
-        {"record past end", File(Record("one", 1) + Int32(200) + "ab"), 1},
-        {"score cut off", File(Record("one", 1) + Int32(2) + "ab\xF0\xF0" + "\x01"), 1},
+        {"name over 256", File(ScoreRecord("one", 1) + Int32(257) + std::string(260, 'q')), 1},
+        {"negative name length", File(ScoreRecord("one", 1) + Int32(-1) + Int32(0)), 1},
+        {"record past end", File(ScoreRecord("one", 1) + Int32(200) + "ab"), 1},
+        {"score cut off", File(ScoreRecord("one", 1) + Int32(2) + "ab\xF0\xF0" + "\x01"), 1},
         {"huge length", File(Int32(0x7FFFFFFF) + "x"), 0},
         {"good, three records", good, 3},
     };

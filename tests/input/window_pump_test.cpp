@@ -129,8 +129,6 @@ TEST_F(WindowPumpTest, FocusLossDropsHeldKeysAndButtons)
     EXPECT_FALSE(IO_IsMouseButtonDown(1, 0));
 }
 
-}  // namespace
-
 // Synthetic strokes from the keyboard built-ins go through the same pump.
 TEST_F(WindowPumpTest, InjectedKeysArriveThroughThePump)
 {
@@ -172,3 +170,5 @@ TEST_F(WindowPumpTest, NumLockSetInjectsOnlyWhenItDiffers)
     EXPECT_TRUE(IO_IsKeyReleased(144));
     ClearBuiltinFunctions();
 }
+
+}  // namespace

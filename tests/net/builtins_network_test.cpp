@@ -23,7 +23,7 @@ namespace {
 
 using nettest::TakeEvents;
 
-struct Outcome {
+struct NetworkCallOutcome {
     double real = -12345.0;
     std::string text;
     std::string error;
@@ -50,7 +50,7 @@ protected:
         ConnectTimeout = 50000;
     }
     // Numbers are reals, texts strings.
-    Outcome Call(const char* name, std::vector<std::variant<double, std::string>> given)
+    NetworkCallOutcome Call(const char* name, std::vector<std::variant<double, std::string>> given)
     {
         std::vector<RValue> args;
         for (const auto& g : given) {
@@ -63,7 +63,7 @@ protected:
             }
         }
         RValue result = testvals::OfKind(VALUE_UNDEFINED);
-        Outcome out;
+        NetworkCallOutcome out;
         out.error = testsupport::RaisedMessage([&] { testsupport::CallBuiltin(name, result, args); });
         if (result.Kind() == VALUE_REAL) out.real = result.real;
         if (result.Kind() == VALUE_STRING && result.str != nullptr) out.text = result.str->text;
@@ -86,10 +86,10 @@ protected:
 TEST_F(NetworkBuiltins, The1025thSocketRaisesAndFreeingAnyEntryMakesRoomThere)
 {
     for (int i = 0; i < kSocketTableSize; ++i) ASSERT_EQ(Call("network_create_socket", {0.0}).real, i);
-    const Outcome full = Call("network_create_socket", {0.0});
+    const NetworkCallOutcome full = Call("network_create_socket", {0.0});
     EXPECT_EQ(full.error, "Cannot allocate any more sockets");
     EXPECT_EQ(full.real, -1);
-    const Outcome server = Call("network_create_server", {0.0, 0.0, 4.0});
+    const NetworkCallOutcome server = Call("network_create_server", {0.0, 0.0, 4.0});
     EXPECT_EQ(server.error, "Cannot allocate anymore sockets");
     Call("network_destroy", {517.0});
     EXPECT_EQ(Call("network_create_socket", {0.0}).real, 517);
@@ -134,14 +134,14 @@ TEST_F(NetworkBuiltins, RaisedTexts)
         {"network_set_config", {9.0, 0.0}, "network_set_config : unknown parameter", -1},
     };
     for (const auto& c : cases) {
-        const Outcome out = Call(c.name, c.args);
+        const NetworkCallOutcome out = Call(c.name, c.args);
         EXPECT_EQ(out.error, c.error) << c.name;
         EXPECT_EQ(out.real, c.result) << c.name << " " << c.error;
     }
     // With errors suppressed nothing is thrown and the same results stand.
     ErrorsSuppressed = true;
     for (const auto& c : cases) {
-        const Outcome out = Call(c.name, c.args);
+        const NetworkCallOutcome out = Call(c.name, c.args);
         EXPECT_EQ(out.error, "") << c.name;
         EXPECT_EQ(out.real, c.result) << c.name << " " << c.error;
     }
@@ -219,7 +219,7 @@ TEST_F(NetworkBuiltins, SendsToBadEntriesOrBuffersGiveMinusOne)
         {"network_send_broadcast", {5.0, 1.0, double(b), 3.0}},
     };
     for (const auto& c : cases) {
-        const Outcome out = Call(c.name, c.args);
+        const NetworkCallOutcome out = Call(c.name, c.args);
         EXPECT_EQ(out.error, "") << c.name;
         EXPECT_EQ(out.real, -1) << c.name;
     }

@@ -21,6 +21,7 @@
 #include "net/extension_packages.h"
 #include "net/external_functions.h"
 #include "support/http_test_server.h"
+#include "support/value_builders.h"
 #include "vm/string_values.h"
 #include "vm/value_conversions.h"
 
@@ -67,13 +68,7 @@ double CallId(int32_t id, std::vector<RValue> args)
     return result.real;
 }
 
-RValue Real(double v)
-{
-    RValue r{};
-    r.real = v;
-    r.kind = VALUE_REAL;
-    return r;
-}
+using testvals::Real;
 
 TEST_F(ExtensionInterfaceTest, TableFillsEverySlotButThirtyOne)
 {

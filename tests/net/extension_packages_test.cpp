@@ -71,7 +71,7 @@ ExtensionPackageSpec Package(const std::string& name, std::vector<ExtensionFunct
     return p;
 }
 
-double Call(int32_t id, std::vector<double> numbers)
+double CallPackageFunction(int32_t id, std::vector<double> numbers)
 {
     std::vector<RValue> args(numbers.size());
     for (size_t i = 0; i < numbers.size(); ++i) {
@@ -216,8 +216,8 @@ TEST_F(ExtensionPackagesTest, SharedIdCallsTheLastDefinedAndLooksUpTheFirst)
     EXPECT_EQ(Extension_GetArgCount(3), 2);
     EXPECT_EQ(Extension_GetArgCount(5), 0);
     EXPECT_EQ(Extension_GetArgCount(4), -100);
-    EXPECT_EQ(Call(3, {7.0}), 7.0);  // fx_sum1
-    EXPECT_EQ(Call(5, {}), 42.0);
+    EXPECT_EQ(CallPackageFunction(3, {7.0}), 7.0);  // fx_sum1
+    EXPECT_EQ(CallPackageFunction(5, {}), 42.0);
     // Ids without a function are not called.
     RValue result{};
     result.kind = VALUE_UNDEFINED;
@@ -256,11 +256,11 @@ TEST_F(ExtensionPackagesTest, InitialiseEntryGetsTheWholeTableWithSlot31Null)
                      &error))
         << error;
     ASSERT_TRUE(Extension_DefineNative());
-    EXPECT_EQ(Call(1, {}), double(sizeof(QvTrovikInterface)));
+    EXPECT_EQ(CallPackageFunction(1, {}), double(sizeof(QvTrovikInterface)));
     EXPECT_EQ(sizeof(QvTrovikInterface), 71 * sizeof(void*));
-    EXPECT_EQ(Call(2, {}), 1.0);
-    EXPECT_EQ(Call(3, {}), 1.0);  // once for the file
-    EXPECT_EQ(Call(4, {3.0, 8.5}), 9.5);
+    EXPECT_EQ(CallPackageFunction(2, {}), 1.0);
+    EXPECT_EQ(CallPackageFunction(3, {}), 1.0);  // once for the file
+    EXPECT_EQ(CallPackageFunction(4, {3.0, 8.5}), 9.5);
     EXPECT_NE(folders.output.text.find("extension table of 568 bytes, slot 31 null\n"), std::string::npos)
         << folders.output.text;
 }

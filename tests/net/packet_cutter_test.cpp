@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<uint8_t> Words(std::initializer_list<uint32_t> words, size_t extra = 0)
+std::vector<uint8_t> PaddedWords(std::initializer_list<uint32_t> words, size_t extra = 0)
 {
     std::vector<uint8_t> out;
     for (uint32_t w : words) {
@@ -28,23 +28,23 @@ struct CutCase {
 TEST(PacketCutter, FindsTheEndOfEachKindOfStart)
 {
     const std::vector<CutCase> cases = {
-        {"framed, whole", Words({kPacketMagic, 12, 5}, 5), PacketSpan::Whole, 17},
-        {"framed, more behind", Words({kPacketMagic, 12, 1}, 9), PacketSpan::Whole, 13},
-        {"framed, empty payload", Words({kPacketMagic, 12, 0}), PacketSpan::Whole, 12},
-        {"framed, short", Words({kPacketMagic, 12, 5}, 4), PacketSpan::Incomplete, 0},
-        {"framed, too large", Words({kPacketMagic, 12, kMaxPacketSize}), PacketSpan::TooLarge, 0},
-        {"framed, largest allowed", Words({kPacketMagic, 12, kMaxPacketSize - 12}), PacketSpan::Incomplete, 0},
-        {"debugger, whole", Words({kDebugPacketMagic, 44, 16}, 4), PacketSpan::Whole, 16},
-        {"debugger, short", Words({kDebugPacketMagic, 44, 20}, 4), PacketSpan::Incomplete, 0},
-        {"debugger, size 0 is no length", Words({kDebugPacketMagic, 44, 0}, 3), PacketSpan::Whole, 15},
-        {"debugger, size 11 is no length", Words({kDebugPacketMagic, 44, 11}), PacketSpan::Whole, 12},
-        {"debugger, too large", Words({kDebugPacketMagic, 44, 0xFFFFFFFFu}), PacketSpan::TooLarge, 0},
-        {"unknown start: all of it", Words({1, 2, 3}, 30), PacketSpan::Whole, 42},
-        {"framed magic, wrong size word", Words({kPacketMagic, 13, 3}, 1), PacketSpan::Whole, 13},
-        {"short, framed prefix", Words({kPacketMagic, 12}, 0), PacketSpan::Incomplete, 0},
+        {"framed, whole", PaddedWords({kPacketMagic, 12, 5}, 5), PacketSpan::Whole, 17},
+        {"framed, more behind", PaddedWords({kPacketMagic, 12, 1}, 9), PacketSpan::Whole, 13},
+        {"framed, empty payload", PaddedWords({kPacketMagic, 12, 0}), PacketSpan::Whole, 12},
+        {"framed, short", PaddedWords({kPacketMagic, 12, 5}, 4), PacketSpan::Incomplete, 0},
+        {"framed, too large", PaddedWords({kPacketMagic, 12, kMaxPacketSize}), PacketSpan::TooLarge, 0},
+        {"framed, largest allowed", PaddedWords({kPacketMagic, 12, kMaxPacketSize - 12}), PacketSpan::Incomplete, 0},
+        {"debugger, whole", PaddedWords({kDebugPacketMagic, 44, 16}, 4), PacketSpan::Whole, 16},
+        {"debugger, short", PaddedWords({kDebugPacketMagic, 44, 20}, 4), PacketSpan::Incomplete, 0},
+        {"debugger, size 0 is no length", PaddedWords({kDebugPacketMagic, 44, 0}, 3), PacketSpan::Whole, 15},
+        {"debugger, size 11 is no length", PaddedWords({kDebugPacketMagic, 44, 11}), PacketSpan::Whole, 12},
+        {"debugger, too large", PaddedWords({kDebugPacketMagic, 44, 0xFFFFFFFFu}), PacketSpan::TooLarge, 0},
+        {"unknown start: all of it", PaddedWords({1, 2, 3}, 30), PacketSpan::Whole, 42},
+        {"framed magic, wrong size word", PaddedWords({kPacketMagic, 13, 3}, 1), PacketSpan::Whole, 13},
+        {"short, framed prefix", PaddedWords({kPacketMagic, 12}, 0), PacketSpan::Incomplete, 0},
         {"short, three header bytes", {0xDE, 0xC0, 0xAD}, PacketSpan::Incomplete, 0},
-        {"short, debugger prefix", Words({kDebugPacketMagic}), PacketSpan::Incomplete, 0},
-        {"short, header and part of the size", Words({kPacketMagic, 12}, 3), PacketSpan::Incomplete, 0},
+        {"short, debugger prefix", PaddedWords({kDebugPacketMagic}), PacketSpan::Incomplete, 0},
+        {"short, header and part of the size", PaddedWords({kPacketMagic, 12}, 3), PacketSpan::Incomplete, 0},
         {"short, no prefix", {'a', 'b', 'c'}, PacketSpan::Whole, 3},
         {"short, prefix broken late", {0xDE, 0xC0, 0xAD, 0xDE, 13}, PacketSpan::Whole, 5},
     };
@@ -59,11 +59,11 @@ TEST(PacketCutter, FindsTheEndOfEachKindOfStart)
 
 TEST(PacketCutter, PayloadNeverReachesPastTheBytesReceived)
 {
-    const std::vector<uint8_t> whole = Words({kPacketMagic, 12, 4}, 4);
+    const std::vector<uint8_t> whole = PaddedWords({kPacketMagic, 12, 4}, 4);
     PacketPayload p = PacketCutter_Payload(whole.data(), 16);
     EXPECT_EQ(p.offset, 12);
     EXPECT_EQ(p.length, 4);
-    const std::vector<uint8_t> lying = Words({kPacketMagic, 12, 0xFFFFFFF0u}, 2);
+    const std::vector<uint8_t> lying = PaddedWords({kPacketMagic, 12, 0xFFFFFFF0u}, 2);
     p = PacketCutter_Payload(lying.data(), 14);
     EXPECT_EQ(p.offset, 12);
     EXPECT_EQ(p.length, 2);
@@ -77,7 +77,7 @@ TEST(PacketCutter, WritesTheHeaderLittleEndian)
 {
     uint8_t out[12];
     PacketCutter_WriteHeader(out, 0x01020304u);
-    EXPECT_EQ(std::vector<uint8_t>(out, out + 12), Words({kPacketMagic, 12, 0x01020304u}));
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 12), PaddedWords({kPacketMagic, 12, 0x01020304u}));
 }
 
 }  // namespace

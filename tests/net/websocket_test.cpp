@@ -20,7 +20,7 @@ namespace {
 using nettest::TakeEvents;
 using Bytes = std::vector<uint8_t>;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A frame as a peer writes it; masked with a fixed key when asked.
 Bytes Frame(uint8_t first, const Bytes& payload, bool masked = false)
@@ -34,7 +34,7 @@ Bytes Frame(uint8_t first, const Bytes& payload, bool masked = false)
     return out;
 }
 
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes TextBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // Reads exactly count bytes from a POSIX handle (bounded wait).
 Bytes ReadExactly(int fd, size_t count)
@@ -181,7 +181,7 @@ TEST_F(WebSocketClient, HeaderLengthsFollowThePayloadSizeAndClientsMask)
 
 TEST_F(WebSocketClient, APacketFrameCarriesThePacketHeaderInside)
 {
-    const Bytes payload = Text("hello");
+    const Bytes payload = TextBytes("hello");
     EXPECT_EQ(ws.SendWebSocketFrame(payload.data(), 5, true), 6 + 17);
     const PeerFrame f = ReadFrame(peer);
     EXPECT_EQ(f.header[1], 0x80 | 17);
@@ -190,11 +190,11 @@ TEST_F(WebSocketClient, APacketFrameCarriesThePacketHeaderInside)
 
 TEST_F(WebSocketClient, AFragmentedMessageIsDeliveredOnceAfterItsLastFrame)
 {
-    EXPECT_TRUE(Deliver(Frame(0x01, Text("one "))).empty());
-    EXPECT_TRUE(Deliver(Frame(0x00, Text("two "))).empty());
-    const auto events = Deliver(Frame(0x80, Text("three")));
+    EXPECT_TRUE(Deliver(Frame(0x01, TextBytes("one "))).empty());
+    EXPECT_TRUE(Deliver(Frame(0x00, TextBytes("two "))).empty());
+    const auto events = Deliver(Frame(0x80, TextBytes("three")));
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].bytes, Text("one two three"));
+    EXPECT_EQ(events[0].bytes, TextBytes("one two three"));
 }
 
 TEST_F(WebSocketClient, AFrameSplitAcrossReadsIsDeliveredAfterTheSecond)
@@ -210,27 +210,27 @@ TEST_F(WebSocketClient, AFrameSplitAcrossReadsIsDeliveredAfterTheSecond)
 
 TEST_F(WebSocketClient, SeveralFramesInOneReadAreSeveralMessages)
 {
-    Bytes both = Frame(0x82, Text("first"));
-    const Bytes second = Frame(0x82, Text("second"));
+    Bytes both = Frame(0x82, TextBytes("first"));
+    const Bytes second = Frame(0x82, TextBytes("second"));
     both.insert(both.end(), second.begin(), second.end());
     const auto events = Deliver(both);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].bytes, Text("first"));
-    EXPECT_EQ(events[1].bytes, Text("second"));
+    EXPECT_EQ(events[0].bytes, TextBytes("first"));
+    EXPECT_EQ(events[1].bytes, TextBytes("second"));
 }
 
 TEST_F(WebSocketClient, APingIsAnsweredWithAPongCarryingItsPayload)
 {
-    Bytes bytes = Frame(0x89, Text("are you there"));
-    const Bytes after = Frame(0x82, Text("data"));
+    Bytes bytes = Frame(0x89, TextBytes("are you there"));
+    const Bytes after = Frame(0x82, TextBytes("data"));
     bytes.insert(bytes.end(), after.begin(), after.end());
     const auto events = Deliver(bytes);
     const PeerFrame pong = ReadFrame(peer);
     EXPECT_EQ(pong.header[0], 0x8A);
     EXPECT_NE(pong.header[1] & 0x80, 0);
-    EXPECT_EQ(pong.payload, Text("are you there"));
+    EXPECT_EQ(pong.payload, TextBytes("are you there"));
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].bytes, Text("data"));
+    EXPECT_EQ(events[0].bytes, TextBytes("data"));
 }
 
 TEST_F(WebSocketClient, CloseAndUnknownFramesAreLoggedAndTheRestDropped)
@@ -242,19 +242,19 @@ TEST_F(WebSocketClient, CloseAndUnknownFramesAreLoggedAndTheRestDropped)
     const Case cases[] = {
         {Frame(0x88, Bytes{0x03, 0xE9, 'b', 'y', 'e'}), "Socket(5): Connection closed, error code 1001.\n"},
         {Frame(0x88, Bytes{}), "Socket(5): Connection closed, no error.\n"},
-        {Frame(0x83, Text("xyz")), "Socket(5): Unknown WebSocket opcode 3 (header is 0x83, length is 11)\n"},
+        {Frame(0x83, TextBytes("xyz")), "Socket(5): Unknown WebSocket opcode 3 (header is 0x83, length is 11)\n"},
     };
     for (const Case& c : cases) {
         console.text.clear();
         Bytes bytes = c.frame;
-        const Bytes after = Frame(0x82, Text("late"));
+        const Bytes after = Frame(0x82, TextBytes("late"));
         bytes.insert(bytes.end(), after.begin(), after.end());
         EXPECT_TRUE(Deliver(bytes).empty()) << c.line;
-        EXPECT_TRUE(Has(console.text, c.line)) << console.text;
+        EXPECT_TRUE(Contains(console.text, c.line)) << console.text;
         // The socket reads on afterwards.
-        const auto events = Deliver(Frame(0x82, Text("next")));
+        const auto events = Deliver(Frame(0x82, TextBytes("next")));
         ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].bytes, Text("next"));
+        EXPECT_EQ(events[0].bytes, TextBytes("next"));
     }
 }
 
@@ -369,8 +369,8 @@ TEST_F(WebSocketServer, AFramedClientUpgradesThenLogsInInsideFrames)
     const int fd = Client();
     const std::string request = Request(kGoodHeaders);
     nettest::SendAll(fd, request.data(), request.size());
-    EXPECT_EQ(ReadServing(fd, kReply.size()), Text(kReply));
-    EXPECT_TRUE(Has(console.text, "WebSocket handshake completed, switching to WS protocol.\n"));
+    EXPECT_EQ(ReadServing(fd, kReply.size()), TextBytes(kReply));
+    EXPECT_TRUE(Contains(console.text, "WebSocket handshake completed, switching to WS protocol.\n"));
     // The greeting in an unmasked frame without packet header.
     Bytes greeting = Frame(0x82, Bytes(kHandshakeGreeting, kHandshakeGreeting + kHandshakeGreetingSize));
     EXPECT_EQ(ReadServing(fd, greeting.size()), greeting);
@@ -382,12 +382,12 @@ TEST_F(WebSocketServer, AFramedClientUpgradesThenLogsInInsideFrames)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, 1);
     EXPECT_EQ(events[0].id, server);
-    const Bytes packet = Frame(0x82, nettest::Framed(Text("payload")), true);
+    const Bytes packet = Frame(0x82, nettest::Framed(TextBytes("payload")), true);
     nettest::SendAll(fd, packet.data(), packet.size());
     events = nettest::CollectEvents(1, Network_Update);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, 3);
-    EXPECT_EQ(events[0].bytes, Text("payload"));
+    EXPECT_EQ(events[0].bytes, TextBytes("payload"));
 }
 
 TEST_F(WebSocketServer, ARawServerConnectsAtTheUpgrade)
@@ -397,16 +397,16 @@ TEST_F(WebSocketServer, ARawServerConnectsAtTheUpgrade)
     EXPECT_TRUE(TakeEvents().empty());
     const std::string request = Request(kGoodHeaders);
     nettest::SendAll(fd, request.data(), request.size());
-    EXPECT_EQ(ReadServing(fd, kReply.size()), Text(kReply));
+    EXPECT_EQ(ReadServing(fd, kReply.size()), TextBytes(kReply));
     auto events = TakeEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, 1);
     EXPECT_EQ(events[0].id, server);
-    const Bytes frame = Frame(0x82, Text("raw bytes"), true);
+    const Bytes frame = Frame(0x82, TextBytes("raw bytes"), true);
     nettest::SendAll(fd, frame.data(), frame.size());
     events = nettest::CollectEvents(1, Network_Update);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].bytes, Text("raw bytes"));
+    EXPECT_EQ(events[0].bytes, TextBytes("raw bytes"));
 }
 
 TEST_F(WebSocketServer, BadRequestsFailWithTheirReasonAndFreeTheClient)
@@ -434,13 +434,13 @@ TEST_F(WebSocketServer, BadRequestsFailWithTheirReasonAndFreeTheClient)
         nettest::SendAll(fd, c.request.data(), c.request.size());
         // The server closes the connection: the client reads the end.
         EXPECT_TRUE(ReadServing(fd, 1).empty()) << c.reason;
-        EXPECT_TRUE(Has(console.text, "Socket(" + std::to_string(client) + "): WS handshake failed (" + c.reason +
+        EXPECT_TRUE(Contains(console.text, "Socket(" + std::to_string(client) + "): WS handshake failed (" + c.reason +
                                           ").\n"))
             << console.text;
         EXPECT_EQ(UsedEntries(), 1);
         EXPECT_TRUE(TakeEvents().empty());
     }
-    EXPECT_TRUE(Has(console.text, "Request data: G E\n")) << console.text;
+    EXPECT_TRUE(Contains(console.text, "Request data: G E\n")) << console.text;
 }
 
 // Our client against our server, in one thread: the synchronous connect

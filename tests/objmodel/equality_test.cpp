@@ -16,8 +16,8 @@ using namespace omtest;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testvals::kNaN;
+using testvals::kInf;
 
 // Values of a table that own their strings.
 class Values {

@@ -16,7 +16,7 @@ using namespace omtest;
 namespace {
 
 // A pushed integer arrives as whichever number kind the conversion makes.
-double Number(const RValue& v)
+double NumberOf(const RValue& v)
 {
     switch (v.Kind()) {
     case VALUE_REAL: return v.real;
@@ -207,7 +207,7 @@ TEST_P(ExceptionsTest, ANumberThrownThroughTwoScriptCallsReachesTheOuterCatch)
     RValue r = RunExpectingNoError(code);
     EXPECT_EQ(r.real, 7.0);
     ASSERT_EQ(g_probe.values.size(), 1u);
-    EXPECT_EQ(Number(g_probe.values[0]), 42.0);
+    EXPECT_EQ(NumberOf(g_probe.values[0]), 42.0);
     EXPECT_EQ(g_probe.depths[0], 0);
     EXPECT_FALSE(ScriptExceptionUnwinding);
     EXPECT_FALSE(g_ScriptException.pending);
@@ -260,8 +260,8 @@ TEST_P(ExceptionsTest, AFinallyRunsAndTheExceptionContinues)
     RValue r = RunExpectingNoError(code);
     EXPECT_EQ(r.real, 7.0);
     ASSERT_EQ(g_probe.values.size(), 2u);
-    EXPECT_EQ(Number(g_probe.values[0]), 5.0);   // the finally block ran first
-    EXPECT_EQ(Number(g_probe.values[1]), 42.0);  // then the catch got the same value
+    EXPECT_EQ(NumberOf(g_probe.values[0]), 5.0);   // the finally block ran first
+    EXPECT_EQ(NumberOf(g_probe.values[1]), 42.0);  // then the catch got the same value
 }
 
 TEST_P(ExceptionsTest, AFinallyWithoutOuterHandlerEndsInTheUnhandledError)
@@ -380,7 +380,7 @@ TEST_P(ExceptionsTest, AThrowInANestedRunResumesInTheOuterRun)
     EXPECT_EQ(g_callCode, 2);
     EXPECT_EQ(r.real, 7.0);
     ASSERT_EQ(g_probe.values.size(), 1u);
-    EXPECT_EQ(Number(g_probe.values[0]), 42.0);
+    EXPECT_EQ(NumberOf(g_probe.values[0]), 42.0);
     EXPECT_EQ(VMCurrentContext, nullptr);
 }
 

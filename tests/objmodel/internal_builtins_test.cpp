@@ -36,17 +36,17 @@ namespace {
 
 using testsupport::RecordingConsole;
 
-struct Probe {
+struct InternalProbe {
     QvObjectBase* self = nullptr;
     QvObjectBase* other = nullptr;
     int32_t argc = -1;
-} g_probe;
+} g_internalProbe;
 
-void ProbeBuiltin(RValue&, CInstance* self, CInstance* other, int32_t argc, RValue*)
+void InternalProbeBuiltin(RValue&, CInstance* self, CInstance* other, int32_t argc, RValue*)
 {
-    g_probe.self = reinterpret_cast<QvObjectBase*>(self);
-    g_probe.other = reinterpret_cast<QvObjectBase*>(other);
-    g_probe.argc = argc;
+    g_internalProbe.self = reinterpret_cast<QvObjectBase*>(self);
+    g_internalProbe.other = reinterpret_cast<QvObjectBase*>(other);
+    g_internalProbe.argc = argc;
 }
 
 CInstance* g_otherSelf = nullptr;
@@ -63,7 +63,7 @@ protected:
         ObjectTable_Reset();
         GC_ResetBarrierState();
         RegisterInternalBuiltins();
-        RegisterBuiltinFunction("probe", ProbeBuiltin, 0, 0);
+        RegisterBuiltinFunction("probe", InternalProbeBuiltin, 0, 0);
         RegisterBuiltinFunction("swap_self", SwapSelf, 0, 0);
         savedLookup_ = g_InstanceLookupServices;
     }
@@ -291,8 +291,8 @@ TEST_F(InternalBuiltinsTest, StructConstructionMakesTheScriptsGlobalMemberOnce)
     RValue made = Call("@@NewZSLObject@@", {Real(kScriptFunctionBase), Real(7)}, callerSelf);
     ASSERT_EQ(made.Kind(), VALUE_OBJECT);
     EXPECT_STREQ(made.obj->className, "zsl_Script_Point");
-    EXPECT_EQ(g_probe.self, made.obj);
-    EXPECT_EQ(g_probe.other, caller);
+    EXPECT_EQ(g_internalProbe.self, made.obj);
+    EXPECT_EQ(g_internalProbe.other, caller);
     RValue* member = GlobalObject->FindMember("Point");
     ASSERT_NE(member, nullptr);
     ASSERT_EQ(member->Kind(), VALUE_OBJECT);

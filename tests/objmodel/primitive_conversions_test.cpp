@@ -18,19 +18,19 @@ using testvals::Real;
 using testvals::OfKind;
 
 // A string value that releases its record when the test is done with it.
-struct Text {
-    explicit Text(const char* s)
+struct OwnedString {
+    explicit OwnedString(const char* s)
     {
         value.kind = VALUE_UNDEFINED;
         CreateStringValue(&value, s);
     }
-    ~Text() { ReleaseValue(&value); }
+    ~OwnedString() { ReleaseValue(&value); }
     RValue value{};
 };
 
 RValue NumberOfText(const char* s, bool keepInt64 = false)
 {
-    Text text(s);
+    OwnedString text(s);
     RValue out{};
     EXPECT_EQ(JS_ToNumber(&out, text.value, keepInt64), kConvertOk);
     return out;
@@ -149,7 +149,7 @@ TEST(ToStringValueTest, PrimitiveKinds)
 
 TEST(ToStringValueTest, StringSharesItsRecord)
 {
-    Text text("shared");
+    OwnedString text("shared");
     RValue out;
     ASSERT_EQ(ToStringValue(&out, text.value), kConvertOk);
     EXPECT_EQ(out.str, text.value.str);
@@ -189,8 +189,8 @@ TEST(JsIntegers, ToInt32ToUint32AndIntegerReal)
 
 TEST(JsToBooleanTest, KindsAndUnhandledKindRaises)
 {
-    Text empty("");
-    Text some("x");
+    OwnedString empty("");
+    OwnedString some("x");
     RValue boolZero = OfKind(VALUE_BOOL);
     EXPECT_FALSE(JS_ToBoolean(Real(0)));
     EXPECT_FALSE(JS_ToBoolean(Real(NAN)));

@@ -12,13 +12,14 @@
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_date.h"
 #include "objmodel/std_test_support.h"
+#include "support/value_builders.h"
 #include "vm/variable_names.h"
 
 using namespace omtest;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testvals::kInf;
 
 class DateObjectTest : public stdtest::SomeStandardObjectsTest {
 protected:

@@ -14,13 +14,14 @@
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_math.h"
 #include "objmodel/std_test_support.h"
+#include "support/value_builders.h"
 
 using namespace omtest;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::nan("");
+using testvals::kInf;
+using testvals::kNaN;
 
 class MathObjectTest : public stdtest::SomeStandardObjectsTest {
 protected:

@@ -14,15 +14,16 @@
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_number.h"
 #include "objmodel/std_test_support.h"
+#include "support/value_builders.h"
 
 using namespace omtest;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::nan("");
+using testvals::kInf;
+using testvals::kNaN;
 
-using Raised = stdtest::ThrownError;
+using RaisedError = stdtest::ThrownError;
 
 class NumberObjectTest : public stdtest::SomeStandardObjectsTest {
 protected:
@@ -39,7 +40,7 @@ protected:
     }
 
     // The error a call raised (its "name" and "message"), or thrown = false.
-    Raised Catch(ObjectNativeFunction f, QvObjectBase* self, std::vector<RValue> args)
+    RaisedError Catch(ObjectNativeFunction f, QvObjectBase* self, std::vector<RValue> args)
     {
         return stdtest::CatchThrown([&] { Call(f, self, std::move(args)); });
     }
@@ -102,11 +103,11 @@ TEST_F(NumberObjectTest, RadixArgumentRules)
     EXPECT_EQ(Text(NumberToString, 255, {}), "255");
     EXPECT_EQ(Text(NumberToString, 255, {Real(16.9)}), "ff");  // truncated toward zero
     for (double radix : {1.0, 37.0, -16.0, kInf}) {
-        const Raised r = Catch(NumberToString, NewNumberObject(5), {Real(radix)});
+        const RaisedError r = Catch(NumberToString, NewNumberObject(5), {Real(radix)});
         EXPECT_EQ(r.name, "RangeError") << radix;
         EXPECT_EQ(r.message, "Number.prototype.toString radix must be between 2 and 36 inclusive.");
     }
-    const Raised r = Catch(NumberToString, NewPlainObject(), {});
+    const RaisedError r = Catch(NumberToString, NewPlainObject(), {});
     EXPECT_EQ(r.name, "TypeError");
     EXPECT_EQ(r.message, "Cannot use Number.prototype.toString on an object which is not of type Number.");
 }
@@ -156,7 +157,7 @@ TEST_F(NumberObjectTest, DigitRangesRaiseTheirRangeErrors)
         {NumberToPrecision, 21, "Number.prototype.toPrecision fraction digits should be > 1 and <= 20"},
     };
     for (const Case& c : cases) {
-        const Raised r = Catch(c.f, NewNumberObject(1), {Real(c.digits)});
+        const RaisedError r = Catch(c.f, NewNumberObject(1), {Real(c.digits)});
         EXPECT_EQ(r.name, "RangeError") << c.message;
         EXPECT_EQ(r.message, c.message);
     }
@@ -179,7 +180,7 @@ TEST_F(NumberObjectTest, MembersWithoutAPrimitiveValueRaiseTypeErrors)
 {
     for (ObjectNativeFunction f : {NumberToFixed, NumberToExponential, NumberToPrecision, NumberValueOf,
                                    NumberToLocaleString}) {
-        const Raised r = Catch(f, NewPlainObject(), {});
+        const RaisedError r = Catch(f, NewPlainObject(), {});
         EXPECT_EQ(r.name, "TypeError");
         EXPECT_EQ(r.message, "NoMessage");
     }
@@ -216,7 +217,7 @@ TEST_F(NumberObjectTest, CallAndConstruct)
     // A value without a number form (a plain object with no methods).
     QvObjectBase* bare = NewPlainObject();
     bare->prototype = nullptr;  // no toString or valueOf anywhere
-    const Raised r = Catch(NumberCall, nullptr, {Obj(bare)});
+    const RaisedError r = Catch(NumberCall, nullptr, {Obj(bare)});
     EXPECT_EQ(r.name, "TypeError");
     EXPECT_EQ(r.message, "Could not convert to a number");
 }

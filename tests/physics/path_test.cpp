@@ -17,7 +17,7 @@ struct P {
     float x, y;
 };
 
-CPath Make(const std::vector<P>& points, int32_t kind, bool closed, int32_t precision = 4)
+CPath MakePath(const std::vector<P>& points, int32_t kind, bool closed, int32_t precision = 4)
 {
     CPath path;
     path.SetKind(kind);
@@ -37,7 +37,7 @@ float Polyline(const CPath& path)
 
 TEST(PathTest, StraightClosedSquare)
 {
-    CPath path = Make({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 0, true);
+    CPath path = MakePath({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 0, true);
     EXPECT_EQ(path.GetSampleCount(), 5);
     EXPECT_FLOAT_EQ(path.GetLength(), 400);
     EXPECT_FLOAT_EQ(path.GetX(0.5f), 100);
@@ -55,7 +55,7 @@ TEST(PathTest, EmptyAndOnePointPaths)
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     EXPECT_EQ(speed, 100);
-    CPath one = Make({{7, 9}}, 0, false);
+    CPath one = MakePath({{7, 9}}, 0, false);
     EXPECT_EQ(one.GetSampleCount(), 1);
     EXPECT_EQ(one.GetLength(), 0);
     for (float t : {0.0f, 0.5f, 1.0f}) {
@@ -75,7 +75,7 @@ TEST(PathTest, SpeedIsInterpolatedLikeThePosition)
 
 TEST(PathTest, SmoothOpenCornerCutsThePoint)
 {
-    CPath path = Make({{0, 0}, {100, 0}, {100, 100}}, 1, false);
+    CPath path = MakePath({{0, 0}, {100, 0}, {100, 100}}, 1, false);
     ASSERT_GT(path.GetSampleCount(), 2);
     EXPECT_EQ(path.GetSample(0).x, 0);
     EXPECT_EQ(path.GetSample(path.GetSampleCount() - 1).y, 100);
@@ -103,7 +103,7 @@ TEST(PathTest, SmoothSamplesLieOnTheirQuadraticPieces)
         {{{5, 5}, {200, 0}, {200, 200}}, true, 3},
     };
     for (const Case& c : cases) {
-        CPath path = Make(c.points, 1, c.closed, c.precision);
+        CPath path = MakePath(c.points, 1, c.closed, c.precision);
         EXPECT_NEAR(path.GetLength(), Polyline(path), 1e-2);
         const int32_t n = int32_t(c.points.size());
         auto pt = [&](int32_t i) { return c.points[size_t(i % n)]; };
@@ -134,12 +134,12 @@ TEST(PathTest, SmoothSamplesLieOnTheirQuadraticPieces)
 
 TEST(PathTest, SmoothCornersMakeAtMostTwoToTheDepthSamplesAndOneWhenShort)
 {
-    CPath shortPath = Make({{0, 0}, {3, 0}, {3, 3}, {0, 3}}, 1, true, 8);
+    CPath shortPath = MakePath({{0, 0}, {3, 0}, {3, 3}, {0, 3}}, 1, true, 8);
     EXPECT_EQ(shortPath.GetSampleCount(), 5) << "one per corner and the closing copy";
-    CPath two = Make({{0, 0}, {100, 50}}, 1, false, 8);
+    CPath two = MakePath({{0, 0}, {100, 50}}, 1, false, 8);
     EXPECT_EQ(two.GetSampleCount(), 2);
     EXPECT_FLOAT_EQ(two.GetLength(), std::hypot(100.0f, 50.0f));
-    CPath zero = Make({{0, 0}, {100, 0}, {100, 100}}, 1, true, 0);
+    CPath zero = MakePath({{0, 0}, {100, 0}, {100, 100}}, 1, true, 0);
     EXPECT_EQ(zero.GetSampleCount(), 0);
     EXPECT_EQ(zero.GetLength(), 0);
 }
@@ -187,13 +187,13 @@ TEST(PathTest, SettersClampAndEditsKeepTheirRanges)
 
 TEST(PathTest, TransformsAboutTheBoxCentre)
 {
-    CPath path = Make({{0, 0}, {100, 0}}, 0, false);
+    CPath path = MakePath({{0, 0}, {100, 0}}, 0, false);
     path.Rotate(90);
     EXPECT_NEAR(path.GetPoint(0).x, 50, 1e-4);
     EXPECT_NEAR(path.GetPoint(0).y, 50, 1e-4);
     EXPECT_NEAR(path.GetPoint(1).x, 50, 1e-4);
     EXPECT_NEAR(path.GetPoint(1).y, -50, 1e-4);
-    CPath tri = Make({{0, 0}, {10, 0}, {0, 20}}, 0, false);
+    CPath tri = MakePath({{0, 0}, {10, 0}, {0, 20}}, 0, false);
     tri.Flip();
     EXPECT_EQ(tri.GetPoint(2).y, 0);
     EXPECT_EQ(tri.GetPoint(0).y, 20);
@@ -207,7 +207,7 @@ TEST(PathTest, TransformsAboutTheBoxCentre)
     EXPECT_EQ(tri.GetPoint(0).y, 21);
     tri.Reverse();
     EXPECT_EQ(tri.GetPoint(2).x, 20);
-    CPath one = Make({{3, 4}}, 0, false);
+    CPath one = MakePath({{3, 4}}, 0, false);
     one.Reverse();
     EXPECT_EQ(one.GetPoint(0).x, 3);
 }
@@ -217,7 +217,7 @@ TEST(PathTest, DrawsALineStripOfOneVertexPerFourPixels)
     testsupport::UseRecordingDevice();
     Draw_SetColour(0x123456);
     Draw_SetAlpha(0.5f);
-    CPath square = Make({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 0, true);
+    CPath square = MakePath({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 0, true);
     Graphics::ResetBatchForFrame();
     square.Draw(10, 20, false);
     gfxtest::OpenBatch b = gfxtest::ReadOpenBatch();
@@ -230,14 +230,14 @@ TEST(PathTest, DrawsALineStripOfOneVertexPerFourPixels)
         EXPECT_FLOAT_EQ(b.v16[i].y, y + 20) << i;
         EXPECT_EQ(b.v16[i].colour, Draw_GetColour());
     }
-    CPath open = Make({{50, 50}, {60, 50}}, 0, false);  // length 10: 2.5 rounds to 2
+    CPath open = MakePath({{50, 50}, {60, 50}}, 0, false);  // length 10: 2.5 rounds to 2
     Graphics::ResetBatchForFrame();
     open.Draw(0, 0, true);
     b = gfxtest::ReadOpenBatch();
     ASSERT_EQ(b.v16.size(), 2u);
     EXPECT_EQ(b.v16[0].x, 50) << "absolute: the offset is the given point";
     EXPECT_EQ(b.v16[1].x, 55);
-    CPath tiny = Make({{0, 0}, {1, 0}}, 0, false);
+    CPath tiny = MakePath({{0, 0}, {1, 0}}, 0, false);
     Graphics::ResetBatchForFrame();
     tiny.Draw(0, 0, false);
     EXPECT_TRUE(gfxtest::ReadOpenBatch().v16.empty());

@@ -11,7 +11,7 @@
 namespace physicstest {
 namespace {
 
-constexpr float kPi = 3.1415927f;
+using physicstest::kPi;
 
 class BindTest : public PhysicsTest {
 protected:

@@ -15,6 +15,8 @@
 
 namespace physicstest {
 
+inline constexpr float kPi = 3.1415927f;
+
 inline constexpr int32_t kCollision = 4;
 
 class PhysicsTest : public frametest::FrameTest {

@@ -14,7 +14,7 @@
 namespace physicstest {
 namespace {
 
-constexpr float kPi = 3.1415927f;
+using physicstest::kPi;
 
 class JointTest : public PhysicsTest {
 protected:

@@ -27,7 +27,7 @@ namespace {
 using testsupport::RaisedMessage;
 using testvals::Real;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testvals::kNaN;
 
 class TileBuiltinsTest : public HeldBuiltinCallTest {
 protected:

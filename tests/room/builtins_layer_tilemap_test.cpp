@@ -31,7 +31,7 @@ namespace {
 using testsupport::RaisedMessage;
 using testvals::Real;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testvals::kNaN;
 
 class TilemapBuiltinsTest : public DataFileTest {
 protected:

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<int32_t> g_destroyed;
+std::vector<int32_t> g_destroyedInstancesOf;
 
 class LayerOperationsTest : public testing::Test {
 protected:
@@ -24,8 +24,8 @@ protected:
     {
         ObjectTable_Reset();
         GameVersion2Flag = true;
-        g_destroyed.clear();
-        g_LayerInstanceServices.destroyInstancesOf = [](int32_t id) { g_destroyed.push_back(id); };
+        g_destroyedInstancesOf.clear();
+        g_LayerInstanceServices.destroyInstancesOf = [](int32_t id) { g_destroyedInstancesOf.push_back(id); };
     }
     void TearDown() override
     {
@@ -184,7 +184,7 @@ TEST_F(LayerOperationsTest, DestroyingALayerDestroysItsInstancesAndRetiresItsId)
     AddInstanceToLayer(&room, l, b);
     AddElementToLayer(&room, l, ElementPool_Take<SpriteElement>(), true);
     DestroyLayerById(&room, id);
-    EXPECT_EQ(g_destroyed, (std::vector<int32_t>{100002, 100001}));
+    EXPECT_EQ(g_destroyedInstancesOf, (std::vector<int32_t>{100002, 100001}));
     EXPECT_EQ(FindLayerById(&room, id), nullptr);
     EXPECT_EQ(a->flags & kInstOnLayer, 0u);
     EXPECT_EQ(a->layerId, -1);

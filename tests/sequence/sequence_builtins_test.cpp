@@ -50,7 +50,7 @@ size_t FindChunkData(const std::vector<uint8_t>& file, const char* tag, size_t* 
     return 0;
 }
 
-CurveSpec Curve(const std::string& name, std::vector<std::string> channels)
+CurveSpec CurveOfChannels(const std::string& name, std::vector<std::string> channels)
 {
     CurveSpec c;
     c.name = name;
@@ -223,7 +223,7 @@ TEST_F(SequenceBuiltinsTest, TracksOfADataFileSequenceByIdAndStruct)
     group.subTracks = {Track("GraphicTrack", "sub_a"), Track("GraphicTrack", "sub_b")};
     TrackSpec real = Track("RealTrack", "real");
     kvtool::OwnedResourceSpec owned;
-    owned.curve = Curve("", {"c"});
+    owned.curve = CurveOfChannels("", {"c"});
     real.resources = {owned, owned, owned};
     s.tracks = {group, real};
     ReadGame({}, {s});
@@ -425,7 +425,7 @@ TEST_F(SequenceBuiltinsTest, OverrideObjectReplacesByInstanceAboveNineThousandNi
 
 TEST_F(SequenceBuiltinsTest, CurvesFromTheFileAndMadeAtRunTime)
 {
-    ReadGame({Curve("bounce", {"x", "y", "x"})}, {SequenceSpec{}});
+    ReadGame({CurveOfChannels("bounce", {"x", "y", "x"})}, {SequenceSpec{}});
     EXPECT_EQ(R(Call("animcurve_exists", {Num(0)})), 1);
     EXPECT_EQ(Raised("animcurve_destroy", {Num(0)}), "animcurve_destroy() - can't delete a curve created in the IDE");
     EXPECT_EQ(Raised("animcurve_get", {Str("bounce")}),

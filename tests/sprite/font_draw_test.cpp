@@ -7,6 +7,7 @@
 
 #include "../gfx/draw_test_support.h"
 #include "core/colour.h"
+#include "font_support.h"
 #include "game/data_file.h"
 #include "gfx/draw_state.h"
 #include "gfx/texture_table.h"
@@ -21,7 +22,7 @@ namespace {
 // Every vertex drawn so far and still in the batch: the batch flushes
 // while the device state is dirty, so quads may already be on the device.
 gpu::RecordingDevice* g_Device = nullptr;
-gfxtest::OpenBatch ReadOpenBatch()
+gfxtest::OpenBatch ReadDrawnBatch()
 {
     gfxtest::OpenBatch open = gfxtest::ReadOpenBatch();
     gfxtest::OpenBatch all = open;
@@ -39,13 +40,6 @@ void NewFrame()
 {
     Graphics::ResetBatchForFrame();
     g_Device->draws.clear();
-}
-
-std::vector<uint32_t> Line(const std::string& text)
-{
-    std::vector<uint32_t> out(text.begin(), text.end());
-    out.push_back(0);
-    return out;
 }
 
 FontGlyphFields Glyph(uint16_t ch, uint16_t x, uint16_t y, uint16_t w, uint16_t h, int16_t shift, int16_t offset = 0,
@@ -92,7 +86,7 @@ TEST_F(FontDrawTest, PlainQuadTextureRectangleAndTriangleOrder)
 {
     Graphics_SetDepth(0.25f);
     font_.DrawLine(10, 20, Line("A").data(), 0x102030, 0.5f);
-    const gfxtest::OpenBatch b = ReadOpenBatch();
+    const gfxtest::OpenBatch b = ReadDrawnBatch();
     ASSERT_EQ(b.v24.size(), 6u);
     EXPECT_EQ(b.type, kPrimTriangleList);
     EXPECT_EQ(b.format, kFormatTextured);
@@ -125,7 +119,7 @@ TEST_F(FontDrawTest, KerningScalesPaddingAndAscender)
     font_.padding = 0.5f;
     font_.ascenderOffset = 1;
     font_.DrawLine(10, 20, Line("AB").data(), 0xFFFFFF, 1.0f);
-    const gfxtest::OpenBatch b = ReadOpenBatch();
+    const gfxtest::OpenBatch b = ReadDrawnBatch();
     ASSERT_EQ(b.v24.size(), 12u);
     const auto a = Corners(b, 0);
     // y lifted by 1 x 3; left 10 - 1 - 0.5; right 10 - 1 + 13 x 2 + 0.5
@@ -141,7 +135,7 @@ TEST_F(FontDrawTest, CornerIdsMarkEachCorner)
 {
     g_CornerIdEnabled = true;
     font_.DrawLine(0, 0, Line("A").data(), 0xFFFFFF, 1.0f);
-    const gfxtest::OpenBatch b = ReadOpenBatch();
+    const gfxtest::OpenBatch b = ReadDrawnBatch();
     ASSERT_EQ(b.v24.size(), 6u);
     EXPECT_EQ(b.v24[0].colour, 0xFFFEFFFEu);  // top-left: both clear
     EXPECT_EQ(b.v24[1].colour, 0xFFFEFFFFu);  // top-right: bit 0
@@ -152,13 +146,13 @@ TEST_F(FontDrawTest, CornerIdsMarkEachCorner)
 TEST_F(FontDrawTest, MissingCharactersDrawTheBoxOrAreSkipped)
 {
     font_.DrawLine(0, 0, Line("AZA").data(), 0xFFFFFF, 1.0f);
-    gfxtest::OpenBatch b = ReadOpenBatch();
+    gfxtest::OpenBatch b = ReadDrawnBatch();
     ASSERT_EQ(b.v24.size(), 12u);  // Z skipped without advancing
     EXPECT_EQ(Corners(b, 1)[0].first, 12 - 1);
     NewFrame();
     font_.SetOwnedGlyphs({Glyph('A', 0, 0, 11, 15, 12), Glyph(0x25AF, 20, 0, 6, 10, 7)});
     font_.DrawLine(0, 0, Line("ZA").data(), 0xFFFFFF, 1.0f);
-    b = ReadOpenBatch();
+    b = ReadDrawnBatch();
     ASSERT_EQ(b.v24.size(), 12u);
     EXPECT_FLOAT_EQ(b.v24[0].u, (8 + 20 - 1) / 64.0f);  // the box glyph
     EXPECT_EQ(Corners(b, 1)[0].first, 7 - 1);           // after its advance
@@ -167,14 +161,14 @@ TEST_F(FontDrawTest, MissingCharactersDrawTheBoxOrAreSkipped)
 TEST_F(FontDrawTest, TransformedEmitterWithoutAndWithAngle)
 {
     font_.DrawLineTransformed(10, 20, Line("A").data(), 2.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
-    gfxtest::OpenBatch b = ReadOpenBatch();
+    gfxtest::OpenBatch b = ReadDrawnBatch();
     ASSERT_EQ(b.v24.size(), 6u);
     auto c = Corners(b, 0);
     EXPECT_EQ(c[0], std::make_pair(10 - 2.0f, 19.0f));
     EXPECT_EQ(c[2], std::make_pair(10 - 2.0f + 26, 19.0f + 17));
     NewFrame();
     font_.DrawLineTransformed(10, 20, Line("AA").data(), 1.0f, 1.0f, 90.0f, 0xFFFFFF, 1.0f);
-    b = ReadOpenBatch();
+    b = ReadDrawnBatch();
     ASSERT_EQ(b.v24.size(), 12u);
     c = Corners(b, 0);
     // Turned a quarter counter-clockwise: the line runs up the screen.
@@ -190,7 +184,7 @@ TEST_F(FontDrawTest, TransformedEmitterWithoutAndWithAngle)
 TEST_F(FontDrawTest, ColourEmitterBlendsAcrossTheLine)
 {
     font_.DrawLineColour(0, 0, Line("AA").data(), 0x0000FF, 0xFF0000, 0x00FF00, 0x000000, 1.0f);
-    const gfxtest::OpenBatch b = ReadOpenBatch();
+    const gfxtest::OpenBatch b = ReadDrawnBatch();
     ASSERT_EQ(b.v24.size(), 12u);
     // Line 24 wide: the second glyph spans 12..24.
     const uint32_t mid = Colour_Merge(0x0000FF, 0xFF0000, 0.5f);
@@ -209,7 +203,7 @@ TEST_F(FontDrawTest, AFontWithoutPixelsDrawsNothing)
     font_.tpe = nullptr;
     font_.DrawLine(0, 0, Line("AB").data(), 0xFFFFFF, 1.0f);
     font_.DrawLineColour(0, 0, Line("AB").data(), 0, 0, 0, 0, 1.0f);
-    EXPECT_TRUE(ReadOpenBatch().v24.empty());
+    EXPECT_TRUE(ReadDrawnBatch().v24.empty());
 }
 
 TEST(FontAlpha, ByteIsTruncatedAndClamped)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "font_support.h"
 #include "font_truetype_support.h"
 #include "game/data_file.h"
 #include "gfx/draw_state.h"
@@ -18,13 +19,6 @@
 #include "support/gpu_harness.h"
 
 namespace {
-
-std::vector<uint32_t> Line(const std::string& text)
-{
-    std::vector<uint32_t> out(text.begin(), text.end());
-    out.push_back(0);
-    return out;
-}
 
 class FontGLGolden : public testsupport::GLRenderTest {
 protected:

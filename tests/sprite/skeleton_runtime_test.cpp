@@ -24,7 +24,7 @@ struct Loaded {
     }
 };
 
-std::unique_ptr<Loaded> Load(const std::string& json, const std::string& atlas = kSkeletonAtlas)
+std::unique_ptr<Loaded> LoadSkeleton(const std::string& json, const std::string& atlas = kSkeletonAtlas)
 {
     auto l = std::make_unique<Loaded>();
     l->atlas = spAtlas_create(atlas.c_str(), int(atlas.size()), "", nullptr);
@@ -81,7 +81,7 @@ TEST(SkeletonAtlas, TextWithoutPagesIsRefused)
 
 TEST(SkeletonJson, ReadsTheFixture)
 {
-    auto l = Load(kSkeletonJson);
+    auto l = LoadSkeleton(kSkeletonJson);
     ASSERT_NE(l->data, nullptr) << l->json->error;
     const spSkeletonData* d = l->data;
     EXPECT_EQ(d->version, "3.8.99");
@@ -115,7 +115,7 @@ TEST(SkeletonJson, ReadsTheFixture)
 
 TEST(SkeletonJson, SetupPoseWorldTransformsMatchHandValues)
 {
-    auto l = Load(kSkeletonJson);
+    auto l = LoadSkeleton(kSkeletonJson);
     ASSERT_NE(l->data, nullptr);
     spSkeleton* s = spSkeleton_create(l->data);
     spSkeleton_updateWorldTransform(s);
@@ -154,7 +154,7 @@ TEST(SkeletonJson, SetupPoseWorldTransformsMatchHandValues)
 
 TEST(SkeletonJson, SkinsSwitchAttachments)
 {
-    auto l = Load(kSkeletonJson);
+    auto l = LoadSkeleton(kSkeletonJson);
     spSkeleton* s = spSkeleton_create(l->data);
     EXPECT_FALSE(spSkeleton_setSkinByName(s, "blue"));
     ASSERT_TRUE(spSkeleton_setSkinByName(s, "red"));
@@ -168,7 +168,7 @@ TEST(SkeletonJson, SkinsSwitchAttachments)
 
 TEST(SkeletonAnimation, KeysRotateTranslateAndColour)
 {
-    auto l = Load(kSkeletonJson);
+    auto l = LoadSkeleton(kSkeletonJson);
     spSkeleton* s = spSkeleton_create(l->data);
     spAnimationStateData* sd = spAnimationStateData_create(l->data);
     spAnimationState* st = spAnimationState_create(sd);
@@ -198,7 +198,7 @@ TEST(SkeletonAnimation, KeysRotateTranslateAndColour)
 
 TEST(SkeletonAnimation, EventsAreReportedWhenCrossedEitherWay)
 {
-    auto l = Load(kSkeletonJson);
+    auto l = LoadSkeleton(kSkeletonJson);
     spSkeleton* s = spSkeleton_create(l->data);
     spAnimationStateData* sd = spAnimationStateData_create(l->data);
     spAnimationState* st = spAnimationState_create(sd);
@@ -226,7 +226,7 @@ TEST(SkeletonAnimation, EventsAreReportedWhenCrossedEitherWay)
 
 TEST(SkeletonAnimation, MixesCrossfadeAndClearTrack)
 {
-    auto l = Load(R"({"bones": [{"name": "root"}, {"name": "b", "parent": "root"}],
+    auto l = LoadSkeleton(R"({"bones": [{"name": "root"}, {"name": "b", "parent": "root"}],
       "animations": {
         "a": {"bones": {"b": {"rotate": [{"time": 0, "value": 10}, {"time": 1, "value": 10}]}}},
         "c": {"bones": {"b": {"rotate": [{"time": 0, "angle": 30, "curve": [0.25, 0, 0.75, 1]}, {"time": 1, "angle": 30}]}}}
@@ -264,7 +264,7 @@ TEST(SkeletonAnimation, MixesCrossfadeAndClearTrack)
 
 TEST(SkeletonJson, OlderSkinFormWeightedMeshesAndInlineCurves)
 {
-    auto l = Load(R"({"bones": [{"name": "root"}, {"name": "b", "parent": "root", "x": 10}],
+    auto l = LoadSkeleton(R"({"bones": [{"name": "root"}, {"name": "b", "parent": "root", "x": 10}],
       "slots": [{"name": "s", "bone": "root", "attachment": "m"}],
       "skins": {"default": {"s": {"m": {"type": "mesh", "path": "armmesh", "uvs": [0, 0, 1, 0],
           "triangles": [0, 1, 0], "vertices": [1, 0, 2, 3, 1,  2, 0, 1, 0, 0.5, 1, 2, 0, 0.5]}}}},
@@ -296,7 +296,7 @@ TEST(SkeletonJson, OlderSkinFormWeightedMeshesAndInlineCurves)
 
 TEST(SkeletonJson, IkPointsOneBoneAtItsTarget)
 {
-    auto l = Load(R"({"bones": [{"name": "root"}, {"name": "a", "parent": "root", "length": 5},
+    auto l = LoadSkeleton(R"({"bones": [{"name": "root"}, {"name": "a", "parent": "root", "length": 5},
       {"name": "t", "parent": "root", "x": 0, "y": 10}],
       "ik": [{"name": "aim", "bones": ["a"], "target": "t"}]})");
     ASSERT_NE(l->data, nullptr) << l->json->error;
@@ -308,7 +308,7 @@ TEST(SkeletonJson, IkPointsOneBoneAtItsTarget)
 
 TEST(SkeletonJson, IkBendsTwoBonesToReachTheTarget)
 {
-    auto l = Load(R"({"bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 10},
+    auto l = LoadSkeleton(R"({"bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 10},
       {"name": "lower", "parent": "upper", "x": 10, "length": 10},
       {"name": "t", "parent": "root", "x": 10, "y": 10}],
       "ik": [{"name": "leg", "bones": ["upper", "lower"], "target": "t", "bendPositive": false}]})");
@@ -332,7 +332,7 @@ class SkeletonJsonBad : public ::testing::TestWithParam<BadSkeleton> {};
 
 TEST_P(SkeletonJsonBad, IsRefusedWithAnErrorText)
 {
-    auto l = Load(GetParam().json);
+    auto l = LoadSkeleton(GetParam().json);
     EXPECT_EQ(l->data, nullptr);
     EXPECT_NE(l->json->error.find(GetParam().error), std::string::npos) << l->json->error;
 }
@@ -376,7 +376,7 @@ namespace {
 
 TEST(SkeletonAnimation, ATinyLoopStillEndsItsEventSearch)
 {
-    auto l = Load(R"({"bones": [{"name": "root"}], "events": {"e": {}},
+    auto l = LoadSkeleton(R"({"bones": [{"name": "root"}], "events": {"e": {}},
       "animations": {"x": {"events": [{"time": 1e-30, "name": "e"}]}}})");
     ASSERT_NE(l->data, nullptr) << l->json->error;
     spSkeleton* s = spSkeleton_create(l->data);

@@ -32,9 +32,9 @@ namespace {
 
 using namespace kvtool;
 
-constexpr uint32_t kRed = 0xFF0000FF;
-constexpr uint32_t kBlue = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kOpaqueRed = 0xFF0000FF;
+constexpr uint32_t kOpaqueBlue = 0xFFFF0000;
+constexpr uint32_t kOpaqueGreen = 0xFF00FF00;
 
 // A square of `side` twips with its top-left corner at (x, y).
 std::vector<float> Square(float x, float y, float side) { return {x, y, x + side, y, x + side, y + side, x, y + side}; }
@@ -103,7 +103,7 @@ TEST_F(VectorSpriteTest, TheHeadWordSaysWhetherADataVersionFollowsTheTables)
     };
     for (const Case c : {Case{6, true, 0x80000010u, 6}, Case{4, false, 16u, 4}, Case{4, true, 0x80000010u, 4}}) {
         VectorBlockSpec spec =
-            OneFrame({VectorPolygonShape(1, VectorSolid(kRed), Square(0, 0, 200))}, {VectorPlaced(0, 1)});
+            OneFrame({VectorPolygonShape(1, VectorSolid(kOpaqueRed), Square(0, 0, 200))}, {VectorPlaced(0, 1)});
         spec.dataVersion = c.version;
         spec.versionWord = c.versionWord;
         spec.jpegTables.assign(16, 0xAB);
@@ -131,7 +131,7 @@ TEST_F(VectorSpriteTest, ObjectsKeepTheirColourTransformAndMatrixAndFramesTheirB
     o.add[1] = 20;
     o.add[3] = -5;
     o.matrix = {2, 0.5f, 100, 0.25f, 3, -40};
-    VectorBlockSpec spec = OneFrame({VectorPolygonShape(1, VectorSolid(kRed), Square(0, 0, 20))}, {o});
+    VectorBlockSpec spec = OneFrame({VectorPolygonShape(1, VectorSolid(kOpaqueRed), Square(0, 0, 20))}, {o});
     spec.frames[0].bounds[0] = -40;
     spec.frames[0].bounds[1] = 400;
     spec.frames[0].bounds[2] = 20;
@@ -210,10 +210,10 @@ TEST_F(VectorSpriteTest, EveryCutOfAWholeBlockIsRefusedAndLeavesTheSpriteAsItWas
 {
     VectorFillSpec gradient;
     gradient.type = 2;
-    gradient.stops = {{0, kRed}, {255, kBlue}};
+    gradient.stops = {{0, kOpaqueRed}, {255, kOpaqueBlue}};
     VectorItemSpec shape = VectorPolygonShape(1, gradient, Square(0, 0, 100));
-    shape.subshapes[0].fills.push_back(VectorSolid(kGreen));
-    shape.subshapes[0].lineColours = {kRed};
+    shape.subshapes[0].fills.push_back(VectorSolid(kOpaqueGreen));
+    shape.subshapes[0].lineColours = {kOpaqueRed};
     VectorMeshSpec& mesh = shape.subshapes[0].meshes[0];
     mesh.lineStyle = 0;
     mesh.lineVertices = {0, 0, 1, 0, 0, 1};
@@ -260,7 +260,7 @@ TEST_F(VectorSpriteTest, IndicesAndCountsBeyondTheirArraysAreRefused)
     };
     for (const Case& c : cases) {
         VectorBlockSpec spec =
-            OneFrame({VectorPolygonShape(1, VectorSolid(kRed), Square(0, 0, 10))}, {VectorPlaced(0, 1)});
+            OneFrame({VectorPolygonShape(1, VectorSolid(kOpaqueRed), Square(0, 0, 10))}, {VectorPlaced(0, 1)});
         c.damage(spec.items[0].subshapes[0].meshes[0]);
         block_ = BuildVectorBlock(spec);
         std::string error;
@@ -280,16 +280,16 @@ TEST_F(VectorSpriteTest, IndicesAndCountsBeyondTheirArraysAreRefused)
 
 TEST(VectorGradientTest, ColoursBlendByWholeNumberWeights)
 {
-    const std::vector<VectorGradientRecord> redToBlue = {{0, kRed}, {255, kBlue}};
+    const std::vector<VectorGradientRecord> redToBlue = {{0, kOpaqueRed}, {255, kOpaqueBlue}};
     EXPECT_EQ(VectorGradient_Colour(redToBlue, 128), 0xFE7F007Fu);  // (127, 0, 127, 254)
-    EXPECT_EQ(VectorGradient_Colour(redToBlue, 0), kRed);
-    EXPECT_EQ(VectorGradient_Colour(redToBlue, 300), kBlue);
-    const std::vector<VectorGradientRecord> late = {{100, kGreen}, {200, kBlue}};
-    EXPECT_EQ(VectorGradient_Colour(late, 50), kGreen);   // before the first ratio
-    EXPECT_EQ(VectorGradient_Colour({{0, kRed}}, 255), kRed);
+    EXPECT_EQ(VectorGradient_Colour(redToBlue, 0), kOpaqueRed);
+    EXPECT_EQ(VectorGradient_Colour(redToBlue, 300), kOpaqueBlue);
+    const std::vector<VectorGradientRecord> late = {{100, kOpaqueGreen}, {200, kOpaqueBlue}};
+    EXPECT_EQ(VectorGradient_Colour(late, 50), kOpaqueGreen);   // before the first ratio
+    EXPECT_EQ(VectorGradient_Colour({{0, kOpaqueRed}}, 255), kOpaqueRed);
     EXPECT_EQ(VectorGradient_Colour({}, 10), 0u);
     // Ratios out of order never give a colour beyond the two.
-    EXPECT_EQ(VectorGradient_Colour({{200, kRed}, {100, kBlue}, {255, kGreen}}, 220) & 0xFF, 0u);
+    EXPECT_EQ(VectorGradient_Colour({{200, kOpaqueRed}, {100, kOpaqueBlue}, {255, kOpaqueGreen}}, 220) & 0xFF, 0u);
 
     int32_t w = 0, h = 0;
     const std::vector<uint32_t> linear = VectorGradient_Texels(VECTOR_GRADIENT_LINEAR, redToBlue, &w, &h);
@@ -299,8 +299,8 @@ TEST(VectorGradientTest, ColoursBlendByWholeNumberWeights)
     const std::vector<uint32_t> radial = VectorGradient_Texels(VECTOR_GRADIENT_RADIAL, redToBlue, &w, &h);
     ASSERT_EQ(w, 64);
     ASSERT_EQ(h, 64);
-    EXPECT_EQ(radial[31 * 64 + 31], kRed);  // t 0
-    EXPECT_EQ(radial[31 * 64 + 0], kBlue);  // t 255
+    EXPECT_EQ(radial[31 * 64 + 31], kOpaqueRed);  // t 0
+    EXPECT_EQ(radial[31 * 64 + 0], kOpaqueBlue);  // t 255
     EXPECT_TRUE(VectorGradient_Texels(2, redToBlue, &w, &h).empty());
 }
 
@@ -317,7 +317,7 @@ TEST(VectorBitmapTest, PaletteAndRawPixelsAreCheckedAgainstTheirBlobs)
     ASSERT_EQ(w, 3);
     ASSERT_EQ(h, 2);
     // Index 2 has no palette entry; the last pixel's index is past the data.
-    EXPECT_EQ(p, (std::vector<uint32_t>{kRed, 0x80FF0000u, 0, 0x80FF0000u, kRed, 0}));
+    EXPECT_EQ(p, (std::vector<uint32_t>{kOpaqueRed, 0x80FF0000u, 0, 0x80FF0000u, kOpaqueRed, 0}));
 
     const std::vector<uint8_t> raw = {1, 2, 3, 4, 5, 6, 7, 8};
     const std::vector<uint32_t> r =
@@ -361,7 +361,7 @@ TEST(VectorBitmapTest, JpegKindsUseTheSharedTablesAndTheInflatedAlpha)
 
 TEST_F(VectorSpriteTest, ASolidTriangleIsPlacedByTheSpriteMatrixAndColouredByTheTint)
 {
-    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kOpaqueRed), {0, 0, 200, 0, 0, 200});
     ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)})));
     // Origin (5, 0), twice as wide, at (50, 60): x' = 2 (x - 5) + 50.
     sprite_.DrawVector(0, 5, 0, 50, 60, 2, 1, 0, 0xFFFFFF, 1);
@@ -387,7 +387,7 @@ TEST_F(VectorSpriteTest, ASolidTriangleIsPlacedByTheSpriteMatrixAndColouredByThe
 
 TEST_F(VectorSpriteTest, TheSpriteDrawsHandVectorSpritesToTheVectorDraw)
 {
-    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kOpaqueRed), {0, 0, 200, 0, 0, 200});
     ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)}), 5, 0));
     sprite_.kind = SPRITE_KIND_VECTOR;
     g_WorldBounds = WorldBounds{0, 0, 320, 240};
@@ -433,7 +433,7 @@ TEST_F(VectorSpriteTest, TheObjectsColourTransformMultipliesThenAdds)
 TEST_F(VectorSpriteTest, AMeshOfMoreThan65536FillVerticesIsSkippedWithItsMessage)
 {
     for (const int32_t count : {65536, 65537}) {
-        VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 20, 0, 0, 20});
+        VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kOpaqueRed), {0, 0, 20, 0, 0, 20});
         shape.subshapes[0].meshes[0].fillVertices.resize(size_t(count) * 2, 1.0f);
         ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)})));
         debug_.text.clear();
@@ -446,7 +446,7 @@ TEST_F(VectorSpriteTest, AMeshOfMoreThan65536FillVerticesIsSkippedWithItsMessage
 
 TEST_F(VectorSpriteTest, TheFringeIsDrawnOnlyWithTheSwitchOnAndItsCountsCheckedOnlyThen)
 {
-    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kOpaqueRed), {0, 0, 200, 0, 0, 200});
     VectorMeshSpec& mesh = shape.subshapes[0].meshes[0];
     mesh.fillFringeEdges = {0, 1};
     mesh.fillFringeOffsets = {0, -1, 0, -1, 0, 0};
@@ -537,7 +537,7 @@ TEST_F(VectorSpriteTest, AMaskWithClipDepth5StopsMaskingAtTheFirstObjectOfDepth6
 
 TEST_F(VectorSpriteTest, TilingOnOneAxisDrawsOneRowAtTheGivenPosition)
 {
-    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kOpaqueRed), {0, 0, 200, 0, 0, 200});
     ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)})));  // 10 x 10 pixels
     sprite_.DrawVectorTiled(0, 3, 17, 1, 1, true, false, 0, 0, 100, 100, 0xFFFFFF, 1);
     Graphics::Flush();
@@ -558,7 +558,7 @@ TEST_F(VectorSpriteTest, GradientFillsAreTexturedThroughTheFillAndTextureMatrice
 {
     VectorFillSpec gradient;
     gradient.type = 2;
-    gradient.stops = {{0, kRed}, {255, kBlue}};
+    gradient.stops = {{0, kOpaqueRed}, {255, kOpaqueBlue}};
     // Shape x 0..200 maps to gradient space -16384..16384.
     gradient.matrix = {163.84f, 0, -16384, 0, 163.84f, -16384};
     ASSERT_TRUE(Load(OneFrame({VectorPolygonShape(1, gradient, {0, 0, 200, 0, 0, 200})}, {VectorPlaced(0, 1)})));
@@ -615,7 +615,7 @@ TEST_F(VectorEntryTest, ABakedGradientIsReadFromItsEntryOnThePage)
     VectorFillSpec gradient;
     gradient.type = 2;
     gradient.bakedEntry = 0;
-    gradient.stops = {{0, kRed}, {255, kBlue}};
+    gradient.stops = {{0, kOpaqueRed}, {255, kOpaqueBlue}};
     gradient.matrix = {163.84f, 0, -16384, 0, 163.84f, -16384};
     VectorBlockSpec spec = OneFrame({VectorPolygonShape(1, gradient, {0, 0, 200, 0, 0, 200})}, {VectorPlaced(0, 1)});
     spec.dataVersion = 8;
@@ -666,9 +666,9 @@ TEST_F(VectorEntryTest, ABakedBitmapIsScaledFromItsFullSizeToItsEntry)
 
 TEST_F(VectorSpriteTest, LinesTakeTheirColourAndStylesBeyondTheSubshapeDrawNothing)
 {
-    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kOpaqueRed), {0, 0, 200, 0, 0, 200});
     VectorSubshapeSpec& sub = shape.subshapes[0];
-    sub.lineColours = {kGreen};
+    sub.lineColours = {kOpaqueGreen};
     VectorMeshSpec& mesh = sub.meshes[0];
     mesh.fillStyle = -1;
     mesh.lineStyle = 0;
@@ -688,7 +688,7 @@ TEST_F(VectorSpriteTest, LinesTakeTheirColourAndStylesBeyondTheSubshapeDrawNothi
 
 TEST_F(VectorEntryTest, SolidFillsAreTexturedFromTheFirstEntryOnlyUnderAGameShader)
 {
-    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kRed), {0, 0, 200, 0, 0, 200});
+    VectorItemSpec shape = VectorPolygonShape(1, VectorSolid(kOpaqueRed), {0, 0, 200, 0, 0, 200});
     ASSERT_TRUE(Load(OneFrame({shape}, {VectorPlaced(0, 1)})));
     sprite_.frames = {&entry_};
     sprite_.DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);

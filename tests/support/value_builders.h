@@ -2,10 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "core/value.h"
 
 namespace testvals {
+
+// The reals at the edges that many tests feed the runtime.
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 inline RValue OfKind(uint32_t kind)
 {

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Pack(const std::string& manifest, std::vector<uint8_t>* out, std::string* error)
+bool PackExtensions(const std::string& manifest, std::vector<uint8_t>* out, std::string* error)
 {
     kvtool::DataFileWriter w;
     if (!kvtool::LoadPackManifest(manifest, ".", &w, error)) return false;
@@ -34,7 +34,7 @@ TEST(PackExtensions, SectionIsReadBackByTheRuntime)
 {
     std::vector<uint8_t> packed;
     std::string error;
-    ASSERT_TRUE(Pack(R"({"extensions": [{"name": "ext_one", "secondName": "two", "files": [
+    ASSERT_TRUE(PackExtensions(R"({"extensions": [{"name": "ext_one", "secondName": "two", "files": [
         {"file": "ext.so", "init": "ext_init", "final": "ext_final", "kind": 1, "functions": [
           {"name": "ext_init", "id": 1},
           {"name": "ext_join", "id": 2, "external": "fx_join", "callType": 12,
@@ -85,7 +85,7 @@ TEST(PackExtensions, WrongEntriesAreRefusedWithTheirPath)
     for (const Case& c : cases) {
         std::vector<uint8_t> packed;
         std::string error;
-        EXPECT_FALSE(Pack(c.manifest, &packed, &error)) << c.manifest;
+        EXPECT_FALSE(PackExtensions(c.manifest, &packed, &error)) << c.manifest;
         EXPECT_NE(error.find(c.path), std::string::npos) << c.manifest << ": " << error;
     }
 }

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Bytes(kvtool::DataFileWriter& w)
+std::vector<uint8_t> WrittenBytes(kvtool::DataFileWriter& w)
 {
     std::vector<uint8_t> b;
     std::string error;
@@ -88,7 +88,7 @@ TEST(PackPhysics, ObjectAndRoomFieldsMatchTheChunkWriters)
     rmDefault.physics = 1;
     kvtool::AddRoomsChunk(w, {rm, rmDefault});
     w.header.roomOrder = {0, 1};
-    EXPECT_EQ(Bytes(packed), Bytes(w));
+    EXPECT_EQ(WrittenBytes(packed), WrittenBytes(w));
 }
 
 TEST(PackPhysics, BadFieldsAreNamed)

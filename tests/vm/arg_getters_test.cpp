@@ -34,13 +34,13 @@ RValue Ptr(void* p)
     return r;
 }
 
-struct Text {
-    explicit Text(const char* s)
+struct HeldText {
+    explicit HeldText(const char* s)
     {
         value.kind = VALUE_UNDEFINED;
         CreateStringValue(&value, s);
     }
-    ~Text() { ReleaseValue(&value); }
+    ~HeldText() { ReleaseValue(&value); }
     RValue value{};
 };
 
@@ -77,7 +77,7 @@ TEST_F(ArgGettersTest, Int32FromRealsTakesLow32BitsOfTheTruncation)
 
 TEST_F(ArgGettersTest, StringArgumentsForNumbers)
 {
-    Text twelve("12"), minus("-12"), bad("1x"), hex("0x10");
+    HeldText twelve("12"), minus("-12"), bad("1x"), hex("0x10");
     EXPECT_EQ(GetArgInt32(&twelve.value, 0), 12);
     EXPECT_EQ(GetArgInt32(&hex.value, 0), 16);
     EXPECT_EQ(GetArgFloat(&minus.value, 0), -12.0f);
@@ -96,7 +96,7 @@ TEST_F(ArgGettersTest, StringArgumentsForNumbers)
 TEST_F(ArgGettersTest, WrongKindMessagesNameBuiltinPositionAndKind)
 {
     RValue args[3] = {Real(1), Bool(true), OfKind(VALUE_UNDEFINED)};
-    Text s("abc");
+    HeldText s("abc");
     args[0] = s.value;
     struct Case {
         std::function<void()> call;
@@ -161,7 +161,7 @@ TEST_F(ArgGettersTest, UInt32Int64NumberOrPtrAndPtr)
     EXPECT_EQ(GetArgInt64(&huge, 0), INT64_MIN);
     EXPECT_EQ(GetArgInt64(&nan, 0), INT64_MIN);
     EXPECT_EQ(GetArgInt64(&i32, 0), -5);
-    Text bigHex("0xFFFFFFFFFF");
+    HeldText bigHex("0xFFFFFFFFFF");
     EXPECT_EQ(GetArgInt64(&bigHex.value, 0), 0xFFFFFFFFFFLL);
 
     RValue outOfRange = Real(5e9), i64 = Int64(0x100000007LL);
@@ -187,7 +187,7 @@ TEST_F(ArgGettersTest, StringTextOfNumbersAndBools)
         RValue v = c.value;
         EXPECT_STREQ(GetArgString(&v, 0), c.text);
     }
-    Text s("own");
+    HeldText s("own");
     EXPECT_EQ(GetArgString(&s.value, 0), s.value.str->text);  // no copy for strings
     RValue nullRecord = OfKind(VALUE_STRING);
     EXPECT_STREQ(GetArgString(&nullRecord, 0), "");

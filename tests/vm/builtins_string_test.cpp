@@ -22,14 +22,14 @@ namespace {
 
 using Arg = std::variant<std::string, double>;
 
-struct Outcome {
+struct StringCallOutcome {
     std::string text;  // a string result
     double real = -12345;
     uint32_t kind = VALUE_UNDEFINED;
     std::string error;
 };
 
-Outcome Call(const char* name, const std::vector<Arg>& given) {
+StringCallOutcome CallStringBuiltin(const char* name, const std::vector<Arg>& given) {
     std::vector<RValue> args(given.size());
     for (size_t i = 0; i < given.size(); ++i) {
         args[i] = RValue{};
@@ -39,7 +39,7 @@ Outcome Call(const char* name, const std::vector<Arg>& given) {
         else
             args[i].real = std::get<double>(given[i]), args[i].kind = VALUE_REAL;
     }
-    Outcome out;
+    StringCallOutcome out;
     RValue result{};
     result.kind = VALUE_UNDEFINED;
     out.error = testsupport::RaisedMessage([&] { testsupport::CallBuiltin(name, result, args); });
@@ -127,7 +127,7 @@ TEST_F(StringBuiltinsTest, TextResults) {
         {"ansi_char", {256.0}, ""},
     };
     for (const TextCase& c : cases) {
-        const Outcome out = Call(c.name, c.args);
+        const StringCallOutcome out = CallStringBuiltin(c.name, c.args);
         EXPECT_EQ(out.error, "") << c.name;
         EXPECT_EQ(out.kind, VALUE_STRING) << c.name;
         EXPECT_EQ(out.text, c.expected) << c.name << " expected \"" << c.expected << "\"";
@@ -185,7 +185,7 @@ TEST_F(StringBuiltinsTest, NumberResults) {
         {"string_count", {"a", ""}, 0},
     };
     for (const RealCase& c : cases) {
-        const Outcome out = Call(c.name, c.args);
+        const StringCallOutcome out = CallStringBuiltin(c.name, c.args);
         EXPECT_EQ(out.error, "") << c.name;
         EXPECT_EQ(out.kind, VALUE_REAL) << c.name;
         EXPECT_EQ(out.real, c.expected) << c.name;
@@ -193,7 +193,7 @@ TEST_F(StringBuiltinsTest, NumberResults) {
 }
 
 TEST_F(StringBuiltinsTest, LastPosWithoutBothArgumentsIsZero) {
-    const Outcome out = Call("string_last_pos", {"a"});
+    const StringCallOutcome out = CallStringBuiltin("string_last_pos", {"a"});
     EXPECT_EQ(out.error, "");
     EXPECT_EQ(out.real, 0);
 }
@@ -216,7 +216,7 @@ TEST_F(StringBuiltinsTest, Errors) {
         {"string_repeat", {"abcd", 1e9}, "string_repeat :: resulting string is too long"},
     };
     for (const ErrorCase& c : cases) {
-        EXPECT_EQ(Call(c.name, c.args).error, c.error) << c.name;
+        EXPECT_EQ(CallStringBuiltin(c.name, c.args).error, c.error) << c.name;
     }
 }
 
@@ -236,9 +236,9 @@ TEST_F(StringBuiltinsTest, NonTextArgumentRaisesTheGetterError) {
 }
 
 TEST_F(StringBuiltinsTest, SetByteAtZeroEndsTheText) {
-    const Outcome out = Call("string_set_byte_at", {"abc", 2.0, 0.0});
+    const StringCallOutcome out = CallStringBuiltin("string_set_byte_at", {"abc", 2.0, 0.0});
     EXPECT_EQ(out.text, "a");
-    EXPECT_EQ(Call("string_byte_length", {out.text}).real, 1);
+    EXPECT_EQ(CallStringBuiltin("string_byte_length", {out.text}).real, 1);
 }
 
 TEST_F(StringBuiltinsTest, RegistersEveryBuiltinWithItsCount) {

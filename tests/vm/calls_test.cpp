@@ -16,17 +16,17 @@ namespace {
 
 class CallsTest : public vmtest::LoopTest {};
 
-struct Seen {
+struct SeenCall {
     std::vector<double> reals;
     CInstance* self = nullptr;
 };
-Seen g_seen;
+SeenCall g_seenCall;
 
 void RecordBuiltin(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
 {
-    g_seen = Seen{};
-    g_seen.self = self;
-    for (int32_t i = 0; i < argc; ++i) g_seen.reals.push_back(args[i].real);
+    g_seenCall = SeenCall{};
+    g_seenCall.self = self;
+    for (int32_t i = 0; i < argc; ++i) g_seenCall.reals.push_back(args[i].real);
     result = Real(argc);
 }
 
@@ -116,8 +116,8 @@ TEST_P(CallsTest, BoundMethodGetsBoundArgumentsFirstAndRunsWithTheStructAsSelf)
     )");
     RValue r = h.Run(main, {}, reinterpret_cast<CInstance*>(callerSelf));
     EXPECT_EQ(r.real, 3.0);
-    EXPECT_EQ(g_seen.reals, (std::vector<double>{10, 20, 30}));
-    EXPECT_EQ(g_seen.self, reinterpret_cast<CInstance*>(bound.structSelf));
+    EXPECT_EQ(g_seenCall.reals, (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(g_seenCall.self, reinterpret_cast<CInstance*>(bound.structSelf));
     EXPECT_EQ(g_selfAfter, reinterpret_cast<CInstance*>(callerSelf));
     callerSelf->FreeNow(false);
 }
@@ -162,9 +162,9 @@ TEST_P(CallsTest, BoundArgumentsAreFoundAfterTheNameMapIsReset)
         for (int32_t i = 0; i < namesBefore; ++i) FindOrAddInstanceVariable(nullptr, ("n" + std::to_string(i)).c_str());
         BoundMethod bound(script);
         g_callee = ObjectValue(bound.method);
-        g_seen = Seen{};
+        g_seenCall = SeenCall{};
         EXPECT_EQ(h.Run(main).real, 2.0);
-        EXPECT_EQ(g_seen.reals, (std::vector<double>{10, 20}));
+        EXPECT_EQ(g_seenCall.reals, (std::vector<double>{10, 20}));
     }
     ResetVariableTables(0, 0);
 }
@@ -185,8 +185,8 @@ TEST_P(CallsTest, NumericCalleeCallsTheBuiltinOfThatIndex)
     // The self value -1 names the caller's self, so the run needs one.
     QvObjectBase* callerSelf = SlotObject(0);
     EXPECT_EQ(h.Run(main, {}, reinterpret_cast<CInstance*>(callerSelf)).real, 1.0);
-    EXPECT_EQ(g_seen.reals, std::vector<double>{5});
-    EXPECT_EQ(g_seen.self, reinterpret_cast<CInstance*>(callerSelf));
+    EXPECT_EQ(g_seenCall.reals, std::vector<double>{5});
+    EXPECT_EQ(g_seenCall.self, reinterpret_cast<CInstance*>(callerSelf));
     callerSelf->FreeNow(false);
 }
 
@@ -273,8 +273,8 @@ TEST(CallMethod, RunsAScriptMethodWithBoundSelfAndArguments)
     RValue result = Real(-1);
     CallMethod(nullptr, nullptr, result, 1, callee, args);
     EXPECT_EQ(result.real, 3.0);
-    EXPECT_EQ(g_seen.reals, (std::vector<double>{10, 20, 30}));
-    EXPECT_EQ(g_seen.self, reinterpret_cast<CInstance*>(bound.structSelf));
+    EXPECT_EQ(g_seenCall.reals, (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(g_seenCall.self, reinterpret_cast<CInstance*>(bound.structSelf));
 }
 
 TEST(CallMethod, RefusesAValueThatIsNotAMethod)

@@ -18,7 +18,7 @@ namespace {
 
 using namespace vmtest;
 
-RValue Undefined()
+RValue UndefinedValue()
 {
     RValue v{};
     v.kind = VALUE_UNDEFINED;
@@ -68,11 +68,11 @@ protected:
     // A reference to element i of holder_, made the way pushac makes it.
     RValue RefTo(int32_t i)
     {
-        RValue ref = Undefined();
+        RValue ref = UndefinedValue();
         EXPECT_TRUE(ArrayGetElement(&ref, &holder_, nullptr, i, true, false));
         return ref;
     }
-    RValue holder_ = Undefined();
+    RValue holder_ = UndefinedValue();
     int32_t baseline_ = 0;
 };
 

@@ -26,7 +26,7 @@ void Boom(RValue&, CInstance*, CInstance*, int32_t, RValue*)
     RaiseRuntimeError("boom %d", 7);
 }
 
-std::string Member(const QvZSLException& e, const char* name)
+std::string MemberText(const QvZSLException& e, const char* name)
 {
     const RValue* v = e.GetValue().obj->FindMember(name);
     return v && v->Kind() == VALUE_STRING ? v->str->text : "";
@@ -68,9 +68,9 @@ TEST_F(ErrorReportTest, StepEventErrorNamesActionEventObjectAndSourceLine)
         const std::string expected = std::string("ERROR in\naction number 0\nof ") + Event_GetName(3, 0) +
                                      "\nfor object obj_player:\n\n\nboom 7\n at zsl_Object_obj_player_Step_0 "
                                      "(line 2) - boom();\n";
-        EXPECT_EQ(Member(e, "longMessage"), expected);
-        EXPECT_EQ(Member(e, "message"), "boom 7");
-        EXPECT_EQ(Member(e, "script"), "zsl_Object_obj_player_Step_0");
+        EXPECT_EQ(MemberText(e, "longMessage"), expected);
+        EXPECT_EQ(MemberText(e, "message"), "boom 7");
+        EXPECT_EQ(MemberText(e, "script"), "zsl_Object_obj_player_Step_0");
         EXPECT_EQ(e.GetValue().obj->FindMember("line")->real, 2.0);
         const RValue* stack = e.GetValue().obj->FindMember("stacktrace");
         ASSERT_EQ(stack->Kind(), VALUE_ARRAY);
@@ -92,7 +92,7 @@ TEST_F(ErrorReportTest, CodeWithoutLineTableKeepsActionNumberOne)
         FAIL() << "no error";
     } catch (const QvZSLException& e) {
         const std::string heading = std::string("ERROR in\naction number 1\nof ") + Event_GetName(3, 0);
-        EXPECT_EQ(Member(e, "longMessage").substr(0, heading.size()), heading);
+        EXPECT_EQ(MemberText(e, "longMessage").substr(0, heading.size()), heading);
     }
 }
 
@@ -102,10 +102,10 @@ TEST_F(ErrorReportTest, ErrorOutsideAnyRunReportsTheCreateEventAndUnknownScript)
         RaiseRuntimeError("%s", "plain");
         FAIL();
     } catch (const QvZSLException& e) {
-        EXPECT_EQ(Member(e, "longMessage"),
+        EXPECT_EQ(MemberText(e, "longMessage"),
                   std::string("ERROR in\naction number 1\nof ") + Event_GetName(0, 0) +
                       "\nfor object obj_player:\n\n\nplain");
-        EXPECT_EQ(Member(e, "script"), "unknown");
+        EXPECT_EQ(MemberText(e, "script"), "unknown");
     }
 }
 

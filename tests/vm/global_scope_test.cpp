@@ -331,8 +331,6 @@ TEST_F(GlobalScopeTest, LoadOfAnEmptyFlagListFreesTheFlags)
     EXPECT_EQ(GlobalVarFlag_Get(100000), 0);
 }
 
-}  // namespace
-
 // Start-up clears the flags before the game is prepared: nothing declared
 // global survives, and the array is back to its first length.
 TEST_F(GlobalScopeTest, StartUpClearOfTheFlagsForgetsEveryDeclaration)
@@ -344,3 +342,5 @@ TEST_F(GlobalScopeTest, StartUpClearOfTheFlagsForgetsEveryDeclaration)
     EXPECT_EQ(GlobalVarFlag_Get(100000 + 20000), 0);
     EXPECT_EQ(GlobalVarFlags_Length(), 10000);
 }
+
+}  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint16_t kUnsigned = 0x8000;  // shr: bit 15 selects the logical shift
 
-struct Case {
+struct BitwiseCase {
     const char* name;
     VMHandler handler;
     uint8_t op;
@@ -25,7 +25,7 @@ struct Case {
 
 TEST(Bitwise, TypedResults)
 {
-    const Case cases[] = {
+    const BitwiseCase cases[] = {
         {"and int32", DoAnd, ob::kAnd, I(12), I(10), {4, VALUE_INT32, 8}},
         {"or int32", DoOr, ob::kOr, I(12), I(10), {4, VALUE_INT32, 14}},
         {"xor int32", DoXor, ob::kXor, I(12), I(10), {4, VALUE_INT32, 6}},
@@ -54,7 +54,7 @@ TEST(Bitwise, TypedResults)
         {"shr int64 by 64 logical", DoShr, ob::kShr, L(-5), I(64), {8, VALUE_INT64, 0}, kUnsigned},
         {"shr int32 with int64 count", DoShr, ob::kShr, I(-16), L(2), {8, VALUE_INT64, -4}},
     };
-    for (const Case& c : cases) {
+    for (const BitwiseCase& c : cases) {
         SCOPED_TRACE(c.name);
         CheckBinary(c.handler, c.op, c.left, c.right, c.expect, 0, c.imm);
     }

@@ -103,7 +103,7 @@ protected:
     bool savedFlag_ = false;
 };
 
-struct Case {
+struct CompareCase {
     const char* left;
     const char* right;
     const char* types;  // right type, then left type
@@ -113,7 +113,7 @@ struct Case {
 
 TEST_P(CompareObjectModelTest, RelationalAndEqualityKinds)
 {
-    const Case cases[] = {
+    const CompareCase cases[] = {
         // 7 <, 8 >, 9 <=, 10 >=, with left the operand pushed first.
         {"push.d 1", "push.s \"2\"", "s.d", 7, 1},
         {"push.d 2", "push.s \"2\"", "s.d", 7, 0},
@@ -149,7 +149,7 @@ TEST_P(CompareObjectModelTest, RelationalAndEqualityKinds)
         {"push.s \"inherited\"", "call.i mk_struct, 0", "v.s", 11, 1},
         {"push.s \"y\"", "call.i mk_struct, 0", "v.s", 11, 0},
     };
-    for (const Case& k : cases) {
+    for (const CompareCase& k : cases) {
         SCOPED_TRACE(std::string(k.left) + " | " + k.right + " | set." + k.types + " " + std::to_string(k.kind));
         EXPECT_EQ(Compare(k.left, k.right, k.types, k.kind), k.expected);
     }

@@ -105,7 +105,7 @@ protected:
     double savedEpsilon_ = 0;
 };
 
-struct Case {
+struct CompareOpCase {
     const char* left;
     const char* right;
     const char* types;  // right type, then left type
@@ -115,7 +115,7 @@ struct Case {
 
 TEST_P(CompareTest, TypedKindsFollowTheDifferenceRules)
 {
-    const Case cases[] = {
+    const CompareOpCase cases[] = {
         // Reals within the epsilon are equal.
         {"push.d 0.30000000000000004", "push.d 0.3", "d.d", "eq", 1},
         {"push.d 1.000005", "push.d 1", "d.d", "eq", 1},
@@ -178,7 +178,7 @@ TEST_P(CompareTest, TypedKindsFollowTheDifferenceRules)
         {"push.f 1", "push.d 1", "d.f", "eq", 0},
         {"push.f 1.5", "push.s \"1.5\"", "s.f", "eq", 1},
     };
-    for (const Case& k : cases) {
+    for (const CompareOpCase& k : cases) {
         SCOPED_TRACE(std::string(k.left) + " | " + k.right + " | set." + k.types + " " + k.kind);
         EXPECT_EQ(Compare(k.left, k.right, k.types, k.kind), k.expected);
     }
@@ -186,7 +186,7 @@ TEST_P(CompareTest, TypedKindsFollowTheDifferenceRules)
 
 TEST_P(CompareTest, StringsCompareByBytesAndAgainstNumbersByReading)
 {
-    const Case cases[] = {
+    const CompareOpCase cases[] = {
         {"push.i 5", "push.s \"5\"", "s.i", "eq", 1},
         {"push.s \"5\"", "push.i 5", "i.s", "eq", 1},
         {"push.i 5", "push.s \"abc\"", "s.i", "eq", 0},
@@ -213,7 +213,7 @@ TEST_P(CompareTest, StringsCompareByBytesAndAgainstNumbersByReading)
         {"push.s \"a\"", "call.i mk_nullstr, 0", "v.s", "lt", 0},
         {"push.s \"a\"", "call.i mk_ptr, 0", "v.s", "eq", 0},  // a string with a pointer is unequal
     };
-    for (const Case& k : cases) {
+    for (const CompareOpCase& k : cases) {
         SCOPED_TRACE(std::string(k.left) + " | " + k.right + " | set." + k.types + " " + k.kind);
         EXPECT_EQ(Compare(k.left, k.right, k.types, k.kind), k.expected);
     }
@@ -224,7 +224,7 @@ TEST_P(CompareTest, StringsCompareByBytesAndAgainstNumbersByReading)
 
 TEST_P(CompareTest, UndefinedReferencesAndArrays)
 {
-    const Case cases[] = {
+    const CompareOpCase cases[] = {
         {"call.i mk_undef, 0", "call.i mk_undef, 0", "v.v", "eq", 1},
         {"call.i mk_undef, 0", "push.d 0", "d.v", "eq", 0},
         {"call.i mk_undef, 0", "push.d 0", "d.v", "ne", 1},
@@ -238,7 +238,7 @@ TEST_P(CompareTest, UndefinedReferencesAndArrays)
         {"call.i mk_ptr, 0", "push.i 1", "i.v", "eq", 0},
     };
     const int32_t arrayCount = Array_GetRefCount(g_array.arr);
-    for (const Case& k : cases) {
+    for (const CompareOpCase& k : cases) {
         SCOPED_TRACE(std::string(k.left) + " | " + k.right + " | set." + k.types + " " + k.kind);
         EXPECT_EQ(Compare(k.left, k.right, k.types, k.kind), k.expected);
     }

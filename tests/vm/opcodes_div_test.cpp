@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "support/value_builders.h"
 #include "typed_stack.h"
 #include "vm/opcode_handlers.h"
 
@@ -13,7 +14,7 @@ namespace ob = vm::opbyte;
 
 namespace {
 
-struct Case {
+struct DivCase {
     const char* name;
     VMHandler handler;
     uint8_t op;
@@ -21,11 +22,11 @@ struct Case {
     Expect expect;
 };
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testvals::kInf;
 
 TEST(Division, TypedResults)
 {
-    const Case cases[] = {
+    const DivCase cases[] = {
         {"div int32 truncates", DoDiv, ob::kDiv, I(7), I(2), {4, VALUE_INT32, 3}},
         {"div negative truncates toward zero", DoDiv, ob::kDiv, I(-7), I(2), {4, VALUE_INT32, -3}},
         {"div doubles by zero is inf", DoDiv, ob::kDiv, D(1), D(0), {8, VALUE_REAL, kInf}},
@@ -48,7 +49,7 @@ TEST(Division, TypedResults)
         {"mod int64", DoMod, ob::kMod, L(-7), L(4), {8, VALUE_INT64, -3}},
         {"mod variable", DoMod, ob::kMod, VReal(7), I(4), {16, VALUE_REAL, 3}},
     };
-    for (const Case& c : cases) {
+    for (const DivCase& c : cases) {
         SCOPED_TRACE(c.name);
         CheckBinary(c.handler, c.op, c.left, c.right, c.expect);
     }
@@ -60,7 +61,7 @@ TEST(Division, MinByMinusOneWrapsInsteadOfTrapping)
 {
     const int32_t min32 = std::numeric_limits<int32_t>::min();
     const int64_t min64 = std::numeric_limits<int64_t>::min();
-    const Case cases[] = {
+    const DivCase cases[] = {
         {"div 32", DoDiv, ob::kDiv, I(min32), I(-1), {4, VALUE_INT32, static_cast<double>(min32)}},
         {"div 64", DoDiv, ob::kDiv, L(min64), L(-1), {8, VALUE_INT64, static_cast<double>(min64)}},
         {"div 64 by int32", DoDiv, ob::kDiv, L(min64), I(-1), {8, VALUE_INT64, static_cast<double>(min64)}},
@@ -70,7 +71,7 @@ TEST(Division, MinByMinusOneWrapsInsteadOfTrapping)
         {"mod 32", DoMod, ob::kMod, I(min32), I(-1), {4, VALUE_INT32, 0}},
         {"mod 64", DoMod, ob::kMod, L(min64), I(-1), {8, VALUE_INT64, 0}},
     };
-    for (const Case& c : cases) {
+    for (const DivCase& c : cases) {
         SCOPED_TRACE(c.name);
         CheckBinary(c.handler, c.op, c.left, c.right, c.expect);
     }

@@ -19,7 +19,7 @@ RValue Undefined() {
 
 // The message of the runtime error raised by `raise`, or "" when none.
 template <class F>
-std::string RaisedMessage(F raise) {
+std::string ConversionMessage(F raise) {
     return testsupport::RaisedMessage(raise, "", [](const QvZSLException& e) {
         EXPECT_EQ(e.GetValue().Kind(), VALUE_OBJECT);  // the exception struct
     });
@@ -73,10 +73,10 @@ TEST(TextToReal, Cases) {
 }
 
 TEST(StringToValue, FailuresRaiseTheirMessages) {
-    EXPECT_EQ(RaisedMessage([] { StringToReal("", true, nullptr); }), "unable to convert string \"\" to float");
-    EXPECT_EQ(RaisedMessage([] { StringToBool("maybe", true, nullptr); }),
+    EXPECT_EQ(ConversionMessage([] { StringToReal("", true, nullptr); }), "unable to convert string \"\" to float");
+    EXPECT_EQ(ConversionMessage([] { StringToBool("maybe", true, nullptr); }),
               "unable to convert string \"maybe\" to bool");
-    EXPECT_EQ(RaisedMessage([] { StringToInt64("z", true, nullptr); }), "unable to convert string \"z\" to int64");
+    EXPECT_EQ(ConversionMessage([] { StringToInt64("z", true, nullptr); }), "unable to convert string \"z\" to int64");
 }
 
 TEST(StringToValue, WithoutReportOnlyFlagsTheFailure) {
@@ -105,13 +105,13 @@ TEST(StringToValue, SuppressedErrorsReturnAndRecord) {
 
 // Guards script text being used as a printf format.
 TEST(RaiseRuntimeError, ScriptTextIsNeverAFormat) {
-    EXPECT_EQ(RaisedMessage([] { StringToReal("%s%n%d", true, nullptr); }),
+    EXPECT_EQ(ConversionMessage([] { StringToReal("%s%n%d", true, nullptr); }),
               "unable to convert string \"%s%n%d\" to float");
 }
 
 TEST(RaiseRuntimeError, MessageIsCutAt1023Characters) {
     const std::string longText(3000, 'a');
-    const std::string message = RaisedMessage([&] { StringToReal(longText.c_str(), true, nullptr); });
+    const std::string message = ConversionMessage([&] { StringToReal(longText.c_str(), true, nullptr); });
     EXPECT_EQ(message.size(), 1023u);
     EXPECT_EQ(message.rfind("unable to convert string \"aaa", 0), 0u);
 }

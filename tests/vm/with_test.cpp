@@ -29,7 +29,7 @@ void Probe(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
     result.kind = VALUE_REAL;
 }
 
-TestInstance* AsTest(const CInstance* i) { return const_cast<TestInstance*>(reinterpret_cast<const TestInstance*>(i)); }
+TestInstance* AsWithInstance(const CInstance* i) { return const_cast<TestInstance*>(reinterpret_cast<const TestInstance*>(i)); }
 
 class WithTest : public ::testing::Test {
 protected:
@@ -49,8 +49,8 @@ protected:
                 if (t->id == id) return reinterpret_cast<CInstance*>(t);
             return nullptr;
         };
-        s.instanceFlags = [](const CInstance* i) { return AsTest(i)->flags; };
-        s.instanceObject = [](const CInstance* i) { return reinterpret_cast<CObjectDef*>(AsTest(i)->object); };
+        s.instanceFlags = [](const CInstance* i) { return AsWithInstance(i)->flags; };
+        s.instanceObject = [](const CInstance* i) { return reinterpret_cast<CObjectDef*>(AsWithInstance(i)->object); };
         s.objectData = [](int32_t index) { return index == 7 ? reinterpret_cast<CObjectDef*>(&g_def) : nullptr; };
         s.objectIndex = [](const CObjectDef* o) { return reinterpret_cast<const TestObjectDef*>(o)->objectIndex; };
         s.objectInstances = [](const CObjectDef*) { return &g_nodes[0]; };
@@ -59,7 +59,7 @@ protected:
         };
         s.nextActive = [](const CInstance* i) -> CInstance* {
             for (size_t k = 0; k + 1 < g_room.size(); ++k)
-                if (g_room[k] == AsTest(i)) return reinterpret_cast<CInstance*>(g_room[k + 1]);
+                if (g_room[k] == AsWithInstance(i)) return reinterpret_cast<CInstance*>(g_room[k + 1]);
             return nullptr;
         };
         g_RunState.currentRoom = reinterpret_cast<CRoom*>(&room_);

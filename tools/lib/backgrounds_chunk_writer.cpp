@@ -4,7 +4,7 @@ namespace kvtool {
 
 namespace {
 
-void WriteRecord(ChunkBuilder& c, const DataFileWriter& w, const BackgroundSpec& b, bool v2)
+void WriteBackgroundRecord(ChunkBuilder& c, const DataFileWriter& w, const BackgroundSpec& b, bool v2)
 {
     c.StringOffset(b.name);
     c.U32(b.transparent);
@@ -40,7 +40,7 @@ void SetBackgroundsChunk(DataFileWriter& writer, std::vector<BackgroundSpec> bac
         for (size_t i = 0; i < backgrounds.size(); ++i) {
             if (!backgrounds[i].present) continue;
             c.PatchLocalOffset(table + 4 * i, c.Size());
-            WriteRecord(c, *w, backgrounds[i], v2);
+            WriteBackgroundRecord(c, *w, backgrounds[i], v2);
         }
         return true;
     });

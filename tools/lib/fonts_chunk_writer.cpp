@@ -25,7 +25,7 @@ void WriteGlyph(ChunkBuilder& c, FontGlyphSpec g)
     }
 }
 
-void WriteRecord(ChunkBuilder& c, const DataFileWriter& w, const FontSpec& f, uint32_t version)
+void WriteFontRecord(ChunkBuilder& c, const DataFileWriter& w, const FontSpec& f, uint32_t version)
 {
     const bool newLayout = version >= 17;
     c.StringOffset(f.name);
@@ -77,7 +77,7 @@ void SetFontsChunk(DataFileWriter& writer, std::vector<FontSpec> fonts)
         for (size_t i = 0; i < fonts.size(); ++i) {
             if (!fonts[i].present) continue;
             c.PatchLocalOffset(table + 4 * i, c.Size());
-            WriteRecord(c, *w, fonts[i], version);
+            WriteFontRecord(c, *w, fonts[i], version);
         }
         return true;
     });
