@@ -290,16 +290,21 @@ CachedMemberId s_lengthName{"length"};
 
 // A method's own member, or null. Unlike a member read by name, a member the
 // method lacks is not added to it: a call leaves the method as it was.
-RValue* MethodMember(CScriptRef* method, CachedMemberId& name)
+[[gnu::noinline]] RValue* FindMethodMember(CScriptRef* method, CachedMemberId& name)
 {
-    // Most methods hold no members at all: no name lookup then.
-    if (method->slots == nullptr && (method->members == nullptr || method->members->Count() == 0)) return nullptr;
     const int32_t id = name.Get();
     if (id < 0) return nullptr;
     if (method->slots && id < method->slotCount) return &method->slots[id];
     if (!method->members) return nullptr;
     PropertyMap::Entry* e = method->members->Find(id);
     return e ? e->value : nullptr;
+}
+
+// Most methods hold no members at all: no name lookup then.
+inline RValue* MethodMember(CScriptRef* method, CachedMemberId& name)
+{
+    if (method->slots == nullptr && (method->members == nullptr || method->members->Count() == 0)) return nullptr;
+    return FindMethodMember(method, name);
 }
 
 // The arguments a method binds in front of the call's own: the object in
