@@ -2,16 +2,15 @@
 // end in a script of well-formed events and a count of skipped lines, never a
 // crash. The events are not pushed (SDL is not started here).
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/event_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (std::freopen("/dev/null", "w", stderr), true);
-    (void)quiet;
-    EventScript_Parse(std::string(reinterpret_cast<const char*>(data), size));
+    // No line reports: the fuzzer's own output and any sanitizer report keep
+    // standard error.
+    EventScript_Parse(std::string(reinterpret_cast<const char*>(data), size), nullptr);
     EventScript_Clear();
     return 0;
 }

@@ -97,7 +97,7 @@ bool ParseLine(const std::string& line, ScriptedEvent* out)
 
 }  // namespace
 
-int32_t EventScript_Parse(const std::string& text)
+int32_t EventScript_Parse(const std::string& text, std::FILE* messages)
 {
     EventScript& script = Script();
     script = EventScript{};
@@ -114,7 +114,7 @@ int32_t EventScript_Parse(const std::string& text)
         if (ParseLine(line, &event)) {
             script.events.push_back(event);
         } else {
-            std::fprintf(stderr, "event script: line %d is malformed; skipped\n", number);
+            if (messages) std::fprintf(messages, "event script: line %d is malformed; skipped\n", number);
             ++bad;
         }
     }

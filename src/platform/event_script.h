@@ -16,11 +16,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // Replaces the script with the text's events; gives the number of malformed
-// lines.
-int32_t EventScript_Parse(const std::string& text);
+// lines, each reported on `messages` (none when null).
+int32_t EventScript_Parse(const std::string& text, std::FILE* messages = stderr);
 // Reads the file named by "KORVELT_TEST_EVENTS", once per process.
 void EventScript_LoadFromEnvironment();
 // Called by the main loop after every frame.
