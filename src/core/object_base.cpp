@@ -151,14 +151,12 @@ PropertyMap* QvObjectBase::EnsureMemberMap() {
 }
 
 RValue* QvObjectBase::PrototypeOwnValue(int32_t id) const {
-    if (prototype == nullptr || prototype->members == nullptr) return nullptr;
-    PropertyMap::Entry* e = prototype->members->Find(id);
-    return e != nullptr ? e->value : nullptr;
+    return prototype != nullptr ? prototype->FindMember(id) : nullptr;
 }
 
 RValue* QvObjectBase::FindOwnSlot(int32_t id) {
-    PropertyMap::Entry* e = EnsureMemberMap()->Find(id);
-    return e != nullptr ? e->value : nullptr;
+    EnsureMemberMap();
+    return FindMember(id);
 }
 
 RValue* QvObjectBase::GetOrAddSlot(int32_t id) {

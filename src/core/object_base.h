@@ -168,6 +168,13 @@ public:
     int32_t kindTag = OBJECT_KIND_STRUCT;
     int32_t defaultMemberKind = VALUE_UNSET;
 
+    // The member of this id in the member map, or null; no map is made.
+    RValue* FindMember(int32_t id) const {
+        if (members == nullptr) return nullptr;
+        PropertyMap::Entry* e = members->Find(id);
+        return e != nullptr ? e->value : nullptr;
+    }
+
 protected:
     PropertyMap* EnsureMemberMap();
     // The value of id in the prototype's own map (one level), or null.

@@ -30,6 +30,7 @@
 #include "vm/script_entry.h"
 #include "vm/script_table.h"
 #include "vm/value_conversions.h"
+#include "vm/variable_access.h"
 #include "vm/vm_buffer.h"
 #include "vm/vm_error.h"
 
@@ -293,11 +294,7 @@ CachedMemberId s_lengthName{"length"};
 [[gnu::noinline]] RValue* FindMethodMember(CScriptRef* method, CachedMemberId& name)
 {
     const int32_t id = name.Get();
-    if (id < 0) return nullptr;
-    if (method->slots && id < method->slotCount) return &method->slots[id];
-    if (!method->members) return nullptr;
-    PropertyMap::Entry* e = method->members->Find(id);
-    return e ? e->value : nullptr;
+    return id >= 0 ? Variable_FindOwnMember(method, id) : nullptr;
 }
 
 // Most methods hold no members at all: no name lookup then.

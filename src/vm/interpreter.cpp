@@ -95,34 +95,30 @@ uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
         RaiseRuntimeError("Stack overflow detected - %s", VM_ContextName(c));
         throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});  // suppressed errors cannot go on here
     }
-    const int32_t frameDistance = c->frame ? VM_StackDistance(c, c->frame) : -1;
-    const int32_t argsDistance = c->args ? VM_StackDistance(c, c->args) : -1;
     uint8_t* oldBlock = c->stackBlock;
-    const bool globalArgsHere = reinterpret_cast<uint8_t*>(VMCurrentArgs) >= oldBlock &&
-                                reinterpret_cast<uint8_t*>(VMCurrentArgs) < oldBlock + c->stackSize;
-    const int32_t globalDistance = globalArgsHere ? VM_StackDistance(c, VMCurrentArgs) : 0;
-
+    const uint8_t* oldEnd = oldBlock + c->stackSize;
     auto* block = static_cast<uint8_t*>(KV_ALLOC(static_cast<size_t>(size), true));
     std::memcpy(block + size - used, sp, static_cast<size_t>(used));
-    // Every pointer into the old block moves with its contents.
-    const uint8_t* oldEnd = oldBlock + c->stackSize;
+
+    // Every pointer into the old block moves with its contents: the context's
+    // and each frame's.
     const ptrdiff_t moved = (block + size) - oldEnd;
-    auto shift = [&](auto* p) {
-        const auto* at = reinterpret_cast<const uint8_t*>(p);
-        return at >= oldBlock && at <= oldEnd ? reinterpret_cast<decltype(p)>(const_cast<uint8_t*>(at) + moved) : p;
+    const auto shift = [&]<class T>(T* p) {
+        auto* at = reinterpret_cast<uint8_t*>(p);
+        return at >= oldBlock && at <= oldEnd ? reinterpret_cast<T*>(at + moved) : p;
     };
-    c->stackBlock = block;
-    c->stackSize = static_cast<int32_t>(size);
-    GiveBackStackBlock(oldBlock);
-    if (frameDistance >= 0) c->frame = reinterpret_cast<VMCallFrame*>(VM_StackAt(c, frameDistance));
+    c->frame = shift(c->frame);
+    c->args = shift(c->args);
+    VMCurrentArgs = shift(VMCurrentArgs);
     for (VMCallFrame* f = c->frame; f != nullptr; f = f->callerFrame) {
         f->callerFrame = shift(f->callerFrame);
         f->callerArgs = shift(f->callerArgs);
         f->resultEnd = shift(f->resultEnd);
     }
-    if (argsDistance >= 0) c->args = reinterpret_cast<RValue*>(VM_StackAt(c, argsDistance));
-    if (globalArgsHere) VMCurrentArgs = reinterpret_cast<RValue*>(VM_StackAt(c, globalDistance));
-    return VM_StackAt(c, used);
+    c->stackBlock = block;
+    c->stackSize = static_cast<int32_t>(size);
+    GiveBackStackBlock(oldBlock);
+    return block + size - used;
 }
 
 // ---- small services ---------------------------------------------------------
@@ -355,6 +351,25 @@ inline bool IsPlain(uint32_t kind)
     return ((kSlowPathKindBits >> (kind & 31)) & 1) == 0 && (kind & kValueKindMask) != VALUE_UNSET;
 }
 
+// A branch taken or not: every 4,096th pumps the window messages.
+[[gnu::always_inline]] inline void CountBranch()
+{
+    if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+}
+
+// Where the bt or bf entry joined to a compare goes with the compare's bool.
+[[gnu::always_inline]] inline const DispatchEntry* JoinedBranch(bool b, const DispatchEntry* branch,
+                                                                const DispatchEntry* table)
+{
+    return b == (branch->fast == kFastBranchTrue) ? table + branch->aux : branch + 1;
+}
+
+// The arithmetic of a kFastRealArith entry's aux: 0 add, 1 sub, 2 mul.
+[[gnu::always_inline]] inline double RealArith(int32_t op, double l, double r)
+{
+    return op == 0 ? l + r : op == 1 ? l - r : l * r;
+}
+
 template <bool kThreaded>
 uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
 {
@@ -488,8 +503,8 @@ top:
         const int64_t r = VM_Load<int32_t>(sp), l = VM_Load<int32_t>(sp + 4);
         const bool b = VM_ApplyDifference(ip->aux, static_cast<double>(l - r), MathEpsilon);
         sp += 8;
-        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
-        ip = b == (ip[1].fast == kFastBranchTrue) ? table + ip[1].aux : ip + 2;
+        CountBranch();
+        ip = JoinedBranch(b, ip + 1, table);
         VM_NEXT();
     }
     VM_CASE(kFastSetVarIntJump)
@@ -498,13 +513,13 @@ top:
         const double d = VM_Load<double>(sp + 4) - static_cast<double>(VM_Load<int32_t>(sp));
         const bool b = VM_ApplyDifference(ip->aux, d, MathEpsilon);
         sp += 20;
-        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
-        ip = b == (ip[1].fast == kFastBranchTrue) ? table + ip[1].aux : ip + 2;
+        CountBranch();
+        ip = JoinedBranch(b, ip + 1, table);
         VM_NEXT();
     }
     VM_CASE(kFastBranch)
     {
-        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+        CountBranch();
         ip = table + ip->aux;
         VM_NEXT();
     }
@@ -512,7 +527,7 @@ top:
     {
         const int32_t b = VM_Load<int32_t>(sp);
         sp += 4;
-        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+        CountBranch();
         ip = b != 0 ? table + ip->aux : ip + 1;
         VM_NEXT();
     }
@@ -520,7 +535,7 @@ top:
     {
         const int32_t b = VM_Load<int32_t>(sp);
         sp += 4;
-        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+        CountBranch();
         ip = b == 0 ? table + ip->aux : ip + 1;
         VM_NEXT();
     }
@@ -590,9 +605,7 @@ top:
         // a real value below: the result replaces the value. Any other value
         // takes the two steps.
         if (VM_Load<uint32_t>(sp + 12) != VALUE_REAL) goto L_kFastPushInt16;
-        const double l = VM_Load<double>(sp), r = ip->aux;
-        const int32_t op = ip[1].aux;
-        VM_StoreReal(sp, op == 0 ? l + r : op == 1 ? l - r : l * r);
+        VM_StoreReal(sp, RealArith(ip[1].aux, VM_Load<double>(sp), ip->aux));
         ip += 2;
         VM_NEXT();
     }
@@ -604,16 +617,13 @@ top:
         const double d = VM_Load<double>(sp) - static_cast<double>(ip->aux);
         const bool b = VM_ApplyDifference(ip[1].aux, d, MathEpsilon);
         sp += 16;
-        if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
-        ip = b == (ip[2].fast == kFastBranchTrue) ? table + ip[2].aux : ip + 3;
+        CountBranch();
+        ip = JoinedBranch(b, ip + 2, table);
         VM_NEXT();
     }
     VM_CASE(kFastConvIntToVar)
     {
-        // As DoConvIntToVar: the 4-byte item grows into a 16-byte real.
-        const int32_t i = VM_Load<int32_t>(sp);
-        sp = VM_EnsureRoom(c, sp, 12) - 12;
-        VM_StoreReal(sp, static_cast<double>(i));
+        sp = VM_ConvIntToVar(sp, c);
         ++ip;
         VM_NEXT();
     }
@@ -633,7 +643,7 @@ top:
         uint8_t* slot;
         bool value;
         if (!VM_RealPair(ip->word, sp, &l, &r, &slot, &value)) goto L_kFastGeneric;
-        VM_StoreRealSlot(slot, value, ip->aux == 0 ? l + r : ip->aux == 1 ? l - r : l * r);
+        VM_StoreRealSlot(slot, value, RealArith(ip->aux, l, r));
         sp = slot;
         ++ip;
         VM_NEXT();

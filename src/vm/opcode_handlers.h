@@ -69,6 +69,15 @@ uint8_t* DoPushBuiltin(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* Pop(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoPopLocalFast(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoConvIntToVar(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// Its work, also an inline case of the loops: the int32 item on top grows
+// into a 16-byte real.
+inline uint8_t* VM_ConvIntToVar(uint8_t* sp, VMExecContext* c)
+{
+    const int32_t i = VM_Load<int32_t>(sp);
+    sp = VM_EnsureRoom(c, sp, 12) - 12;
+    VM_StoreReal(sp, static_cast<double>(i));
+    return sp;
+}
 uint8_t* VM_PushVariable(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 // push.v of argument.argN without an index (VM_ArgumentScopeSlot holds).
 uint8_t* DoPushArgumentScope(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);

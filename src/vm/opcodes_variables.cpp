@@ -1100,9 +1100,5 @@ uint8_t* DoPopLocalFast(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecCon
 
 uint8_t* DoConvIntToVar(uint32_t, uint8_t* sp, const uint8_t*, VMExecContext* c)
 {
-    const int32_t i = VM_Load<int32_t>(sp);
-    sp = VM_EnsureRoom(c, sp, 12);
-    sp -= 12;
-    VM_StoreReal(sp, static_cast<double>(i));
-    return sp;
+    return VM_ConvIntToVar(sp, c);
 }

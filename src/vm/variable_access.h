@@ -60,9 +60,7 @@ RValue* Variable_GetOwnMember(QvObjectBase* owner, int32_t id);
 inline RValue* Variable_FindOwnMember(QvObjectBase* owner, int32_t id)
 {
     if (owner->slots && static_cast<uint32_t>(id) < static_cast<uint32_t>(owner->slotCount)) return &owner->slots[id];
-    if (owner->members == nullptr) return nullptr;
-    PropertyMap::Entry* e = owner->members->Find(id);
-    return e != nullptr ? e->value : nullptr;
+    return owner->FindMember(id);
 }
 
 // A checked read through a target (-1 self and -2 other of the running code,
