@@ -28,7 +28,9 @@ struct VMCallFrame {
     int32_t ordinal;         // caller's instruction ordinal (the one of pc)
     int32_t argCount;        // caller's argument count
     int32_t localsGiven;     // caller's Locals-given flag
-    int32_t reserved;
+    // Nonzero when the callee's code has statics: the return puts self's
+    // prototype back (tested with tryRecords in one go).
+    int32_t hasStatics;
     VMCallFrame* callerFrame;  // caller's frame; null when none
     uint8_t* callerArgs;       // caller's argument pointer
     uint8_t* resultEnd;        // where the call's arguments ended (the result slot ends there)

@@ -418,6 +418,7 @@ void VMBuffer_ReleaseDispatch(VMBuffer* buffer)
     buffer->privateTables = nullptr;
     buffer->checkedEntry = -1;
     buffer->checkedEntryOrdinal = -1;
+    buffer->readyEntry = VMBuffer::kNoReadyEntry;
     if (!record) return;
     if (record->owner == buffer) record->owner = nullptr;
     if (--record->holders > 0) return;

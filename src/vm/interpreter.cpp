@@ -188,6 +188,14 @@ void VM_LoadCodeState(VMExecContext* c)
     std::abort();
 }
 
+// What a frame may hold beyond the caller's state: try records still open
+// (freed) and, for a callee with statics, self's prototype to put back.
+[[gnu::noinline]] static void PopFrameExtras(VMExecContext* c, VMCallFrame* f)
+{
+    if (f->tryRecords) VM_FreeTryRecords(f);
+    if (f->hasStatics && c->self) reinterpret_cast<QvObjectBase*>(c->self)->prototype = f->selfPrototype;
+}
+
 // The return proper; inlined into the loops' ret case, the most frequent caller.
 [[gnu::always_inline]] static inline uint8_t* PopCallFrame(VMExecContext* c)
 {
@@ -195,13 +203,11 @@ void VM_LoadCodeState(VMExecContext* c)
     if (f->magic != kCallFrameMagic) CorruptStack();
     if (!f->code) return reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
 
-    if (f->tryRecords) VM_FreeTryRecords(f);
+    if ((reinterpret_cast<uintptr_t>(f->tryRecords) | static_cast<uint32_t>(f->hasStatics)) != 0) [[unlikely]]
+        PopFrameExtras(c, f);
     --c->callDepth;
     // Closes the measurement the script call opened.
     if (ProfilerOn) Profiler_End();
-    const CCode* callee = c->code;
-    if (callee && (callee->flags & kCodeFlagHasStatics) && c->self)
-        reinterpret_cast<QvObjectBase*>(c->self)->prototype = f->selfPrototype;
     CInstance* self = f->self;
     c->self = self;
     c->other = f->other;
@@ -370,6 +376,16 @@ inline bool IsPlain(uint32_t kind)
     return op == 0 ? l + r : op == 1 ? l - r : l * r;
 }
 
+// gcc's straight-line vectorizer would join neighbouring stack halves,
+// context fields and frame fields into 16-byte moves. A 16-byte load of
+// fields that narrower stores wrote just before cannot be served from the
+// store buffer and waits for them to drain: the return value after an add,
+// a callee's first argument read, the caller's state saved by the call after
+// a return. The loop keeps the moves as the code writes them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
 template <bool kThreaded>
 uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
 {
@@ -708,9 +724,19 @@ top:
     }
     VM_CASE(kFastCallScript)
     {
-        // A proven call to a script, its entry inlined (DoCallScriptDirect
-        // does the same): the callee's entry must be a place its code may
-        // start from (depth 0).
+        // A proven call to a script. A callee whose entry is ready needs
+        // neither the handler's bookkeeping nor the checks after it (its
+        // entry depth was proven 0, and entering ends no run).
+        const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip->word));
+        if (CCode* callee = VM_ReadyCallee(ip->aux, argc, sp, c)) [[likely]] {
+            c->currentOffset = ip->offset;
+            ip = VM_EnterReadyScript(callee, argc, sp, c, ip->nextPc, static_cast<int32_t>(ip - table) + 1);
+            sp = reinterpret_cast<uint8_t*>(c->frame);
+            table = c->handlerTable;
+            VM_NEXT();
+        }
+        // Else the entry inlined (DoCallScriptDirect does the same): the
+        // callee's entry must be a place its code may start from (depth 0).
         VM_RUN_WITH(VM_CallScriptDirect);
         if (FrameDepth(c, sp) < c->buffer->stackFloor[c->ordinal] && !StackFloorHolds(c, sp)) [[unlikely]]
             return sp;
@@ -735,6 +761,10 @@ top:
 #undef VM_RUN_HANDLER
 #undef VM_RUN_WITH
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 }  // namespace
 

@@ -961,6 +961,13 @@ uint8_t* VM_PushObjectArgument(const RValue& v, uint8_t* sp, VMExecContext* c)
     return VM_PushArgumentCopy(v, sp, c);
 }
 
+uint8_t* VM_PushOtherArgument(const uint8_t* item, uint8_t* sp, VMExecContext* c)
+{
+    const RValue v = VM_LoadValue(item);
+    if (v.Kind() == VALUE_UNSET) return nullptr;
+    return VM_PushObjectArgument(v, sp, c);
+}
+
 uint8_t* DoPushArgumentScope(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     // VM_PushVariable of a reference the dispatch build proved to be

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "vm/array_access.h"
 #include "vm/builtin_variables.h"
@@ -38,12 +39,25 @@ int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand);
 
 // The end of both reads: the copy pushed, with the flags VM_PushVariable
 // clears.
-inline uint8_t* VM_PushArgumentCopy(const RValue& out, uint8_t* sp, VMExecContext* c)
+inline uint8_t* VM_PushArgumentCopy(const RValue& v, uint8_t* sp, VMExecContext* c)
 {
     if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
     VariableNoInstanceFlag = false;
     sp = VM_EnsureRoom(c, sp, 16) - 16;
-    VM_StoreValue(sp, out);
+    VM_StoreValue(sp, v);
+    return sp;
+}
+
+// The same end for an item read as its two halves: the halves go straight
+// to the stack (an RValue made of them would be kept in memory for the rare
+// paths that take its address, and its copy read back from there).
+inline uint8_t* VM_PushItemHalves(uint64_t lo, uint64_t hi, uint8_t* sp, VMExecContext* c)
+{
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    std::memcpy(sp, &lo, 8);
+    std::memcpy(sp + 8, &hi, 8);
     return sp;
 }
 
@@ -53,6 +67,10 @@ inline uint8_t* VM_PushArgumentCopy(const RValue& out, uint8_t* sp, VMExecContex
 // other value. Out of line: the number cases stay small.
 uint8_t* VM_PushObjectArgument(const RValue& v, uint8_t* sp, VMExecContext* c);
 
+// push.v of an unset, reference or pointer argument: null (the full read)
+// for unset, else VM_PushObjectArgument's. Out of line.
+uint8_t* VM_PushOtherArgument(const uint8_t* item, uint8_t* sp, VMExecContext* c);
+
 // push.v of a builtin argumentN slot as VM_PushVariable would do it; null (nothing done)
 // when the full read is needed.
 inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
@@ -61,13 +79,15 @@ inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c
     const uint32_t count = static_cast<uint32_t>(std::min(VMCurrentArgCount, kPlainArgumentCount));
     if (k >= count || VMCurrentArgs == nullptr) [[unlikely]]
         return nullptr;
-    const RValue out = VM_LoadValue(reinterpret_cast<const uint8_t*>(VMCurrentArgs + k));
+    const uint8_t* item = reinterpret_cast<const uint8_t*>(VMCurrentArgs + k);
+    uint64_t lo, hi;
+    std::memcpy(&lo, item, 8);
+    std::memcpy(&hi, item + 8, 8);
     // Unset (kind 0xFFFFFF), references and pointers leave the copy.
-    if (((kSlowPathKindBits | (1u << (VALUE_UNSET & 31))) >> (out.kind & 31)) & 1) [[unlikely]] {
-        if (out.Kind() == VALUE_UNSET) return nullptr;
-        return VM_PushObjectArgument(out, sp, c);
-    }
-    return VM_PushArgumentCopy(out, sp, c);
+    const uint32_t kind = static_cast<uint32_t>(hi >> 32);
+    if (((kSlowPathKindBits | (1u << (VALUE_UNSET & 31))) >> (kind & 31)) & 1) [[unlikely]]
+        return VM_PushOtherArgument(item, sp, c);
+    return VM_PushItemHalves(lo, hi, sp, c);
 }
 
 // push.v argument.argN (the argument scope reads the running call's own

@@ -71,6 +71,7 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     f->argCount = c->argCount;
     f->callerFrame = c->frame;
     f->localsGiven = c->localsGiven;
+    f->hasStatics = (code->flags & kCodeFlagHasStatics) ? 1 : 0;
     f->callerArgs = reinterpret_cast<uint8_t*>(c->args);
     f->resultEnd = argsEnd;
     f->self = c->self;
@@ -121,6 +122,72 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     if (!code || VMTraceSwitch || !code->codeBuffer || code->codeBuffer->size <= 0) [[unlikely]]
         return VM_EnterScriptSlow(script, argc, sp, c, locals, argumentsObject, self, pending);
     return VM_EnterScriptBody(code, argc, sp, c, locals, argumentsObject, self, pending);
+}
+
+// The code of script `index` when a call.i with argc arguments may enter it
+// by VM_EnterReadyScript, else null (the general entry then runs): the code's
+// entry is ready (VMBuffer::readyEntry), it takes no more arguments than
+// given and has no statics, no trace or profile is asked for, and the stack
+// is 8-aligned with room for the frame (the arguments then stay in place).
+[[gnu::always_inline]] inline CCode* VM_ReadyCallee(int32_t index, int32_t argc, const uint8_t* sp,
+                                                     const VMExecContext* c)
+{
+    CScript* script = Script_Data(index);
+    CCode* code = script ? script->code : nullptr;
+    if (!code) [[unlikely]]
+        return nullptr;
+    const VMBuffer* buffer = code->codeBuffer.get();
+    if (!buffer || buffer->readyEntry != code->entryOffset) [[unlikely]]
+        return nullptr;
+    if (code->argumentCount > argc || (code->flags & kCodeFlagHasStatics) || (VMTraceSwitch | ProfilerOn)) [[unlikely]]
+        return nullptr;
+    if ((reinterpret_cast<uintptr_t>(sp) & 7) || sp - c->stackBlock < 8 + kCallFrameSize + kStackCallReserve) [[unlikely]]
+        return nullptr;
+    return code;
+}
+
+// VM_EnterScriptBody for a callee VM_ReadyCallee accepted, called with the
+// caller's self: the frame goes right below the arguments, self stays, and
+// the caller's position is given (the loop has not stored it). Returns the
+// callee's first entry.
+[[gnu::always_inline]] inline const DispatchEntry* VM_EnterReadyScript(CCode* code, int32_t argc, uint8_t* sp,
+                                                                       VMExecContext* c, int32_t pc, int32_t ordinal)
+{
+    VMBuffer* buffer = code->codeBuffer.get();
+    auto* f = reinterpret_cast<VMCallFrame*>(sp - kCallFrameSize);
+    f->magic = kCallFrameMagic;
+    f->pc = pc;
+    f->ordinal = ordinal;
+    f->argCount = c->argCount;
+    f->localsGiven = c->localsGiven;
+    f->hasStatics = 0;
+    f->callerFrame = c->frame;
+    f->callerArgs = reinterpret_cast<uint8_t*>(c->args);
+    f->resultEnd = sp + 16 * static_cast<size_t>(argc);
+    f->self = c->self;
+    f->other = c->other;
+    f->code = c->code;
+    f->tryRecords = nullptr;
+    f->locals = c->locals;
+
+    const auto* table = static_cast<const DispatchEntry*>(buffer->handlerTable);
+    c->pc = code->entryOffset;
+    VM_SetRunningCode(c, code);
+    c->codeBytes = buffer->code;
+    c->codeSize = buffer->size;
+    c->frame = f;
+    c->args = reinterpret_cast<RValue*>(sp);
+    c->argCount = argc;
+    c->handlerTable = table;
+    c->instructionIndex = buffer->instructionIndex;
+    c->ordinal = buffer->checkedEntryOrdinal;
+    VMCurrentArgs = c->args;
+    VMCurrentArgCount = argc;
+    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(c->self));
+    c->locals = nullptr;
+    c->localsGiven = (code->flags & kCodeFlagNoLocals) ? 1 : kLocalsPending;
+    ++c->callDepth;
+    return table + buffer->checkedEntryOrdinal;
 }
 
 // call.i of a script function: the operand is its function id.

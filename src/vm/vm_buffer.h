@@ -36,4 +36,10 @@ public:
     // tables held now, with its ordinal; -1 when none (reset with the tables).
     int32_t checkedEntry = -1;
     int32_t checkedEntryOrdinal = -1;
+    // checkedEntry again when a call may enter there without the general
+    // entry's tests: the tables are held, the code is not empty and the
+    // entry's proven depth is 0. kNoReadyEntry otherwise (no entry offset,
+    // not even a bad one, equals it).
+    static constexpr int64_t kNoReadyEntry = INT64_MIN;
+    int64_t readyEntry = kNoReadyEntry;
 };

@@ -291,6 +291,45 @@ TEST_P(ExceptionsTest, AFinallyWithoutOuterHandlerEndsInTheUnhandledError)
     }
 }
 
+// A script that returns from inside its try, called again and again: each
+// return frees its frame's record, so nothing is left to catch a later throw
+// of the caller (nor to leak).
+TEST_P(ExceptionsTest, ReturnsFromInsideATryLeaveNoHandlerBehind)
+{
+    h.Script(0, "leaver", R"(
+        push.i -1
+        conv.i.v
+        push.i 0
+        conv.i.v
+        call.i try_hook, 2
+        popz.v
+        push.i 5
+        conv.i.v
+        ret.v
+    )");
+    CCode* code = h.Code(R"(
+        call.i leaver, 0
+        call.i leaver, 0
+        add.v.v
+        call.i leaver, 0
+        add.v.v
+        call.i probe, 1
+        popz.v
+        push.i 42
+        conv.i.v
+        call.i throw, 1
+        ret.v
+    )");
+    try {
+        h.Run(code);
+        FAIL() << "the throw was not reported";
+    } catch (const QvZSLException& e) {
+        EXPECT_STREQ(e.Message(), "Unable to find a handler for exception 42\nNO CALLSTACK\n");
+    }
+    ASSERT_EQ(g_probe.values.size(), 1u);
+    EXPECT_EQ(NumberOf(g_probe.values[0]), 15.0);
+}
+
 TEST_P(ExceptionsTest, AnUncaughtStringReportsNoCallstack)
 {
     CCode* code = h.Code("push.s \"oops\"\nconv.s.v\ncall.i throw, 1\nret.v\n");

@@ -34,6 +34,29 @@ TEST_P(ProfiledCalls, EveryScriptCallIsClosedByItsReturn)
     Profiler_Free();
 }
 
+TEST_P(ProfiledCalls, CallsMadeBeforeTheProfilerStartedDoNotHideLaterOnes)
+{
+    CScript* leaf = h.Script(3, "leaf", "push.i 1\nconv.i.v\nret.v\n");
+    CCode* top = h.Code("call.i leaf, 0\npopz.v\ncall.i leaf, 0\nret.v\n");
+    Profiler_Free();
+    h.Run(top);  // unprofiled runs first
+    h.Run(top);
+    Profiler_Init(nullptr, 0);
+    Profiler_SetRequested(true);
+    Profiler_StartFrame();
+    ASSERT_TRUE(ProfilerOn);
+    h.Run(top);
+    const ProfilerState& s = Profiler_State();
+    EXPECT_TRUE(s.callStack.empty());
+    uint64_t leafCalls = 0;
+    for (const ProfileRecord& record : s.records)
+        if (record.id == Profiler_RecordId(kProfileKindCode, static_cast<uint32_t>(leaf->code->index)))
+            leafCalls += record.calls;
+    EXPECT_EQ(leafCalls, 2u);
+    Profiler_EndFrame();
+    Profiler_Free();
+}
+
 TEST_P(ProfiledCalls, WithTheProfilerOffNothingIsRecorded)
 {
     h.Script(3, "leaf", "push.i 1\nconv.i.v\nret.v\n");
