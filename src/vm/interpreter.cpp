@@ -703,6 +703,21 @@ top:
         // the frame before and the callee entry's floor after: both tested
         // here, the out-of-line checks only when they fail.
         if (ip->check == kCheckCall && FrameDepth(c, sp) >= ip->aux) [[likely]] {
+            // call.v of a method whose code is ready enters it here, as
+            // call.i does (the method's Locals sized as the method call
+            // sizes them).
+            if (vm::FirstType(ip->word) == vm::kTypeVariable) {
+                const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip->word));
+                CInstance* self = nullptr;
+                if (CCode* callee = VM_ReadyMethod(sp, argc, c, &self)) {
+                    c->currentOffset = ip->offset;
+                    ip = VM_EnterReadyScript(callee, argc, sp + 32, c, ip->nextPc,
+                                             static_cast<int32_t>(ip - table) + 1, self, kLocalsPendingLargest);
+                    sp = reinterpret_cast<uint8_t*>(c->frame);
+                    table = c->handlerTable;
+                    VM_NEXT();
+                }
+            }
             VM_RUN_HANDLER();
             const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
             if (floor && c->ordinal >= 0 && FrameDepth(c, sp) < floor[c->ordinal] && !StackFloorHolds(c, sp))
@@ -730,7 +745,8 @@ top:
         const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip->word));
         if (CCode* callee = VM_ReadyCallee(ip->aux, argc, sp, c)) [[likely]] {
             c->currentOffset = ip->offset;
-            ip = VM_EnterReadyScript(callee, argc, sp, c, ip->nextPc, static_cast<int32_t>(ip - table) + 1);
+            ip = VM_EnterReadyScript(callee, argc, sp, c, ip->nextPc, static_cast<int32_t>(ip - table) + 1, c->self,
+                                     kLocalsPending);
             sp = reinterpret_cast<uint8_t*>(c->frame);
             table = c->handlerTable;
             VM_NEXT();

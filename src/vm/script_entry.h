@@ -12,6 +12,7 @@
 #include "core/call_locals.h"
 #include "core/header_flags.h"
 #include "core/object_base.h"
+#include "core/script_ref.h"
 #include "debug/profiler.h"
 #include "vm/builtin_registry.h"
 #include "vm/call_frame.h"
@@ -124,37 +125,76 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     return VM_EnterScriptBody(code, argc, sp, c, locals, argumentsObject, self, pending);
 }
 
-// The code of script `index` when a call.i with argc arguments may enter it
-// by VM_EnterReadyScript, else null (the general entry then runs): the code's
-// entry is ready (VMBuffer::readyEntry), it takes no more arguments than
-// given and has no statics, no trace or profile is asked for, and the stack
-// is 8-aligned with room for the frame (the arguments then stay in place).
+// Whether a callee's code may be entered by VM_EnterReadyScript with argc
+// arguments at args: its entry is ready (VMBuffer::readyEntry), it takes no
+// more arguments than given and has no statics, no trace or profile is asked
+// for, and the arguments are 8-aligned with room below them for the frame
+// (they then stay in place).
+[[gnu::always_inline]] inline bool VM_CodeReady(const CCode* code, int32_t argc, const uint8_t* args,
+                                                const VMExecContext* c)
+{
+    const VMBuffer* buffer = code->codeBuffer.get();
+    if (!buffer || buffer->readyEntry != code->entryOffset) [[unlikely]]
+        return false;
+    if (code->argumentCount > argc || (code->flags & kCodeFlagHasStatics) || (VMTraceSwitch | ProfilerOn)) [[unlikely]]
+        return false;
+    return (reinterpret_cast<uintptr_t>(args) & 7) == 0 && args - c->stackBlock >= 8 + kCallFrameSize + kStackCallReserve;
+}
+
+// The code of script `index` when a call.i with argc arguments at sp may
+// enter it by VM_EnterReadyScript, else null (the general entry then runs).
 [[gnu::always_inline]] inline CCode* VM_ReadyCallee(int32_t index, int32_t argc, const uint8_t* sp,
                                                      const VMExecContext* c)
 {
     CScript* script = Script_Data(index);
     CCode* code = script ? script->code : nullptr;
-    if (!code) [[unlikely]]
-        return nullptr;
-    const VMBuffer* buffer = code->codeBuffer.get();
-    if (!buffer || buffer->readyEntry != code->entryOffset) [[unlikely]]
-        return nullptr;
-    if (code->argumentCount > argc || (code->flags & kCodeFlagHasStatics) || (VMTraceSwitch | ProfilerOn)) [[unlikely]]
-        return nullptr;
-    if ((reinterpret_cast<uintptr_t>(sp) & 7) || sp - c->stackBlock < 8 + kCallFrameSize + kStackCallReserve) [[unlikely]]
-        return nullptr;
-    return code;
+    return code && VM_CodeReady(code, argc, sp, c) ? code : nullptr;
 }
 
-// VM_EnterScriptBody for a callee VM_ReadyCallee accepted, called with the
-// caller's self: the frame goes right below the arguments, self stays, and
-// the caller's position is given (the loop has not stored it). Returns the
-// callee's first entry.
-[[gnu::always_inline]] inline const DispatchEntry* VM_EnterReadyScript(CCode* code, int32_t argc, uint8_t* sp,
-                                                                       VMExecContext* c, int32_t pc, int32_t ordinal)
+// The code of the method a call.v at sp calls with argc arguments when the
+// call may enter it by VM_EnterReadyScript, with *self the self it runs with;
+// else null (the general call then runs). That is a method of a script with
+// a ready code that wants neither an arguments object nor Locals past its
+// return, without a captured scope or members (so no bound arguments and no
+// "length" to pad to), and a self value that needs no release: a bound self
+// with an object or real self value, else an object, else the real -1 (the
+// caller's self).
+[[gnu::always_inline]] inline CCode* VM_ReadyMethod(const uint8_t* sp, int32_t argc, const VMExecContext* c,
+                                                     CInstance** self)
+{
+    if ((VM_Load<uint32_t>(sp + 12) & kValueKindMask) != VALUE_OBJECT) return nullptr;
+    auto* object = VM_Load<QvObjectBase*>(sp);
+    if (!object || object->kindTag != OBJECT_KIND_SCRIPTREF) return nullptr;
+    auto* method = static_cast<const CScriptRef*>(object);
+    CCode* code = method->script ? method->script->code : nullptr;
+    if (!code || (code->flags & (kCodeFlagArgumentsObject | kCodeFlagLocalsSurvive))) return nullptr;
+    if (method->boundValue.Kind() == VALUE_OBJECT && method->boundValue.obj) return nullptr;
+    if (method->slots || (method->members && method->members->Count() > 0)) return nullptr;
+    const uint32_t selfKind = VM_Load<uint32_t>(sp + 28) & kValueKindMask;
+    if (method->boundSelf.Kind() == VALUE_OBJECT && method->boundSelf.obj) {
+        if (selfKind != VALUE_OBJECT && selfKind != VALUE_REAL) return nullptr;
+        *self = reinterpret_cast<CInstance*>(method->boundSelf.obj);
+    } else if (selfKind == VALUE_OBJECT && VM_Load<void*>(sp + 16)) {
+        *self = VM_Load<CInstance*>(sp + 16);
+    } else if (selfKind == VALUE_REAL && VM_Load<double>(sp + 16) == -1.0) {
+        *self = c->self;
+    } else {
+        return nullptr;
+    }
+    return VM_CodeReady(code, argc, sp + 32, c) ? code : nullptr;
+}
+
+// VM_EnterScriptBody for a code VM_CodeReady accepted, without given Locals:
+// the frame goes right below the arguments and the caller's position is
+// given (the loop has not stored it). The items below the arguments (a
+// method call's callee and self) are overwritten, as the general entry does.
+// Returns the callee's first entry.
+[[gnu::always_inline]] inline const DispatchEntry* VM_EnterReadyScript(CCode* code, int32_t argc, uint8_t* args,
+                                                                       VMExecContext* c, int32_t pc, int32_t ordinal,
+                                                                       CInstance* self, int32_t pending)
 {
     VMBuffer* buffer = code->codeBuffer.get();
-    auto* f = reinterpret_cast<VMCallFrame*>(sp - kCallFrameSize);
+    auto* f = reinterpret_cast<VMCallFrame*>(args - kCallFrameSize);
     f->magic = kCallFrameMagic;
     f->pc = pc;
     f->ordinal = ordinal;
@@ -163,7 +203,7 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     f->hasStatics = 0;
     f->callerFrame = c->frame;
     f->callerArgs = reinterpret_cast<uint8_t*>(c->args);
-    f->resultEnd = sp + 16 * static_cast<size_t>(argc);
+    f->resultEnd = args + 16 * static_cast<size_t>(argc);
     f->self = c->self;
     f->other = c->other;
     f->code = c->code;
@@ -171,21 +211,22 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     f->locals = c->locals;
 
     const auto* table = static_cast<const DispatchEntry*>(buffer->handlerTable);
+    c->self = self;
     c->pc = code->entryOffset;
     VM_SetRunningCode(c, code);
     c->codeBytes = buffer->code;
     c->codeSize = buffer->size;
     c->frame = f;
-    c->args = reinterpret_cast<RValue*>(sp);
+    c->args = reinterpret_cast<RValue*>(args);
     c->argCount = argc;
     c->handlerTable = table;
     c->instructionIndex = buffer->instructionIndex;
     c->ordinal = buffer->checkedEntryOrdinal;
     VMCurrentArgs = c->args;
     VMCurrentArgCount = argc;
-    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(c->self));
+    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
     c->locals = nullptr;
-    c->localsGiven = (code->flags & kCodeFlagNoLocals) ? 1 : kLocalsPending;
+    c->localsGiven = (code->flags & kCodeFlagNoLocals) ? 1 : pending;
     ++c->callDepth;
     return table + buffer->checkedEntryOrdinal;
 }

@@ -169,6 +169,93 @@ TEST_P(CallsTest, BoundArgumentsAreFoundAfterTheNameMapIsReset)
     ResetVariableTables(0, 0);
 }
 
+// What note_call saw at each call: the self, the first argument and the
+// running script's argument count.
+struct NotedCall {
+    CInstance* self;
+    double first;
+    int32_t count;
+    bool operator==(const NotedCall&) const = default;
+};
+std::vector<NotedCall> g_notedCalls;
+void NoteCallBuiltin(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
+{
+    g_notedCalls.push_back({self, argc > 0 ? args[0].real : -1.0, VMCurrentArgCount});
+    result = Real(0);
+}
+
+RValue g_selfValue{};
+void SelfValueBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    result = g_selfValue;
+}
+
+// The same method value called three times (with 1, 2 and 3) gets at each
+// call what its form says, the first call taking the general call and the
+// later ones whatever path the loop finds for them.
+TEST_P(CallsTest, RepeatedMethodCallsEachGetTheSelfAndArgumentsOfTheirForm)
+{
+    RegisterBuiltinFunction("note_call", NoteCallBuiltin, -1, 0);
+    RegisterBuiltinFunction("callee", CalleeBuiltin, 0, 0);
+    RegisterBuiltinFunction("self_value", SelfValueBuiltin, 0, 0);
+    ResetVariableTables(0, 0);
+    CScript* script = h.Script(0, "m", "push.v argument.arg0\ncall.i note_call, 1\nret.v\n", 1);
+    QvObjectBase* callerSelf = SlotObject(0);
+    QvObjectBase* target = SlotObject(0);
+    QvObjectBase* other = SlotObject(0);
+    auto* caller = reinterpret_cast<CInstance*>(callerSelf);
+    auto self = [](QvObjectBase* o) { return reinterpret_cast<CInstance*>(o); };
+
+    auto* unbound = new CScriptRef(0, VALUE_UNSET);
+    unbound->script = script;
+    auto* boundToTarget = new CScriptRef(0, VALUE_UNSET);
+    boundToTarget->script = script;
+    boundToTarget->boundSelf = ObjectValue(target);
+    auto* withLength = new CScriptRef(0, VALUE_UNSET);
+    withLength->script = script;
+    withLength->boundSelf = ObjectValue(target);
+    *withLength->GetOrAddMember("length") = Real(3);
+    BoundMethod withArguments(script);  // bound arguments 10 and 20
+
+    const std::string minusOne = "push.i -1\nconv.i.v\n";
+    const std::string object = "call.i self_value, 0\n";  // `other` as the self value
+    const std::string text = "push.s \"x\"\nconv.s.v\n";
+    struct Case {
+        const char* what;
+        CScriptRef* method;
+        std::string selfValue;  // code pushing the self value
+        CInstance* self;        // the callee's self
+        bool boundFirst;        // the first argument is the bound 10, else the call's own
+        int32_t count;
+    };
+    const std::vector<Case> cases = {
+        {"bound self", boundToTarget, minusOne, self(target), false, 1},
+        {"bound self, object self value", boundToTarget, object, self(target), false, 1},
+        // A string self value is let go of by the call (the leak check sees it).
+        {"bound self, string self value", boundToTarget, text, self(target), false, 1},
+        {"caller's self", unbound, minusOne, caller, false, 1},
+        {"object self value", unbound, object, self(other), false, 1},
+        {"bound arguments", withArguments.method, minusOne, self(withArguments.structSelf), true, 3},
+        {"length", withLength, minusOne, self(target), false, 3},
+    };
+    g_selfValue = ObjectValue(other);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_callee = ObjectValue(c.method);
+        std::string source;
+        for (int i = 1; i <= 3; ++i)
+            source += "push.i " + std::to_string(i) + "\nconv.i.v\n" + c.selfValue + "call.i callee, 0\ncall.v 1\npopz.v\n";
+        g_notedCalls.clear();
+        h.Run(h.Code(source + "exit.i\n"), {}, caller);
+        std::vector<NotedCall> expected;
+        for (int i = 1; i <= 3; ++i) expected.push_back({c.self, c.boundFirst ? 10.0 : i, c.count});
+        EXPECT_EQ(g_notedCalls, expected);
+    }
+    for (CScriptRef* m : {unbound, boundToTarget, withLength}) m->FreeNow(false);
+    for (QvObjectBase* o : {target, other, callerSelf}) o->FreeNow(false);
+    ResetVariableTables(0, 0);
+}
+
 TEST_P(CallsTest, NumericCalleeCallsTheBuiltinOfThatIndex)
 {
     RegisterBuiltinFunction("record", RecordBuiltin, -1, 0);
