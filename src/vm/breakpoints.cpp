@@ -8,6 +8,7 @@
 #include "debug/debugger_link.h"
 #include "debug/profiler.h"
 #include "game/header_flags.h"
+#include "vm/context_code.h"
 #include "vm/dispatch.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
@@ -185,7 +186,7 @@ uint8_t* Breakpoint_Trap(uint32_t, uint8_t* sp, VMExecContext* c)
     const int32_t at = c->pc - 4;
     bool pause = true;
     if (GameVersion2Flag) {
-        const BreakpointEntry* e = Breakpoint_Find(c->codeBytes + at);
+        const BreakpointEntry* e = Breakpoint_Find(VM_CodeBytes(c) + at);
         if (e && e->conditionSize > 0) pause = ConditionSaysPause(*e);
     }
     if (pause) Profiler_SetPaused(true);
@@ -203,17 +204,17 @@ uint8_t* Breakpoint_Trap(uint32_t, uint8_t* sp, VMExecContext* c)
     }
 
     uint32_t word;
-    std::memcpy(&word, c->codeBytes + c->pc, 4);
+    std::memcpy(&word, VM_CodeBytes(c) + c->pc, 4);
     c->pc += 4;
-    const uint8_t* operand = c->codeBytes + c->pc;
+    const uint8_t* operand = VM_CodeBytes(c) + c->pc;
     if (IsTrapWord(word)) {
         // A trap word that the code itself holds covers nothing: the run goes
         // on after it (running it again would trap for ever).
-        c->ordinal = c->instructionIndex ? c->instructionIndex[c->pc / 4] : 0;
+        c->ordinal = VM_InstructionIndex(c) ? VM_InstructionIndex(c)[c->pc / 4] : 0;
         return sp;
     }
     if (vm::HasOperand(word)) c->pc += vm::OperandSize(vm::FirstType(word));
-    c->ordinal = c->instructionIndex ? c->instructionIndex[c->pc / 4] : 0;
+    c->ordinal = VM_InstructionIndex(c) ? VM_InstructionIndex(c)[c->pc / 4] : 0;
     VMCurrentContext = c;
     sp = VMHandlerTable[vm::HandlerIndex(word)](word, sp, operand, c);
     VMCurrentContext = c;

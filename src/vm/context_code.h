@@ -14,6 +14,25 @@ inline const char* VM_RunningCodeName(const CCode* code)
     return code->name ? code->name : "<unknown>";
 }
 
+// The running code's bytes and tables are its code buffer's, read from it
+// (a call or return switches only the code and the buffer).
+inline const uint8_t* VM_CodeBytes(const VMExecContext* c)
+{
+    return c->buffer->code;
+}
+inline int32_t VM_CodeSize(const VMExecContext* c)
+{
+    return c->buffer->size;
+}
+inline const DispatchEntry* VM_HandlerTable(const VMExecContext* c)
+{
+    return static_cast<const DispatchEntry*>(c->buffer->handlerTable);
+}
+inline const int32_t* VM_InstructionIndex(const VMExecContext* c)
+{
+    return c->buffer->instructionIndex;
+}
+
 inline void VM_SetRunningCode(VMExecContext* c, CCode* code)
 {
     c->code = code;

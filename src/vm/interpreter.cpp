@@ -167,12 +167,8 @@ void VM_LoadCodeState(VMExecContext* c)
 {
     VMBuffer* buffer = c->buffer;
     VMBuffer_PrepareDispatch(buffer);
-    c->codeBytes = buffer->code;
-    c->codeSize = buffer->size;
-    c->handlerTable = static_cast<const DispatchEntry*>(buffer->handlerTable);
-    c->instructionIndex = buffer->instructionIndex;
-    const int32_t pc = std::clamp(c->pc, 0, c->codeSize);
-    c->ordinal = c->instructionIndex[pc / 4];
+    const int32_t pc = std::clamp(c->pc, 0, buffer->size);
+    c->ordinal = buffer->instructionIndex[pc / 4];
     if (c->ordinal < 0 || (pc & 3) != 0) {
         RaiseRuntimeError("Invalid bytecode: entry offset 0x%08x of %s is not an instruction start",
                           static_cast<uint32_t>(c->pc), VM_ContextName(c));
@@ -234,15 +230,10 @@ void VM_LoadCodeState(VMExecContext* c)
     VMCurrentArgs = args;
     VMCurrentArgCount = argCount;
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
-    // The caller's tables are normally still there: its state is read back
-    // with the ordinal the frame kept (tables rebuilt from the same code give
-    // the same ordinals). Without tables the full reload finds it from pc.
-    const VMBuffer* buffer = c->buffer;
-    if (buffer->handlerTable) [[likely]] {
-        c->codeBytes = buffer->code;
-        c->codeSize = buffer->size;
-        c->handlerTable = static_cast<const DispatchEntry*>(buffer->handlerTable);
-        c->instructionIndex = buffer->instructionIndex;
+    // The caller's tables are normally still there: it goes on at the
+    // ordinal the frame kept (tables rebuilt from the same code give the
+    // same ordinals). Without tables the full reload finds it from pc.
+    if (c->buffer->handlerTable) [[likely]] {
         c->ordinal = f->ordinal;
         return resultEnd;
     }
@@ -326,7 +317,7 @@ static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
     }
     if (!full) return true;
     *post = true;
-    need = vm::StackNeedAt(ip->word, c->codeBytes + ip->offset + 4, sp, depth, ip->handler == DoPopLocalFast,
+    need = vm::StackNeedAt(ip->word, VM_CodeBytes(c) + ip->offset + 4, sp, depth, ip->handler == DoPopLocalFast,
                            c->callDepth > 0);
     if (need >= 0 && need <= depth) return true;
     StackFault(c, ip->offset, depth, need < 0 ? depth + 4 : need);  // -1: even its own items run past the frame
@@ -389,7 +380,7 @@ inline bool IsPlain(uint32_t kind)
 template <bool kThreaded>
 uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
 {
-    const DispatchEntry* table = c->handlerTable;
+    const DispatchEntry* table = VM_HandlerTable(c);
     const DispatchEntry* ip = table + c->ordinal;
 
 #define VM_LABEL_ADDR(name) &&L_##name
@@ -428,7 +419,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         c->pc = ip->nextPc;                                                   \
         c->ordinal = static_cast<int32_t>(ip - table) + 1;                    \
         c->currentOffset = ip->offset;                                        \
-        sp = run(ip->word, sp, c->codeBytes + ip->offset + 4, c);             \
+        sp = run(ip->word, sp, VM_CodeBytes(c) + ip->offset + 4, c);             \
         if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]          \
             return sp;                                                        \
     } while (0)
@@ -676,7 +667,7 @@ top:
         VM_StoreValue(sp, result);
         if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
             return sp;
-        table = c->handlerTable;
+        table = VM_HandlerTable(c);
         ip = table + c->ordinal;
         VM_NEXT();
     }
@@ -684,7 +675,7 @@ top:
     {
         if (c->callDepth <= 0) {
             if (c->endedWithValue < 0) c->endedWithValue = ip->endValue;
-            c->pc = c->codeSize;
+            c->pc = VM_CodeSize(c);
             c->ordinal = static_cast<int32_t>(ip - table);
             return sp;
         }
@@ -692,7 +683,7 @@ top:
         c->currentOffset = ip->offset;
         sp = VM_PopCallFrame(sp, c) - 16;
         VM_StoreReal(sp, 0.0);
-        table = c->handlerTable;
+        table = VM_HandlerTable(c);
         ip = table + c->ordinal;
         VM_NEXT();
     }
@@ -714,7 +705,7 @@ top:
                     ip = VM_EnterReadyScript(callee, argc, sp + 32, c, ip->nextPc,
                                              static_cast<int32_t>(ip - table) + 1, self, kLocalsPendingLargest);
                     sp = reinterpret_cast<uint8_t*>(c->frame);
-                    table = c->handlerTable;
+                    table = VM_HandlerTable(c);
                     VM_NEXT();
                 }
             }
@@ -723,7 +714,7 @@ top:
             if (floor && c->ordinal >= 0 && FrameDepth(c, sp) < floor[c->ordinal] && !StackFloorHolds(c, sp))
                 [[unlikely]]
                 return sp;
-            table = c->handlerTable;
+            table = VM_HandlerTable(c);
             ip = table + c->ordinal;
             VM_NEXT();
         }
@@ -733,7 +724,7 @@ top:
         VM_RUN_HANDLER();
         if (post && !StackFloorHolds(c, sp)) [[unlikely]]
             return sp;
-        table = c->handlerTable;
+        table = VM_HandlerTable(c);
         ip = table + c->ordinal;
         VM_NEXT();
     }
@@ -748,7 +739,7 @@ top:
             ip = VM_EnterReadyScript(callee, argc, sp, c, ip->nextPc, static_cast<int32_t>(ip - table) + 1, c->self,
                                      kLocalsPending);
             sp = reinterpret_cast<uint8_t*>(c->frame);
-            table = c->handlerTable;
+            table = VM_HandlerTable(c);
             VM_NEXT();
         }
         // Else the entry inlined (DoCallScriptDirect does the same): the
@@ -756,7 +747,7 @@ top:
         VM_RUN_WITH(VM_CallScriptDirect);
         if (FrameDepth(c, sp) < c->buffer->stackFloor[c->ordinal] && !StackFloorHolds(c, sp)) [[unlikely]]
             return sp;
-        table = c->handlerTable;
+        table = VM_HandlerTable(c);
         ip = table + c->ordinal;
         VM_NEXT();
     }
@@ -764,7 +755,7 @@ top:
     VM_CASE(kFastGeneric)
     {
         VM_RUN_HANDLER();
-        table = c->handlerTable;
+        table = VM_HandlerTable(c);
         ip = table + c->ordinal;
         VM_NEXT();
     }
@@ -897,9 +888,9 @@ static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
     const bool link = VM_DebuggerLinkExists();
     for (;;) {
         if (c->endRequested || ScriptExceptionUnwinding) return sp;
-        if (c->pc >= c->codeSize) {
+        if (c->pc >= VM_CodeSize(c)) {
             if (c->callDepth <= 0) {
-                if (c->endedWithValue < 0) c->endedWithValue = c->handlerTable[c->instructionIndex[c->codeSize / 4]].endValue;
+                if (c->endedWithValue < 0) c->endedWithValue = VM_HandlerTable(c)[VM_InstructionIndex(c)[VM_CodeSize(c) / 4]].endValue;
                 return sp;
             }
             sp = VM_PopCallFrame(sp, c) - 16;
@@ -909,20 +900,20 @@ static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
         c->currentOffset = c->pc;
         // Every instruction starts from the depth the validation proved, and
         // the ones it could not prove check what they read.
-        c->ordinal = c->instructionIndex[c->pc / 4];
+        c->ordinal = VM_InstructionIndex(c)[c->pc / 4];
         if (!StackFloorHolds(c, sp)) return sp;
-        const DispatchEntry* entry = c->handlerTable + c->ordinal;
+        const DispatchEntry* entry = VM_HandlerTable(c) + c->ordinal;
         bool post = false;
         if (entry->fast == kFastChecked && !StackPrecheck(entry, sp, c, &post)) return sp;
         uint32_t word;
-        std::memcpy(&word, c->codeBytes + c->pc, 4);
+        std::memcpy(&word, VM_CodeBytes(c) + c->pc, 4);
         c->pc += 4;
         if (link | DebugBreakNext | (DebugStepMode != -1)) [[unlikely]]
             word = DebugLoopChecks(c, word, link);
-        const uint8_t* operand = c->codeBytes + c->pc;
+        const uint8_t* operand = VM_CodeBytes(c) + c->pc;
         VMCurrentContext = c;
         if (vm::HasOperand(word)) c->pc += vm::OperandSize(vm::FirstType(word));
-        c->ordinal = c->instructionIndex[c->pc / 4];
+        c->ordinal = VM_InstructionIndex(c)[c->pc / 4];
         sp = VMHandlerTable[vm::HandlerIndex(word)](word, sp, operand, c);
         VMCurrentContext = c;
     }

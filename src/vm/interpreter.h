@@ -67,17 +67,13 @@ struct VMExecContext {
     CCode* code = nullptr;
     RValue* args = nullptr;
     int32_t argCount = 0;
-    const uint8_t* codeBytes = nullptr;
     VMCallFrame* frame = nullptr;
     VMBuffer* buffer = nullptr;
     int32_t stackSize = 0;
     int32_t pc = 0;
     int32_t ordinal = 0;
     int32_t callDepth = 0;
-    int32_t codeSize = 0;
     int32_t currentOffset = 0;
-    const DispatchEntry* handlerTable = nullptr;
-    const int32_t* instructionIndex = nullptr;
     // Set by VM_EndRun: the loop leaves after the current instruction.
     bool endRequested = false;
     // How the run ended: 1 with a value on top (its result), 0 without, -1

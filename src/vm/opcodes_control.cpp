@@ -6,6 +6,7 @@
 #include "debug/debug_expression.h"
 #include "objmodel/exceptions.h"
 #include "vm/breakpoints.h"
+#include "vm/context_code.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes_array.h"
@@ -85,7 +86,7 @@ uint8_t* DoPushInt16(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* 
 static void JumpTo(uint32_t word, VMExecContext* c)
 {
     c->pc = c->currentOffset + 4 * vm::BranchOffset(word);
-    c->ordinal = c->instructionIndex[c->pc / 4];
+    c->ordinal = VM_InstructionIndex(c)[c->pc / 4];
 }
 
 uint8_t* DoBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
@@ -179,12 +180,12 @@ int32_t VM_ReturnItemSize(uint32_t word, uint8_t** sp, VMExecContext* c)
 static void EndCode(VMExecContext* c)
 {
     // Whether the value this instruction leaves is a result the validation vouches for.
-    if (c->handlerTable && c->instructionIndex) {
-        const int32_t ordinal = c->instructionIndex[c->currentOffset / 4];
-        if (ordinal >= 0) c->endedWithValue = c->handlerTable[ordinal].endValue ? 1 : 0;
+    if (VM_HandlerTable(c) && VM_InstructionIndex(c)) {
+        const int32_t ordinal = VM_InstructionIndex(c)[c->currentOffset / 4];
+        if (ordinal >= 0) c->endedWithValue = VM_HandlerTable(c)[ordinal].endValue ? 1 : 0;
     }
-    c->pc = c->codeSize;
-    c->ordinal = c->instructionIndex ? c->instructionIndex[c->codeSize / 4] : 0;
+    c->pc = VM_CodeSize(c);
+    c->ordinal = VM_InstructionIndex(c) ? VM_InstructionIndex(c)[VM_CodeSize(c) / 4] : 0;
 }
 
 uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)

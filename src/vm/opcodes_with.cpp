@@ -21,6 +21,7 @@
 #include "core/object_table.h"
 #include "game/instance_access.h"
 #include "game/run_state.h"
+#include "vm/context_code.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/value_conversions.h"
@@ -139,7 +140,7 @@ bool Live(CInstance* instance)
 void JumpTo(uint32_t word, VMExecContext* c)
 {
     c->pc = c->currentOffset + 4 * vm::BranchOffset(word);
-    c->ordinal = c->instructionIndex[c->pc / 4];
+    c->ordinal = VM_InstructionIndex(c)[c->pc / 4];
 }
 
 // Writes the single record ending at `end` and returns its start.

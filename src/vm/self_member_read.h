@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
+#include "core/gc_generations.h"
 #include "core/object_base.h"
 #include "vm/array_access.h"
 #include "vm/builtin_variables.h"
@@ -29,9 +31,19 @@ inline uint8_t* VM_PushSelfMember(int32_t slot, uint8_t* sp, VMExecContext* c)
     if (slot < BuiltinInstanceVarCount && self->kindTag == OBJECT_KIND_INSTANCE) return nullptr;
     const RValue* m = Variable_FindOwnMember(self, slot);
     if (m == nullptr) return nullptr;
+    uint64_t lo, hi;
+    std::memcpy(&lo, m, 8);
+    std::memcpy(&hi, reinterpret_cast<const uint8_t*>(m) + 8, 8);
+    const uint32_t kind = static_cast<uint32_t>(hi >> 32) & kValueKindMask;
     // A method or struct member (a method call's callee, mostly) is copied
-    // as the full read copies it, the write barrier passed under no owner.
-    if (m->Kind() == VALUE_OBJECT) return VM_PushObjectArgument(*m, sp, c);
-    if (!IsPlainReadValue(*m) || m->Kind() == VALUE_UNSET) return nullptr;
-    return VM_PushArgumentCopy(*m, sp, c);
+    // as the full read copies it, the write barrier passed under no owner;
+    // a property object runs its getter there.
+    if (kind == VALUE_OBJECT) {
+        const auto* object = reinterpret_cast<const QvObjectBase*>(lo);
+        if (object == nullptr || object->kindTag == OBJECT_KIND_PROPERTY) return nullptr;
+        GC_BarrierUnderNoOwner(*m);
+        return VM_PushItemHalves(lo, hi, sp, c);
+    }
+    if (!IsPlainReadValue(*m) || kind == VALUE_UNSET) return nullptr;
+    return VM_PushItemHalves(lo, hi, sp, c);
 }

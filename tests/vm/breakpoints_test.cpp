@@ -10,6 +10,7 @@
 #include "debug/debug_stepping.h"
 #include "debug/profiler.h"
 #include "game/header_flags.h"
+#include "vm/context_code.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "support/vm_harness.h"
@@ -29,7 +30,7 @@ void RecordPause(VMExecContext* c)
 {
     ++g_pause.count;
     g_pause.pc = c->pc;
-    std::memcpy(&g_pause.wordAtPc, c->codeBytes + c->pc, 4);
+    std::memcpy(&g_pause.wordAtPc, VM_CodeBytes(c) + c->pc, 4);
 }
 
 uint32_t WordAt(const CCode* code, int32_t offset)
@@ -97,9 +98,7 @@ TEST_F(BreakpointTest, EightByteOperandRunsAfterThePauseAndPcEndsPastIt)
     VMExecContext c;
     c.stackBlock = stack;
     c.stackSize = sizeof stack;
-    c.codeBytes = buffer->code;
-    c.codeSize = buffer->size;
-    c.instructionIndex = buffer->instructionIndex;
+    c.buffer = buffer;
     c.pc = 4;
     uint8_t* top = stack + sizeof stack;
     VMExecContext* const current = VMCurrentContext;
