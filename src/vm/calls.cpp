@@ -223,7 +223,8 @@ bool VM_PrepareScriptEntry(VMBuffer* buffer, const CCode* code, VMExecContext* c
     buffer->checkedEntry = entry;
     buffer->checkedEntryOrdinal = buffer->instructionIndex[entry / 4];
     const bool floorZero = !buffer->stackFloor || buffer->stackFloor[buffer->checkedEntryOrdinal] <= 0;
-    buffer->readyEntry = buffer->size > 0 && floorZero ? entry : VMBuffer::kNoReadyEntry;
+    const bool ready = buffer->size > 0 && floorZero && !(code->flags & kCodeFlagHasStatics);
+    buffer->readyEntry = ready ? entry : VMBuffer::kNoReadyEntry;
     return true;
 }
 

@@ -192,12 +192,15 @@ void VM_LoadCodeState(VMExecContext* c)
     if (f->hasStatics && c->self) reinterpret_cast<QvObjectBase*>(c->self)->prototype = f->selfPrototype;
 }
 
-// The return proper; inlined into the loops' ret case, the most frequent caller.
+// The return proper; inlined into the loops' ret case, the most frequent
+// caller, which knows the frame is a script call's (kScriptFrame: a call
+// depth above 0 means the frame is not the run's base).
+template <bool kScriptFrame = false>
 [[gnu::always_inline]] static inline uint8_t* PopCallFrame(VMExecContext* c)
 {
     VMCallFrame* f = c->frame;
     if (f->magic != kCallFrameMagic) CorruptStack();
-    if (!f->code) return reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
+    if (!kScriptFrame && !f->code) return reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
 
     if ((reinterpret_cast<uintptr_t>(f->tryRecords) | static_cast<uint32_t>(f->hasStatics)) != 0) [[unlikely]]
         PopFrameExtras(c, f);
@@ -215,11 +218,9 @@ void VM_LoadCodeState(VMExecContext* c)
 
     // The callee's arguments lie above the frame; their slots end up below
     // the stack top, so only references are let go.
-    auto* calleeArgs = reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
-    for (int32_t i = 0; i < c->argCount; ++i) {
-        uint8_t* slot = calleeArgs + 16 * i;
+    uint8_t* slot = reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
+    for (uint8_t* const end = slot + 16 * static_cast<size_t>(c->argCount); slot < end; slot += 16)
         if ((kSlowPathKindBits >> (VM_Load<uint32_t>(slot + 12) & 31)) & 1) VM_ReleaseStackValue(slot);
-    }
     uint8_t* resultEnd = f->resultEnd;
 
     const int32_t argCount = f->argCount;
@@ -663,7 +664,7 @@ top:
         if (c->callDepth <= 0) goto L_kFastGeneric;
         c->currentOffset = ip->offset;
         const RValue result = VM_LoadValue(sp);
-        sp = PopCallFrame(c) - 16;
+        sp = PopCallFrame<true>(c) - 16;
         VM_StoreValue(sp, result);
         if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
             return sp;

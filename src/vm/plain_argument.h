@@ -73,13 +73,14 @@ uint8_t* VM_PushOtherArgument(const uint8_t* item, uint8_t* sp, VMExecContext* c
 
 // push.v of a builtin argumentN slot as VM_PushVariable would do it; null (nothing done)
 // when the full read is needed.
+// The running call's arguments are the context's (VMCurrentArgs and its
+// count are set with them at every entry, return and resume).
 inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
 {
     const uint32_t k = static_cast<uint32_t>(slot) - VMArgumentRowBase;
-    const uint32_t count = static_cast<uint32_t>(std::min(VMCurrentArgCount, kPlainArgumentCount));
-    if (k >= count || VMCurrentArgs == nullptr) [[unlikely]]
+    if (k >= static_cast<uint32_t>(kPlainArgumentCount) || k >= static_cast<uint32_t>(c->argCount)) [[unlikely]]
         return nullptr;
-    const uint8_t* item = reinterpret_cast<const uint8_t*>(VMCurrentArgs + k);
+    const uint8_t* item = reinterpret_cast<const uint8_t*>(c->args + k);
     uint64_t lo, hi;
     std::memcpy(&lo, item, 8);
     std::memcpy(&hi, item + 8, 8);

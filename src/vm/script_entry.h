@@ -122,17 +122,17 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
 }
 
 // Whether a callee's code may be entered by VM_EnterReadyScript with argc
-// arguments at args: its entry is ready (VMBuffer::readyEntry), it takes no
-// more arguments than given and has no statics, no trace or profile is asked
-// for, and the arguments are 8-aligned with room below them for the frame
-// (they then stay in place).
+// arguments at args: its entry is ready (VMBuffer::readyEntry: no statics
+// among the rest), it takes no more arguments than given, no trace or
+// profile is asked for, and the arguments are 8-aligned with room below them
+// for the frame (they then stay in place).
 [[gnu::always_inline]] inline bool VM_CodeReady(const CCode* code, int32_t argc, const uint8_t* args,
                                                 const VMExecContext* c)
 {
     const VMBuffer* buffer = code->codeBuffer.get();
     if (!buffer || buffer->readyEntry != code->entryOffset) [[unlikely]]
         return false;
-    if (code->argumentCount > argc || (code->flags & kCodeFlagHasStatics) || (VMTraceSwitch | ProfilerOn)) [[unlikely]]
+    if (code->argumentCount > argc || (VMTraceSwitch | ProfilerOn)) [[unlikely]]
         return false;
     return (reinterpret_cast<uintptr_t>(args) & 7) == 0 && args - c->stackBlock >= 8 + kCallFrameSize + kStackCallReserve;
 }

@@ -37,9 +37,9 @@ public:
     int32_t checkedEntry = -1;
     int32_t checkedEntryOrdinal = -1;
     // checkedEntry again when a call may enter there without the general
-    // entry's tests: the tables are held, the code is not empty and the
-    // entry's proven depth is 0. kNoReadyEntry otherwise (no entry offset,
-    // not even a bad one, equals it).
+    // entry's tests: the tables are held, the code is not empty, has no
+    // statics and the entry's proven depth is 0. kNoReadyEntry otherwise (no
+    // entry offset, not even a bad one, equals it).
     static constexpr int64_t kNoReadyEntry = INT64_MIN;
     int64_t readyEntry = kNoReadyEntry;
 };
