@@ -53,7 +53,7 @@
 RValue* VMCurrentArgs = nullptr;
 int32_t VMCurrentArgCount = 0;
 VMExecContext* VMCurrentContext = nullptr;
-uint32_t BranchCounter = 0;
+uint32_t BranchCountdown = kBranchesPerPump;
 int32_t VMNestingDepth = 0;
 VMLoopKind VMLoop = VMLoopKind::Threaded;
 bool VMTraceSwitch = false;
@@ -116,6 +116,7 @@ uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
         f->resultEnd = shift(f->resultEnd);
     }
     c->stackBlock = block;
+    c->itemRoomEnd = block + kItemRoom;
     c->stackSize = static_cast<int32_t>(size);
     GiveBackStackBlock(oldBlock);
     return block + size - used;
@@ -275,6 +276,7 @@ static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeL
                     sizeof(RValue) * static_cast<size_t>(c->callerArgCount));
     GiveBackStackBlock(c->stackBlock);
     c->stackBlock = nullptr;
+    c->itemRoomEnd = nullptr;
     c->frame = nullptr;
     if ((freeMadeLocals && c->localsGiven == 0) || (freeGivenLocals && c->localsGiven > 0)) {
         VM_FreeLocalsObject(c->locals);
@@ -347,12 +349,6 @@ namespace {
 inline bool IsPlain(uint32_t kind)
 {
     return ((kSlowPathKindBits >> (kind & 31)) & 1) == 0 && (kind & kValueKindMask) != VALUE_UNSET;
-}
-
-// A branch taken or not: every 4,096th pumps the window messages.
-[[gnu::always_inline]] inline void CountBranch()
-{
-    if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
 }
 
 // Where the bt or bf entry joined to a compare goes with the compare's bool.
@@ -432,7 +428,7 @@ top:
     VM_CASE(kFastPushInt16)
     VM_CASE(kFastPushInt32)
     {
-        sp = VM_EnsureRoom(c, sp, 4);
+        sp = VM_EnsureItemRoom(c, sp);
         sp -= 4;
         VM_Store<int32_t>(sp, ip->aux);
         ++ip;
@@ -442,7 +438,7 @@ top:
     {
         const RValue* m = c->locals ? c->locals->FindOwnSlot(ip->aux) : nullptr;
         if (!m || !IsPlain(m->kind)) goto L_kFastGeneric;
-        sp = VM_EnsureRoom(c, sp, 16);
+        sp = VM_EnsureItemRoom(c, sp);
         sp -= 16;
         VM_StoreValue(sp, *m);
         ++ip;
@@ -511,7 +507,7 @@ top:
         const int64_t r = VM_Load<int32_t>(sp), l = VM_Load<int32_t>(sp + 4);
         const bool b = VM_ApplyDifference(ip->aux, static_cast<double>(l - r), MathEpsilon);
         sp += 8;
-        CountBranch();
+        VM_CountBranch();
         ip = JoinedBranch(b, ip + 1, table);
         VM_NEXT();
     }
@@ -521,13 +517,13 @@ top:
         const double d = VM_Load<double>(sp + 4) - static_cast<double>(VM_Load<int32_t>(sp));
         const bool b = VM_ApplyDifference(ip->aux, d, MathEpsilon);
         sp += 20;
-        CountBranch();
+        VM_CountBranch();
         ip = JoinedBranch(b, ip + 1, table);
         VM_NEXT();
     }
     VM_CASE(kFastBranch)
     {
-        CountBranch();
+        VM_CountBranch();
         ip = table + ip->aux;
         VM_NEXT();
     }
@@ -535,7 +531,7 @@ top:
     {
         const int32_t b = VM_Load<int32_t>(sp);
         sp += 4;
-        CountBranch();
+        VM_CountBranch();
         ip = b != 0 ? table + ip->aux : ip + 1;
         VM_NEXT();
     }
@@ -543,7 +539,7 @@ top:
     {
         const int32_t b = VM_Load<int32_t>(sp);
         sp += 4;
-        CountBranch();
+        VM_CountBranch();
         ip = b == 0 ? table + ip->aux : ip + 1;
         VM_NEXT();
     }
@@ -565,7 +561,7 @@ top:
     }
     VM_CASE(kFastDup4)
     {
-        sp = VM_EnsureRoom(c, sp, 4);
+        sp = VM_EnsureItemRoom(c, sp);
         const uint32_t v = VM_Load<uint32_t>(sp);
         sp -= 4;
         VM_Store<uint32_t>(sp, v);
@@ -625,7 +621,7 @@ top:
         const double d = VM_Load<double>(sp) - static_cast<double>(ip->aux);
         const bool b = VM_ApplyDifference(ip[1].aux, d, MathEpsilon);
         sp += 16;
-        CountBranch();
+        VM_CountBranch();
         ip = JoinedBranch(b, ip + 2, table);
         VM_NEXT();
     }
@@ -964,6 +960,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
 
     VMExecContext ctx;
     ctx.stackBlock = TakeStackBlock(size);
+    ctx.itemRoomEnd = ctx.stackBlock + kItemRoom;
     ctx.stackSize = size;
     uint8_t* argsStart = ctx.stackBlock + size - 16 - 16 * static_cast<size_t>(n);
     if (argc > 0 && args) std::memcpy(argsStart, static_cast<const void*>(args), 16 * static_cast<size_t>(argc));
@@ -1036,6 +1033,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
         if (ctx.stackBlock) {  // the loop did not start
             GiveBackStackBlock(ctx.stackBlock);
             ctx.stackBlock = nullptr;
+            ctx.itemRoomEnd = nullptr;
         }
         if (ctx.localsGiven == 0 && ctx.locals) VM_FreeLocalsObject(ctx.locals);
         unchain();

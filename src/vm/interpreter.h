@@ -58,6 +58,10 @@ struct VMExecContext {
     VMExecContext* next = nullptr;
     VMExecContext* previous = nullptr;
     uint8_t* stackBlock = nullptr;
+    // stackBlock + 80: below it one more item (16 bytes at most, with the
+    // slack VM_EnsureRoom keeps) needs the stack to grow. Set with stackBlock
+    // by the run and by growth; null (no test) in a context made by hand.
+    uint8_t* itemRoomEnd = nullptr;
     // 0: the call made its Locals (given back at the return); 1: given by
     // the caller, or the code wants none; kLocalsPending: not made yet.
     int32_t localsGiven = 0;
@@ -95,7 +99,17 @@ inline constexpr int32_t kMaxNativeNesting = 256;
 extern RValue* VMCurrentArgs;
 extern int32_t VMCurrentArgCount;
 extern VMExecContext* VMCurrentContext;
-extern uint32_t BranchCounter;
+// Branches left before the next message pump: every 4,096th branch, taken
+// or not, pumps the window messages (VM_PumpAfterBranches starts the next
+// count).
+extern uint32_t BranchCountdown;
+inline constexpr uint32_t kBranchesPerPump = 4096;
+void VM_PumpAfterBranches();
+inline void VM_CountBranch()
+{
+    if (--BranchCountdown == 0) [[unlikely]]
+        VM_PumpAfterBranches();
+}
 extern int32_t VMNestingDepth;
 
 // Loop selection: the pre-decoded loop dispatches with computed goto (threaded)
@@ -155,6 +169,16 @@ inline uint8_t* VM_EnsureRoom(VMExecContext* context, uint8_t* sp, int32_t bytes
 {
     if (sp - context->stackBlock < bytes + 64) [[unlikely]]
         return VM_GrowStack(context, sp, bytes);
+    return sp;
+}
+
+// VM_EnsureRoom for one item of 16 bytes at most, against the context's
+// itemRoomEnd (one compare).
+inline constexpr int32_t kItemRoom = 16 + 64;
+inline uint8_t* VM_EnsureItemRoom(VMExecContext* context, uint8_t* sp)
+{
+    if (sp < context->itemRoomEnd) [[unlikely]]
+        return VM_GrowStack(context, sp, 16);
     return sp;
 }
 

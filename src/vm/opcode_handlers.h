@@ -55,8 +55,6 @@ uint8_t* DoRet(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoExit(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoPopNull(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoBreak(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
-// Counts a branch and pumps messages every 4,096.
-void VM_CountBranch();
 // Pushes the typed constant of a push word (types 0-4, 6, 7, 15).
 uint8_t* VM_PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* context);
 // Size of the return item of ret by its word; pushes undefined for type 15.
@@ -74,7 +72,7 @@ uint8_t* DoConvIntToVar(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 inline uint8_t* VM_ConvIntToVar(uint8_t* sp, VMExecContext* c)
 {
     const int32_t i = VM_Load<int32_t>(sp);
-    sp = VM_EnsureRoom(c, sp, 12) - 12;
+    sp = VM_EnsureItemRoom(c, sp) - 12;
     VM_StoreReal(sp, static_cast<double>(i));
     return sp;
 }

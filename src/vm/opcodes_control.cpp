@@ -22,9 +22,10 @@ const VMHandler VMHandlerTable[32] = {
 #undef KORVELT_HANDLER_ROW
 };
 
-void VM_CountBranch()
+void VM_PumpAfterBranches()
 {
-    if ((BranchCounter++ & 0xFFF) == 0xFFF && VMPumpMessagesHook) VMPumpMessagesHook();
+    BranchCountdown = kBranchesPerPump;
+    if (VMPumpMessagesHook) VMPumpMessagesHook();
 }
 
 uint8_t* VM_PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)

@@ -43,7 +43,7 @@ inline uint8_t* VM_PushArgumentCopy(const RValue& v, uint8_t* sp, VMExecContext*
 {
     if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
     VariableNoInstanceFlag = false;
-    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    sp = VM_EnsureItemRoom(c, sp) - 16;
     VM_StoreValue(sp, v);
     return sp;
 }
@@ -55,7 +55,7 @@ inline uint8_t* VM_PushItemHalves(uint64_t lo, uint64_t hi, uint8_t* sp, VMExecC
 {
     if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
     VariableNoInstanceFlag = false;
-    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    sp = VM_EnsureItemRoom(c, sp) - 16;
     std::memcpy(sp, &lo, 8);
     std::memcpy(sp + 8, &hi, 8);
     return sp;
