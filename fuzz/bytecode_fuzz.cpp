@@ -204,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RValue result{};
     result.kind = VALUE_UNDEFINED;
     g_pumps = 0;
-    BranchCounter = 0;
+    BranchCountdown = kBranchesPerPump;
     ArmAlarm(2);
     try {
         VMExec(code.get(), nullptr, nullptr, &result, nullptr, 2, args, 0, nullptr);

@@ -13,9 +13,11 @@
 // The math epsilon of the typed comparisons (defined with the math built-ins).
 extern double MathEpsilon;
 
-// Comparison kinds 1-6 on a difference; NaN fails every test.
+// Comparison kinds 1-6 on a difference; NaN fails every test. Less-than
+// (the loop and recursion test) is tested first: no table jump for it.
 inline bool VM_ApplyDifference(uint32_t kind, double d, double e)
 {
+    if (kind == 1) return d < -e;
     switch (kind) {
     case 1: return d < -e;
     case 2: return d <= e;

@@ -22,7 +22,7 @@
 // in the word) without an index, else -1.
 int32_t VM_SelfMemberSlot(uint32_t word, const uint8_t* operand);
 
-inline uint8_t* VM_PushSelfMember(int32_t slot, uint8_t* sp, VMExecContext* c)
+[[gnu::always_inline]] inline uint8_t* VM_PushSelfMember(int32_t slot, uint8_t* sp, VMExecContext* c)
 {
     QvObjectBase* self = reinterpret_cast<QvObjectBase*>(c->self);
     if (self == nullptr) [[unlikely]]
@@ -31,19 +31,18 @@ inline uint8_t* VM_PushSelfMember(int32_t slot, uint8_t* sp, VMExecContext* c)
     if (slot < BuiltinInstanceVarCount && self->kindTag == OBJECT_KIND_INSTANCE) return nullptr;
     const RValue* m = Variable_FindOwnMember(self, slot);
     if (m == nullptr) return nullptr;
+    const uint32_t kind = m->Kind();
+    if (kind == VALUE_OBJECT) {
+        // A method or struct member (a method call's callee, mostly) is
+        // copied as the full read copies it, the write barrier passed under
+        // no owner; a property object runs its getter there.
+        if (m->obj == nullptr || m->obj->kindTag == OBJECT_KIND_PROPERTY) return nullptr;
+        GC_BarrierUnderNoOwner(*m);
+    } else if (!IsPlainReadValue(*m) || kind == VALUE_UNSET) {
+        return nullptr;
+    }
     uint64_t lo, hi;
     std::memcpy(&lo, m, 8);
     std::memcpy(&hi, reinterpret_cast<const uint8_t*>(m) + 8, 8);
-    const uint32_t kind = static_cast<uint32_t>(hi >> 32) & kValueKindMask;
-    // A method or struct member (a method call's callee, mostly) is copied
-    // as the full read copies it, the write barrier passed under no owner;
-    // a property object runs its getter there.
-    if (kind == VALUE_OBJECT) {
-        const auto* object = reinterpret_cast<const QvObjectBase*>(lo);
-        if (object == nullptr || object->kindTag == OBJECT_KIND_PROPERTY) return nullptr;
-        GC_BarrierUnderNoOwner(*m);
-        return VM_PushItemHalves(lo, hi, sp, c);
-    }
-    if (!IsPlainReadValue(*m) || kind == VALUE_UNSET) return nullptr;
     return VM_PushItemHalves(lo, hi, sp, c);
 }
