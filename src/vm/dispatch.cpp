@@ -312,8 +312,9 @@ void FuseCompareBranches(DispatchEntry* entries, int32_t count)
 }
 
 // A constant pushed for the arithmetic or the compare-and-branch right after
-// it, with a value below (n - 1, x + 2, n < 2): taken together, the int item
-// never stored. All proven; after the compares were joined to their branches.
+// it, with a value below (n - 1, x + 2, n < 2), or made a value right away
+// (push.i then conv.i.v): taken together, the int item never stored. All
+// proven; after the compares were joined to their branches.
 void FusePushedConstants(DispatchEntry* entries, int32_t count)
 {
     for (int32_t i = 0; i + 1 < count; ++i) {
@@ -322,6 +323,7 @@ void FusePushedConstants(DispatchEntry* entries, int32_t count)
         const bool intThenValue = ((next.word >> 16) & 0xFF) == ((vm::kTypeVariable << 4) | vm::kTypeInt32);
         if (next.fast == kFastRealArith && intThenValue) entries[i].fast = kFastPushIntArith;
         if (next.fast == kFastSetVarIntJump) entries[i].fast = kFastPushIntSetJump;
+        if (next.fast == kFastConvIntToVar) entries[i].fast = kFastPushIntValue;
     }
 }
 

@@ -393,6 +393,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastSetVarIntJump), VM_LABEL_ADDR(kFastPushSelf),
         VM_LABEL_ADDR(kFastPopzV),      VM_LABEL_ADDR(kFastPushGlobal), VM_LABEL_ADDR(kFastPopGlobal),
         VM_LABEL_ADDR(kFastConvIntToVar), VM_LABEL_ADDR(kFastPushIntArith), VM_LABEL_ADDR(kFastPushIntSetJump),
+        VM_LABEL_ADDR(kFastPushIntValue),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -623,6 +624,15 @@ top:
         sp += 16;
         VM_CountBranch();
         ip = JoinedBranch(b, ip + 2, table);
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushIntValue)
+    {
+        // The constant and the conv.i.v after it (ip[1] keeps its entry):
+        // the real value is pushed at once.
+        sp = VM_EnsureItemRoom(c, sp) - 16;
+        VM_StoreReal(sp, static_cast<double>(ip->aux));
+        ip += 2;
         VM_NEXT();
     }
     VM_CASE(kFastConvIntToVar)

@@ -42,6 +42,7 @@ enum FastOp : uint8_t {
     kFastConvIntToVar,   // conv.i.v: the int32 item becomes a real value
     kFastPushIntArith,   // push.i followed by a proven add, sub or mul .i.v: aux = the immediate
     kFastPushIntSetJump, // push.i followed by kFastSetVarIntJump: aux = the immediate
+    kFastPushIntValue,   // push.i followed by a proven conv.i.v: aux = the immediate
     kFastCount
 };
 

@@ -70,6 +70,29 @@ TEST(Dispatch, AConstantBeforeItsArithmeticIsTakenWithIt)
     EXPECT_EQ(Table(b)[5].fast, kFastPushInt16);  // an int32 pair stays apart
 }
 
+TEST(Dispatch, AConstantMadeAValueAtOnceIsPushedAsTheValue)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code("push.i -1\nconv.i.v\npush.i 70000\nconv.i.v\nadd.v.v\nret.v\n");
+    VMBuffer* b = code->codeBuffer.get();
+    b->PrepareDispatch();
+    EXPECT_EQ(Table(b)[0].fast, kFastPushIntValue);
+    EXPECT_EQ(Table(b)[1].fast, kFastConvIntToVar);  // kept for jumps to it
+    EXPECT_EQ(Table(b)[2].fast, kFastPushIntValue);  // an int32 operand too
+    for (const VMLoopKind loop : {VMLoopKind::Threaded, VMLoopKind::Switch, VMLoopKind::Decode}) {
+        VMLoop = loop;
+        const RValue r = h.Run(code);
+        EXPECT_EQ(r.Kind(), VALUE_REAL);
+        EXPECT_EQ(r.real, 69999.0);
+        // A jump to the conv.i.v converts what the jump brought.
+        CCode* jumping = h.Code("push.i 7\nb conv\npush.i 1\nconv:\nconv.i.v\nret.v\n");
+        jumping->codeBuffer->PrepareDispatch();
+        EXPECT_EQ(Table(jumping->codeBuffer.get())[2].fast, kFastPushIntValue);
+        EXPECT_EQ(h.Run(jumping).real, 7.0);
+    }
+    VMLoop = VMLoopKind::Threaded;
+}
+
 TEST(Dispatch, OperandWordsHaveNoInstruction)
 {
     vmtest::Harness h;
