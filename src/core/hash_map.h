@@ -77,6 +77,19 @@ public:
             i = (i + 1) & mask_;
         }
     }
+    // Find, first trying the entry at *hint (where the key was found before:
+    // entries stay put until the map grows, shrinks or loses a key before
+    // them); *hint is set to where the key is found.
+    Entry* FindHinted(const K& key, int32_t* hint) const {
+        const int32_t at = *hint;
+        if (static_cast<uint32_t>(at) <= static_cast<uint32_t>(mask_)) {
+            Entry& e = entries_[at];
+            if (IsLive(e.hash) && Policy::Equals(e.key, key)) return &e;
+        }
+        Entry* found = Find(key);
+        if (found != nullptr) *hint = static_cast<int32_t>(found - entries_);
+        return found;
+    }
     bool Contains(const K& key) const { return Find(key) != nullptr; }
 
     // False when the key is absent (nothing changes).

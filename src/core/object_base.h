@@ -174,6 +174,12 @@ public:
         PropertyMap::Entry* e = members->Find(id);
         return e != nullptr ? e->value : nullptr;
     }
+    // The same, trying the map entry at *hint first (CHashMap::FindHinted).
+    RValue* FindMemberHinted(int32_t id, int32_t* hint) const {
+        if (members == nullptr) return nullptr;
+        PropertyMap::Entry* e = members->FindHinted(id, hint);
+        return e != nullptr ? e->value : nullptr;
+    }
 
 protected:
     PropertyMap* EnsureMemberMap();

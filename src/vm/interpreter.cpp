@@ -589,7 +589,7 @@ top:
     }
     VM_CASE(kFastPushSelf)
     {
-        uint8_t* pushed = VM_PushSelfMember(ip->aux, sp, c);
+        uint8_t* pushed = VM_PushSelfMember(ip->aux, &const_cast<DispatchEntry*>(ip)->memberHint, sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
         ++ip;

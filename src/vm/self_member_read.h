@@ -22,14 +22,15 @@
 // in the word) without an index, else -1.
 int32_t VM_SelfMemberSlot(uint32_t word, const uint8_t* operand);
 
-[[gnu::always_inline]] inline uint8_t* VM_PushSelfMember(int32_t slot, uint8_t* sp, VMExecContext* c)
+// hint is the instruction's memory of where the member map held the member.
+[[gnu::always_inline]] inline uint8_t* VM_PushSelfMember(int32_t slot, int32_t* hint, uint8_t* sp, VMExecContext* c)
 {
     QvObjectBase* self = reinterpret_cast<QvObjectBase*>(c->self);
     if (self == nullptr) [[unlikely]]
         return nullptr;
     // Built-in rows of an instance are read by their getters.
     if (slot < BuiltinInstanceVarCount && self->kindTag == OBJECT_KIND_INSTANCE) return nullptr;
-    const RValue* m = Variable_FindOwnMember(self, slot);
+    const RValue* m = Variable_FindOwnMemberHinted(self, slot, hint);
     if (m == nullptr) return nullptr;
     const uint32_t kind = m->Kind();
     if (kind == VALUE_OBJECT) {

@@ -94,6 +94,32 @@ TEST(PropertyMap, RemovingFromACollidingRunShiftsItBack) {
     EXPECT_EQ(map.Count(), 3);
 }
 
+// A hinted find gives what Find gives whatever the hint: right, stale after
+// a shift or a growth, out of range, or for an absent key (hint untouched).
+TEST(PropertyMap, HintedFindAgreesWithFindWhateverTheHint) {
+    PropertyMap map;
+    const std::vector<int32_t> run = IdsWithHome(2, 3);  // land at 2, 3, 4
+    for (int32_t id : run) map.Insert(id, Slot(static_cast<uintptr_t>(id) + 1));
+    int32_t hint = 0;
+    ASSERT_NE(map.FindHinted(run[2], &hint), nullptr);
+    EXPECT_EQ(hint, 4);
+    EXPECT_EQ(map.FindHinted(run[2], &hint), map.Find(run[2]));  // the hint hits
+    map.Remove(run[0]);                                         // run[2] moves to 3
+    EXPECT_EQ(map.FindHinted(run[2], &hint), map.Find(run[2]));
+    EXPECT_EQ(hint, 3);
+    for (int32_t id = 1000; id < 1010; ++id) map.Insert(id, Slot(static_cast<uintptr_t>(id)));  // grows
+    for (int32_t stale : {hint, -1, 1 << 20, map.Capacity()}) {
+        hint = stale;
+        PropertyMap::Entry* found = map.FindHinted(run[2], &hint);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found, map.Find(run[2]));
+        EXPECT_EQ(found->value, Slot(static_cast<uintptr_t>(run[2]) + 1));
+    }
+    hint = 3;
+    EXPECT_EQ(map.FindHinted(run[0], &hint), nullptr);  // removed: absent
+    EXPECT_EQ(hint, 3);
+}
+
 TEST(PropertyMap, IterationVisitsEveryLiveEntryOnceInIndexOrder) {
     PropertyMap map;
     for (int32_t id = 1; id <= 20; ++id) map.Insert(id, Slot(static_cast<uintptr_t>(id)));

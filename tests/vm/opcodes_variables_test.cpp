@@ -521,6 +521,44 @@ TEST_P(VarOpsTest, PushSelfMemberReadsWhatTheFullReadGives)
     self_->prototype = nullptr;
 }
 
+// One push.v self.<member> run with one self and then another whose member
+// map holds another member where the first held it: the instruction's
+// memory of where it found the member is not taken for the member.
+int32_t MapIndexOf(const PropertyMap& map, int32_t id)
+{
+    int32_t cursor = -1, key = 0;
+    while (map.Iterate(&cursor, &key, nullptr))
+        if (key == id) return cursor;
+    return -1;
+}
+
+TEST_P(VarOpsTest, PushSelfMemberFindsTheMemberWhereverTheMapHoldsIt)
+{
+    constexpr int32_t kMember = 100009;
+    *self_->GetOrAddSlot(kMember) = Real(10);
+    const int32_t first = MapIndexOf(*self_->members, kMember);
+    QvObjectBase* other = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    *other->GetOrAddSlot(kMember) = Real(7);
+    // Other members until one sits where self_'s map holds the member.
+    const auto holdsOtherAtFirst = [&] {
+        int32_t cursor = -1, key = 0;
+        while (other->members->Iterate(&cursor, &key, nullptr))
+            if (cursor == first) return key != kMember;
+        return false;
+    };
+    for (int32_t filler = 300000; !holdsOtherAtFirst(); ++filler) *other->GetOrAddSlot(filler) = Real(-1000);
+    ASSERT_NE(MapIndexOf(*other->members, kMember), first);
+
+    CCode* code = h.Code("push.v self.#" + std::to_string(kMember) + "\nret.v\n");
+    for (const auto& [self, want] : {std::pair{self_, 10.0}, std::pair{other, 7.0}, std::pair{self_, 10.0}}) {
+        RValue result{};
+        result.kind = VALUE_UNDEFINED;
+        VMExec(code, reinterpret_cast<CInstance*>(self), nullptr, &result, locals_, 0, nullptr, 0, nullptr);
+        EXPECT_EQ(result.real, want);
+    }
+    other->FreeNow(false);
+}
+
 // push.v and pop.v.v of global.<member> give what the full read and write
 // give: the value with its flags, a write that keeps the member's flags (all
 // of them for a member that was unset), references counted when a string
