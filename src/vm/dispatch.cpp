@@ -327,6 +327,15 @@ void FusePushedConstants(DispatchEntry* entries, int32_t count)
     }
 }
 
+// Argument pushes in a row (a call passing its own arguments on): each with
+// the next taken together, so a run of them goes two at a time.
+void FuseArgumentPushes(DispatchEntry* entries, int32_t count)
+{
+    for (int32_t i = 0; i + 1 < count; ++i)
+        if (entries[i].fast == kFastPushArgument && entries[i + 1].fast == kFastPushArgument)
+            entries[i].fast = kFastPushArgumentPair;
+}
+
 DispatchRecord* Build(const uint8_t* code, int32_t size)
 {
     if (size < 0 || (size & 3) != 0) {
@@ -366,6 +375,7 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     }
     FuseCompareBranches(entries, count);
     FusePushedConstants(entries, count);
+    FuseArgumentPushes(entries, count);
 
     ++s_buildCount;
     auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));

@@ -369,10 +369,12 @@ inline bool IsPlain(uint32_t kind)
 // fields that narrower stores wrote just before cannot be served from the
 // store buffer and waits for them to drain: the return value after an add,
 // a callee's first argument read, the caller's state saved by the call after
-// a return. The loop keeps the moves as the code writes them.
+// a return. The loop keeps the moves as the code writes them. Nor are the
+// cases' common tails merged into one: each case keeps its own dispatch jump,
+// which the branch predictor then learns per case.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC push_options
-#pragma GCC optimize("no-tree-slp-vectorize")
+#pragma GCC optimize("no-tree-slp-vectorize", "no-crossjumping")
 #endif
 template <bool kThreaded>
 uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
@@ -393,7 +395,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastSetVarIntJump), VM_LABEL_ADDR(kFastPushSelf),
         VM_LABEL_ADDR(kFastPopzV),      VM_LABEL_ADDR(kFastPushGlobal), VM_LABEL_ADDR(kFastPopGlobal),
         VM_LABEL_ADDR(kFastConvIntToVar), VM_LABEL_ADDR(kFastPushIntArith), VM_LABEL_ADDR(kFastPushIntSetJump),
-        VM_LABEL_ADDR(kFastPushIntValue),
+        VM_LABEL_ADDR(kFastPushIntValue), VM_LABEL_ADDR(kFastPushArgumentPair),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -577,6 +579,16 @@ top:
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
         ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushArgumentPair)
+    {
+        // This push and the next (whose own entry stays for jumps to it);
+        // when either needs more, this one goes alone.
+        uint8_t* pushed = VM_PushPlainArgumentPair(ip->aux, ip[1].aux, sp, c);
+        if (!pushed) goto L_kFastPushArgument;
+        sp = pushed;
+        ip += 2;
         VM_NEXT();
     }
     VM_CASE(kFastPushArgScope)

@@ -43,6 +43,7 @@ enum FastOp : uint8_t {
     kFastPushIntArith,   // push.i followed by a proven add, sub or mul .i.v: aux = the immediate
     kFastPushIntSetJump, // push.i followed by kFastSetVarIntJump: aux = the immediate
     kFastPushIntValue,   // push.i followed by a proven conv.i.v: aux = the immediate
+    kFastPushArgumentPair, // kFastPushArgument followed by another: aux = the first's slot
     kFastCount
 };
 

@@ -91,6 +91,39 @@ inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c
     return VM_PushItemHalves(lo, hi, sp, c);
 }
 
+// Two such pushes in a row (slots first, then second) in one, the flags
+// cleared and the room tested once; null (nothing done) when either needs
+// the full read.
+inline uint8_t* VM_PushPlainArgumentPair(int32_t first, int32_t second, uint8_t* sp, VMExecContext* c)
+{
+    const uint32_t j = static_cast<uint32_t>(first) - VMArgumentRowBase;
+    const uint32_t k = static_cast<uint32_t>(second) - VMArgumentRowBase;
+    const uint32_t count = static_cast<uint32_t>(c->argCount);
+    if ((j | k) >= static_cast<uint32_t>(kPlainArgumentCount) || j >= count || k >= count) [[unlikely]]
+        return nullptr;
+    const uint8_t* a = reinterpret_cast<const uint8_t*>(c->args + j);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(c->args + k);
+    uint64_t aLo, aHi, bLo, bHi;
+    std::memcpy(&aLo, a, 8);
+    std::memcpy(&aHi, a + 8, 8);
+    std::memcpy(&bLo, b, 8);
+    std::memcpy(&bHi, b + 8, 8);
+    constexpr uint32_t kOther = kSlowPathKindBits | (1u << (VALUE_UNSET & 31));
+    if ((((kOther >> (static_cast<uint32_t>(aHi >> 32) & 31)) | (kOther >> (static_cast<uint32_t>(bHi >> 32) & 31))) & 1))
+        [[unlikely]]
+        return nullptr;
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    if (sp - 16 < c->itemRoomEnd) [[unlikely]]
+        sp = VM_GrowStack(c, sp, 32);
+    sp -= 32;
+    std::memcpy(sp + 16, &aLo, 8);
+    std::memcpy(sp + 24, &aHi, 8);
+    std::memcpy(sp, &bLo, 8);
+    std::memcpy(sp + 8, &bHi, 8);
+    return sp;
+}
+
 // push.v argument.argN (the argument scope reads the running call's own
 // array): a whole number-like or object argument copied as VM_PushVariable
 // would;

@@ -521,6 +521,46 @@ TEST_P(VarOpsTest, PushSelfMemberReadsWhatTheFullReadGives)
     self_->prototype = nullptr;
 }
 
+// What the seen_arguments built-in was given: each value as text.
+std::vector<std::string> g_seenArguments;
+void SeenArgumentsBuiltin(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    g_seenArguments.clear();
+    for (int32_t i = 0; i < argc; ++i) {
+        const RValue& v = args[i];
+        if (v.Kind() == VALUE_REAL) g_seenArguments.push_back(std::to_string(static_cast<int>(v.real)));
+        else if (v.Kind() == VALUE_STRING && v.str) g_seenArguments.push_back(v.str->text);
+        else if (v.Kind() == VALUE_UNDEFINED) g_seenArguments.push_back("undefined");
+        else g_seenArguments.push_back("kind " + std::to_string(v.Kind()));
+    }
+    result = Real(argc);
+}
+
+// push.v builtin.argumentN in runs (a call passing its arguments on): taken
+// two at a time where both are plain, one at a time where either is not (a
+// string, an argument past the given ones), always what one push after the
+// other gives.
+TEST_P(VarOpsTest, ArgumentPushesInARunGiveWhatOneAfterTheOtherGives)
+{
+    RegisterBuiltinFunction("seen_arguments", SeenArgumentsBuiltin, -1, 0);
+    const auto push = [](int n) {
+        return "push.v builtin.#" + std::to_string(BuiltinVar_Find(("argument" + std::to_string(n)).c_str())) + "\n";
+    };
+    RValue two{};
+    two.kind = VALUE_UNDEFINED;
+    CreateStringValue(&two, "two");
+    // Pushed in this order; the built-in sees the last pushed first.
+    const int order[] = {0, 2, 1, 0, 0, 1, 5, 0, 2};
+    std::string source;
+    for (int n : order) source += push(n);
+    source += "call.i seen_arguments, 9\nret.v\n";
+    const RValue r = Run(source, {Real(1), two, Real(3)}, nullptr, 3);
+    EXPECT_EQ(r.real, 9.0);
+    const std::vector<std::string> seen = {"3", "1", "undefined", "two", "1", "1", "two", "3", "1"};
+    EXPECT_EQ(g_seenArguments, seen);
+    ReleaseValue(&two);
+}
+
 // One push.v self.<member> run with one self and then another whose member
 // map holds another member where the first held it: the instruction's
 // memory of where it found the member is not taken for the member.
