@@ -11,6 +11,16 @@ using namespace vmtest;
 
 class ProfiledCalls : public LoopTest {};
 
+// The calls of a script the profiler recorded.
+uint64_t CallsRecorded(const ProfilerState& s, const CScript* script)
+{
+    uint64_t calls = 0;
+    for (const ProfileRecord& record : s.records)
+        if (record.id == Profiler_RecordId(kProfileKindCode, static_cast<uint32_t>(script->code->index)))
+            calls += record.calls;
+    return calls;
+}
+
 TEST_P(ProfiledCalls, EveryScriptCallIsClosedByItsReturn)
 {
     CScript* leaf = h.Script(3, "leaf", "push.i 1\nconv.i.v\nret.v\n");
@@ -25,11 +35,7 @@ TEST_P(ProfiledCalls, EveryScriptCallIsClosedByItsReturn)
     const ProfilerState& s = Profiler_State();
     EXPECT_TRUE(s.callStack.empty());
     EXPECT_EQ(s.currentRecord, 0);
-    uint64_t leafCalls = 0;
-    for (const ProfileRecord& record : s.records)
-        if (record.id == Profiler_RecordId(kProfileKindCode, static_cast<uint32_t>(leaf->code->index)))
-            leafCalls += record.calls;
-    EXPECT_EQ(leafCalls, 2u);
+    EXPECT_EQ(CallsRecorded(s, leaf), 2u);
     Profiler_EndFrame();
     Profiler_Free();
 }
@@ -48,11 +54,7 @@ TEST_P(ProfiledCalls, CallsMadeBeforeTheProfilerStartedDoNotHideLaterOnes)
     h.Run(top);
     const ProfilerState& s = Profiler_State();
     EXPECT_TRUE(s.callStack.empty());
-    uint64_t leafCalls = 0;
-    for (const ProfileRecord& record : s.records)
-        if (record.id == Profiler_RecordId(kProfileKindCode, static_cast<uint32_t>(leaf->code->index)))
-            leafCalls += record.calls;
-    EXPECT_EQ(leafCalls, 2u);
+    EXPECT_EQ(CallsRecorded(s, leaf), 2u);
     Profiler_EndFrame();
     Profiler_Free();
 }
