@@ -274,7 +274,7 @@ bool CPath::LoadFromChunk(int32_t kind, bool closed, int32_t precision, const Pa
     return true;
 }
 
-void CPath::AddSample(const PathSample& s)
+void CPath::AddSample(PathSample s)
 {
     if (m_sampleCount + 1 > m_sampleCapacity) {
         m_sampleCapacity = m_sampleCount + 1 + kSpareSamples;

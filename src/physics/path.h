@@ -64,7 +64,9 @@ public:
 private:
     void ComputeSmooth();
     void Subdivide(int32_t depth, const PathSample& a, const PathSample& b, const PathSample& c);
-    void AddSample(const PathSample& s);
+    // By value: the closing sample of a closed path is a copy of the first,
+    // read from the array this may move.
+    void AddSample(PathSample s);
     void BoxCentre(float* cx, float* cy) const;
     template <typename F>
     void TransformAboutCentre(F transform);

@@ -132,6 +132,28 @@ TEST(PathTest, SmoothSamplesLieOnTheirQuadraticPieces)
     }
 }
 
+// The closing sample copies the first one also when adding it grows the
+// sample array (a count just at the array's capacity).
+TEST(PathTest, AClosedSmoothPathEndsWithACopyOfItsFirstSample)
+{
+    for (int32_t corners = 3; corners <= 24; ++corners) {
+        for (int32_t precision = 0; precision <= 3; ++precision) {
+            std::vector<P> points;
+            for (int32_t i = 0; i < corners; ++i)
+                points.push_back({static_cast<float>(100 * std::cos(i * 6.2832 / corners)),
+                                  static_cast<float>(100 * std::sin(i * 6.2832 / corners))});
+            CPath path = MakePath(points, 1, true, precision);
+            const int32_t n = path.GetSampleCount();
+            if (n == 0) continue;
+            const PathSample& first = path.GetSample(0);
+            const PathSample& last = path.GetSample(n - 1);
+            EXPECT_EQ(last.x, first.x) << corners << " " << precision;
+            EXPECT_EQ(last.y, first.y) << corners << " " << precision;
+            EXPECT_EQ(last.speed, first.speed) << corners << " " << precision;
+        }
+    }
+}
+
 TEST(PathTest, SmoothCornersMakeAtMostTwoToTheDepthSamplesAndOneWhenShort)
 {
     CPath shortPath = MakePath({{0, 0}, {3, 0}, {3, 3}, {0, 3}}, 1, true, 8);
