@@ -419,7 +419,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         c->pc = ip->nextPc;                                                   \
         c->ordinal = static_cast<int32_t>(ip - table) + 1;                    \
         c->currentOffset = ip->offset;                                        \
-        sp = run(ip->word, sp, VM_CodeBytes(c) + ip->offset + 4, c);             \
+        sp = run(ip->word, sp, VM_CodeBytes(c) + ip->offset + 4, c);          \
         if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]          \
             return sp;                                                        \
     } while (0)
