@@ -395,7 +395,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastSetVarIntJump), VM_LABEL_ADDR(kFastPushSelf),
         VM_LABEL_ADDR(kFastPopzV),      VM_LABEL_ADDR(kFastPushGlobal), VM_LABEL_ADDR(kFastPopGlobal),
         VM_LABEL_ADDR(kFastConvIntToVar), VM_LABEL_ADDR(kFastPushIntArith), VM_LABEL_ADDR(kFastPushIntSetJump),
-        VM_LABEL_ADDR(kFastPushIntValue), VM_LABEL_ADDR(kFastPushArgumentPair),
+        VM_LABEL_ADDR(kFastPushIntValue), VM_LABEL_ADDR(kFastPushArgumentPair), VM_LABEL_ADDR(kFastCallValue),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -706,6 +706,25 @@ top:
         ip = table + c->ordinal;
         VM_NEXT();
     }
+    VM_CASE(kFastCallValue)
+    {
+        // call.v of a method whose code is ready enters it here, as call.i
+        // does (the method's Locals sized as the method call sizes them);
+        // anything else is the checked call it is.
+        if (FrameDepth(c, sp) >= ip->aux) [[likely]] {
+            const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip->word));
+            CInstance* self = nullptr;
+            if (CCode* callee = VM_ReadyMethod(sp, argc, c, &self)) {
+                c->currentOffset = ip->offset;
+                ip = VM_EnterReadyScript(callee, argc, sp + 32, c, ip->nextPc, static_cast<int32_t>(ip - table) + 1,
+                                         self, kLocalsPendingLargest);
+                sp = reinterpret_cast<uint8_t*>(c->frame);
+                table = VM_HandlerTable(c);
+                VM_NEXT();
+            }
+        }
+        goto L_kFastChecked;
+    }
     VM_CASE(kFastChecked)
     {
         // An instruction whose stack use the validation could not prove.
@@ -713,21 +732,6 @@ top:
         // the frame before and the callee entry's floor after: both tested
         // here, the out-of-line checks only when they fail.
         if (ip->check == kCheckCall && FrameDepth(c, sp) >= ip->aux) [[likely]] {
-            // call.v of a method whose code is ready enters it here, as
-            // call.i does (the method's Locals sized as the method call
-            // sizes them).
-            if (vm::FirstType(ip->word) == vm::kTypeVariable) {
-                const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip->word));
-                CInstance* self = nullptr;
-                if (CCode* callee = VM_ReadyMethod(sp, argc, c, &self)) {
-                    c->currentOffset = ip->offset;
-                    ip = VM_EnterReadyScript(callee, argc, sp + 32, c, ip->nextPc,
-                                             static_cast<int32_t>(ip - table) + 1, self, kLocalsPendingLargest);
-                    sp = reinterpret_cast<uint8_t*>(c->frame);
-                    table = VM_HandlerTable(c);
-                    VM_NEXT();
-                }
-            }
             VM_RUN_HANDLER();
             const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
             if (floor && c->ordinal >= 0 && FrameDepth(c, sp) < floor[c->ordinal] && !StackFloorHolds(c, sp))
@@ -923,7 +927,8 @@ static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
         if (!StackFloorHolds(c, sp)) return sp;
         const DispatchEntry* entry = VM_HandlerTable(c) + c->ordinal;
         bool post = false;
-        if (entry->fast == kFastChecked && !StackPrecheck(entry, sp, c, &post)) return sp;
+        const bool checked = entry->fast == kFastChecked || entry->fast == kFastCallValue;
+        if (checked && !StackPrecheck(entry, sp, c, &post)) return sp;
         uint32_t word;
         std::memcpy(&word, VM_CodeBytes(c) + c->pc, 4);
         c->pc += 4;

@@ -44,6 +44,7 @@ enum FastOp : uint8_t {
     kFastPushIntSetJump, // push.i followed by kFastSetVarIntJump: aux = the immediate
     kFastPushIntValue,   // push.i followed by a proven conv.i.v: aux = the immediate
     kFastPushArgumentPair, // kFastPushArgument followed by another: aux = the first's slot
+    kFastCallValue,      // call.v, checked as kFastChecked with kCheckCall: aux = bytes read
     kFastCount
 };
 

@@ -478,7 +478,10 @@ private:
             check = kCheckNeed;
         }
         if (check == kCheckNone) return;
-        d.fast = kFastChecked;
+        // A call through a value has a case of its own (a ready method is
+        // entered there); it checks what kFastChecked checks.
+        const bool callOfValue = op == vm::kOpCall && vm::FirstType(d.word) == vm::kTypeVariable;
+        d.fast = check == kCheckCall && callOfValue ? kFastCallValue : kFastChecked;
         d.check = check;
         d.aux = need;
         d.scopeAt = e.scopeAt;
