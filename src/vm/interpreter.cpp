@@ -679,13 +679,15 @@ top:
         // ret.v from a script call, as DoRet does it: the whole value moves
         // to the caller's result slot. The end of the run takes the handler.
         // The return sets pc and the ordinal from the caller's frame.
+        // The value stays where it is while the frame goes (the return
+        // writes only above the frame), and is copied after. No instruction
+        // goes on once the run was asked to end or an exception unwinds, and
+        // the return itself runs no code: nothing to test after it.
         if (c->callDepth <= 0) goto L_kFastGeneric;
         c->currentOffset = ip->offset;
-        const RValue result = VM_LoadValue(sp);
+        const uint8_t* value = sp;
         sp = PopCallFrame<true>(c) - 16;
-        VM_StoreValue(sp, result);
-        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
-            return sp;
+        VM_StoreValue(sp, VM_LoadValue(value));
         table = VM_HandlerTable(c);
         ip = table + c->ordinal;
         VM_NEXT();
