@@ -392,11 +392,20 @@ private:
     // value (an element store's lies below its index and instance), the
     // value operand of a conversion, negation, not or popz, the value
     // operands of a binary operation or comparison (the first type is the
-    // top one), a call's arguments, values duplicated. Everything else: none.
+    // top one), a call's arguments, values duplicated, the array item below
+    // the index of the element breaks (and the value below it that popaf
+    // stores). Everything else: none.
     int ValueStretches(int32_t i, ValueStretch* out) const
     {
         const uint32_t w = entries_[i].word;
-        if (vm::OpcodeByte(w) == vm::opbyte::kBreak) return 0;
+        if (vm::OpcodeByte(w) == vm::opbyte::kBreak) {
+            switch (vm::Immediate(w)) {
+            case vm::kBreakPushAF:
+            case vm::kBreakPushAC: return out[0] = {4, 16}, 1;
+            case vm::kBreakPopAF: return out[0] = {4, 16}, out[1] = {20, 16}, 2;
+            default: return 0;
+            }
+        }
         const vm::StackEffect& e = effects_[i];
         const uint8_t t1 = vm::FirstType(w), t2 = vm::SecondType(w);
         const bool fixed = e.dynamic == vm::kDynamicNone;
