@@ -200,7 +200,8 @@ StackEffect ConvEffect(uint32_t word)
         return Fixed(item, (toBool ? 4 : 16) - item, kFlowNext, toBool ? kTopOther : kTopValue);
     }
     if (from == kTypeString && to == kTypeString) return Fixed(4, 0);
-    if (from == kTypeVariable && to == kTypeVariable) return Ends();
+    // The handler reads the value, then fails: the run ends there.
+    if (from == kTypeVariable && to == kTypeVariable) return Fixed(16, 0, kFlowEnd);
     return Fixed(ConvBytes(from), ConvBytes(to) - ConvBytes(from), kFlowNext,
                  to == kTypeVariable ? kTopValue : kTopOther);
 }
