@@ -84,6 +84,13 @@ void GiveBackStackBlock(uint8_t* block)
     if (block && !StackBlockPool.FreeBlock(block)) KV_FREE(block);
 }
 
+// A context's stack block, with the item room end that follows from it.
+void SetStackBlock(VMExecContext* c, uint8_t* block)
+{
+    c->stackBlock = block;
+    c->itemRoomEnd = block ? block + kItemRoom : nullptr;
+}
+
 }  // namespace
 
 uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
@@ -115,8 +122,7 @@ uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
         f->callerArgs = shift(f->callerArgs);
         f->resultEnd = shift(f->resultEnd);
     }
-    c->stackBlock = block;
-    c->itemRoomEnd = block + kItemRoom;
+    SetStackBlock(c, block);
     c->stackSize = static_cast<int32_t>(size);
     GiveBackStackBlock(oldBlock);
     return block + size - used;
@@ -275,8 +281,7 @@ static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeL
         std::memcpy(static_cast<void*>(c->callerArgs), reinterpret_cast<uint8_t*>(base) + kCallFrameSize,
                     sizeof(RValue) * static_cast<size_t>(c->callerArgCount));
     GiveBackStackBlock(c->stackBlock);
-    c->stackBlock = nullptr;
-    c->itemRoomEnd = nullptr;
+    SetStackBlock(c, nullptr);
     c->frame = nullptr;
     if ((freeMadeLocals && c->localsGiven == 0) || (freeGivenLocals && c->localsGiven > 0)) {
         VM_FreeLocalsObject(c->locals);
@@ -424,6 +429,17 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
             return sp;                                                        \
     } while (0)
 #define VM_RUN_HANDLER() VM_RUN_WITH(ip->handler)
+// Enters a callee VM_CodeReady accepted for the call at ip (VM_EnterReadyScript)
+// and goes on at its first instruction.
+#define VM_ENTER_READY(callee, argc, args, self, pending)                                                  \
+    do {                                                                                                    \
+        c->currentOffset = ip->offset;                                                                      \
+        ip = VM_EnterReadyScript(callee, argc, args, c, ip->nextPc, static_cast<int32_t>(ip - table) + 1, self, \
+                                 pending);                                                                  \
+        sp = reinterpret_cast<uint8_t*>(c->frame);                                                          \
+        table = VM_HandlerTable(c);                                                                         \
+        VM_NEXT();                                                                                          \
+    } while (0)
 
 top:
     __attribute__((unused));
@@ -677,12 +693,12 @@ top:
     VM_CASE(kFastRetValue)
     {
         // ret.v from a script call, as DoRet does it: the whole value moves
-        // to the caller's result slot. The end of the run takes the handler.
-        // The return sets pc and the ordinal from the caller's frame.
-        // The value stays where it is while the frame goes (the return
-        // writes only above the frame), and is copied after. No instruction
-        // goes on once the run was asked to end or an exception unwinds, and
-        // the return itself runs no code: nothing to test after it.
+        // to the caller's result slot, and the caller goes on where its frame
+        // says. The end of the run takes the handler. The value stays where
+        // it is while the frame goes (the return writes only above the
+        // frame) and is copied after. No instruction goes on once the run was
+        // asked to end or an exception unwinds, and the return itself runs no
+        // code: nothing to test after it.
         if (c->callDepth <= 0) goto L_kFastGeneric;
         c->currentOffset = ip->offset;
         const uint8_t* value = sp;
@@ -716,14 +732,7 @@ top:
         if (FrameDepth(c, sp) >= ip->aux) [[likely]] {
             const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip->word));
             CInstance* self = nullptr;
-            if (CCode* callee = VM_ReadyMethod(sp, argc, c, &self)) {
-                c->currentOffset = ip->offset;
-                ip = VM_EnterReadyScript(callee, argc, sp + 32, c, ip->nextPc, static_cast<int32_t>(ip - table) + 1,
-                                         self, kLocalsPendingLargest);
-                sp = reinterpret_cast<uint8_t*>(c->frame);
-                table = VM_HandlerTable(c);
-                VM_NEXT();
-            }
+            if (CCode* callee = VM_ReadyMethod(sp, argc, c, &self)) VM_ENTER_READY(callee, argc, sp + 32, self, kLocalsPendingLargest);
         }
         goto L_kFastChecked;
     }
@@ -759,14 +768,8 @@ top:
         // neither the handler's bookkeeping nor the checks after it (its
         // entry depth was proven 0, and entering ends no run).
         const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip->word));
-        if (CCode* callee = VM_ReadyCallee(ip->aux, argc, sp, c)) [[likely]] {
-            c->currentOffset = ip->offset;
-            ip = VM_EnterReadyScript(callee, argc, sp, c, ip->nextPc, static_cast<int32_t>(ip - table) + 1, c->self,
-                                     kLocalsPending);
-            sp = reinterpret_cast<uint8_t*>(c->frame);
-            table = VM_HandlerTable(c);
-            VM_NEXT();
-        }
+        if (CCode* callee = VM_ReadyCallee(ip->aux, argc, sp, c)) [[likely]]
+            VM_ENTER_READY(callee, argc, sp, c->self, kLocalsPending);
         // Else the entry inlined (DoCallScriptDirect does the same): the
         // callee's entry must be a place its code may start from (depth 0).
         VM_RUN_WITH(VM_CallScriptDirect);
@@ -792,6 +795,7 @@ top:
 #undef VM_NEXT
 #undef VM_RUN_HANDLER
 #undef VM_RUN_WITH
+#undef VM_ENTER_READY
 }
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -929,8 +933,7 @@ static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
         if (!StackFloorHolds(c, sp)) return sp;
         const DispatchEntry* entry = VM_HandlerTable(c) + c->ordinal;
         bool post = false;
-        const bool checked = entry->fast == kFastChecked || entry->fast == kFastCallValue;
-        if (checked && !StackPrecheck(entry, sp, c, &post)) return sp;
+        if (VM_IsCheckedEntry(*entry) && !StackPrecheck(entry, sp, c, &post)) return sp;
         uint32_t word;
         std::memcpy(&word, VM_CodeBytes(c) + c->pc, 4);
         c->pc += 4;
@@ -988,8 +991,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     while (size < need) size += kStackGrowStep;
 
     VMExecContext ctx;
-    ctx.stackBlock = TakeStackBlock(size);
-    ctx.itemRoomEnd = ctx.stackBlock + kItemRoom;
+    SetStackBlock(&ctx, TakeStackBlock(size));
     ctx.stackSize = size;
     uint8_t* argsStart = ctx.stackBlock + size - 16 - 16 * static_cast<size_t>(n);
     if (argc > 0 && args) std::memcpy(argsStart, static_cast<const void*>(args), 16 * static_cast<size_t>(argc));
@@ -1061,8 +1063,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
         --VMNestingDepth;
         if (ctx.stackBlock) {  // the loop did not start
             GiveBackStackBlock(ctx.stackBlock);
-            ctx.stackBlock = nullptr;
-            ctx.itemRoomEnd = nullptr;
+            SetStackBlock(&ctx, nullptr);
         }
         if (ctx.localsGiven == 0 && ctx.locals) VM_FreeLocalsObject(ctx.locals);
         unchain();

@@ -12,11 +12,11 @@
 // context is chained to the current one. Native nesting is limited by
 // kMaxNativeNesting ("Stack overflow detected - %s").
 //
-// Stack safety: every handler that pushes calls VM_EnsureRoom (one compare)
-// before writing; growth moves the stack into a larger block (the frames'
-// pointers into it move along, VM_GrowStack) up to kMaxStackSize, past which
-// the run stops with a runtime error. Inline cases that take a pushed
-// constant together with the instruction after it push nothing.
+// Stack safety: every handler that pushes calls VM_EnsureRoom (one compare;
+// the loops' one-item pushes VM_EnsureItemRoom) before writing; growth moves
+// the stack into a larger block (the frames' pointers into it move along,
+// VM_GrowStack) up to kMaxStackSize, past which the run stops with a runtime
+// error.
 #pragma once
 
 #include <cstdint>

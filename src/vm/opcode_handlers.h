@@ -48,6 +48,13 @@ enum FastOp : uint8_t {
     kFastCount
 };
 
+// Entries whose stack use the loops check around the handler (`check`):
+// kFastChecked, and call.v, whose case enters a ready method first.
+inline bool VM_IsCheckedEntry(const DispatchEntry& e)
+{
+    return e.fast == kFastChecked || e.fast == kFastCallValue;
+}
+
 // ---- control (opcodes_control.cpp) ----
 uint8_t* DoPushInt16(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* Push(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);

@@ -445,10 +445,10 @@ bool ReadByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem, R
         return Variable_GetValue(AsObject(c->self), r.slot, r.index, out, r.arrayForm(), r.grow());
     case kScopeLocal: return ReadLocal(c, r, out);
     case kScopeLocalOrSelf:
-        if (r.slot >= kLocalIdBase && VM_ContextLocals(c)) {
-            if (RValue* m = Variable_FindOwnMember(VM_ContextLocals(c), r.slot); m && m->Kind() != VALUE_UNSET) {
-                LayerOwnerScope layer(VM_ContextLocals(c));
-                return ArrayGetElement(out, m, VM_ContextLocals(c), r.index, r.arrayForm(), r.grow());
+        if (QvObjectBase* locals = r.slot >= kLocalIdBase ? VM_ContextLocals(c) : nullptr) {
+            if (RValue* m = Variable_FindOwnMember(locals, r.slot); m && m->Kind() != VALUE_UNSET) {
+                LayerOwnerScope layer(locals);
+                return ArrayGetElement(out, m, locals, r.index, r.arrayForm(), r.grow());
             }
         }
         return Variable_GetValue(AsObject(c->self), r.slot, r.index, out, r.arrayForm(), r.grow());
@@ -666,7 +666,8 @@ bool DeleteByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem)
 {
     switch (r.scope) {
     case kScopeLocal: {
-        const RValue* m = VM_ContextLocals(c) ? Variable_FindOwnMember(VM_ContextLocals(c), r.slot) : nullptr;
+        QvObjectBase* locals = VM_ContextLocals(c);
+        const RValue* m = locals ? Variable_FindOwnMember(locals, r.slot) : nullptr;
         return m && m->Kind() == VALUE_UNDEFINED;
     }
     case kScopeKeyed: {
@@ -755,7 +756,8 @@ uint8_t* ExchangeItems(uint32_t word, uint8_t* sp, VMExecContext* c)
 
 bool VM_ReadLocal(VMExecContext* c, int32_t slot, RValue* out)
 {
-    const RValue* m = VM_ContextLocals(c) ? Variable_FindOwnMember(VM_ContextLocals(c), slot) : nullptr;
+    QvObjectBase* locals = VM_ContextLocals(c);
+    const RValue* m = locals ? Variable_FindOwnMember(locals, slot) : nullptr;
     SetKind(out, VALUE_UNDEFINED);
     if (!m || m->Kind() == VALUE_UNSET) return false;
     CopyValue(out, m);
@@ -765,16 +767,17 @@ bool VM_ReadLocal(VMExecContext* c, int32_t slot, RValue* out)
 void VM_StoreLocal(VMExecContext* c, int32_t slot, const RValue& value)
 {
     RValue v = value;
-    if (!VM_ContextLocals(c)) {
+    QvObjectBase* locals = VM_ContextLocals(c);
+    if (!locals) {
         ReleaseValue(&v);
         return;
     }
-    RValue* m = Variable_GetOwnMember(VM_ContextLocals(c), slot);
+    RValue* m = Variable_GetOwnMember(locals, slot);
     if (!IsSlow(m->kind) && !IsSlow(v.kind)) {
         *m = v;
         return;
     }
-    ContextStackScope owner(VM_ContextLocals(c));
+    ContextStackScope owner(locals);
     CopyValue(m, &v);
     ReleaseValue(&v);
 }
@@ -978,8 +981,7 @@ uint8_t* DoPushArgumentScope(uint32_t, uint8_t* sp, const uint8_t* operand, VMEx
     r.slot = static_cast<int32_t>(r.ref & kSlotMask);
     r.index = kNoArrayIndex;
     r.scope = kScopeArgument;
-    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
-    VariableNoInstanceFlag = false;
+    VM_ClearReadFlags();
     return PushVariableRead(c, r, sp);
 }
 
@@ -987,8 +989,7 @@ uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
 {
     VarRef r;
     sp = DecodeRef(word, operand, sp, &r);
-    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
-    VariableNoInstanceFlag = false;
+    VM_ClearReadFlags();
     RValue out;
     if (!ReadPlainArgument(r, &out)) return PushVariableRead(c, r, sp);
     // A plain copy stores no reference, so it needs no layer owner.

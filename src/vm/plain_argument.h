@@ -5,7 +5,6 @@
 // full read (null returned), so every result and error stays the same.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -37,27 +36,33 @@ int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand);
 // scope without an index, else -1.
 int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand);
 
-// The end of both reads: the copy pushed, with the flags VM_PushVariable
-// clears.
-inline uint8_t* VM_PushArgumentCopy(const RValue& v, uint8_t* sp, VMExecContext* c)
+// What VM_PushVariable clears when it pushes: the array index error and the
+// no-instance flag of an earlier read.
+inline void VM_ClearReadFlags()
 {
     if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
     VariableNoInstanceFlag = false;
-    sp = VM_EnsureItemRoom(c, sp) - 16;
-    VM_StoreValue(sp, v);
-    return sp;
 }
 
-// The same end for an item read as its two halves: the halves go straight
-// to the stack (an RValue made of them would be kept in memory for the rare
-// paths that take its address, and its copy read back from there).
+// An item read as its two halves, pushed with the flags cleared: the halves
+// go straight to the stack (an RValue made of them would be kept in memory
+// for the rare paths that take its address, and its copy read back from
+// there).
 inline uint8_t* VM_PushItemHalves(uint64_t lo, uint64_t hi, uint8_t* sp, VMExecContext* c)
 {
-    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
-    VariableNoInstanceFlag = false;
+    VM_ClearReadFlags();
     sp = VM_EnsureItemRoom(c, sp) - 16;
     std::memcpy(sp, &lo, 8);
     std::memcpy(sp + 8, &hi, 8);
+    return sp;
+}
+
+// The same for a value (the object reads' end).
+inline uint8_t* VM_PushArgumentCopy(const RValue& v, uint8_t* sp, VMExecContext* c)
+{
+    VM_ClearReadFlags();
+    sp = VM_EnsureItemRoom(c, sp) - 16;
+    VM_StoreValue(sp, v);
     return sp;
 }
 
@@ -71,22 +76,37 @@ uint8_t* VM_PushObjectArgument(const RValue& v, uint8_t* sp, VMExecContext* c);
 // for unset, else VM_PushObjectArgument's. Out of line.
 uint8_t* VM_PushOtherArgument(const uint8_t* item, uint8_t* sp, VMExecContext* c);
 
-// push.v of a builtin argumentN slot as VM_PushVariable would do it; null (nothing done)
-// when the full read is needed.
+// The argument item of a builtin argumentN slot in the running call, or
+// null when the slot is no argument row or the call has no such argument.
 // The running call's arguments are the context's (VMCurrentArgs and its
 // count are set with them at every entry, return and resume).
-inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
+inline const uint8_t* VM_PlainArgumentItem(int32_t slot, const VMExecContext* c)
 {
     const uint32_t k = static_cast<uint32_t>(slot) - VMArgumentRowBase;
     if (k >= static_cast<uint32_t>(kPlainArgumentCount) || k >= static_cast<uint32_t>(c->argCount)) [[unlikely]]
         return nullptr;
-    const uint8_t* item = reinterpret_cast<const uint8_t*>(c->args + k);
+    return reinterpret_cast<const uint8_t*>(c->args + k);
+}
+
+// Whether an item's kind (the high half's upper word) is copied as it is:
+// not unset (kind 0xFFFFFF), not a reference, not a pointer.
+inline bool VM_CopiedAsItIs(uint64_t hi)
+{
+    constexpr uint32_t kOther = kSlowPathKindBits | (1u << (VALUE_UNSET & 31));
+    return ((kOther >> (static_cast<uint32_t>(hi >> 32) & 31)) & 1) == 0;
+}
+
+// push.v of a builtin argumentN slot as VM_PushVariable would do it; null
+// (nothing done) when the full read is needed.
+inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
+{
+    const uint8_t* item = VM_PlainArgumentItem(slot, c);
+    if (item == nullptr) [[unlikely]]
+        return nullptr;
     uint64_t lo, hi;
     std::memcpy(&lo, item, 8);
     std::memcpy(&hi, item + 8, 8);
-    // Unset (kind 0xFFFFFF), references and pointers leave the copy.
-    const uint32_t kind = static_cast<uint32_t>(hi >> 32);
-    if (((kSlowPathKindBits | (1u << (VALUE_UNSET & 31))) >> (kind & 31)) & 1) [[unlikely]]
+    if (!VM_CopiedAsItIs(hi)) [[unlikely]]
         return VM_PushOtherArgument(item, sp, c);
     return VM_PushItemHalves(lo, hi, sp, c);
 }
@@ -96,24 +116,18 @@ inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c
 // the full read.
 inline uint8_t* VM_PushPlainArgumentPair(int32_t first, int32_t second, uint8_t* sp, VMExecContext* c)
 {
-    const uint32_t j = static_cast<uint32_t>(first) - VMArgumentRowBase;
-    const uint32_t k = static_cast<uint32_t>(second) - VMArgumentRowBase;
-    const uint32_t count = static_cast<uint32_t>(c->argCount);
-    if ((j | k) >= static_cast<uint32_t>(kPlainArgumentCount) || j >= count || k >= count) [[unlikely]]
+    const uint8_t* a = VM_PlainArgumentItem(first, c);
+    const uint8_t* b = VM_PlainArgumentItem(second, c);
+    if (a == nullptr || b == nullptr) [[unlikely]]
         return nullptr;
-    const uint8_t* a = reinterpret_cast<const uint8_t*>(c->args + j);
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(c->args + k);
     uint64_t aLo, aHi, bLo, bHi;
     std::memcpy(&aLo, a, 8);
     std::memcpy(&aHi, a + 8, 8);
     std::memcpy(&bLo, b, 8);
     std::memcpy(&bHi, b + 8, 8);
-    constexpr uint32_t kOther = kSlowPathKindBits | (1u << (VALUE_UNSET & 31));
-    if ((((kOther >> (static_cast<uint32_t>(aHi >> 32) & 31)) | (kOther >> (static_cast<uint32_t>(bHi >> 32) & 31))) & 1))
-        [[unlikely]]
+    if (!VM_CopiedAsItIs(aHi) || !VM_CopiedAsItIs(bHi)) [[unlikely]]
         return nullptr;
-    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
-    VariableNoInstanceFlag = false;
+    VM_ClearReadFlags();
     if (sp - 16 < c->itemRoomEnd) [[unlikely]]
         sp = VM_GrowStack(c, sp, 32);
     sp -= 32;

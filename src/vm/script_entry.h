@@ -37,6 +37,45 @@ bool VM_PrepareScriptEntry(VMBuffer* buffer, const CCode* code, VMExecContext* c
 // The arguments object in slot 0 of given Locals (for games that ask for it).
 void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject);
 
+// What both entries write: the caller's state into the callee's frame f
+// (the caller goes on at pc and ordinal; the call's arguments end at
+// resultEnd), and the callee's into the context (its code and buffer, frame,
+// n arguments at args, self and first instruction). The callee's Locals and
+// statics are each entry's own.
+[[gnu::always_inline]] inline void VM_SaveCaller(VMCallFrame* f, const VMExecContext* c, int32_t pc, int32_t ordinal,
+                                                 uint8_t* resultEnd, int32_t hasStatics)
+{
+    f->magic = kCallFrameMagic;
+    f->pc = pc;
+    f->ordinal = ordinal;
+    f->argCount = c->argCount;
+    f->localsGiven = c->localsGiven;
+    f->hasStatics = hasStatics;
+    f->callerFrame = c->frame;
+    f->callerArgs = reinterpret_cast<uint8_t*>(c->args);
+    f->resultEnd = resultEnd;
+    f->self = c->self;
+    f->other = c->other;
+    f->code = c->code;
+    f->tryRecords = nullptr;
+    f->locals = c->locals;
+}
+[[gnu::always_inline]] inline void VM_StartCallee(VMExecContext* c, CCode* code, VMBuffer* buffer, VMCallFrame* f,
+                                                  uint8_t* args, int32_t n, CInstance* self)
+{
+    c->self = self;
+    c->pc = code->entryOffset;
+    c->code = code;
+    c->buffer = buffer;
+    c->frame = f;
+    c->args = reinterpret_cast<RValue*>(args);
+    c->argCount = n;
+    c->ordinal = buffer->checkedEntryOrdinal;
+    VMCurrentArgs = c->args;
+    VMCurrentArgCount = n;
+    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
+}
+
 // The entry of a code with a code buffer; self is the callee's self (method
 // calls bind one). Without given Locals the callee's are pending (made on
 // first use) under `pending`.
@@ -64,35 +103,12 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     if (args != sp) std::memmove(args, sp, 16 * static_cast<size_t>(argc));
     for (int32_t i = argc; i < n; ++i) VM_StoreUndefined(args + 16 * i);
 
-    // The caller's state.
     auto* f = reinterpret_cast<VMCallFrame*>(args - kCallFrameSize);
-    f->magic = kCallFrameMagic;
-    f->pc = c->pc;
-    f->ordinal = c->ordinal;
-    f->argCount = c->argCount;
-    f->callerFrame = c->frame;
-    f->localsGiven = c->localsGiven;
-    f->hasStatics = (code->flags & kCodeFlagHasStatics) ? 1 : 0;
-    f->callerArgs = reinterpret_cast<uint8_t*>(c->args);
-    f->resultEnd = argsEnd;
-    f->self = c->self;
-    f->other = c->other;
-    f->code = c->code;
-    f->tryRecords = nullptr;
-    f->locals = c->locals;
-    if (code->flags & kCodeFlagHasStatics) f->selfPrototype = self ? reinterpret_cast<QvObjectBase*>(self)->prototype : nullptr;
-
-    c->self = self;
-    c->pc = entry;
-    VM_SetRunningCode(c, code);
-    c->frame = f;
-    c->args = reinterpret_cast<RValue*>(args);
-    c->argCount = n;
-    if ((code->flags & kCodeFlagHasStatics) && self) reinterpret_cast<QvObjectBase*>(self)->prototype = code->GetStatics();
-    c->ordinal = buffer->checkedEntryOrdinal;
-    VMCurrentArgs = c->args;
-    VMCurrentArgCount = n;
-    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
+    const bool statics = (code->flags & kCodeFlagHasStatics) != 0;
+    VM_SaveCaller(f, c, c->pc, c->ordinal, argsEnd, statics ? 1 : 0);
+    if (statics) f->selfPrototype = self ? reinterpret_cast<QvObjectBase*>(self)->prototype : nullptr;
+    VM_StartCallee(c, code, buffer, f, args, n, self);
+    if (statics && self) reinterpret_cast<QvObjectBase*>(self)->prototype = code->GetStatics();
 
     if (code->flags & kCodeFlagNoLocals) {
         c->locals = nullptr;
@@ -191,37 +207,12 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
 {
     VMBuffer* buffer = code->codeBuffer.get();
     auto* f = reinterpret_cast<VMCallFrame*>(args - kCallFrameSize);
-    f->magic = kCallFrameMagic;
-    f->pc = pc;
-    f->ordinal = ordinal;
-    f->argCount = c->argCount;
-    f->localsGiven = c->localsGiven;
-    f->hasStatics = 0;
-    f->callerFrame = c->frame;
-    f->callerArgs = reinterpret_cast<uint8_t*>(c->args);
-    f->resultEnd = args + 16 * static_cast<size_t>(argc);
-    f->self = c->self;
-    f->other = c->other;
-    f->code = c->code;
-    f->tryRecords = nullptr;
-    f->locals = c->locals;
-
-    const auto* table = static_cast<const DispatchEntry*>(buffer->handlerTable);
-    c->self = self;
-    c->pc = code->entryOffset;
-    c->buffer = buffer;
-    c->code = code;
-    c->frame = f;
-    c->args = reinterpret_cast<RValue*>(args);
-    c->argCount = argc;
-    c->ordinal = buffer->checkedEntryOrdinal;
-    VMCurrentArgs = c->args;
-    VMCurrentArgCount = argc;
-    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
+    VM_SaveCaller(f, c, pc, ordinal, args + 16 * static_cast<size_t>(argc), 0);
+    VM_StartCallee(c, code, buffer, f, args, argc, self);
     c->locals = nullptr;
     c->localsGiven = (code->flags & kCodeFlagNoLocals) ? 1 : pending;
     ++c->callDepth;
-    return table + buffer->checkedEntryOrdinal;
+    return static_cast<const DispatchEntry*>(buffer->handlerTable) + buffer->checkedEntryOrdinal;
 }
 
 // call.i of a script function: the operand is its function id.

@@ -149,6 +149,13 @@ public:
 };
 
 // Runs every test of a fixture under each loop.
+// Runs source with its first "ARG" replaced by arg.
+inline RValue RunWithArg(Harness& h, std::string source, const std::string& arg)
+{
+    source.replace(source.find("ARG"), 3, arg);
+    return h.Run(h.Code(source));
+}
+
 class LoopTest : public ::testing::TestWithParam<VMLoopKind> {
 protected:
     void SetUp() override { VMLoop = GetParam(); }

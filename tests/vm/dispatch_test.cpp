@@ -11,6 +11,14 @@ namespace {
 
 const DispatchEntry* Table(const VMBuffer* b) { return static_cast<const DispatchEntry*>(b->handlerTable); }
 
+// The code's buffer with its tables built.
+VMBuffer* Prepared(CCode* code)
+{
+    VMBuffer* b = code->codeBuffer.get();
+    b->PrepareDispatch();
+    return b;
+}
+
 TEST(Dispatch, BranchOffsetsZeroAndMinusOne)
 {
     vmtest::Harness h;
@@ -20,8 +28,7 @@ TEST(Dispatch, BranchOffsetsZeroAndMinusOne)
         b self_loop
         b @-1
     )");
-    VMBuffer* b = code->codeBuffer.get();
-    b->PrepareDispatch();
+    VMBuffer* b = Prepared(code);
     EXPECT_EQ(Table(b)[1].aux, 1);  // offset 0 loops on itself
     EXPECT_EQ(Table(b)[2].aux, 1);  // -1 goes to the previous word
     EXPECT_EQ(Table(b)[1].fast, kFastBranch);
@@ -48,8 +55,7 @@ TEST(Dispatch, ComparesBeforeConditionalBranchesAreTakenWithThem)
     out:
         exit.i
     )");
-    VMBuffer* b = code->codeBuffer.get();
-    b->PrepareDispatch();
+    VMBuffer* b = Prepared(code);
     EXPECT_EQ(Table(b)[2].fast, kFastSetIIJump);
     EXPECT_EQ(Table(b)[3].fast, kFastBranchTrue);  // kept for jumps to it
     EXPECT_EQ(Table(b)[6].fast, kFastPushIntSetJump);  // its constant is taken with them too
@@ -63,8 +69,7 @@ TEST(Dispatch, AConstantBeforeItsArithmeticIsTakenWithIt)
 {
     vmtest::Harness h;
     CCode* code = h.Code("push.d 1\nconv.d.v\npush.i 2\nsub.i.v\npush.i 3\npush.i 4\nadd.i.i\npopz.i\nret.v\n");
-    VMBuffer* b = code->codeBuffer.get();
-    b->PrepareDispatch();
+    VMBuffer* b = Prepared(code);
     EXPECT_EQ(Table(b)[2].fast, kFastPushIntArith);
     EXPECT_EQ(Table(b)[3].fast, kFastRealArith);  // kept for jumps to it
     EXPECT_EQ(Table(b)[5].fast, kFastPushInt16);  // an int32 pair stays apart
@@ -74,20 +79,18 @@ TEST(Dispatch, AConstantMadeAValueAtOnceIsPushedAsTheValue)
 {
     vmtest::Harness h;
     CCode* code = h.Code("push.i -1\nconv.i.v\npush.i 70000\nconv.i.v\nadd.v.v\nret.v\n");
-    VMBuffer* b = code->codeBuffer.get();
-    b->PrepareDispatch();
+    VMBuffer* b = Prepared(code);
     EXPECT_EQ(Table(b)[0].fast, kFastPushIntValue);
     EXPECT_EQ(Table(b)[1].fast, kFastConvIntToVar);  // kept for jumps to it
     EXPECT_EQ(Table(b)[2].fast, kFastPushIntValue);  // an int32 operand too
+    // A jump to the conv.i.v converts what the jump brought.
+    CCode* jumping = h.Code("push.i 7\nb conv\npush.i 1\nconv:\nconv.i.v\nret.v\n");
+    EXPECT_EQ(Table(Prepared(jumping))[2].fast, kFastPushIntValue);
     for (const VMLoopKind loop : {VMLoopKind::Threaded, VMLoopKind::Switch, VMLoopKind::Decode}) {
         VMLoop = loop;
         const RValue r = h.Run(code);
         EXPECT_EQ(r.Kind(), VALUE_REAL);
         EXPECT_EQ(r.real, 69999.0);
-        // A jump to the conv.i.v converts what the jump brought.
-        CCode* jumping = h.Code("push.i 7\nb conv\npush.i 1\nconv:\nconv.i.v\nret.v\n");
-        jumping->codeBuffer->PrepareDispatch();
-        EXPECT_EQ(Table(jumping->codeBuffer.get())[2].fast, kFastPushIntValue);
         EXPECT_EQ(h.Run(jumping).real, 7.0);
     }
     VMLoop = VMLoopKind::Threaded;
@@ -97,8 +100,7 @@ TEST(Dispatch, OperandWordsHaveNoInstruction)
 {
     vmtest::Harness h;
     CCode* code = h.Code("push.d 1.5\npush.i 2\nb @-4\n");
-    VMBuffer* b = code->codeBuffer.get();
-    b->PrepareDispatch();
+    VMBuffer* b = Prepared(code);
     EXPECT_EQ(b->instructionIndex[0], 0);
     EXPECT_EQ(b->instructionIndex[1], -1);
     EXPECT_EQ(b->instructionIndex[2], -1);
@@ -135,8 +137,7 @@ TEST(Dispatch, CallWordsSelectDirectHandlers)
     RegisterBuiltinFunction("nothing", Nothing, 0, 0);
     h.Script(0, "s0", "exit.i\n");
     CCode* code = h.Code("call.i nothing, 0\ncall.i 100000, 0\ncall.i 499999, 0\ncall.i 500000, 0\n");
-    VMBuffer* b = code->codeBuffer.get();
-    b->PrepareDispatch();
+    VMBuffer* b = Prepared(code);
     EXPECT_EQ(Table(b)[0].handler, &DoCallBuiltinDirect);
     EXPECT_EQ(Table(b)[1].handler, &DoCallScriptDirect);
     EXPECT_EQ(Table(b)[2].handler, &DoCall);
@@ -147,8 +148,7 @@ TEST(Dispatch, PopOfALocalAndConvOfAnInt32GetTheFastHandlers)
 {
     vmtest::Harness h;
     CCode* code = h.Code("push.i 1\nconv.i.v\npop.v.v local.x\n");
-    VMBuffer* b = code->codeBuffer.get();
-    b->PrepareDispatch();
+    VMBuffer* b = Prepared(code);
     EXPECT_EQ(Table(b)[1].handler, &DoConvIntToVar);
     EXPECT_EQ(Table(b)[1].fast, kFastConvIntToVar);
     EXPECT_EQ(Table(b)[2].handler, &DoPopLocalFast);
@@ -159,8 +159,7 @@ TEST(Dispatch, UnindexedSelfAndGlobalAccessGetTheInlineCases)
     vmtest::Harness h;
     CCode* code = h.Code("push.v self.#100005\npush.v other.#100005\npush.v global.#100005\n"
                          "pop.v.v global.#3\npush.i 1\npop.v.i global.#3\n");
-    VMBuffer* b = code->codeBuffer.get();
-    b->PrepareDispatch();
+    VMBuffer* b = Prepared(code);
     EXPECT_EQ(Table(b)[0].fast, kFastPushSelf);
     EXPECT_EQ(Table(b)[0].aux, 100005);
     EXPECT_EQ(Table(b)[1].fast, kFastGeneric);
@@ -175,8 +174,7 @@ TEST(Dispatch, PopzOfAValueGetsTheInlineCase)
 {
     vmtest::Harness h;
     CCode* code = h.Code("push.i 1\nconv.i.v\npopz.v\npush.i 1\npopz.i\n");
-    VMBuffer* b = code->codeBuffer.get();
-    b->PrepareDispatch();
+    VMBuffer* b = Prepared(code);
     EXPECT_EQ(Table(b)[2].fast, kFastPopzV);
     EXPECT_EQ(Table(b)[4].fast, kFastPopzI);
 }

@@ -305,9 +305,7 @@ TEST_P(CompareTest, CompareThenBranchGoesTheSameWayAsEach)
         b check
     )";
     for (const auto& [arg, expected] : {std::pair{"0", 1.0}, std::pair{"1", 0.0}}) {
-        std::string source = shared;
-        source.replace(source.find("ARG"), 3, arg);
-        EXPECT_EQ(h.Run(h.Code(source)).real, expected) << "push.i " << arg;
+        EXPECT_EQ(vmtest::RunWithArg(h, shared, arg).real, expected) << "push.i " << arg;
     }
 }
 

@@ -52,7 +52,7 @@ protected:
         b->PrepareDispatch();
         const auto* entries = static_cast<const DispatchEntry*>(b->handlerTable);
         const DispatchEntry& e = entries[b->instructionIndex[offset / 4]];
-        return e.fast == kFastChecked || e.fast == kFastCallValue ? e.check : static_cast<uint8_t>(kCheckNone);
+        return VM_IsCheckedEntry(e) ? e.check : static_cast<uint8_t>(kCheckNone);
     }
 };
 
