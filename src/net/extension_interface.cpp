@@ -285,12 +285,15 @@ void SetElement(korvelt_value* array, int32_t index, const korvelt_value* value)
 {
     if (array == nullptr || value == nullptr) return;
     ArraySetElement(AsValue(array), AsValue(value), nullptr, index);
+    ArrayIndexErrorState_Clear();  // a bad index is the extension's to know, not the script's
 }
 
 bool GetElement(korvelt_value* array, int32_t index, korvelt_value* out)
 {
     if (array == nullptr || out == nullptr) return false;
-    return ArrayGetElement(AsValue(out), AsValue(array), nullptr, index, false, false);
+    const bool read = ArrayGetElement(AsValue(out), AsValue(array), nullptr, index, false, false);
+    ArrayIndexErrorState_Clear();  // the answer says it
+    return read;
 }
 
 void Copy(korvelt_value* dest, const korvelt_value* src)

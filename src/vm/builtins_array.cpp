@@ -320,6 +320,8 @@ void ArraySet2D(RValue& result, CInstance* self, int32_t argc, RValue* args, Set
             return;
         }
     }
+    // A getter above ran script code: only this store's report counts.
+    ArrayIndexErrorState_Clear();
     if (IndexAddressable(j, row)) ArrayStoreValue(row, &args[3], owner, j);
     if (IndexFailed(text.indexPrefix)) return;
     if (form == Set2DForm::Pre) CopyValue(&result, &args[3]);

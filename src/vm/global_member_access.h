@@ -53,6 +53,5 @@ inline uint8_t* VM_PopGlobalMember(int32_t slot, uint8_t* sp)
     if (!IsPlainReadValue(v) || v.Kind() == VALUE_UNSET) return nullptr;
     v.flags = m->Kind() == VALUE_UNSET ? kAllPropertyFlags : m->flags;
     VM_StoreValue(reinterpret_cast<uint8_t*>(m), v);
-    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
     return sp + 16;
 }

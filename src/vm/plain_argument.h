@@ -36,21 +36,21 @@ int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand);
 // scope without an index, else -1.
 int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand);
 
-// What VM_PushVariable clears when it pushes: the array index error and the
-// no-instance flag of an earlier read.
+// What a full read clears before it reads: the array index error and the
+// no-instance flag of an earlier read, which its failure reports. Every
+// report is made by the operation that cleared them first, so a read that
+// cannot fail (the inline pushes) leaves them as they are.
 inline void VM_ClearReadFlags()
 {
     if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
     VariableNoInstanceFlag = false;
 }
 
-// An item read as its two halves, pushed with the flags cleared: the halves
-// go straight to the stack (an RValue made of them would be kept in memory
-// for the rare paths that take its address, and its copy read back from
-// there).
+// An item read as its two halves, pushed: the halves go straight to the
+// stack (an RValue made of them would be kept in memory for the rare paths
+// that take its address, and its copy read back from there).
 inline uint8_t* VM_PushItemHalves(uint64_t lo, uint64_t hi, uint8_t* sp, VMExecContext* c)
 {
-    VM_ClearReadFlags();
     sp = VM_EnsureItemRoom(c, sp) - 16;
     std::memcpy(sp, &lo, 8);
     std::memcpy(sp + 8, &hi, 8);
@@ -60,7 +60,6 @@ inline uint8_t* VM_PushItemHalves(uint64_t lo, uint64_t hi, uint8_t* sp, VMExecC
 // The same for a value (the object reads' end).
 inline uint8_t* VM_PushArgumentCopy(const RValue& v, uint8_t* sp, VMExecContext* c)
 {
-    VM_ClearReadFlags();
     sp = VM_EnsureItemRoom(c, sp) - 16;
     VM_StoreValue(sp, v);
     return sp;
@@ -111,8 +110,8 @@ inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c
     return VM_PushItemHalves(lo, hi, sp, c);
 }
 
-// Two such pushes in a row (slots first, then second) in one, the flags
-// cleared and the room tested once; null (nothing done) when either needs
+// Two such pushes in a row (slots first, then second) in one, the room
+// tested once; null (nothing done) when either needs
 // the full read.
 inline uint8_t* VM_PushPlainArgumentPair(int32_t first, int32_t second, uint8_t* sp, VMExecContext* c)
 {
@@ -127,7 +126,6 @@ inline uint8_t* VM_PushPlainArgumentPair(int32_t first, int32_t second, uint8_t*
     std::memcpy(&bHi, b + 8, 8);
     if (!VM_CopiedAsItIs(aHi) || !VM_CopiedAsItIs(bHi)) [[unlikely]]
         return nullptr;
-    VM_ClearReadFlags();
     if (sp - 16 < c->itemRoomEnd) [[unlikely]]
         sp = VM_GrowStack(c, sp, 32);
     sp -= 32;

@@ -22,6 +22,7 @@
 #include "net/external_functions.h"
 #include "support/http_test_server.h"
 #include "support/value_builders.h"
+#include "vm/array_access.h"
 #include "vm/string_values.h"
 #include "vm/value_conversions.h"
 
@@ -81,6 +82,30 @@ TEST_F(ExtensionInterfaceTest, TableFillsEverySlotButThirtyOne)
         else EXPECT_NE(slots[i], nullptr) << "slot " << i;
     }
     EXPECT_EQ(sizeof table, 568u);
+}
+
+// An element read or write at a bad index answers the library only: it
+// leaves no index report behind for the script's next failing read.
+TEST_F(ExtensionInterfaceTest, ElementCallbacksAtABadIndexLeaveNoReport)
+{
+    QvTrovikInterface table;
+    ExtIface_FillTable(&table);
+    korvelt_value array{};
+    const double reals[] = {1.0, 2.0};
+    ExtIface_CreateArrayOfReals(&array, 2, reals);
+    korvelt_value out{};
+    out.kind = KORVELT_KIND_UNDEFINED;
+    EXPECT_FALSE(table.array_get_element(&array, 5, &out));
+    EXPECT_EQ(ArrayIndexErrorState.flag, 0);
+    EXPECT_TRUE(table.array_get_element(&array, 1, &out));
+    EXPECT_EQ(ExtIface_ValueToReal(&out), 2.0);
+    korvelt_value v{};
+    v.u.real = 3.0;
+    v.kind = KORVELT_KIND_REAL;
+    table.array_set_element(&array, -1, &v);
+    EXPECT_EQ(ArrayIndexErrorState.flag, 0);
+    ExtIface_SetUndefined(&out);
+    ExtIface_SetUndefined(&array);
 }
 
 TEST_F(ExtensionInterfaceTest, Base64EncodeNeedsRoomForEveryGroupAndATerminator)

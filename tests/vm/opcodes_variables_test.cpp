@@ -176,6 +176,28 @@ TEST_P(VarOpsTest, ArgumentsBeyondTheCallFailToReadAndWrite)
     EXPECT_EQ(w.real, 9.0);
 }
 
+// A failing read or write reports its own failure: what an earlier one left
+// (an index report nothing consumed, the no-instance flag) is not taken for
+// it, whatever ran in between.
+TEST_P(VarOpsTest, AFailureReportsItselfNotAnEarlierOne)
+{
+    const std::vector<RValue> args = {Real(1), Real(2), Real(3)};
+    const int32_t slot = BuiltinInstanceVarCount + 2 + 5;
+    const struct {
+        const char* source;
+        std::string error;
+    } cases[] = {
+        {"push.v argument.arg0\npush.v argument.arg1\npopz.v\npopz.v\npush.v argument.arg5\nret.v",
+         "Push :: Execution Error - Variable Get -15.argument5(" + std::to_string(slot) + ", -2147483648)"},
+        {"push.i 1\npop.v.i argument.arg5", "Pop :: Execution Error - Variable set failed argument5 - read only variable?"},
+    };
+    for (const auto& k : cases) {
+        ArrayIndexErrorState = ArrayIndexError{1, 7, 0, 3, -1};
+        VariableNoInstanceFlag = true;
+        EXPECT_EQ(ErrorOf(k.source, args, nullptr, 3), k.error) << k.source;
+    }
+}
+
 TEST_P(VarOpsTest, WritingIdOfAnInstanceIsRefused)
 {
     auto* instance = new TestInstance();
