@@ -31,8 +31,7 @@ struct VMCallFrame {
     // Nonzero when the callee's code has statics: the return puts self's
     // prototype back (tested with tryRecords in one go).
     int32_t hasStatics;
-    VMCallFrame* callerFrame;  // caller's frame; null when none
-    uint8_t* callerArgs;       // caller's argument pointer
+    VMCallFrame* callerFrame;  // caller's frame (its arguments lie above it); null when none
     uint8_t* resultEnd;        // where the call's arguments ended (the result slot ends there)
     CInstance* self;
     CInstance* other;
@@ -42,7 +41,15 @@ struct VMCallFrame {
     // Self's prototype before the call; written (and read back) only when the
     // callee's code has statics.
     QvObjectBase* selfPrototype;
+    void* reserved;  // keeps the size a multiple of 16
 };
 
 static_assert(sizeof(VMCallFrame) % 16 == 0, "frames keep the arguments above them 16-byte aligned");
 inline constexpr int32_t kCallFrameSize = static_cast<int32_t>(sizeof(VMCallFrame));
+
+// A frame's arguments lie right above it (a run's base frame too), so the
+// caller's are found from the caller's frame.
+inline uint8_t* VM_FrameArgs(const VMCallFrame* f)
+{
+    return reinterpret_cast<uint8_t*>(const_cast<VMCallFrame*>(f)) + kCallFrameSize;
+}

@@ -69,7 +69,7 @@ void CallStack_ContextFrames(const VMExecContext* c, int32_t limit, Visit&& visi
     const VMCallFrame* f = c->frame;
     for (int32_t depth = 0; f && depth < c->callDepth && depth < limit; ++depth) {
         if (f->magic != kCallFrameMagic || f->code == nullptr) break;
-        visit(CallStackFrameView{f->code, f->pc, f->self, f->other, f->callerArgs, f->argCount,
+        visit(CallStackFrameView{f->code, f->pc, f->self, f->other, f->callerFrame ? VM_FrameArgs(f->callerFrame) : nullptr, f->argCount,
                                  f->locals});
         f = f->callerFrame;
     }

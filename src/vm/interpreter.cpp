@@ -119,7 +119,6 @@ uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
     VMCurrentArgs = shift(VMCurrentArgs);
     for (VMCallFrame* f = c->frame; f != nullptr; f = f->callerFrame) {
         f->callerFrame = shift(f->callerFrame);
-        f->callerArgs = shift(f->callerArgs);
         f->resultEnd = shift(f->resultEnd);
     }
     SetStackBlock(c, block);
@@ -201,9 +200,15 @@ void VM_LoadCodeState(VMExecContext* c)
 
 // The return proper; inlined into the loops' ret case, the most frequent
 // caller, which knows the frame is a script call's (kScriptFrame: a call
-// depth above 0 means the frame is not the run's base).
+// depth above 0 means the frame is not the run's base) and takes the
+// caller's tables and next entry in *resume (a null table when they had to
+// be rebuilt: the loop then reads them from the context).
+struct ResumePoint {
+    const DispatchEntry* table;
+    const DispatchEntry* ip;
+};
 template <bool kScriptFrame = false>
-[[gnu::always_inline]] static inline uint8_t* PopCallFrame(VMExecContext* c)
+[[gnu::always_inline]] static inline uint8_t* PopCallFrame(VMExecContext* c, ResumePoint* resume = nullptr)
 {
     VMCallFrame* f = c->frame;
     if (f->magic != kCallFrameMagic) CorruptStack();
@@ -217,7 +222,10 @@ template <bool kScriptFrame = false>
     CInstance* self = f->self;
     c->self = self;
     c->other = f->other;
-    VM_SetRunningCode(c, f->code);
+    CCode* code = f->code;
+    VMBuffer* buffer = code->codeBuffer.get();
+    c->code = code;
+    c->buffer = buffer;
     c->pc = f->pc;
     if (c->localsGiven == 0 && c->locals && !CallLocals_TryGiveBack(c->locals)) VM_FreeLocalsObject(c->locals);
     c->locals = f->locals;
@@ -231,7 +239,7 @@ template <bool kScriptFrame = false>
     uint8_t* resultEnd = f->resultEnd;
 
     const int32_t argCount = f->argCount;
-    auto* args = reinterpret_cast<RValue*>(f->callerArgs);
+    auto* args = reinterpret_cast<RValue*>(VM_FrameArgs(f->callerFrame));
     c->argCount = argCount;
     c->args = args;
     c->frame = f->callerFrame;
@@ -241,11 +249,17 @@ template <bool kScriptFrame = false>
     // The caller's tables are normally still there: it goes on at the
     // ordinal the frame kept (tables rebuilt from the same code give the
     // same ordinals). Without tables the full reload finds it from pc.
-    if (c->buffer->handlerTable) [[likely]] {
-        c->ordinal = f->ordinal;
+    if (const void* table = buffer->handlerTable) [[likely]] {
+        const int32_t ordinal = f->ordinal;
+        c->ordinal = ordinal;
+        if (resume) {
+            resume->table = static_cast<const DispatchEntry*>(table);
+            resume->ip = resume->table + ordinal;
+        }
         return resultEnd;
     }
     VM_LoadCodeState(c);
+    if (resume) resume->table = nullptr;
     return resultEnd;
 }
 
@@ -433,7 +447,6 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
 // and goes on at its first instruction.
 #define VM_ENTER_READY(callee, argc, args, self, pending)                                                  \
     do {                                                                                                    \
-        c->currentOffset = ip->offset;                                                                      \
         ip = VM_EnterReadyScript(callee, argc, args, c, ip->nextPc, static_cast<int32_t>(ip - table) + 1, self, \
                                  pending);                                                                  \
         sp = reinterpret_cast<uint8_t*>(c->frame);                                                          \
@@ -702,10 +715,16 @@ top:
         if (c->callDepth <= 0) goto L_kFastGeneric;
         c->currentOffset = ip->offset;
         const uint8_t* value = sp;
-        sp = PopCallFrame<true>(c) - 16;
+        ResumePoint resume;
+        sp = PopCallFrame<true>(c, &resume) - 16;
         VM_StoreValue(sp, VM_LoadValue(value));
-        table = VM_HandlerTable(c);
-        ip = table + c->ordinal;
+        if (resume.table) [[likely]] {
+            table = resume.table;
+            ip = resume.ip;
+        } else {
+            table = VM_HandlerTable(c);
+            ip = table + c->ordinal;
+        }
         VM_NEXT();
     }
     VM_CASE(kFastEnd)

@@ -52,7 +52,6 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     f->localsGiven = c->localsGiven;
     f->hasStatics = hasStatics;
     f->callerFrame = c->frame;
-    f->callerArgs = reinterpret_cast<uint8_t*>(c->args);
     f->resultEnd = resultEnd;
     f->self = c->self;
     f->other = c->other;

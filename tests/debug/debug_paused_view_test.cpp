@@ -174,22 +174,25 @@ struct FakeStack {
     VMCallFrame* FrameAt(int32_t distance) { return reinterpret_cast<VMCallFrame*>(block + kSize - distance); }
     RValue* ArgsAt(int32_t distance) { return reinterpret_cast<RValue*>(block + kSize - distance); }
 
-    // depth frames, each at 128-byte steps, all naming the caller.
+    // depth frames, each at 128-byte steps, all naming the caller, whose
+    // argument (1.5) lies above the caller's frame; the last caller is the
+    // run's base frame.
     void Build(int32_t depth, CInstance* self, QvObjectBase* callerLocals)
     {
-        RValue* callerArgs = ArgsAt(64);
-        callerArgs[0] = RValue{{1.5}, 0, VALUE_REAL};
         RValue* calleeArgs = ArgsAt(32);
         calleeArgs[0] = RValue{{2.0}, 0, VALUE_REAL};
+        for (int32_t k = 0; k <= depth; ++k) {
+            VMCallFrame* f = FrameAt(256 + 128 * k);
+            *f = VMCallFrame{};
+            f->magic = kCallFrameMagic;
+            reinterpret_cast<RValue*>(VM_FrameArgs(f))[0] = RValue{{1.5}, 0, VALUE_REAL};
+        }
         for (int32_t k = 0; k < depth; ++k) {
             const int32_t at = 256 + 128 * k;
             VMCallFrame* f = FrameAt(at);
-            *f = VMCallFrame{};
-            f->magic = kCallFrameMagic;
             f->pc = 8;
             f->argCount = 1;
-            f->callerArgs = reinterpret_cast<uint8_t*>(callerArgs);
-            f->callerFrame = k + 1 < depth ? FrameAt(at + 128) : nullptr;
+            f->callerFrame = FrameAt(at + 128);
             f->self = self;
             f->other = nullptr;
             f->code = &caller;
