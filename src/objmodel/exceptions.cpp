@@ -136,8 +136,6 @@ uint8_t* ScriptException_Resume(VMExecContext* c)
     VM_StoreValue(sp, pushed);
     c->argCount = s.resumeArgCount;
     c->args = s.resumeArgs;
-    VMCurrentArgs = c->args;
-    VMCurrentArgCount = c->argCount;
     VMCurrentContext = c;
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(c->self));
     ScriptExceptionUnwinding = false;

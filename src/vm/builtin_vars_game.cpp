@@ -3,7 +3,7 @@
 // the asynchronous-event maps and the last runtime error.
 //
 // The argument rows work on the running call's argument array
-// (VMCurrentArgs, VMCurrentArgCount). A call owns exactly that many slots,
+// (VM_CurrentArgs, VM_CurrentArgCount). A call owns exactly that many slots,
 // so a write to a slot at or beyond the count is ignored: storing there
 // would overwrite the interpreter's stack.
 #include <cmath>
@@ -31,19 +31,21 @@ constexpr int32_t kArgumentSlots = 16;
 
 bool ReadArgumentSlot(int32_t slot, int32_t index, RValue* out)
 {
-    if (VMCurrentArgs == nullptr || slot >= VMCurrentArgCount) return BVar_SetUndefined(out);
-    if (index == kNoArrayIndex && IsPlainReadValue(VMCurrentArgs[slot])) {
-        *out = VMCurrentArgs[slot];
+    RValue* args = VM_CurrentArgs();
+    if (args == nullptr || slot >= VM_CurrentArgCount()) return BVar_SetUndefined(out);
+    if (index == kNoArrayIndex && IsPlainReadValue(args[slot])) {
+        *out = args[slot];
         return true;
     }
     BVar_SetUndefined(out);
-    return ArrayGetElement(out, &VMCurrentArgs[slot], nullptr, index, false, false);
+    return ArrayGetElement(out, &args[slot], nullptr, index, false, false);
 }
 
 bool WriteArgumentSlot(int32_t slot, int32_t index, RValue* value)
 {
-    if (VMCurrentArgs == nullptr || slot < 0 || slot >= VMCurrentArgCount) return true;
-    ArraySetElement(&VMCurrentArgs[slot], value, nullptr, index);
+    RValue* args = VM_CurrentArgs();
+    if (args == nullptr || slot < 0 || slot >= VM_CurrentArgCount()) return true;
+    ArraySetElement(&args[slot], value, nullptr, index);
     return true;
 }
 
@@ -74,12 +76,13 @@ bool GV_ArgumentRelative(CInstance*, int32_t, RValue* out) { return BVar_SetReal
 
 bool GV_Argument(CInstance*, int32_t index, RValue* out)
 {
-    if (VMCurrentArgs == nullptr || index < 0 || index >= VMCurrentArgCount) {
+    RValue* args = VM_CurrentArgs();
+    if (args == nullptr || index < 0 || index >= VM_CurrentArgCount()) {
         RaiseRuntimeError("illegal access of argument, argument is not provided to script");
         return false;
     }
     BVar_SetUndefined(out);
-    CopyValue(out, &VMCurrentArgs[index]);
+    CopyValue(out, &args[index]);
     return true;
 }
 
@@ -121,7 +124,7 @@ KV_ARGUMENT_ROW(14)
 KV_ARGUMENT_ROW(15)
 #undef KV_ARGUMENT_ROW
 
-bool GV_ArgumentCount(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, VMCurrentArgCount); }
+bool GV_ArgumentCount(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, VM_CurrentArgCount()); }
 
 // ---- constants ---------------------------------------------------------------
 

@@ -95,11 +95,6 @@ void CallBuiltinRecord(const BuiltinFunction* record, RValue& result, CInstance*
 // consumes; "argument_count" reads their number during the run.
 void RunScript(RValue& result, CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args)
 {
-    struct SavedCount {
-        int32_t saved = VMCurrentArgCount;
-        ~SavedCount() { VMCurrentArgCount = saved; }
-    } count;
-    VMCurrentArgCount = argc;
     RValue temporary{};
     temporary.kind = VALUE_UNDEFINED;
     struct ReleaseTemporary {

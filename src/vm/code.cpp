@@ -196,16 +196,26 @@ int32_t CodeEntryCount()
     return s_entries.count;
 }
 
-bool ExecuteCode(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
+namespace {
+
+bool ExecuteWithArguments(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf, int32_t argc,
+                          RValue* args)
 {
     if (!CodeExecutionEnabled) return true;
     SuppressedErrorRaised = false;
     if (code && code->codeBuffer && code->codeBuffer->size > 0) {
         if (ProfilerOn) Profiler_Begin(1, code->index);
-        VMExec(code, self, other, result, nullptr, VMCurrentArgCount, VMCurrentArgs, hasSelf ? 1 : 0, nullptr);
+        VMExec(code, self, other, result, nullptr, argc, args, hasSelf ? 1 : 0, nullptr);
         if (ProfilerOn) Profiler_End();
     }
     return true;
+}
+
+}  // namespace
+
+bool ExecuteCode(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
+{
+    return ExecuteWithArguments(self, other, code, result, hasSelf, VM_CurrentArgCount(), VM_CurrentArgs());
 }
 
 bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
@@ -213,9 +223,10 @@ bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, 
     return ExecuteCode(self, other, code, result, hasSelf);
 }
 
-bool ExecuteCodeOrError(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
+bool ExecuteCodeOrError(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf, int32_t argc,
+                        RValue* args)
 {
-    return ExecuteCode(self, other, code, result, hasSelf);
+    return ExecuteWithArguments(self, other, code, result, hasSelf, argc, args);
 }
 
 void CodeMain_Shutdown()

@@ -97,13 +97,15 @@ QvObjectBase* NewMethodPrototype();
 // "-oldexec" turns it off: then no code runs at all.
 extern bool CodeExecutionEnabled;
 
-// Runs the code with the interpreter's current arguments; always true. Code
-// without bytecode leaves result as the caller preset it.
+// Runs the code with the arguments of the call running now (VM_CurrentArgs);
+// always true. Code without bytecode leaves result as the caller preset it.
 bool ExecuteCode(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf);
 // The entries event dispatch and script execution use; runtime errors leave
-// them as the script exception, never as a false result.
+// them as the script exception, never as a false result. Script execution
+// gives the script its own arguments.
 bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf);
-bool ExecuteCodeOrError(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf);
+bool ExecuteCodeOrError(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf, int32_t argc,
+                        RValue* args);
 
 // Frees the creation-code entries made by AddCodeEntry.
 void CodeMain_Shutdown();

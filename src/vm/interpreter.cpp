@@ -50,8 +50,6 @@
 #include "vm/vm_buffer.h"
 #include "vm/vm_error.h"
 
-RValue* VMCurrentArgs = nullptr;
-int32_t VMCurrentArgCount = 0;
 VMExecContext* VMCurrentContext = nullptr;
 uint32_t BranchCountdown = kBranchesPerPump;
 int32_t VMNestingDepth = 0;
@@ -116,7 +114,6 @@ uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
     };
     c->frame = shift(c->frame);
     c->args = shift(c->args);
-    VMCurrentArgs = shift(VMCurrentArgs);
     for (VMCallFrame* f = c->frame; f != nullptr; f = f->callerFrame) {
         f->callerFrame = shift(f->callerFrame);
         f->resultEnd = shift(f->resultEnd);
@@ -243,8 +240,6 @@ template <bool kScriptFrame = false>
     c->argCount = argCount;
     c->args = args;
     c->frame = f->callerFrame;
-    VMCurrentArgs = args;
-    VMCurrentArgCount = argCount;
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
     // The caller's tables are normally still there: it goes on at the
     // ordinal the frame kept (tables rebuilt from the same code give the
@@ -1016,11 +1011,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     if (argc > 0 && args) std::memcpy(argsStart, static_cast<const void*>(args), 16 * static_cast<size_t>(argc));
     for (int32_t i = (args ? argc : 0); i < n; ++i) VM_StoreUndefined(argsStart + 16 * i);
 
-    RValue* savedArgs = VMCurrentArgs;
-    const int32_t savedCount = VMCurrentArgCount;
     const int64_t savedOwner = CurrentArrayOwner;
-    VMCurrentArgs = reinterpret_cast<RValue*>(argsStart);
-    VMCurrentArgCount = n;
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
 
     auto* base = reinterpret_cast<VMCallFrame*>(argsStart - kCallFrameSize);
@@ -1046,8 +1037,6 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     auto unchain = [&] {
         VMCurrentContext = previous;
         if (previous) previous->next = nullptr;
-        VMCurrentArgs = savedArgs;
-        VMCurrentArgCount = savedCount;
         CurrentArrayOwner = savedOwner;
         ResetScratchStrings();
     };

@@ -98,10 +98,6 @@ inline constexpr int32_t kStackCallReserve = 1024;  // a call grows the stack wh
 inline constexpr int32_t kMaxStackSize = 64 * 1024 * 1024;
 inline constexpr int32_t kMaxNativeNesting = 256;
 
-// The arguments of the frame running now, read by the argument getters and
-// by ExecuteCode.
-extern RValue* VMCurrentArgs;
-extern int32_t VMCurrentArgCount;
 extern VMExecContext* VMCurrentContext;
 // Branches left before the next message pump: every 4,096th branch, taken
 // or not, pumps the window messages (VM_PumpAfterBranches starts the next
@@ -258,4 +254,17 @@ inline QvObjectBase* VM_ContextLocals(VMExecContext* context)
     if (context->localsGiven >= kLocalsPending) [[unlikely]]
         return VM_MakePendingLocals(context);
     return context->locals;
+}
+
+// The arguments of the call running now (the running context's); none
+// outside any run.
+inline RValue* VM_CurrentArgs()
+{
+    const VMExecContext* c = VMCurrentContext;
+    return c ? c->args : nullptr;
+}
+inline int32_t VM_CurrentArgCount()
+{
+    const VMExecContext* c = VMCurrentContext;
+    return c ? c->argCount : 0;
 }

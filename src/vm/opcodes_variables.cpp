@@ -850,11 +850,12 @@ bool ReadPlainArgument(const VarRef& r, RValue* out)
 {
     if (r.scope != kScopeBuiltin || r.index != kNoArrayIndex || r.arrayForm()) return false;
     const int32_t k = r.slot - (ArgumentRow() + 1);
-    if (k < 0 || k >= int32_t(kArgumentGetters.size()) || k >= VMCurrentArgCount || VMCurrentArgs == nullptr)
+    RValue* args = VM_CurrentArgs();
+    if (k < 0 || k >= int32_t(kArgumentGetters.size()) || k >= VM_CurrentArgCount() || args == nullptr)
         return false;
     if (r.slot >= BuiltinVariableCount || BuiltinVariables[r.slot].getter != kArgumentGetters[size_t(k)]) return false;
     if (GlobalVarFlag_Get(r.slot)) return false;
-    const RValue& argument = VMCurrentArgs[k];
+    const RValue& argument = args[k];
     // An unset argument takes the full read, which raises the not-set error.
     if (!IsPlainReadValue(argument) || argument.Kind() == VALUE_UNSET) return false;
     *out = argument;

@@ -76,9 +76,8 @@ uint8_t* VM_PushObjectArgument(const RValue& v, uint8_t* sp, VMExecContext* c);
 uint8_t* VM_PushOtherArgument(const uint8_t* item, uint8_t* sp, VMExecContext* c);
 
 // The argument item of a builtin argumentN slot in the running call, or
-// null when the slot is no argument row or the call has no such argument.
-// The running call's arguments are the context's (VMCurrentArgs and its
-// count are set with them at every entry, return and resume).
+// null when the slot is no argument row or the call has no such argument
+// (the running call's arguments are the context's: VM_CurrentArgs).
 inline const uint8_t* VM_PlainArgumentItem(int32_t slot, const VMExecContext* c)
 {
     const uint32_t k = static_cast<uint32_t>(slot) - VMArgumentRowBase;

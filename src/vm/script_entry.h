@@ -70,8 +70,6 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     c->args = reinterpret_cast<RValue*>(args);
     c->argCount = n;
     c->ordinal = buffer->checkedEntryOrdinal;
-    VMCurrentArgs = c->args;
-    VMCurrentArgCount = n;
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
 }
 

@@ -72,29 +72,21 @@ bool Script_Execute(int32_t id, CInstance* self, CInstance* other, int32_t argc,
     if (!script || !script->code) return false;
     if (!script->code->codeBuffer || script->code->codeBuffer->size <= 0) return true;
 
-    RValue* savedArgs = VMCurrentArgs;
-    const int32_t savedCount = VMCurrentArgCount;
     RValue* args = view ? view->args : nullptr;
     if (argc < 0) argc = 0;
-    VMCurrentArgs = args;
-    VMCurrentArgCount = argc;
-    struct Restore {
+    struct Release {
         RValue* args;
         int32_t argc;
-        RValue* savedArgs;
-        int32_t savedCount;
-        ~Restore()
+        ~Release()
         {
             // The script consumes its arguments, also when it fails.
             for (int32_t i = 0; args && i < argc; ++i) {
                 ReleaseValue(&args[i]);
                 args[i].kind = VALUE_UNDEFINED;
             }
-            VMCurrentArgs = savedArgs;
-            VMCurrentArgCount = savedCount;
         }
-    } restore{args, argc, savedArgs, savedCount};
-    return ExecuteCodeOrError(self, other, script->code, result, self != nullptr);
+    } release{args, argc};
+    return ExecuteCodeOrError(self, other, script->code, result, self != nullptr, argc, args);
 }
 
 bool Script_Prepare()

@@ -30,10 +30,18 @@ protected:
     void TearDown() override
     {
         ReleaseCaptionsAndError();
-        VMCurrentArgs = nullptr;
-        VMCurrentArgCount = 0;
+        if (VMCurrentContext == &call_) VMCurrentContext = nullptr;
         BuiltinVarsTest::TearDown();
     }
+    // The argument rows read the running call's arguments: a context that
+    // runs no code but holds these.
+    void RunningCallWith(RValue* args, int32_t count)
+    {
+        call_.args = args;
+        call_.argCount = count;
+        VMCurrentContext = &call_;
+    }
+    VMExecContext call_;
     void ReleaseCaptionsAndError()
     {
         for (StringRecord** r : {&g_RunState.captionScore, &g_RunState.captionLives, &g_RunState.captionHealth,
@@ -154,8 +162,7 @@ TEST_F(GameVarsTest, EventStateAndAsyncMaps)
 TEST_F(GameVarsTest, ArgumentsOfTheRunningCall)
 {
     RValue args[2] = {testvals::Real(5), Text("two")};
-    VMCurrentArgs = args;
-    VMCurrentArgCount = 2;
+    RunningCallWith(args, 2);
     EXPECT_EQ(GetReal("argument_count"), 2);
     EXPECT_EQ(GetReal("argument0"), 5);
     EXPECT_EQ(GetText("argument1"), "two");
@@ -186,8 +193,7 @@ TEST_F(GameVarsTest, ArgumentsOfTheRunningCall)
 TEST_F(GameVarsTest, ArgumentElementReadAndWrite)
 {
     RValue arg = testvals::Real(0);
-    VMCurrentArgs = &arg;
-    VMCurrentArgCount = 1;
+    RunningCallWith(&arg, 1);
     SetReal("argument0", 4, 1);  // element write makes an array
     ASSERT_EQ(arg.Kind(), static_cast<uint32_t>(VALUE_ARRAY));
     EXPECT_EQ(GetReal("argument0", 1), 4);

@@ -46,7 +46,14 @@ void F_Record(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args
 void F_ArgumentCount(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
     result.kind = VALUE_REAL;
-    result.real = VMCurrentArgCount;
+    result.real = VM_CurrentArgCount();
+}
+
+// Runs s_nested with ExecuteCode, as an event performed from a script is.
+CCode* s_nested = nullptr;
+void F_RunNested(RValue& result, CInstance* self, CInstance* other, int32_t, RValue*)
+{
+    ExecuteCode(self, other, s_nested, &result, true);
 }
 
 class ScriptBuiltinsTest : public ::testing::Test {
@@ -56,6 +63,7 @@ protected:
         RegisterBuiltinFunction("t_any", F_Record, -1, 0);   // index 0
         RegisterBuiltinFunction("t_three", F_Record, 3, 0);  // index 1
         RegisterBuiltinFunction("t_count", F_ArgumentCount, 0, 0);
+        RegisterBuiltinFunction("t_nested", F_RunNested, 0, 0);
         InitScriptFunctions();
         // Script 0 returns the count it runs with; script 1 records its
         // first two arguments through t_any.
@@ -119,12 +127,33 @@ TEST_F(ScriptBuiltinsTest, IdsThatNameNothingRaise)
 
 TEST_F(ScriptBuiltinsTest, AScriptSeesTheFurtherArgumentsAndTheCallersCountComesBack)
 {
-    VMCurrentArgCount = 9;
+    EXPECT_EQ(VM_CurrentArgCount(), 0);
     EXPECT_EQ(Call("script_execute", {Real(100000), Real(1), Real(2), Real(3)}).real, 3);
-    EXPECT_EQ(VMCurrentArgCount, 9);
+    EXPECT_EQ(VM_CurrentArgCount(), 0);
     EXPECT_EQ(Call("script_execute", {Real(100000)}).real, 0);
-    EXPECT_EQ(VMCurrentArgCount, 9);
-    VMCurrentArgCount = 0;
+    EXPECT_EQ(VM_CurrentArgCount(), 0);
+}
+
+// Code run from inside a script call (an event it performs) gets the
+// arguments of that call, however deep it is, and none outside any run.
+TEST_F(ScriptBuiltinsTest, CodeRunFromAScriptGetsTheArgumentsOfTheRunningCall)
+{
+    s_nested = h.Code("push.v argument.arg1\npush.v argument.arg0\ncall.i t_any, 2\nret.v\n", 2);
+    h.Script(2, "zsl_Script_inner", "call.i t_nested, 0\nret.v\n", 2);
+    h.Script(3, "zsl_Script_outer",
+             "push.i 6\nconv.i.v\npush.i 5\nconv.i.v\ncall.i zsl_Script_inner, 2\nret.v\n", 2);
+    s_seen = {};
+    Call("script_execute", {Real(100003), Real(8), Real(9)});
+    EXPECT_EQ(s_seen.args, (std::vector<std::string>{"5", "6"}));
+    s_seen = {};
+    Call("script_execute", {Real(100002), Real(1), Real(2)});
+    EXPECT_EQ(s_seen.args, (std::vector<std::string>{"1", "2"}));
+    s_seen = {};
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    ExecuteCode(nullptr, nullptr, s_nested, &result, true);
+    EXPECT_EQ(s_seen.args, (std::vector<std::string>{"u", "u"}));
+    ReleaseValue(&result);
 }
 
 TEST_F(ScriptBuiltinsTest, ScriptExecuteFromCodeReturnsTheScriptsResult)

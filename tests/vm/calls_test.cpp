@@ -180,7 +180,7 @@ struct NotedCall {
 std::vector<NotedCall> g_notedCalls;
 void NoteCallBuiltin(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
 {
-    g_notedCalls.push_back({self, argc > 0 ? args[0].real : -1.0, VMCurrentArgCount});
+    g_notedCalls.push_back({self, argc > 0 ? args[0].real : -1.0, VM_CurrentArgCount()});
     result = Real(0);
 }
 

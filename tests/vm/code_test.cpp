@@ -239,7 +239,7 @@ TEST_F(CodeTest, ExecuteCodeRunsNothingForEmptyCodeAndHonoursOldExec)
     CodeExecutionEnabled = false;  // "-oldexec"
     SuppressedErrorRaised = true;
     EXPECT_TRUE(ExecuteCodeReportingErrors(nullptr, nullptr, &empty, &result, true));
-    EXPECT_TRUE(ExecuteCodeOrError(nullptr, nullptr, &empty, &result, true));
+    EXPECT_TRUE(ExecuteCodeOrError(nullptr, nullptr, &empty, &result, true, 0, nullptr));
     EXPECT_TRUE(SuppressedErrorRaised);  // returned before doing anything
 }
 
