@@ -170,7 +170,8 @@ void GC_ValueCopyBarrier(const RValue& stored);
 // no owner, which the collector's own barrier ignores, so only another hook
 // (a test's) is called.
 inline void GC_BarrierUnderNoOwner(const RValue& stored) {
-    if (ValueWriteBarrierHook == nullptr || ValueWriteBarrierHook == GC_ValueCopyBarrier) return;
+    // The collector's own barrier (the usual hook) first.
+    if (ValueWriteBarrierHook == GC_ValueCopyBarrier || ValueWriteBarrierHook == nullptr) return;
     ContextStackScope noOwner(nullptr);
     ValueWriteBarrierHook(stored);
 }

@@ -743,7 +743,7 @@ top:
         // call.v of a method whose code is ready enters it here, as call.i
         // does (the method's Locals sized as the method call sizes them);
         // anything else is the checked call it is.
-        if (FrameDepth(c, sp) >= ip->aux) [[likely]] {
+        if (ip->aux == 0 || FrameDepth(c, sp) >= ip->aux) [[likely]] {
             const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip->word));
             CInstance* self = nullptr;
             if (CCode* callee = VM_ReadyMethod(sp, argc, c, &self)) VM_ENTER_READY(callee, argc, sp + 32, self, kLocalsPendingLargest);
