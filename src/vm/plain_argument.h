@@ -75,15 +75,17 @@ uint8_t* VM_PushObjectArgument(const RValue& v, uint8_t* sp, VMExecContext* c);
 // for unset, else VM_PushObjectArgument's. Out of line.
 uint8_t* VM_PushOtherArgument(const uint8_t* item, uint8_t* sp, VMExecContext* c);
 
-// The argument item of a builtin argumentN slot in the running call, or
-// null when the slot is no argument row or the call has no such argument
-// (the running call's arguments are the context's: VM_CurrentArgs).
-inline const uint8_t* VM_PlainArgumentItem(int32_t slot, const VMExecContext* c)
+// Whether a builtin argumentN slot names an argument of the running call
+// (the running call's arguments are the context's: VM_CurrentArgs), and
+// then the argument's item. The slot is no argument row, or the call has no
+// such argument, otherwise.
+inline bool VM_PlainArgumentItem(int32_t slot, const VMExecContext* c, const uint8_t** item)
 {
     const uint32_t k = static_cast<uint32_t>(slot) - VMArgumentRowBase;
     if (k >= static_cast<uint32_t>(kPlainArgumentCount) || k >= static_cast<uint32_t>(c->argCount)) [[unlikely]]
-        return nullptr;
-    return reinterpret_cast<const uint8_t*>(c->args + k);
+        return false;
+    *item = reinterpret_cast<const uint8_t*>(c->args + k);
+    return true;
 }
 
 // Whether an item's kind (the high half's upper word) is copied as it is:
@@ -98,8 +100,8 @@ inline bool VM_CopiedAsItIs(uint64_t hi)
 // (nothing done) when the full read is needed.
 inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c)
 {
-    const uint8_t* item = VM_PlainArgumentItem(slot, c);
-    if (item == nullptr) [[unlikely]]
+    const uint8_t* item;
+    if (!VM_PlainArgumentItem(slot, c, &item)) [[unlikely]]
         return nullptr;
     uint64_t lo, hi;
     std::memcpy(&lo, item, 8);
@@ -114,9 +116,8 @@ inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c
 // the full read.
 inline uint8_t* VM_PushPlainArgumentPair(int32_t first, int32_t second, uint8_t* sp, VMExecContext* c)
 {
-    const uint8_t* a = VM_PlainArgumentItem(first, c);
-    const uint8_t* b = VM_PlainArgumentItem(second, c);
-    if (a == nullptr || b == nullptr) [[unlikely]]
+    const uint8_t *a, *b;
+    if (!VM_PlainArgumentItem(first, c, &a) || !VM_PlainArgumentItem(second, c, &b)) [[unlikely]]
         return nullptr;
     uint64_t aLo, aHi, bLo, bHi;
     std::memcpy(&aLo, a, 8);
