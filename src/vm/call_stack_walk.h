@@ -69,8 +69,8 @@ void CallStack_ContextFrames(const VMExecContext* c, int32_t limit, Visit&& visi
     const VMCallFrame* f = c->frame;
     for (int32_t depth = 0; f && depth < c->callDepth && depth < limit; ++depth) {
         if (f->magic != kCallFrameMagic || f->code == nullptr) break;
-        visit(CallStackFrameView{f->code, f->pc, f->self, f->other, f->callerFrame ? VM_FrameArgs(f->callerFrame) : nullptr, f->argCount,
-                                 f->locals});
+        const uint8_t* callerArgs = f->callerFrame ? VM_FrameArgs(f->callerFrame) : nullptr;
+        visit(CallStackFrameView{f->code, f->pc, f->self, f->other, callerArgs, f->argCount, f->locals});
         f = f->callerFrame;
     }
 }

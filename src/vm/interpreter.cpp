@@ -746,7 +746,8 @@ top:
         if (ip->aux == 0 || FrameDepth(c, sp) >= ip->aux) [[likely]] {
             const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip->word));
             CInstance* self = nullptr;
-            if (CCode* callee = VM_ReadyMethod(sp, argc, c, &self)) VM_ENTER_READY(callee, argc, sp + 32, self, kLocalsPendingLargest);
+            if (CCode* callee = VM_ReadyMethod(sp, argc, c, &self))
+                VM_ENTER_READY(callee, argc, sp + 32, self, kLocalsPendingLargest);
         }
         goto L_kFastChecked;
     }
