@@ -327,6 +327,18 @@ void FusePushedConstants(DispatchEntry* entries, int32_t count)
     }
 }
 
+// self.<member>(...): the caller's self as the self value (push.i -1 made a
+// value), self's member, then a proven call through it. The first entry
+// tries the whole call; the others keep theirs. After the constants were
+// joined to their convs.
+void FuseSelfMethodCalls(DispatchEntry* entries, int32_t count)
+{
+    for (int32_t i = 0; i + 3 < count; ++i)
+        if (entries[i].fast == kFastPushIntValue && entries[i].aux == -1 && entries[i + 2].fast == kFastPushSelf &&
+            entries[i + 3].fast == kFastCallValue && entries[i + 3].aux == 0)
+            entries[i].fast = kFastCallSelfMethod;
+}
+
 // Argument pushes in a row (a call passing its own arguments on): each with
 // the next taken together, so a run of them goes two at a time.
 void FuseArgumentPushes(DispatchEntry* entries, int32_t count)
@@ -375,6 +387,7 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     }
     FuseCompareBranches(entries, count);
     FusePushedConstants(entries, count);
+    FuseSelfMethodCalls(entries, count);
     FuseArgumentPushes(entries, count);
 
     ++s_buildCount;

@@ -39,6 +39,7 @@
 #include "vm/opcodes.h"
 #include "vm/plain_argument.h"
 #include "vm/self_member_read.h"
+#include "vm/self_method_call.h"
 #include "vm/operand_typing.h"
 #include "vm/runtime_error.h"
 #include "vm/script_entry.h"
@@ -187,6 +188,13 @@ void VM_LoadCodeState(VMExecContext* c)
     std::abort();
 }
 
+// The references among a returning call's arguments, let go.
+[[gnu::noinline]] static void ReleaseArgumentSlots(uint8_t* slot, uint8_t* end)
+{
+    for (; slot < end; slot += 16)
+        if ((kSlowPathKindBits >> (VM_Load<uint32_t>(slot + 12) & 31)) & 1) VM_ReleaseStackValue(slot);
+}
+
 // What a frame may hold beyond the caller's state: try records still open
 // (freed) and, for a callee with statics, self's prototype to put back.
 [[gnu::noinline]] static void PopFrameExtras(VMExecContext* c, VMCallFrame* f)
@@ -229,10 +237,15 @@ template <bool kScriptFrame = false>
     c->localsGiven = f->localsGiven;
 
     // The callee's arguments lie above the frame; their slots end up below
-    // the stack top, so only references are let go.
-    uint8_t* slot = reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
-    for (uint8_t* const end = slot + 16 * static_cast<size_t>(c->argCount); slot < end; slot += 16)
-        if ((kSlowPathKindBits >> (VM_Load<uint32_t>(slot + 12) & 31)) & 1) VM_ReleaseStackValue(slot);
+    // the stack top, so only references are let go (looked for first, and
+    // let go out of line: no call inside the return's own code).
+    uint8_t* const slots = reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
+    uint8_t* const slotsEnd = slots + 16 * static_cast<size_t>(c->argCount);
+    for (const uint8_t* slot = slots; slot < slotsEnd; slot += 16)
+        if ((kSlowPathKindBits >> (VM_Load<uint32_t>(slot + 12) & 31)) & 1) [[unlikely]] {
+            ReleaseArgumentSlots(slots, slotsEnd);
+            break;
+        }
     uint8_t* resultEnd = f->resultEnd;
 
     const int32_t argCount = f->argCount;
@@ -410,6 +423,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastPopzV),      VM_LABEL_ADDR(kFastPushGlobal), VM_LABEL_ADDR(kFastPopGlobal),
         VM_LABEL_ADDR(kFastConvIntToVar), VM_LABEL_ADDR(kFastPushIntArith), VM_LABEL_ADDR(kFastPushIntSetJump),
         VM_LABEL_ADDR(kFastPushIntValue), VM_LABEL_ADDR(kFastPushArgumentPair), VM_LABEL_ADDR(kFastCallValue),
+        VM_LABEL_ADDR(kFastCallSelfMethod),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -750,6 +764,25 @@ top:
                 VM_ENTER_READY(callee, argc, sp + 32, self, kLocalsPendingLargest);
         }
         goto L_kFastChecked;
+    }
+    VM_CASE(kFastCallSelfMethod)
+    {
+        // self.<member>(...) entered at its first instruction when the
+        // member is a method whose code is ready (src/vm/self_method_call.h):
+        // the caller goes on after the call. Else the four run one by one.
+        // The member is looked up with this entry's own hint (an address
+        // into the entries after it would be kept in a register across
+        // every case).
+        {
+            const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip[3].word));
+            CInstance* self = nullptr;
+            if (CCode* callee = VM_ReadySelfMethod(ip[2].aux, &const_cast<DispatchEntry*>(ip)->memberHint, argc, sp, c,
+                                                   &self)) {
+                ip += 3;
+                VM_ENTER_READY(callee, argc, sp, self, kLocalsPendingLargest);
+            }
+        }
+        goto L_kFastPushIntValue;
     }
     VM_CASE(kFastChecked)
     {

@@ -45,6 +45,7 @@ enum FastOp : uint8_t {
     kFastPushIntValue,   // push.i followed by a proven conv.i.v: aux = the immediate
     kFastPushArgumentPair, // kFastPushArgument followed by another: aux = the first's slot
     kFastCallValue,      // call.v, checked as kFastChecked with kCheckCall: aux = bytes read
+    kFastCallSelfMethod, // kFastPushIntValue of -1, kFastPushSelf, proven kFastCallValue: self.<member>(...)
     kFastCount
 };
 

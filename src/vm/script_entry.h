@@ -160,14 +160,31 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     return code && VM_CodeReady(code, argc, sp, c) ? code : nullptr;
 }
 
+// The code of a method a ready entry may run: a method of a script with a
+// code that wants neither an arguments object nor Locals past its return,
+// without a captured scope or members (so no bound arguments and no "length"
+// to pad to); else null. Whether the code's entry is ready is VM_CodeReady's.
+[[gnu::always_inline]] inline CCode* VM_PlainMethodCode(const CScriptRef* method)
+{
+    CCode* code = method->script ? method->script->code : nullptr;
+    if (!code || (code->flags & (kCodeFlagArgumentsObject | kCodeFlagLocalsSurvive))) return nullptr;
+    if (method->boundValue.Kind() == VALUE_OBJECT && method->boundValue.obj) return nullptr;
+    if (method->slots || (method->members && method->members->Count() > 0)) return nullptr;
+    return code;
+}
+
+// The self a method binds, else null (the call's self value decides).
+[[gnu::always_inline]] inline CInstance* VM_BoundSelf(const CScriptRef* method)
+{
+    return method->boundSelf.Kind() == VALUE_OBJECT ? reinterpret_cast<CInstance*>(method->boundSelf.obj) : nullptr;
+}
+
 // The code of the method a call.v at sp calls with argc arguments when the
 // call may enter it by VM_EnterReadyScript, with *self the self it runs with;
-// else null (the general call then runs). That is a method of a script with
-// a ready code that wants neither an arguments object nor Locals past its
-// return, without a captured scope or members (so no bound arguments and no
-// "length" to pad to), and a self value that needs no release: a bound self
-// with an object or real self value, else an object, else the real -1 (the
-// caller's self).
+// else null (the general call then runs). That is a plain method
+// (VM_PlainMethodCode) whose code is ready and a self value that needs no
+// release: a bound self with an object or real self value, else an object,
+// else the real -1 (the caller's self).
 [[gnu::always_inline]] inline CCode* VM_ReadyMethod(const uint8_t* sp, int32_t argc, const VMExecContext* c,
                                                      CInstance** self)
 {
@@ -175,14 +192,12 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
     auto* object = VM_Load<QvObjectBase*>(sp);
     if (!object || object->kindTag != OBJECT_KIND_SCRIPTREF) return nullptr;
     auto* method = static_cast<const CScriptRef*>(object);
-    CCode* code = method->script ? method->script->code : nullptr;
-    if (!code || (code->flags & (kCodeFlagArgumentsObject | kCodeFlagLocalsSurvive))) return nullptr;
-    if (method->boundValue.Kind() == VALUE_OBJECT && method->boundValue.obj) return nullptr;
-    if (method->slots || (method->members && method->members->Count() > 0)) return nullptr;
+    CCode* code = VM_PlainMethodCode(method);
+    if (!code) return nullptr;
     const uint32_t selfKind = VM_Load<uint32_t>(sp + 28) & kValueKindMask;
-    if (method->boundSelf.Kind() == VALUE_OBJECT && method->boundSelf.obj) {
+    if (CInstance* bound = VM_BoundSelf(method)) {
         if (selfKind != VALUE_OBJECT && selfKind != VALUE_REAL) return nullptr;
-        *self = reinterpret_cast<CInstance*>(method->boundSelf.obj);
+        *self = bound;
     } else if (selfKind == VALUE_OBJECT && VM_Load<void*>(sp + 16)) {
         *self = VM_Load<CInstance*>(sp + 16);
     } else if (selfKind == VALUE_REAL && VM_Load<double>(sp + 16) == -1.0) {

@@ -256,6 +256,89 @@ TEST_P(CallsTest, RepeatedMethodCallsEachGetTheSelfAndArgumentsOfTheirForm)
     ResetVariableTables(0, 0);
 }
 
+// self.m(i) as compiled code calls it (push.i -1, conv.i.v, push.v self.m,
+// call.v), three times, with a value below the calls: each call gets the
+// self and arguments of the method's form and leaves its result where the
+// call leaves it, whichever path the loop takes (a method's code entered at
+// once, or the four instructions one by one for a native method or a test's
+// barrier hook, which must see the member's copy once a call).
+TEST_P(CallsTest, SelfMethodCallsGetTheSelfArgumentsAndResultOfTheirForm)
+{
+    RegisterBuiltinFunction("note_call", NoteCallBuiltin, -1, 0);
+    ResetVariableTables(0, 0);
+    // The method answers its first argument.
+    CScript* script = h.Script(0, "m", "push.v argument.arg0\ncall.i note_call, 1\npopz.v\npush.v argument.arg0\nret.v\n", 1);
+    QvObjectBase* callerSelf = SlotObject(0);
+    QvObjectBase* target = SlotObject(0);
+    auto* caller = reinterpret_cast<CInstance*>(callerSelf);
+    auto self = [](QvObjectBase* o) { return reinterpret_cast<CInstance*>(o); };
+    auto* unbound = new CScriptRef(0, VALUE_UNSET);
+    unbound->script = script;
+    auto* boundToTarget = new CScriptRef(0, VALUE_UNSET);
+    boundToTarget->script = script;
+    boundToTarget->boundSelf = ObjectValue(target);
+    auto* withLength = new CScriptRef(0, VALUE_UNSET);
+    withLength->script = script;
+    *withLength->GetOrAddMember("length") = Real(3);
+    BoundMethod withArguments(script);  // bound arguments 10 and 20
+    auto* native = new CScriptRef(0, VALUE_UNSET);
+    native->nativeFunction = NoteCallBuiltin;  // answers 0
+
+    static int32_t barrierCalls = 0;
+    const ValueWriteBarrier savedHook = ValueWriteBarrierHook;
+    constexpr int32_t kMember = 100004;
+    struct Case {
+        const char* what;
+        CScriptRef* method;
+        CInstance* self;  // the callee's self
+        double first;     // the first argument it gets (0: the call's own)
+        int32_t count;    // its argument count (the native runs in the caller's count)
+        double sum;       // 7 and the three results
+        bool testHook;
+    };
+    const std::vector<Case> cases = {
+        {"caller's self", unbound, caller, 0, 1, 13, false},
+        {"bound self", boundToTarget, self(target), 0, 1, 13, false},
+        {"length", withLength, caller, 0, 3, 13, false},
+        {"bound arguments", withArguments.method, self(withArguments.structSelf), 10, 3, 37, false},
+        {"native method", native, caller, 0, 0, 7, false},
+        {"a test's barrier hook", unbound, caller, 0, 1, 13, true},
+    };
+    std::string source = "push.i 7\nconv.i.v\n";
+    for (int i = 1; i <= 3; ++i)
+        source += "push.i " + std::to_string(i) + "\nconv.i.v\npush.i -1\nconv.i.v\npush.v self.#" +
+                  std::to_string(kMember) + "\ncall.v 1\nadd.v.v\n";
+    CCode* code = h.Code(source + "ret.v\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *callerSelf->GetOrAddSlot(kMember) = ObjectValue(c.method);
+        if (c.testHook) ValueWriteBarrierHook = [](const RValue&) { ++barrierCalls; };
+        barrierCalls = 0;
+        g_notedCalls.clear();
+        const RValue r = h.Run(code, {}, caller);
+        ValueWriteBarrierHook = savedHook;
+        EXPECT_EQ(r.real, c.sum);
+        std::vector<NotedCall> expected;
+        for (int i = 1; i <= 3; ++i) expected.push_back({c.self, c.first != 0 ? c.first : i, c.count});
+        EXPECT_EQ(g_notedCalls, expected);
+        if (c.testHook) {
+            EXPECT_EQ(barrierCalls, 3);
+        }
+    }
+    // A member that is no method fails as the call through it fails.
+    *callerSelf->GetOrAddSlot(kMember) = ObjectValue(target);
+    try {
+        h.Run(code, {}, caller);
+        ADD_FAILURE() << "no error";
+    } catch (const QvZSLException& e) {
+        EXPECT_EQ(ErrorText(e), "Invalid callv target #2");
+    }
+    *callerSelf->GetOrAddSlot(kMember) = Real(0);
+    for (CScriptRef* m : {unbound, boundToTarget, withLength, native}) m->FreeNow(false);
+    for (QvObjectBase* o : {target, callerSelf}) o->FreeNow(false);
+    ResetVariableTables(0, 0);
+}
+
 TEST_P(CallsTest, NumericCalleeCallsTheBuiltinOfThatIndex)
 {
     RegisterBuiltinFunction("record", RecordBuiltin, -1, 0);

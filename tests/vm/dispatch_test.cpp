@@ -96,6 +96,30 @@ TEST(Dispatch, AConstantMadeAValueAtOnceIsPushedAsTheValue)
     VMLoop = VMLoopKind::Threaded;
 }
 
+// self.m(x): the self value -1 made a value, self's member and a proven
+// call through it start at the first entry, which tries the whole call; the
+// others keep their own entries. Another self value, or a call whose stack
+// use is checked at run time, are left as they are.
+TEST(Dispatch, ASelfMethodCallIsTriedFromItsFirstEntry)
+{
+    vmtest::Harness h;
+    const std::string call = "push.v self.#100004\ncall.v 1\nret.v\n";
+    VMBuffer* b = Prepared(h.Code("push.i 5\nconv.i.v\npush.i -1\nconv.i.v\n" + call));
+    EXPECT_EQ(Table(b)[2].fast, kFastCallSelfMethod);
+    EXPECT_EQ(Table(b)[3].fast, kFastConvIntToVar);
+    EXPECT_EQ(Table(b)[4].fast, kFastPushSelf);
+    EXPECT_EQ(Table(b)[5].fast, kFastCallValue);
+    EXPECT_EQ(Table(Prepared(h.Code("push.i 5\nconv.i.v\npush.i -2\nconv.i.v\n" + call)))[2].fast,
+              kFastPushIntValue);
+    // Code no path from the start reaches: what lies below it is unknown,
+    // so the call's reads are checked when it runs.
+    const DispatchEntry* checked =
+        Table(Prepared(h.Code("b end\npush.i -1\nconv.i.v\n" + call + "end:\npush.i 0\nconv.i.v\nret.v\n")));
+    EXPECT_EQ(checked[1].fast, kFastPushIntValue);
+    EXPECT_EQ(checked[4].fast, kFastCallValue);
+    EXPECT_NE(checked[4].aux, 0);
+}
+
 TEST(Dispatch, OperandWordsHaveNoInstruction)
 {
     vmtest::Harness h;
