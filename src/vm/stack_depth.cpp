@@ -158,12 +158,12 @@ public:
     Pass(DispatchEntry* entries, int32_t count, const uint8_t* code)
         : entries_(entries), count_(count), code_(code), in_(static_cast<size_t>(count)),
           effects_(static_cast<size_t>(count)), consumed_(static_cast<size_t>(count), 0),
-          closer_(static_cast<size_t>(count), -1), queued_(static_cast<size_t>(count), 0), cursor_(count)
+          closer_(static_cast<size_t>(count), -1), constantCode_(static_cast<size_t>(count), 0), queued_(static_cast<size_t>(count), 0), cursor_(count)
     {
         for (int32_t i = 0; i < count; ++i) {
             const DispatchEntry& e = entries[i];
             effects_[i] = vm::StackEffectOf(e.word, code + e.offset + 4, e.handler == DoPopLocalFast);
-            if (vm::HandlerIndex(e.word) == vm::kOpPushEnv) consumed_[i] = PushEnvTarget(i);
+            if (vm::HandlerIndex(e.word) == vm::kOpPushEnv) consumed_[i] = PushEnvTarget(i, &constantCode_[i]);
         }
     }
 
@@ -200,7 +200,8 @@ public:
 private:
     // Bytes pushenv takes for its target: an object value, a code, or the
     // code -9 with a value below it (the compiler pushes the -9 just before).
-    int32_t PushEnvTarget(int32_t i) const
+    // constant: the code is pushed just before, so no other outcome is.
+    int32_t PushEnvTarget(int32_t i, uint8_t* constant) const
     {
         const uint32_t w = entries_[i].word;
         if (w & 0x800000u) return 16;
@@ -217,6 +218,7 @@ private:
         } else {
             return 4;
         }
+        *constant = 1;
         return value == -9 ? 20 : 4;
     }
 
@@ -328,7 +330,7 @@ private:
         const int32_t c = consumed_[i];
         Shadow out = s;
         out.Pop(c);
-        if (effects_[i].dynamic != vm::kDynamicNone && c == 4 && !s.KnownNotValues(4, 16)) {
+        if (!constantCode_[i] && c == 4 && !s.KnownNotValues(4, 16)) {
             // A -9 code takes the value below it too.
             Shadow taken = s;
             taken.Pop(20);
@@ -626,6 +628,7 @@ private:
     std::vector<vm::StackEffect> effects_;
     std::vector<int32_t> consumed_;
     std::vector<int32_t> closer_;  // per pushenv, the first popenv that closed its record (-1 none)
+    std::vector<uint8_t> constantCode_;  // per pushenv, whether its target code is a constant pushed just before
     std::vector<uint8_t> queued_;
     int32_t cursor_;
     int32_t pending_ = 0;

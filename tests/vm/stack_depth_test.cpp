@@ -95,6 +95,34 @@ TEST_P(StackDepthTest, BalancedCodeIsAcceptedAndRuns)
     }
 }
 
+TEST_P(StackDepthTest, AnItemPushedOutOfWhatThePassFollowsStillKeepsValueReadsOffIt)
+{
+    // An item, then more values than the pass keeps track of, then the
+    // values popped again: the read of the item below them as a value is
+    // refused when the item is typed, accepted when it is a value.
+    struct Case {
+        const char* item;
+        const char* error;
+    } cases[] = {
+        {"push.i 7\n", "reads a value where a typed item may lie"},
+        {"push.d 7.5\n", "reads a value where a typed item may lie"},
+        {"push.i 7\nconv.i.v\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        std::string source = "push.i 1\nconv.i.v\n" + std::string(c.item);
+        for (int k = 0; k < 40; ++k) source += "push.i 1\nconv.i.v\n";
+        for (int k = 0; k < 40; ++k) source += "popz.v\n";
+        source += "popz.v\nexit.i\n";
+        const std::string error = ErrorOf(source);
+        if (*c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(error, "");
+        }
+    }
+}
+
 TEST_P(StackDepthTest, ProvenPopsAndCallsRunUnchecked)
 {
     CCode* code = h.Code("push.i 1\npush.i 2\nadd.i.i\npopz.i\ncall.i arg_count, 0\npopz.v\nexit.i\n");
