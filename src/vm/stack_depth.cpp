@@ -156,9 +156,11 @@ int32_t AddSure(int32_t sure, int32_t delta)
 class Pass {
 public:
     Pass(DispatchEntry* entries, int32_t count, const uint8_t* code)
-        : entries_(entries), count_(count), code_(code), in_(static_cast<size_t>(count)),
+        : entries_(entries), count_(count), code_(code), real_(static_cast<size_t>(count)),
+          seeded_(static_cast<size_t>(count)),
           effects_(static_cast<size_t>(count)), consumed_(static_cast<size_t>(count), 0),
-          closer_(static_cast<size_t>(count), -1), constantCode_(static_cast<size_t>(count), 0), queued_(static_cast<size_t>(count), 0), cursor_(count)
+          closer_(static_cast<size_t>(count), -1), constantCode_(static_cast<size_t>(count), 0),
+          queued_(static_cast<size_t>(count), 0), cursor_(count)
     {
         for (int32_t i = 0; i < count; ++i) {
             const DispatchEntry& e = entries[i];
@@ -175,9 +177,12 @@ public:
         entry.withs = 0;
         if (count_ > 0) Merge(0, entry);
         if (!Drain()) return result_;
-        // Code no path from the start reaches: entered some other way.
+        // Code no path from the start reaches: entered some other way. What
+        // it assumes of the stack it meets only there, apart from the paths
+        // from the start, whose items it would otherwise make unknown.
+        in_ = &seeded_;
         for (int32_t i = 0; i < count_; ++i) {
-            if (in_[i].lo != kUnreached) continue;
+            if (real_[i].lo != kUnreached || seeded_[i].lo != kUnreached) continue;
             Flow seed;
             seed.lo = 0;
             seed.withTop = kWithMixed;
@@ -188,7 +193,7 @@ public:
             if (!Drain()) return result_;
         }
         for (int32_t i = 0; i < count_; ++i) {
-            floor[i] = in_[i].lo;
+            floor[i] = Lo(i);
             Mark(i);
             entries_[i].endValue = EndsWithValue(i) ? 1 : 0;
         }
@@ -239,7 +244,7 @@ private:
             endValue_ = endValue_ && f.shadow.TopIsValue();
             return;
         }
-        Flow& s = in_[at];
+        Flow& s = (*in_)[at];
         bool changed = false;
         if (s.lo == kUnreached) {
             s = f;
@@ -307,12 +312,15 @@ private:
         if (f.withTop < 0) {
             out.lo = std::max(0, f.lo - vm::kWithRecordMax);
             out.withTop = kWithMixed;
-            out.shadow.Forget();
+            // Paths from the start that disagree on the record know nothing
+            // below it; the other entries take what lies below their own
+            // items (a record they never saw opened among them) for values.
+            if (in_ == &real_) out.shadow.Forget();
             return out;
         }
         const int32_t p = f.withTop;
         if (closer_[p] < 0) closer_[p] = popenv;
-        const Flow& opened = in_[p];
+        const Flow& opened = (*in_)[p];
         out.lo = std::max(0, opened.lo - consumed_[p]);
         out.sure = AddSure(opened.sure, -consumed_[p]);
         out.withs = opened.withs;
@@ -341,7 +349,7 @@ private:
 
     bool Step(int32_t i)
     {
-        const Flow s = in_[i];
+        const Flow s = (*in_)[i];
         const vm::StackEffect& e = effects_[i];
         const bool popsRecord = e.flow == vm::kFlowPopEnv || e.flow == vm::kFlowLeaveEnv;
         if (popsRecord && s.withs == 0) return Refuse("popenv without an open pushenv", i);
@@ -575,6 +583,21 @@ private:
         }
     }
 
+    // The least depth at instruction i over both kinds of paths.
+    int32_t Lo(int32_t i) const
+    {
+        if (real_[i].lo == kUnreached) return seeded_[i].lo;
+        if (seeded_[i].lo == kUnreached) return real_[i].lo;
+        return std::min(real_[i].lo, seeded_[i].lo);
+    }
+
+    // Whether every path to instruction i has a value on top.
+    bool TopIsValue(int32_t i) const
+    {
+        return (real_[i].lo == kUnreached || real_[i].shadow.TopIsValue()) &&
+               (seeded_[i].lo == kUnreached || seeded_[i].shadow.TopIsValue());
+    }
+
     // Whether ending the run at this ret or exit leaves one value on top (the
     // run's result); ret of type 15 pushes an undefined value itself.
     bool EndsWithValue(int32_t i) const
@@ -585,9 +608,9 @@ private:
         if (op == vm::kOpRet) {
             if (((w >> 16) & 0xFF) > 15) return false;
             if (vm::FirstType(w) == vm::kTypeImmediate) return true;
-            return vm::FirstType(w) == vm::kTypeVariable && in_[i].shadow.TopIsValue();
+            return vm::FirstType(w) == vm::kTypeVariable && TopIsValue(i);
         }
-        return op == vm::kOpExit && in_[i].shadow.TopIsValue();
+        return op == vm::kOpExit && TopIsValue(i);
     }
 
     // The run-time check an instruction needs: none when its reads are proven.
@@ -595,7 +618,7 @@ private:
     {
         DispatchEntry& d = entries_[i];
         const vm::StackEffect& e = effects_[i];
-        const int32_t lo = in_[i].lo;
+        const int32_t lo = Lo(i);
         const uint8_t op = vm::HandlerIndex(d.word);
         uint8_t check = kCheckNone;
         int32_t need = lo >= e.need ? 0 : e.need;
@@ -624,7 +647,9 @@ private:
     DispatchEntry* entries_;
     int32_t count_;
     const uint8_t* code_;
-    std::vector<Flow> in_;
+    std::vector<Flow> real_;    // what the paths from the start bring
+    std::vector<Flow> seeded_;  // what the paths from the other entries bring
+    std::vector<Flow>* in_ = &real_;  // the ones the drain follows
     std::vector<vm::StackEffect> effects_;
     std::vector<int32_t> consumed_;
     std::vector<int32_t> closer_;  // per pushenv, the first popenv that closed its record (-1 none)

@@ -288,6 +288,51 @@ TEST_P(StackDepthTest, TryCatchResumesAtItsCatchBlock)
     EXPECT_EQ(h.Run(code).real, 1.0);
 }
 
+TEST_P(StackDepthTest, ATryInAWithBlockOverAKeptValueResumesAndLeavesTheValue)
+{
+    // The catch block's own path pops the with record it never saw pushed:
+    // past the popenv the kept value (a switch value) is still read.
+    const std::string prefix = R"(
+        push.i 3
+        conv.i.v
+        push.i -1
+        pushenv done
+    body:
+        push.i -1
+        conv.i.v
+        push.i CATCH
+        conv.i.v
+        call.i try_hook, 2
+        popz.v
+        call.i fail, 0
+        popz.v
+        call.i try_unhook, 0
+        popz.v
+        b done
+    )";
+    asmtool::Assembly sized = asmtool::Assemble(
+        std::string(prefix).replace(prefix.find("CATCH"), 5, "0") + "done:\n", h.resolvers, &h.strings);
+    ASSERT_TRUE(sized.ok);
+    std::string source = std::string(prefix).replace(prefix.find("CATCH"), 5, std::to_string(sized.code.size()));
+    source += R"(
+    catch:
+        call.i try_unhook, 0
+        popz.v
+        call.i finish_catch, 0
+        popz.v
+        popz.v
+    done:
+        popenv body
+        push.i 4
+        conv.i.v
+        add.v.v
+        ret.v
+    )";
+    CCode* code = h.Code(source);
+    EXPECT_EQ(ErrorOf(code), "");
+    EXPECT_EQ(h.Run(code).real, 7.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, StackDepthTest,
                          ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch, VMLoopKind::Decode),
                          vmtest::LoopName);
