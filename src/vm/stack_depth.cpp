@@ -177,9 +177,10 @@ public:
         entry.withs = 0;
         if (count_ > 0) Merge(0, entry);
         if (!Drain()) return result_;
-        // Code no path from the start reaches: entered some other way. What
-        // it assumes of the stack it meets only there, apart from the paths
-        // from the start, whose items it would otherwise make unknown.
+        // Code no path from the start reaches: entered some other way. Those
+        // paths are followed apart: what they assume of the stack below their
+        // own items would otherwise meet the items of the paths from the
+        // start and make them unknown.
         in_ = &seeded_;
         for (int32_t i = 0; i < count_; ++i) {
             if (real_[i].lo != kUnreached || seeded_[i].lo != kUnreached) continue;
@@ -300,6 +301,8 @@ private:
             const int32_t i = cursor_;
             queued_[i] = 0;
             --pending_;
+            // A closer queued by its pushenv may lie on the other paths only.
+            if ((*in_)[i].lo == kUnreached) continue;
             if (!Step(i)) return false;
         }
         return true;
