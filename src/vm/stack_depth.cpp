@@ -530,7 +530,7 @@ private:
     // operands of a binary operation or comparison (the first type is the
     // top one), a call's arguments, values duplicated, the array item below
     // the index of the element breaks (and the value below it that popaf
-    // stores). Everything else: none.
+    // stores), a with block's target value. Everything else: none.
     int ValueStretches(int32_t i, ValueStretch* out) const
     {
         const uint32_t w = entries_[i].word;
@@ -579,6 +579,8 @@ private:
             return n;
         }
         case vm::kOpCall: return fixed && e.need > 0 ? (out[0] = {0, e.need}, 1) : 0;
+        case vm::kOpPushEnv:  // an object target, or the value below a -9 code
+            return consumed_[i] == 16 ? (out[0] = {0, 16}, 1) : consumed_[i] == 20 ? (out[0] = {4, 16}, 1) : 0;
         case vm::kOpDup:  // copies values (and their references); the swap form only moves bytes
             return fixed && e.need > 0 && t1 == vm::kTypeVariable && (w & 0x8000u) == 0 ? (out[0] = {0, e.need}, 1)
                                                                                        : 0;

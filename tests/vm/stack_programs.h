@@ -152,6 +152,12 @@ inline constexpr RefusedProgram kRefusedPrograms[] = {
     {"a read through a scope on the stack over int items, then the ints read as a value",
      "push.i 1\npush.i 2\npush.i 3\npush.i 1\npush.i -1\npush.v stack.x\npopz.v\npopz.v\nexit.i\n", 0,
      "Invalid bytecode at offset 0x00000020: reads a value where a typed item lies"},
+    {"a with block whose target object would be made of two doubles",
+     "push.d 1.5\npush.d 2.5\n.word 0xba800001\nbody:\ndone:\npopenv body\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000018: reads a value where a typed item lies"},
+    {"a with block over the value below a -9 code, which int items make",
+     "push.i 1\npush.i 2\npush.i 3\npush.i 1\npush.i -9\npushenv done\nbody:\ndone:\npopenv body\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000014: reads a value where a typed item lies"},
     {"a popenv whose body moved the bytes below its record, then a read of the value it found there",
      "push.i 1\nconv.i.v\npush.i -1\npushenv done\nbody:\npop.e.i 3\ndone:\npopenv body\npopz.v\n"
      "exit.i\n",
