@@ -545,15 +545,20 @@ private:
         const vm::StackEffect& e = effects_[i];
         const uint8_t t1 = vm::FirstType(w), t2 = vm::SecondType(w);
         const bool fixed = e.dynamic == vm::kDynamicNone;
+        int32_t targetsFrom = 0;
+        const int32_t targets = vm::NamedTargetBytes(w, code_ + entries_[i].offset + 4,
+                                                     entries_[i].handler == DoPopLocalFast, &targetsFrom);
+        const int n = targets > 0 ? (out[0] = {targetsFrom, targets}, 1) : 0;
         switch (vm::HandlerIndex(w)) {
+        case vm::kOpPush: return n;
         case vm::kOpPop:
-            if (t1 == vm::kTypeImmediate || t2 != vm::kTypeVariable) return 0;
-            if (e.need == 16) return out[0] = {0, 16}, 1;
+            if (t1 == vm::kTypeImmediate || t2 != vm::kTypeVariable) return n;
+            if (e.need - targets == 16) return out[n] = {t1 == vm::kTypeInt32 ? 0 : targets, 16}, n + 1;
             // An int32-destination store takes its value first; the others
             // take their index (and instance) from above it.
             if ((e.need == 20 || e.need == 24) && fixed)
                 return out[0] = {t1 == vm::kTypeInt32 ? 0 : e.need - 16, 16}, 1;
-            return 0;
+            return n;
         case vm::kOpConv:
         case vm::kOpNeg:
         case vm::kOpNot:

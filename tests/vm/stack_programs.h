@@ -158,6 +158,12 @@ inline constexpr RefusedProgram kRefusedPrograms[] = {
     {"a with block over the value below a -9 code, which int items make",
      "push.i 1\npush.i 2\npush.i 3\npush.i 1\npush.i -9\npushenv done\nbody:\ndone:\npopenv body\nexit.i\n", 0,
      "Invalid bytecode at offset 0x00000014: reads a value where a typed item lies"},
+    {"a read through the stack-top scope whose target value would be made of int items",
+     "push.i 1\npush.i 2\npush.i 3\npush.i 1\npush.v stacktop.x\npopz.v\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000010: reads a value where a typed item lies"},
+    {"a store through the stack-top scope whose target value would be made of doubles",
+     "push.d 1.5\npush.d 2.5\npush.i 1\nconv.i.v\npop.i.v stacktop.x\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000020: reads a value where a typed item lies"},
     {"a popenv whose body moved the bytes below its record, then a read of the value it found there",
      "push.i 1\nconv.i.v\npush.i -1\npushenv done\nbody:\npop.e.i 3\ndone:\npopenv body\npopz.v\n"
      "exit.i\n",
