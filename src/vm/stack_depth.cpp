@@ -562,7 +562,9 @@ private:
         case vm::kOpConv:
         case vm::kOpNeg:
         case vm::kOpNot:
-        case vm::kOpPopNull: return e.need == 16 && t1 == vm::kTypeVariable ? (out[0] = {0, 16}, 1) : 0;
+        case vm::kOpPopNull:
+        case vm::kOpBreak:  // its index under another byte than 0xFF runs as popz
+            return e.need == 16 && t1 == vm::kTypeVariable ? (out[0] = {0, 16}, 1) : 0;
         case vm::kOpMul:
         case vm::kOpDiv:
         case vm::kOpRem:

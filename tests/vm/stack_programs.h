@@ -164,6 +164,9 @@ inline constexpr RefusedProgram kRefusedPrograms[] = {
     {"a store through the stack-top scope whose target value would be made of doubles",
      "push.d 1.5\npush.d 2.5\npush.i 1\nconv.i.v\npop.i.v stacktop.x\nexit.i\n", 0,
      "Invalid bytecode at offset 0x00000020: reads a value where a typed item lies"},
+    {"popz of a value made of typed items, under the break handler's index with another byte",
+     "push.d 1.5\npush.d 2.5\n.word 0x9f050000\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000018: reads a value where a typed item lies"},
     {"a popenv whose body moved the bytes below its record, then a read of the value it found there",
      "push.i 1\nconv.i.v\npush.i -1\npushenv done\nbody:\npop.e.i 3\ndone:\npopenv body\npopz.v\n"
      "exit.i\n",
