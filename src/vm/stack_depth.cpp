@@ -21,51 +21,112 @@ constexpr int16_t kNoWiths = INT16_MAX;
 
 // The top items of the stack as far as every path agrees on them, bottom
 // first: each its size in 4-byte units, with kShadowValue for one 16-byte
-// value. Below them nothing is known. At the end of a run it says whether
-// the top 16 bytes are a value (the run's result) or typed items.
+// value, or kShadowRecord for a with record (12 to 20 bytes: where what lies
+// below it starts is not known). Below them lie values only (or the frame),
+// unless `tainted`: then any bytes may lie there, and nothing below the known
+// items may be read as a value. At the end of a run it says whether the top
+// 16 bytes are a value (the run's result) or typed items.
 constexpr uint8_t kShadowValue = 0x80;
-constexpr int kShadowItems = 7;
+constexpr uint8_t kValueItem = kShadowValue | 4;
+constexpr uint8_t kShadowRecord = 0x7F;
+constexpr int32_t kLargestItem = 4 * 0x7E;
+constexpr int kShadowItems = 24;  // deep enough for the calls and nested expressions of compiled code
 struct Shadow {
     uint8_t n = 0;
+    bool tainted = false;
     uint8_t item[kShadowItems] = {};
 
-    bool TopIsValue() const { return n > 0 && item[n - 1] == (kShadowValue | 4); }
-    void Push(int32_t bytes, bool value)
+    static int32_t Bytes(uint8_t it) { return it == kShadowRecord ? vm::kWithRecordMin : 4 * (it & 0x7F); }
+    bool TopIsValue() const { return n > 0 && item[n - 1] == kValueItem; }
+    // Nothing known, and what lies below may be anything.
+    void Forget()
     {
-        if (bytes <= 0) return;
-        if (bytes > 4 * 0x7F) {
-            n = 0;
-            return;
-        }
+        n = 0;
+        tainted = true;
+    }
+    void PushItem(uint8_t it)
+    {
         if (n == kShadowItems) {
+            if (item[0] != kValueItem) tainted = true;
             std::memmove(item, item + 1, kShadowItems - 1);
             --n;
         }
-        item[n++] = static_cast<uint8_t>((bytes / 4) | (value && bytes == 16 ? kShadowValue : 0));
+        item[n++] = it;
     }
-    // Pops bytes; what is not known, or splits an item, leaves nothing known.
+    void Push(int32_t bytes, bool value)
+    {
+        if (bytes <= 0) return;
+        if (bytes > kLargestItem) {
+            Forget();
+            return;
+        }
+        PushItem(static_cast<uint8_t>((bytes / 4) | (value && bytes == 16 ? kShadowValue : 0)));
+    }
+    // Pops bytes. Splitting an item, or popping a record (its size is not
+    // known) or a part of a value below the known items, leaves nothing known.
     void Pop(int32_t bytes)
     {
         while (bytes > 0 && n > 0) {
-            const int32_t size = 4 * (item[n - 1] & 0x7F);
-            if (size > bytes) {
-                n = 0;
+            const uint8_t top = item[n - 1];
+            if (top == kShadowRecord || Bytes(top) > bytes) {
+                Forget();
                 return;
             }
-            bytes -= size;
+            bytes -= Bytes(top);
             --n;
         }
-        if (bytes > 0) n = 0;
+        if (bytes % 16 != 0) Forget();
     }
-    // Keeps the top items both agree on.
+    // Keeps the top items both agree on; what lies below them is a value
+    // only where it is on both sides.
     bool Meet(const Shadow& o)
     {
         uint8_t k = 0;
         while (k < n && k < o.n && item[n - 1 - k] == o.item[o.n - 1 - k]) ++k;
-        if (k == n) return false;
+        bool taint = tainted || o.tainted;
+        for (int j = 0; j < n - k; ++j) taint = taint || item[j] != kValueItem;
+        for (int j = 0; j < o.n - k; ++j) taint = taint || o.item[j] != kValueItem;
+        if (k == n && taint == tainted) return false;
         std::memmove(item, item + (n - k), k);
         n = k;
+        tainted = taint;
         return true;
+    }
+    // The items covering the top `bytes`, top first, values standing for
+    // what lies below the known items; false when they end inside an item,
+    // include a record, or reach tainted bytes.
+    bool Expand(int32_t bytes, std::vector<uint8_t>* out) const
+    {
+        out->clear();
+        for (int k = n - 1; k >= 0 && bytes > 0; --k) {
+            if (item[k] == kShadowRecord || Bytes(item[k]) > bytes) return false;
+            out->push_back(item[k]);
+            bytes -= Bytes(item[k]);
+        }
+        if (bytes == 0) return true;
+        if (tainted || bytes % 16 != 0 || bytes > 4096) return false;
+        out->insert(out->end(), static_cast<size_t>(bytes / 16), kValueItem);
+        return true;
+    }
+    // Pushes items listed top first.
+    void PushAll(const std::vector<uint8_t>& topFirst)
+    {
+        for (size_t j = topFirst.size(); j-- > 0;) PushItem(topFirst[j]);
+    }
+    // Whether the `bytes` bytes `from` bytes below the top hold an item
+    // known to be no value (or a record, or bytes only the record's size
+    // places).
+    bool KnownNotValues(int32_t from, int32_t bytes) const
+    {
+        const int32_t to = from + bytes;
+        int32_t start = 0;
+        for (int k = n - 1; k >= 0 && start < to; --k) {
+            if (item[k] == kShadowRecord) return true;
+            const int32_t end = start + Bytes(item[k]);
+            if (end > from && (item[k] != kValueItem || start < from || end > to)) return true;
+            start = end;
+        }
+        return false;
     }
 };
 
@@ -95,14 +156,16 @@ int32_t AddSure(int32_t sure, int32_t delta)
 class Pass {
 public:
     Pass(DispatchEntry* entries, int32_t count, const uint8_t* code)
-        : entries_(entries), count_(count), code_(code), in_(static_cast<size_t>(count)),
+        : entries_(entries), count_(count), code_(code), real_(static_cast<size_t>(count)),
+          seeded_(static_cast<size_t>(count)),
           effects_(static_cast<size_t>(count)), consumed_(static_cast<size_t>(count), 0),
-          closer_(static_cast<size_t>(count), -1), queued_(static_cast<size_t>(count), 0), cursor_(count)
+          closer_(static_cast<size_t>(count), -1), constantCode_(static_cast<size_t>(count), 0),
+          queued_(static_cast<size_t>(count), 0), cursor_(count)
     {
         for (int32_t i = 0; i < count; ++i) {
             const DispatchEntry& e = entries[i];
             effects_[i] = vm::StackEffectOf(e.word, code + e.offset + 4, e.handler == DoPopLocalFast);
-            if (vm::HandlerIndex(e.word) == vm::kOpPushEnv) consumed_[i] = PushEnvTarget(i);
+            if (vm::HandlerIndex(e.word) == vm::kOpPushEnv) consumed_[i] = PushEnvTarget(i, &constantCode_[i]);
         }
     }
 
@@ -114,9 +177,13 @@ public:
         entry.withs = 0;
         if (count_ > 0) Merge(0, entry);
         if (!Drain()) return result_;
-        // Code no path from the start reaches: entered some other way.
+        // Code no path from the start reaches: entered some other way. Those
+        // paths are followed apart: what they assume of the stack below their
+        // own items would otherwise meet the items of the paths from the
+        // start and make them unknown.
+        in_ = &seeded_;
         for (int32_t i = 0; i < count_; ++i) {
-            if (in_[i].lo != kUnreached) continue;
+            if (real_[i].lo != kUnreached || seeded_[i].lo != kUnreached) continue;
             Flow seed;
             seed.lo = 0;
             seed.withTop = kWithMixed;
@@ -127,7 +194,7 @@ public:
             if (!Drain()) return result_;
         }
         for (int32_t i = 0; i < count_; ++i) {
-            floor[i] = in_[i].lo;
+            floor[i] = Lo(i);
             Mark(i);
             entries_[i].endValue = EndsWithValue(i) ? 1 : 0;
         }
@@ -139,7 +206,8 @@ public:
 private:
     // Bytes pushenv takes for its target: an object value, a code, or the
     // code -9 with a value below it (the compiler pushes the -9 just before).
-    int32_t PushEnvTarget(int32_t i) const
+    // constant: the code is pushed just before, so no other outcome is.
+    int32_t PushEnvTarget(int32_t i, uint8_t* constant) const
     {
         const uint32_t w = entries_[i].word;
         if (w & 0x800000u) return 16;
@@ -156,6 +224,7 @@ private:
         } else {
             return 4;
         }
+        *constant = 1;
         return value == -9 ? 20 : 4;
     }
 
@@ -176,7 +245,7 @@ private:
             endValue_ = endValue_ && f.shadow.TopIsValue();
             return;
         }
-        Flow& s = in_[at];
+        Flow& s = (*in_)[at];
         bool changed = false;
         if (s.lo == kUnreached) {
             s = f;
@@ -232,6 +301,8 @@ private:
             const int32_t i = cursor_;
             queued_[i] = 0;
             --pending_;
+            // A closer queued by its pushenv may lie on the other paths only.
+            if ((*in_)[i].lo == kUnreached) continue;
             if (!Step(i)) return false;
         }
         return true;
@@ -244,26 +315,49 @@ private:
         if (f.withTop < 0) {
             out.lo = std::max(0, f.lo - vm::kWithRecordMax);
             out.withTop = kWithMixed;
+            // Paths from the start that disagree on the record know nothing
+            // below it; the other entries take what lies below their own
+            // items (a record they never saw opened among them) for values.
+            if (in_ == &real_) out.shadow.Forget();
             return out;
         }
         const int32_t p = f.withTop;
         if (closer_[p] < 0) closer_[p] = popenv;
-        const Flow& opened = in_[p];
+        const Flow& opened = (*in_)[p];
         out.lo = std::max(0, opened.lo - consumed_[p]);
         out.sure = AddSure(opened.sure, -consumed_[p]);
         out.withs = opened.withs;
         out.withTop = opened.withTop;
-        return out;  // what lay below the with target is not followed
+        // What lay below the with target is not followed through the body:
+        // it is as the pushenv found it while the record stays on top.
+        out.shadow = WithoutTarget(p, opened.shadow);
+        if (f.shadow.n == 0 || f.shadow.item[f.shadow.n - 1] != kShadowRecord) out.shadow.Forget();
+        return out;
+    }
+
+    // The items below the target pushenv i takes.
+    Shadow WithoutTarget(int32_t i, const Shadow& s) const
+    {
+        const int32_t c = consumed_[i];
+        Shadow out = s;
+        out.Pop(c);
+        if (!constantCode_[i] && c == 4 && !s.KnownNotValues(4, 16)) {
+            // A -9 code takes the value below it too.
+            Shadow taken = s;
+            taken.Pop(20);
+            out.Meet(taken);
+        }
+        return out;
     }
 
     bool Step(int32_t i)
     {
-        const Flow s = in_[i];
+        const Flow s = (*in_)[i];
         const vm::StackEffect& e = effects_[i];
         const bool popsRecord = e.flow == vm::kFlowPopEnv || e.flow == vm::kFlowLeaveEnv;
         if (popsRecord && s.withs == 0) return Refuse("popenv without an open pushenv", i);
         if (!popsRecord && s.sure != kNoInfo && s.sure < e.needMin) return Refuse("pops below its stack frame", i);
-        if (ReadsValueFromTypedItem(i, s.shadow)) return Refuse("reads a value where a typed item lies", i);
+        if (const char* why = ReadsValueFromTypedItem(i, s.shadow)) return Refuse(why, i);
         if (SplitsItem(i, s.shadow)) return Refuse("reads part of an item", i);
 
         const int32_t target = entries_[i].aux;
@@ -286,9 +380,8 @@ private:
             body.sure = AddSure(s.sure, vm::kWithRecordMax - c);
             body.withs = s.withs >= kNoWiths - 1 ? kNoWiths : static_cast<int16_t>(s.withs + 1);
             body.withTop = i;
-            body.shadow.Pop(c);
-            body.shadow.Push(vm::kWithRecordMin, false);
-            if (e.dynamic != vm::kDynamicNone && c == 4) body.shadow.n = 0;  // a -9 code may take a value too
+            body.shadow = WithoutTarget(i, s.shadow);
+            body.shadow.PushItem(kShadowRecord);
             Merge(i + 1, body);
             Merge(target, body, target <= i);
             break;
@@ -309,56 +402,99 @@ private:
         const uint8_t op = vm::HandlerIndex(w);
         if (e.top == vm::kTopKeep && e.need == 0 && e.delta == 0) return;
         const bool byte0xFF = vm::OpcodeByte(w) == vm::opbyte::kBreak;
+        std::vector<uint8_t> items;
         if (!byte0xFF && op == vm::kOpDup && e.delta > 0) {
-            // Copies of the top items covering the duplicated bytes, when known.
-            int32_t bytes = 0;
-            int k = shadow->n;
-            while (k > 0 && bytes < e.need) bytes += 4 * (shadow->item[--k] & 0x7F);
-            if (bytes != e.need) {
-                shadow->n = 0;
-                return;
+            // Copies of the items covering the duplicated bytes; bytes of
+            // unknown items (or of a record) copy as a typed item.
+            if (shadow->Expand(e.need, &items)) {
+                shadow->PushAll(items);
+            } else {
+                shadow->Push(e.need, false);
             }
-            uint8_t block[kShadowItems];
-            const int m = shadow->n - k;
-            std::memcpy(block, shadow->item + k, static_cast<size_t>(m));
-            for (int j = 0; j < m; ++j) shadow->Push(4 * (block[j] & 0x7F), (block[j] & kShadowValue) != 0);
             return;
         }
-        if (e.dynamic != vm::kDynamicNone || byte0xFF || (op == vm::kOpPop && vm::FirstType(w) == vm::kTypeImmediate) ||
-            op == vm::kOpDup) {
-            // The bytes it takes follow the stack contents, or it moves them,
-            // or (a break form) it may leave more than one item: only a value
-            // result is known.
-            shadow->n = 0;
-            if (e.top == vm::kTopValue) shadow->Push(16, true);
+        if (!byte0xFF && op == vm::kOpDup) {  // the swap form: the block below comes to the top
+            const uint32_t imm = w & 0xFFFF;
+            const int32_t unit = vm::FirstType(w) == vm::kTypeInt32 ? 4 : 16;
+            Rotate(static_cast<int32_t>(imm & 0x7FF) * unit, static_cast<int32_t>((imm >> 11) & 0xF) * unit, shadow);
+            return;
+        }
+        if (!byte0xFF && op == vm::kOpPop && vm::FirstType(w) == vm::kTypeImmediate) {
+            // The exchange form: the top item goes below the n bytes under
+            // it, then the stack pointer moves (new bytes are stale ones).
+            const int32_t size = vm::StackItemSize(vm::SecondType(w));
+            const int32_t n = 4 * static_cast<int8_t>(w & 0xFF);
+            const int32_t shift = 4 * static_cast<int8_t>((w >> 8) & 0xFF);
+            Rotate(size, n, shadow);
+            if (shift > 0) shadow->Pop(shift);
+            if (shift < 0) shadow->Push(-shift, false);
+            return;
+        }
+        if (e.dynamic == vm::kDynamicScope) {
+            // A scope item of -9 or -10 takes one or two target values
+            // besides. An outcome whose targets are known typed items reads
+            // them as values already; it is not followed.
+            Shadow base = *shadow;
+            shadow->Pop(e.need);
+            for (int32_t targets = 16; targets <= 32; targets += 16) {
+                if (base.KnownNotValues(e.need, targets)) continue;
+                Shadow taken = base;
+                taken.Pop(e.need + targets);
+                shadow->Meet(taken);
+            }
+            shadow->Push(e.need + e.delta, e.top == vm::kTopValue);
+            return;
+        }
+        if (e.dynamic != vm::kDynamicNone) {
+            // The size of what it leaves follows the operands' kinds.
+            shadow->Forget();
             return;
         }
         shadow->Pop(e.need);
         shadow->Push(e.need + e.delta, e.top == vm::kTopValue);
     }
 
-    // Whether the instruction reads 16-byte values where every path agrees
-    // shorter typed items lie: a value would be made of those items' bytes,
-    // its kind and payload a pointer nobody made. Each stretch it reads as
-    // values must be covered by whole 16-byte items; items the shadow does
-    // not know pass. (A ret of typed items is safe: the run's result is then
-    // not read.)
-    bool ReadsValueFromTypedItem(int32_t i, const Shadow& shadow) const
+    // The top x bytes go below the y bytes under them. Items cut by the
+    // move leave one typed item over the bytes moved.
+    static void Rotate(int32_t x, int32_t y, Shadow* shadow)
+    {
+        if (x <= 0 || y <= 0) return;
+        std::vector<uint8_t> items;
+        size_t cut = 0;
+        bool whole = shadow->Expand(x + y, &items);
+        if (whole) {
+            int32_t bytes = 0;
+            while (cut < items.size() && bytes < x) bytes += Shadow::Bytes(items[cut++]);
+            whole = bytes == x;
+        }
+        shadow->Pop(x + y);
+        if (!whole) {
+            shadow->Push(x + y, false);
+            return;
+        }
+        std::rotate(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(cut), items.end());
+        shadow->PushAll(items);
+    }
+
+    // Why the instruction may read a 16-byte value that is none (null when
+    // it cannot): a value made of other items' bytes has a kind and payload,
+    // a pointer, nobody made. Each stretch it reads as values must be
+    // covered by whole known values, or reach below them only where values
+    // lie in step with the stretch. (A ret of typed items is safe: the run's
+    // result is then not read.)
+    const char* ReadsValueFromTypedItem(int32_t i, const Shadow& shadow) const
     {
         ValueStretch stretches[2];
         const int n = ValueStretches(i, stretches);
         for (int r = 0; r < n; ++r) {
             const int32_t from = stretches[r].from, to = stretches[r].from + stretches[r].bytes;
-            int32_t start = 0;
-            for (int k = shadow.n - 1; k >= 0 && start < to; --k) {
-                const int32_t size = 4 * (shadow.item[k] & 0x7F);
-                const int32_t end = start + size;
-                const bool overlaps = end > from && start < to;
-                if (overlaps && (size != 16 || start < from || end > to)) return true;
-                start = end;
-            }
+            if (shadow.KnownNotValues(from, to - from)) return "reads a value where a typed item lies";
+            int32_t known = 0;
+            for (int k = shadow.n - 1; k >= 0; --k) known += Shadow::Bytes(shadow.item[k]);
+            if (to > known && (shadow.tainted || (std::max(from, known) - known) % 16 != 0))
+                return "reads a value where a typed item may lie";
         }
-        return false;
+        return nullptr;
     }
 
     // Whether the bytes the instruction takes end inside an item every path
@@ -375,7 +511,7 @@ private:
         if (op == vm::kOpDup || (op == vm::kOpPop && vm::FirstType(w) == vm::kTypeImmediate)) return false;
         int32_t taken = 0;
         for (int k = shadow.n - 1; k >= 0 && taken < e.need; --k) {
-            taken += 4 * (shadow.item[k] & 0x7F);
+            taken += Shadow::Bytes(shadow.item[k]);
             if (taken > e.need) return true;
         }
         return false;
@@ -394,7 +530,7 @@ private:
     // operands of a binary operation or comparison (the first type is the
     // top one), a call's arguments, values duplicated, the array item below
     // the index of the element breaks (and the value below it that popaf
-    // stores). Everything else: none.
+    // stores), a with block's target value. Everything else: none.
     int ValueStretches(int32_t i, ValueStretch* out) const
     {
         const uint32_t w = entries_[i].word;
@@ -409,19 +545,26 @@ private:
         const vm::StackEffect& e = effects_[i];
         const uint8_t t1 = vm::FirstType(w), t2 = vm::SecondType(w);
         const bool fixed = e.dynamic == vm::kDynamicNone;
+        int32_t targetsFrom = 0;
+        const int32_t targets = vm::NamedTargetBytes(w, code_ + entries_[i].offset + 4,
+                                                     entries_[i].handler == DoPopLocalFast, &targetsFrom);
+        const int n = targets > 0 ? (out[0] = {targetsFrom, targets}, 1) : 0;
         switch (vm::HandlerIndex(w)) {
+        case vm::kOpPush: return n;
         case vm::kOpPop:
-            if (t1 == vm::kTypeImmediate || t2 != vm::kTypeVariable) return 0;
-            if (e.need == 16) return out[0] = {0, 16}, 1;
+            if (t1 == vm::kTypeImmediate || t2 != vm::kTypeVariable) return n;
+            if (e.need - targets == 16) return out[n] = {t1 == vm::kTypeInt32 ? 0 : targets, 16}, n + 1;
             // An int32-destination store takes its value first; the others
             // take their index (and instance) from above it.
             if ((e.need == 20 || e.need == 24) && fixed)
                 return out[0] = {t1 == vm::kTypeInt32 ? 0 : e.need - 16, 16}, 1;
-            return 0;
+            return n;
         case vm::kOpConv:
         case vm::kOpNeg:
         case vm::kOpNot:
-        case vm::kOpPopNull: return e.need == 16 && t1 == vm::kTypeVariable ? (out[0] = {0, 16}, 1) : 0;
+        case vm::kOpPopNull:
+        case vm::kOpBreak:  // its index under another byte than 0xFF runs as popz
+            return e.need == 16 && t1 == vm::kTypeVariable ? (out[0] = {0, 16}, 1) : 0;
         case vm::kOpMul:
         case vm::kOpDiv:
         case vm::kOpRem:
@@ -443,11 +586,28 @@ private:
             return n;
         }
         case vm::kOpCall: return fixed && e.need > 0 ? (out[0] = {0, e.need}, 1) : 0;
+        case vm::kOpPushEnv:  // an object target, or the value below a -9 code
+            return consumed_[i] == 16 ? (out[0] = {0, 16}, 1) : consumed_[i] == 20 ? (out[0] = {4, 16}, 1) : 0;
         case vm::kOpDup:  // copies values (and their references); the swap form only moves bytes
             return fixed && e.need > 0 && t1 == vm::kTypeVariable && (w & 0x8000u) == 0 ? (out[0] = {0, e.need}, 1)
                                                                                        : 0;
         default: return 0;
         }
+    }
+
+    // The least depth at instruction i over both kinds of paths.
+    int32_t Lo(int32_t i) const
+    {
+        if (real_[i].lo == kUnreached) return seeded_[i].lo;
+        if (seeded_[i].lo == kUnreached) return real_[i].lo;
+        return std::min(real_[i].lo, seeded_[i].lo);
+    }
+
+    // Whether every path to instruction i has a value on top.
+    bool TopIsValue(int32_t i) const
+    {
+        return (real_[i].lo == kUnreached || real_[i].shadow.TopIsValue()) &&
+               (seeded_[i].lo == kUnreached || seeded_[i].shadow.TopIsValue());
     }
 
     // Whether ending the run at this ret or exit leaves one value on top (the
@@ -460,9 +620,9 @@ private:
         if (op == vm::kOpRet) {
             if (((w >> 16) & 0xFF) > 15) return false;
             if (vm::FirstType(w) == vm::kTypeImmediate) return true;
-            return vm::FirstType(w) == vm::kTypeVariable && in_[i].shadow.TopIsValue();
+            return vm::FirstType(w) == vm::kTypeVariable && TopIsValue(i);
         }
-        return op == vm::kOpExit && in_[i].shadow.TopIsValue();
+        return op == vm::kOpExit && TopIsValue(i);
     }
 
     // The run-time check an instruction needs: none when its reads are proven.
@@ -470,7 +630,7 @@ private:
     {
         DispatchEntry& d = entries_[i];
         const vm::StackEffect& e = effects_[i];
-        const int32_t lo = in_[i].lo;
+        const int32_t lo = Lo(i);
         const uint8_t op = vm::HandlerIndex(d.word);
         uint8_t check = kCheckNone;
         int32_t need = lo >= e.need ? 0 : e.need;
@@ -499,10 +659,13 @@ private:
     DispatchEntry* entries_;
     int32_t count_;
     const uint8_t* code_;
-    std::vector<Flow> in_;
+    std::vector<Flow> real_;    // what the paths from the start bring
+    std::vector<Flow> seeded_;  // what the paths from the other entries bring
+    std::vector<Flow>* in_ = &real_;  // the ones the drain follows
     std::vector<vm::StackEffect> effects_;
     std::vector<int32_t> consumed_;
     std::vector<int32_t> closer_;  // per pushenv, the first popenv that closed its record (-1 none)
+    std::vector<uint8_t> constantCode_;  // per pushenv, whether its target code is a constant pushed just before
     std::vector<uint8_t> queued_;
     int32_t cursor_;
     int32_t pending_ = 0;

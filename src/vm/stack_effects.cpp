@@ -375,6 +375,25 @@ StackEffect StackEffectOf(uint32_t word, const uint8_t* operand, bool popLocalFa
     return Ends();
 }
 
+int32_t NamedTargetBytes(uint32_t word, const uint8_t* operand, bool popLocalFast, int32_t* from)
+{
+    *from = 0;
+    const uint8_t op = HandlerIndex(word), t1 = FirstType(word), t2 = SecondType(word);
+    if (OpcodeByte(word) == opbyte::kBreak || popLocalFast) return 0;
+    if (kEffectOfOp[op] == kEffectPush) {
+        if (t1 != kTypeVariable) return 0;
+    } else if (kEffectOfOp[op] != kEffectPop || (t1 != kTypeInt32 && t1 != kTypeVariable)) {
+        return 0;
+    }
+    const RefLayout l = DecodeLayout(word, operand);
+    // An int32-destination store takes its value above the references.
+    const bool valueFirst = kEffectOfOp[op] == kEffectPop && t1 == kTypeInt32 && t2 != kTypeNone8;
+    const int32_t value = valueFirst ? StoredValueBytes(t2) : 0;
+    if (value < 0) return 0;
+    *from = value + l.items;
+    return l.targets;
+}
+
 int32_t StackNeedAt(uint32_t word, const uint8_t* operand, const uint8_t* sp, int32_t avail, bool popLocalFast,
                     bool inCall)
 {

@@ -65,6 +65,10 @@ StackEffect StackEffectOf(uint32_t word, const uint8_t* operand, bool popLocalFa
 int32_t StackNeedAt(uint32_t word, const uint8_t* operand, const uint8_t* sp, int32_t avail, bool popLocalFast,
                     bool inCall);
 
+// Bytes of the target values the scope a variable word names (-9, -10)
+// takes, with `from` the bytes above them; 0 when it names none.
+int32_t NamedTargetBytes(uint32_t word, const uint8_t* operand, bool popLocalFast, int32_t* from);
+
 // Bytes of a with record: the least (a single record) and the most (a list).
 inline constexpr int32_t kWithRecordMin = 12;
 inline constexpr int32_t kWithRecordMax = 20;

@@ -95,6 +95,34 @@ TEST_P(StackDepthTest, BalancedCodeIsAcceptedAndRuns)
     }
 }
 
+TEST_P(StackDepthTest, AnItemPushedOutOfWhatThePassFollowsStillKeepsValueReadsOffIt)
+{
+    // An item, then more values than the pass keeps track of, then the
+    // values popped again: the read of the item below them as a value is
+    // refused when the item is typed, accepted when it is a value.
+    struct Case {
+        const char* item;
+        const char* error;
+    } cases[] = {
+        {"push.i 7\n", "reads a value where a typed item may lie"},
+        {"push.d 7.5\n", "reads a value where a typed item may lie"},
+        {"push.i 7\nconv.i.v\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        std::string source = "push.i 1\nconv.i.v\n" + std::string(c.item);
+        for (int k = 0; k < 40; ++k) source += "push.i 1\nconv.i.v\n";
+        for (int k = 0; k < 40; ++k) source += "popz.v\n";
+        source += "popz.v\nexit.i\n";
+        const std::string error = ErrorOf(source);
+        if (*c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(error, "");
+        }
+    }
+}
+
 TEST_P(StackDepthTest, ProvenPopsAndCallsRunUnchecked)
 {
     CCode* code = h.Code("push.i 1\npush.i 2\nadd.i.i\npopz.i\ncall.i arg_count, 0\npopz.v\nexit.i\n");
@@ -258,6 +286,51 @@ TEST_P(StackDepthTest, TryCatchResumesAtItsCatchBlock)
     )";
     CCode* code = h.Code(source);
     EXPECT_EQ(h.Run(code).real, 1.0);
+}
+
+TEST_P(StackDepthTest, ATryInAWithBlockOverAKeptValueResumesAndLeavesTheValue)
+{
+    // The catch block's own path pops the with record it never saw pushed:
+    // past the popenv the kept value (a switch value) is still read.
+    const std::string prefix = R"(
+        push.i 3
+        conv.i.v
+        push.i -1
+        pushenv done
+    body:
+        push.i -1
+        conv.i.v
+        push.i CATCH
+        conv.i.v
+        call.i try_hook, 2
+        popz.v
+        call.i fail, 0
+        popz.v
+        call.i try_unhook, 0
+        popz.v
+        b done
+    )";
+    asmtool::Assembly sized = asmtool::Assemble(
+        std::string(prefix).replace(prefix.find("CATCH"), 5, "0") + "done:\n", h.resolvers, &h.strings);
+    ASSERT_TRUE(sized.ok);
+    std::string source = std::string(prefix).replace(prefix.find("CATCH"), 5, std::to_string(sized.code.size()));
+    source += R"(
+    catch:
+        call.i try_unhook, 0
+        popz.v
+        call.i finish_catch, 0
+        popz.v
+        popz.v
+    done:
+        popenv body
+        push.i 4
+        conv.i.v
+        add.v.v
+        ret.v
+    )";
+    CCode* code = h.Code(source);
+    EXPECT_EQ(ErrorOf(code), "");
+    EXPECT_EQ(h.Run(code).real, 7.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, StackDepthTest,

@@ -120,6 +120,57 @@ inline constexpr RefusedProgram kRefusedPrograms[] = {
     {"a popenv after its block already closed",
      "push.i -1\npushenv done\nbody:\ndone:\npopenv body\npopenv body\nexit.i\n", 0,
      "Invalid bytecode at offset 0x0000000c: popenv without an open pushenv"},
+    // Where the paths disagree the items are not known; a value read there
+    // is refused unless every path has values in those bytes.
+    {"a pushenv whose target is a comparison of values, which would read its with record as a value",
+     "push.i 1\nconv.i.v\npush.i 2\nconv.i.v\njoin:\nset.v.v eq\npush.i -1\npushenv join\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000010: reads a value where a typed item may lie"},
+    {"a branch to itself that pops typed items until one is true, then a value read below them",
+     "push.i 5\nconv.i.v\npush.i 1\npush.i 2\npush.d 2.5\npush.i 0\nagain:\nbf again\npopz.v\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000024: reads a value where a typed item may lie"},
+    {"a join of a value with int items, read as a value",
+     "push.i 1\nconv.i.v\npush.i 0\nbf ints\npush.i 2\nconv.i.v\nb join\n"
+     "ints:\npush.i 1\npush.i 3\npush.i 2\npush.i 1\njoin:\npopz.v\nexit.i\n",
+     0, "Invalid bytecode at offset 0x0000002c: reads a value where a typed item may lie"},
+    {"a join of values with int items below the agreeing top",
+     "push.i 1\nconv.i.v\npush.i 1\nconv.i.v\npush.i 0\nbf ints\npush.i 2\nconv.i.v\nb join\n"
+     "ints:\npopz.v\npush.i 1\npush.i 3\npush.i 2\npush.i 1\npush.i 4\nconv.i.v\njoin:\n"
+     "add.v.v\npopz.v\nexit.i\n",
+     0, "Invalid bytecode at offset 0x00000040: reads a value where a typed item may lie"},
+    {"a 16-byte item of stale bytes (an exchange that moves the stack pointer back) read as a value",
+     "push.i 0\npush.i 1\npush.i 3\npush.i 2\npush.i 1\npopz.i\npopz.i\npopz.i\npopz.i\n"
+     "pop.e.i -1024\npopz.v\nexit.i\n",
+     0, "Invalid bytecode at offset 0x00000028: reads a value where a typed item lies"},
+    {"stale bytes too many to follow, read as a value", "push.i 0\npop.e.i -32768\npopz.v\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000008: reads a value where a typed item may lie"},
+    {"a value read across two values after an exchange split one",
+     "push.i 1\nconv.i.v\npush.i 2\nconv.i.v\npop.e.i 256\npopz.v\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000014: reads a value where a typed item may lie"},
+    {"a value below a with record, read after the record was popped as an item",
+     "push.i 1\nconv.i.v\npush.i -1\npushenv done\nbody:\npop.e.i 768\npopz.v\ndone:\npopenv body\nexit.i\n",
+     0, "Invalid bytecode at offset 0x00000014: reads a value where a typed item may lie"},
+    {"a read through a scope on the stack over int items, then the ints read as a value",
+     "push.i 1\npush.i 2\npush.i 3\npush.i 1\npush.i -1\npush.v stack.x\npopz.v\npopz.v\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000020: reads a value where a typed item lies"},
+    {"a with block whose target object would be made of two doubles",
+     "push.d 1.5\npush.d 2.5\n.word 0xba800001\nbody:\ndone:\npopenv body\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000018: reads a value where a typed item lies"},
+    {"a with block over the value below a -9 code, which int items make",
+     "push.i 1\npush.i 2\npush.i 3\npush.i 1\npush.i -9\npushenv done\nbody:\ndone:\npopenv body\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000014: reads a value where a typed item lies"},
+    {"a read through the stack-top scope whose target value would be made of int items",
+     "push.i 1\npush.i 2\npush.i 3\npush.i 1\npush.v stacktop.x\npopz.v\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000010: reads a value where a typed item lies"},
+    {"a store through the stack-top scope whose target value would be made of doubles",
+     "push.d 1.5\npush.d 2.5\npush.i 1\nconv.i.v\npop.i.v stacktop.x\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000020: reads a value where a typed item lies"},
+    {"popz of a value made of typed items, under the break handler's index with another byte",
+     "push.d 1.5\npush.d 2.5\n.word 0x9f050000\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000018: reads a value where a typed item lies"},
+    {"a popenv whose body moved the bytes below its record, then a read of the value it found there",
+     "push.i 1\nconv.i.v\npush.i -1\npushenv done\nbody:\npop.e.i 3\ndone:\npopenv body\npopz.v\n"
+     "exit.i\n",
+     0, "Invalid bytecode at offset 0x00000018: reads a value where a typed item may lie"},
 };
 
 struct AcceptedProgram {
@@ -150,6 +201,32 @@ inline constexpr AcceptedProgram kAcceptedPrograms[] = {
      "push.i 4\nconv.i.v\npop.v.v local.r\npush.i -1\npushenv done\nbody:\npush.i 6\nconv.i.v\npop.v.v local.r\n"
      "done:\npopenv body\npush.l.v local.r\nret.v\n",
      6},
+    {"a join whose paths push different values on the same items",
+     "push.i 10\nconv.i.v\npush.i 0\nbf two\npush.i 1\nconv.i.v\nb join\ntwo:\npush.i 2\nconv.i.v\njoin:\n"
+     "add.v.v\nret.v\n",
+     12},
+    {"a join of paths that leave different numbers of values",
+     "push.i 100\nconv.i.v\npush.i 10\nconv.i.v\npush.i 0\nbf two\npush.i 1\nconv.i.v\nb join\n"
+     "two:\npush.i 2\nconv.i.v\npush.i 3\nconv.i.v\njoin:\nadd.v.v\nadd.v.v\nret.v\n",
+     15},
+    {"a loop adding to a sum kept on the stack",
+     "push.i 3\nconv.i.v\npop.v.v local.n\npush.i 0\nconv.i.v\nloop:\npush.i 2\nconv.i.v\nadd.v.v\n"
+     "push.l.v local.n\npush.i 1\nsub.i.v\npop.v.v local.n\npush.l.v local.n\npush.i 0\nset.i.v gt\nbt loop\n"
+     "ret.v\n",
+     6},
+    {"a with block over a kept value read after the block",
+     "push.i 5\nconv.i.v\npush.i -1\npushenv done\nbody:\npush.i 6\nconv.i.v\npop.v.v local.r\n"
+     "done:\npopenv body\npush.l.v local.r\nadd.v.v\nret.v\n",
+     11},
+    {"a switch case with a call of eight arguments over a kept int and the switch value",
+     "push.i 2\npush.i 1\nconv.i.v\ndup.v 0\npush.i 1\nconv.i.v\nset.v.v eq\nbf end\n"
+     "push.i 1\nconv.i.v\npush.i 1\nconv.i.v\npush.i 1\nconv.i.v\npush.i 1\nconv.i.v\n"
+     "push.i 1\nconv.i.v\npush.i 1\nconv.i.v\npush.i 1\nconv.i.v\npush.i 1\nconv.i.v\n"
+     "call.i arg_count, 8\npop.v.v local.r\nend:\npopz.v\npopz.i\npush.l.v local.r\nret.v\n",
+     8},
+    {"a value and an int swapped by an exchange, then stored to an element",
+     "push.i 4\nconv.i.v\npush.i 0\npop.e.i 4\npop.i.v local.a[]\npush.i 0\npush.v local.a[]\nret.v\n",
+     4},
     {"a with block left early by a break",
      "push.i 1\nconv.i.v\npop.v.v local.r\npush.i -1\npushenv done\nbody:\n.word 0xbbf00000\nb out\ndone:\npopenv body\n"
      "out:\npush.l.v local.r\nret.v\n",
