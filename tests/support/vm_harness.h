@@ -148,7 +148,6 @@ public:
     std::vector<const uint8_t*> entryPointers;
 };
 
-// Runs every test of a fixture under each loop.
 // Runs source with its first "ARG" replaced by arg.
 inline RValue RunWithArg(Harness& h, std::string source, const std::string& arg)
 {
@@ -156,6 +155,33 @@ inline RValue RunWithArg(Harness& h, std::string source, const std::string& arg)
     return h.Run(h.Code(source));
 }
 
+// The source with "{catch}" (a try_hook's catch operand) replaced by the
+// byte offset of its "catch:" label: what comes before the label is
+// assembled once with 0 there, with the labels defined after it placed at
+// its end (the branches to them do not change the size).
+inline std::string WithCatchOffset(const Harness& h, std::string source)
+{
+    const std::string mark = "{catch}";
+    const size_t at = source.find("catch:");
+    std::string prefix = source.substr(0, at);
+    prefix.replace(prefix.find(mark), mark.size(), "0");
+    for (size_t line = at; line < source.size();) {
+        size_t end = source.find('\n', line);
+        if (end == std::string::npos) end = source.size();
+        const std::string text = source.substr(line, end - line);
+        const size_t first = text.find_first_not_of(" \t");
+        if (first != std::string::npos && text.back() == ':' && text.compare(first, 6, "catch:") != 0)
+            prefix += text.substr(first) + "\n";
+        line = end + 1;
+    }
+    std::vector<std::string> strings = h.strings;
+    asmtool::Assembly a = asmtool::Assemble(prefix, h.resolvers, &strings);
+    EXPECT_TRUE(a.ok) << a.error;
+    source.replace(source.find(mark), mark.size(), std::to_string(a.code.size()));
+    return source;
+}
+
+// Runs every test of a fixture under each loop.
 class LoopTest : public ::testing::TestWithParam<VMLoopKind> {
 protected:
     void SetUp() override { VMLoop = GetParam(); }

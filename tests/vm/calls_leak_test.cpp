@@ -62,18 +62,7 @@ protected:
     }
 
     // The source with "{catch}" replaced by the byte offset of "catch:".
-    CCode* WithCatchLabel(std::string source)
-    {
-        const std::string mark = "{catch}";
-        const size_t at = source.find("catch:");
-        std::string prefix = source.substr(0, at);
-        prefix.replace(prefix.find(mark), mark.size(), "0");
-        std::vector<std::string> strings = h.strings;
-        asmtool::Assembly a = asmtool::Assemble(prefix, h.resolvers, &strings);
-        EXPECT_TRUE(a.ok) << a.error;
-        source.replace(source.find(mark), mark.size(), std::to_string(a.code.size()));
-        return h.Code(source);
-    }
+    CCode* WithCatchLabel(const std::string& source) { return h.Code(vmtest::WithCatchOffset(h, source)); }
 
     vmtest::Harness h;
     ObjectModelServices savedServices;

@@ -184,6 +184,26 @@ void NoteCallBuiltin(RValue& result, CInstance* self, CInstance*, int32_t argc, 
     result = Real(0);
 }
 
+// A script's method values: without a bound self, bound to target, and with
+// a "length" of 3 (bound to lengthSelf when given).
+struct MethodForms {
+    CScriptRef* unbound = new CScriptRef(0, VALUE_UNSET);
+    CScriptRef* bound = new CScriptRef(0, VALUE_UNSET);
+    CScriptRef* withLength = new CScriptRef(0, VALUE_UNSET);
+
+    MethodForms(CScript* script, QvObjectBase* target, QvObjectBase* lengthSelf)
+    {
+        for (CScriptRef* m : {unbound, bound, withLength}) m->script = script;
+        bound->boundSelf = ObjectValue(target);
+        if (lengthSelf) withLength->boundSelf = ObjectValue(lengthSelf);
+        *withLength->GetOrAddMember("length") = Real(3);
+    }
+    ~MethodForms()
+    {
+        for (CScriptRef* m : {unbound, bound, withLength}) m->FreeNow(false);
+    }
+};
+
 RValue g_selfValue{};
 void SelfValueBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
@@ -205,16 +225,10 @@ TEST_P(CallsTest, RepeatedMethodCallsEachGetTheSelfAndArgumentsOfTheirForm)
     QvObjectBase* other = SlotObject(0);
     auto* caller = reinterpret_cast<CInstance*>(callerSelf);
     auto self = [](QvObjectBase* o) { return reinterpret_cast<CInstance*>(o); };
-
-    auto* unbound = new CScriptRef(0, VALUE_UNSET);
-    unbound->script = script;
-    auto* boundToTarget = new CScriptRef(0, VALUE_UNSET);
-    boundToTarget->script = script;
-    boundToTarget->boundSelf = ObjectValue(target);
-    auto* withLength = new CScriptRef(0, VALUE_UNSET);
-    withLength->script = script;
-    withLength->boundSelf = ObjectValue(target);
-    *withLength->GetOrAddMember("length") = Real(3);
+    const MethodForms forms(script, target, target);
+    CScriptRef* const unbound = forms.unbound;
+    CScriptRef* const boundToTarget = forms.bound;
+    CScriptRef* const withLength = forms.withLength;
     BoundMethod withArguments(script);  // bound arguments 10 and 20
 
     const std::string minusOne = "push.i -1\nconv.i.v\n";
@@ -251,7 +265,6 @@ TEST_P(CallsTest, RepeatedMethodCallsEachGetTheSelfAndArgumentsOfTheirForm)
         for (int i = 1; i <= 3; ++i) expected.push_back({c.self, c.boundFirst ? 10.0 : i, c.count});
         EXPECT_EQ(g_notedCalls, expected);
     }
-    for (CScriptRef* m : {unbound, boundToTarget, withLength}) m->FreeNow(false);
     for (QvObjectBase* o : {target, other, callerSelf}) o->FreeNow(false);
     ResetVariableTables(0, 0);
 }
@@ -272,14 +285,10 @@ TEST_P(CallsTest, SelfMethodCallsGetTheSelfArgumentsAndResultOfTheirForm)
     QvObjectBase* target = SlotObject(0);
     auto* caller = reinterpret_cast<CInstance*>(callerSelf);
     auto self = [](QvObjectBase* o) { return reinterpret_cast<CInstance*>(o); };
-    auto* unbound = new CScriptRef(0, VALUE_UNSET);
-    unbound->script = script;
-    auto* boundToTarget = new CScriptRef(0, VALUE_UNSET);
-    boundToTarget->script = script;
-    boundToTarget->boundSelf = ObjectValue(target);
-    auto* withLength = new CScriptRef(0, VALUE_UNSET);
-    withLength->script = script;
-    *withLength->GetOrAddMember("length") = Real(3);
+    const MethodForms forms(script, target, nullptr);
+    CScriptRef* const unbound = forms.unbound;
+    CScriptRef* const boundToTarget = forms.bound;
+    CScriptRef* const withLength = forms.withLength;
     BoundMethod withArguments(script);  // bound arguments 10 and 20
     auto* native = new CScriptRef(0, VALUE_UNSET);
     native->nativeFunction = NoteCallBuiltin;  // answers 0
@@ -334,7 +343,7 @@ TEST_P(CallsTest, SelfMethodCallsGetTheSelfArgumentsAndResultOfTheirForm)
         EXPECT_EQ(ErrorText(e), "Invalid callv target #2");
     }
     *callerSelf->GetOrAddSlot(kMember) = Real(0);
-    for (CScriptRef* m : {unbound, boundToTarget, withLength, native}) m->FreeNow(false);
+    native->FreeNow(false);
     for (QvObjectBase* o : {target, callerSelf}) o->FreeNow(false);
     ResetVariableTables(0, 0);
 }

@@ -256,10 +256,10 @@ TEST_P(StackDepthTest, TryCatchResumesAtItsCatchBlock)
 {
     // The catch block is entered only through the exception: it runs from
     // depth 0 with its first pop (the exception value) checked.
-    const std::string prefix = R"(
+    CCode* code = h.Code(vmtest::WithCatchOffset(h, R"(
         push.i -1
         conv.i.v
-        push.i CATCH
+        push.i {catch}
         conv.i.v
         call.i try_hook, 2
         popz.v
@@ -268,12 +268,6 @@ TEST_P(StackDepthTest, TryCatchResumesAtItsCatchBlock)
         push.i 0
         conv.i.v
         ret.v
-    )";
-    asmtool::Assembly sized = asmtool::Assemble(
-        std::string(prefix).replace(prefix.find("CATCH"), 5, "0"), h.resolvers, &h.strings);
-    ASSERT_TRUE(sized.ok);
-    std::string source = std::string(prefix).replace(prefix.find("CATCH"), 5, std::to_string(sized.code.size()));
-    source += R"(
     catch:
         call.i try_unhook, 0
         popz.v
@@ -283,8 +277,7 @@ TEST_P(StackDepthTest, TryCatchResumesAtItsCatchBlock)
         push.i 1
         conv.i.v
         ret.v
-    )";
-    CCode* code = h.Code(source);
+    )"));
     EXPECT_EQ(h.Run(code).real, 1.0);
 }
 
@@ -292,7 +285,7 @@ TEST_P(StackDepthTest, ATryInAWithBlockOverAKeptValueResumesAndLeavesTheValue)
 {
     // The catch block's own path pops the with record it never saw pushed:
     // past the popenv the kept value (a switch value) is still read.
-    const std::string prefix = R"(
+    CCode* code = h.Code(vmtest::WithCatchOffset(h, R"(
         push.i 3
         conv.i.v
         push.i -1
@@ -300,7 +293,7 @@ TEST_P(StackDepthTest, ATryInAWithBlockOverAKeptValueResumesAndLeavesTheValue)
     body:
         push.i -1
         conv.i.v
-        push.i CATCH
+        push.i {catch}
         conv.i.v
         call.i try_hook, 2
         popz.v
@@ -309,12 +302,6 @@ TEST_P(StackDepthTest, ATryInAWithBlockOverAKeptValueResumesAndLeavesTheValue)
         call.i try_unhook, 0
         popz.v
         b done
-    )";
-    asmtool::Assembly sized = asmtool::Assemble(
-        std::string(prefix).replace(prefix.find("CATCH"), 5, "0") + "done:\n", h.resolvers, &h.strings);
-    ASSERT_TRUE(sized.ok);
-    std::string source = std::string(prefix).replace(prefix.find("CATCH"), 5, std::to_string(sized.code.size()));
-    source += R"(
     catch:
         call.i try_unhook, 0
         popz.v
@@ -327,8 +314,7 @@ TEST_P(StackDepthTest, ATryInAWithBlockOverAKeptValueResumesAndLeavesTheValue)
         conv.i.v
         add.v.v
         ret.v
-    )";
-    CCode* code = h.Code(source);
+    )"));
     EXPECT_EQ(ErrorOf(code), "");
     EXPECT_EQ(h.Run(code).real, 7.0);
 }
