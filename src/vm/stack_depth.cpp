@@ -405,8 +405,12 @@ private:
         std::vector<uint8_t> items;
         if (!byte0xFF && op == vm::kOpDup && e.delta > 0) {
             // Copies of the items covering the duplicated bytes; bytes of
-            // unknown items (or of a record) copy as a typed item.
+            // unknown items (or of a record) copy as a typed item. A typed
+            // dup copies a value's bytes without taking its references:
+            // the copy is no value (read as one, both would let them go).
             if (shadow->Expand(e.need, &items)) {
+                if (vm::FirstType(w) != vm::kTypeVariable)
+                    for (uint8_t& it : items) it &= static_cast<uint8_t>(~kShadowValue);
                 shadow->PushAll(items);
             } else {
                 shadow->Push(e.need, false);

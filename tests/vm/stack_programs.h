@@ -58,6 +58,9 @@ struct RefusedProgram {
 // Each of these pops what it never pushed on some path through the code, or
 // holds a word the validation refuses.
 inline constexpr RefusedProgram kRefusedPrograms[] = {
+    {"a typed dup of a string value read as a value (both copies would let the string go)",
+     "push.s \"x\"\nconv.s.v\ndup.i 3\npopz.v\npopz.v\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000010: reads a value where a typed item lies"},
     {"popz of a value with nothing pushed, in a script given one argument", "popz.v\nexit.i\n", 1,
      "Invalid bytecode at offset 0x00000000: pops below its stack frame"},
     {"a run of pops past the items pushed", "push.i 1\npopz.i\npopz.i\npopz.i\nexit.i\n", 0,
