@@ -168,10 +168,13 @@ void GC_ValueCopyBarrier(const RValue& stored);
 
 // The barrier of a copy into no object (a stack slot): the hook runs under
 // no owner, which the collector's own barrier ignores, so only another hook
-// (a test's) is called.
-inline void GC_BarrierUnderNoOwner(const RValue& stored) {
+// (a test's) is called. GC_NoOwnerCopyBarrierRuns says whether one is.
+inline bool GC_NoOwnerCopyBarrierRuns() {
     // The collector's own barrier (the usual hook) first.
-    if (ValueWriteBarrierHook == GC_ValueCopyBarrier || ValueWriteBarrierHook == nullptr) return;
+    return ValueWriteBarrierHook != GC_ValueCopyBarrier && ValueWriteBarrierHook != nullptr;
+}
+inline void GC_BarrierUnderNoOwner(const RValue& stored) {
+    if (!GC_NoOwnerCopyBarrierRuns()) return;
     ContextStackScope noOwner(nullptr);
     ValueWriteBarrierHook(stored);
 }

@@ -188,11 +188,17 @@ void VM_LoadCodeState(VMExecContext* c)
     std::abort();
 }
 
+// Whether a 16-byte stack item holds a reference to let go.
+[[gnu::always_inline]] static inline bool SlotHoldsReference(const uint8_t* slot)
+{
+    return (kSlowPathKindBits >> (VM_Load<uint32_t>(slot + 12) & 31)) & 1;
+}
+
 // The references among a returning call's arguments, let go.
 [[gnu::noinline]] static void ReleaseArgumentSlots(uint8_t* slot, uint8_t* end)
 {
     for (; slot < end; slot += 16)
-        if ((kSlowPathKindBits >> (VM_Load<uint32_t>(slot + 12) & 31)) & 1) VM_ReleaseStackValue(slot);
+        if (SlotHoldsReference(slot)) VM_ReleaseStackValue(slot);
 }
 
 // What a frame may hold beyond the caller's state: try records still open
@@ -242,7 +248,7 @@ template <bool kScriptFrame = false>
     uint8_t* const slots = reinterpret_cast<uint8_t*>(f) + kCallFrameSize;
     uint8_t* const slotsEnd = slots + 16 * static_cast<size_t>(c->argCount);
     for (const uint8_t* slot = slots; slot < slotsEnd; slot += 16)
-        if ((kSlowPathKindBits >> (VM_Load<uint32_t>(slot + 12) & 31)) & 1) [[unlikely]] {
+        if (SlotHoldsReference(slot)) [[unlikely]] {
             ReleaseArgumentSlots(slots, slotsEnd);
             break;
         }
@@ -967,7 +973,8 @@ static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
         if (c->endRequested || ScriptExceptionUnwinding) return sp;
         if (c->pc >= VM_CodeSize(c)) {
             if (c->callDepth <= 0) {
-                if (c->endedWithValue < 0) c->endedWithValue = VM_HandlerTable(c)[VM_InstructionIndex(c)[VM_CodeSize(c) / 4]].endValue;
+                if (c->endedWithValue < 0)
+                    c->endedWithValue = VM_HandlerTable(c)[VM_InstructionIndex(c)[VM_CodeSize(c) / 4]].endValue;
                 return sp;
             }
             sp = VM_PopCallFrame(sp, c) - 16;

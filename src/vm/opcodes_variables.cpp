@@ -864,8 +864,17 @@ bool ReadPlainArgument(const VarRef& r, RValue* out)
 
 }  // namespace
 
-
 namespace {
+
+// What the full read clears before it reads: the array index error and the
+// no-instance flag of an earlier read, which its failure reports. Every
+// report is made by the operation that cleared them first, so the inline
+// pushes (reads that cannot fail) leave them as they are.
+void ClearReadFlags()
+{
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+}
 
 // The full read of push.v, under a null layer owner.
 [[gnu::always_inline]] inline uint8_t* PushVariableRead(VMExecContext* c, const VarRef& r, uint8_t* sp)
@@ -982,7 +991,7 @@ uint8_t* DoPushArgumentScope(uint32_t, uint8_t* sp, const uint8_t* operand, VMEx
     r.slot = static_cast<int32_t>(r.ref & kSlotMask);
     r.index = kNoArrayIndex;
     r.scope = kScopeArgument;
-    VM_ClearReadFlags();
+    ClearReadFlags();
     return PushVariableRead(c, r, sp);
 }
 
@@ -990,7 +999,7 @@ uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
 {
     VarRef r;
     sp = DecodeRef(word, operand, sp, &r);
-    VM_ClearReadFlags();
+    ClearReadFlags();
     RValue out;
     if (!ReadPlainArgument(r, &out)) return PushVariableRead(c, r, sp);
     // A plain copy stores no reference, so it needs no layer owner.

@@ -12,7 +12,6 @@
 #include "vm/builtin_variables.h"
 #include "vm/global_scope.h"
 #include "vm/interpreter.h"
-#include "vm/variable_access.h"
 
 // The getters of argument0..argument15, in row order.
 inline constexpr int32_t kPlainArgumentCount = 16;
@@ -35,16 +34,6 @@ int32_t VM_PlainArgumentSlot(uint32_t word, const uint8_t* operand);
 // The variable slot of a push.v operand that names argN of the argument
 // scope without an index, else -1.
 int32_t VM_ArgumentScopeSlot(uint32_t word, const uint8_t* operand);
-
-// What a full read clears before it reads: the array index error and the
-// no-instance flag of an earlier read, which its failure reports. Every
-// report is made by the operation that cleared them first, so a read that
-// cannot fail (the inline pushes) leaves them as they are.
-inline void VM_ClearReadFlags()
-{
-    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
-    VariableNoInstanceFlag = false;
-}
 
 // An item read as its two halves, pushed: the halves go straight to the
 // stack (an RValue made of them would be kept in memory for the rare paths
@@ -112,8 +101,7 @@ inline uint8_t* VM_PushPlainArgument(int32_t slot, uint8_t* sp, VMExecContext* c
 }
 
 // Two such pushes in a row (slots first, then second) in one, the room
-// tested once; null (nothing done) when either needs
-// the full read.
+// tested once; null (nothing done) when either needs the full read.
 inline uint8_t* VM_PushPlainArgumentPair(int32_t first, int32_t second, uint8_t* sp, VMExecContext* c)
 {
     const uint8_t *a, *b;

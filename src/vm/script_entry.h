@@ -147,7 +147,8 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
         return false;
     if (code->argumentCount > argc || (VMTraceSwitch | ProfilerOn)) [[unlikely]]
         return false;
-    return (reinterpret_cast<uintptr_t>(args) & 7) == 0 && args - c->stackBlock >= 8 + kCallFrameSize + kStackCallReserve;
+    return (reinterpret_cast<uintptr_t>(args) & 7) == 0 &&
+           args - c->stackBlock >= 8 + kCallFrameSize + kStackCallReserve;
 }
 
 // The code of script `index` when a call.i with argc arguments at sp may

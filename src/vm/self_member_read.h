@@ -22,15 +22,22 @@
 // in the word) without an index, else -1.
 int32_t VM_SelfMemberSlot(uint32_t word, const uint8_t* operand);
 
-// hint is the instruction's memory of where the member map held the member.
-[[gnu::always_inline]] inline uint8_t* VM_PushSelfMember(int32_t slot, int32_t* hint, uint8_t* sp, VMExecContext* c)
+// The member `slot` the running self holds itself, else null (no self, a
+// built-in row of an instance, which its getter reads, or a member only the
+// full read finds). hint is the instruction's memory of where the member map
+// held the member.
+[[gnu::always_inline]] inline const RValue* VM_OwnSelfMember(int32_t slot, int32_t* hint, const VMExecContext* c)
 {
     QvObjectBase* self = reinterpret_cast<QvObjectBase*>(c->self);
     if (self == nullptr) [[unlikely]]
         return nullptr;
-    // Built-in rows of an instance are read by their getters.
     if (slot < BuiltinInstanceVarCount && self->kindTag == OBJECT_KIND_INSTANCE) return nullptr;
-    const RValue* m = Variable_FindOwnMemberHinted(self, slot, hint);
+    return Variable_FindOwnMemberHinted(self, slot, hint);
+}
+
+[[gnu::always_inline]] inline uint8_t* VM_PushSelfMember(int32_t slot, int32_t* hint, uint8_t* sp, VMExecContext* c)
+{
+    const RValue* m = VM_OwnSelfMember(slot, hint, c);
     if (m == nullptr) return nullptr;
     const uint32_t kind = m->Kind();
     if (kind == VALUE_OBJECT) {

@@ -12,10 +12,9 @@
 #include "core/gc_generations.h"
 #include "core/object_base.h"
 #include "core/script_ref.h"
-#include "vm/builtin_variables.h"
 #include "vm/interpreter.h"
 #include "vm/script_entry.h"
-#include "vm/variable_access.h"
+#include "vm/self_member_read.h"
 
 // The code of the method self holds as member `slot` when the four may
 // enter it with argc arguments at sp by VM_EnterReadyScript, with *self the
@@ -24,20 +23,15 @@
 [[gnu::always_inline]] inline CCode* VM_ReadySelfMethod(int32_t slot, int32_t* hint, int32_t argc, const uint8_t* sp,
                                                          const VMExecContext* c, CInstance** self)
 {
-    QvObjectBase* owner = reinterpret_cast<QvObjectBase*>(c->self);
-    if (owner == nullptr) [[unlikely]]
-        return nullptr;
-    // As the member push finds it: an instance's built-in rows are no members.
-    if (slot < BuiltinInstanceVarCount && owner->kindTag == OBJECT_KIND_INSTANCE) return nullptr;
-    const RValue* m = Variable_FindOwnMemberHinted(owner, slot, hint);
+    const RValue* m = VM_OwnSelfMember(slot, hint, c);  // as the member push finds it
     if (m == nullptr || m->Kind() != VALUE_OBJECT || m->obj == nullptr || m->obj->kindTag != OBJECT_KIND_SCRIPTREF)
         return nullptr;
     auto* method = static_cast<const CScriptRef*>(m->obj);
     CCode* code = VM_PlainMethodCode(method);
     if (!code || !VM_CodeReady(code, argc, sp, c)) return nullptr;
-    // The copy the push would make passes a barrier hook other than the
-    // collector's own (which ignores copies under no owner): the four run.
-    if (ValueWriteBarrierHook != GC_ValueCopyBarrier && ValueWriteBarrierHook != nullptr) return nullptr;
+    // The copy the push would make would reach another barrier hook: the
+    // four run.
+    if (GC_NoOwnerCopyBarrierRuns()) return nullptr;
     CInstance* bound = VM_BoundSelf(method);
     *self = bound ? bound : c->self;
     return code;

@@ -490,11 +490,11 @@ private:
     {
         ValueStretch stretches[2];
         const int n = ValueStretches(i, stretches);
+        int32_t known = 0;  // the bytes the known items cover
+        for (int k = 0; k < shadow.n; ++k) known += Shadow::Bytes(shadow.item[k]);
         for (int r = 0; r < n; ++r) {
             const int32_t from = stretches[r].from, to = stretches[r].from + stretches[r].bytes;
             if (shadow.KnownNotValues(from, to - from)) return "reads a value where a typed item lies";
-            int32_t known = 0;
-            for (int k = shadow.n - 1; k >= 0; --k) known += Shadow::Bytes(shadow.item[k]);
             if (to > known && (shadow.tainted || (std::max(from, known) - known) % 16 != 0))
                 return "reads a value where a typed item may lie";
         }

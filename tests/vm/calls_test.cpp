@@ -258,7 +258,8 @@ TEST_P(CallsTest, RepeatedMethodCallsEachGetTheSelfAndArgumentsOfTheirForm)
         g_callee = ObjectValue(c.method);
         std::string source;
         for (int i = 1; i <= 3; ++i)
-            source += "push.i " + std::to_string(i) + "\nconv.i.v\n" + c.selfValue + "call.i callee, 0\ncall.v 1\npopz.v\n";
+            source += "push.i " + std::to_string(i) + "\nconv.i.v\n" + c.selfValue +
+                      "call.i callee, 0\ncall.v 1\npopz.v\n";
         g_notedCalls.clear();
         h.Run(h.Code(source + "exit.i\n"), {}, caller);
         std::vector<NotedCall> expected;
@@ -280,7 +281,8 @@ TEST_P(CallsTest, SelfMethodCallsGetTheSelfArgumentsAndResultOfTheirForm)
     RegisterBuiltinFunction("note_call", NoteCallBuiltin, -1, 0);
     ResetVariableTables(0, 0);
     // The method answers its first argument.
-    CScript* script = h.Script(0, "m", "push.v argument.arg0\ncall.i note_call, 1\npopz.v\npush.v argument.arg0\nret.v\n", 1);
+    CScript* script =
+        h.Script(0, "m", "push.v argument.arg0\ncall.i note_call, 1\npopz.v\npush.v argument.arg0\nret.v\n", 1);
     QvObjectBase* callerSelf = SlotObject(0);
     QvObjectBase* target = SlotObject(0);
     auto* caller = reinterpret_cast<CInstance*>(callerSelf);

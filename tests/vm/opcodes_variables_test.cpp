@@ -189,7 +189,8 @@ TEST_P(VarOpsTest, AFailureReportsItselfNotAnEarlierOne)
     } cases[] = {
         {"push.v argument.arg0\npush.v argument.arg1\npopz.v\npopz.v\npush.v argument.arg5\nret.v",
          "Push :: Execution Error - Variable Get -15.argument5(" + std::to_string(slot) + ", -2147483648)"},
-        {"push.i 1\npop.v.i argument.arg5", "Pop :: Execution Error - Variable set failed argument5 - read only variable?"},
+        {"push.i 1\npop.v.i argument.arg5",
+         "Pop :: Execution Error - Variable set failed argument5 - read only variable?"},
     };
     for (const auto& k : cases) {
         ArrayIndexErrorState = ArrayIndexError{1, 7, 0, 3, -1};
