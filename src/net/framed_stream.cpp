@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "game/command_line.h"
 #include "net/packet_cutter.h"
@@ -196,24 +197,31 @@ void qvSocket::Receive(int32_t size, const uint8_t* bytes)
         DebugConsole->Output("RCV : ");
         Network_HexDump(DebugConsole, bytes, size);
     }
-    // The payload goes from the read bytes straight into the event's buffer.
+    // The payload goes from the read bytes straight into the event's buffer,
+    // written as a game's writes would be: its used size is the payload's, so
+    // base64, save, copy and the other used-range operations see it.
     const PacketPayload payload = PacketCutter_Payload(bytes, size);
     const int32_t buffer = CreateBuffer(payload.length, BUFFER_FIXED, 1);
     if (buffer < 0) return;
     IBuffer* target = GetBuffer(buffer);
     if (payload.length > 0 && target != nullptr && target->data != nullptr && target->size >= payload.length)
-        std::memcpy(target->data, bytes + payload.offset, static_cast<size_t>(payload.length));
+        CopyMemoryIntoBuffer(target, bytes + payload.offset, payload.length, 0, payload.length, 0, false, false, false);
     Network_PostDataEvent(this, buffer, payload.length);
 }
 
 void qvSocket::ReceiveDatagrams()
 {
+    // Until none waits: an empty datagram counts as one (the waiting byte
+    // count is 0 for it, and stopping there would leave it in front of every
+    // later one) and is delivered as empty data.
     for (;;) {
-        const int32_t waiting = BytesAvailable();
-        if (waiting <= 0) break;
-        if (waiting > readSize && !GrowReadBuffer(static_cast<int64_t>(std::max(readSize, waiting)) + 32768)) break;
+        const int32_t waiting = NextDatagramSize();
+        if (waiting < 0) break;
+        if ((waiting > readSize || readBuffer == nullptr) &&
+            !GrowReadBuffer(static_cast<int64_t>(std::max(readSize, waiting)) + 32768))
+            break;
         const int64_t r = RecvFrom(readBuffer, readSize);
-        if (r < 1) break;
+        if (r < 0) break;
         if (!reliable) {
             Receive(static_cast<int32_t>(r), readBuffer);
             continue;

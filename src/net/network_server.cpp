@@ -312,10 +312,12 @@ void qvServer::ProcessDatagrams()
 {
     if (listening == nullptr || listening->handle < 0) return;
     if (NetSocket_Wait(listening->handle, true, false, 0) != 1) return;
+    // Until none waits, an empty datagram counting as one (see
+    // qvSocket::ReceiveDatagrams).
     for (;;) {
-        const int32_t waiting = listening->BytesAvailable();
-        if (waiting <= 0) break;
-        if (waiting > receiveSize) {
+        const int32_t waiting = listening->NextDatagramSize();
+        if (waiting < 0) break;
+        if (waiting > receiveSize || receiveBuffer == nullptr) {
             const int64_t grown = static_cast<int64_t>(std::max(receiveSize, waiting)) + 32768;
             auto* bigger = static_cast<uint8_t*>(std::realloc(receiveBuffer, static_cast<size_t>(grown)));
             if (bigger == nullptr) break;
@@ -324,7 +326,7 @@ void qvServer::ProcessDatagrams()
         }
         // RecvFrom records the sender's address and port on the socket.
         const int64_t got = listening->RecvFrom(receiveBuffer, receiveSize);
-        if (got < 1) break;
+        if (got < 0) break;
         HandleClientData(listening, receiveBuffer, static_cast<int32_t>(got));
     }
 }

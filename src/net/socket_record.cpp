@@ -78,6 +78,11 @@ int qvSocket::CreateHandle()
     if (kind != SOCKET_KIND_UDP) {
         int r = NetSocket_SetNoDelay(handle, true);
         if (r == 0) r = NetSocket_SetLinger(handle, internal, 0);
+        // Before the bind: the system lets a later listener bind the port while
+        // connections this one accepted linger in TIME_WAIT only when they (and
+        // so this listener) had it on. Datagram listeners go without, so that no
+        // second socket can take a port one of them holds.
+        if (r == 0) r = NetSocket_SetReuseAddress(handle, true);
         if (r != 0) {
             DebugConsole->Output("Error (0x%08x): Could not set socket option\n", NetSocket_LastError());
             return r;
@@ -153,6 +158,7 @@ int qvSocket::Connect(const char* host, int32_t remotePort)
     }
     if (AsyncConnect) {
         connectPending = true;
+        connectError = 0;
         connectStart = static_cast<uint64_t>(Network_Now());
         return 0;
     }
@@ -178,7 +184,11 @@ void qvSocket::PollConnect()
 {
     if (connectPending) {
         const bool writable = NetSocket_Wait(handle, false, true, 0) == 1;
-        if (writable && NetSocket_PendingError(handle) == 0) {
+        // The system clears the connect's error on the read that reports it,
+        // so it is kept: a later poll would find the refused handle writable
+        // with no error and take it for connected.
+        if (writable && connectError == 0) connectError = NetSocket_PendingError(handle);
+        if (writable && connectError == 0) {
             connectPending = false;
             connectStart = 0;
             if (handshakeRequested) {
@@ -210,6 +220,8 @@ void qvSocket::PollConnect()
 
 int32_t qvSocket::BytesAvailable() { return NetSocket_BytesAvailable(handle); }
 
+int32_t qvSocket::NextDatagramSize() { return NetSocket_NextDatagramSize(handle); }
+
 int64_t qvSocket::Recv(void* bytes, int32_t size)
 {
     if (size <= 0) return 0;
@@ -218,7 +230,7 @@ int64_t qvSocket::Recv(void* bytes, int32_t size)
 
 int64_t qvSocket::RecvFrom(void* bytes, int32_t size)
 {
-    if (size <= 0) return 0;
+    if (size <= 0) return -1;
     NetAddress sender;
     const int64_t r = NetSocket_RecvFrom(handle, bytes, static_cast<size_t>(size), callFlags, &sender);
     if (r >= 0) {

@@ -91,7 +91,11 @@ public:
     int Connect(const char* host, int32_t port);
     void PollConnect();
     int32_t BytesAvailable();
+    // The length of the next waiting datagram (0 for an empty one), -1 when
+    // none waits.
+    int32_t NextDatagramSize();
     int64_t Recv(void* bytes, int32_t size);
+    // One datagram, without waiting: -1 when none is there.
     int64_t RecvFrom(void* bytes, int32_t size);
     int SendToAddress(const char* host, int32_t port, const void* bytes, int32_t length);
     int SendBroadcast(int32_t port, const void* bytes, int32_t length);
@@ -147,6 +151,8 @@ public:
     int32_t handshakeStep = HANDSHAKE_STEP_START;
     uint64_t handshakeStepStart = 0;
     uint64_t connectStart = 0;
+    // The error a pending connect's first writable poll read (0: none yet).
+    int32_t connectError = 0;
     // Internal (debugger) clients and datagram servers: debugger packets and
     // datagrams are kept here.
     IBuffer* receiveBuffer = nullptr;

@@ -218,6 +218,16 @@ int32_t NetSocket_BytesAvailable(int handle)
     return count;
 }
 
+int32_t NetSocket_NextDatagramSize(int handle)
+{
+    if (handle < 0) return -1;
+    uint8_t probe = 0;
+    // With MSG_TRUNC a peek gives the datagram's whole length.
+    const ssize_t r = recv(handle, &probe, 1, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+    if (r < 0) return Fail();
+    return r > INT32_MAX ? INT32_MAX : static_cast<int32_t>(r);
+}
+
 int64_t NetSocket_Recv(int handle, void* bytes, size_t size, int flags)
 {
     const ssize_t r = recv(handle, bytes, size, flags);
@@ -228,7 +238,7 @@ int64_t NetSocket_RecvFrom(int handle, void* bytes, size_t size, int flags, NetA
 {
     sockaddr_in s{};
     socklen_t length = sizeof s;
-    const ssize_t r = recvfrom(handle, bytes, size, flags, reinterpret_cast<sockaddr*>(&s), &length);
+    const ssize_t r = recvfrom(handle, bytes, size, flags | MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&s), &length);
     if (r < 0) return Fail();
     if (sender != nullptr) *sender = FromSockaddr(s);
     return r;

@@ -76,9 +76,14 @@ int NetSocket_Wait(int handle, bool readable, bool writable, int32_t timeoutMs);
 int NetSocket_PollReadable(const int* handles, int32_t count, uint8_t* ready);
 // Bytes waiting to be read (0 when it cannot be told).
 int32_t NetSocket_BytesAvailable(int handle);
+// The length of the next datagram waiting on a datagram handle (0 for an
+// empty one, which the waiting count cannot tell from none), or -1 when none
+// is waiting. Nothing is read.
+int32_t NetSocket_NextDatagramSize(int handle);
 
 // One call each; the system's result (-1 failure).
 int64_t NetSocket_Recv(int handle, void* bytes, size_t size, int flags);
+// Never waits: -1 with NET_EWOULDBLOCK when nothing is there.
 int64_t NetSocket_RecvFrom(int handle, void* bytes, size_t size, int flags, NetAddress* sender);
 int64_t NetSocket_Send(int handle, const void* bytes, size_t size, int flags);
 int64_t NetSocket_SendTo(int handle, const void* bytes, size_t size, int flags, const NetAddress& to);

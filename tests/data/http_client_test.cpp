@@ -332,6 +332,7 @@ TEST_F(HttpClientTest, RequestIntoAnEmptyBufferLeavesTheBodyThere)
     EXPECT_EQ(s.real.at("sizeDownloaded"), 8);
     EXPECT_EQ(s.real.at("status"), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(b->data), 8), std::string("\x01\x02\x00\x03", 4) + "tail");
+    EXPECT_EQ(b->usedSize, 8);
     EXPECT_EQ(b->inUseCount, 0);
 }
 

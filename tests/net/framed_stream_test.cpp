@@ -1,11 +1,13 @@
 // Cutting a received stream into packets, over a real loopback connection:
 // packets in one read, split over reads at every point, carried header
-// prefixes, large payloads, hostile sizes; datagrams framed and raw.
+// prefixes, large payloads, hostile sizes; datagrams framed, raw and empty;
+// the event's buffer as the game's buffer built-ins see it.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <thread>
 
+#include "data/buffer.h"
 #include "game/command_line.h"
 #include "socket_test_support.h"
 #include "support/recording_console.h"
@@ -242,6 +244,63 @@ TEST(Datagrams, AFramedDatagramCarriesItsPayloadAndARawOneAllItsBytes)
     EXPECT_EQ(events[0].id, 3);
     EXPECT_EQ(events[0].ip, "127.0.0.1");
     EXPECT_EQ(events[0].port, from.port);
+}
+
+TEST(Datagrams, AnEmptyDatagramIsDeliveredEmptyAndHoldsNothingBack)
+{
+    AsyncRequests_FreeAll();
+    qvSocket receiver(SOCKET_KIND_UDP);
+    receiver.id = 5;
+    ASSERT_GE(receiver.OpenHandle(), 0);
+    ASSERT_EQ(receiver.Bind("127.0.0.1", 0), 0);
+    int senderPort = 0;
+    const int sender = nettest::BoundLoopback(true, &senderPort);
+    const std::vector<Bytes> sent = {{'o', 'n', 'e'}, {}, {}, {'t', 'w', 'o'}};
+    for (const Bytes& d : sent)
+        ASSERT_TRUE(nettest::SendDatagram(sender, nettest::LocalPort(receiver.handle), d.data(), d.size()));
+    const auto events = nettest::CollectEvents(sent.size(), [&] { receiver.ReceiveDatagrams(); });
+    close(sender);
+    ASSERT_EQ(events.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(events[i].type, 3) << i;
+        EXPECT_EQ(events[i].id, 5) << i;
+        EXPECT_EQ(events[i].size, static_cast<double>(sent[i].size())) << i;
+        EXPECT_EQ(events[i].bytes, sent[i]) << i;
+        EXPECT_EQ(events[i].port, senderPort) << i;
+    }
+    // Nothing waits any more: the next pass reads nothing and does not block.
+    receiver.ReceiveDatagrams();
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST(ReceivedData, ThePayloadCountsAsWrittenForTheBufferBuiltins)
+{
+    AsyncRequests_FreeAll();
+    qvSocket s(SOCKET_KIND_TCP);
+    s.id = 2;
+    const Bytes hello = {'H', 'E', 'L', 'L', 'O'};
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {{"raw", hello}, {"framed", Framed(hello)}};
+    for (const auto& c : cases) {
+        s.Receive(static_cast<int32_t>(c.bytes.size()), c.bytes.data());
+        int32_t bufferId = -1;
+        for (HTTP_REQ_CONTEXT* r = AsyncRequests_Head(); r != nullptr; r = r->next) {
+            int32_t map = -1;
+            if (AsyncEvent_Result(r, r->payload, &map) != ASYNC_NETWORKING) continue;
+            if (CDS_Map* m = DsMap_Get(map)) bufferId = static_cast<int32_t>(nettest::Number(m, "buffer"));
+        }
+        IBuffer* b = GetBuffer(bufferId);
+        ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_EQ(b->usedSize, 5) << c.name;
+        RValue text{};
+        b->Base64Encode(&text, 0, 5);
+        ASSERT_EQ(text.Kind(), VALUE_STRING) << c.name;
+        EXPECT_STREQ(text.str->text, "SEVMTE8=") << c.name;
+        ReleaseValue(&text);
+        AsyncRequests_FreeAll();
+    }
 }
 
 }  // namespace

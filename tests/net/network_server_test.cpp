@@ -243,13 +243,9 @@ TEST_F(NetworkServer, ADatagramServersEventCarriesTheSendersAddressAndPort)
     int senderPort = 0;
     const int sender = nettest::BoundLoopback(true, &senderPort);
     fds.push_back(sender);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(static_cast<uint16_t>(port));
     const Bytes framed = Framed(Pattern(7, 4));
-    sendto(sender, framed.data(), framed.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    sendto(sender, "raw!", 4, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    nettest::SendDatagram(sender, port, framed.data(), framed.size());
+    nettest::SendDatagram(sender, port, "raw!", 4);
     const auto data = nettest::CollectEvents(2, Network_Update);
     ASSERT_EQ(data.size(), 2u);
     EXPECT_EQ(data[0].id, server);
@@ -257,6 +253,50 @@ TEST_F(NetworkServer, ADatagramServersEventCarriesTheSendersAddressAndPort)
     EXPECT_EQ(data[0].ip, "127.0.0.1");
     EXPECT_EQ(data[0].port, senderPort);
     EXPECT_EQ(data[1].bytes, (Bytes{'r', 'a', 'w', '!'}));
+}
+
+TEST_F(NetworkServer, ADatagramServerDeliversAnEmptyDatagramAndTheOnesAfterIt)
+{
+    const int32_t server = MakeServer(1, 4, true);
+    int senderPort = 0;
+    const int sender = nettest::BoundLoopback(true, &senderPort);
+    fds.push_back(sender);
+    const std::vector<Bytes> sent = {{}, {'a', 'f', 't', 'e', 'r'}, {}};
+    for (const Bytes& d : sent) ASSERT_TRUE(nettest::SendDatagram(sender, port, d.data(), d.size()));
+    const auto data = nettest::CollectEvents(sent.size(), Network_Update);
+    ASSERT_EQ(data.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(data[i].id, server) << i;
+        EXPECT_EQ(data[i].size, static_cast<double>(sent[i].size())) << i;
+        EXPECT_EQ(data[i].bytes, sent[i]) << i;
+    }
+}
+
+TEST_F(NetworkServer, AServerMadeAgainAtOnceOnItsPortBindsAtTheFirstTry)
+{
+    // As a game does it: a client connects, this side closes it (so its end
+    // waits in TIME_WAIT here), the server goes and is made again at once.
+    const int32_t server = MakeServer(0, 4, true);
+    const int fd = Client();
+    const auto events = nettest::CollectEvents(1, Network_Update);
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events[0].type, 1);
+    FreeSocket(static_cast<int32_t>(events[0].socket));
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 5000), 1);
+    char byte = 0;
+    EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
+    close(fd);
+    fds.clear();
+    FreeSocket(server);
+    const int32_t again = Network_CreateServer(0, port, 4, true);
+    EXPECT_GE(again, 0);
+    EXPECT_EQ(console.text.find("Can't bind port"), std::string::npos) << console.text;
+    // And it serves.
+    Client();
+    const auto next = nettest::CollectEvents(1, Network_Update);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].id, again);
 }
 
 TEST_F(NetworkServer, DestroyingAServerFreesEveryClientEntryItAccepted)

@@ -78,28 +78,28 @@ TEST_F(SocketLayer, HexDumpLinesOfSixteen)
 
 TEST_F(SocketLayer, BindingAPortInTimeWaitSucceedsOnTheRetry)
 {
-    // The earlier listener had address reuse on (as one bound on the retry
-    // has): the system lets a port in TIME_WAIT be bound again only then.
-    int port = 0;
-    const int listener = nettest::BoundLoopback(false, &port, true);
-    ASSERT_GE(listener, 0);
-    const int client = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    const int accepted = accept(listener, nullptr, nullptr);
+    // The earlier listener is a server's own (CreateHandle, as a game gets
+    // it); the socket that binds its port again has no address reuse of its
+    // own, so only the retry can bind it.
+    qvSocket first(SOCKET_KIND_TCP);
+    ASSERT_EQ(first.CreateHandle(), 0);
+    ASSERT_EQ(first.Bind("127.0.0.1", 0), 0);
+    ASSERT_EQ(first.Listen(4), 0);
+    const int port = nettest::LocalPort(first.handle);
+    const int client = nettest::ConnectPlain(port);
+    ASSERT_GE(client, 0);
+    ASSERT_EQ(NetSocket_Wait(first.handle, true, false, 5000), 1);
+    const int accepted = first.Accept();
     ASSERT_GE(accepted, 0);
     // The listening side closes first, so its port is left in TIME_WAIT.
-    close(accepted);
+    NetSocket_Close(accepted);
     char byte;
     EXPECT_EQ(recv(client, &byte, 1, 0), 0);
     close(client);
-    close(listener);
+    first.Close();
 
     qvSocket server(SOCKET_KIND_TCP);
-    ASSERT_EQ(server.CreateHandle(), 0);
+    ASSERT_GE(server.OpenHandle(), 0);
     EXPECT_EQ(server.Bind("127.0.0.1", port), 0);
     EXPECT_NE(console.text.find("Can't bind port\n"), std::string::npos) << console.text;
     EXPECT_NE(console.text.find("Setting SO_REUSEADDR and retrying..."), std::string::npos);
@@ -220,6 +220,35 @@ TEST_F(SocketLayer, AConnectThatNeverCompletesTimesOut)
     EXPECT_EQ(pending.handle, -1);
     pending.PollConnect();
     EXPECT_TRUE(nettest::TakeEvents().empty());
+}
+
+TEST_F(SocketLayer, ANonBlockingConnectToAClosedPortEndsInAFailedResult)
+{
+    // The system reports the refusal once and then forgets it: every later
+    // poll, to the time-out, must still see the connect as failed.
+    AsyncConnect = true;
+    ConnectTimeout = 1000;
+    nettest::g_fakeNow = 0;
+    nettest::g_fakeStep = 0;
+    Network_SetClock(nettest::FakeClock);
+    qvSocket pending(SOCKET_KIND_TCP);
+    pending.id = 6;
+    ASSERT_EQ(pending.Connect("127.0.0.1", nettest::ClosedPort()), 0);
+    ASSERT_EQ(NetSocket_Wait(pending.handle, false, true, 5000), 1);
+    for (int i = 0; i < 5; ++i) {
+        nettest::g_fakeNow += 100000;
+        pending.PollConnect();
+    }
+    EXPECT_TRUE(nettest::TakeEvents().empty());
+    EXPECT_TRUE(pending.connectPending);
+    nettest::g_fakeNow = 1000001;
+    pending.PollConnect();
+    const auto events = nettest::TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, 4);
+    EXPECT_EQ(events[0].succeeded, 0);
+    EXPECT_EQ(pending.handle, -1);
+    EXPECT_LT(SocketSend(&pending, "x", 1), 0);
 }
 
 TEST_F(SocketLayer, DatagramSendsReportFailure)

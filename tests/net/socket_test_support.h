@@ -58,6 +58,16 @@ inline int ClosedPort()
     return ntohs(a.sin_port);
 }
 
+// One datagram from fd to 127.0.0.1:port; true when it went whole.
+inline bool SendDatagram(int fd, int port, const void* bytes, size_t size)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    return sendto(fd, bytes, size, 0, reinterpret_cast<sockaddr*>(&to), sizeof to) == static_cast<ssize_t>(size);
+}
+
 inline bool SendAll(int fd, const void* bytes, size_t size)
 {
     const auto* p = static_cast<const uint8_t*>(bytes);
@@ -108,7 +118,7 @@ struct NetEvent {
     double succeeded = -1;
     double port = -1;
     std::string ip;
-    std::vector<uint8_t> bytes;  // the buffer's contents, for data events
+    std::vector<uint8_t> bytes;  // the buffer's used bytes, for data events
 };
 
 inline const DsMapEntry* Lookup(CDS_Map* m, const char* key)
@@ -148,7 +158,8 @@ inline std::vector<NetEvent> TakeEvents()
         const double buffer = Number(m, "buffer");
         if (buffer >= 0) {
             IBuffer* b = GetBuffer(static_cast<int32_t>(buffer));
-            if (b != nullptr && b->data != nullptr) e.bytes.assign(b->data, b->data + b->size);
+            // What a game reads of it: the used range.
+            if (b != nullptr && b->data != nullptr) e.bytes.assign(b->data, b->data + b->usedSize);
         }
         events.push_back(std::move(e));
     }
