@@ -163,7 +163,9 @@ void SOggChannel::Seek(int32_t milliseconds, uint32_t mask)
     buffersPlayed = 0;
     ov_time_seek(&file, milliseconds);
     if (!QueueFirstBuffers(openState.load() == kOggOpenLooping, mask)) return;
-    alSourcei(source, AL_SAMPLE_OFFSET, 0);
+    // The sample offset is a float parameter of the mixer: the integer form
+    // is refused and its error would surface in an unrelated check.
+    alSourcef(source, AL_SAMPLE_OFFSET, 0.0f);
     if (paused) alSourcePause(source);
 }
 

@@ -190,7 +190,7 @@ TEST_F(OggStreamTest, AShortSoundPlaysFromOneBufferAndItsVoiceIsReleasedAfterItS
     EXPECT_FALSE(v->inUse);
 }
 
-TEST_F(OggStreamTest, SeekingAPausedVoiceLeavesItPausedAtTheNewPosition)
+TEST_F(OggStreamTest, SeekingAPausedVoiceLeavesItPausedAtTheNewPositionWithNoMixerError)
 {
     oggtest::OggFixture f;
     SoundVoice* v = nullptr;
@@ -200,8 +200,12 @@ TEST_F(OggStreamTest, SeekingAPausedVoiceLeavesItPausedAtTheNewPosition)
     ASSERT_TRUE(WaitFor([&] { return c->buffersPlayed.load() == 1 && SourceI(c, AL_BUFFERS_QUEUED) == 2; }));
     Audio_PauseVoice(v);
     EXPECT_EQ(SourceI(c, AL_SOURCE_STATE), AL_PAUSED);
+    alGetError();
     g_OggAudio.SeekSound(v->sourceIndex, 1.0f);
     Settle();
+    // The seek's mixer calls all succeed: an error left behind would be
+    // reported by the next unrelated check (the listener's, say).
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
     EXPECT_EQ(SourceI(c, AL_SOURCE_STATE), AL_PAUSED);
     EXPECT_EQ(c->buffersPlayed.load(), 0);
     EXPECT_EQ(SourceI(c, AL_BUFFERS_QUEUED), 2);
