@@ -4,6 +4,7 @@
 //
 //   korvelt-pack [--variant NAME] <folder> <output data.win>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -74,7 +75,12 @@ int main(int argc, char** argv)
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string debugTarget = (hasExtension ? target.substr(0, dot) : target) + ".qvdebug";
     const std::string targetFolder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    for (const auto& [name, fileBytes] : writer.sideFiles)
+    for (const auto& [name, fileBytes] : writer.sideFiles) {
+        // A streamed sound's file may sit in a folder of its own.
+        std::error_code ignored;
+        const std::filesystem::path parent = std::filesystem::path(targetFolder + name).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
         if (!WriteWhole(targetFolder + name, fileBytes)) return 1;
+    }
     return WriteWhole(target, bytes) && WriteWhole(debugTarget, debug) ? 0 : 1;
 }

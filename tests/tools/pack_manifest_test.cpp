@@ -232,6 +232,31 @@ TEST(PackManifestSections, SoundsAndTheNewAudioSwitchMatchTheChunkWriters)
     EXPECT_EQ(packed.sideFiles[0].second, kvtool::AudioGroupFile({{true, {ogg.begin(), ogg.end()}}}));
 }
 
+// A streamed sound plays from its file, which the runtime finds by the
+// sound's file name beside the data file: the file goes there as it is
+// (and stays embedded). Kinds 1 to 100 stream; 0 and 101 to 103 do not.
+TEST(PackManifestSections, AStreamedSoundsFileGoesBesideTheDataFile)
+{
+    PackFolder folder;
+    fs::create_directories(fs::path(folder.Path()) / "music");
+    folder.Write("music/theme.ogg", "OggS-theme");
+    folder.Write("loop.ogg", "OggS-loop");
+    kvtool::DataFileWriter packed;
+    std::string error;
+    ASSERT_TRUE(kvtool::LoadPackManifest(R"({"sounds": [
+        {"name": "theme", "file": "music/theme.ogg", "kind": 1},
+        {"name": "loop", "file": "loop.ogg", "kind": 100},
+        {"name": "plain", "file": "loop.ogg", "kind": 102},
+        {"name": "zero", "file": "loop.ogg", "kind": 0}]})",
+                                         folder.Path(), &packed, &error))
+        << error;
+    ASSERT_EQ(packed.sideFiles.size(), 2u);
+    EXPECT_EQ(packed.sideFiles[0].first, "music/theme.ogg");
+    EXPECT_EQ(std::string(packed.sideFiles[0].second.begin(), packed.sideFiles[0].second.end()), "OggS-theme");
+    EXPECT_EQ(packed.sideFiles[1].first, "loop.ogg");
+    EXPECT_EQ(std::string(packed.sideFiles[1].second.begin(), packed.sideFiles[1].second.end()), "OggS-loop");
+}
+
 TEST(PackManifestSections, PathsMatchTheChunkWriter)
 {
     PackFolder folder;
@@ -814,6 +839,10 @@ const BadManifest kBadManifests[] = {
     {"sound twice", R"({"sounds": [{"name": "a", "file": "print.asm"}, {"name": "a", "file": "print.asm"}]})",
      "sounds[1].name: \"a\" is listed twice"},
     {"sound kind", R"({"sounds": [{"name": "a", "file": "print.asm", "kind": -1}]})", "sounds[0].kind: value out of range"},
+    {"streamed sound above the folder", R"({"sounds": [{"name": "a", "file": "../print.asm", "kind": 1}]})",
+     "sounds[0].file: a streamed sound's file must lie below the manifest's folder"},
+    {"streamed sound at an absolute path", R"({"sounds": [{"name": "a", "file": "/tmp/a.ogg", "kind": 50}]})",
+     "sounds[0].file: a streamed sound's file must lie below the manifest's folder"},
     {"sprite frames", R"({"sprites": [{"name": "a", "file": "strip.png"}, {"name": "b", "file": "strip.png"},
                                       {"name": "c", "file": "strip.png", "frames": 0}]})",
      "sprites[2].frames: must be at least 1"},

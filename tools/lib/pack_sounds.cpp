@@ -3,6 +3,8 @@
 // name, kind, volume and group. A sound of group g above 0 goes into the
 // group's own file "audiogroup<g>.dat" beside the data file; the
 // "audioGroups" section names the groups (group 0 first) as the AGRP chunk.
+// A streamed sound (kind 1 to 100) plays from its file, found by its name
+// beside the data file: the file is written there too.
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -24,6 +26,21 @@ bool ReadBytes(const std::string& path, std::vector<uint8_t>* out)
 }
 
 bool IsOgg(const std::string& file) { return file.size() >= 4 && file.compare(file.size() - 4, 4, ".ogg") == 0; }
+
+bool IsStreamed(uint32_t kind) { return kind >= 1 && kind <= 100; }
+
+// A name that stays below the data file's folder: relative, no "..".
+bool StaysBeside(const std::string& file)
+{
+    if (file.empty() || file[0] == '/' || file[0] == '\\') return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = file.find_first_of("/\\", start);
+        if (file.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
 
 }  // namespace
 
@@ -48,9 +65,12 @@ bool PackSounds(PackContext& ctx, json_object* list)
         if (s.name.empty()) return f.Fail("name", "missing");
         if (file.empty()) return f.Fail("file", "missing");
         if (!names.insert(s.name).second) return f.Fail("name", "\"" + s.name + "\" is listed twice");
+        if (IsStreamed(s.kind) && !StaysBeside(file))
+            return f.Fail("file", "a streamed sound's file must lie below the manifest's folder");
         AudioEntrySpec entry;
         if (!ReadBytes(ctx.folder + "/" + file, &entry.bytes)) return f.Fail("file", "cannot read " + file);
         s.fileName = file;
+        if (IsStreamed(s.kind)) ctx.writer->sideFiles.push_back({file, entry.bytes});
         std::vector<AudioEntrySpec>& into = s.group == 0 ? entries : groupEntries[s.group];
         s.audioIndex = uint32_t(into.size());
         into.push_back(std::move(entry));
