@@ -20,7 +20,6 @@
 #include "vm/runtime_error.h"
 
 double MathEpsilon = 0.00001;
-ExtensionEpsilonCallback ExtensionEpsilonHook = nullptr;
 
 namespace {
 
@@ -304,10 +303,7 @@ void F_MathGetEpsilon(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 void F_MathSetEpsilon(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!MathNeedArgs(argc, 1)) return;
-    if (Math_SetEpsilon(GetArgReal(args, 0)) && ExtensionEpsilonHook) {
-        const double epsilon = MathEpsilon;
-        ExtensionEpsilonHook(1, &epsilon);
-    }
+    Math_SetEpsilon(GetArgReal(args, 0));
 }
 
 struct MathBuiltin {

@@ -9,10 +9,5 @@
 // 1e-05 at start; math_set_epsilon changes it.
 extern double MathEpsilon;
 
-// Installed by the extension interface when a native extension asks to hear of
-// epsilon changes; called with (1, the new epsilon). Null when none.
-using ExtensionEpsilonCallback = void (*)(int32_t what, const double* epsilon);
-extern ExtensionEpsilonCallback ExtensionEpsilonHook;
-
 // Registers the math and random built-ins, then the type built-ins.
 void InitMathFunctions();

@@ -39,7 +39,6 @@ protected:
     {
         ClearBuiltinFunctions();
         MathEpsilon = 0.00001;
-        ExtensionEpsilonHook = nullptr;
         RunningBuiltinName = nullptr;
         ErrorsSuppressed = false;
         SuppressedErrorRaised = false;
@@ -149,21 +148,14 @@ TEST_F(MathBuiltinsTest, TrigonometryIsSnappedToTheEpsilon)
     EXPECT_DOUBLE_EQ(CallReal("sin", {0.000001}), std::sin(0.000001));
 }
 
-TEST_F(MathBuiltinsTest, EpsilonAcceptsOnlyZeroToOneAndTellsExtensions)
+TEST_F(MathBuiltinsTest, EpsilonAcceptsOnlyZeroToOne)
 {
-    static std::vector<double> heard;
-    heard.clear();
-    ExtensionEpsilonHook = [](int32_t what, const double* epsilon) {
-        EXPECT_EQ(what, 1);
-        heard.push_back(*epsilon);
-    };
     for (double refused : {1.0, -0.5, 2.0, double(NAN)}) {
         Call("math_set_epsilon", {Real(refused)});
         EXPECT_EQ(MathEpsilon, 0.00001) << refused;
     }
     Call("math_set_epsilon", {Real(0.001)});
     EXPECT_EQ(MathEpsilon, 0.001);
-    EXPECT_EQ(heard, std::vector<double>{0.001});
 }
 
 TEST_F(MathBuiltinsTest, InverseTrigDomainRule)
