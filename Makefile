@@ -11,7 +11,7 @@ export CCACHE_NOHASHDIR := 1
 endif
 
 .PHONY: deps build build-asan build-tsan demo test test-release test-asan test-tsan fuzz-smoke bench bench-peers \
-	bench-programs clean check-layers
+	bench-frames bench-programs clean check-layers
 
 deps:
 	@bash scripts/install-deps
@@ -111,10 +111,11 @@ bench: build
 	@cmake --build $(BUILD_DIR)/rel -j $(JOBS) --target benchmarks
 	@for b in $(BUILD_DIR)/rel/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
-# Whole games side by side with their peers, printing the table:
+# Whole games side by side with their peers, each printing its table:
 # bench-peers the script engine against Lua 5.4 and LuaJIT
-# (bench/compare/run-compare). The script installs its peers from Debian;
-# BENCH_ARGS passes settings:
+# (bench/compare/run-compare), bench-frames frames, drawing, particles,
+# loading and short-lived structs against LOVE 11 (bench/peers/run-peers).
+# The scripts install their peers from Debian; BENCH_ARGS passes settings:
 #   make bench-peers BENCH_ARGS="grown=1000000 runs=7"
 BENCH_ARGS ?=
 bench-programs: deps
@@ -123,6 +124,9 @@ bench-programs: deps
 
 bench-peers: bench-programs
 	@bash bench/compare/run-compare $(BUILD_DIR)/rel $(BENCH_ARGS)
+
+bench-frames: bench-programs
+	@bash bench/peers/run-peers $(BUILD_DIR)/rel $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR)
