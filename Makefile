@@ -10,13 +10,16 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 endif
 
-.PHONY: deps build build-asan build-tsan demo test test-release test-asan test-tsan fuzz-smoke bench clean check-layers
+.PHONY: deps build build-asan build-tsan demo test test-release test-asan test-tsan fuzz-smoke bench bench-peers \
+	bench-frames bench-programs clean check-layers
 
 deps:
 	@bash scripts/install-deps
 
+CONFIGURE_REL = cmake -S . -B $(BUILD_DIR)/rel $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
 build: deps
-	@cmake -S . -B $(BUILD_DIR)/rel $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE_REL)
 	@cmake --build $(BUILD_DIR)/rel -j $(JOBS)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, built with clang and
@@ -107,6 +110,23 @@ test: deps
 bench: build
 	@cmake --build $(BUILD_DIR)/rel -j $(JOBS) --target benchmarks
 	@for b in $(BUILD_DIR)/rel/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# Whole games side by side with their peers, each printing its table:
+# bench-peers the script engine against Lua 5.4 and LuaJIT
+# (bench/compare/run-compare), bench-frames frames, drawing, particles,
+# loading and short-lived structs against LOVE 11 (bench/peers/run-peers).
+# The scripts install their peers from Debian; BENCH_ARGS passes settings:
+#   make bench-peers BENCH_ARGS="grown=1000000 runs=7"
+BENCH_ARGS ?=
+bench-programs: deps
+	@$(CONFIGURE_REL)
+	@cmake --build $(BUILD_DIR)/rel -j $(JOBS) --target korvelt korvelt-pack
+
+bench-peers: bench-programs
+	@bash bench/compare/run-compare $(BUILD_DIR)/rel $(BENCH_ARGS)
+
+bench-frames: bench-programs
+	@bash bench/peers/run-peers $(BUILD_DIR)/rel $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR)
