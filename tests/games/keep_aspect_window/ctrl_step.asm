@@ -9,51 +9,13 @@ push.v self.frames
 push.i 3
 set.i.v eq
 bf after0
-push.s "same_shape window "
-conv.s.v
-call.i window_get_width, 0
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-call.i window_get_height, 0
-call.i string, 1
-add.v.v
-push.s " surface "
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_width, 1
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_height, 1
-call.i string, 1
-add.v.v
-push.s " picture at "
-conv.s.v
-add.v.v
-call.i application_get_position, 0
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
-popz.v
-; the whole window, bars and all
 push.i 48
 conv.i.v
 push.i 128
 conv.i.v
-push.i 0
-conv.i.v
-push.i 0
-conv.i.v
-push.s "same_shape.png"
+push.s "same_shape"
 conv.s.v
-call.i screen_save_part, 5
+call.i zsl_Script_window_shot, 3
 popz.v
 push.i 192
 conv.i.v
@@ -66,51 +28,13 @@ push.v self.frames
 push.i 20
 set.i.v eq
 bf after1
-push.s "taller window "
-conv.s.v
-call.i window_get_width, 0
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-call.i window_get_height, 0
-call.i string, 1
-add.v.v
-push.s " surface "
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_width, 1
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_height, 1
-call.i string, 1
-add.v.v
-push.s " picture at "
-conv.s.v
-add.v.v
-call.i application_get_position, 0
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
-popz.v
-; the whole window, bars and all
 push.i 192
 conv.i.v
 push.i 256
 conv.i.v
-push.i 0
-conv.i.v
-push.i 0
-conv.i.v
-push.s "taller.png"
+push.s "taller"
 conv.s.v
-call.i screen_save_part, 5
+call.i zsl_Script_window_shot, 3
 popz.v
 push.i 96
 conv.i.v
@@ -123,51 +47,13 @@ push.v self.frames
 push.i 36
 set.i.v eq
 bf after2
-push.s "wider window "
-conv.s.v
-call.i window_get_width, 0
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-call.i window_get_height, 0
-call.i string, 1
-add.v.v
-push.s " surface "
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_width, 1
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_height, 1
-call.i string, 1
-add.v.v
-push.s " picture at "
-conv.s.v
-add.v.v
-call.i application_get_position, 0
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
-popz.v
-; the whole window, bars and all
 push.i 96
 conv.i.v
 push.i 400
 conv.i.v
-push.i 0
-conv.i.v
-push.i 0
-conv.i.v
-push.s "wider.png"
+push.s "wider"
 conv.s.v
-call.i screen_save_part, 5
+call.i zsl_Script_window_shot, 3
 popz.v
 push.i 1
 conv.i.v
@@ -178,51 +64,13 @@ push.v self.frames
 push.i 52
 set.i.v eq
 bf after3
-push.s "fullscreen window "
-conv.s.v
-call.i window_get_width, 0
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-call.i window_get_height, 0
-call.i string, 1
-add.v.v
-push.s " surface "
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_width, 1
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_height, 1
-call.i string, 1
-add.v.v
-push.s " picture at "
-conv.s.v
-add.v.v
-call.i application_get_position, 0
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
-popz.v
-; the whole window, bars and all
 push.i 768
 conv.i.v
 push.i 1024
 conv.i.v
-push.i 0
-conv.i.v
-push.i 0
-conv.i.v
-push.s "fullscreen.png"
+push.s "fullscreen"
 conv.s.v
-call.i screen_save_part, 5
+call.i zsl_Script_window_shot, 3
 popz.v
 call.i game_end, 0
 popz.v

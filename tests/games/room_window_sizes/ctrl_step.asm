@@ -1,6 +1,5 @@
-; A schedule by frame: each window size is shown for a while and saved
-; (screen_save saves what the window showed last frame), then fullscreen,
-; then a larger application surface.
+; A schedule by frame: each window size is shown for a while and saved,
+; then fullscreen, then a larger application surface.
 push.v self.frames
 push.i 1
 add.i.v
@@ -9,36 +8,13 @@ push.v self.frames
 push.i 3
 set.i.v eq
 bf after0
-push.s "w128x48 window "
+push.i 48
+conv.i.v
+push.i 128
+conv.i.v
+push.s "w128x48"
 conv.s.v
-call.i window_get_width, 0
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-call.i window_get_height, 0
-call.i string, 1
-add.v.v
-push.s " surface "
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_width, 1
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_height, 1
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
-popz.v
-push.s "w128x48.png"
-conv.s.v
-call.i screen_save, 1
+call.i zsl_Script_window_shot, 3
 popz.v
 push.i 96
 conv.i.v
@@ -51,36 +27,13 @@ push.v self.frames
 push.i 20
 set.i.v eq
 bf after1
-push.s "w256x96 window "
+push.i 96
+conv.i.v
+push.i 256
+conv.i.v
+push.s "w256x96"
 conv.s.v
-call.i window_get_width, 0
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-call.i window_get_height, 0
-call.i string, 1
-add.v.v
-push.s " surface "
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_width, 1
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_height, 1
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
-popz.v
-push.s "w256x96.png"
-conv.s.v
-call.i screen_save, 1
+call.i zsl_Script_window_shot, 3
 popz.v
 push.i 144
 conv.i.v
@@ -93,36 +46,13 @@ push.v self.frames
 push.i 36
 set.i.v eq
 bf after2
-push.s "w384x144 window "
+push.i 144
+conv.i.v
+push.i 384
+conv.i.v
+push.s "w384x144"
 conv.s.v
-call.i window_get_width, 0
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-call.i window_get_height, 0
-call.i string, 1
-add.v.v
-push.s " surface "
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_width, 1
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_height, 1
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
-popz.v
-push.s "w384x144.png"
-conv.s.v
-call.i screen_save, 1
+call.i zsl_Script_window_shot, 3
 popz.v
 push.i 24
 conv.i.v
@@ -135,36 +65,13 @@ push.v self.frames
 push.i 52
 set.i.v eq
 bf after3
-push.s "w64x24 window "
+push.i 24
+conv.i.v
+push.i 64
+conv.i.v
+push.s "w64x24"
 conv.s.v
-call.i window_get_width, 0
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-call.i window_get_height, 0
-call.i string, 1
-add.v.v
-push.s " surface "
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_width, 1
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_height, 1
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
-popz.v
-push.s "w64x24.png"
-conv.s.v
-call.i screen_save, 1
+call.i zsl_Script_window_shot, 3
 popz.v
 push.i 1
 conv.i.v
@@ -175,36 +82,13 @@ push.v self.frames
 push.i 68
 set.i.v eq
 bf after4
-push.s "fullscreen window "
+push.i 768
+conv.i.v
+push.i 1024
+conv.i.v
+push.s "fullscreen"
 conv.s.v
-call.i window_get_width, 0
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-call.i window_get_height, 0
-call.i string, 1
-add.v.v
-push.s " surface "
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_width, 1
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_height, 1
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
-popz.v
-push.s "fullscreen.png"
-conv.s.v
-call.i screen_save, 1
+call.i zsl_Script_window_shot, 3
 popz.v
 push.i 0
 conv.i.v
@@ -215,33 +99,6 @@ push.v self.frames
 push.i 84
 set.i.v eq
 bf after5
-push.s "windowed again window "
-conv.s.v
-call.i window_get_width, 0
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-call.i window_get_height, 0
-call.i string, 1
-add.v.v
-push.s " surface "
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_width, 1
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_height, 1
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
-popz.v
 push.i 96
 conv.i.v
 push.i 256
@@ -260,36 +117,13 @@ push.v self.frames
 push.i 100
 set.i.v eq
 bf after6
-push.s "surface256x96 window "
+push.i 96
+conv.i.v
+push.i 256
+conv.i.v
+push.s "surface256x96"
 conv.s.v
-call.i window_get_width, 0
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-call.i window_get_height, 0
-call.i string, 1
-add.v.v
-push.s " surface "
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_width, 1
-call.i string, 1
-add.v.v
-push.s "x"
-conv.s.v
-add.v.v
-push.v builtin.application_surface
-call.i surface_get_height, 1
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
-popz.v
-push.s "surface256x96.png"
-conv.s.v
-call.i screen_save, 1
+call.i zsl_Script_window_shot, 3
 popz.v
 call.i game_end, 0
 popz.v

@@ -1,3 +1,0 @@
-; Counts the frames.
-push.i 0
-pop.v.i self.frames
