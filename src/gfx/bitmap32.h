@@ -5,7 +5,8 @@
 // Byte order at each entry point:
 // - Pixel words are 0xAARRGGBB, stored as the bytes blue, green, red, alpha
 //   (rows top to bottom, no padding). Textures take red, green, blue, alpha:
-//   whoever uploads these pixels swaps red and blue, nothing here does.
+//   Texture_CreateFromBitmap32 swaps red and blue, nothing here does (the
+//   conversion points are listed in gfx/pixel_order.h).
 // - Colours given to InitFilled, InitGradient and BlendColour are script
 //   colours 0xBBGGRR (red in the low byte).
 // - InitFromTBitmapOpaque reads 24-bit TBitmap pixels as blue, green, red and

@@ -1,6 +1,7 @@
 // Pixel read-back and screenshots: draw_getpixel(_ext) through the view being
-// drawn, and screen_save(_part), which write what the window shows as PNG
-// files into the save area, every pixel opaque.
+// drawn from the canvas the game draws on, and screen_save(_part), which
+// write what the window shows as PNG files into the save area, every pixel
+// opaque.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -12,19 +13,36 @@
 #include "gfx/mouse_mapping.h"
 #include "gfx/png_writer.h"
 #include "gfx/render_targets.h"
+#include "gfx/surface.h"
+#include "gfx/texture_table.h"
+#include "gfx/vertex_batch.h"
 #include "vm/arg_getters.h"
 
 namespace {
 
-// The screen pixel under a room position of the view being drawn; the
+// The canvas the game's drawing lands on: the application surface while the
+// room draw uses it, from the pre-draw pass to the GUI pass and between
+// frames (in the post-draw pass it holds the whole room, not yet copied to
+// the screen target), else the screen target itself.
+uint32_t* CanvasPixel(int32_t x, int32_t y)
+{
+    int32_t w = 1, h = 1;
+    if (!ViewPorts.appSurfaceThisFrame || !Surface_Exists(g_AppSurface.surfaceId))
+        return Graphics::GrabScreenPixels(0, 0, x, y, &w, &h);
+    GPUTexture* texture = Texture_GetGPUTexture(Surface_GetTexture(g_AppSurface.surfaceId));
+    if (texture == nullptr) return nullptr;
+    Graphics::Flush();
+    return Graphics::ReadSurfacePixels(texture, x, y, w, h);
+}
+
+// The canvas pixel under a room position of the view being drawn; the
 // rounded position itself when that view has no usable record. 0 when the
 // read fails.
 uint32_t ScreenPixel(float x, float y)
 {
     float px = 0, py = 0;
     Mouse_RoomToWindow(g_RunState.viewBeingDrawn, x, y, &px, &py);
-    int32_t w = 1, h = 1;
-    uint32_t* pixel = Graphics::GrabScreenPixels(0, 0, int32_t(px), int32_t(py), &w, &h);
+    uint32_t* pixel = CanvasPixel(int32_t(px), int32_t(py));
     if (pixel == nullptr) return 0;
     const uint32_t value = *pixel;
     MemoryManager::Free(pixel);

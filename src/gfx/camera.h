@@ -176,5 +176,11 @@ extern int32_t DefaultCameraId;
 void Camera_SetView2D(CCamera* camera, float x, float y, float width, float height, float angle);
 // The same for the default camera, which becomes the active one.
 void Camera_SetDefaultView(float x, float y, float width, float height, float angle);
+// The view of a whole target or room: through the default camera when
+// cameras are in use and it exists, else the plain 2-D view area. A game
+// that uses cameras but has no default camera (no room view made one and
+// camera_set_default was not called) still sees the rectangle asked for,
+// whatever the size of the port it lands in.
+void Camera_SetWholeView(float x, float y, float width, float height, float angle);
 void DefaultCamera_Fetch();
 void CameraViewCache_Clear();

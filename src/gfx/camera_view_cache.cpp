@@ -2,6 +2,7 @@
 // the matrices of views that repeat every frame.
 #include <cmath>
 
+#include "core/header_flags.h"
 #include "gfx/camera.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
@@ -78,6 +79,14 @@ void Camera_SetDefaultView(float x, float y, float w, float h, float angle)
     if (!camera) return;
     Camera_SetView2D(camera, x, y, w, h, angle);
     CameraManager_SetActiveCamera(DefaultCameraId);
+}
+
+void Camera_SetWholeView(float x, float y, float w, float h, float angle)
+{
+    if (GameVersion2Flag && CameraManager_GetCamera(DefaultCameraId) != nullptr)
+        Camera_SetDefaultView(x, y, w, h, angle);
+    else
+        Graphics_SetViewArea(x, y, w, h, angle);
 }
 
 void DefaultCamera_Fetch() { DefaultCameraId = CameraManager.defaultCamera; }

@@ -187,6 +187,8 @@ bool Init(void* window, int32_t width, int32_t height, uint32_t flags)
         g_AppSurface.width = width;
         g_AppSurface.height = height;
     }
+    g_Display.appSurfaceWidth = width;
+    g_Display.appSurfaceHeight = height;
     g_Display.windowWidth = width;
     g_Display.windowHeight = height;
     g_Display.multisample = 0;

@@ -45,6 +45,11 @@ struct DisplayState {
     int32_t windowedWidth = -1, windowedHeight = -1;
     int32_t windowWidth = 0, windowHeight = 0;
     bool sizeApplied = false;
+    // The screen target's size: the frame draws into it and the present
+    // copies it to the window, so it follows the client size on every
+    // display reset. The game's application surface (g_AppSurface) keeps its
+    // own size, which only the game changes (surface_resize).
+    int32_t appSurfaceWidth = 0, appSurfaceHeight = 0;
     int32_t whiteSlot = -1;        // the 1 x 1 white texture slot of untextured drawing
 };
 extern DisplayState g_Display;

@@ -126,8 +126,8 @@ bool ResizeWindow()
         g_Display.fullScreenStyle = true;
         int32_t screenWidth = 0, screenHeight = 0;
         host.ScreenSize(&screenWidth, &screenHeight);
-        g_Display.clientWidth = g_AppSurface.width = screenWidth;
-        g_Display.clientHeight = g_AppSurface.height = screenHeight;
+        g_Display.clientWidth = g_Display.appSurfaceWidth = screenWidth;
+        g_Display.clientHeight = g_Display.appSurfaceHeight = screenHeight;
         if (pending) {
             g_Display.windowWidth = g_Display.pendingWidth;
             g_Display.windowHeight = g_Display.pendingHeight;
@@ -143,8 +143,8 @@ bool ResizeWindow()
             g_Display.fullScreenStyle = false;
         }
         if (!pending && !unchanged) {
-            g_AppSurface.width = g_Display.windowWidth;
-            g_AppSurface.height = g_Display.windowHeight;
+            g_Display.appSurfaceWidth = g_Display.windowWidth;
+            g_Display.appSurfaceHeight = g_Display.windowHeight;
         }
         host.SendIcons();
         if (pending) {
@@ -152,8 +152,8 @@ bool ResizeWindow()
             g_Display.clientHeight = g_Display.windowHeight = g_Display.pendingHeight;
         }
         if (!unchanged) {
-            g_Display.clientWidth = g_AppSurface.width = g_Display.windowWidth;
-            g_Display.clientHeight = g_AppSurface.height = g_Display.windowHeight;
+            g_Display.clientWidth = g_Display.appSurfaceWidth = g_Display.windowWidth;
+            g_Display.clientHeight = g_Display.appSurfaceHeight = g_Display.windowHeight;
         }
         CreateSwapChain(g_Display.window, g_Display.clientWidth, g_Display.clientHeight, g_Display.flags);
         if (!g_Display.sizeApplied) {

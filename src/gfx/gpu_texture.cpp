@@ -7,11 +7,11 @@
 #include "core/builtin_images.h"
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "gfx/display.h"
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
 #include "gfx/image_png.h"
 #include "gfx/render_targets.h"
-#include "gfx/surface.h"
 #include "gfx/state_manager.h"
 #include "gfx/texture_group_log.h"
 #include "gfx/texture_source.h"
@@ -210,7 +210,7 @@ void RecreateAppSurface()
         RemoveFromRenderTargets(old);
         FreeTexture(old);
     }
-    const int32_t w = std::max(g_AppSurface.width, 1), h = std::max(g_AppSurface.height, 1);
+    const int32_t w = std::max(g_Display.appSurfaceWidth, 1), h = std::max(g_Display.appSurfaceHeight, 1);
     g_ApplicationSurface = CreateTexture(w, h, 1, kCreateRenderTarget | kCreateKeep, 6);
     EnsureTexture(g_ApplicationSurface, false, 0);
 }

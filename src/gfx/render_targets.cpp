@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "gfx/display.h"
 #include "gfx/gpu_device.h"
 #include "gfx/shader_selection.h"
-#include "gfx/display.h"
-#include "gfx/surface.h"
 #include "gfx/state_manager.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
@@ -79,9 +78,9 @@ GPUTexture* BackBufferTexture()
         int32_t w = 0, h = 0;
         Graphics_WindowSize(&w, &h);
         if (w <= 0 || h <= 0) {
-            // Until the window reports its client size, the application surface's.
-            w = std::max(g_AppSurface.width, 1);
-            h = std::max(g_AppSurface.height, 1);
+            // Until the window reports its client size, the screen target's.
+            w = std::max(g_Display.appSurfaceWidth, 1);
+            h = std::max(g_Display.appSurfaceHeight, 1);
         }
         s_backBuffer = CreateTexture(w, h, 0, kCreateRenderTarget | kCreateKeep, 6);
     }

@@ -10,6 +10,7 @@
 #include "core/memory_manager.h"
 #include "gfx/bitmap_tbitmap.h"
 #include "gfx/gpu_device.h"
+#include "gfx/pixel_order.h"
 #include "gfx/render_targets.h"
 #include "gfx/surface_internal.h"
 #include "gfx/texture_table.h"
@@ -185,6 +186,8 @@ TBitmap* Surface_GrabBitmap(int32_t id, int32_t x, int32_t y, int32_t width, int
                 MemoryManager::Alloc(size_t(width) * size_t(height) * 4, __FILE__, __LINE__, true));
     }
     if (block == nullptr) return nullptr;
+    // Surfaces hold red first, bitmaps blue first.
+    Pixels_SwapRedBlue(block, size_t(width) * size_t(height));
     std::unique_ptr<TBitmap> bitmap = TBitmap_Create();
     bitmap->SetPixelFormat(kPixelFormat32Bit);
     bitmap->SetWidth(width);

@@ -78,7 +78,7 @@ using SurfaceMapCursor = Hash<Surface>::Cursor;
 Surface* SurfaceMap_NextEntry(SurfaceMapCursor* cursor);
 // A new 32-bit bitmap holding the rectangle; null without a device, for an
 // unknown id or when the texture cannot be read. Pixels outside the surface
-// are 0.
+// are 0. The bitmap holds blue, green, red, alpha (gfx/pixel_order.h).
 TBitmap* Surface_GrabBitmap(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // ---- targets and the stack ----------------------------------------------------------

@@ -61,16 +61,6 @@ void PushFrame()
     std::memcpy(f.targets, s_targets, sizeof s_targets);
 }
 
-// The whole surface as the view: through the default camera when cameras are
-// in use and it exists, else the plain 2-D view area.
-void ViewWholeSurface(float width, float height)
-{
-    if (GameVersion2Flag && CameraManager_GetCamera(DefaultCameraId) != nullptr)
-        Camera_SetDefaultView(0, 0, width, height, 0);
-    else
-        Graphics_SetViewArea(0, 0, width, height, 0);
-}
-
 void RestoreView(const SurfaceStackFrame& f)
 {
     Graphics_SetPort(f.portX, f.portY, f.portWidth, f.portHeight);
@@ -166,7 +156,7 @@ bool Surface_SetTarget(int32_t slot, int32_t id)
     }
     if (!Graphics::SetRenderTarget(0, texture)) return false;
     Graphics_SetPort(0, 0, s->width, s->height);
-    ViewWholeSurface(float(s->width), float(s->height));
+    Camera_SetWholeView(0, 0, float(s->width), float(s->height), 0);
     s_targets[0] = id;
     Graphics_InvalidateBounds();
     return true;

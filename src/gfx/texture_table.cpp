@@ -7,6 +7,7 @@
 
 #include "core/memory_manager.h"
 #include "gfx/bitmap32.h"
+#include "gfx/pixel_order.h"
 #include "gfx/surface.h"
 
 bool g_SurfaceDepthEnabled = true;
@@ -124,7 +125,12 @@ int32_t Texture_CreateFromBitmap32(CBitmap32* bitmap)
 {
     if (bitmap == nullptr) return -1;
     const int32_t w = bitmap->GetWidth(), h = bitmap->GetHeight();
-    return Texture_CreateFromData(w, h, bitmap->GetPixels(), size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4);
+    const size_t count = size_t(std::max(w, 0)) * size_t(std::max(h, 0));
+    const uint32_t* pixels = bitmap->GetPixels();
+    if (pixels == nullptr || count == 0) return Texture_CreateFromData(w, h, pixels, count * 4);
+    // Images hold blue first, textures red first.
+    const std::vector<uint32_t> texels = Pixels_SwappedRedBlue(pixels, count);
+    return Texture_CreateFromData(w, h, texels.data(), count * 4);
 }
 
 int32_t Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8_t* alpha)

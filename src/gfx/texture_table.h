@@ -67,6 +67,7 @@ int32_t Texture_AllocSlot();
 int32_t Texture_CreateFromData(int32_t width, int32_t height, const void* data, size_t size);
 int32_t Texture_CreateFromImage(const void* block, size_t size);
 int32_t Texture_CreateFromImageFlags(const void* block, size_t size, bool scalable);
+// The image's blue-first pixels become a red-first texture.
 int32_t Texture_CreateFromBitmap32(CBitmap32* bitmap);
 int32_t Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8_t* alpha);
 int32_t Texture_Create(int32_t width, int32_t height, bool renderTarget, int32_t kind);

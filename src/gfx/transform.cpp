@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "gfx/display.h"
 #include "gfx/gpu_device.h"
 #include "gfx/render_targets.h"
 #include "gfx/shader_uniforms.h"
-#include "gfx/surface.h"
 #include "gfx/state_manager.h"
 #include "gfx/vertex_batch.h"
 
@@ -155,9 +155,9 @@ void Graphics_SetPort(int32_t x, int32_t y, int32_t width, int32_t height)
 
 void Graphics_SetRenderSize(int32_t width, int32_t height)
 {
-    // Limited to the application surface once it exists.
-    if (g_AppSurface.width > 0 && width > g_AppSurface.width) width = g_AppSurface.width;
-    if (g_AppSurface.height > 0 && height > g_AppSurface.height) height = g_AppSurface.height;
+    // Limited to the screen target once it exists.
+    if (g_Display.appSurfaceWidth > 0 && width > g_Display.appSurfaceWidth) width = g_Display.appSurfaceWidth;
+    if (g_Display.appSurfaceHeight > 0 && height > g_Display.appSurfaceHeight) height = g_Display.appSurfaceHeight;
     ViewState& v = g_ViewState;
     if (width == v.renderWidth && height == v.renderHeight) return;
     v.renderWidth = width;

@@ -8,10 +8,8 @@
 
 namespace {
 
-// Dialog units to pixels for the dialog font (about 6 x 14 pixels a
-// character: a unit is a quarter of its width and an eighth of its height).
-int32_t UnitsX(int32_t units) { return units * 3 / 2; }
-int32_t UnitsY(int32_t units) { return units * 7 / 4; }
+int32_t UnitsX(int32_t units) { return Dialog_UnitsX(units); }
+int32_t UnitsY(int32_t units) { return Dialog_UnitsY(units); }
 
 DialogControl Control(int32_t id, DialogControlKind kind, int32_t x, int32_t y, int32_t w, int32_t h,
                       std::string text = {})
@@ -142,6 +140,7 @@ void DialogPanel::LayOut()
         focus_ = kLoginName;
         break;
     }
+    case DialogForm::Report: LayOutReport(); break;
     default: {
         layout_.width = UnitsX(319);
         layout_.height = UnitsY(200);
@@ -197,9 +196,10 @@ void DialogPanel::Insert(const std::string& utf8)
 
 bool DialogPanel::Key(const SDL_Keysym& key)
 {
+    const SDL_Keycode sym = KeyOf(key);
+    if (content_.form == DialogForm::Report) return ReportKey(sym);
     DialogControl* focused = Focused();
     const bool inList = focused && focused->kind == DialogControlKind::List;
-    const SDL_Keycode sym = KeyOf(key);
     switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -258,6 +258,7 @@ bool DialogPanel::Click(int32_t x, int32_t y, int32_t clicks)
             ChooseEntry(static_cast<size_t>(row), clicks >= 2);
             return true;
         }
+        case DialogControlKind::Report: return ReportClick(x, y);
         case DialogControlKind::Static:
             // The filter line steps through the filter's choices.
             if (control.id != kFileFilter) return false;
@@ -277,7 +278,12 @@ bool DialogPanel::Handle(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT) return false;
         return Click(event.button.x, event.button.y, event.button.clicks);
+    case SDL_MOUSEMOTION: return (event.motion.state & SDL_BUTTON_LMASK) != 0 && ReportDrag(event.motion.y);
     case SDL_MOUSEBUTTONUP: {
+        if (event.button.button == SDL_BUTTON_LEFT && dragFrom_ >= 0) {
+            dragFrom_ = -1;
+            return true;
+        }
         if (event.button.button != SDL_BUTTON_LEFT || pressed_ == 0) return false;
         const int32_t id = pressed_;
         pressed_ = 0;
@@ -286,6 +292,10 @@ bool DialogPanel::Handle(const SDL_Event& event)
         return true;
     }
     case SDL_MOUSEWHEEL: {
+        if (content_.form == DialogForm::Report && event.wheel.y != 0) {
+            ScrollReport(-event.wheel.y * 3);
+            return true;
+        }
         if (!IsFile() || event.wheel.y == 0) return false;
         const int32_t last = std::max(static_cast<int32_t>(entries_.size()) - ListRows(), 0);
         scroll_ = std::clamp(scroll_ - event.wheel.y * 3, 0, last);
@@ -304,6 +314,12 @@ bool DialogPanel::Handle(const SDL_Event& event)
 void DialogPanel::Press(int32_t id)
 {
     if (answered_) return;
+    if (content_.form == DialogForm::Report) {
+        for (const DialogButton& button : content_.buttons)
+            if (button.id == id) return Answer(id);
+        if (id == kDialogCancel) Answer(content_.closeId);
+        return;
+    }
     if (id == kDialogCancel) {
         Answer(0);
     } else if (id == kDialogOk) {
@@ -312,6 +328,14 @@ void DialogPanel::Press(int32_t id)
         else
             Answer(1);
     }
+}
+
+void DialogPanel::Quit()
+{
+    if (content_.form == DialogForm::Report)
+        Answer(kDialogFailed);
+    else
+        Press(kDialogCancel);
 }
 
 void DialogPanel::Answer(int32_t button)

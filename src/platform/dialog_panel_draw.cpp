@@ -68,6 +68,7 @@ void DialogPanel::DrawControl(DialogCanvas* canvas, const DialogControl& control
         font_->Draw(canvas, x, r.y + (r.h - lineHeight) / 2, control.text, kText, r);
         break;
     }
+    case DialogControlKind::Report: DrawReport(canvas, control); break;
     case DialogControlKind::List: {
         canvas->Fill(r, kWhite);
         canvas->Frame(r, control.id == focus_ ? kAccent : kBorder);

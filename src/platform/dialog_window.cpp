@@ -109,9 +109,10 @@ void DialogWindow::Present()
     SDL_UpdateWindowSurface(window_);
 }
 
-DialogReply DialogWindow_RunModal(const DialogContent& content)
+DialogReply DialogWindow_RunModal(const DialogContent& content, bool* opened)
 {
     std::unique_ptr<DialogWindow> window = DialogWindow::Open(content);
+    if (opened) *opened = window != nullptr;
     if (!window) return DialogReply{};
     bool quit = false;
     while (!window->Panel().Answered()) {
@@ -119,7 +120,7 @@ DialogReply DialogWindow_RunModal(const DialogContent& content)
         if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
         if (event.type == SDL_QUIT) {
             quit = true;
-            window->Panel().Press(kDialogCancel);
+            window->Panel().Quit();
         } else {
             window->Take(event);
         }

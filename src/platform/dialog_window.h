@@ -21,7 +21,7 @@
 #include "platform/dialog_font.h"
 #include "platform/dialogs.h"
 
-enum class DialogControlKind { Static, Edit, Button, List };
+enum class DialogControlKind { Static, Edit, Button, List, Report };
 
 struct DialogControl {
     int32_t id = 0;
@@ -49,11 +49,17 @@ inline constexpr int32_t kDialogFitMaxLines = 24;
 void Dialog_FitText(DialogLayout* dialog, DialogFont* font, const std::string& text, int32_t staticId, bool centred,
                     const int32_t* idsToMove, int32_t count);
 
+// Dialog units to pixels for the dialog font (about 6 x 14 pixels a
+// character: a unit is a quarter of its width and an eighth of its height).
+inline int32_t Dialog_UnitsX(int32_t units) { return units * 3 / 2; }
+inline int32_t Dialog_UnitsY(int32_t units) { return units * 7 / 4; }
+
 // Control ids, as the forms' resources number them.
 inline constexpr int32_t kDialogOk = 1, kDialogCancel = 2;
 inline constexpr int32_t kQueryPrompt = 1055, kQueryEdit = 1061;
 inline constexpr int32_t kLoginName = 1070, kLoginPassword = 1062, kLoginNameLabel = 1068, kLoginPasswordLabel = 1069;
 inline constexpr int32_t kFileFolder = 1100, kFileList = 1101, kFileName = 1102, kFileFilter = 1103;
+inline constexpr int32_t kReportText = 1001;
 
 class DialogPanel {
 public:
@@ -69,13 +75,22 @@ public:
     // Takes an event meant for the panel's window; true when it changed what
     // is shown.
     bool Handle(const SDL_Event& event);
-    // Presses a button as a click would (kDialogOk, kDialogCancel).
+    // Presses a button as a click would (kDialogOk, kDialogCancel; a
+    // report's own button ids, kDialogCancel answering its close id).
     void Press(int32_t id);
+    // The game was asked to quit: Cancel, a report the failure answer.
+    void Quit();
     void Draw(DialogCanvas* canvas);
 
     // The file dialog's folder and its entries (folders end with "/").
     const std::string& Folder() const { return folder_; }
     const std::vector<std::string>& Entries() const { return entries_; }
+
+    // A report's text as wrapped into its box, the first line shown and the
+    // lines the box shows at once.
+    const std::vector<std::string>& ReportLines() const { return reportLines_; }
+    int32_t ReportTop() const { return reportTop_; }
+    int32_t ReportRows() const;
 
 private:
     explicit DialogPanel(const DialogContent& content, DialogFont* font);
@@ -94,6 +109,15 @@ private:
     int32_t ListRowHeight() const;
     int32_t ListRows();
     void DrawControl(DialogCanvas* canvas, const DialogControl& control);
+    // Report form (dialog_report.cpp).
+    void LayOutReport();
+    void ScrollReport(int32_t lines);
+    bool ReportKey(SDL_Keycode sym);
+    bool ReportClick(int32_t x, int32_t y);
+    bool ReportDrag(int32_t y);
+    DialogRect ReportTrack() const;
+    DialogRect ReportThumb() const;
+    void DrawReport(DialogCanvas* canvas, const DialogControl& control);
 
     DialogContent content_;
     DialogFont* font_;
@@ -108,6 +132,10 @@ private:
     std::vector<std::string> patterns_;
     size_t filterIndex_ = 0;
     int32_t selected_ = -1, scroll_ = 0;
+    // Report.
+    std::vector<std::string> reportLines_;
+    int32_t reportTop_ = 0;
+    int32_t dragFrom_ = -1;  // the pointer's offset into the thumb while dragged, -1 none
 };
 
 // The file dialog's filter pairs ("description|pattern|..."): the patterns of
@@ -148,9 +176,10 @@ private:
 // driver while tests allow it.
 bool Dialogs_DrawnWindowPossible();
 // Shows the form in a drawn window and waits for the answer; the failure
-// reply when it cannot open. Events for other windows are dropped while it
-// waits; a quit request answers Cancel and is put back for the game.
-DialogReply DialogWindow_RunModal(const DialogContent& content);
+// reply when it cannot open (*opened, when given, says whether it did).
+// Events for other windows are dropped while it waits; a quit request
+// answers Cancel (a report: the failure answer) and is put back for the game.
+DialogReply DialogWindow_RunModal(const DialogContent& content, bool* opened = nullptr);
 
 // Gives the open queued form's window the event when it is for that window
 // (the main window's event drain asks first); true when it was taken.

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/dialog_window.h"
 
 namespace {
 
@@ -33,6 +36,34 @@ int32_t Scripted(const char* caption, const char* utf8Text, const DialogButton* 
     return Dialogs_ScriptedReply(std::move(shown)).button;
 }
 
+// Room for the window's frame and caption around its client area.
+constexpr int32_t kFrameAllowanceX = 16, kFrameAllowanceY = 48;
+
+// The box as a report form in the drawn window, sized to fit the screen's
+// usable area less a window frame; false when no drawn window can open.
+bool AskInDrawnWindow(const char* caption, const char* utf8Text, const DialogButton* buttons, int32_t count,
+                      int32_t closeId, int32_t* pressed)
+{
+    if (!Dialogs_DrawnWindowPossible() || !DialogFont::Get()) return false;
+    DialogContent content;
+    content.form = DialogForm::Report;
+    content.caption = caption ? caption : "";
+    content.prompt = utf8Text ? utf8Text : "";
+    content.buttons.assign(buttons, buttons + count);
+    content.closeId = closeId;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        content.maxWidth = std::max(usable.w - kFrameAllowanceX, 1);
+        content.maxHeight = std::max(usable.h - kFrameAllowanceY, 1);
+    }
+    bool opened = false;
+    const DialogReply reply = DialogWindow_RunModal(content, &opened);
+    // A window that could not open falls back to the message box.
+    if (!opened) return false;
+    *pressed = reply.button;
+    return true;
+}
+
 }  // namespace
 
 bool Dialogs_HasWindowSystem() { return HasWindowSystem(); }
@@ -43,7 +74,10 @@ int32_t Platform_AskButtons(const char* caption, const char* utf8Text, const Dia
                             int32_t closeId)
 {
     if (Dialogs_ScriptActive()) return Scripted(caption, utf8Text, buttons, count);
-    if (!HasWindowSystem() || count <= 0) return kDialogFailed;
+    if (count <= 0) return kDialogFailed;
+    int32_t answered = kDialogFailed;
+    if (AskInDrawnWindow(caption, utf8Text, buttons, count, closeId, &answered)) return answered;
+    if (!HasWindowSystem()) return kDialogFailed;
     std::vector<SDL_MessageBoxButtonData> data(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) data[static_cast<size_t>(i)] = SDL_MessageBoxButtonData{0, buttons[i].id, buttons[i].label};
     SDL_MessageBoxData box{};

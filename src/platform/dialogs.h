@@ -22,8 +22,11 @@ struct DialogButton {
 // The failure answer: no box could be shown.
 inline constexpr int32_t kDialogFailed = -1;
 // Shows a modal box with the buttons (left to right) and gives the id of the
-// one pressed, closeId when the box was closed without one (Escape, the close
-// button), kDialogFailed when no box can be shown.
+// one pressed, closeId when the box was closed with the window's close
+// button, kDialogFailed when no box can be shown or the game was asked to
+// quit while it was open. Where a drawn window can open the box is a report
+// form (the text scrolls, the window fits the screen); otherwise an SDL
+// message box, which Escape also closes.
 int32_t Platform_AskButtons(const char* caption, const char* utf8Text, const DialogButton* buttons, int32_t count,
                             int32_t closeId);
 // True when a box would be shown (a window system or a script is present).
@@ -36,9 +39,13 @@ bool Dialogs_HasWindowSystem();
 // The script's own dialogs: an input query, a Yes/No question, a message, a
 // login and the open and save file dialogs. Question and message are SDL
 // message boxes; the others have no SDL form, so without the scripted
-// answerer they cannot be shown (the failure answer).
+// answerer they cannot be shown (the failure answer). A report (the boxes of
+// Platform_AskButtons: the error report and its buttons) shows a text of any
+// length in a scrolling box, in a window that fits the screen.
 
-enum class DialogForm : int32_t { InputQuery = 0, Question = 1, Message = 2, Login = 3, OpenFile = 4, SaveFile = 5 };
+enum class DialogForm : int32_t {
+    InputQuery = 0, Question = 1, Message = 2, Login = 3, OpenFile = 4, SaveFile = 5, Report = 6
+};
 
 // What a form shows. Texts are UTF-8.
 struct DialogContent {
@@ -49,6 +56,12 @@ struct DialogContent {
     std::string password;  // the login's password edit
     std::string filter;    // file dialogs: description|pattern|description|pattern...
     std::string defaultExtension;  // save: added to a chosen name without one
+    // Report: its buttons, left to right (the reply's button is the id of the
+    // one pressed), the id the window's close button answers, and the
+    // largest size the window's client area may take (0: no limit).
+    std::vector<DialogButton> buttons;
+    int32_t closeId = 0;
+    int32_t maxWidth = 0, maxHeight = 0;
 };
 
 // The player's answer: button 1 for OK or Yes, 0 for Cancel, No or a closed

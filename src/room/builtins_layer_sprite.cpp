@@ -9,12 +9,22 @@
 #include "room/layer_operations.h"
 #include "room/layer_pools.h"
 #include "room/room.h"
+#include "sequence/sprite_sequence.h"
 #include "vm/arg_getters.h"
 #include "vm/runtime_error.h"
 
 using namespace layer_builtins;
 
-SpriteFrameTrackServices g_SpriteFrameTrackServices;
+namespace {
+
+constexpr SpriteFrameTrackServices kSpriteFrameTrack = {Sequence_SpriteFramesKeyframeCount,
+                                                        Sequence_SpriteFramesKeyframe};
+
+}  // namespace
+
+SpriteFrameTrackServices g_SpriteFrameTrackServices = kSpriteFrameTrack;
+
+void SpriteFrameTrackServices_Reset() { g_SpriteFrameTrackServices = kSpriteFrameTrack; }
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What layer_sprite_index needs from a sprite's own sequence: the keyframes
-// of its first track when that track shows the sprite's frames. Until
-// sequences are built no sprite has one (the count is 0); tests install
-// their own answers.
+// of its first track when that track shows the sprite's frames. The
+// sequence subsystem answers (sequence/sprite_sequence.h); tests may install
+// their own answers and put the subsystem's back with the reset.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +13,4 @@ struct SpriteFrameTrackServices {
     void (*keyframe)(int32_t sprite, int32_t k, float* position, float* length) = nullptr;
 };
 extern SpriteFrameTrackServices g_SpriteFrameTrackServices;
+void SpriteFrameTrackServices_Reset();

@@ -68,10 +68,7 @@ void FullWindowView()
 {
     const int32_t w = WindowWidth(), h = WindowHeight();
     Graphics_SetPort(0, 0, w, h);
-    if (GameVersion2Flag)
-        Camera_SetDefaultView(0, 0, static_cast<float>(w), static_cast<float>(h), 0);
-    else
-        Graphics_SetViewArea(0, 0, static_cast<float>(w), static_cast<float>(h), 0);
+    Camera_SetWholeView(0, 0, static_cast<float>(w), static_cast<float>(h), 0);
     s_viewScaleX = s_viewScaleY = 1.0f;
 }
 
@@ -170,11 +167,8 @@ void DrawWholeRoom(CRoom* room)
     g_RunState.viewBeingDrawn = 0;
     Graphics::Flush();
     Graphics_SetPort(0, 0, g_AppSurface.width, g_AppSurface.height);
-    const float w = static_cast<float>(room->width), h = static_cast<float>(room->height);
-    if (GameVersion2Flag)
-        Camera_SetDefaultView(0, 0, w, h, 0);
-    else
-        Graphics_SetViewArea(0, 0, w, h, 0);
+    // The room's rectangle fills the port whatever the surface's size.
+    Camera_SetWholeView(0, 0, static_cast<float>(room->width), static_cast<float>(room->height), 0);
     Room_DrawView(CurrentBounds());
 }
 

@@ -68,6 +68,23 @@ bool Sequence_HeadForImageIndex(int32_t sprite, float imageIndex, int32_t frameC
     return true;
 }
 
+int32_t Sequence_SpriteFramesKeyframeCount(int32_t sprite)
+{
+    const CSequenceSpriteFramesTrack* track = FramesTrack(sprite);
+    return track != nullptr ? track->Keys()->count : 0;
+}
+
+void Sequence_SpriteFramesKeyframe(int32_t sprite, int32_t k, float* position, float* length)
+{
+    *position = 0.0f;
+    *length = 0.0f;
+    const CSequenceSpriteFramesTrack* track = FramesTrack(sprite);
+    if (track == nullptr || k < 0 || k >= track->Keys()->count) return;
+    const KeyframeBase* key = track->Keys()->keyframes[k];
+    *position = key->frame;
+    *length = key->length;
+}
+
 bool Sequence_WrapHeadPosition(int32_t sprite, float* head, float step, float* direction)
 {
     const CSequence* sequence = SpriteSequence(sprite);

@@ -19,6 +19,10 @@ float Sequence_FrameAtHead(int32_t sprite, float head);
 // The head that shows the image index (frameCount frames per loop); false
 // when there is no sprite-frames track or it has no keys.
 bool Sequence_HeadForImageIndex(int32_t sprite, float imageIndex, int32_t frameCount, float* head);
+// The keyframes of the sprite-frames track (0 without one), and the position
+// on the timeline and length of keyframe k of it (0 and 0 for a k it lacks).
+int32_t Sequence_SpriteFramesKeyframeCount(int32_t sprite);
+void Sequence_SpriteFramesKeyframe(int32_t sprite, int32_t k, float* position, float* length);
 // Applies the sequence's loop mode to the head; true when a one-shot
 // finished. A ping-pong mode sets *direction when one is given (sprite
 // elements); otherwise the direction is the sign of the step.

@@ -13,6 +13,7 @@
 #include "gfx/image_gif.h"
 #include "gfx/image_jpeg.h"
 #include "gfx/image_png.h"
+#include "gfx/pixel_order.h"
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_file_load.h"
@@ -33,10 +34,9 @@ bool EndsWithNoCase(const char* text, const char* suffix)
 
 // Decoders give the bytes red, green, blue, alpha; images keep blue, green,
 // red, alpha.
-void SwapRedBlue(uint8_t* pixels, int32_t width, int32_t height)
+void ToImageOrder(uint8_t* pixels, int32_t width, int32_t height)
 {
-    const size_t n = size_t(width) * size_t(height);
-    for (size_t i = 0; i < n; ++i) std::swap(pixels[i * 4], pixels[i * 4 + 2]);
+    Pixels_SwapRedBlue(reinterpret_cast<uint32_t*>(pixels), size_t(width) * size_t(height));
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ uint8_t* Sprite_DecodeImage(const uint8_t* data, size_t size, bool pngFallback, 
         pixels = Gif_Decode(data, size, width, height);
     }
     if (pixels != nullptr) {
-        SwapRedBlue(pixels, *width, *height);
+        ToImageOrder(pixels, *width, *height);
         return pixels;
     }
     if (!pngFallback && !Sprite_HasSignature(data, size, "\x89PNG", 4)) return nullptr;
@@ -74,7 +74,7 @@ uint8_t* Sprite_DecodeImage(const uint8_t* data, size_t size, bool pngFallback, 
     pixels = static_cast<uint8_t*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, false));
     if (pixels != nullptr) {
         std::memcpy(pixels, png, bytes);
-        SwapRedBlue(pixels, *width, *height);
+        ToImageOrder(pixels, *width, *height);
     }
     Png_Free();
     return pixels;

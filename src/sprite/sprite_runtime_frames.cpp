@@ -9,6 +9,7 @@
 #include "core/memory_manager.h"
 #include "game/instance.h"
 #include "gfx/bitmap32.h"
+#include "gfx/pixel_order.h"
 #include "gfx/render_targets.h"
 #include "gfx/texture_table.h"
 #include "sprite/nine_slice.h"
@@ -302,6 +303,8 @@ bool CSprite::FetchFrameImages()
         uint32_t* read = Graphics::GetTexturePixels(slot->texture, Field(e, kTPageSourceX), Field(e, kTPageSourceY),
                                                     sw, sh);
         if (read == nullptr) return fail(i);
+        // Pages hold red first, images blue first.
+        Pixels_SwapRedBlue(read, size_t(std::max(sw, 0)) * size_t(std::max(sh, 0)));
         // A page may hold the frame smaller than it is drawn; the image keeps
         // the page's pixels. A factor below 1 counts as 1.
         const int32_t g = sw > 0 ? std::max(1, Field(e, kTPageTargetWidth) / sw) : 1;

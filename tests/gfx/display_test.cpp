@@ -5,6 +5,7 @@
 
 #include "display_test_support.h"
 #include "gfx/gpu_texture.h"
+#include "gfx/surface.h"
 #include "gfx/render_targets.h"
 #include "gfx/state_manager.h"
 #include "gfx/shutdown_steps.h"
@@ -315,6 +316,10 @@ TEST_F(Display, APendingSizeResizesCentresAndRemakesTheSurfaceAtTheClientSize)
     ASSERT_NE(g_ApplicationSurface, nullptr);
     EXPECT_EQ(g_ApplicationSurface->width, 640);
     EXPECT_EQ(g_ApplicationSurface->height, 480);
+    // The game's application surface keeps the game's size: the present
+    // scales it into the window.
+    EXPECT_EQ(g_AppSurface.width, 320);
+    EXPECT_EQ(g_AppSurface.height, 240);
     EXPECT_EQ(g_ViewState.renderWidth, 640);
     EXPECT_EQ(g_ViewState.renderHeight, 480);
     EXPECT_EQ(g_Display.pendingWidth, -1);
@@ -348,6 +353,7 @@ TEST_F(Display, FullScreenAndBackRestoresTheWindowedSizeCentred)
     EXPECT_EQ(host.CallsFrom(from), "FullScreenStyle; SetFullScreen on");
     EXPECT_EQ(Graphics::GetBackbufferWidth(), 1920);
     EXPECT_EQ(g_ApplicationSurface->width, 1920);
+    EXPECT_EQ(g_AppSurface.width, 320);
     EXPECT_EQ(console.text.find("Resizing fullscreen window..."), std::string::npos);
 
     g_Display.fullScreen = false;

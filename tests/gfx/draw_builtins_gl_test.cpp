@@ -71,8 +71,8 @@ protected:
         Graphics_SetHost(&host_);
         g_Display.clientWidth = g_Display.backBufferWidth = w;
         g_Display.clientHeight = g_Display.backBufferHeight = h;
-        g_AppSurface.width = w;
-        g_AppSurface.height = h;
+        g_AppSurface.width = g_Display.appSurfaceWidth = w;
+        g_AppSurface.height = g_Display.appSurfaceHeight = h;
         Graphics::CreateScreenTextures();
         Graphics::SetRenderTarget(0, g_ApplicationSurface);
         Graphics_SetPort(0, 0, w, h);

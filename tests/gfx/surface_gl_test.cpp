@@ -120,8 +120,13 @@ TEST_F(SurfaceGL, AGrabReachingOutsideIsZeroThereAndTheSurfaceElsewhere)
         std::memcpy(&v, bitmap->GetPixels() + size_t(y) * size_t(bitmap->GetPitch()) + size_t(x) * 4, 4);
         return v;
     };
+    // A bitmap holds blue first: the surface's red (0xFF0000FF there) reads
+    // 0xFFFF0000 here.
+    const auto image = [](uint32_t surfaceWord) {
+        return (surfaceWord & 0xFF00FF00u) | (surfaceWord & 0xFFu) << 16 | (surfaceWord >> 16 & 0xFFu);
+    };
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(at(x, y), x < 2 || y < 2 ? 0u : kRed) << x << ", " << y;
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(at(x, y), x < 2 || y < 2 ? 0u : image(kRed)) << x << ", " << y;
     EXPECT_NE(files_.TakeConsole().find(
                   "Trying to grab data from outside surface bounds: x = -2, y = -2, w = 4, h = 4\n"),
               std::string::npos);
@@ -135,10 +140,10 @@ TEST_F(SurfaceGL, AGrabReachingOutsideIsZeroThereAndTheSurfaceElsewhere)
     files_.TakeConsole();
     bitmap.reset(Surface_GrabBitmap(s, 7, 7, 2, 2));
     ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(at(0, 0), kRed);
-    EXPECT_EQ(at(1, 0), kGreen);
-    EXPECT_EQ(at(0, 1), kBlue);
-    EXPECT_EQ(at(1, 1), kWhite);
+    EXPECT_EQ(at(0, 0), image(kRed));
+    EXPECT_EQ(at(1, 0), image(kGreen));
+    EXPECT_EQ(at(0, 1), image(kBlue));
+    EXPECT_EQ(at(1, 1), image(kWhite));
     EXPECT_EQ(files_.TakeConsole(), "");
     EXPECT_EQ(Surface_GrabBitmap(1234, 0, 0, 2, 2), nullptr);
 }

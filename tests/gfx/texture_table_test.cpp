@@ -7,6 +7,7 @@
 
 #include "core/memory_manager.h"
 #include "data_file_writer.h"
+#include "gfx/bitmap32.h"
 #include "gfx/gpu_texture.h"
 #include "gfx/texture_table.h"
 #include "support/gpu_harness.h"
@@ -54,6 +55,27 @@ TEST_F(TextureTableTest, ExactPixelSizeTakesTheRawPathEvenWithAPngSignature)
     uint32_t first;
     std::memcpy(&first, signature, 4);
     EXPECT_EQ(t->cpuPixels[0], first);
+}
+
+TEST_F(TextureTableTest, AnImagesBlueFirstPixelsBecomeARedFirstTexture)
+{
+    // Red, green and blue pixels of a working image (0xAARRGGBB words).
+    CBitmap32 image;
+    ASSERT_TRUE(image.InitFilled(3, 1, 0));
+    const uint32_t words[3] = {0xFFFF0000u, 0x8000FF00u, 0xFF0000FFu};
+    std::memcpy(image.GetPixels(), words, sizeof words);
+    const int32_t slot = Texture_CreateFromBitmap32(&image);
+    ASSERT_GE(slot, 0);
+    const GPUTexture* t = Texture_GetGPUTexture(slot);
+    ASSERT_NE(t->cpuPixels, nullptr);
+    // The texture's bytes are red, green, blue, alpha.
+    const uint8_t expected[3][4] = {{0xFF, 0, 0, 0xFF}, {0, 0xFF, 0, 0x80}, {0, 0, 0xFF, 0xFF}};
+    for (int i = 0; i < 3; ++i) {
+        uint8_t bytes[4];
+        std::memcpy(bytes, &t->cpuPixels[i], 4);
+        for (int b = 0; b < 4; ++b) EXPECT_EQ(bytes[b], expected[i][b]) << "pixel " << i << " byte " << b;
+    }
+    EXPECT_EQ(image.GetPixels()[0], 0xFFFF0000u) << "the image keeps its own order";
 }
 
 TEST_F(TextureTableTest, RawImagesGetTexelScalesOfTheRoundedUpTexture)

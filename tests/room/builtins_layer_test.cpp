@@ -73,7 +73,7 @@ protected:
             delete i;
         }
         g_LayerInstanceServices = LayerInstanceServices{};
-        g_SpriteFrameTrackServices = SpriteFrameTrackServices{};
+        SpriteFrameTrackServices_Reset();
         GameVersion2Flag = false;
         ObjectTable_Reset();
     }

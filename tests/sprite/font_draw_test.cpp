@@ -3,6 +3,7 @@
 // built-in fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../gfx/draw_test_support.h"
@@ -256,22 +257,41 @@ TEST_F(BuiltinFontTest, OlderGamesTakeTheDebugFont)
 TEST_F(BuiltinFontTest, VersionTwoGamesTakeTheGeneratedDefaultFont)
 {
     g_GameData.version2 = true;
-    const CFontKV* font = Font_MakeDefault();
+    CFontKV* font = Font_MakeDefault();
     ASSERT_NE(font, nullptr);
     EXPECT_STREQ(font->GetFontName(), "Roboto Mono");
-    EXPECT_EQ(font->glyphCount, 96);
+    // 32..127, 160..383 (the Latin-1 and Latin Extended-A letters), the euro
+    // sign and the missing-glyph box.
+    EXPECT_EQ(font->glyphCount, 96 + 224 + 2);
     EXPECT_EQ(font->GetSize(), 11.0f);
     EXPECT_TRUE(font->GetBold());
     EXPECT_FALSE(font->GetItalic());
     EXPECT_EQ(font->GetFirst(), 32);
-    EXPECT_EQ(font->GetLast(), 127);
+    EXPECT_EQ(font->GetLast(), 0x25AF);
     EXPECT_EQ(font->charset, 1);
     EXPECT_EQ(font->antialias, 2);
     EXPECT_EQ(font->padding, 0.0f);
     for (const FontGlyph* g : font->glyphs) EXPECT_EQ(g->Shift(), 9) << g->Char();
     EXPECT_EQ(font->glyphs.front()->Char(), 32);
-    EXPECT_EQ(font->glyphs.back()->Char(), 127);
+    EXPECT_EQ(font->glyphs.back()->Char(), 0x25AF);
     EXPECT_STREQ(Font_DefaultDescription().assetName, "builtin");
+    // Accented letters have glyphs of their own, no taller than the line of
+    // 32..127, so texts keep their line height.
+    int32_t asciiTallest = 0;
+    for (const FontGlyph* g : font->glyphs)
+        if (g->Char() <= 127) asciiTallest = std::max<int32_t>(asciiTallest, g->H());
+    EXPECT_EQ(font->lineHeight, asciiTallest);
+    for (uint32_t ch : {0xDCu, 0xEFu, 0x152u, 0x20ACu}) {
+        const FontGlyph* g = font->GetGlyph(ch, false);
+        ASSERT_NE(g, nullptr) << ch;
+        EXPECT_EQ(g->Char(), uint16_t(ch));
+        EXPECT_GT(g->W(), 0) << ch;
+        EXPECT_LE(g->H(), asciiTallest) << ch;
+    }
+    // A character the font lacks draws as the box.
+    const FontGlyph* box = font->GetGlyph(0x4E2D, false);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Char(), 0x25AF);
     const TPageEntry* e = font->GetTPageEntry();
     ASSERT_NE(e, nullptr);
     const TextureSlot* slot = Texture_GetSlot(TPageEntry_Get(e, kTPageTexture));

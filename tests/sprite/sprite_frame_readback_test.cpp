@@ -15,8 +15,11 @@
 
 namespace {
 
-// Page pixel at (x, y): opaque, with the position in its colour bytes.
+// Page pixel at (x, y) as the page holds it (red first): opaque, x in red
+// and y in green.
 uint32_t PageWord(int x, int y) { return 0xFF000000u | uint32_t(y) << 8 | uint32_t(x); }
+// The same pixel read back into a frame image, which holds blue first.
+uint32_t ImageWord(int x, int y) { return 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8; }
 
 class FrameReadbackTest : public testsupport::GLRenderTest {
 protected:
@@ -75,26 +78,26 @@ TEST_F(FrameReadbackTest, FramesComeBackFromTheirPagesAtTheirOffsets)
 
     const CBitmap32& whole = *sprite_.frameImages[0];
     ASSERT_EQ(whole.GetWidth(), 16);
-    EXPECT_EQ(At(whole, 0, 0), PageWord(0, 0));
-    EXPECT_EQ(At(whole, 15, 9), PageWord(15, 9));
+    EXPECT_EQ(At(whole, 0, 0), ImageWord(0, 0));
+    EXPECT_EQ(At(whole, 15, 9), ImageWord(15, 9));
 
     const CBitmap32& cropped = *sprite_.frameImages[1];
     ASSERT_EQ(cropped.GetWidth(), 16);
     EXPECT_EQ(At(cropped, 3, 2), 0u);  // outside the cropped part: clear
-    EXPECT_EQ(At(cropped, 4, 2), PageWord(16, 0));
-    EXPECT_EQ(At(cropped, 11, 9), PageWord(23, 7));
+    EXPECT_EQ(At(cropped, 4, 2), ImageWord(16, 0));
+    EXPECT_EQ(At(cropped, 11, 9), ImageWord(23, 7));
     EXPECT_EQ(At(cropped, 12, 9), 0u);
 
     // Half size on the page: the image keeps the page's 8 x 8.
     const CBitmap32& half = *sprite_.frameImages[2];
     EXPECT_EQ(half.GetWidth(), 8);
     EXPECT_EQ(half.GetHeight(), 8);
-    EXPECT_EQ(At(half, 7, 7), PageWord(39, 7));
+    EXPECT_EQ(At(half, 7, 7), ImageWord(39, 7));
 
     // The factor counts as 1: the frame's full size, the read clipped to it.
     const CBitmap32& wide = *sprite_.frameImages[3];
     EXPECT_EQ(wide.GetWidth(), 16);
-    EXPECT_EQ(At(wide, 15, 15), PageWord(55, 31));
+    EXPECT_EQ(At(wide, 15, 15), ImageWord(55, 31));
 }
 
 TEST_F(FrameReadbackTest, AnUnreadableFrameStopsTheReadKeepingWhatWasRead)

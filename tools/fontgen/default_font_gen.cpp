@@ -1,12 +1,18 @@
 // Build-time generator of the built-in default font: renders characters
-// 32..127 of a TrueType file at 11 points (96 dpi) into one PNG image (white,
-// coverage as alpha) and writes a C++ source holding the image, the 96-glyph
-// table and the font's description.
+// 32..127, the Latin-1 and Latin Extended-A letters (160..383), the euro
+// sign and the missing-glyph box U+25AF of a TrueType file at 11 points (96
+// dpi) into one PNG image (white, coverage as alpha) and writes a C++ source
+// holding the image, the glyph table and the font's description. Names a
+// player types (high-score tables, get_string) draw with their accented
+// letters, and any other character shows as the box instead of vanishing.
 //
 //   korvelt_font_gen <font.ttf> <output.cpp>
 //
 // Every glyph advances 9 pixels; x, y, w, h give its pixels from the top of
-// its line in the image (y is the line's top), offset its left bearing.
+// its line in the image (y is the line's top), offset its left bearing. The
+// characters 32..127 keep the cells, sizes and line height they have without
+// the others: the cell width and the tallest glyph are those of 32..127, and
+// a wider or taller glyph of the others is cut to them.
 #include <png.h>
 
 #include <algorithm>
@@ -20,6 +26,18 @@
 namespace {
 
 constexpr int kFirst = 32, kLast = 127, kColumns = 16, kSize = 11, kAdvance = 9, kGap = 2;
+constexpr int kMissingGlyph = 0x25AF;
+
+// The characters in table order (ascending): 32..127 first.
+std::vector<int> Characters()
+{
+    std::vector<int> out;
+    for (int c = kFirst; c <= kLast; ++c) out.push_back(c);
+    for (int c = 160; c <= 383; ++c) out.push_back(c);
+    out.push_back(0x20AC);
+    out.push_back(kMissingGlyph);
+    return out;
+}
 
 struct Glyph {
     int ch, x, y, w, h, offset;
@@ -78,36 +96,45 @@ int main(int argc, char** argv)
         int width = 0, rows = 0, top = 0, offset = 0;
         std::vector<uint8_t> alpha;
     };
+    const std::vector<int> characters = Characters();
+    const int asciiCount = kLast - kFirst + 1;
     std::vector<Bitmap> bitmaps;
     int widest = kAdvance;
-    for (int c = kFirst; c <= kLast; ++c) {
+    for (size_t i = 0; i < characters.size(); ++i) {
         Bitmap b;
         fontface::GlyphBitmap g;
-        if (fontface::RenderGlyph(face, fontface::CharIndex(face, uint32_t(c)), true, &g) == 0) {
+        if (fontface::RenderGlyph(face, fontface::CharIndex(face, uint32_t(characters[i])), true, &g) == 0) {
+            // Rows of the others above the line's top (tall accents) are cut off.
+            const int above = int((g.metrics.bearingY + 63) >> 6) - ascender;
+            const int skip = int(i) < asciiCount ? 0 : std::min(std::max(0, above), g.rows);
             b.width = g.width;
-            b.rows = g.rows;
-            b.top = std::max(0, ascender - int((g.metrics.bearingY + 63) >> 6));
+            b.rows = g.rows - skip;
+            b.top = std::max(0, -above);
             b.offset = int((g.metrics.bearingX + 63) >> 6);
-            for (int r = 0; r < g.rows; ++r)
+            for (int r = skip; r < g.rows; ++r)
                 b.alpha.insert(b.alpha.end(), g.buffer + size_t(r) * size_t(g.pitch),
                                g.buffer + size_t(r) * size_t(g.pitch) + g.width);
         }
-        widest = std::max(widest, b.width);
+        if (int(i) < asciiCount) widest = std::max(widest, b.width);
         bitmaps.push_back(std::move(b));
     }
     const int cellW = widest + kGap, cellH = lineHeight + kGap;
-    const int count = kLast - kFirst + 1;
+    const int count = int(characters.size());
     const int rows = (count + kColumns - 1) / kColumns;
     const int width = kGap + kColumns * cellW, height = kGap + rows * cellH;
     std::vector<uint32_t> rgba(size_t(width) * size_t(height), 0x00FFFFFFu);
     std::vector<Glyph> glyphs;
+    int tallest = 0;  // of 32..127: the font's line height
     for (int i = 0; i < count; ++i) {
         const Bitmap& b = bitmaps[size_t(i)];
-        Glyph g{kFirst + i, kGap + (i % kColumns) * cellW, kGap + (i / kColumns) * cellH, b.width, 0, b.offset};
-        const int visibleRows = std::min(b.rows, lineHeight - b.top);
+        Glyph g{characters[size_t(i)], kGap + (i % kColumns) * cellW, kGap + (i / kColumns) * cellH,
+                std::min(b.width, widest), 0, b.offset};
+        const int limit = i < asciiCount ? lineHeight : tallest;
+        const int visibleRows = std::min(b.rows, limit - b.top);
         g.h = b.rows > 0 ? b.top + std::max(0, visibleRows) : 0;
+        if (i < asciiCount) tallest = std::max(tallest, g.h);
         for (int r = 0; r < visibleRows; ++r)
-            for (int col = 0; col < b.width; ++col) {
+            for (int col = 0; col < g.w; ++col) {
                 const uint32_t a = b.alpha[size_t(r) * size_t(b.width) + size_t(col)];
                 rgba[size_t(g.y + b.top + r) * size_t(width) + size_t(g.x + col)] = (a << 24) | 0x00FFFFFFu;
             }
@@ -132,6 +159,6 @@ int main(int argc, char** argv)
                  "    static const FontDescription d{\"builtin\", \"Roboto Mono\", %d, 1, 0, 0x03010020u, %d, 1.0f, 1.0f,\n"
                  "                                   %d, kGlyphs, nullptr, kImage, sizeof kImage};\n"
                  "    return d;\n}\n",
-                 kSize, kLast, count);
+                 kSize, characters.back(), count);
     return std::fclose(out) == 0 ? 0 : Fail("cannot write ", argv[2]);
 }

@@ -1,0 +1,10 @@
+; The report from the draw-gui event.
+push.v self.frames
+push.i 2
+set.i.v eq
+bf skip
+push.s "draw-gui"
+conv.s.v
+call.i zsl_Script_report, 1
+popz.v
+skip:

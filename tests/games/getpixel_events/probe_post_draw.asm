@@ -1,0 +1,10 @@
+; The report from the post-draw event.
+push.v self.frames
+push.i 2
+set.i.v eq
+bf skip
+push.s "post-draw"
+conv.s.v
+call.i zsl_Script_report, 1
+popz.v
+skip:

@@ -1,0 +1,3 @@
+; Counts the frames.
+push.i 0
+pop.v.i self.frames
