@@ -71,6 +71,13 @@ protected:
         ErrorsSuppressed = false;
         SuppressedErrorRaised = false;
     }
+    // A global as global.x makes it: a member of the global object's map.
+    static int32_t MemberGlobal(const char* name, const RValue& value)
+    {
+        const int32_t id = FindOrAddInstanceVariable(nullptr, name);
+        SetGlobalVariable(id, kNoArrayIndex, &value);
+        return id;
+    }
     RValue& Hold()
     {
         held_.push_back(RValue{});
@@ -324,13 +331,11 @@ TEST_F(GlobalScopeTest, DamagedSavesAreRefusedWithoutAHalfLoad)
 TEST_F(GlobalScopeTest, MemberGlobalsRoundTripByName)
 {
     ResetVariableTables(0, 0);
-    const int32_t a = FindOrAddInstanceVariable(nullptr, "g_a");
-    const int32_t b = FindOrAddInstanceVariable(nullptr, "g_b");
     const RValue two = Real(2);
-    SetGlobalVariable(a, kNoArrayIndex, &two);
+    const int32_t a = MemberGlobal("g_a", two);
     RValue& text = Hold();
     CreateStringValue(&text, "kept");
-    SetGlobalVariable(b, kNoArrayIndex, &text);
+    const int32_t b = MemberGlobal("g_b", text);
     MemoryValueBuffer saved;
     SaveGlobalVariables(&saved);
     // The member part: its count, then each name and value, by id.
@@ -345,8 +350,7 @@ TEST_F(GlobalScopeTest, MemberGlobalsRoundTripByName)
     const RValue zero = Real(0);
     SetGlobalVariable(a, kNoArrayIndex, &zero);
     SetGlobalVariable(b, kNoArrayIndex, &zero);
-    const int32_t later = FindOrAddInstanceVariable(nullptr, "g_later");
-    SetGlobalVariable(later, kNoArrayIndex, &two);
+    const int32_t later = MemberGlobal("g_later", two);
     MemoryValueBuffer in(bytes);
     ASSERT_TRUE(LoadGlobalVariables(&in));
     EXPECT_EQ(Variable_FindOwnMember(GlobalObject, a)->real, 2.0);
@@ -359,11 +363,8 @@ TEST_F(GlobalScopeTest, MemberGlobalsRoundTripByName)
 TEST_F(GlobalScopeTest, DamagedMemberPartsChangeNothing)
 {
     ResetVariableTables(0, 0);
-    const int32_t a = FindOrAddInstanceVariable(nullptr, "g_a");
-    const int32_t b = FindOrAddInstanceVariable(nullptr, "g_b");
-    const RValue two = Real(2);
-    SetGlobalVariable(a, kNoArrayIndex, &two);
-    SetGlobalVariable(b, kNoArrayIndex, &two);
+    const int32_t a = MemberGlobal("g_a", Real(2));
+    MemberGlobal("g_b", Real(2));
     MemoryValueBuffer good;
     SaveGlobalVariables(&good);
     const std::vector<uint8_t> bytes = good.Bytes();
