@@ -212,34 +212,34 @@ bool ReadSave(IBuffer* buffer, SavedGame* saved, std::string* why)
     // A foreign version ends the load with no message.
     if (r.Ok() && version != kSaveGameVersion) return false;
     if (!r.Ok() || !ReadRunStateFields(r, &saved->run)) {
-        *why = "its run state is cut short";
+        *why = "the save's run state is cut short";
         return false;
     }
     const char* damage = nullptr;
     if (!ReadSavedGlobals(&stream, &saved->globals, &damage)) {
-        if (damage) *why = std::string("its global variables are damaged: ") + damage;
+        if (damage) *why = std::string("the save's global variables are damaged: ") + damage;
         return false;
     }
     if (!CameraManager_ReadSave(r, &saved->cameras)) {
-        *why = "its camera table is cut short or damaged";
+        *why = "the save's camera table is cut short or damaged";
         return false;
     }
     if (!ReadRooms(r, &saved->rooms)) {
-        *why = "its rooms are cut short or damaged";
+        *why = "the save's rooms are cut short or damaged";
         return false;
     }
     if (!IO_ReadSavedVirtualKeys(r, &saved->keys)) {
-        *why = "its virtual keys are cut short or damaged";
+        *why = "the save's virtual keys are cut short or damaged";
         return false;
     }
     const int32_t current = saved->run.state.currentRoomIndex;
     if (current < 0 || static_cast<size_t>(current) >= saved->rooms.rooms.size() ||
         !saved->rooms.rooms[static_cast<size_t>(current)]) {
-        *why = "it holds no current room";
+        *why = "the save holds no current room";
         return false;
     }
     if (!IsRoomChange(saved->run.pending)) {
-        *why = "its pending room change names no room";
+        *why = "the save's pending room change names no room";
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 ; Step 1 (rm_a): set up the state, show it and save it to a file; change it
 ; all, show that, and go to rm_b. Step 2 (rm_b): load the file. Step 3 (back
 ; in rm_a): show what came back, save it into a buffer, change it all again
-; and go to rm_b. Step 4: load the buffer. Step 5: show what came back, end.
+; and go to rm_b. Step 4: load the buffer. Step 5: show what came back and
+; load a save cut short. Step 6: show that nothing changed, end.
 push.v global.steps
 push.i 0
 conv.i.v
@@ -88,6 +89,37 @@ push.s "loaded from the buffer"
 conv.s.v
 call.i zsl_Script_report, 1
 popz.v
-call.i game_end, 0
+; the save cut inside its rooms: a load of it fails and changes nothing
+push.i 1
+conv.i.v
+push.i 0
+conv.i.v
+push.i.w 49200
+conv.i.v
+call.i buffer_create, 3
+pop.v.v global.cut
+push.i 0
+conv.i.v
+push.v global.cut
+push.i.w 49200
+conv.i.v
+push.i 0
+conv.i.v
+push.v global.buf
+call.i buffer_copy, 5
+popz.v
+push.v global.cut
+call.i game_load_buffer, 1
 popz.v
 not5:
+push.v global.phase
+push.i 6
+set.i.v eq
+bf not6
+push.s "after a load of a cut save"
+conv.s.v
+call.i zsl_Script_report, 1
+popz.v
+call.i game_end, 0
+popz.v
+not6:

@@ -87,6 +87,10 @@ popz.v
 push.d 0.25
 conv.d.v
 pop.v.v self.path_position
+; where the path's next step puts it: a quarter of its 40 pixels on
+push.i 18
+conv.i.v
+pop.v.v self.x
 push.i 0
 conv.i.v
 pop.v.v self.timeline_index
