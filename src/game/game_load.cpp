@@ -31,6 +31,7 @@
 #include "gfx/camera.h"
 #include "input/virtual_keys.h"
 #include "room/instance_id_hash.h"
+#include "room/layers.h"
 #include "room/room.h"
 #include "room/room_draw.h"
 #include "room/room_instances.h"
@@ -144,6 +145,11 @@ bool ReadRooms(SaveReader& r, SavedRooms* out)
     return true;
 }
 
+bool HoldsRoom(const SavedRooms& saved, int32_t index)
+{
+    return index >= 0 && static_cast<size_t>(index) < saved.rooms.size() && saved.rooms[size_t(index)];
+}
+
 bool IsRoomChange(int32_t pending)
 {
     for (int32_t code : kRoomChangeCodes)
@@ -202,8 +208,8 @@ void ApplyRooms(SavedRooms* saved, int32_t currentIndex)
     RemakeCurrentRoomTables(current);
 }
 
-// Reads every part; on failure *why names the first fault (null when the
-// part said so itself: a foreign version, a raised format change).
+// Reads every part; on failure *why names the first fault (empty when there
+// is nothing to print: a foreign version, or the format change raised).
 bool ReadSave(IBuffer* buffer, SavedGame* saved, std::string* why)
 {
     SaveReader r(buffer);
@@ -232,9 +238,7 @@ bool ReadSave(IBuffer* buffer, SavedGame* saved, std::string* why)
         *why = "the save's virtual keys are cut short or damaged";
         return false;
     }
-    const int32_t current = saved->run.state.currentRoomIndex;
-    if (current < 0 || static_cast<size_t>(current) >= saved->rooms.rooms.size() ||
-        !saved->rooms.rooms[static_cast<size_t>(current)]) {
+    if (!HoldsRoom(saved->rooms, saved->run.state.currentRoomIndex)) {
         *why = "the save holds no current room";
         return false;
     }
@@ -292,8 +296,7 @@ bool LoadGameFromBuffer(SaveReader& reader)
     SavedRooms saved;
     const RoomIdCounters ids = RoomIdCounters_Get();
     const int32_t current = g_RunState.currentRoomIndex;
-    if (!ReadRooms(reader, &saved) || current < 0 || static_cast<size_t>(current) >= saved.rooms.size() ||
-        !saved.rooms[static_cast<size_t>(current)]) {
+    if (!ReadRooms(reader, &saved) || !HoldsRoom(saved, current)) {
         saved.rooms.clear();
         RoomIdCounters_Set(ids);
         reader.Fail();

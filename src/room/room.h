@@ -362,12 +362,3 @@ private:
 void Room_DeleteUnentered(CRoom* room);
 // Lets go of the names kept for read elements (shutdown, with every room).
 void Room_ForgetSavedElementNames();
-
-// The layer and element id counters, kept around a load that may be thrown
-// away so that a failed load hands out no ids.
-struct RoomIdCounters {
-    int32_t nextElementId;
-    int32_t highestLayerId;
-};
-RoomIdCounters RoomIdCounters_Get();
-void RoomIdCounters_Set(const RoomIdCounters& counters);

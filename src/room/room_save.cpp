@@ -4,7 +4,8 @@
 //
 // Saved games are outside input: every count is checked against the bytes
 // left and a sane limit before anything is allocated, and a record that does
-// not read back ends the room there (what was read stays, consistent).
+// not read back ends the room there (what was read stays, consistent, for the
+// caller to delete).
 //
 // Reading touches nothing outside the room but the layer and element id
 // counters (which a caller that throws the room away puts back): no game
@@ -22,8 +23,8 @@
 #include "game/instance_save.h"
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
-#include "room/layer_elements.h"
 #include "room/instance_id_hash.h"
+#include "room/layer_elements.h"
 #include "room/layer_operations.h"
 #include "room/layer_pools.h"
 #include "room/layers.h"
@@ -536,13 +537,3 @@ void Room_ForgetSavedElementNames()
     SavedElementNames().clear();
 }
 
-RoomIdCounters RoomIdCounters_Get()
-{
-    return {NextElementId, HighestLayerId};
-}
-
-void RoomIdCounters_Set(const RoomIdCounters& counters)
-{
-    NextElementId = counters.nextElementId;
-    HighestLayerId = counters.highestLayerId;
-}
