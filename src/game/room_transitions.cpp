@@ -411,6 +411,20 @@ void KeptRooms_Free()
     g_keptRooms.clear();
 }
 
+void KeptRooms_Discard()
+{
+    for (CRoom* room : g_keptRooms) {
+        if (!room) continue;
+        room->DeleteActiveInstances();
+        room->DeleteDeactivatedInstances();
+        // Their cameras are the camera table's, which goes its own way.
+        if (GameVersion2Flag)
+            for (RoomView& view : room->views) view.cameraId = -1;
+        ReleaseLayerElements(room);
+    }
+    KeptRooms_Free();
+}
+
 CRoom* KeptRooms_Get(int32_t index)
 {
     if (index < 0 || static_cast<size_t>(index) >= g_keptRooms.size()) return nullptr;

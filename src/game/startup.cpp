@@ -291,6 +291,9 @@ const PrepareStep kPrepareSteps[] = {
 
 void RunShutdownSteps()
 {
+    // What a run left in the kept rooms (one ended by EndGame left none):
+    // their instances go before the collector and the instance table do.
+    KV_STEP(KeptRooms_Discard());
     KV_STEP(Gesture_Shutdown());
     KV_STEP(AchievementCache_Flush());
     // The debugger link first: its server and thread go before the sockets
