@@ -637,8 +637,10 @@ struct EventList {
 EventList s_lists[kEventListTypes][kEventListSubtypes];
 int32_t s_counts[kEventListTypes][kEventListSubtypes];
 
-// The highest subtype with a list for each type; -1 for none.
-constexpr int32_t kLastSubtype[kEventListTypes] = {0, 0, 12, 16, -1, 128, 128, 128, 77, 128, 128, -1, -1, 128, 0};
+// The highest subtype with a list for each type; -1 for none. The keyboard,
+// key-press and key-release lists run to 255, the last key code the input
+// passes raise, so the modifier and punctuation keys (160-222) reach objects.
+constexpr int32_t kLastSubtype[kEventListTypes] = {0, 0, 12, 16, -1, 255, 128, 128, 77, 255, 255, -1, -1, 128, 0};
 
 void AppendIndex(int32_t type, int32_t subtype, int32_t index)
 {
