@@ -1,7 +1,10 @@
-; Each answer with its frame; the third ends the game.
-push.s "answer in frame "
+; Each answer in order (the frame it arrives in depends on when the loop
+; pumps); the third ends the game.
+push.s "answer "
 conv.s.v
-push.v global.frames
+push.v global.answers
+push.i 1
+add.i.v
 call.i string, 1
 add.v.v
 call.i show_debug_message, 1
