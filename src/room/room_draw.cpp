@@ -7,6 +7,7 @@
 
 #include "core/header_flags.h"
 #include "debug/profiler.h"
+#include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/instance_bbox.h"
@@ -244,6 +245,30 @@ void GUIPass()
     Room_DrawEventPass(r, kDrawEventType, kDrawSubGUIEnd);
 }
 
+// Makes a noted draw event the current event for a scope.
+class CurrentEventScope {
+public:
+    explicit CurrentEventScope(const RoomDrawEvent& event)
+        : type_(CurrentEventType), subtype_(CurrentEventSubtype), object_(CurrentEventObject)
+    {
+        if (!event.noted) return;
+        CurrentEventType = event.type;
+        CurrentEventSubtype = event.subtype;
+        CurrentEventObject = event.object;
+    }
+    ~CurrentEventScope()
+    {
+        CurrentEventType = type_;
+        CurrentEventSubtype = subtype_;
+        CurrentEventObject = object_;
+    }
+    CurrentEventScope(const CurrentEventScope&) = delete;
+    CurrentEventScope& operator=(const CurrentEventScope&) = delete;
+
+private:
+    int32_t type_, subtype_, object_;
+};
+
 }  // namespace
 
 void RoomDraw_Reset()
@@ -256,6 +281,7 @@ void Room_Draw(CRoom* room)
 {
     if (!room) return;
     ProfileMarkerScope marker(kProfileMarkerDrawRoom);
+    g_RoomDraw.leftSurfaceSet = RoomDrawEvent{};
     PrepareApplicationSurface();
     const bool useSurface = ViewPorts.appSurfaceThisFrame;
     FullWindowView();
@@ -279,6 +305,9 @@ void Room_Draw(CRoom* room)
     Room_DrawEventPass(WindowRect(), kDrawEventType, kDrawSubPostDraw);
     if (Surface_StackDepth() != 0) {
         g_RunState.viewBeingDrawn = 0;
+        // Raised after the events ran: the report names the draw event that
+        // left its surface set, not whichever event ran last.
+        CurrentEventScope event(g_RoomDraw.leftSurfaceSet);
         RaiseRuntimeError("%s", kUnbalancedStack);
         return;
     }
