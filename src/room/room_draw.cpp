@@ -245,30 +245,6 @@ void GUIPass()
     Room_DrawEventPass(r, kDrawEventType, kDrawSubGUIEnd);
 }
 
-// Makes a noted draw event the current event for a scope.
-class CurrentEventScope {
-public:
-    explicit CurrentEventScope(const RoomDrawEvent& event)
-        : type_(CurrentEventType), subtype_(CurrentEventSubtype), object_(CurrentEventObject)
-    {
-        if (!event.noted) return;
-        CurrentEventType = event.type;
-        CurrentEventSubtype = event.subtype;
-        CurrentEventObject = event.object;
-    }
-    ~CurrentEventScope()
-    {
-        CurrentEventType = type_;
-        CurrentEventSubtype = subtype_;
-        CurrentEventObject = object_;
-    }
-    CurrentEventScope(const CurrentEventScope&) = delete;
-    CurrentEventScope& operator=(const CurrentEventScope&) = delete;
-
-private:
-    int32_t type_, subtype_, object_;
-};
-
 }  // namespace
 
 void RoomDraw_Reset()
@@ -307,7 +283,10 @@ void Room_Draw(CRoom* room)
         g_RunState.viewBeingDrawn = 0;
         // Raised after the events ran: the report names the draw event that
         // left its surface set, not whichever event ran last.
-        CurrentEventScope event(g_RoomDraw.leftSurfaceSet);
+        const RoomDrawEvent& noted = g_RoomDraw.leftSurfaceSet;
+        EventContextScope event(noted.noted ? noted.object : CurrentEventObject,
+                                noted.noted ? noted.type : CurrentEventType,
+                                noted.noted ? noted.subtype : CurrentEventSubtype);
         RaiseRuntimeError("%s", kUnbalancedStack);
         return;
     }

@@ -36,29 +36,6 @@ CInstance* CurrentDrawingInstance = nullptr;
 
 namespace {
 
-// The event context of a layer hook or script, restored at scope end.
-class EventContextScope {
-public:
-    EventContextScope(int32_t owner, int32_t type, int32_t subtype)
-        : object_(CurrentEventObject), type_(CurrentEventType), subtype_(CurrentEventSubtype)
-    {
-        CurrentEventObject = owner;
-        CurrentEventType = type;
-        CurrentEventSubtype = subtype;
-    }
-    ~EventContextScope()
-    {
-        CurrentEventObject = object_;
-        CurrentEventType = type_;
-        CurrentEventSubtype = subtype_;
-    }
-    EventContextScope(const EventContextScope&) = delete;
-    EventContextScope& operator=(const EventContextScope&) = delete;
-
-private:
-    int32_t object_, type_, subtype_;
-};
-
 class DrawingInstanceScope {
 public:
     explicit DrawingInstanceScope(CInstance* instance) { CurrentDrawingInstance = instance; }
