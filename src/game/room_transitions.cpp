@@ -372,7 +372,7 @@ void EndRoom(bool gameEnd)
     }
     // Nothing may reach the room that was left through the current room.
     SetCurrentRoom(nullptr);
-    ActivationQueue.count = 0;
+    ActivationQueue_Clear();
 }
 
 void FreePersistentInstances()

@@ -25,6 +25,7 @@
 #include "data/builtins_ds.h"
 #include "data/ds_pools.h"
 #include "data/file_sandbox.h"
+#include "game/gen8.h"
 #include "data/file_slots.h"
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
@@ -115,7 +116,6 @@ inline void Step(const char* name)
 #define KV_STEP(call) (Step(#call), call)
 
 constexpr uint32_t kInfoBuiltinSplash = 0x10000;
-constexpr uint32_t kInfoRoamingSave = 0x2000;
 constexpr int kBuiltinSplashImage = 17;
 constexpr int64_t kSplashFrameMicros = 500000;
 
@@ -206,7 +206,10 @@ void RunStartUpSteps()
     StartupConsole->Output("Get Resolution\n");
     // A malformed file is refused by LoadGameData, from the error the scan leaves.
     static_cast<void>(KV_STEP(ScanGameHeader(g_GameData.image, g_GameData.size)));
-    FileSandbox_SetSaveName(g_GameData.projectName.c_str(), (g_GameData.infoFlags & kInfoRoamingSave) != 0);
+    // The header read names the save area already; a file without a header
+    // gets the default name here.
+    if (!g_GameData.headerRead)
+        FileSandbox_SetSaveName(g_GameData.projectName.c_str(), (g_GameData.infoFlags & kInfoRoamingSave) != 0);
 
     StartupConsole->Output("Create Window\n");
     KV_STEP(MainWindow_Create(g_GameData.windowWidth, g_GameData.windowHeight));

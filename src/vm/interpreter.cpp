@@ -923,31 +923,6 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
 
 // ---- the decoding loop ------------------------------------------------------
 
-// Sum of call depth + 1 over every context of the chain.
-static int32_t TotalCallDepth(const VMExecContext* c)
-{
-    int32_t depth = 0;
-    for (; c; c = c->previous) depth += c->callDepth + 1;
-    return depth;
-}
-
-// A step ends at an instruction of another line or code, by the step mode:
-// 0 at any depth; 1 no deeper than where it began; 2 no deeper and in
-// another code. A step begun with no code running (paused between frames)
-// began above every depth, so it ends at the first instruction run whatever
-// its mode. Code without source text never ends one: the debugger has
-// nothing to show there.
-static bool StepEndsHere(const VMExecContext* c)
-{
-    const char* source = VM_ContextSource(c);
-    if (!source || !*source) return false;
-    const int32_t line = LineNumberForEntry(FindLineEntry(VM_ContextLineTable(c), c->currentOffset), source);
-    const bool otherCode = c->code != DebugStepCode;
-    if (!otherCode && line == DebugStepLine) return false;
-    if (DebugStepMode == kDebugStepInto || DebugStepCode == nullptr) return true;
-    return TotalCallDepth(c) <= DebugStepDepth && (DebugStepMode != kDebugStepOut || otherCode);
-}
-
 // The debugger's checks before an instruction runs: service the link now and
 // then, and stop for stepping or break-next by handing the stepping trap word
 // to the loop in place of the word read (the trap runs the real one).
@@ -957,7 +932,7 @@ static uint32_t DebugLoopChecks(VMExecContext* c, uint32_t word, bool link)
         DebugInstructionCount = 0;
         if (Debug_Now() - g_DebugLink.lastTickTime > kDebugPingInterval) Debug_Tick();
     }
-    const bool stop = DebugBreakNext || (DebugStepMode != -1 && StepEndsHere(c));
+    const bool stop = DebugBreakNext || (DebugStepMode != -1 && Debug_StepEndsHere(c, word));
     if (!stop) return word;
     DebugBreakNext = false;
     DebugStepMode = -1;

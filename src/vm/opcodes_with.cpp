@@ -192,20 +192,23 @@ void ActiveInstances(std::vector<CInstance*>* out)
     out->clear();
     for (CInstance* i = Room_FirstActive(g_RunState.currentRoom); i; i = Instance_NextActive(i))
         if (Live(i)) out->push_back(i);
+    ForEachUnlistedReactivation(-3, [out](CInstance* i) { return out->push_back(i), true; });
 }
 
 void ObjectInstances(int32_t objectIndex, CObjectDef* object, std::vector<CInstance*>* out)
 {
     for (ObjectInstanceNode* node = ObjectDef_Instances(object); node && node->element; node = node->next)
         if (Live(node->element)) WithList_Append(node->element);
-    for (const InstanceQueue* queue : {&ObjectChangeQueue, &ActivationQueue}) {
-        for (int32_t i = 0; i < queue->count; ++i) {
-            CInstance* instance = queue->items[i];
-            if (!Live(instance)) continue;
-            CObjectDef* def = Instance_Object(instance);
-            if (def && ObjectDef_Index(def) == objectIndex) WithList_AppendCheck(instance);
-        }
+    for (int32_t i = 0; i < ObjectChangeQueue.count; ++i) {
+        CInstance* instance = ObjectChangeQueue.items[i];
+        if (!Live(instance)) continue;
+        CObjectDef* def = Instance_Object(instance);
+        if (def && ObjectDef_Index(def) == objectIndex) WithList_AppendCheck(instance);
     }
+    ForEachUnlistedReactivation(objectIndex, [](CInstance* instance) {
+        WithList_AppendCheck(instance);
+        return true;
+    });
     WithList_Collect(out);
     WithList_Clear();
 }
