@@ -70,12 +70,6 @@ void SetArray(RValue& result, RefDynamicArrayOfRValue* array) {
 // The object the element layer calls property getters and setters for.
 QvObjectBase* OwnerOf(CInstance* self) { return reinterpret_cast<QvObjectBase*>(self); }
 
-bool NeedArgs(int32_t argc, int32_t n, const char* name) {
-    if (argc >= n) return true;
-    RaiseRuntimeError("%s :: takes %d arguments", name, n);
-    return false;
-}
-
 bool IsArrayWithStorage(const RValue& value) { return ArrayOps_ArrayOf(&value) != nullptr; }
 
 bool IsCallable(const RValue& value) {

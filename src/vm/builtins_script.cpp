@@ -31,13 +31,6 @@ namespace {
 
 constexpr char kNoScript[] = "Trying to execute non-existing script.";
 
-void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 // The built-in an id names: from 0 to 99,999 and inside the table.
 const BuiltinFunction* BuiltinOfId(int32_t id)
 {
@@ -110,7 +103,9 @@ bool IsScriptId(int32_t id) { return id >= kScriptFunctionBase && Script_Exists(
 
 void F_ScriptExists(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    SetReal(result, Script_Exists(GetArgInt32(args, 0)) ? 1 : 0);
+    result.kind = VALUE_REAL;
+    result.flags = 0;
+    result.real = Script_Exists(GetArgInt32(args, 0)) ? 1 : 0;
 }
 
 void F_ScriptGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)

@@ -22,13 +22,6 @@ namespace {
 // A saved member is at least a one-byte name and a kind word.
 constexpr size_t kMinMemberBytes = 1 + 4;
 
-void SetKind(RValue* v, uint32_t kind)
-{
-    v->i64 = 0;
-    v->flags = 0;
-    v->kind = kind;
-}
-
 void WriteInt(ValueSaveBuffer* buffer, int32_t v)
 {
     const uint32_t u = static_cast<uint32_t>(v);
@@ -66,7 +59,7 @@ bool ReadGlobalValue(RValue* out, ValueSaveBuffer* buffer)
         if (kind == VALUE_UNSET) {
             int32_t skipped;
             ReadInt(buffer, &skipped);
-            SetKind(out, VALUE_UNSET);
+            SetEmptyKind(out, VALUE_UNSET);
             return true;
         }
     }
@@ -136,7 +129,7 @@ void ApplyValue(QvObjectBase* global, RValue* live, RValue* saved)
         live->flags = wasUnset ? kAllPropertyFlags : flags;
     }
     ReleaseValue(saved);
-    SetKind(saved, VALUE_UNDEFINED);
+    SetEmptyKind(saved, VALUE_UNDEFINED);
 }
 
 void Unset(RValue* live)
@@ -191,7 +184,7 @@ bool ReadSavedGlobals(ValueSaveBuffer* buffer, SavedGlobals* out, const char** d
     out->slots.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         RValue v;
-        SetKind(&v, VALUE_UNDEFINED);
+        SetEmptyKind(&v, VALUE_UNDEFINED);
         if (!ReadGlobalValue(&v, buffer)) return Fail(damage, "a global value does not read back");
         out->slots.push_back(v);
     }
@@ -221,7 +214,7 @@ bool ReadSavedGlobals(ValueSaveBuffer* buffer, SavedGlobals* out, const char** d
         // Two values for one global would make the result depend on their order.
         if (!seen.insert(name).second) return Fail(damage, "a member is saved twice");
         RValue v;
-        SetKind(&v, VALUE_UNDEFINED);
+        SetEmptyKind(&v, VALUE_UNDEFINED);
         if (!ReadValue(&v, buffer)) return Fail(damage, "a member value does not read back");
         out->members.emplace_back(std::move(name), v);
     }

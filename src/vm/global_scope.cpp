@@ -40,13 +40,6 @@ public:
     LayerOwnerScope& operator=(const LayerOwnerScope&) = delete;
 };
 
-void SetKind(RValue* v, uint32_t kind)
-{
-    v->i64 = 0;
-    v->flags = 0;
-    v->kind = kind;
-}
-
 bool HasSlots(const QvObjectBase* scope) { return scope && scope->slots; }
 
 bool IsAccessor(const RValue& v)
@@ -165,7 +158,7 @@ void ForEachScope(Visit visit)
 bool GlobalScope_Get(int32_t id, int32_t arrayIndex, RValue* out)
 {
     ReleaseValue(out);
-    SetKind(out, VALUE_UNSET);
+    SetEmptyKind(out, VALUE_UNSET);
     QvObjectBase* from = nullptr;
     ForEachScope([&](QvObjectBase* scope) {
         RValue* slot = Variable_GetOwnMember(scope, id);
@@ -178,7 +171,7 @@ bool GlobalScope_Get(int32_t id, int32_t arrayIndex, RValue* out)
     if (!from) return false;
     if (IsAccessor(*out) && g_GlobalAccessorServices.callGetter) {
         const RValue accessor = *out;  // an object value: nothing to release
-        SetKind(out, VALUE_UNDEFINED);
+        SetEmptyKind(out, VALUE_UNDEFINED);
         g_GlobalAccessorServices.callGetter(out, from, &accessor);
     }
     return true;
@@ -213,7 +206,7 @@ bool GlobalScope_Delete(int32_t id, int32_t arrayIndex)
     ForEachScope([&](QvObjectBase* scope) {
         RValue* slot = Variable_GetOwnMember(scope, id);
         RValue current;
-        SetKind(&current, VALUE_UNDEFINED);
+        SetEmptyKind(&current, VALUE_UNDEFINED);
         {
             LayerOwnerScope layer(scope);
             ArrayGetElement(&current, slot, scope, arrayIndex, false, false);
@@ -230,7 +223,7 @@ bool GlobalScope_Delete(int32_t id, int32_t arrayIndex)
             return true;
         }
         RValue unset;
-        SetKind(&unset, VALUE_UNSET);
+        SetEmptyKind(&unset, VALUE_UNSET);
         ContextStackScope barrierOwner(scope);
         LayerOwnerScope layer(scope);
         ArraySetElement(slot, &unset, scope, arrayIndex);
