@@ -104,9 +104,11 @@ uint8_t* ReplaceArguments(uint8_t* args, int32_t argc, uint8_t* argsEnd, const R
     return slot;
 }
 
-// A built-in-signature native called on the stack's arguments.
-uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int32_t index, CInstance* self,
-                           int32_t argc, uint8_t* sp, uint8_t* argsEnd, VMExecContext* c, bool pushNullOwner)
+// A native called on the stack's arguments: call(result, arguments) runs
+// with the running name set and the arguments aligned.
+template <class Call>
+uint8_t* CallOnStack(const char* name, int32_t index, int32_t argc, uint8_t* sp, uint8_t* argsEnd, VMExecContext* c,
+                     bool pushNullOwner, Call&& call)
 {
     if (argc == 0) sp = VM_EnsureRoom(c, sp, 16);  // the result is pushed
     argsEnd = argc == 0 ? sp : argsEnd;
@@ -118,7 +120,7 @@ uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int
     {
         BuiltinCallScope scope(c, name, index, pushNullOwner);
         ArgumentsEndScope end(argsEnd);
-        handler(result, self, c->other, argc, reinterpret_cast<RValue*>(sp));
+        call(result, reinterpret_cast<RValue*>(sp));
     }
     if (ScriptExceptionUnwinding) {
         // The handler resumes above these arguments and never pops them, so
@@ -128,6 +130,15 @@ uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int
         return sp;
     }
     return ReplaceArguments(sp, argc, argsEnd, result);
+}
+
+// A built-in-signature native called on the stack's arguments.
+uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int32_t index, CInstance* self,
+                           int32_t argc, uint8_t* sp, uint8_t* argsEnd, VMExecContext* c, bool pushNullOwner)
+{
+    return CallOnStack(name, index, argc, sp, argsEnd, c, pushNullOwner, [&](RValue& result, RValue* args) {
+        handler(result, self, c->other, argc, args);
+    });
 }
 
 uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c, QvObjectBase* locals,
@@ -471,6 +482,31 @@ uint8_t* CallNativeMethod(CScriptRef* method, const RValue& selfValue, int32_t a
                              VM_StackAt(c, endDistance), c, true);
 }
 
+// A method value with only the object model's native form (the standard
+// objects' methods): self pushed as the write owner, the native handed
+// pointers to exactly the arguments given.
+uint8_t* CallPointerMethod(CFunctionObject* method, const RValue& selfValue, int32_t argc, uint8_t* args,
+                           VMExecContext* c)
+{
+    const int32_t endDistance = VM_StackDistance(c, args + 16 * argc);
+    int32_t id = 0;
+    CInstance* self = ResolveMethodSelf(method, selfValue, c, &args, &argc, &id);
+    if (!self) {
+        RaiseRuntimeError("Unable to get object for index %d\n", id);
+        return args;
+    }
+    const char* name = method->name ? method->name : "<method>";
+    return CallOnStack(name, -1, argc, args, VM_StackAt(c, endDistance), c, false, [&](RValue& result, RValue* values) {
+        constexpr int32_t kInline = 8;
+        RValue* inlinePointers[kInline];
+        std::vector<RValue*> more(argc > kInline ? static_cast<size_t>(argc) : 0);
+        RValue** pointers = argc > kInline ? more.data() : inlinePointers;
+        for (int32_t i = 0; i < argc; ++i) pointers[i] = &values[i];
+        ContextStackScope owner(AsObject(self));
+        method->pointerEntry(AsObject(self), AsObject(c->other), &result, argc, pointers);
+    });
+}
+
 // A numeric callee runs as the method value "method" makes of it; the value
 // is only made when the call needs it (arguments object, surviving Locals).
 uint8_t* CallIndexValue(int32_t index, const RValue& selfValue, int32_t argc, uint8_t* args, VMExecContext* c)
@@ -516,6 +552,8 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecContext* c)
         auto* method = static_cast<CScriptRef*>(callee.obj);
         if (method->script) return CallScriptMethod(method, selfValue, argc, args, c);
         if (method->nativeFunction) return CallNativeMethod(method, selfValue, argc, args, c);
+        if (CFunctionObject* f = AsFunctionObject(method); f && f->pointerEntry)
+            return CallPointerMethod(f, selfValue, argc, args, c);
         ThrowTypeError("Invalid callv target #1");
         return sp;
     }
