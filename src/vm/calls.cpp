@@ -22,6 +22,7 @@
 #include "vm/code.h"
 #include "vm/context_code.h"
 #include "vm/dispatch.h"
+#include "vm/error_report.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
@@ -224,6 +225,7 @@ uint8_t* VM_EnterScriptSlow(CScript* script, int32_t argc, uint8_t* sp, VMExecCo
 
 bool VM_PrepareScriptEntry(VMBuffer* buffer, const CCode* code, VMExecContext* c)
 {
+    EnteringCodeScope entering(VM_RunningCodeName(code));
     const int32_t entry = code->entryOffset;
     VMBuffer_PrepareDispatch(buffer);
     if (entry < 0 || entry > buffer->size || (entry & 3) || buffer->instructionIndex[entry / 4] < 0) {
