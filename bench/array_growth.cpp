@@ -88,40 +88,39 @@ void BM_ArrayPush(benchmark::State& state)
     Items(state);
 }
 
-void BM_DsListAdd(benchmark::State& state)
+// n stores into a new list: store(list, i) calls the built-in.
+template <class Store>
+void FillLists(benchmark::State& state, Store&& store)
 {
     const BuiltinFunction* create = Builtin("ds_list_create");
-    const BuiltinFunction* add = Builtin("ds_list_add");
     const auto n = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         RValue list{{0.0}, 0, VALUE_UNDEFINED};
         create->handler(list, nullptr, nullptr, 0, nullptr);
-        for (int32_t i = 0; i < n; ++i) {
-            RValue args[2] = {list, Real(i)};
-            RValue result{{0.0}, 0, VALUE_UNDEFINED};
-            add->handler(result, nullptr, nullptr, 2, args);
-        }
+        for (int32_t i = 0; i < n; ++i) store(list, i);
         Ds_FreeAll();
     }
     Items(state);
 }
 
+void BM_DsListAdd(benchmark::State& state)
+{
+    const BuiltinFunction* add = Builtin("ds_list_add");
+    FillLists(state, [add](const RValue& list, int32_t i) {
+        RValue args[2] = {list, Real(i)};
+        RValue result{{0.0}, 0, VALUE_UNDEFINED};
+        add->handler(result, nullptr, nullptr, 2, args);
+    });
+}
+
 void BM_DsListSet(benchmark::State& state)
 {
-    const BuiltinFunction* create = Builtin("ds_list_create");
     const BuiltinFunction* set = Builtin("ds_list_set");
-    const auto n = static_cast<int32_t>(state.range(0));
-    for (auto _ : state) {
-        RValue list{{0.0}, 0, VALUE_UNDEFINED};
-        create->handler(list, nullptr, nullptr, 0, nullptr);
-        for (int32_t i = 0; i < n; ++i) {
-            RValue args[3] = {list, Real(i), Real(i)};
-            RValue result{{0.0}, 0, VALUE_UNDEFINED};
-            set->handler(result, nullptr, nullptr, 3, args);
-        }
-        Ds_FreeAll();
-    }
-    Items(state);
+    FillLists(state, [set](const RValue& list, int32_t i) {
+        RValue args[3] = {list, Real(i), Real(i)};
+        RValue result{{0.0}, 0, VALUE_UNDEFINED};
+        set->handler(result, nullptr, nullptr, 3, args);
+    });
 }
 
 void BM_BufferWriteString(benchmark::State& state)

@@ -469,26 +469,11 @@ uint8_t* CallScriptMethod(CScriptRef* method, const RValue& selfValue, int32_t a
     return newSp;
 }
 
-// A method value with a built-in-signature native.
-uint8_t* CallNativeMethod(CScriptRef* method, const RValue& selfValue, int32_t argc, uint8_t* args,
-                          VMExecContext* c)
-{
-    const int32_t endDistance = VM_StackDistance(c, args + 16 * argc);
-    int32_t id = 0;
-    CInstance* self = ResolveMethodSelf(method, selfValue, c, &args, &argc, &id);
-    if (!self) {
-        RaiseRuntimeError("Unable to get object for index %d\n", id);
-        return args;
-    }
-    return CallNativeOnStack(method->nativeFunction, method->name ? method->name : "<method>", -1, self, argc, args,
-                             VM_StackAt(c, endDistance), c, true);
-}
-
-// A method value with only the object model's native form (the standard
-// objects' methods): self pushed as the write owner, the native handed
-// pointers to exactly the arguments given.
-uint8_t* CallPointerMethod(CFunctionObject* method, const RValue& selfValue, int32_t argc, uint8_t* args,
-                           VMExecContext* c)
+// A method value with a native: the built-in form, else the object model's
+// form (pointerEntry: the standard objects' methods), which runs with self
+// pushed as the write owner and gets pointers to exactly the arguments given.
+uint8_t* CallNativeMethod(CScriptRef* method, ObjectNativeFunction pointerEntry, const RValue& selfValue,
+                          int32_t argc, uint8_t* args, VMExecContext* c)
 {
     const int32_t endDistance = VM_StackDistance(c, args + 16 * argc);
     int32_t id = 0;
@@ -498,14 +483,17 @@ uint8_t* CallPointerMethod(CFunctionObject* method, const RValue& selfValue, int
         return args;
     }
     const char* name = method->name ? method->name : "<method>";
-    return CallOnStack(name, -1, argc, args, VM_StackAt(c, endDistance), c, false, [&](RValue& result, RValue* values) {
+    uint8_t* argsEnd = VM_StackAt(c, endDistance);
+    if (method->nativeFunction)
+        return CallNativeOnStack(method->nativeFunction, name, -1, self, argc, args, argsEnd, c, true);
+    return CallOnStack(name, -1, argc, args, argsEnd, c, false, [&](RValue& result, RValue* values) {
         constexpr int32_t kInline = 8;
         RValue* inlinePointers[kInline];
         std::vector<RValue*> more(argc > kInline ? static_cast<size_t>(argc) : 0);
         RValue** pointers = argc > kInline ? more.data() : inlinePointers;
         for (int32_t i = 0; i < argc; ++i) pointers[i] = &values[i];
         ContextStackScope owner(AsObject(self));
-        method->pointerEntry(AsObject(self), AsObject(c->other), &result, argc, pointers);
+        pointerEntry(AsObject(self), AsObject(c->other), &result, argc, pointers);
     });
 }
 
@@ -553,9 +541,9 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecContext* c)
     if (callee.Kind() == VALUE_OBJECT && callee.obj && callee.obj->kindTag == OBJECT_KIND_SCRIPTREF) {
         auto* method = static_cast<CScriptRef*>(callee.obj);
         if (method->script) return CallScriptMethod(method, selfValue, argc, args, c);
-        if (method->nativeFunction) return CallNativeMethod(method, selfValue, argc, args, c);
-        if (CFunctionObject* f = AsFunctionObject(method); f && f->pointerEntry)
-            return CallPointerMethod(f, selfValue, argc, args, c);
+        CFunctionObject* f = method->nativeFunction ? nullptr : AsFunctionObject(method);
+        if (method->nativeFunction || (f && f->pointerEntry))
+            return CallNativeMethod(method, f ? f->pointerEntry : nullptr, selfValue, argc, args, c);
         ThrowTypeError("Invalid callv target #1");
         return sp;
     }
