@@ -32,6 +32,7 @@
 #include "vm/compare_numbers.h"
 #include "vm/context_code.h"
 #include "vm/dispatch.h"
+#include "vm/error_report.h"
 #include "vm/global_member_access.h"
 #include "vm/line_tables.h"
 #include "vm/listing.h"
@@ -1011,7 +1012,10 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     StackGuard_Install();
 
     VMBuffer* buffer = code->codeBuffer.get();
-    VMBuffer_PrepareDispatch(buffer);  // refuses bad code before anything is taken
+    {
+        EnteringCodeScope entering(name);
+        VMBuffer_PrepareDispatch(buffer);  // refuses bad code before anything is taken
+    }
 
     if (argc < 0) argc = 0;
     const int32_t n = std::max(argc, code->argumentCount);
