@@ -118,6 +118,7 @@ uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int
     {
         BuiltinCallScope scope(c, name, index, pushNullOwner);
         ArgumentsEndScope end(argsEnd);
+        RunningArgumentsScope given(reinterpret_cast<RValue*>(sp), argc);
         handler(result, self, c->other, argc, reinterpret_cast<RValue*>(sp));
     }
     if (ScriptExceptionUnwinding) {
@@ -180,9 +181,11 @@ uint8_t* CallExtension(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* 
     argsEnd = VM_StackAt(c, endDistance);
     RValue result{};
     result.kind = VALUE_UNDEFINED;
-    if (ExtensionCallFunctionHook)
+    if (ExtensionCallFunctionHook) {
+        RunningArgumentsScope given(reinterpret_cast<RValue*>(sp), argc);
         ExtensionCallFunctionHook(c->self, c->other, index - kExtensionFunctionBase, argc,
                                   reinterpret_cast<RValue*>(sp), &result);
+    }
     VMCurrentContext = c;
     return ReplaceArguments(sp, argc, argsEnd, result);
 }
