@@ -13,6 +13,16 @@
 
 CallArguments RunningArguments;
 
+const RValue& ArgValueElsewhere(const RValue* args, int i)
+{
+    const auto at = reinterpret_cast<uintptr_t>(args);
+    const auto first = reinterpret_cast<uintptr_t>(RunningArguments.first);
+    const auto end = first + sizeof(RValue) * static_cast<uint32_t>(RunningArguments.count);
+    if (at >= first && at <= end && static_cast<uint64_t>(static_cast<uint32_t>(i)) >= (end - at) / sizeof(RValue))
+        return kMissingArgument;
+    return args[i];
+}
+
 // Getters switch on the kind directly and allocate nothing, except the string
 // getter when it builds text for a non-string.
 namespace {

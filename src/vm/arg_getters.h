@@ -17,10 +17,10 @@
 
 #include "core/value.h"
 
-// The arguments of the built-in call being run: [first, end).
+// The arguments of the built-in call being run: count values from first.
 struct CallArguments {
     const RValue* first = nullptr;
-    const RValue* end = nullptr;
+    int32_t count = 0;
 };
 extern CallArguments RunningArguments;
 
@@ -31,7 +31,7 @@ public:
     RunningArgumentsScope(const RValue* args, int32_t argc) : saved_(RunningArguments)
     {
         RunningArguments.first = args;
-        RunningArguments.end = args + (argc > 0 ? argc : 0);
+        RunningArguments.count = argc > 0 ? argc : 0;
     }
     ~RunningArgumentsScope() { RunningArguments = saved_; }
     RunningArgumentsScope(const RunningArgumentsScope&) = delete;
@@ -43,17 +43,18 @@ private:
 
 inline constexpr RValue kMissingArgument{{0.0}, 0, VALUE_UNDEFINED};
 
+// Argument i of a pointer other than the first of the running call's: one
+// into those arguments (past the first) is bounded by their end as well.
+const RValue& ArgValueElsewhere(const RValue* args, int i);
+
 // Argument i of args as the getters read it: undefined when args points into
 // the running call's arguments and position i lies outside them. Handlers
 // that look at an argument's value itself read it through this.
 inline const RValue& ArgValue(const RValue* args, int i)
 {
-    const auto at = reinterpret_cast<uintptr_t>(args);
-    const auto first = reinterpret_cast<uintptr_t>(RunningArguments.first);
-    const auto end = reinterpret_cast<uintptr_t>(RunningArguments.end);
-    if (at >= first && at <= end && (i < 0 || static_cast<uintptr_t>(i) >= (end - at) / sizeof(RValue)))
-        return kMissingArgument;
-    return args[i];
+    if (args != RunningArguments.first) [[unlikely]]
+        return ArgValueElsewhere(args, i);
+    return static_cast<uint32_t>(i) < static_cast<uint32_t>(RunningArguments.count) ? args[i] : kMissingArgument;
 }
 
 bool GetArgBool(RValue* args, int i);
