@@ -84,6 +84,24 @@ TEST_P(StackDepthTest, CodeThatPopsBelowItsFrameIsRefusedWhenItsTablesAreBuilt)
     }
 }
 
+TEST_P(StackDepthTest, CodeThatUnderflowsOnlyOnPathsARunMayNotTakeRunsChecked)
+{
+    for (const vmtest::CheckedProgram& c : vmtest::kCheckedPrograms) {
+        SCOPED_TRACE(c.construct);
+        CCode* code = h.Code(c.source);
+        RValue r{};
+        try {
+            r = h.Run(code);
+        } catch (const QvZSLException& e) {
+            EXPECT_EQ(ErrorText(e), c.error);
+            continue;
+        }
+        EXPECT_EQ(c.error, std::string());
+        EXPECT_EQ(r.real, c.result);
+        ReleaseValue(&r);
+    }
+}
+
 TEST_P(StackDepthTest, BalancedCodeIsAcceptedAndRuns)
 {
     for (const vmtest::AcceptedProgram& a : vmtest::kAcceptedPrograms) {
