@@ -102,6 +102,27 @@ TEST_P(StackDepthTest, CodeThatUnderflowsOnlyOnPathsARunMayNotTakeRunsChecked)
     }
 }
 
+struct PumpedEnough {};
+int s_pumps = 0;
+
+TEST_P(StackDepthTest, AHandlerThatRaisesAgainAndAgainPumpsTheMessages)
+{
+    void (*saved)() = VMPumpMessagesHook;
+    VMPumpMessagesHook = [] {
+        if (++s_pumps == 3) throw PumpedEnough{};
+    };
+    for (const char* source : vmtest::kHandlerLoopPrograms) {
+        SCOPED_TRACE(source);
+        s_pumps = 0;
+        BranchCountdown = kBranchesPerPump;
+        CCode* code = h.Code(source);
+        EXPECT_THROW(h.Run(code), PumpedEnough);
+        EXPECT_EQ(s_pumps, 3);
+        ScriptException_Reset();
+    }
+    VMPumpMessagesHook = saved;
+}
+
 TEST_P(StackDepthTest, BalancedCodeIsAcceptedAndRuns)
 {
     for (const vmtest::AcceptedProgram& a : vmtest::kAcceptedPrograms) {

@@ -205,6 +205,18 @@ inline constexpr CheckedProgram kCheckedPrograms[] = {
      "Stack underflow at offset 0x0000000c: 0 bytes on the stack, the code needs 4"},
 };
 
+// Catch blocks that raise again before their try record is gone: the run
+// resumes at the same handler again and again. Each resume counts as a
+// branch, so the loop pumps the messages (and a watchdog there can end it).
+inline constexpr const char* kHandlerLoopPrograms[] = {
+    // The handler itself calls a built-in that always raises.
+    "push.i -1\nconv.i.v\npush.i 28\nconv.i.v\ncall.i try_hook, 2\npopz.v\ncall.i fail, 0\npopz.v\nexit.i\n",
+    // The handler's call takes more items than the exception: it underflows
+    // (found by the bytecode fuzzer).
+    "push.i -1\nconv.i.v\npush.i 28\nconv.i.v\ncall.i try_hook, 2\npopz.v\ncall.i try_unhook, 2\npopz.v\n"
+    "exit.i\n",
+};
+
 struct AcceptedProgram {
     const char* construct;
     const char* source;
