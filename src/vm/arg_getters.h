@@ -4,10 +4,10 @@
 // names the call's arguments (RunningArgumentsScope); a position at or past
 // their end, given a pointer into them, reads as undefined, so no call reads
 // past what it passed whatever its count (the registered count is never
-// checked at the call). A kind the getter does not
-// accept raises "%s argument %d incorrect type (%s) expecting ..." with the
-// running built-in's name, i + 1 and the kind's name; while errors are
-// suppressed the getter then gives its fallback result.
+// checked at the call). A kind the getter does not accept raises "%s
+// argument %d incorrect type (%s) expecting ..." with the running built-in's
+// name, i + 1 and the kind's name; while errors are suppressed the getter
+// then gives its fallback result.
 //
 // "Digit text" is a string whose first byte is 0-9; such strings and objects
 // convert through JS_ToNumber and the getter then applies to the number.
