@@ -39,6 +39,8 @@ struct Line {
     }
     const char* End()
     {
+        // A text that brought its own newline keeps one.
+        if (used > 0 && text[used - 1] == '\n') --used;
         text[used] = '\n';
         text[used + 1] = '\0';
         return text;
@@ -55,6 +57,7 @@ void SDLCALL SdlLog(void*, int, SDL_LogPriority, const char* message)
 // ALSA's error handler type and the two entries used, by their C names; the
 // library is the one SDL's ALSA driver opens (the same soname gives the same
 // loaded copy), so the handler set here is the one its faults go through.
+// The same holds for the window system's library below.
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format,
                                   ...);
 using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
@@ -73,6 +76,28 @@ void RouteAlsa()
     // The library stays loaded for the process: the handler lives in it.
 }
 
+// The window system's client library reports a missing or unusable
+// display connection ("error: XDG_RUNTIME_DIR is invalid or not set ...")
+// through its log handler, by default onto standard error.
+using WaylandLogHandler = void (*)(const char* format, va_list args);
+using WaylandSetLogHandler = void (*)(WaylandLogHandler handler);
+
+void WaylandLog(const char* format, va_list args)
+{
+    Line line;
+    line.Append("wayland: ");
+    line.AppendV(format, args);
+    Emit(line.End());
+}
+
+void RouteWayland()
+{
+    void* library = Library_Open("libwayland-client.so.0", "libwayland-client.so");
+    if (!library) return;
+    WaylandSetLogHandler setHandler = nullptr;
+    if (Library_Bind(library, "wl_log_set_handler_client", &setHandler)) setHandler(WaylandLog);
+}
+
 }  // namespace
 
 void LibraryMessages_Route(LibraryMessageSink sink)
@@ -81,6 +106,7 @@ void LibraryMessages_Route(LibraryMessageSink sink)
     static const bool routed = [] {
         SDL_LogSetOutputFunction(SdlLog, nullptr);
         RouteAlsa();
+        RouteWayland();
         return true;
     }();
     (void)routed;

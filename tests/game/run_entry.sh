@@ -129,6 +129,15 @@ quiet_console)
         [ ! -s err.txt ] || fail "-debug: standard error is not empty"
         grep -q "^ALSA lib .*99" out.txt || fail "-debug: ALSA's lines are not on the debug console"
     fi
+    # No display to connect to (no X or Wayland, no runtime folder): the
+    # window system's client library keeps its error off standard error too.
+    mkdir game
+    echo '{ "rooms": [ { "name": "rm_only", "creation": "end.asm" } ] }' > game/manifest.json
+    printf 'call.i game_end, 0\npopz.v\n' > game/end.asm
+    "$(dirname "$korvelt")/korvelt-pack" game game.win || fail "korvelt-pack failed"
+    env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy \
+        "$korvelt" -game game.win >out.txt 2>err.txt </dev/null || fail "no display: exit code $?"
+    [ ! -s err.txt ] || fail "no display: standard error is not empty"
     ;;
 *)
     fail "unknown case"

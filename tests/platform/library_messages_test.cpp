@@ -35,6 +35,13 @@ TEST_F(LibraryMessagesTest, AlsaReportsAreOneLineEach)
     EXPECT_EQ(g_lines[1].back(), '\n');
 }
 
+TEST_F(LibraryMessagesTest, ATextWithItsOwnNewlineKeepsOne)
+{
+    LibraryMessages_AlsaReport("a.c", 1, "f", 0, "ends in a newline\n");
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_EQ(g_lines[0], "ALSA lib a.c:1:(f) ends in a newline\n");
+}
+
 TEST_F(LibraryMessagesTest, LongReportsAreCutBeforeTheirNewline)
 {
     const std::string word(3000, 'x');
