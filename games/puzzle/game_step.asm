@@ -1,0 +1,598 @@
+; The frame's work by the game's state: the intro until its sequence ends,
+; the menu (Up, Down, Enter), the help page (Escape), the puzzle (the
+; arrows slide tiles, U takes one back, Escape saves and leaves); dialogs
+; answer in the dialog event. Then the pictures and the end.
+;   global.frame += 1
+push.v global.frame
+push.i 1
+add.i.v
+pop.v.v global.frame
+;   if (global.state == "intro") {
+push.v global.state
+push.s "intro"
+conv.s.v
+set.v.v eq
+bf else1
+;       if (layer_sequence_is_finished(global.intro)) {
+push.v global.intro
+call.i layer_sequence_is_finished, 1
+conv.v.b
+bf else2
+;           layer_sequence_destroy(global.intro)
+push.v global.intro
+call.i layer_sequence_destroy, 1
+popz.v
+;           global.state = "menu"
+push.s "menu"
+conv.s.v
+pop.v.v global.state
+;           global.panel_time = 0
+push.i 0
+pop.v.i global.panel_time
+;           report("intro over, the menu enters")
+push.s "intro over, the menu enters"
+conv.s.v
+call.i report, 1
+popz.v
+else2:
+b endif3
+else1:
+;   } else {
+;       if (global.state == "menu") {
+push.v global.state
+push.s "menu"
+conv.s.v
+set.v.v eq
+bf else4
+;           global.panel_time += 1
+push.v global.panel_time
+push.i 1
+add.i.v
+pop.v.v global.panel_time
+;           global.menu_time += 1
+push.v global.menu_time
+push.i 1
+add.i.v
+pop.v.v global.menu_time
+;           var d = keyboard_check_pressed(vk_down) - keyboard_check_pressed(vk_up)
+push.i 40        ; vk_down
+conv.i.v
+call.i keyboard_check_pressed, 1
+push.i 38        ; vk_up
+conv.i.v
+call.i keyboard_check_pressed, 1
+sub.v.v
+pop.v.v local.d
+;           if (global.dialog >= 0)
+push.v global.dialog
+push.i 0
+set.i.v ge
+bf else5
+;               d = 0
+push.i 0
+pop.v.i local.d
+else5:
+;           if (d != 0) {
+push.v local.d
+push.i 0
+set.i.v ne
+bf else6
+;               global.menu_from = global.menu
+push.v global.menu
+pop.v.v global.menu_from
+;               global.menu = (global.menu + d + 4) mod 4
+push.v global.menu
+push.v local.d
+add.v.v
+push.i 4
+add.i.v
+push.i 4
+mod.i.v
+pop.v.v global.menu
+;               global.menu_time = 0
+push.i 0
+pop.v.i global.menu_time
+;               audio_play_sound(snd_blip, 3, false)
+push.i 0
+conv.i.b
+conv.b.v
+push.i 3
+conv.i.v
+push.i 0         ; snd_blip
+conv.i.v
+call.i audio_play_sound, 3
+popz.v
+;               report("menu item " + string(global.menu) + " (" + global.items[global.menu] + ")")
+push.s "menu item "
+conv.s.v
+push.v global.menu
+call.i string, 1
+add.v.v
+push.s " ("
+conv.s.v
+add.v.v
+push.v global.menu
+conv.v.i
+push.v global.items[]
+add.v.v
+push.s ")"
+conv.s.v
+add.v.v
+call.i report, 1
+popz.v
+else6:
+;           if (keyboard_check_pressed(vk_enter) && global.dialog < 0)
+push.i 13        ; vk_enter
+conv.i.v
+call.i keyboard_check_pressed, 1
+conv.v.b
+bf else7
+push.v global.dialog
+push.i 0
+set.i.v lt
+bf else7
+;               menu_choose()
+call.i menu_choose, 0
+popz.v
+else7:
+b endif8
+else4:
+;       } else {
+;           if (global.state == "help") {
+push.v global.state
+push.s "help"
+conv.s.v
+set.v.v eq
+bf else9
+;               if (keyboard_check_pressed(vk_escape)) {
+push.i 27        ; vk_escape
+conv.i.v
+call.i keyboard_check_pressed, 1
+conv.v.b
+bf else10
+;                   global.state = "menu"
+push.s "menu"
+conv.s.v
+pop.v.v global.state
+;                   report("help closes")
+push.s "help closes"
+conv.s.v
+call.i report, 1
+popz.v
+else10:
+b endif11
+else9:
+;           } else {
+;               if (global.state == "play") {
+push.v global.state
+push.s "play"
+conv.s.v
+set.v.v eq
+bf else12
+;                   global.play_time += 1
+push.v global.play_time
+push.i 1
+add.i.v
+pop.v.v global.play_time
+;                   var sliding = false
+push.i 0
+conv.i.b
+pop.v.b local.sliding
+;                   for (var n = 1; n < 9; n += 1) {
+push.i 1
+pop.v.i local.n
+loop13:
+push.v local.n
+push.i 9
+set.i.v lt
+bf done15
+;                       var t = global.tiles[n]
+push.v local.n
+conv.v.i
+push.v global.tiles[]
+pop.v.v local.t
+;                       if (t.slide < 1)
+push.v local.t
+push.v stacktop.slide
+push.i 1
+set.i.v lt
+bf else16
+;                           sliding = true
+push.i 1
+conv.i.b
+pop.v.b local.sliding
+else16:
+next14:
+push.v local.n
+push.i 1
+add.i.v
+pop.v.v local.n
+b loop13
+done15:
+;                   if (!sliding) {
+push.v local.sliding
+conv.v.b
+not.b
+bf else17
+;                       var dir = ""
+push.s ""
+conv.s.v
+pop.v.v local.dir
+;                       if (keyboard_check_pressed(vk_left))
+push.i 37        ; vk_left
+conv.i.v
+call.i keyboard_check_pressed, 1
+conv.v.b
+bf else18
+;                           dir = "left"
+push.s "left"
+conv.s.v
+pop.v.v local.dir
+else18:
+;                       if (keyboard_check_pressed(vk_right))
+push.i 39        ; vk_right
+conv.i.v
+call.i keyboard_check_pressed, 1
+conv.v.b
+bf else19
+;                           dir = "right"
+push.s "right"
+conv.s.v
+pop.v.v local.dir
+else19:
+;                       if (keyboard_check_pressed(vk_up))
+push.i 38        ; vk_up
+conv.i.v
+call.i keyboard_check_pressed, 1
+conv.v.b
+bf else20
+;                           dir = "up"
+push.s "up"
+conv.s.v
+pop.v.v local.dir
+else20:
+;                       if (keyboard_check_pressed(vk_down))
+push.i 40        ; vk_down
+conv.i.v
+call.i keyboard_check_pressed, 1
+conv.v.b
+bf else21
+;                           dir = "down"
+push.s "down"
+conv.s.v
+pop.v.v local.dir
+else21:
+;                       if (dir != "")
+push.v local.dir
+push.s ""
+conv.s.v
+set.v.v ne
+bf else22
+;                           if (try_move(dir)) {
+push.v local.dir
+call.i try_move, 1
+conv.v.b
+bf else23
+;                               ds_list_add(global.history, dir)
+push.v local.dir
+push.v global.history
+call.i ds_list_add, 2
+popz.v
+;                               global.moves += 1
+push.v global.moves
+push.i 1
+add.i.v
+pop.v.v global.moves
+;                               report("slide " + dir + ", moves " + string(global.moves) + ": " + board_text())
+push.s "slide "
+conv.s.v
+push.v local.dir
+add.v.v
+push.s ", moves "
+conv.s.v
+add.v.v
+push.v global.moves
+call.i string, 1
+add.v.v
+push.s ": "
+conv.s.v
+add.v.v
+call.i board_text, 0
+add.v.v
+call.i report, 1
+popz.v
+b endif24
+else23:
+;                           } else {
+;                               report("no tile slides " + dir)
+push.s "no tile slides "
+conv.s.v
+push.v local.dir
+add.v.v
+call.i report, 1
+popz.v
+endif24:
+else22:
+;                       if (keyboard_check_pressed(ord("U")) && ds_list_size(global.history) > 0) {
+push.s "U"
+conv.s.v
+call.i ord, 1
+call.i keyboard_check_pressed, 1
+conv.v.b
+bf else25
+push.v global.history
+call.i ds_list_size, 1
+push.i 0
+set.i.v gt
+bf else25
+;                           var last = ds_list_find_value(global.history, ds_list_size(global.history) - 1)
+push.v global.history
+call.i ds_list_size, 1
+push.i 1
+sub.i.v
+push.v global.history
+call.i ds_list_find_value, 2
+pop.v.v local.last
+;                           var back = "left"
+push.s "left"
+conv.s.v
+pop.v.v local.back
+;                           if (last == "left")
+push.v local.last
+push.s "left"
+conv.s.v
+set.v.v eq
+bf else26
+;                               back = "right"
+push.s "right"
+conv.s.v
+pop.v.v local.back
+else26:
+;                           if (last == "up")
+push.v local.last
+push.s "up"
+conv.s.v
+set.v.v eq
+bf else27
+;                               back = "down"
+push.s "down"
+conv.s.v
+pop.v.v local.back
+else27:
+;                           if (last == "down")
+push.v local.last
+push.s "down"
+conv.s.v
+set.v.v eq
+bf else28
+;                               back = "up"
+push.s "up"
+conv.s.v
+pop.v.v local.back
+else28:
+;                           try_move(back)
+push.v local.back
+call.i try_move, 1
+popz.v
+;                           ds_list_delete(global.history, ds_list_size(global.history) - 1)
+push.v global.history
+call.i ds_list_size, 1
+push.i 1
+sub.i.v
+push.v global.history
+call.i ds_list_delete, 2
+popz.v
+;                           global.moves -= 1
+push.v global.moves
+push.i 1
+sub.i.v
+pop.v.v global.moves
+;                           report("takes back " + last + ", moves " + string(global.moves) + ": " + board_text())
+push.s "takes back "
+conv.s.v
+push.v local.last
+add.v.v
+push.s ", moves "
+conv.s.v
+add.v.v
+push.v global.moves
+call.i string, 1
+add.v.v
+push.s ": "
+conv.s.v
+add.v.v
+call.i board_text, 0
+add.v.v
+call.i report, 1
+popz.v
+else25:
+;                       if (keyboard_check_pressed(vk_escape)) {
+push.i 27        ; vk_escape
+conv.i.v
+call.i keyboard_check_pressed, 1
+conv.v.b
+bf else29
+;                           save_game(false)
+push.i 0
+conv.i.b
+conv.b.v
+call.i save_game, 1
+popz.v
+;                           instance_destroy(obj_tile)
+push.i 1         ; obj_tile
+conv.i.v
+call.i instance_destroy, 1
+popz.v
+;                           global.state = "menu"
+push.s "menu"
+conv.s.v
+pop.v.v global.state
+;                           global.panel_time = 0
+push.i 0
+pop.v.i global.panel_time
+else29:
+;                       if (global.state == "play" && board_text() == "1 2 3 / 4 5 6 / 7 8 _") {
+push.v global.state
+push.s "play"
+conv.s.v
+set.v.v eq
+bf else30
+call.i board_text, 0
+push.s "1 2 3 / 4 5 6 / 7 8 _"
+conv.s.v
+set.v.v eq
+bf else30
+;                           global.state = "solved"
+push.s "solved"
+conv.s.v
+pop.v.v global.state
+;                           global.solved_at = global.frame
+push.v global.frame
+pop.v.v global.solved_at
+;                           report("solved in " + string(global.moves) + " moves, " + string(global.play_time) + " frames")
+push.s "solved in "
+conv.s.v
+push.v global.moves
+call.i string, 1
+add.v.v
+push.s " moves, "
+conv.s.v
+add.v.v
+push.v global.play_time
+call.i string, 1
+add.v.v
+push.s " frames"
+conv.s.v
+add.v.v
+call.i report, 1
+popz.v
+;                           save_game(true)
+push.i 1
+conv.i.b
+conv.b.v
+call.i save_game, 1
+popz.v
+else30:
+else17:
+b endif31
+else12:
+;               } else {
+;                   if (global.state == "solved")
+push.v global.state
+push.s "solved"
+conv.s.v
+set.v.v eq
+bf else32
+;                       if (global.frame - global.solved_at == 30) {
+push.v global.frame
+push.v global.solved_at
+sub.v.v
+push.i 30
+set.i.v eq
+bf else33
+;                           audio_play_sound(snd_chime, 8, false)
+push.i 0
+conv.i.b
+conv.b.v
+push.i 8
+conv.i.v
+push.i 2         ; snd_chime
+conv.i.v
+call.i audio_play_sound, 3
+popz.v
+;                           ask(show_message_async("Well done, " + global.player + "! Solved in " + string(global.moves) + " moves."), "solved")
+push.s "solved"
+conv.s.v
+push.s "Well done, "
+conv.s.v
+push.v global.player
+add.v.v
+push.s "! Solved in "
+conv.s.v
+add.v.v
+push.v global.moves
+call.i string, 1
+add.v.v
+push.s " moves."
+conv.s.v
+add.v.v
+call.i show_message_async, 1
+call.i ask, 2
+popz.v
+else33:
+else32:
+endif31:
+endif11:
+endif8:
+endif3:
+;   if (global.frame == global.probe || global.frame == global.shot2)
+push.v global.frame
+push.v global.probe
+set.v.v eq
+bf orelse36
+b either35
+orelse36:
+push.v global.frame
+push.v global.shot2
+set.v.v eq
+bf else34
+either35:
+;       report_pixels()
+call.i report_pixels, 0
+popz.v
+else34:
+;   if (global.frame == global.shot1)
+push.v global.frame
+push.v global.shot1
+set.v.v eq
+bf else37
+;       screen_save("puzzle1.png")
+push.s "puzzle1.png"
+conv.s.v
+call.i screen_save, 1
+popz.v
+else37:
+;   if (global.frame == global.shot2)
+push.v global.frame
+push.v global.shot2
+set.v.v eq
+bf else38
+;       screen_save("puzzle2.png")
+push.s "puzzle2.png"
+conv.s.v
+call.i screen_save, 1
+popz.v
+else38:
+;   if (global.frame == global.shot3)
+push.v global.frame
+push.v global.shot3
+set.v.v eq
+bf else39
+;       screen_save("puzzle3.png")
+push.s "puzzle3.png"
+conv.s.v
+call.i screen_save, 1
+popz.v
+else39:
+;   if (global.frame == global.end_frame) {
+push.v global.frame
+push.v global.end_frame
+set.v.v eq
+bf else40
+;       report("the end: " + board_text() + ", moves " + string(global.moves))
+push.s "the end: "
+conv.s.v
+call.i board_text, 0
+add.v.v
+push.s ", moves "
+conv.s.v
+add.v.v
+push.v global.moves
+call.i string, 1
+add.v.v
+call.i report, 1
+popz.v
+;       game_end()
+call.i game_end, 0
+popz.v
+else40:
