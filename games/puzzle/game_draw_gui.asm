@@ -367,8 +367,8 @@ push.i 0         ; fnt_body
 conv.i.v
 call.i draw_set_font, 1
 popz.v
-;       var text = "Slide the numbered tiles into order, 1 to 8, with the gap in the bottom right corner. The arrow keys move the tile beside the gap into it. U takes the last slide back. Escape saves the puzzle and goes back to the menu, where Continue picks it up again."
-push.s "Slide the numbered tiles into order, 1 to 8, with the gap in the bottom right corner. The arrow keys move the tile beside the gap into it. U takes the last slide back. Escape saves the puzzle and goes back to the menu, where Continue picks it up again."
+;       var text = "Slide the numbered tiles into order, 1 to 8, with the gap in the bottom right corner. The arrow keys move the tile beside the gap into it; U takes the last slide back.\n\nEscape saves the puzzle and goes back to the menu, where Continue picks it up again."
+push.s "Slide the numbered tiles into order, 1 to 8, with the gap in the bottom right corner. The arrow keys move the tile beside the gap into it; U takes the last slide back.\n\nEscape saves the puzzle and goes back to the menu, where Continue picks it up again."
 conv.s.v
 pop.v.v local.text
 ;       draw_text_ext(60, 80, text, 18, 280)
