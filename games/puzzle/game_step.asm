@@ -1,4 +1,5 @@
-; The frame's work by the game's state: the intro until its sequence ends,
+; The frame's work by the game's state: the intro until its sequence ends
+; (Enter skips it),
 ; the menu (Up, Down, Enter), the help page (Escape), the puzzle (the
 ; arrows slide tiles, U takes one back, Escape saves and leaves); dialogs
 ; answer in the dialog event. Then the pictures and the end.
@@ -13,11 +14,38 @@ push.s "intro"
 conv.s.v
 set.v.v eq
 bf else1
+;       if (keyboard_check_pressed(vk_enter) && !layer_sequence_is_finished(global.intro)) {
+push.i 13        ; vk_enter
+conv.i.v
+call.i keyboard_check_pressed, 1
+conv.v.b
+bf else2
+push.v global.intro
+call.i layer_sequence_is_finished, 1
+conv.v.b
+not.b
+bf else2
+;           layer_sequence_headpos(global.intro, layer_sequence_get_length(global.intro))
+push.v global.intro
+call.i layer_sequence_get_length, 1
+push.v global.intro
+call.i layer_sequence_headpos, 2
+popz.v
+;           report("intro skipped at its frame " + string(layer_sequence_get_headpos(global.intro)))
+push.s "intro skipped at its frame "
+conv.s.v
+push.v global.intro
+call.i layer_sequence_get_headpos, 1
+call.i string, 1
+add.v.v
+call.i report, 1
+popz.v
+else2:
 ;       if (layer_sequence_is_finished(global.intro)) {
 push.v global.intro
 call.i layer_sequence_is_finished, 1
 conv.v.b
-bf else2
+bf else3
 ;           layer_sequence_destroy(global.intro)
 push.v global.intro
 call.i layer_sequence_destroy, 1
@@ -34,8 +62,8 @@ push.s "intro over, the menu enters"
 conv.s.v
 call.i report, 1
 popz.v
-else2:
-b endif3
+else3:
+b endif4
 else1:
 ;   } else {
 ;       if (global.state == "menu") {
@@ -43,7 +71,7 @@ push.v global.state
 push.s "menu"
 conv.s.v
 set.v.v eq
-bf else4
+bf else5
 ;           global.panel_time += 1
 push.v global.panel_time
 push.i 1
@@ -67,16 +95,16 @@ pop.v.v local.d
 push.v global.dialog
 push.i 0
 set.i.v ge
-bf else5
+bf else6
 ;               d = 0
 push.i 0
 pop.v.i local.d
-else5:
+else6:
 ;           if (d != 0) {
 push.v local.d
 push.i 0
 set.i.v ne
-bf else6
+bf else7
 ;               global.menu_from = global.menu
 push.v global.menu
 pop.v.v global.menu_from
@@ -120,36 +148,36 @@ conv.s.v
 add.v.v
 call.i report, 1
 popz.v
-else6:
+else7:
 ;           if (keyboard_check_pressed(vk_enter) && global.dialog < 0)
 push.i 13        ; vk_enter
 conv.i.v
 call.i keyboard_check_pressed, 1
 conv.v.b
-bf else7
+bf else8
 push.v global.dialog
 push.i 0
 set.i.v lt
-bf else7
+bf else8
 ;               menu_choose()
 call.i menu_choose, 0
 popz.v
-else7:
-b endif8
-else4:
+else8:
+b endif9
+else5:
 ;       } else {
 ;           if (global.state == "help") {
 push.v global.state
 push.s "help"
 conv.s.v
 set.v.v eq
-bf else9
+bf else10
 ;               if (keyboard_check_pressed(vk_escape)) {
 push.i 27        ; vk_escape
 conv.i.v
 call.i keyboard_check_pressed, 1
 conv.v.b
-bf else10
+bf else11
 ;                   global.state = "menu"
 push.s "menu"
 conv.s.v
@@ -159,16 +187,16 @@ push.s "help closes"
 conv.s.v
 call.i report, 1
 popz.v
+else11:
+b endif12
 else10:
-b endif11
-else9:
 ;           } else {
 ;               if (global.state == "play") {
 push.v global.state
 push.s "play"
 conv.s.v
 set.v.v eq
-bf else12
+bf else13
 ;                   global.play_time += 1
 push.v global.play_time
 push.i 1
@@ -181,11 +209,11 @@ pop.v.b local.sliding
 ;                   for (var n = 1; n < 9; n += 1) {
 push.i 1
 pop.v.i local.n
-loop13:
+loop14:
 push.v local.n
 push.i 9
 set.i.v lt
-bf done15
+bf done16
 ;                       var t = global.tiles[n]
 push.v local.n
 conv.v.i
@@ -196,24 +224,24 @@ push.v local.t
 push.v stacktop.slide
 push.i 1
 set.i.v lt
-bf else16
+bf else17
 ;                           sliding = true
 push.i 1
 conv.i.b
 pop.v.b local.sliding
-else16:
-next14:
+else17:
+next15:
 push.v local.n
 push.i 1
 add.i.v
 pop.v.v local.n
-b loop13
-done15:
+b loop14
+done16:
 ;                   if (!sliding) {
 push.v local.sliding
 conv.v.b
 not.b
-bf else17
+bf else18
 ;                       var dir = ""
 push.s ""
 conv.s.v
@@ -223,56 +251,56 @@ push.i 37        ; vk_left
 conv.i.v
 call.i keyboard_check_pressed, 1
 conv.v.b
-bf else18
+bf else19
 ;                           dir = "left"
 push.s "left"
 conv.s.v
 pop.v.v local.dir
-else18:
+else19:
 ;                       if (keyboard_check_pressed(vk_right))
 push.i 39        ; vk_right
 conv.i.v
 call.i keyboard_check_pressed, 1
 conv.v.b
-bf else19
+bf else20
 ;                           dir = "right"
 push.s "right"
 conv.s.v
 pop.v.v local.dir
-else19:
+else20:
 ;                       if (keyboard_check_pressed(vk_up))
 push.i 38        ; vk_up
 conv.i.v
 call.i keyboard_check_pressed, 1
 conv.v.b
-bf else20
+bf else21
 ;                           dir = "up"
 push.s "up"
 conv.s.v
 pop.v.v local.dir
-else20:
+else21:
 ;                       if (keyboard_check_pressed(vk_down))
 push.i 40        ; vk_down
 conv.i.v
 call.i keyboard_check_pressed, 1
 conv.v.b
-bf else21
+bf else22
 ;                           dir = "down"
 push.s "down"
 conv.s.v
 pop.v.v local.dir
-else21:
+else22:
 ;                       if (dir != "")
 push.v local.dir
 push.s ""
 conv.s.v
 set.v.v ne
-bf else22
+bf else23
 ;                           if (try_move(dir)) {
 push.v local.dir
 call.i try_move, 1
 conv.v.b
-bf else23
+bf else24
 ;                               ds_list_add(global.history, dir)
 push.v local.dir
 push.v global.history
@@ -301,8 +329,8 @@ call.i board_text, 0
 add.v.v
 call.i report, 1
 popz.v
-b endif24
-else23:
+b endif25
+else24:
 ;                           } else {
 ;                               report("no tile slides " + dir)
 push.s "no tile slides "
@@ -311,20 +339,20 @@ push.v local.dir
 add.v.v
 call.i report, 1
 popz.v
-endif24:
-else22:
+endif25:
+else23:
 ;                       if (keyboard_check_pressed(ord("U")) && ds_list_size(global.history) > 0) {
 push.s "U"
 conv.s.v
 call.i ord, 1
 call.i keyboard_check_pressed, 1
 conv.v.b
-bf else25
+bf else26
 push.v global.history
 call.i ds_list_size, 1
 push.i 0
 set.i.v gt
-bf else25
+bf else26
 ;                           var last = ds_list_find_value(global.history, ds_list_size(global.history) - 1)
 push.v global.history
 call.i ds_list_size, 1
@@ -342,34 +370,34 @@ push.v local.last
 push.s "left"
 conv.s.v
 set.v.v eq
-bf else26
+bf else27
 ;                               back = "right"
 push.s "right"
 conv.s.v
 pop.v.v local.back
-else26:
+else27:
 ;                           if (last == "up")
 push.v local.last
 push.s "up"
 conv.s.v
 set.v.v eq
-bf else27
+bf else28
 ;                               back = "down"
 push.s "down"
 conv.s.v
 pop.v.v local.back
-else27:
+else28:
 ;                           if (last == "down")
 push.v local.last
 push.s "down"
 conv.s.v
 set.v.v eq
-bf else28
+bf else29
 ;                               back = "up"
 push.s "up"
 conv.s.v
 pop.v.v local.back
-else28:
+else29:
 ;                           try_move(back)
 push.v local.back
 call.i try_move, 1
@@ -405,13 +433,13 @@ call.i board_text, 0
 add.v.v
 call.i report, 1
 popz.v
-else25:
+else26:
 ;                       if (keyboard_check_pressed(vk_escape)) {
 push.i 27        ; vk_escape
 conv.i.v
 call.i keyboard_check_pressed, 1
 conv.v.b
-bf else29
+bf else30
 ;                           save_game(false)
 push.i 0
 conv.i.b
@@ -430,18 +458,18 @@ pop.v.v global.state
 ;                           global.panel_time = 0
 push.i 0
 pop.v.i global.panel_time
-else29:
+else30:
 ;                       if (global.state == "play" && board_text() == "1 2 3 / 4 5 6 / 7 8 _") {
 push.v global.state
 push.s "play"
 conv.s.v
 set.v.v eq
-bf else30
+bf else31
 call.i board_text, 0
 push.s "1 2 3 / 4 5 6 / 7 8 _"
 conv.s.v
 set.v.v eq
-bf else30
+bf else31
 ;                           global.state = "solved"
 push.s "solved"
 conv.s.v
@@ -472,24 +500,24 @@ conv.i.b
 conv.b.v
 call.i save_game, 1
 popz.v
-else30:
-else17:
-b endif31
-else12:
+else31:
+else18:
+b endif32
+else13:
 ;               } else {
 ;                   if (global.state == "solved")
 push.v global.state
 push.s "solved"
 conv.s.v
 set.v.v eq
-bf else32
+bf else33
 ;                       if (global.frame - global.solved_at == 30) {
 push.v global.frame
 push.v global.solved_at
 sub.v.v
 push.i 30
 set.i.v eq
-bf else33
+bf else34
 ;                           audio_play_sound(snd_chime, 8, false)
 push.i 0
 conv.i.b
@@ -519,66 +547,66 @@ add.v.v
 call.i show_message_async, 1
 call.i ask, 2
 popz.v
+else34:
 else33:
-else32:
-endif31:
-endif11:
-endif8:
-endif3:
+endif32:
+endif12:
+endif9:
+endif4:
 ;   if (global.frame == global.probe || global.frame == global.shot2)
 push.v global.frame
 push.v global.probe
 set.v.v eq
-bf orelse36
-b either35
-orelse36:
+bf orelse37
+b either36
+orelse37:
 push.v global.frame
 push.v global.shot2
 set.v.v eq
-bf else34
-either35:
+bf else35
+either36:
 ;       report_pixels()
 call.i report_pixels, 0
 popz.v
-else34:
+else35:
 ;   if (global.frame == global.shot1)
 push.v global.frame
 push.v global.shot1
 set.v.v eq
-bf else37
+bf else38
 ;       screen_save("puzzle1.png")
 push.s "puzzle1.png"
 conv.s.v
 call.i screen_save, 1
 popz.v
-else37:
+else38:
 ;   if (global.frame == global.shot2)
 push.v global.frame
 push.v global.shot2
 set.v.v eq
-bf else38
+bf else39
 ;       screen_save("puzzle2.png")
 push.s "puzzle2.png"
 conv.s.v
 call.i screen_save, 1
 popz.v
-else38:
+else39:
 ;   if (global.frame == global.shot3)
 push.v global.frame
 push.v global.shot3
 set.v.v eq
-bf else39
+bf else40
 ;       screen_save("puzzle3.png")
 push.s "puzzle3.png"
 conv.s.v
 call.i screen_save, 1
 popz.v
-else39:
+else40:
 ;   if (global.frame == global.end_frame) {
 push.v global.frame
 push.v global.end_frame
 set.v.v eq
-bf else40
+bf else41
 ;       report("the end: " + board_text() + ", moves " + string(global.moves))
 push.s "the end: "
 conv.s.v
@@ -595,4 +623,4 @@ popz.v
 ;       game_end()
 call.i game_end, 0
 popz.v
-else40:
+else41:
