@@ -274,7 +274,9 @@ TEST_F(DialogWindowTest, QuitAnswersCancelAndIsKeptForTheGame)
 }
 
 // A queued form stays open while the game's drain runs: its window's events
-// go to it, the others to the game, and the answer comes at the next drain.
+// go to it, the others to the game, and the answer is handed over before
+// that drain ends, so the frame after it gets the answer however often the
+// loop drains in between.
 TEST_F(DialogWindowTest, QueuedFormIsAnsweredThroughTheGamesDrain)
 {
     static std::vector<std::pair<int32_t, DialogReply>> answered;
@@ -292,12 +294,11 @@ TEST_F(DialogWindowTest, QueuedFormIsAnsweredThroughTheGamesDrain)
     PushKey(opened, SDLK_RETURN);
     WindowEvent out;
     int32_t gameEvents = 0;
-    while (PlatformWindow_NextEvent(&out)) ++gameEvents;
-    EXPECT_EQ(gameEvents, 1);
-    EXPECT_TRUE(answered.empty());
-    EXPECT_TRUE(Dialogs_QueuedIsOpen());
     while (PlatformWindow_NextEvent(&out)) {
+        ++gameEvents;
+        EXPECT_TRUE(answered.empty()) << "handed over before the drain ended";
     }
+    EXPECT_EQ(gameEvents, 1);
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_EQ(answered[0].first, 17);
     EXPECT_EQ(answered[0].second.button, 1);
@@ -364,10 +365,9 @@ TEST_F(DialogWindowTest, QueuedQuestionAndMessageStayOpenWhileTheGameRuns)
         EXPECT_TRUE(answered.empty());
         EXPECT_TRUE(Dialogs_QueuedIsOpen());
         c.answer(opened);
-        for (int round = 0; round < 2; ++round)
-            while (PlatformWindow_NextEvent(&out)) {
-            }
-        ASSERT_EQ(answered.size(), 1u);
+        while (PlatformWindow_NextEvent(&out)) {
+        }
+        ASSERT_EQ(answered.size(), 1u);  // from the drain that carried the answer
         EXPECT_EQ(answered[0].button, c.button) << c.content->prompt;
         EXPECT_FALSE(Dialogs_QueuedIsOpen());
     }
