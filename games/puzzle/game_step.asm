@@ -361,45 +361,9 @@ sub.i.v
 push.v global.history
 call.i ds_list_find_value, 2
 pop.v.v local.last
-;                           var back = "left"
-push.s "left"
-conv.s.v
-pop.v.v local.back
-;                           if (last == "left")
+;                           try_move(opposite(last))
 push.v local.last
-push.s "left"
-conv.s.v
-set.v.v eq
-bf else27
-;                               back = "right"
-push.s "right"
-conv.s.v
-pop.v.v local.back
-else27:
-;                           if (last == "up")
-push.v local.last
-push.s "up"
-conv.s.v
-set.v.v eq
-bf else28
-;                               back = "down"
-push.s "down"
-conv.s.v
-pop.v.v local.back
-else28:
-;                           if (last == "down")
-push.v local.last
-push.s "down"
-conv.s.v
-set.v.v eq
-bf else29
-;                               back = "up"
-push.s "up"
-conv.s.v
-pop.v.v local.back
-else29:
-;                           try_move(back)
-push.v local.back
+call.i opposite, 1
 call.i try_move, 1
 popz.v
 ;                           ds_list_delete(global.history, ds_list_size(global.history) - 1)
@@ -439,7 +403,7 @@ push.i 27        ; vk_escape
 conv.i.v
 call.i keyboard_check_pressed, 1
 conv.v.b
-bf else30
+bf else27
 ;                           save_game(false)
 push.i 0
 conv.i.b
@@ -458,18 +422,18 @@ pop.v.v global.state
 ;                           global.panel_time = 0
 push.i 0
 pop.v.i global.panel_time
-else30:
+else27:
 ;                       if (global.state == "play" && board_text() == "1 2 3 / 4 5 6 / 7 8 _") {
 push.v global.state
 push.s "play"
 conv.s.v
 set.v.v eq
-bf else31
+bf else28
 call.i board_text, 0
 push.s "1 2 3 / 4 5 6 / 7 8 _"
 conv.s.v
 set.v.v eq
-bf else31
+bf else28
 ;                           global.state = "solved"
 push.s "solved"
 conv.s.v
@@ -500,9 +464,9 @@ conv.i.b
 conv.b.v
 call.i save_game, 1
 popz.v
-else31:
+else28:
 else18:
-b endif32
+b endif29
 else13:
 ;               } else {
 ;                   if (global.state == "solved")
@@ -510,14 +474,14 @@ push.v global.state
 push.s "solved"
 conv.s.v
 set.v.v eq
-bf else33
+bf else30
 ;                       if (global.frame - global.solved_at == 30) {
 push.v global.frame
 push.v global.solved_at
 sub.v.v
 push.i 30
 set.i.v eq
-bf else34
+bf else31
 ;                           audio_play_sound(snd_chime, 8, false)
 push.i 0
 conv.i.b
@@ -547,9 +511,9 @@ add.v.v
 call.i show_message_async, 1
 call.i ask, 2
 popz.v
-else34:
-else33:
-endif32:
+else31:
+else30:
+endif29:
 endif12:
 endif9:
 endif4:
@@ -557,56 +521,56 @@ endif4:
 push.v global.frame
 push.v global.probe
 set.v.v eq
-bf orelse37
-b either36
-orelse37:
+bf orelse34
+b either33
+orelse34:
 push.v global.frame
 push.v global.shot2
 set.v.v eq
-bf else35
-either36:
+bf else32
+either33:
 ;       report_pixels()
 call.i report_pixels, 0
 popz.v
-else35:
+else32:
 ;   if (global.frame == global.shot1)
 push.v global.frame
 push.v global.shot1
 set.v.v eq
-bf else38
+bf else35
 ;       screen_save("puzzle1.png")
 push.s "puzzle1.png"
 conv.s.v
 call.i screen_save, 1
 popz.v
-else38:
+else35:
 ;   if (global.frame == global.shot2)
 push.v global.frame
 push.v global.shot2
 set.v.v eq
-bf else39
+bf else36
 ;       screen_save("puzzle2.png")
 push.s "puzzle2.png"
 conv.s.v
 call.i screen_save, 1
 popz.v
-else39:
+else36:
 ;   if (global.frame == global.shot3)
 push.v global.frame
 push.v global.shot3
 set.v.v eq
-bf else40
+bf else37
 ;       screen_save("puzzle3.png")
 push.s "puzzle3.png"
 conv.s.v
 call.i screen_save, 1
 popz.v
-else40:
+else37:
 ;   if (global.frame == global.end_frame) {
 push.v global.frame
 push.v global.end_frame
 set.v.v eq
-bf else41
+bf else38
 ;       report("the end: " + board_text() + ", moves " + string(global.moves))
 push.s "the end: "
 conv.s.v
@@ -623,4 +587,4 @@ popz.v
 ;       game_end()
 call.i game_end, 0
 popz.v
-else41:
+else38:

@@ -86,82 +86,16 @@ bf else3
 ;           var gap = gap_cell()
 call.i gap_cell, 0
 pop.v.v local.gap
-;           var from = -1
-push.i -1
-pop.v.i local.from
-;           if (d == "left" && gap mod 3 < 2)
+;           var from = tile_beside(gap, d)
 push.v local.d
-push.s "left"
-conv.s.v
-set.v.v eq
-bf else4
 push.v local.gap
-push.i 3
-mod.i.v
-push.i 2
-set.i.v lt
-bf else4
-;               from = gap + 1
-push.v local.gap
-push.i 1
-add.i.v
+call.i tile_beside, 2
 pop.v.v local.from
-else4:
-;           if (d == "right" && gap mod 3 > 0)
-push.v local.d
-push.s "right"
-conv.s.v
-set.v.v eq
-bf else5
-push.v local.gap
-push.i 3
-mod.i.v
-push.i 0
-set.i.v gt
-bf else5
-;               from = gap - 1
-push.v local.gap
-push.i 1
-sub.i.v
-pop.v.v local.from
-else5:
-;           if (d == "up" && gap < 6)
-push.v local.d
-push.s "up"
-conv.s.v
-set.v.v eq
-bf else6
-push.v local.gap
-push.i 6
-set.i.v lt
-bf else6
-;               from = gap + 3
-push.v local.gap
-push.i 3
-add.i.v
-pop.v.v local.from
-else6:
-;           if (d == "down" && gap > 2)
-push.v local.d
-push.s "down"
-conv.s.v
-set.v.v eq
-bf else7
-push.v local.gap
-push.i 2
-set.i.v gt
-bf else7
-;               from = gap - 3
-push.v local.gap
-push.i 3
-sub.i.v
-pop.v.v local.from
-else7:
 ;           if (from >= 0) {
 push.v local.from
 push.i 0
 set.i.v ge
-bf else8
+bf else4
 ;               global.board[gap] = global.board[from]
 push.v local.from
 conv.v.i
@@ -180,51 +114,11 @@ push.v local.done
 push.i 1
 add.i.v
 pop.v.v local.done
-;               if (d == "left")
+;               back = opposite(d)
 push.v local.d
-push.s "left"
-conv.s.v
-set.v.v eq
-bf else9
-;                   back = "right"
-push.s "right"
-conv.s.v
+call.i opposite, 1
 pop.v.v local.back
-else9:
-;               if (d == "right")
-push.v local.d
-push.s "right"
-conv.s.v
-set.v.v eq
-bf else10
-;                   back = "left"
-push.s "left"
-conv.s.v
-pop.v.v local.back
-else10:
-;               if (d == "up")
-push.v local.d
-push.s "up"
-conv.s.v
-set.v.v eq
-bf else11
-;                   back = "down"
-push.s "down"
-conv.s.v
-pop.v.v local.back
-else11:
-;               if (d == "down")
-push.v local.d
-push.s "down"
-conv.s.v
-set.v.v eq
-bf else12
-;                   back = "up"
-push.s "up"
-conv.s.v
-pop.v.v local.back
-else12:
-else8:
+else4:
 else3:
 b loop1
 done2:

@@ -7,88 +7,22 @@ pop.v.v local.dir
 ;   var gap = gap_cell()
 call.i gap_cell, 0
 pop.v.v local.gap
-;   var from = -1
-push.i -1
-pop.v.i local.from
-;   if (dir == "left" && gap mod 3 < 2)
+;   var from = tile_beside(gap, dir)
 push.v local.dir
-push.s "left"
-conv.s.v
-set.v.v eq
-bf else1
 push.v local.gap
-push.i 3
-mod.i.v
-push.i 2
-set.i.v lt
-bf else1
-;       from = gap + 1
-push.v local.gap
-push.i 1
-add.i.v
+call.i tile_beside, 2
 pop.v.v local.from
-else1:
-;   if (dir == "right" && gap mod 3 > 0)
-push.v local.dir
-push.s "right"
-conv.s.v
-set.v.v eq
-bf else2
-push.v local.gap
-push.i 3
-mod.i.v
-push.i 0
-set.i.v gt
-bf else2
-;       from = gap - 1
-push.v local.gap
-push.i 1
-sub.i.v
-pop.v.v local.from
-else2:
-;   if (dir == "up" && gap < 6)
-push.v local.dir
-push.s "up"
-conv.s.v
-set.v.v eq
-bf else3
-push.v local.gap
-push.i 6
-set.i.v lt
-bf else3
-;       from = gap + 3
-push.v local.gap
-push.i 3
-add.i.v
-pop.v.v local.from
-else3:
-;   if (dir == "down" && gap > 2)
-push.v local.dir
-push.s "down"
-conv.s.v
-set.v.v eq
-bf else4
-push.v local.gap
-push.i 2
-set.i.v gt
-bf else4
-;       from = gap - 3
-push.v local.gap
-push.i 3
-sub.i.v
-pop.v.v local.from
-else4:
 ;   if (from < 0)
 push.v local.from
 push.i 0
 set.i.v lt
-bf else5
+bf else1
 ;       return false
 push.i 0
 conv.i.b
 conv.b.v
 ret.v
-else5:
+else1:
 ;   var n = global.board[from]
 push.v local.from
 conv.v.i
