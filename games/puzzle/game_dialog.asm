@@ -76,14 +76,13 @@ call.i start_puzzle, 0
 popz.v
 b endif6
 else2:
-;   } else {
-;       if (asked == "new") {
+;   } else if (asked == "new") {
 push.v local.asked
 push.s "new"
 conv.s.v
 set.v.v eq
 bf else7
-;           report(status ? "yes, a new puzzle" : "no, the saved puzzle stays")
+;       report(status ? "yes, a new puzzle" : "no, the saved puzzle stays")
 push.v local.status
 conv.v.b
 bf else8
@@ -96,92 +95,74 @@ conv.s.v
 then9:
 call.i report, 1
 popz.v
-;           if (status) {
+;       if (status) {
 push.v local.status
 conv.v.b
 bf else10
-;               global.asking = "new"
+;           global.asking = "new"
 push.s "new"
 conv.s.v
 pop.v.v global.asking
-;               menu_choose()
+;           menu_choose()
 call.i menu_choose, 0
 popz.v
 else10:
-b endif11
+b endif6
 else7:
-;       } else {
-;           if (asked == "quit") {
+;   } else if (asked == "quit") {
 push.v local.asked
 push.s "quit"
 conv.s.v
 set.v.v eq
-bf else12
-;               report(status ? "yes, quit" : "no, stay")
+bf else11
+;       report(status ? "yes, quit" : "no, stay")
 push.v local.status
 conv.v.b
-bf else13
+bf else12
 push.s "yes, quit"
 conv.s.v
-b then14
-else13:
+b then13
+else12:
 push.s "no, stay"
 conv.s.v
-then14:
+then13:
 call.i report, 1
 popz.v
-;               if (status) {
+;       if (status)
 push.v local.status
 conv.v.b
-bf else15
-;                   report("the end: " + board_text() + ", moves " + string(global.moves))
-push.s "the end: "
-conv.s.v
-call.i board_text, 0
-add.v.v
-push.s ", moves "
-conv.s.v
-add.v.v
-push.v global.moves
-call.i string, 1
-add.v.v
-call.i report, 1
+bf else14
+;           end_game()
+call.i end_game, 0
 popz.v
-;                   game_end()
-call.i game_end, 0
-popz.v
-else15:
-b endif16
-else12:
-;           } else {
-;               if (asked == "solved") {
+else14:
+b endif6
+else11:
+;   } else if (asked == "solved") {
 push.v local.asked
 push.s "solved"
 conv.s.v
 set.v.v eq
-bf else17
-;                   report("message read")
+bf else15
+;       report("message read")
 push.s "message read"
 conv.s.v
 call.i report, 1
 popz.v
-;                   add_score(global.player, global.moves)
+;       add_score(global.player, global.moves)
 push.v global.moves
 push.v global.player
 call.i add_score, 2
 popz.v
-;                   global.panel_time = 0
+;       global.panel_time = 0
 push.i 0
 pop.v.i global.panel_time
-b endif18
-else17:
-;               } else {
-;                   report("message read")
+b endif6
+else15:
+;   } else {
+;       report("message read")
 push.s "message read"
 conv.s.v
 call.i report, 1
 popz.v
-endif18:
-endif16:
-endif11:
 endif6:

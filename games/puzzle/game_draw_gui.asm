@@ -25,7 +25,9 @@ push.i -220
 conv.i.v
 call.i lerp, 3
 pop.v.v local.px
-;       draw_sprite_stretched(spr_panel, 0, px, 56, 200, 188)
+;       draw_panel(px, 56, 200, 188, "Slide")
+push.s "Slide"
+conv.s.v
 push.i 188
 conv.i.v
 push.i 200
@@ -33,41 +35,7 @@ conv.i.v
 push.i 56
 conv.i.v
 push.v local.px
-push.i 0
-conv.i.v
-push.i 0         ; spr_panel
-conv.i.v
-call.i draw_sprite_stretched, 6
-popz.v
-;       draw_set_font(fnt_title)
-push.i 1         ; fnt_title
-conv.i.v
-call.i draw_set_font, 1
-popz.v
-;       draw_set_halign(fa_center)
-push.i 1         ; fa_center
-conv.i.v
-call.i draw_set_halign, 1
-popz.v
-;       draw_set_colour(make_colour_rgb(255, 214, 102))
-push.i 102
-conv.i.v
-push.i 214
-conv.i.v
-push.i 255
-conv.i.v
-call.i make_colour_rgb, 3
-call.i draw_set_colour, 1
-popz.v
-;       draw_text(px + 100, 68, "Slide")
-push.s "Slide"
-conv.s.v
-push.i 68
-conv.i.v
-push.v local.px
-push.i 100
-add.i.v
-call.i draw_text, 3
+call.i draw_panel, 5
 popz.v
 ;       var e = animcurve_channel_evaluate(global.ch_select, min(global.menu_time / 12, 1))
 push.i 1
@@ -112,6 +80,11 @@ popz.v
 push.i 0         ; fnt_body
 conv.i.v
 call.i draw_set_font, 1
+popz.v
+;       draw_set_halign(fa_center)
+push.i 1         ; fa_center
+conv.i.v
+call.i draw_set_halign, 1
 popz.v
 ;       for (var i = 0; i < 4; i += 1) {
 push.i 0
@@ -308,7 +281,9 @@ push.s "help"
 conv.s.v
 set.v.v eq
 bf else12
-;       draw_sprite_stretched(spr_panel, 0, 40, 30, 320, 240)
+;       draw_panel(40, 30, 320, 240, "How to play")
+push.s "How to play"
+conv.s.v
 push.i 240
 conv.i.v
 push.i 320
@@ -317,50 +292,7 @@ push.i 30
 conv.i.v
 push.i 40
 conv.i.v
-push.i 0
-conv.i.v
-push.i 0         ; spr_panel
-conv.i.v
-call.i draw_sprite_stretched, 6
-popz.v
-;       draw_set_font(fnt_title)
-push.i 1         ; fnt_title
-conv.i.v
-call.i draw_set_font, 1
-popz.v
-;       draw_set_halign(fa_center)
-push.i 1         ; fa_center
-conv.i.v
-call.i draw_set_halign, 1
-popz.v
-;       draw_set_colour(make_colour_rgb(255, 214, 102))
-push.i 102
-conv.i.v
-push.i 214
-conv.i.v
-push.i 255
-conv.i.v
-call.i make_colour_rgb, 3
-call.i draw_set_colour, 1
-popz.v
-;       draw_text(200, 42, "How to play")
-push.s "How to play"
-conv.s.v
-push.i 42
-conv.i.v
-push.i 200
-conv.i.v
-call.i draw_text, 3
-popz.v
-;       draw_set_halign(fa_left)
-push.i 0         ; fa_left
-conv.i.v
-call.i draw_set_halign, 1
-popz.v
-;       draw_set_colour(c_white)
-push.i.w 16777215 ; c_white
-conv.i.v
-call.i draw_set_colour, 1
+call.i draw_panel, 5
 popz.v
 ;       draw_set_font(fnt_body)
 push.i 0         ; fnt_body

@@ -52,18 +52,17 @@ popz.v
 endif3:
 b endif4
 else1:
-;   } else {
-;       if (item == 1) {
+;   } else if (item == 1) {
 push.v local.item
 push.i 1
 set.i.v eq
 bf else5
-;           if (!load_game())
+;       if (!load_game())
 call.i load_game, 0
 conv.v.b
 not.b
 bf else6
-;               ask(show_message_async("There is no saved puzzle yet."), "nothing saved")
+;           ask(show_message_async("There is no saved puzzle yet."), "nothing saved")
 push.s "nothing saved"
 conv.s.v
 push.s "There is no saved puzzle yet."
@@ -72,27 +71,26 @@ call.i show_message_async, 1
 call.i ask, 2
 popz.v
 else6:
-b endif7
+b endif4
 else5:
-;       } else {
-;           if (item == 2) {
+;   } else if (item == 2) {
 push.v local.item
 push.i 2
 set.i.v eq
-bf else8
-;               global.state = "help"
+bf else7
+;       global.state = "help"
 push.s "help"
 conv.s.v
 pop.v.v global.state
-;               report("help opens")
+;       report("help opens")
 push.s "help opens"
 conv.s.v
 call.i report, 1
 popz.v
-b endif9
-else8:
-;           } else {
-;               ask(show_question_async("Quit the game?"), "quit")
+b endif4
+else7:
+;   } else {
+;       ask(show_question_async("Quit the game?"), "quit")
 push.s "quit"
 conv.s.v
 push.s "Quit the game?"
@@ -100,6 +98,4 @@ conv.s.v
 call.i show_question_async, 1
 call.i ask, 2
 popz.v
-endif9:
-endif7:
 endif4:

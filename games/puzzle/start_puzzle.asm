@@ -1,25 +1,7 @@
 ; A new puzzle: the solved board shuffled by 10 random slides (never one
 ; straight back), from a seed, so every run deals the same puzzle.
-;   global.board = [1, 2, 3, 4, 5, 6, 7, 8, 0]
-push.i 0
-conv.i.v
-push.i 8
-conv.i.v
-push.i 7
-conv.i.v
-push.i 6
-conv.i.v
-push.i 5
-conv.i.v
-push.i 4
-conv.i.v
-push.i 3
-conv.i.v
-push.i 2
-conv.i.v
-push.i 1
-conv.i.v
-call.i @@NewZSLArray@@, 9
+;   global.board = solved_board()
+call.i solved_board, 0
 pop.v.v global.board
 ;   random_set_seed(147)
 push.i 147
