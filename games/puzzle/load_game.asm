@@ -1,5 +1,6 @@
-; The puzzle back from "save.json": false when there is none (or it does
-; not read as a saved puzzle).
+; The puzzle back from "save.json": 1 when it is on the board again, 2 when
+; the saved puzzle was solved (it stays saved as it is), 0 when there is
+; none (or it does not read as a saved puzzle).
 ;   if (!file_exists("save.json"))
 push.s "save.json"
 conv.s.v
@@ -7,10 +8,9 @@ call.i file_exists, 1
 conv.v.b
 not.b
 bf else1
-;       return false
+;       return 0
 push.i 0
-conv.i.b
-conv.b.v
+conv.i.v
 ret.v
 else1:
 ;   var b = buffer_load("save.json")
@@ -23,10 +23,9 @@ push.v local.b
 push.i 0
 set.i.v lt
 bf else2
-;       return false
+;       return 0
 push.i 0
-conv.i.b
-conv.b.v
+conv.i.v
 ret.v
 else2:
 ;   var text = buffer_read(b, buffer_string)
@@ -49,10 +48,9 @@ call.i is_struct, 1
 conv.v.b
 not.b
 bf else3
-;       return false
+;       return 0
 push.i 0
-conv.i.b
-conv.b.v
+conv.i.v
 ret.v
 else3:
 ;   if (state.version != 1)
@@ -61,12 +59,39 @@ push.v stacktop.version
 push.i 1
 set.i.v ne
 bf else4
-;       return false
+;       return 0
 push.i 0
-conv.i.b
-conv.b.v
+conv.i.v
 ret.v
 else4:
+;   if (state.solved) {
+push.v local.state
+push.v stacktop.solved
+conv.v.b
+bf else5
+;       report("the saved puzzle of " + state.player + " is solved, in " + string(state.moves) + " moves")
+push.s "the saved puzzle of "
+conv.s.v
+push.v local.state
+push.v stacktop.player
+add.v.v
+push.s " is solved, in "
+conv.s.v
+add.v.v
+push.v local.state
+push.v stacktop.moves
+call.i string, 1
+add.v.v
+push.s " moves"
+conv.s.v
+add.v.v
+call.i report, 1
+popz.v
+;       return 2
+push.i 2
+conv.i.v
+ret.v
+else5:
 ;   global.player = state.player
 push.v local.state
 push.v stacktop.player
@@ -100,12 +125,12 @@ popz.v
 ;   for (var i = 0; i < array_length(moves); i += 1) {
 push.i 0
 pop.v.i local.i
-loop5:
+loop6:
 push.v local.i
 push.v local.moves
 call.i array_length, 1
 set.v.v lt
-bf done7
+bf done8
 ;       ds_list_add(global.history, moves[i])
 push.v local.i
 conv.v.i
@@ -113,13 +138,13 @@ push.v local.moves[]
 push.v global.history
 call.i ds_list_add, 2
 popz.v
-next6:
+next7:
 push.v local.i
 push.i 1
 add.i.v
 pop.v.v local.i
-b loop5
-done7:
+b loop6
+done8:
 ;   place_tiles()
 call.i place_tiles, 0
 popz.v
@@ -155,8 +180,7 @@ call.i ds_list_find_value, 2
 add.v.v
 call.i report, 1
 popz.v
-;   return true
+;   return 1
 push.i 1
-conv.i.b
-conv.b.v
+conv.i.v
 ret.v

@@ -57,10 +57,13 @@ push.v local.item
 push.i 1
 set.i.v eq
 bf else5
-;       if (!load_game())
+;       var loaded = load_game()
 call.i load_game, 0
-conv.v.b
-not.b
+pop.v.v local.loaded
+;       if (loaded == 0)
+push.v local.loaded
+push.i 0
+set.i.v eq
 bf else6
 ;           ask(show_message_async("There is no saved puzzle yet."), "nothing saved")
 push.s "nothing saved"
@@ -71,13 +74,27 @@ call.i show_message_async, 1
 call.i ask, 2
 popz.v
 else6:
+;       if (loaded == 2)
+push.v local.loaded
+push.i 2
+set.i.v eq
+bf else7
+;           ask(show_message_async("Your last puzzle is solved. Start a new one!"), "solved before")
+push.s "solved before"
+conv.s.v
+push.s "Your last puzzle is solved. Start a new one!"
+conv.s.v
+call.i show_message_async, 1
+call.i ask, 2
+popz.v
+else7:
 b endif4
 else5:
 ;   } else if (item == 2) {
 push.v local.item
 push.i 2
 set.i.v eq
-bf else7
+bf else8
 ;       global.state = "help"
 push.s "help"
 conv.s.v
@@ -88,7 +105,7 @@ conv.s.v
 call.i report, 1
 popz.v
 b endif4
-else7:
+else8:
 ;   } else {
 ;       ask(show_question_async("Quit the game?"), "quit")
 push.s "quit"
