@@ -49,7 +49,7 @@ b rows
 rows_done:
 ;   var p = instance_find(obj_player, 0)
 ;   var s = "coins " + string(global.coins) + ", deaths " + string(global.deaths) + ", time " + string(global.frame)
-;       + ", player " + string(round(p.x)) + "," + string(round(p.y))
+;       + ", player " + xy(p.x, p.y)
 ;       + ", coins left " + string(instance_number(obj_coin)) + ", used blocks " + string(used)
 push.i 0
 conv.i.v
@@ -78,17 +78,10 @@ push.s ", player "
 conv.s.v
 add.v.v
 push.v local.p
-push.v stacktop.x
-call.i round, 1
-call.i string, 1
-add.v.v
-push.s ","
-conv.s.v
-add.v.v
-push.v local.p
 push.v stacktop.y
-call.i round, 1
-call.i string, 1
+push.v local.p
+push.v stacktop.x
+call.i xy, 2
 add.v.v
 push.s ", coins left "
 conv.s.v
@@ -105,7 +98,7 @@ push.v local.used
 call.i string, 1
 add.v.v
 pop.v.v local.s
-;   with (obj_platform) s += ", platform " + string(round(x)) + "," + string(round(y))
+;   with (obj_platform) s += ", platform " + xy(x, y)
 push.i 5          ; obj_platform
 pushenv platforms_done
 platforms:
@@ -113,16 +106,9 @@ push.v local.s
 push.s ", platform "
 conv.s.v
 add.v.v
-push.v self.x
-call.i round, 1
-call.i string, 1
-add.v.v
-push.s ","
-conv.s.v
-add.v.v
 push.v self.y
-call.i round, 1
-call.i string, 1
+push.v self.x
+call.i xy, 2
 add.v.v
 pop.v.v local.s
 platforms_done:

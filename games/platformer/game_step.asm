@@ -13,7 +13,7 @@ call.i ds_map_replace, 3
 popz.v
 ;   if (ds_map_find_value(global.session, "loaded")) {
 ;       ds_map_replace(global.session, "loaded", false)
-;       show_debug_message("platformer: loaded in frame " + string(f) + ": " + digest()) }
+;       report("loaded", ": " + digest()) }
 push.s "loaded"
 conv.s.v
 push.v global.session
@@ -27,17 +27,13 @@ conv.s.v
 push.v global.session
 call.i ds_map_replace, 3
 popz.v
-push.s "platformer: loaded in frame "
-conv.s.v
-push.v local.f
-call.i string, 1
-add.v.v
 push.s ": "
 conv.s.v
-add.v.v
 call.i digest, 0
 add.v.v
-call.i show_debug_message, 1
+push.s "loaded"
+conv.s.v
+call.i report, 2
 popz.v
 ;   if (!global.paused) global.frame += 1
 clock:
@@ -50,7 +46,7 @@ add.i.v
 pop.v.v global.frame
 ;   if (global.frame == 90 && global.music < 0) {
 ;       global.music = audio_play_sound(snd_music, 10, true); audio_sound_gain(global.music, 0.6, 0)
-;       show_debug_message("platformer: music on in frame " + string(f)) }
+;       report("music on", "") }
 music:
 push.v global.frame
 push.i 90
@@ -75,12 +71,11 @@ conv.d.v
 push.v global.music
 call.i audio_sound_gain, 3
 popz.v
-push.s "platformer: music on in frame "
+push.s ""
 conv.s.v
-push.v local.f
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
+push.s "music on"
+conv.s.v
+call.i report, 2
 popz.v
 ;   var pad = gamepad_is_connected(0)
 ;   var pause = keyboard_check_pressed(vk_escape) || (pad && gamepad_button_check_pressed(0, gp_start))
@@ -153,7 +148,7 @@ sub.v.v
 add.v.v
 pop.v.v local.d
 ;       if (d != 0) { global.menu = (global.menu + d + 4) mod 4; audio_play_sound(snd_blip, 3, false)
-;           show_debug_message("platformer: menu item " + string(global.menu) + " in frame " + string(f)) }
+;           report("menu item " + string(global.menu), "") }
 menu_move:
 push.v local.d
 push.i 0
@@ -175,18 +170,14 @@ push.i 3          ; snd_blip
 conv.i.v
 call.i audio_play_sound, 3
 popz.v
-push.s "platformer: menu item "
+push.s ""
+conv.s.v
+push.s "menu item "
 conv.s.v
 push.v global.menu
 call.i string, 1
 add.v.v
-push.s " in frame "
-conv.s.v
-add.v.v
-push.v local.f
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
+call.i report, 2
 popz.v
 ;       if (keyboard_check_pressed(vk_enter) || (pad && gamepad_button_check_pressed(0, gp_face1))) menu_choose() }
 menu_enter:
@@ -236,23 +227,19 @@ push.s "platformer3.png"
 conv.s.v
 call.i screen_save, 1
 popz.v
-;   if (f == global.end_frame) { show_debug_message("platformer: the end in frame " + string(f) + ": " + digest()); game_end() }
+;   if (f == global.end_frame) { report("the end", ": " + digest()); game_end() }
 the_end:
 push.v local.f
 push.v global.end_frame
 set.v.v eq
 bf done
-push.s "platformer: the end in frame "
-conv.s.v
-push.v local.f
-call.i string, 1
-add.v.v
 push.s ": "
 conv.s.v
-add.v.v
 call.i digest, 0
 add.v.v
-call.i show_debug_message, 1
+push.s "the end"
+conv.s.v
+call.i report, 2
 popz.v
 call.i game_end, 0
 popz.v

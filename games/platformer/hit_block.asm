@@ -38,24 +38,7 @@ push.i 16
 div.i.v
 call.i floor, 1
 pop.v.v local.cy
-;   global.coins += 1; audio_play_sound(snd_coin, 4, false)
-push.v global.coins
-push.i 1
-add.i.v
-pop.v.v global.coins
-push.i 0
-conv.i.v
-push.i 4
-conv.i.v
-push.i 1          ; snd_coin
-conv.i.v
-call.i audio_play_sound, 3
-popz.v
-;   instance_create_layer(cx * 16 + 8, cy * 16 - 8, "Instances", obj_sparkle)
-push.i 3          ; obj_sparkle
-conv.i.v
-push.s "Instances"
-conv.s.v
+;   add_coin(cx * 16 + 8, cy * 16 - 8)
 push.v local.cy
 push.i 16
 mul.i.v
@@ -66,11 +49,12 @@ push.i 16
 mul.i.v
 push.i 8
 add.i.v
-call.i instance_create_layer, 4
+call.i add_coin, 2
 popz.v
-;   show_debug_message("platformer: coin block " + string(cx) + "," + string(cy) + " pays coin "
-;       + string(global.coins) + " in frame " + string(play_frame()))
-push.s "platformer: coin block "
+;   report("coin block " + string(cx) + "," + string(cy) + " pays coin " + string(global.coins), "")
+push.s ""
+conv.s.v
+push.s "coin block "
 conv.s.v
 push.v local.cx
 call.i string, 1
@@ -87,13 +71,7 @@ add.v.v
 push.v global.coins
 call.i string, 1
 add.v.v
-push.s " in frame "
-conv.s.v
-add.v.v
-call.i play_frame, 0
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
+call.i report, 2
 popz.v
 push.i 1
 conv.i.v

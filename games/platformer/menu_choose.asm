@@ -9,8 +9,7 @@ call.i resume_game, 0
 popz.v
 exit.i
 not_resume:
-;   case 1: game_save("platformer.sav")
-;       show_debug_message("platformer: saved in frame " + string(play_frame()) + ": " + digest()); break
+;   case 1: game_save("platformer.sav"); report("saved", ": " + digest()); break
 push.v global.menu
 push.i 1
 set.i.v eq
@@ -19,23 +18,19 @@ push.s "platformer.sav"
 conv.s.v
 call.i game_save, 1
 popz.v
-push.s "platformer: saved in frame "
-conv.s.v
-call.i play_frame, 0
-call.i string, 1
-add.v.v
 push.s ": "
 conv.s.v
-add.v.v
 call.i digest, 0
 add.v.v
-call.i show_debug_message, 1
+push.s "saved"
+conv.s.v
+call.i report, 2
 popz.v
 exit.i
 not_save:
 ;   case 2: if (!file_exists("platformer.sav")) { show_debug_message("platformer: nothing saved yet"); break }
 ;       game_load("platformer.sav"); ds_map_replace(global.session, "loaded", true)
-;       show_debug_message("platformer: load asked in frame " + string(play_frame())); break
+;       report("load asked", ""); break
 push.v global.menu
 push.i 2
 set.i.v eq
@@ -62,22 +57,20 @@ conv.s.v
 push.v global.session
 call.i ds_map_replace, 3
 popz.v
-push.s "platformer: load asked in frame "
+push.s ""
 conv.s.v
-call.i play_frame, 0
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
+push.s "load asked"
+conv.s.v
+call.i report, 2
 popz.v
 exit.i
 not_load:
-;   case 3: show_debug_message("platformer: quit in frame " + string(play_frame())); game_end()
-push.s "platformer: quit in frame "
+;   case 3: report("quit", ""); game_end()
+push.s ""
 conv.s.v
-call.i play_frame, 0
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
+push.s "quit"
+conv.s.v
+call.i report, 2
 popz.v
 call.i game_end, 0
 popz.v

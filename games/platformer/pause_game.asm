@@ -25,11 +25,10 @@ push.i 0
 pop.v.i self.image_speed
 all_done:
 popenv all
-;   show_debug_message("platformer: paused in frame " + string(play_frame()))
-push.s "platformer: paused in frame "
+;   report("paused", "")
+push.s ""
 conv.s.v
-call.i play_frame, 0
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
+push.s "paused"
+conv.s.v
+call.i report, 2
 popz.v

@@ -51,8 +51,8 @@ call.i camera_set_view_pos, 3
 popz.v
 ;   var f = play_frame()
 ;   if (f mod 60 == 0 || global.trace)
-;       show_debug_message("platformer: frame " + string(f) + " player " + string(round(x)) + "," + string(round(y))
-;           + " camera " + string(cx) + "," + string(cy) + " footsteps " + string(footsteps))
+;       show_debug_message("platformer: frame " + string(f) + " player " + xy(x, y) + " camera " + xy(cx, cy)
+;           + " footsteps " + string(footsteps))
 call.i play_frame, 0
 pop.v.v local.f
 push.v global.trace
@@ -73,28 +73,16 @@ add.v.v
 push.s " player "
 conv.s.v
 add.v.v
-push.v self.x
-call.i round, 1
-call.i string, 1
-add.v.v
-push.s ","
-conv.s.v
-add.v.v
 push.v self.y
-call.i round, 1
-call.i string, 1
+push.v self.x
+call.i xy, 2
 add.v.v
 push.s " camera "
 conv.s.v
 add.v.v
-push.v local.cx
-call.i string, 1
-add.v.v
-push.s ","
-conv.s.v
-add.v.v
 push.v local.cy
-call.i string, 1
+push.v local.cx
+call.i xy, 2
 add.v.v
 push.s " footsteps "
 conv.s.v

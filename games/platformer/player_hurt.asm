@@ -13,34 +13,19 @@ push.i 2          ; snd_hurt
 conv.i.v
 call.i audio_play_sound, 3
 popz.v
-;   show_debug_message("platformer: ouch at " + string(round(x)) + "," + string(round(y)) + " in frame "
-;       + string(play_frame()) + ", deaths " + string(global.deaths))
-push.s "platformer: ouch at "
-conv.s.v
-push.v self.x
-call.i round, 1
-call.i string, 1
-add.v.v
-push.s ","
-conv.s.v
-add.v.v
-push.v self.y
-call.i round, 1
-call.i string, 1
-add.v.v
-push.s " in frame "
-conv.s.v
-add.v.v
-call.i play_frame, 0
-call.i string, 1
-add.v.v
+;   report("ouch at " + xy(x, y), ", deaths " + string(global.deaths))
 push.s ", deaths "
 conv.s.v
-add.v.v
 push.v global.deaths
 call.i string, 1
 add.v.v
-call.i show_debug_message, 1
+push.s "ouch at "
+conv.s.v
+push.v self.y
+push.v self.x
+call.i xy, 2
+add.v.v
+call.i report, 2
 popz.v
 ;   x = xstart; y = ystart; hsp = 0; vsp = 0; riding = noone
 push.v self.xstart

@@ -190,8 +190,7 @@ pop.v.v local.ground
 ;   if (ground) {
 ;       vsp = 0
 ;       if (jump) { vsp = -7; riding = noone; jumps += 1; audio_play_sound(snd_jump, 5, false)
-;           show_debug_message("platformer: jump " + string(jumps) + " from " + string(round(x)) + ","
-;               + string(round(y)) + " in frame " + string(play_frame())) }
+;           report("jump " + string(jumps) + " from " + xy(x, y), "") }
 ;   } else vsp = min(vsp + 0.4, 7)
 grounded:
 push.v local.ground
@@ -218,7 +217,9 @@ push.i 0          ; snd_jump
 conv.i.v
 call.i audio_play_sound, 3
 popz.v
-push.s "platformer: jump "
+push.s ""
+conv.s.v
+push.s "jump "
 conv.s.v
 push.v self.jumps
 call.i string, 1
@@ -226,24 +227,11 @@ add.v.v
 push.s " from "
 conv.s.v
 add.v.v
-push.v self.x
-call.i round, 1
-call.i string, 1
-add.v.v
-push.s ","
-conv.s.v
-add.v.v
 push.v self.y
-call.i round, 1
-call.i string, 1
+push.v self.x
+call.i xy, 2
 add.v.v
-push.s " in frame "
-conv.s.v
-add.v.v
-call.i play_frame, 0
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
+call.i report, 2
 popz.v
 b vertical
 falling:
@@ -254,15 +242,27 @@ push.d 0.4
 add.d.v
 call.i min, 2
 pop.v.v self.vsp
-;   if (vsp > 0) {
-;       if (box_solid(x - 6, y - 16 + vsp, x + 5, y - 1 + vsp)) { y = floor((y - 1 + vsp) / 16) * 16; vsp = 0 }
-;       else { var p = instance_place(x, y + vsp, obj_platform)
-;           if (p != noone && y <= p.y) { y = p.y; vsp = 0; riding = p } else y += vsp }
+;   if (vsp != 0) {
+;       var top = y - 16 + vsp, blocked = box_solid(x - 6, top, x + 5, y - 1 + vsp)
+;       if (vsp > 0) {
+;           if (blocked) { y = floor((y - 1 + vsp) / 16) * 16; vsp = 0 }
+;           else { var p = instance_place(x, y + vsp, obj_platform)
+;               if (p != noone && y <= p.y) { y = p.y; vsp = 0; riding = p } else y += vsp }
+;       } else if (blocked) {
+;           if (!hit_block(x - 6, top)) hit_block(x + 5, top)
+;           y = floor(top / 16) * 16 + 32; vsp = 0
+;       } else y += vsp }
 vertical:
 push.v self.vsp
 push.i 0
-set.i.v gt
-bf rising
+set.i.v ne
+bf hazards
+push.v self.y
+push.i 16
+sub.i.v
+push.v self.vsp
+add.v.v
+pop.v.v local.top
 push.v self.y
 push.i 1
 sub.i.v
@@ -271,15 +271,17 @@ add.v.v
 push.v self.x
 push.i 5
 add.i.v
-push.v self.y
-push.i 16
-sub.i.v
-push.v self.vsp
-add.v.v
+push.v local.top
 push.v self.x
 push.i 6
 sub.i.v
 call.i box_solid, 4
+pop.v.v local.blocked
+push.v self.vsp
+push.i 0
+set.i.v gt
+bf rising
+push.v local.blocked
 conv.v.b
 bf onto_platform
 push.v self.y
@@ -322,47 +324,10 @@ pop.v.i self.vsp
 push.v local.p
 pop.v.v self.riding
 b hazards
-drop:
-push.v self.y
-push.v self.vsp
-add.v.v
-pop.v.v self.y
-b hazards
-;   } else if (vsp < 0) {
-;       if (box_solid(x - 6, y - 16 + vsp, x + 5, y - 1 + vsp)) {
-;           var top = y - 16 + vsp; if (!hit_block(x - 6, top)) hit_block(x + 5, top)
-;           y = floor(top / 16) * 16 + 32; vsp = 0
-;       } else y += vsp }
 rising:
-push.v self.vsp
-push.i 0
-set.i.v lt
-bf hazards
-push.v self.y
-push.i 1
-sub.i.v
-push.v self.vsp
-add.v.v
-push.v self.x
-push.i 5
-add.i.v
-push.v self.y
-push.i 16
-sub.i.v
-push.v self.vsp
-add.v.v
-push.v self.x
-push.i 6
-sub.i.v
-call.i box_solid, 4
+push.v local.blocked
 conv.v.b
-bf up
-push.v self.y
-push.i 16
-sub.i.v
-push.v self.vsp
-add.v.v
-pop.v.v local.top
+bf drop
 push.v local.top
 push.v self.x
 push.i 6
@@ -389,7 +354,7 @@ pop.v.v self.y
 push.i 0
 pop.v.i self.vsp
 b hazards
-up:
+drop:
 push.v self.y
 push.v self.vsp
 add.v.v
@@ -414,8 +379,7 @@ call.i player_hurt, 0
 popz.v
 b looks
 ;   else if (collision_rectangle(x - 6, y - 16, x + 5, y - 1, obj_spike, false, true) != noone)
-;       show_debug_message("platformer: close shave at " + string(round(x)) + "," + string(round(y)) + " in frame "
-;           + string(play_frame()))   (the boxes meet, the spike's pixels do not)
+;       report("close shave at " + xy(x, y), "")   (the boxes meet, the spike's pixels do not)
 shave:
 push.i 1
 conv.i.v
@@ -439,26 +403,15 @@ call.i collision_rectangle, 7
 push.i -4
 set.i.v ne
 bf looks
-push.s "platformer: close shave at "
+push.s ""
 conv.s.v
-push.v self.x
-call.i round, 1
-call.i string, 1
-add.v.v
-push.s ","
+push.s "close shave at "
 conv.s.v
-add.v.v
 push.v self.y
-call.i round, 1
-call.i string, 1
+push.v self.x
+call.i xy, 2
 add.v.v
-push.s " in frame "
-conv.s.v
-add.v.v
-call.i play_frame, 0
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
+call.i report, 2
 popz.v
 ;   sprite_index = !ground ? spr_player_jump : (hsp != 0 ? spr_player_run : spr_player_idle)
 looks:

@@ -20,11 +20,10 @@ push.i 1
 pop.v.i self.image_speed
 all_done:
 popenv all
-;   show_debug_message("platformer: resumed in frame " + string(play_frame()))
-push.s "platformer: resumed in frame "
+;   report("resumed", "")
+push.s ""
 conv.s.v
-call.i play_frame, 0
-call.i string, 1
-add.v.v
-call.i show_debug_message, 1
+push.s "resumed"
+conv.s.v
+call.i report, 2
 popz.v
