@@ -1,7 +1,8 @@
 ; After the motion pass has moved the platforms along their paths: the
 ; player rides along with the one it stands on, and the camera follows the
 ; player inside the level. Every second (and every frame in the trace
-; variant) a report line.
+; variant) a report line, with the footsteps so far and the sparkles still
+; playing (each ends itself at its animation's end).
 ;   if (riding != noone) { x += riding.x - riding.xprevious; y = riding.y }
 push.v self.riding
 push.i -4
@@ -52,7 +53,7 @@ popz.v
 ;   var f = play_frame()
 ;   if (f mod 60 == 0 || global.trace)
 ;       show_debug_message("platformer: frame " + string(f) + " player " + xy(x, y) + " camera " + xy(cx, cy)
-;           + " footsteps " + string(footsteps))
+;           + " footsteps " + string(footsteps) + " sparkles " + string(instance_number(obj_sparkle)))
 call.i play_frame, 0
 pop.v.v local.f
 push.v global.trace
@@ -88,6 +89,14 @@ push.s " footsteps "
 conv.s.v
 add.v.v
 push.v self.footsteps
+call.i string, 1
+add.v.v
+push.s " sparkles "
+conv.s.v
+add.v.v
+push.i 3          ; obj_sparkle
+conv.i.v
+call.i instance_number, 1
 call.i string, 1
 add.v.v
 call.i show_debug_message, 1
