@@ -2,7 +2,7 @@
 ; frames played and whether a load was just applied), the level's tilemap
 ; and the speed.
 ;   global.coins = 0; global.deaths = 0; global.frame = 0; global.paused = false; global.menu = 0
-;   global.music = -1
+;   global.menu_input = false; global.music = -1
 push.i 0
 pop.v.i global.coins
 push.i 0
@@ -13,6 +13,8 @@ push.i 0
 pop.v.i global.paused
 push.i 0
 pop.v.i global.menu
+push.i 0
+pop.v.i global.menu_input
 push.i -1
 pop.v.i global.music
 ;   global.session = ds_map_create(); ds_map_add(global.session, "frames", 0); ds_map_add(global.session, "loaded", false)

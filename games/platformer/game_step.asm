@@ -199,7 +199,7 @@ bf reports
 choose:
 call.i menu_choose, 0
 popz.v
-;   if (f == global.shot1) screen_save("platformer1.png")  (and the same for shot2, shot3)
+;   if (f == global.shot1) screen_save("platformer1.png")  (and the same for shot2 to shot4)
 reports:
 push.v local.f
 push.v global.shot1
@@ -222,8 +222,17 @@ shot3:
 push.v local.f
 push.v global.shot3
 set.v.v eq
-bf the_end
+bf shot4
 push.s "platformer3.png"
+conv.s.v
+call.i screen_save, 1
+popz.v
+shot4:
+push.v local.f
+push.v global.shot4
+set.v.v eq
+bf the_end
+push.s "platformer4.png"
 conv.s.v
 call.i screen_save, 1
 popz.v

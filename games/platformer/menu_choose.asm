@@ -1,4 +1,8 @@
-; Enter in the pause menu: resume, save, load or quit.
+; Enter (or the pad's A) in the pause menu: resume, save, load or quit. The
+; press is the menu's: the player does not jump on it.
+;   global.menu_input = true
+push.i 1
+pop.v.i global.menu_input
 ;   switch (global.menu) {
 ;   case 0: resume_game(); break
 push.v global.menu

@@ -24,7 +24,7 @@ call.i keyboard_check_pressed, 1
 pop.v.v local.jump
 ;   if (gamepad_is_connected(0)) {
 ;       var ax = gamepad_axis_value(0, gp_axislh); if (abs(ax) > 0.3) move = sign(ax)
-;       if (gamepad_button_check_pressed(0, gp_face1)) jump = true }
+;       if (gamepad_button_check_pressed(0, gp_face1) && !global.menu_input) jump = true }
 push.i 0
 conv.i.v
 call.i gamepad_is_connected, 1
@@ -52,6 +52,9 @@ conv.i.v
 call.i gamepad_button_check_pressed, 2
 conv.v.b
 bf across
+push.v global.menu_input
+conv.v.b
+bt across
 push.i 1
 pop.v.i local.jump
 ;   hsp = move * 3
