@@ -384,12 +384,34 @@ bool OBJT_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
 
 // ---- parents and inheritance ---------------------------------------------------------
 
+namespace {
+
+// Whether linking d under p would close a loop: p's chain as linked so far
+// reaches d. Linking checks every link, so the chains stay acyclic.
+bool ClosesParentLoop(const CObjectDef* d, const CObjectDef* p)
+{
+    for (const CObjectDef* a = p; a; a = a->parent)
+        if (a == d) return true;
+    return false;
+}
+
+}  // namespace
+
 void Object_LinkParents()
 {
+    // A damaged file may give parents that run in a loop; the object whose
+    // link would close it is left without a parent (its index too, which the
+    // inheritance walks follow), and the debug console says so.
     Objects_ForEach([](CObjectDef* d) {
         if (d->parentIndex < 0 || d->parentIndex > 99999) return;
         CObjectDef* p = ObjectTable_Lookup(d->parentIndex);
-        if (!p || p == d) return;
+        if (!p) return;
+        if (ClosesParentLoop(d, p)) {
+            DebugConsole->Output("Creating a cycle in the parent relation: %s is left without a parent.\n",
+                                 d->name ? d->name : "<undefined>");
+            d->parentIndex = -1;
+            return;
+        }
         d->parent = p;
         p->children.Insert(d->index, d);
     });
@@ -590,7 +612,8 @@ void MoveDescendantInstances(CObjectDef* d, CObjectDef* newParent)
 ObjectParentChange Object_SetParent(int32_t index, int32_t parent)
 {
     CObjectDef* d = ObjectTable_Lookup(index);
-    if (!d || index == parent) return ObjectParentChange::Unchanged;
+    if (!d) return ObjectParentChange::Unchanged;
+    if (index == parent) return ObjectParentChange::SelfParent;
     CObjectDef* p = nullptr;
     if (parent >= 0) {
         p = ObjectTable_Lookup(parent);
@@ -637,8 +660,10 @@ struct EventList {
 EventList s_lists[kEventListTypes][kEventListSubtypes];
 int32_t s_counts[kEventListTypes][kEventListSubtypes];
 
-// The highest subtype with a list for each type; -1 for none.
-constexpr int32_t kLastSubtype[kEventListTypes] = {0, 0, 12, 16, -1, 128, 128, 128, 77, 128, 128, -1, -1, 128, 0};
+// The highest subtype with a list for each type; -1 for none. The keyboard,
+// key-press and key-release lists run to 255, the last key code the input
+// passes raise, so the modifier and punctuation keys (160-222) reach objects.
+constexpr int32_t kLastSubtype[kEventListTypes] = {0, 0, 12, 16, -1, 255, 128, 128, 77, 255, 255, -1, -1, 128, 0};
 
 void AppendIndex(int32_t type, int32_t subtype, int32_t index)
 {

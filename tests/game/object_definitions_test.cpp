@@ -152,12 +152,18 @@ TEST_F(ObjectDefinitionsTest, CollisionWithAParentCoversItsDescendantsUnlessOver
 
 TEST_F(ObjectDefinitionsTest, EventListsCoverTheirSubtypeRanges)
 {
-    LoadObjects({Obj("a", -1, {{2, 12, 0}, {3, 16, 0}, {8, 77, 0}, {5, 128, 0}, {2, 13, 0}}), Obj("b", 0)});
+    LoadObjects({Obj("a", -1,
+                     {{2, 12, 0}, {3, 16, 0}, {8, 77, 0}, {5, 128, 0}, {2, 13, 0}, {5, 255, 0}, {9, 160, 0},
+                      {10, 222, 0}, {6, 128, 0}, {6, 129, 0}, {13, 129, 0}}),
+                 Obj("b", 0)});
     Object_BuildEventLists();
     struct Case {
         int32_t type, subtype, count;
     };
-    for (const Case c : {Case{2, 12, 2}, Case{3, 16, 2}, Case{8, 77, 2}, Case{5, 128, 2}, Case{2, 13, 0}}) {
+    // The key lists run to the last key code (255); mouse and gesture stop at 128.
+    for (const Case c : {Case{2, 12, 2}, Case{3, 16, 2}, Case{8, 77, 2}, Case{5, 128, 2}, Case{2, 13, 0},
+                         Case{5, 255, 2}, Case{9, 160, 2}, Case{10, 222, 2}, Case{6, 128, 2}, Case{6, 129, 0},
+                         Case{13, 129, 0}}) {
         int32_t n = -1;
         const int32_t* items = EventObjectList_Items(c.type, c.subtype, &n);
         EXPECT_EQ(n, c.count) << c.type << "," << c.subtype;
