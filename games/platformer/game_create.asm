@@ -1,6 +1,6 @@
 ; The game's state, the session map (what a loaded game leaves as it is: the
 ; frames played and whether a load was just applied), the level's tilemap
-; and the speed.
+; and the speed; and, to continue, the saved game.
 ;   global.coins = 0; global.deaths = 0; global.frame = 0; global.paused = false; global.menu = 0
 ;   global.menu_input = false; global.music = -1
 push.i 0
@@ -40,10 +40,12 @@ conv.s.v
 call.i layer_get_id, 1
 call.i layer_tilemap_get_id, 1
 pop.v.v global.tm
-;   game_set_speed(global.speed, gamespeed_fps)
+;   game_set_speed(setting("speed"), gamespeed_fps)
 push.i 0
 conv.i.v
-push.v global.speed
+push.s "speed"
+conv.s.v
+call.i setting, 1
 call.i game_set_speed, 2
 popz.v
 ;   show_debug_message("platformer: start with " + (gamepad_is_connected(0) ? "a gamepad" : "the keyboard")
@@ -92,3 +94,33 @@ call.i string, 1
 add.v.v
 call.i show_debug_message, 1
 popz.v
+;   if (setting("continue") && file_exists("platformer.sav")) {
+;       game_load("platformer.sav"); ds_map_replace(global.session, "loaded", true); report("load asked", "") }
+push.s "continue"
+conv.s.v
+call.i setting, 1
+conv.v.b
+bf done
+push.s "platformer.sav"
+conv.s.v
+call.i file_exists, 1
+conv.v.b
+bf done
+push.s "platformer.sav"
+conv.s.v
+call.i game_load, 1
+popz.v
+push.i 1
+conv.i.v
+push.s "loaded"
+conv.s.v
+push.v global.session
+call.i ds_map_replace, 3
+popz.v
+push.s ""
+conv.s.v
+push.s "load asked"
+conv.s.v
+call.i report, 2
+popz.v
+done:

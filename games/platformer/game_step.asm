@@ -13,7 +13,10 @@ call.i ds_map_replace, 3
 popz.v
 ;   if (ds_map_find_value(global.session, "loaded")) {
 ;       ds_map_replace(global.session, "loaded", false)
-;       report("loaded", ": " + digest()) }
+;       report("loaded", ": " + digest())
+;       (a game saved by another run had music this run never played: it starts again, paused with the game)
+;       if (global.music >= 0 && !audio_is_playing(global.music)) {
+;           start_music(); if (global.paused) audio_pause_sound(global.music) } }
 push.s "loaded"
 conv.s.v
 push.v global.session
@@ -35,6 +38,22 @@ push.s "loaded"
 conv.s.v
 call.i report, 2
 popz.v
+push.v global.music
+push.i 0
+set.i.v ge
+bf clock
+push.v global.music
+call.i audio_is_playing, 1
+conv.v.b
+bt clock
+call.i start_music, 0
+popz.v
+push.v global.paused
+conv.v.b
+bf clock
+push.v global.music
+call.i audio_pause_sound, 1
+popz.v
 ;   if (!global.paused) global.frame += 1
 clock:
 push.v global.paused
@@ -44,9 +63,7 @@ push.v global.frame
 push.i 1
 add.i.v
 pop.v.v global.frame
-;   if (global.frame == 90 && global.music < 0) {
-;       global.music = audio_play_sound(snd_music, 10, true); audio_sound_gain(global.music, 0.6, 0)
-;       report("music on", "") }
+;   if (global.frame == 90 && global.music < 0) start_music()
 music:
 push.v global.frame
 push.i 90
@@ -56,26 +73,7 @@ push.v global.music
 push.i 0
 set.i.v lt
 bf pause_key
-push.i 1
-conv.i.v
-push.i 10
-conv.i.v
-push.i 4          ; snd_music
-conv.i.v
-call.i audio_play_sound, 3
-pop.v.v global.music
-push.i 0
-conv.i.v
-push.d 0.6
-conv.d.v
-push.v global.music
-call.i audio_sound_gain, 3
-popz.v
-push.s ""
-conv.s.v
-push.s "music on"
-conv.s.v
-call.i report, 2
+call.i start_music, 0
 popz.v
 ;   var pad = gamepad_is_connected(0)
 ;   var pause = keyboard_check_pressed(vk_escape) || (pad && gamepad_button_check_pressed(0, gp_start))
@@ -199,10 +197,12 @@ bf reports
 choose:
 call.i menu_choose, 0
 popz.v
-;   if (f == global.shot1) screen_save("platformer1.png")  (and the same for shot2 to shot4)
+;   if (f == setting("shot1")) screen_save("platformer1.png")  (and the same for shot2 to shot4)
 reports:
 push.v local.f
-push.v global.shot1
+push.s "shot1"
+conv.s.v
+call.i setting, 1
 set.v.v eq
 bf shot2
 push.s "platformer1.png"
@@ -211,7 +211,9 @@ call.i screen_save, 1
 popz.v
 shot2:
 push.v local.f
-push.v global.shot2
+push.s "shot2"
+conv.s.v
+call.i setting, 1
 set.v.v eq
 bf shot3
 push.s "platformer2.png"
@@ -220,7 +222,9 @@ call.i screen_save, 1
 popz.v
 shot3:
 push.v local.f
-push.v global.shot3
+push.s "shot3"
+conv.s.v
+call.i setting, 1
 set.v.v eq
 bf shot4
 push.s "platformer3.png"
@@ -229,17 +233,21 @@ call.i screen_save, 1
 popz.v
 shot4:
 push.v local.f
-push.v global.shot4
+push.s "shot4"
+conv.s.v
+call.i setting, 1
 set.v.v eq
 bf the_end
 push.s "platformer4.png"
 conv.s.v
 call.i screen_save, 1
 popz.v
-;   if (f == global.end_frame) { report("the end", ": " + digest()); game_end() }
+;   if (f == setting("end")) { report("the end", ": " + digest()); game_end() }
 the_end:
 push.v local.f
-push.v global.end_frame
+push.s "end"
+conv.s.v
+call.i setting, 1
 set.v.v eq
 bf done
 push.s ": "

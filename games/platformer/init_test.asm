@@ -1,11 +1,32 @@
 ; The test's run (games.platformer, on the keys of playback): the frames of
 ; the three pictures it compares and the frame it ends in.
-;   global.shot1 = 140; global.shot2 = 450; global.shot3 = 260; global.end_frame = 680
+;   ds_map_replace(global.settings, "shot1", 140); ds_map_replace(global.settings, "shot2", 450)
+;   ds_map_replace(global.settings, "shot3", 260); ds_map_replace(global.settings, "end", 680)
 push.i 140
-pop.v.i global.shot1
+conv.i.v
+push.s "shot1"
+conv.s.v
+push.v global.settings
+call.i ds_map_replace, 3
+popz.v
 push.i 450
-pop.v.i global.shot2
+conv.i.v
+push.s "shot2"
+conv.s.v
+push.v global.settings
+call.i ds_map_replace, 3
+popz.v
 push.i 260
-pop.v.i global.shot3
+conv.i.v
+push.s "shot3"
+conv.s.v
+push.v global.settings
+call.i ds_map_replace, 3
+popz.v
 push.i 680
-pop.v.i global.end_frame
+conv.i.v
+push.s "end"
+conv.s.v
+push.v global.settings
+call.i ds_map_replace, 3
+popz.v

@@ -51,12 +51,14 @@ push.v builtin.view_camera[]
 call.i camera_set_view_pos, 3
 popz.v
 ;   var f = play_frame()
-;   if (f mod 60 == 0 || global.trace)
+;   if (f mod 60 == 0 || setting("trace"))
 ;       show_debug_message("platformer: frame " + string(f) + " player " + xy(x, y) + " camera " + xy(cx, cy)
 ;           + " footsteps " + string(footsteps) + " sparkles " + string(instance_number(obj_sparkle)))
 call.i play_frame, 0
 pop.v.v local.f
-push.v global.trace
+push.s "trace"
+conv.s.v
+call.i setting, 1
 conv.v.b
 bt report
 push.v local.f
