@@ -94,8 +94,7 @@ call.i string, 1
 add.v.v
 call.i show_debug_message, 1
 popz.v
-;   if (setting("continue") && file_exists("platformer.sav")) {
-;       game_load("platformer.sav"); ds_map_replace(global.session, "loaded", true); report("load asked", "") }
+;   if (setting("continue") && file_exists("platformer.sav")) load_game()
 push.s "continue"
 conv.s.v
 call.i setting, 1
@@ -106,21 +105,6 @@ conv.s.v
 call.i file_exists, 1
 conv.v.b
 bf done
-push.s "platformer.sav"
-conv.s.v
-call.i game_load, 1
-popz.v
-push.i 1
-conv.i.v
-push.s "loaded"
-conv.s.v
-push.v global.session
-call.i ds_map_replace, 3
-popz.v
-push.s ""
-conv.s.v
-push.s "load asked"
-conv.s.v
-call.i report, 2
+call.i load_game, 0
 popz.v
 done:

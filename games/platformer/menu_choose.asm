@@ -32,9 +32,8 @@ call.i report, 2
 popz.v
 exit.i
 not_save:
-;   case 2: if (!file_exists("platformer.sav")) { show_debug_message("platformer: nothing saved yet"); break }
-;       game_load("platformer.sav"); ds_map_replace(global.session, "loaded", true)
-;       report("load asked", ""); break
+;   case 2: if (file_exists("platformer.sav")) load_game() else show_debug_message("platformer: nothing saved yet")
+;       break
 push.v global.menu
 push.i 2
 set.i.v eq
@@ -50,22 +49,7 @@ call.i show_debug_message, 1
 popz.v
 exit.i
 exists:
-push.s "platformer.sav"
-conv.s.v
-call.i game_load, 1
-popz.v
-push.i 1
-conv.i.v
-push.s "loaded"
-conv.s.v
-push.v global.session
-call.i ds_map_replace, 3
-popz.v
-push.s ""
-conv.s.v
-push.s "load asked"
-conv.s.v
-call.i report, 2
+call.i load_game, 0
 popz.v
 exit.i
 not_load:
