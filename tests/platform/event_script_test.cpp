@@ -15,8 +15,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(PlatformWindow_Start(false));
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        // A drain another test left half done would skip this test's first
+        // push: one whole drain settles the pump.
         EventScript_Clear();
+        Drain();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override
     {
