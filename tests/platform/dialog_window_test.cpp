@@ -333,7 +333,6 @@ TEST_F(DialogWindowTest, QueuedQuestionAndMessageStayOpenWhileTheGameRuns)
         std::function<void(uint32_t)> answer;
         int32_t button;
     };
-    const SDL_Keycode escape = SDLK_ESCAPE, enter = SDLK_RETURN;
     const auto close = [](uint32_t window) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
@@ -344,11 +343,11 @@ TEST_F(DialogWindowTest, QueuedQuestionAndMessageStayOpenWhileTheGameRuns)
     const Case cases[] = {
         {&question, [](uint32_t w) { PushClick(w, yesX, yesY); }, 1},
         {&question, [](uint32_t w) { PushClick(w, noX, noY); }, 0},
-        {&question, [enter](uint32_t w) { PushKey(w, enter); }, 1},
-        {&question, [escape](uint32_t w) { PushKey(w, escape); }, 0},
+        {&question, [](uint32_t w) { PushKey(w, SDLK_RETURN); }, 1},
+        {&question, [](uint32_t w) { PushKey(w, SDLK_ESCAPE); }, 0},
         {&question, close, 0},
         {&message, [](uint32_t w) { PushClick(w, okX, okY); }, 1},
-        {&message, [escape](uint32_t w) { PushKey(w, escape); }, 1},
+        {&message, [](uint32_t w) { PushKey(w, SDLK_ESCAPE); }, 1},
         {&message, close, 1},
     };
     static std::vector<DialogReply> answered;
