@@ -246,7 +246,7 @@ TEST_F(Profiler, ARequestBeforeStartUpIsKeptAndNothingRunsUninitialised)
 TEST_F(Profiler, TwoCallersMakeTwoRecordsAndOneDumpLine)
 {
     CCode fib(4, 0);
-    fib.name = "gml_Script_fib";
+    fib.name = "zsl_Script_fib";
     fib.index = 4;
     CodeObjectList savedList = g_CodeObjectList;
     g_CodeObjectList.head = &fib;
@@ -296,7 +296,7 @@ TEST_F(Profiler, TwoCallersMakeTwoRecordsAndOneDumpLine)
         "\n"
         "CALL                                               MS/FRAME     MS/CALL      CALLS/FRAME\n"
         "[DrawRoom]                                         4.000        4.000        1.000\n"
-        "gml_Script_fib                                     3.500        1.750        2.000\n"
+        "zsl_Script_fib                                     3.500        1.750        2.000\n"
         "<?>                                                1.000        1.000        1.000\n";
     EXPECT_EQ(Read(file), expected);
     EXPECT_NE(debug_.text.find("Dumping profile data to " + file.string() + "\n"), std::string::npos);

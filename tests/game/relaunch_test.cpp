@@ -95,7 +95,7 @@ protected:
         w.header.infoFlags |= kInfoObjectModel;
         w.header.roomOrder = {};
         std::string error;
-        const int32_t code = w.AddCode({"gml_Script_init", "push.i 5\npop.v.i global.lives\n", 0, 0, {}}, &error);
+        const int32_t code = w.AddCode({"zsl_Script_init", "push.i 5\npop.v.i global.lives\n", 0, 0, {}}, &error);
         EXPECT_GE(code, 0) << error;
         w.AddScript("init", code);
         w.AddGlobalInit(code);

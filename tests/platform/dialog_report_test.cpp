@@ -25,7 +25,7 @@ std::string LongReport()
     std::string text = "############################################################################################\r\n"
                        "ERROR in action number 1 of Step Event0 for object obj_player:\r\n"
                        + std::string(300, 'x') + " the end of the wide line\r\n";
-    for (int i = 0; i < 150; ++i) text += "\tgml_Script_frame_" + std::to_string(i) + " (line " + std::to_string(i) + ")\r\n";
+    for (int i = 0; i < 150; ++i) text += "\tzsl_Script_frame_" + std::to_string(i) + " (line " + std::to_string(i) + ")\r\n";
     text += "the last line";
     return text;
 }
@@ -141,12 +141,12 @@ TEST_F(DialogReportTest, ASmallScreenShowsTheWholeReport)
     const std::vector<std::string>& lines = panel->ReportLines();
     std::string joined;  // breaks between words drop the space
     for (const std::string& line : lines) joined += line + " ";
-    for (const char* piece : {"ERROR in action number 1", "the end of the wide line", "gml_Script_frame_149",
+    for (const char* piece : {"ERROR in action number 1", "the end of the wide line", "zsl_Script_frame_149",
                               "the last line"})
         EXPECT_NE(joined.find(piece), std::string::npos) << piece;
     EXPECT_GT(lines.size(), 153u) << "the wide line wraps";
     EXPECT_EQ(lines.back(), "the last line");
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "    gml_Script_frame_0 (line 0)"), lines.end())
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "    zsl_Script_frame_0 (line 0)"), lines.end())
         << "a tab shows as spaces";
 
     const int32_t rows = panel->ReportRows();
