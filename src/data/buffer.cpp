@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/buffer_pieces.h"
+#include "data/buffer_region_copy.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/digest.h"
 #include "core/memory_manager.h"
 #include "data/buffer.h"
-#include "data/buffer_pieces.h"
+#include "data/buffer_region_copy.h"
 #include "data/file_whole.h"
 #include "objmodel/standard_setup.h"
 #include "vm/string_values.h"

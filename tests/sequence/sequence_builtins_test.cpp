@@ -18,7 +18,7 @@
 #include "sequence/builtins_sequence_track.h"
 #include "sequence/sequence_chunks.h"
 #include "sequence_fixture.h"
-#include "sequence_specs.h"
+#include "sequence_builders.h"
 #include "sequences_chunk_writer.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
@@ -31,9 +31,9 @@ using kvtool::KeyframeSpec;
 using kvtool::KeySpec;
 using kvtool::SequenceSpec;
 using kvtool::TrackSpec;
-using seqspec::Frame;
-using seqspec::IntKey;
-using seqspec::Track;
+using seqbuild::Frame;
+using seqbuild::IntKey;
+using seqbuild::Track;
 using testsupport::RaisedMessage;
 
 size_t FindChunkData(const std::vector<uint8_t>& file, const char* tag, size_t* size)

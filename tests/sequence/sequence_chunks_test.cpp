@@ -19,7 +19,7 @@
 #include "room/room_table.h"
 #include "rooms_chunk_writer.h"
 #include "sequence_fixture.h"
-#include "sequence_specs.h"
+#include "sequence_builders.h"
 #include "sequences_chunk_writer.h"
 
 namespace {
@@ -29,9 +29,9 @@ using kvtool::KeyframeSpec;
 using kvtool::KeySpec;
 using kvtool::SequenceSpec;
 using kvtool::TrackSpec;
-using seqspec::Frame;
-using seqspec::IntKey;
-using seqspec::Track;
+using seqbuild::Frame;
+using seqbuild::IntKey;
+using seqbuild::Track;
 
 struct Chunk {
     size_t data = 0;

@@ -7,7 +7,7 @@
 
 #include "sequences_chunk_writer.h"
 
-namespace seqspec {
+namespace seqbuild {
 
 inline kvtool::KeySpec IntKey(int32_t channel, std::vector<int32_t> ints)
 {
@@ -37,4 +37,4 @@ inline kvtool::TrackSpec Track(const std::string& model, const std::string& name
     return t;
 }
 
-}  // namespace seqspec
+}  // namespace seqbuild
