@@ -253,11 +253,13 @@ TEST_F(WebSocketStep, AReplyIsReadOnceThirteenBytesHaveComeThenTheGreetingIsAwai
     AsyncConnect = true;
     EXPECT_EQ(ConnectWrap(&ws, "127.0.0.1", port, true), 0);
     // The upgrade is read in real time; the greeting that never comes then
-    // expires on the test clock.
+    // expires on the test clock. Bytes are awaited only while the upgrade is
+    // still due: no greeting comes, so waiting for one would only idle.
     for (int i = 0; i < 2000 && ws.handshakeStep != HANDSHAKE_STEP_GREETING && ws.handle >= 0; ++i) {
         ws.PollConnect();
-        nettest::AwaitBytes(ws, 1);
+        if (ws.handshakeStep == HANDSHAKE_STEP_WEBSOCKET) nettest::AwaitBytes(ws, 1);
     }
+    ASSERT_EQ(ws.handshakeStep, HANDSHAKE_STEP_GREETING) << console.text;
     nettest::g_fakeNow = Network_Now();
     nettest::g_fakeStep = 1000000;
     Network_SetClock(nettest::FakeClock);
@@ -270,11 +272,16 @@ TEST_F(WebSocketStep, AReplyIsReadOnceThirteenBytesHaveComeThenTheGreetingIsAwai
     EXPECT_EQ(ws.handle, -1);
 }
 
-TEST_F(WebSocketStep, ASynchronousUpgradeFailsWithItsLine)
+TEST_F(WebSocketStep, ASynchronousUpgradeToASilentServerFailsAfterFiveSecondsWithItsLine)
 {
     ws.id = 12;
     Serve(Server::Silent);
+    nettest::g_fakeNow = 0;
+    nettest::g_fakeStep = 100000;
+    Network_SetClock(nettest::FakeClock);
     EXPECT_EQ(ConnectWrap(&ws, "127.0.0.1", port, true), -1);
+    EXPECT_GE(nettest::g_fakeNow, 5000000);
+    EXPECT_LT(nettest::g_fakeNow, 5500000);
     EXPECT_TRUE(Has(console.text, "Socket(12): synchronous WebSocket handshake failed.\n"));
     EXPECT_EQ(ws.handle, -1);
 }
