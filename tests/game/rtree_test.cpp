@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "core/memory_manager.h"
 #include "game/instance_tree.h"
 
 namespace {
@@ -221,13 +222,16 @@ TEST(RTreeTest, FreedNodesAreReusedWithoutGrowingThePool)
         rects.push_back(Rect{(k % 20) * 10, (k / 20) * 10, (k % 20) * 10 + 5, (k / 20) * 10 + 5});
         tree.Insert(rects.back(), Entry(k));
     }
+    // The pool's blocks are the tree's only heap blocks: a node not given
+    // back would make a later round take a new block.
+    const int64_t blocks = MemoryManager::GetLiveBlockCount();
     for (int32_t round = 0; round < 5; ++round) {
         for (int32_t k = 0; k < 200; ++k) ASSERT_FALSE(tree.Remove(rects[k], Entry(k)));
         EXPECT_EQ(tree.Root()->count, 0);
         for (int32_t k = 0; k < 200; ++k) tree.Insert(rects[k], Entry(k));
         EXPECT_EQ(CheckNode(tree.Root(), true), 200);
+        EXPECT_EQ(MemoryManager::GetLiveBlockCount(), blocks) << "round " << round;
     }
-    SUCCEED();
 }
 
 }  // namespace

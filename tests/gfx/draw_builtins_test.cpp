@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +58,10 @@ protected:
 
 TEST_F(DrawBuiltinsTest, TheGroupRegistersTwoHundredAndSixtyNamesWithTheirCounts)
 {
-    EXPECT_EQ(BuiltinFunctionCount(), int32_t(kGraphicFunctionCount));
+    ASSERT_EQ(BuiltinFunctionCount(), 260);
+    std::set<std::string> names;
+    for (int32_t i = 0; i < BuiltinFunctionCount(); ++i) names.insert(BuiltinFunctionAt(i)->name);
+    EXPECT_EQ(names.size(), 260u) << "one record per name";
     // The eight whose registered count differs from the positions read, and a
     // few ordinary ones.
     const std::pair<const char*, int32_t> counts[] = {
@@ -74,7 +78,7 @@ TEST_F(DrawBuiltinsTest, TheGroupRegistersTwoHundredAndSixtyNamesWithTheirCounts
     int32_t first = -1, last = -1, tileset = -1;
     ASSERT_TRUE(FindFunctionByName("draw_set_colour", &first));
     ASSERT_TRUE(FindFunctionByName("draw_get_enable_skeleton_blendmodes", &last));
-    EXPECT_EQ(last - first, int32_t(kGraphicFunctionCount) - 1) << "first and last of the table";
+    EXPECT_EQ(last - first, 259) << "first and last of the table";
     EXPECT_FALSE(FindFunctionByName("tileset_get_uvs", &tileset)) << "the layers register it";
 }
 

@@ -61,14 +61,19 @@ TEST(Thread, BodyReturningAtOnceClearsRunning)
 
 TEST(Thread, StopProtocolEndsAPollingBody)
 {
+    // The body marks that it saw the request a while after seeing it: a stop
+    // that did not wait for the body would return before the mark.
+    std::atomic<bool> sawRequest{false};
     auto* t = new Thread{};
     t->stopMutex = new Mutex("TermMutex");
     ASSERT_TRUE(t->Start([](Thread* self) -> uint32_t {
         while (!self->StopRequested()) Platform_Sleep(1);
+        Platform_Sleep(20);
+        static_cast<std::atomic<bool>*>(self->argument)->store(true);
         return 0;
-    }, nullptr, "poller", 0));
+    }, &sawRequest, "poller", 0));
     Thread_StopAndDestroy(t);  // returns only once the body has seen the request
-    SUCCEED();
+    EXPECT_TRUE(sawRequest.load());
 }
 
 TEST(Tls, StartedThreadsSeeTheMainSlotCleared)
