@@ -160,7 +160,7 @@ void Debug_SendGameData(qvSocket* client, IBuffer* reply)
     reply->Seek(BUFFER_SEEK_START, 0);
     DebugWrite_U32(reply, kDebugMagic);
     DebugWrite_U32(reply, 0);
-    DebugWrite_U32(reply, 2);
+    DebugWrite_U32(reply, DEBUG_COMMAND_GAME_DATA);
 
     DebugWrite_U32(reply, DebugSectionTag("VER_"));
     DebugWrite_U32(reply, 15);

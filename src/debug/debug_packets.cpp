@@ -316,37 +316,37 @@ uint8_t* Debug_ReadBytes(IBuffer* request, int32_t* count)
 void Debug_ReadCommand(int32_t command, IBuffer* reply, IBuffer* request)
 {
     switch (command) {
-    case 1:
+    case DEBUG_COMMAND_STATUS:
         WriteStatus(reply, request);
         break;
-    case 7:
+    case DEBUG_COMMAND_INSTANCES:
         WriteInstances(reply, request);
         break;
-    case 8:
+    case DEBUG_COMMAND_STRUCTS:
         WriteStructs(reply, request);
         break;
-    case 10:
+    case DEBUG_COMMAND_WATCHES:
         Debug_CompileWatches(reply, request);
         break;
-    case 11:
+    case DEBUG_COMMAND_PAUSED_STATE:
         WriteState(reply, request);
         break;
-    case 12:
+    case DEBUG_COMMAND_ARRAYS:
         WriteArrays(reply, request);
         break;
-    case 13:
+    case DEBUG_COMMAND_DS_PAGES:
         Debug_SendDSPage(request, reply);
         break;
-    case 15:
+    case DEBUG_COMMAND_SELECTED_INSTANCE:
         DebugWrite_U32(reply, static_cast<uint32_t>(g_DebugLink.selectedInstance));
         break;
-    case 16:
+    case DEBUG_COMMAND_BUFFER_PAGES:
         Debug_SendBufferPage(request, reply);
         break;
-    case 17:
+    case DEBUG_COMMAND_SET_VARIABLE:
         Debug_SetVariable(reply, request);
         break;
-    case 18:
+    case DEBUG_COMMAND_PIXELS:
         Debug_SendPixels(request, reply);
         break;
     default:
@@ -364,7 +364,7 @@ void Debug_HandleReadCommand(int32_t command, qvSocket* client, IBuffer* reply, 
     if (in == nullptr) return;
     in->Seek(BUFFER_SEEK_START, std::min(16, in->size));
     BeginReply(reply, command);
-    if (command == 19) {
+    if (command == DEBUG_COMMAND_BATCH) {
         // Each sub-command takes at least its code word.
         const int32_t n = ReadCount(in, 4);
         DebugWrite_U32(reply, static_cast<uint32_t>(n));
@@ -387,30 +387,30 @@ void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request
     std::memcpy(&command, request + 12, 4);
     int32_t argument = kDebugReadFailure;
     if (length >= 20) std::memcpy(&argument, request + 16, 4);
-    if (command < 1 || command > 21 || command == 5) {
+    if (command < DEBUG_COMMAND_STATUS || command > DEBUG_COMMAND_SYMBOLS || command == DEBUG_COMMAND_UNUSED) {
         OutputConsole->Output("ProcessDebugPacket called with unknown command %d\n", command);
         return;
     }
     switch (command) {
-    case 2:
+    case DEBUG_COMMAND_GAME_DATA:
         Debug_SendGameData(client, reply);
         break;
-    case 21:
+    case DEBUG_COMMAND_SYMBOLS:
         Debug_SendQvDebug(client, reply);
         break;
-    case 3:
+    case DEBUG_COMMAND_PAUSE:
         Profiler_SetPaused(true);
         DebuggerHold = 1;
         DebugStepLine = -1;
         DebugStepCode = nullptr;
         break;
-    case 4:
+    case DEBUG_COMMAND_RESUME:
         Debug_SetPaused(false);
         break;
-    case 6:
+    case DEBUG_COMMAND_STEP:
         StartStep(argument);
         break;
-    case 9: {
+    case DEBUG_COMMAND_BREAKPOINTS: {
         const int32_t index =
             CreateBufferFromMemory(const_cast<uint8_t*>(request), length, false, BUFFER_FIXED, 1);
         if (IBuffer* in = GetBuffer(index)) {
@@ -421,15 +421,15 @@ void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request
         g_DebugLink.breakpointsReceived = true;
         break;
     }
-    case 14:
+    case DEBUG_COMMAND_RESTART:
         Restart();
         break;
-    case 15:
-        BeginReply(reply, 15);
+    case DEBUG_COMMAND_SELECTED_INSTANCE:
+        BeginReply(reply, DEBUG_COMMAND_SELECTED_INSTANCE);
         DebugWrite_U32(reply, static_cast<uint32_t>(g_DebugLink.selectedInstance));
         SendReply(client, reply);
         break;
-    case 20:
+    case DEBUG_COMMAND_QUIT:
         Debug_RequestQuit();
         break;
     default:

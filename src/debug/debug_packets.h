@@ -17,6 +17,34 @@ struct RValue;
 inline constexpr uint32_t kDebugMagic = 0xBE11C0DEu;
 inline constexpr int32_t kDebugReadFailure = -3;
 
+// The command word of a request (offset 12), echoed in its reply. The read
+// commands (status, instances, structs, watches, paused state, arrays, the
+// pages, set variable, pixels, batch) answer through Debug_ReadCommand; a
+// batch carries read commands of its own. 5 is no command.
+enum DebugCommand : int32_t {
+    DEBUG_COMMAND_STATUS = 1,
+    DEBUG_COMMAND_GAME_DATA = 2,
+    DEBUG_COMMAND_PAUSE = 3,
+    DEBUG_COMMAND_RESUME = 4,
+    DEBUG_COMMAND_UNUSED = 5,
+    DEBUG_COMMAND_STEP = 6,
+    DEBUG_COMMAND_INSTANCES = 7,
+    DEBUG_COMMAND_STRUCTS = 8,
+    DEBUG_COMMAND_BREAKPOINTS = 9,
+    DEBUG_COMMAND_WATCHES = 10,
+    DEBUG_COMMAND_PAUSED_STATE = 11,
+    DEBUG_COMMAND_ARRAYS = 12,
+    DEBUG_COMMAND_DS_PAGES = 13,
+    DEBUG_COMMAND_RESTART = 14,
+    DEBUG_COMMAND_SELECTED_INSTANCE = 15,
+    DEBUG_COMMAND_BUFFER_PAGES = 16,
+    DEBUG_COMMAND_SET_VARIABLE = 17,
+    DEBUG_COMMAND_PIXELS = 18,
+    DEBUG_COMMAND_BATCH = 19,
+    DEBUG_COMMAND_QUIT = 20,
+    DEBUG_COMMAND_SYMBOLS = 21,
+};
+
 // Every request from the debugger client (client may be null: the reply is
 // built but not sent).
 void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request, int32_t length);

@@ -23,14 +23,14 @@ namespace {
 using misc_builtins::NeedArgs;
 using misc_builtins::SetReal;
 
-bool GameIsEnding() { return RoomChangeRequest == -400 || RoomChangeRequest == -100; }
+bool GameIsEnding() { return RoomChangeRequest == kRoomChangeAbort || RoomChangeRequest == kRoomChangeEndGame; }
 
 // A refused move past the end of the order: the error, or with errors
 // suppressed the abort of the game.
 void RaiseOrAbort(const char* message)
 {
     RaiseRuntimeError("%s", message);
-    RoomChangeRequest = -400;
+    RoomChangeRequest = kRoomChangeAbort;
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void RoomGoto(int32_t index)
     g_RunState.transitionKind = 0;
     if (Room_Exists(index)) return;
     RaiseRuntimeError("Unexisting room number: %d", index);
-    RoomChangeRequest = -400;
+    RoomChangeRequest = kRoomChangeAbort;
 }
 
 void RoomGotoNext()
@@ -74,12 +74,12 @@ void GameEnd()
         ~ClearRunning() { GameEndRunning = 0; }
     } clear;
     GameEndCode_Run();
-    RoomChangeRequest = -100;
+    RoomChangeRequest = kRoomChangeEndGame;
 }
 
 void RequestGameRestart()
 {
-    RoomChangeRequest = -200;
+    RoomChangeRequest = kRoomChangeRestart;
     if (GameVersion2Flag && !g_GameData.debuggerDisabled) Debug_LogEvent(2, "Game restarted");
 }
 

@@ -10,9 +10,10 @@
 class CInstance;
 
 // Requests the room (also what assigning `room` does). While the game is
-// ending (-100, -400) it prints "Unable to change room when exiting the
-// game\n" and changes nothing; a room that does not exist raises
-// "Unexisting room number: <index>" and, with errors suppressed, aborts (-400).
+// ending (kRoomChangeEndGame, kRoomChangeAbort) it prints "Unable to change
+// room when exiting the game\n" and changes nothing; a room that does not
+// exist raises "Unexisting room number: <index>" and, with errors
+// suppressed, aborts (kRoomChangeAbort).
 void RoomGoto(int32_t index);
 // The next (previous) room of the order; past either end a runtime error
 // and, with errors suppressed, an abort.
@@ -20,10 +21,10 @@ void RoomGotoNext();
 void RoomGotoPrevious();
 // RoomGoto of the current room.
 void RoomRestart();
-// Runs the game-end codes (once) and requests the end of the game (-100);
-// nothing while the debugger is stepping.
+// Runs the game-end codes (once) and requests the end of the game
+// (kRoomChangeEndGame); nothing while the debugger is stepping.
 void GameEnd();
-// Requests a restart (-200) and tells the debugger.
+// Requests a restart (kRoomChangeRestart) and tells the debugger.
 void RequestGameRestart();
 
 void F_RoomGoto(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

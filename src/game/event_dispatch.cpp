@@ -74,7 +74,7 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     if (!room) return;
     if (type == 12) {
         if (LastErrorOccurred) return;
-    } else if (RoomChangeRequest != -1) {
+    } else if (RoomChangeRequest != kRoomChangeNone) {
         const bool persistent = (self && (self->flags & kInstPersistent)) || Room_IsPersistent(room);
         if (!persistent || !RunsDuringRoomChange(type)) return;
     }
@@ -94,7 +94,7 @@ void PerformEventSafe(CInstance* self, CInstance* other, int32_t type, int32_t s
 void PerformEventAll(int32_t type, int32_t subtype)
 {
     CRoom* room = g_RunState.currentRoom;
-    if (RoomChangeRequest != -1 || !room) return;
+    if (RoomChangeRequest != kRoomChangeNone || !room) return;
     for (CInstance* i = Room_FirstActive(room); i;) {
         CInstance* next = Instance_NextActive(i);
         if ((i->flags & (kInstDestroyed | kInstDeactivated)) == 0) PerformEvent(i, i, i->i_objindex, type, subtype);

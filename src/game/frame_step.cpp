@@ -67,7 +67,7 @@ void ApplyObjectChanges(CRoom* room)
 bool Settle()
 {
     ProcessPendingChanges();
-    return RoomChangeRequest != -1;
+    return RoomChangeRequest != kRoomChangeNone;
 }
 
 // Per instance: previous positions and the image step; notes what later

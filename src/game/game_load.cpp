@@ -43,13 +43,14 @@ namespace {
 
 // Far beyond any game's room table; a larger count is a damaged save.
 constexpr int32_t kMaxSavedRooms = 1 << 20;
-// The room-change codes of the frame loop (end, restart, load, end).
-constexpr int32_t kRoomChangeCodes[] = {-1, -100, -200, -300, -400};
+// The room-change codes of the frame loop.
+constexpr int32_t kRoomChangeCodes[] = {kRoomChangeNone, kRoomChangeEndGame, kRoomChangeRestart, kRoomChangeLoadGame,
+                                        kRoomChangeAbort};
 
 // The run-state part as read: every field of RunState the save holds.
 struct SavedRunState {
     RunState state;
-    int32_t pending = -1;
+    int32_t pending = kRoomChangeNone;
     std::string captionScore, captionLives, captionHealth;
 };
 

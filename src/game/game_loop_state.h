@@ -7,8 +7,15 @@
 
 #include "game/instance_access.h"
 
-// The room-change request: -100 ends the game, -400 aborts it.
+// The room-change request: a room index (0 and up) to go to, or one of the
+// codes below. The frame step stops early while one is pending and the frame
+// loop carries it out.
 extern int32_t RoomChangeRequest;
+inline constexpr int32_t kRoomChangeNone = -1;
+inline constexpr int32_t kRoomChangeEndGame = -100;
+inline constexpr int32_t kRoomChangeRestart = -200;
+inline constexpr int32_t kRoomChangeLoadGame = -300;  // the queued saved game
+inline constexpr int32_t kRoomChangeAbort = -400;     // the end after an error
 // The event being run: -2 room creation code, 100,000 a timeline moment, -1 a
 // shader compilation report, otherwise the event type (0 before any event).
 extern int32_t CurrentEventType;

@@ -28,7 +28,8 @@ bool g_started = false;
 // frame loop ends the game.
 bool FirstRoomRequest(int32_t* room)
 {
-    if (RoomChangeRequest == -1 || RoomChangeRequest == -200) RoomChangeRequest = Room_First();
+    if (RoomChangeRequest == kRoomChangeNone || RoomChangeRequest == kRoomChangeRestart)
+        RoomChangeRequest = Room_First();
     *room = RoomChangeRequest;
     return RoomChangeRequest >= 0;
 }
@@ -40,7 +41,7 @@ bool GameStarted() { return g_started; }
 void StartGame()
 {
     // A restart keeps the game-end codes spent; a new run has them all.
-    if (RoomChangeRequest != -200) GameEndCode_Reset();
+    if (RoomChangeRequest != kRoomChangeRestart) GameEndCode_Reset();
     GPUState_Pop();
     GPUState_Push();
     Object_BuildEventLists();

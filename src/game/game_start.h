@@ -2,10 +2,10 @@
 // leaving the last one.
 //
 // StartGame runs when the frame loop is entered and again for a restart
-// (request -200, after EndGame). EndGame runs for the requests -100, -400 and
-// -200 and at process end; it acts only on a game that StartGame started, so
-// the room end, clean-up and game end events and the extensions' final
-// functions run once however many of those paths call it.
+// (kRoomChangeRestart, after EndGame). EndGame runs for the end, abort and
+// restart requests and at process end; it acts only on a game that
+// StartGame started, so the room end, clean-up and game end events and the
+// extensions' final functions run once however many of those paths call it.
 #pragma once
 
 // Enters the first room of the room order (or the room already requested):

@@ -79,25 +79,25 @@ void CountFrame(int64_t now)
     ++FramesThisSecond;
 }
 
-// False when the game ends with this frame (-100, -400).
+// False when the game ends with this frame (end or abort).
 bool CarryOutRoomChange()
 {
     const int32_t request = RoomChangeRequest;
     switch (request) {
-    case -1:
+    case kRoomChangeNone:
         return true;
-    case -100:
-    case -400:
+    case kRoomChangeEndGame:
+    case kRoomChangeAbort:
         GameRunning = false;
         return false;
-    case -200:
+    case kRoomChangeRestart:
         EndGame();
         Gamepad_PostDiscovered();
         Debug_ClearSingleStep();
         StartGame();
         return true;
-    case -300:
-        RoomChangeRequest = -1;
+    case kRoomChangeLoadGame:
+        RoomChangeRequest = kRoomChangeNone;
         IO_Clear();
         if (QueuedSaveName) QueueGameLoad(QueuedSaveName);
         return true;

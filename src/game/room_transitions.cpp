@@ -65,13 +65,13 @@ void Settle()
 void RunOnAll(int32_t type, int32_t subtype)
 {
     const int32_t held = RoomChangeRequest;
-    RoomChangeRequest = -1;
+    RoomChangeRequest = kRoomChangeNone;
     try {
         PerformEventAll(type, subtype);
     } catch (const QvZSLException& e) {
         HandleUnhandledException(e);
     }
-    if (RoomChangeRequest == -1) RoomChangeRequest = held;
+    if (RoomChangeRequest == kRoomChangeNone) RoomChangeRequest = held;
 }
 
 // Creation codes report their errors like events do.
@@ -285,7 +285,7 @@ void SwitchRoom(int32_t index)
 
 void StartRoom(int32_t index, bool first)
 {
-    RoomChangeRequest = -1;
+    RoomChangeRequest = kRoomChangeNone;
     if (first) IO_Clear();
     Effects_Clear();
 
@@ -336,7 +336,7 @@ void EndRoom(bool gameEnd)
     Settle();
 
     const int32_t held = RoomChangeRequest;
-    RoomChangeRequest = -1;
+    RoomChangeRequest = kRoomChangeNone;
     RunOnAll(kEventOther, kOtherRoomEnd);
     Settle();
     if (gameEnd) {

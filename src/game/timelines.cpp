@@ -238,7 +238,7 @@ bool TimeLine_Delete(int32_t index)
 
 void TimeLine_RunMoment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment)
 {
-    if (RoomChangeRequest != -1) return;
+    if (RoomChangeRequest != kRoomChangeNone) return;
     const CTimeLine* t = TimeLine_Lookup(timeline);
     if (!t) return;
     const uintptr_t action = t->GetMomentAction(moment);

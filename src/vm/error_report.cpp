@@ -285,7 +285,7 @@ void ShowError(const char* text, bool abortWanted)
     LastErrorOccurred = true;
     if (abort) {
         GameAborting = true;
-        RoomChangeRequest = -400;
+        RoomChangeRequest = kRoomChangeAbort;
         MainWindow_PostQuit();
     }
 }

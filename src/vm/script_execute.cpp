@@ -110,7 +110,7 @@ bool Script_Prepare()
     const std::vector<int32_t>& initialisers = GLOB_CodeIndices();
     if (!initialisers.empty()) {
         s_globals.codes = static_cast<CCode**>(KV_ALLOC(sizeof(CCode*) * initialisers.size(), true));
-        for (size_t i = 0; i < initialisers.size() && RoomChangeRequest != -100; ++i) {
+        for (size_t i = 0; i < initialisers.size() && RoomChangeRequest != kRoomChangeEndGame; ++i) {
             CCode* code = new CCode(initialisers[i], 0);
             s_globals.codes[s_globals.codeCount++] = code;
             RValue result{};

@@ -131,7 +131,7 @@ protected:
     {
         Bytes body = Words({static_cast<uint32_t>(entries.size())});
         for (const Bytes& e : entries) Append(&body, e);
-        Ask(RequestWithBody(9, body));
+        Ask(RequestWithBody(DEBUG_COMMAND_BREAKPOINTS, body));
     }
     static int32_t UsedEntries()
     {
@@ -289,9 +289,9 @@ TEST_F(DebugBreakpointCommands, WatchesAreAnsweredInOrderAndAnUndefinedVariableI
     Append(&body, Expression("push.s \"watch\"\nconv.s.v\nret.v\n", false));
     Append(&body, Words({10}));
     Append(&body, Expression("call.i count_calls, 0\nret.v\n", false));
-    const Bytes reply = Ask(RequestWithBody(10, body));
+    const Bytes reply = Ask(RequestWithBody(DEBUG_COMMAND_WATCHES, body));
     ASSERT_GE(reply.size(), 16u);
-    EXPECT_EQ(U32(reply, 8), 10u);
+    EXPECT_EQ(U32(reply, 8), uint32_t(DEBUG_COMMAND_WATCHES));
     const std::vector<WatchResult> r = ParseWatches(reply);
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[0].id, 7u);
@@ -323,7 +323,7 @@ TEST_F(DebugBreakpointCommands, BadWatchesAnswerUnableToEvaluate)
     Append(&body, Encode(past, false));
     // A code size beyond the request: the watch is short, nothing runs.
     Append(&body, Words({4, 0, 4000, 0, 0, 0, 0}));
-    const std::vector<WatchResult> r = ParseWatches(Ask(RequestWithBody(10, body)));
+    const std::vector<WatchResult> r = ParseWatches(Ask(RequestWithBody(DEBUG_COMMAND_WATCHES, body)));
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[2].id, 3u);
     EXPECT_NE(r[2].text, "x");
@@ -340,14 +340,14 @@ TEST_F(DebugBreakpointCommands, WatchesThatJumpBackOrOntoThemselvesAreNotRun)
     Append(&body, Expression("top: push.i 1\nbt top\nconv.i.v\nret.v\n", false));
     Append(&body, Words({3}));
     Append(&body, Expression("push.i 0\nbf over\npush.i 5\nconv.i.v\nret.v\nover: push.i 9\nconv.i.v\nret.v\n", false));
-    const std::vector<WatchResult> r = ParseWatches(Ask(RequestWithBody(10, body)));
+    const std::vector<WatchResult> r = ParseWatches(Ask(RequestWithBody(DEBUG_COMMAND_WATCHES, body)));
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].text, "Unable to evaluate");
     EXPECT_EQ(r[1].text, "Unable to evaluate");
     EXPECT_EQ(r[2].real, 9.0);
     EXPECT_FALSE(SuppressedErrorRaised);
     // A count beyond the request is cut to what it can hold.
-    EXPECT_EQ(U32(Ask(RequestWithBody(10, Words({1000000}))), 12), 0u);
+    EXPECT_EQ(U32(Ask(RequestWithBody(DEBUG_COMMAND_WATCHES, Words({1000000}))), 12), 0u);
 }
 
 Bytes Edit(uint32_t kind, uint32_t index, uint32_t item, uint32_t row, double value)
@@ -388,7 +388,7 @@ TEST_F(DebugBreakpointCommands, CellEditsAcceptPositionsInsideAndRefuseTheRest)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.kind << " " << k.item << " " << k.row);
-        const Bytes reply = Ask(RequestWithBody(17, Edit(k.kind, k.index, k.item, k.row, 9.5)));
+        const Bytes reply = Ask(RequestWithBody(DEBUG_COMMAND_SET_VARIABLE, Edit(k.kind, k.index, k.item, k.row, 9.5)));
         ASSERT_EQ(reply.size(), 16u);
         EXPECT_EQ(U32(reply, 12), k.stored);
     }
@@ -403,19 +403,22 @@ TEST_F(DebugBreakpointCommands, CellEditsAcceptPositionsInsideAndRefuseTheRest)
     // A string value, and one whose length runs past the request.
     Bytes text = Words({0, uint32_t(list), 0, 0, 1});
     Append(&text, Counted("ten"));
-    EXPECT_EQ(U32(Ask(RequestWithBody(17, text)), 12), 1u);
+    EXPECT_EQ(U32(Ask(RequestWithBody(DEBUG_COMMAND_SET_VARIABLE, text)), 12), 1u);
     const RValue* item = DsListPool.At(list)->GetEntry(0);
     ASSERT_EQ(item->kind, uint32_t(VALUE_STRING));
     EXPECT_STREQ(item->str->text, "ten");
-    EXPECT_EQ(U32(Ask(RequestWithBody(17, Words({0, uint32_t(list), 0, 0, 1, 50, 0x41414141}))), 12), 0u);
-    EXPECT_EQ(U32(Ask(RequestWithBody(17, Words({0, uint32_t(list), 0}))), 12), 0u);  // short request
+    EXPECT_EQ(U32(Ask(RequestWithBody(DEBUG_COMMAND_SET_VARIABLE, Words({0, uint32_t(list), 0, 0, 1, 50, 0x41414141}))),
+                  12),
+              0u);
+    EXPECT_EQ(U32(Ask(RequestWithBody(DEBUG_COMMAND_SET_VARIABLE, Words({0, uint32_t(list), 0}))), 12),
+              0u);  // short request
 }
 
 // Pause and resume forget where a step began and leave its mode alone.
 TEST_F(DebugBreakpointCommands, PauseAndResumeClearTheStepTarget)
 {
     const CCode* code = h.Code(kAddCode);
-    for (uint32_t command : {3u, 4u}) {
+    for (uint32_t command : {DEBUG_COMMAND_PAUSE, DEBUG_COMMAND_RESUME}) {
         SCOPED_TRACE(command);
         DebugStepMode = 1;
         DebugStepLine = 5;
@@ -453,7 +456,7 @@ TEST_F(DebugBreakpointCommands, AStepAskedWithNoCodeRunningStopsAtTheNextInstruc
     for (uint32_t mode : {0u, 1u, 2u}) {
         SCOPED_TRACE(mode);
         DebuggerHold = 1;
-        Ask(RequestWithBody(6, Words({mode})));
+        Ask(RequestWithBody(DEBUG_COMMAND_STEP, Words({mode})));
         EXPECT_EQ(DebuggerHold, 0);
         EXPECT_EQ(DebugStepMode, int32_t(mode));
         g_pauses = 0;
@@ -469,9 +472,11 @@ TEST_F(DebugBreakpointCommands, AStepAskedWithNoCodeRunningStopsAtTheNextInstruc
 TEST_F(DebugBreakpointCommands, AStepWithAnUnknownOrMissingModeIsRefused)
 {
     CCode* code = Lined(h.Code(kAddCode));
-    const std::vector<Bytes> requests = {RequestWithBody(6, Words({3})), RequestWithBody(6, Words({0xFFFFFFFFu})),
-                                         RequestWithBody(6, Words({0x80000000u})), RequestWithBody(6, Words({0xFFFFFFFDu})),
-                                         RequestWithBody(6, {})};
+    const std::vector<Bytes> requests = {RequestWithBody(DEBUG_COMMAND_STEP, Words({3})),
+                                         RequestWithBody(DEBUG_COMMAND_STEP, Words({0xFFFFFFFFu})),
+                                         RequestWithBody(DEBUG_COMMAND_STEP, Words({0x80000000u})),
+                                         RequestWithBody(DEBUG_COMMAND_STEP, Words({0xFFFFFFFDu})),
+                                         RequestWithBody(DEBUG_COMMAND_STEP, {})};
     for (size_t i = 0; i < requests.size(); ++i) {
         SCOPED_TRACE(i);
         DebuggerHold = 1;
@@ -524,7 +529,7 @@ TEST_F(DebugBreakpointCommands, RestartTakesTheWordsOutUntilTheGameStartsAgain)
     CCode* code = h.Code(kAddCode);
     SendList({Entry(DebugHandle_ForCode(code->index) + 8, true)});
     ASSERT_EQ(WordAt(code, 8), vm::kBreakpointWord);
-    Ask(RequestWithBody(14, {}));
+    Ask(RequestWithBody(DEBUG_COMMAND_RESTART, {}));
     EXPECT_TRUE(DebugSingleStep);
     EXPECT_NE(WordAt(code, 8), vm::kBreakpointWord);
     // A breakpoint set while suspended stays out too.
@@ -536,7 +541,7 @@ TEST_F(DebugBreakpointCommands, RestartTakesTheWordsOutUntilTheGameStartsAgain)
     EXPECT_EQ(WordAt(code, 8), vm::kBreakpointWord);
     EXPECT_EQ(WordAt(code, 12), vm::kBreakpointWord);
     Debug_DestroyLink();
-    RoomChangeRequest = -1;
+    RoomChangeRequest = kRoomChangeNone;
 }
 
 }  // namespace

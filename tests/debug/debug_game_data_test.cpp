@@ -370,7 +370,7 @@ TEST_F(DebugGameData, TheSectionsNameEveryObjectScriptRoomAndTimeline)
     WriteGame();
     LoadGame(true);
     ASSERT_FALSE(HasFailure());
-    const Bytes data = Ask(2);
+    const Bytes data = Ask(DEBUG_COMMAND_GAME_DATA);
     size_t afterCode = 0;
     const Bytes want = Expected(true, &afterCode);
     EXPECT_EQ(data, want) << FirstDifference(data, want);
@@ -390,7 +390,7 @@ TEST_F(DebugGameData, TheSectionsNameEveryObjectScriptRoomAndTimeline)
     blob.U32(kDebugMagic);
     blob.U32(static_cast<uint32_t>(8 + debugFile.size()));
     blob.bytes.insert(blob.bytes.end(), debugFile.begin(), debugFile.end());
-    EXPECT_EQ(Ask(21), blob.bytes);
+    EXPECT_EQ(Ask(DEBUG_COMMAND_SYMBOLS), blob.bytes);
     EXPECT_NE(debug_.text.find("Debug_SendQvDebug: packet size " + std::to_string(blob.bytes.size()) + "\n"),
               std::string::npos);
 }
@@ -401,10 +401,10 @@ TEST_F(DebugGameData, WithoutADebugFileInstanceCodesAreUnnamedAndTheBlobIsAZeroW
     LoadGame(false);
     ASSERT_FALSE(HasFailure());
     size_t afterCode = 0;
-    const Bytes data = Ask(2);
+    const Bytes data = Ask(DEBUG_COMMAND_GAME_DATA);
     const Bytes want = Expected(false, &afterCode);
     EXPECT_EQ(data, want) << FirstDifference(data, want);
-    EXPECT_EQ(Ask(21), debugwire::Words({kDebugMagic, 12, 0}));
+    EXPECT_EQ(Ask(DEBUG_COMMAND_SYMBOLS), debugwire::Words({kDebugMagic, 12, 0}));
 }
 
 // A debug file whose INST table points outside itself names nothing rather
@@ -435,7 +435,7 @@ TEST_F(DebugGameData, InstanceNamesOutsideTheDebugFileAreUnnamed)
     LoadDebugImage(debug);
     PrepareLoaded();
     ASSERT_FALSE(HasFatalFailure());
-    const Bytes data = Ask(2);
+    const Bytes data = Ask(DEBUG_COMMAND_GAME_DATA);
     Wire names3;
     names3.Code(firstInstanceCode);
     names3.Text("<null>");

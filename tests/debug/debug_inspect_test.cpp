@@ -105,9 +105,9 @@ struct PausedState {
 
 bool ReadPausedState(const Session& s, PausedState* out)
 {
-    const Bytes state = s.Ask(Words({kMagic, 44, 20, 11, 16 | 64}));
+    const Bytes state = s.Ask(Words({kMagic, 44, 20, DEBUG_COMMAND_PAUSED_STATE, 16 | 64}));
     Reader r{state, 12};
-    if (state.size() < 40 || U32(state, 8) != 11u || r.U() != 1u) return false;
+    if (state.size() < 40 || U32(state, 8) != uint32_t(DEBUG_COMMAND_PAUSED_STATE) || r.U() != 1u) return false;
     r.U();
     r.U64();
     out->code = r.U64();
@@ -142,7 +142,7 @@ Value Watch(const Session& s, uint32_t id, const std::string& listing)
 // The first item of a list, from its page (command 13, the list whole).
 double FirstListItem(const Session& s, uint32_t list)
 {
-    const Bytes page = s.Ask(Words({kMagic, 44, 32, 13, 1, 0, list, 0xFFFFFFFFu}));
+    const Bytes page = s.Ask(Words({kMagic, 44, 32, DEBUG_COMMAND_DS_PAGES, 1, 0, list, 0xFFFFFFFFu}));
     Reader r{page, 12};
     if (r.U() != 1u || r.U() != 0u || r.U() != list) return -1;
     r.U();
@@ -173,14 +173,14 @@ TEST(DebugInspect, AtABreakpointThePausedStateShowsFramesLocalsAndWhatAnEditChan
     if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
     Session s;
     ASSERT_TRUE(s.Start("inspect_game")) << s.Output();
-    const Bytes data = s.Ask(Words({kMagic, 44, 16, 2}));
+    const Bytes data = s.Ask(Words({kMagic, 44, 16, DEBUG_COMMAND_GAME_DATA}));
     const uint32_t room = CodeIndex(data, "zsl_Room_rm_only_Create");
     const uint32_t inner = CodeIndex(data, "zsl_Script_scr_inner");
     ASSERT_NE(room, 0xFFFFFFFFu);
     ASSERT_NE(inner, 0xFFFFFFFFu);
     const uint64_t roomCode = uint64_t(room + 1) << 32, innerCode = uint64_t(inner + 1) << 32;
     // One breakpoint: the script's line after its Locals store.
-    s.Send(Words({kMagic, 44, 36, 9, 1, 12, inner + 1, 1, 0}));
+    s.Send(Words({kMagic, 44, 36, DEBUG_COMMAND_BREAKPOINTS, 1, 12, inner + 1, 1, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, innerCode, 12);
     PausedState before;
@@ -199,8 +199,8 @@ TEST(DebugInspect, AtABreakpointThePausedStateShowsFramesLocalsAndWhatAnEditChan
     const double ninetyNine = 99.0;
     uint64_t bits = 0;
     std::memcpy(&bits, &ninetyNine, 8);
-    const Bytes edit = s.Ask(Words({kMagic, 44, 44, 17, 0, listId, 0, 0, 0, static_cast<uint32_t>(bits),
-                                    static_cast<uint32_t>(bits >> 32)}));
+    const Bytes edit = s.Ask(Words({kMagic, 44, 44, DEBUG_COMMAND_SET_VARIABLE, 0, listId, 0, 0, 0,
+                                    static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32)}));
     ASSERT_EQ(edit.size(), 16u);
     EXPECT_EQ(U32(edit, 12), 1u);
     EXPECT_EQ(FirstListItem(s, listId), 99.0);
@@ -212,7 +212,7 @@ TEST(DebugInspect, AtABreakpointThePausedStateShowsFramesLocalsAndWhatAnEditChan
     ExpectTheBreakpointState(after, innerCode, roomCode);
 
     // Resumed, the game reads the edited cell.
-    s.Send(Words({kMagic, 44, 16, 4}));
+    s.Send(Words({kMagic, 44, 16, DEBUG_COMMAND_RESUME}));
     int status = -1;
     ASSERT_TRUE(s.Finish(&status)) << s.Output();
     const std::string all = s.Output();

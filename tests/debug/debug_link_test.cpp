@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/console.h"
@@ -344,9 +345,9 @@ TEST_F(DebugLink, ADisconnectLeavesTheGameUnpausedWithEveryBreakpointRemoved)
     ASSERT_GE(fd, 0);
     EXPECT_NE(out_.text.find("Debugger connected\n"), std::string::npos);
     ASSERT_EQ(Breakpoint_Set(code->codeBuffer.get(), 0, nullptr, 0), 0);
-    Tell(fd, Request(3));
+    Tell(fd, Request(DEBUG_COMMAND_PAUSE));
     EXPECT_TRUE(Debug_IsPaused());
-    Ask(fd, Request(1, {7, 2}));
+    Ask(fd, Request(DEBUG_COMMAND_STATUS, {7, 2}));
     EXPECT_EQ(FramePacingEnabled, 0);
 
     close(fd);
@@ -371,7 +372,7 @@ TEST_F(DebugLink, QuitWhileConnectedWaitsForTheDisconnectThenDeletesTheLink)
     ASSERT_TRUE(StartLink(FreePortRun()));
     const int fd = Connect();
     ASSERT_GE(fd, 0);
-    Tell(fd, Request(20));
+    Tell(fd, Request(DEBUG_COMMAND_QUIT));
     EXPECT_NE(out_.text.find("Got Debugger quit command\n"), std::string::npos);
     EXPECT_TRUE(Debug_LinkExists());
     close(fd);
@@ -394,9 +395,9 @@ TEST_F(DebugLink, StartUpWaitsServicingTheLinkUntilTheBreakpointListArrives)
     ASSERT_GE(fd, 0);
     EXPECT_FALSE(WaitForDebugger);  // cleared by a tick while not paused
     EXPECT_TRUE(Debug_HoldsGameStart());
-    Ask(fd, Request(1, {1, 0}));
+    Ask(fd, Request(DEBUG_COMMAND_STATUS, {1, 0}));
     EXPECT_TRUE(Debug_HoldsGameStart());
-    Tell(fd, Request(9, {0}));
+    Tell(fd, Request(DEBUG_COMMAND_BREAKPOINTS, {0}));
     EXPECT_FALSE(Debug_HoldsGameStart());
 }
 
@@ -405,8 +406,9 @@ TEST_F(DebugLink, RepliesOverTheWire)
     ASSERT_TRUE(StartLink(FreePortRun()));
     const int fd = Connect();
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(Ask(fd, Request(19, {0})), Words({kDebugMagic, 16, 19, 0}));
-    EXPECT_EQ(Ask(fd, Request(15)), Words({kDebugMagic, 16, 15, 0xFFFFFFFFu}));
+    EXPECT_EQ(Ask(fd, Request(DEBUG_COMMAND_BATCH, {0})), Words({kDebugMagic, 16, DEBUG_COMMAND_BATCH, 0}));
+    EXPECT_EQ(Ask(fd, Request(DEBUG_COMMAND_SELECTED_INSTANCE)),
+              Words({kDebugMagic, 16, DEBUG_COMMAND_SELECTED_INSTANCE, 0xFFFFFFFFu}));
 }
 
 TEST_F(DebugLink, TheDebuggerThreadAnswersWhileTheMainThreadWaits)
@@ -416,7 +418,7 @@ TEST_F(DebugLink, TheDebuggerThreadAnswersWhileTheMainThreadWaits)
     ASSERT_GE(fd, 0);
     Debug_StartThread();
     EXPECT_TRUE(Profiler_State().paused);
-    const Bytes request = Request(15);
+    const Bytes request = Request(DEBUG_COMMAND_SELECTED_INSTANCE);
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     Bytes got;
     for (int i = 0; i < 200 && got.size() < 16; ++i) {
@@ -429,7 +431,7 @@ TEST_F(DebugLink, TheDebuggerThreadAnswersWhileTheMainThreadWaits)
     }
     Debug_StopThread();
     EXPECT_FALSE(Profiler_State().paused);
-    EXPECT_EQ(got, Words({kDebugMagic, 16, 15, 0xFFFFFFFFu}));
+    EXPECT_EQ(got, Words({kDebugMagic, 16, DEBUG_COMMAND_SELECTED_INSTANCE, 0xFFFFFFFFu}));
 }
 
 TEST_F(DebugLink, TheMessageQueueHoldsAtMost4096UntilAStatusReply)
@@ -437,7 +439,7 @@ TEST_F(DebugLink, TheMessageQueueHoldsAtMost4096UntilAStatusReply)
     for (int i = 0; i < 4097; ++i) Debug_LogEvent(2, "event %d", i);
     EXPECT_EQ(g_DebugLink.messageCount, 4096);
     EXPECT_TRUE(g_DebugLink.queueOverflow);
-    const Bytes status = Reply(Request(1, {9, 0}));
+    const Bytes status = Reply(Request(DEBUG_COMMAND_STATUS, {9, 0}));
     EXPECT_EQ(g_DebugLink.messageCount, 0);
     EXPECT_FALSE(g_DebugLink.queueOverflow);
     // paused, echo, 0 samples, fps, heap, pooled, then the message count.
@@ -453,7 +455,7 @@ TEST_F(DebugLink, TheStatusReplySendsMessagesConsoleTextAndAppliesTheFlags)
 {
     Debug_LogEvent(4, "Free surface (id %i)", 3);
     Debug_CaptureOutput("hello\n");
-    const Bytes status = Reply(Request(1, {5, 2}));
+    const Bytes status = Reply(Request(DEBUG_COMMAND_STATUS, {5, 2}));
     size_t at = 12;
     EXPECT_EQ(U32(status, at), 0u);
     EXPECT_EQ(U32(status, at + 4), 5u);
@@ -472,23 +474,43 @@ TEST_F(DebugLink, TheStatusReplySendsMessagesConsoleTextAndAppliesTheFlags)
     EXPECT_EQ(status.size(), at + 4);
     EXPECT_EQ(FramePacingEnabled, 0);
     EXPECT_EQ(g_DebugLink.consoleUsed, 0);
-    Reply(Request(1, {5, 1}));
+    Reply(Request(DEBUG_COMMAND_STATUS, {5, 1}));
     EXPECT_EQ(FramePacingEnabled, 1);
     EXPECT_TRUE(Profiler_State().requested);
-    Reply(Request(1, {5, 2}));
+    Reply(Request(DEBUG_COMMAND_STATUS, {5, 2}));
     EXPECT_EQ(FramePacingEnabled, 0);
     Debug_SetConnected(false);
     EXPECT_EQ(FramePacingEnabled, 1);
     EXPECT_FALSE(Profiler_State().requested);
 }
 
+// The names stand for the numbers the debugger sends: renumbering one would
+// break every debugger while the tests above, written with the names, pass.
+TEST(DebugCommandWords, TheNamesAreTheWireNumbers)
+{
+    const std::pair<DebugCommand, int32_t> words[] = {
+        {DEBUG_COMMAND_STATUS, 1},        {DEBUG_COMMAND_GAME_DATA, 2},     {DEBUG_COMMAND_PAUSE, 3},
+        {DEBUG_COMMAND_RESUME, 4},        {DEBUG_COMMAND_UNUSED, 5},        {DEBUG_COMMAND_STEP, 6},
+        {DEBUG_COMMAND_INSTANCES, 7},     {DEBUG_COMMAND_STRUCTS, 8},       {DEBUG_COMMAND_BREAKPOINTS, 9},
+        {DEBUG_COMMAND_WATCHES, 10},      {DEBUG_COMMAND_PAUSED_STATE, 11}, {DEBUG_COMMAND_ARRAYS, 12},
+        {DEBUG_COMMAND_DS_PAGES, 13},     {DEBUG_COMMAND_RESTART, 14},      {DEBUG_COMMAND_SELECTED_INSTANCE, 15},
+        {DEBUG_COMMAND_BUFFER_PAGES, 16}, {DEBUG_COMMAND_SET_VARIABLE, 17}, {DEBUG_COMMAND_PIXELS, 18},
+        {DEBUG_COMMAND_BATCH, 19},        {DEBUG_COMMAND_QUIT, 20},         {DEBUG_COMMAND_SYMBOLS, 21},
+    };
+    for (const auto& [name, number] : words) EXPECT_EQ(int32_t(name), number);
+}
+
 TEST_F(DebugLink, BatchesAndUnknownCodes)
 {
-    EXPECT_EQ(Reply(Request(19, {0})), Words({kDebugMagic, 16, 19, 0}));
-    EXPECT_EQ(Reply(Request(19, {1, 19})), Words({kDebugMagic, 20, 19, 1, 19}));
+    EXPECT_EQ(Reply(Request(DEBUG_COMMAND_BATCH, {0})), Words({kDebugMagic, 16, DEBUG_COMMAND_BATCH, 0}));
+    EXPECT_EQ(Reply(Request(DEBUG_COMMAND_BATCH, {1, DEBUG_COMMAND_BATCH})),
+              Words({kDebugMagic, 20, DEBUG_COMMAND_BATCH, 1, DEBUG_COMMAND_BATCH}));
     EXPECT_NE(debug_.text.find("Debug_ReadCommand: unknown command 19\n"), std::string::npos);
-    EXPECT_EQ(Reply(Request(19, {2, 15, 15})), Words({kDebugMagic, 32, 19, 2, 15, 0xFFFFFFFFu, 15, 0xFFFFFFFFu}));
-    for (uint32_t code : {0u, 5u, 22u}) {
+    EXPECT_EQ(Reply(
+                  Request(DEBUG_COMMAND_BATCH, {2, DEBUG_COMMAND_SELECTED_INSTANCE, DEBUG_COMMAND_SELECTED_INSTANCE})),
+              Words({kDebugMagic, 32, DEBUG_COMMAND_BATCH, 2, DEBUG_COMMAND_SELECTED_INSTANCE, 0xFFFFFFFFu,
+                     DEBUG_COMMAND_SELECTED_INSTANCE, 0xFFFFFFFFu}));
+    for (uint32_t code : {0u, uint32_t(DEBUG_COMMAND_UNUSED), uint32_t(DEBUG_COMMAND_SYMBOLS) + 1}) {
         EXPECT_TRUE(Reply(Request(code)).empty()) << code;
         EXPECT_NE(out_.text.find("ProcessDebugPacket called with unknown command " + std::to_string(code) + "\n"),
                   std::string::npos);
@@ -498,11 +520,11 @@ TEST_F(DebugLink, BatchesAndUnknownCodes)
 TEST_F(DebugLink, CountsAreCutToWhatTheRequestHolds)
 {
     // A million ids claimed, two held: both answered (no instance has them).
-    EXPECT_EQ(Reply(Request(7, {1000000, 100001, 0xFFFFFFFFu})),
-              Words({kDebugMagic, 32, 7, 2, 100001, 0, 0xFFFFFFFFu, 0}));
-    EXPECT_EQ(Reply(Request(7, {1000000})), Words({kDebugMagic, 16, 7, 0}));
+    EXPECT_EQ(Reply(Request(DEBUG_COMMAND_INSTANCES, {1000000, 100001, 0xFFFFFFFFu})),
+              Words({kDebugMagic, 32, DEBUG_COMMAND_INSTANCES, 2, 100001, 0, 0xFFFFFFFFu, 0}));
+    EXPECT_EQ(Reply(Request(DEBUG_COMMAND_INSTANCES, {1000000})), Words({kDebugMagic, 16, DEBUG_COMMAND_INSTANCES, 0}));
     // Struct handles that name nothing are answered with the 0 marker.
-    const Bytes structs = Reply(Request(8, {3, 0x1234, 0x80000000u, 1, 2}));
+    const Bytes structs = Reply(Request(DEBUG_COMMAND_STRUCTS, {3, 0x1234, 0x80000000u, 1, 2}));
     ASSERT_EQ(structs.size(), 16u + 2 * 12u);  // three claimed, two held
     EXPECT_EQ(U32(structs, 12), 2u);
     EXPECT_EQ(U64(structs, 16), kDebugObjectHandleBit | 0x1234);
@@ -510,7 +532,7 @@ TEST_F(DebugLink, CountsAreCutToWhatTheRequestHolds)
     EXPECT_EQ(U64(structs, 28), (2ull << 32) | 1);
     EXPECT_EQ(U32(structs, 36), 0u);
     // A read past the end gives -3: the status echo of an empty poll.
-    const Bytes empty = Reply(Request(1));
+    const Bytes empty = Reply(Request(DEBUG_COMMAND_STATUS));
     EXPECT_EQ(U32(empty, 16), static_cast<uint32_t>(-3));
 }
 
@@ -591,23 +613,25 @@ TEST_F(DebugLink, CodeHandlesCarryTheIndexAboveTheOffset)
 
 TEST_F(DebugLink, PauseResumeAndSelectedInstance)
 {
-    EXPECT_TRUE(Reply(Request(3)).empty());
+    EXPECT_TRUE(Reply(Request(DEBUG_COMMAND_PAUSE)).empty());
     EXPECT_TRUE(Debug_IsPaused());
     EXPECT_TRUE(Profiler_State().paused);
-    EXPECT_EQ(Reply(Request(15)), Words({kDebugMagic, 16, 15, 0xFFFFFFFFu}));
-    Reply(Request(4));
+    EXPECT_EQ(Reply(Request(DEBUG_COMMAND_SELECTED_INSTANCE)),
+              Words({kDebugMagic, 16, DEBUG_COMMAND_SELECTED_INSTANCE, 0xFFFFFFFFu}));
+    Reply(Request(DEBUG_COMMAND_RESUME));
     EXPECT_FALSE(Debug_IsPaused());
     EXPECT_FALSE(Profiler_State().paused);
     g_DebugLink.selectedInstance = 100002;
     // Running: the not-asked globals, the six pool sizes, no instances.
     Buffer_Standard counts(0, BUFFER_GROW, 1);
     Debug_WriteDSCounts(&counts);
-    Bytes state = Words({kDebugMagic, 48, 11, 0, 0});
+    Bytes state = Words({kDebugMagic, 48, DEBUG_COMMAND_PAUSED_STATE, 0, 0});
     state.insert(state.end(), counts.data, counts.data + counts.position);
     const Bytes none = Words({0});
     state.insert(state.end(), none.begin(), none.end());
-    EXPECT_EQ(Reply(Request(11, {0})), state);
-    EXPECT_EQ(Reply(Request(15)), Words({kDebugMagic, 16, 15, 100002}));
+    EXPECT_EQ(Reply(Request(DEBUG_COMMAND_PAUSED_STATE, {0})), state);
+    EXPECT_EQ(Reply(Request(DEBUG_COMMAND_SELECTED_INSTANCE)),
+              Words({kDebugMagic, 16, DEBUG_COMMAND_SELECTED_INSTANCE, 100002}));
 }
 
 TEST_F(DebugLink, ConsoleTextThatDoesNotFitIsDropped)
@@ -630,7 +654,7 @@ TEST_F(DebugLink, ThePausedLoopServesUntilAStepOrAResume)
     ASSERT_TRUE(StartLink(FreePortRun()));
     const int fd = Connect();
     ASSERT_GE(fd, 0);
-    const Bytes step = Request(6, {1});
+    const Bytes step = Request(DEBUG_COMMAND_STEP, {1});
     send(fd, step.data(), step.size(), MSG_NOSIGNAL);
     EXPECT_EQ(Debug_PausedLoop(), 1);
     EXPECT_EQ(DebugStepMode, 1);
@@ -638,7 +662,7 @@ TEST_F(DebugLink, ThePausedLoopServesUntilAStepOrAResume)
     EXPECT_EQ(DebugStepDepth, 0);
     EXPECT_FALSE(Debug_IsPaused());
     DebugStepMode = -1;
-    const Bytes resume = Request(4);
+    const Bytes resume = Request(DEBUG_COMMAND_RESUME);
     send(fd, resume.data(), resume.size(), MSG_NOSIGNAL);
     EXPECT_EQ(Debug_PausedLoop(), 0);
     EXPECT_FALSE(Debug_IsPaused());
@@ -658,7 +682,7 @@ TEST_F(DebugLink, FrameRatesAreSampledForNewerDebuggersAndAveragedForOlder)
         FpsReal = 1000.0f;
         Debug_Tick();
         DebuggerHold = 0;
-        const Bytes status = Reply(Request(1, {0, 0}));
+        const Bytes status = Reply(Request(DEBUG_COMMAND_STATUS, {0, 0}));
         if (version2) {
             ASSERT_EQ(U32(status, 20), 3u);
             float samples[3];
@@ -679,13 +703,13 @@ TEST_F(DebugLink, TheStatusReplyUploadsTheProfiledFramesAndTheirSamples)
 {
     GameVersion2Flag = false;
     Profiler_Init(nullptr, 0);
-    Reply(Request(1, {5, 1}));  // the debugger asks for profiling
+    Reply(Request(DEBUG_COMMAND_STATUS, {5, 1}));  // the debugger asks for profiling
     Profiler_StartFrame();
     ASSERT_TRUE(ProfilerOn);
     Profiler_Begin(1, 7);
     Profiler_End();
     Profiler_EndFrame();
-    const Bytes status = Reply(Request(1, {5, 1}));
+    const Bytes status = Reply(Request(DEBUG_COMMAND_STATUS, {5, 1}));
     // The profiler block closes the reply: counts and totals, two records of
     // five words, the sample flag and one frame of 3 + 2 x 3 words.
     const size_t block = 4 + 12 + 4 + 2 * 20 + 4 + (3 + 2 * 3) * 4;
@@ -704,7 +728,7 @@ TEST_F(DebugLink, TheStatusReplyUploadsTheProfiledFramesAndTheirSamples)
     EXPECT_EQ(U32(status, at + 12), 2u);   // the frame's record count
     EXPECT_EQ(U32(status, at + 28), 100007u);
     // The upload reset the tree: the next poll has no frames.
-    const Bytes next = Reply(Request(1, {5, 1}));
+    const Bytes next = Reply(Request(DEBUG_COMMAND_STATUS, {5, 1}));
     EXPECT_EQ(U32(next, next.size() - 4), 0u);
     Profiler_Free();
 }

@@ -91,9 +91,11 @@ TEST_F(DebugPages, AListPageHoldsAtMostFiftyItemsFromItsStart)
     Append(&body, Words({0, id, 0, 120, 0}));  // from -1: too many for a whole page
     Append(&body, Words({0, id, 10, 120, 50}));
     Append(&body, Values(std::vector<RValue>(items.begin() + 10, items.begin() + 60)));
-    EXPECT_EQ(Ask(Request(13, {3, 0, id, 100, 0, id, 0xFFFFFFFFu, 0, id, 10})), PageReply(13, body));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_DS_PAGES, {3, 0, id, 100, 0, id, 0xFFFFFFFFu, 0, id, 10})),
+              PageReply(DEBUG_COMMAND_DS_PAGES, body));
     // Past the end: the negative count goes as it is and nothing follows.
-    EXPECT_EQ(Ask(Request(13, {1, 0, id, 130})), PageReply(13, Words({1, 0, id, 130, 120, static_cast<uint32_t>(-10)})));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_DS_PAGES, {1, 0, id, 130})),
+              PageReply(DEBUG_COMMAND_DS_PAGES, Words({1, 0, id, 130, 120, static_cast<uint32_t>(-10)})));
 }
 
 TEST_F(DebugPages, GridsSendOneColumnOrTheWholeOfASmallGrid)
@@ -111,12 +113,13 @@ TEST_F(DebugPages, GridsSendOneColumnOrTheWholeOfASmallGrid)
     Bytes body = Words({2, 5, s, 0, 30, 10, 30});
     Append(&body, Values(cells));
     Append(&body, Words({5, l, 0, 30, 20, 0}));
-    EXPECT_EQ(Ask(Request(13, {2, 5, s, 0xFFFFFFFFu, 5, l, 0xFFFFFFFFu})), PageReply(13, body));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_DS_PAGES, {2, 5, s, 0xFFFFFFFFu, 5, l, 0xFFFFFFFFu})),
+              PageReply(DEBUG_COMMAND_DS_PAGES, body));
     // One column from a start inside the grid; none from a start past it.
     body = Words({2, 5, s, 7, 30, 10, 1});
     Append(&body, Values(std::vector<RValue>(cells.begin() + 70, cells.begin() + 80)));
     Append(&body, Words({5, s, 30, 30, 10, 0}));
-    EXPECT_EQ(Ask(Request(13, {2, 5, s, 7, 5, s, 30})), PageReply(13, body));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_DS_PAGES, {2, 5, s, 7, 5, s, 30})), PageReply(DEBUG_COMMAND_DS_PAGES, body));
 }
 
 TEST_F(DebugPages, StacksFromTheTopQueuesFromTheHeadPrioritiesWithTheirPayloads)
@@ -138,8 +141,9 @@ TEST_F(DebugPages, StacksFromTheTopQueuesFromTheHeadPrioritiesWithTheirPayloads)
     Append(&body, Words({4, uint32_t(priority), 0, 1, 1}));
     Append(&body, Values({Real(7)}));
     Append(&body, F64(2.5));
-    EXPECT_EQ(Ask(Request(13, {3, 2, uint32_t(stack), 1, 3, uint32_t(queue), 0xFFFFFFFFu, 4, uint32_t(priority), 0})),
-              PageReply(13, body));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_DS_PAGES,
+                          {3, 2, uint32_t(stack), 1, 3, uint32_t(queue), 0xFFFFFFFFu, 4, uint32_t(priority), 0})),
+              PageReply(DEBUG_COMMAND_DS_PAGES, body));
 }
 
 TEST_F(DebugPages, MapPagesSkipTheirStartInIterationOrder)
@@ -154,7 +158,8 @@ TEST_F(DebugPages, MapPagesSkipTheirStartInIterationOrder)
     });
     Bytes body = Words({1, 1, uint32_t(index), 1, 3, 2});
     Append(&body, Values(std::vector<RValue>(pairs.begin() + 2, pairs.end())));
-    EXPECT_EQ(Ask(Request(13, {1, 1, uint32_t(index), 1})), PageReply(13, body));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_DS_PAGES, {1, 1, uint32_t(index), 1})),
+              PageReply(DEBUG_COMMAND_DS_PAGES, body));
     EXPECT_EQ(debug_.text.find("GetDSMap ERROR"), std::string::npos);
 }
 
@@ -165,12 +170,15 @@ TEST_F(DebugPages, BadPageRequestsAreAnsweredWithinTheirBounds)
     DsList_Destroy(list);
     const Bytes body = Words({4, 0, uint32_t(list), 0, 0xFFFFFFFFu, 5, 99, 0, 0xFFFFFFFFu, 9, 0, 0, 2,
                               0xFFFFFFFFu, 0, 0xFFFFFFFFu});
-    EXPECT_EQ(Ask(Request(13, {4, 0, uint32_t(list), 0, 5, 99, 0, 9, 0, 0, 2, 0xFFFFFFFFu, 0})), PageReply(13, body));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_DS_PAGES, {4, 0, uint32_t(list), 0, 5, 99, 0, 9, 0, 0, 2, 0xFFFFFFFFu, 0})),
+              PageReply(DEBUG_COMMAND_DS_PAGES, body));
     // A million pages claimed, one held; a count with nothing behind it.
-    EXPECT_EQ(Ask(Request(13, {1000000, 9, 0, 0})), PageReply(13, Words({1, 9, 0, 0})));
-    EXPECT_EQ(Ask(Request(13, {5})), PageReply(13, Words({0})));
-    EXPECT_EQ(Ask(Request(13, {})), PageReply(13, Words({0})));
-    EXPECT_EQ(Ask(Request(16, {0x7FFFFFFF, 5})), PageReply(16, Words({0})));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_DS_PAGES, {1000000, 9, 0, 0})),
+              PageReply(DEBUG_COMMAND_DS_PAGES, Words({1, 9, 0, 0})));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_DS_PAGES, {5})), PageReply(DEBUG_COMMAND_DS_PAGES, Words({0})));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_DS_PAGES, {})), PageReply(DEBUG_COMMAND_DS_PAGES, Words({0})));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_BUFFER_PAGES, {0x7FFFFFFF, 5})),
+              PageReply(DEBUG_COMMAND_BUFFER_PAGES, Words({0})));
 }
 
 TEST_F(DebugPages, BufferPagesAreKiBytesAndAPagePastTheEndGivesTheLast)
@@ -192,21 +200,25 @@ TEST_F(DebugPages, BufferPagesAreKiBytesAndAPagePastTheEndGivesTheLast)
     Append(&body, page(0, 1024));
     Append(&body, page(1024, 476));
     Append(&body, Words({77, 0xFFFFFFFFu}));
-    EXPECT_EQ(Ask(Request(16, {4, uint32_t(id), 3, uint32_t(id), 0, uint32_t(id), 0xFFFFFFFFu, 77, 0})),
-              PageReply(16, body));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_BUFFER_PAGES,
+                          {4, uint32_t(id), 3, uint32_t(id), 0, uint32_t(id), 0xFFFFFFFFu, 77, 0})),
+              PageReply(DEBUG_COMMAND_BUFFER_PAGES, body));
     // The buffer that wraps the request itself takes the next free slot.
     const uint32_t own = uint32_t(id + 1);
-    EXPECT_EQ(Ask(Request(16, {1, own, 0})), PageReply(16, Words({1, own, 0xFFFFFFFFu})));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_BUFFER_PAGES, {1, own, 0})),
+              PageReply(DEBUG_COMMAND_BUFFER_PAGES, Words({1, own, 0xFFFFFFFFu})));
     FreeBuffer(id);
-    EXPECT_EQ(Ask(Request(16, {1, uint32_t(id), 0})), PageReply(16, Words({1, uint32_t(id), 0xFFFFFFFFu})));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_BUFFER_PAGES, {1, uint32_t(id), 0})),
+              PageReply(DEBUG_COMMAND_BUFFER_PAGES, Words({1, uint32_t(id), 0xFFFFFFFFu})));
 }
 
 TEST_F(DebugPages, AnEmptyBufferSendsAnEmptyFirstPage)
 {
     const int32_t id = CreateBuffer(0, BUFFER_GROW, 4);
     ASSERT_NE(GetBuffer(id), nullptr);
-    const Bytes reply = Ask(Request(16, {1, uint32_t(id), 5}));
-    EXPECT_EQ(reply, PageReply(16, Words({1, uint32_t(id), uint32_t(GetBuffer(id)->size), uint32_t(BUFFER_GROW), 4, 0, 0,
+    const Bytes reply = Ask(Request(DEBUG_COMMAND_BUFFER_PAGES, {1, uint32_t(id), 5}));
+    EXPECT_EQ(reply, PageReply(DEBUG_COMMAND_BUFFER_PAGES,
+                               Words({1, uint32_t(id), uint32_t(GetBuffer(id)->size), uint32_t(BUFFER_GROW), 4, 0, 0,
                                       uint32_t(GetBuffer(id)->size)})))
         << "size " << GetBuffer(id)->size;
 }
@@ -235,7 +247,7 @@ TEST_F(DebugPages, PoolSizesCountEverySlotInTheirOrder)
 TEST_F(DebugPages, TheSymbolBlobIsTheDebugFileWholeOrAZeroWord)
 {
     DebugInfo_Free();
-    EXPECT_EQ(Ask(Request(21, {})), Words({kDebugMagic, 12, 0}));
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_SYMBOLS, {})), Words({kDebugMagic, 12, 0}));
     EXPECT_NE(debug_.text.find("Debug_SendQvDebug: packet size 12\n"), std::string::npos);
     // FORM { INST {0} }.
     const Bytes file = Words({0x4D524F46, 12, 0x54534E49, 4, 0});
@@ -245,7 +257,7 @@ TEST_F(DebugPages, TheSymbolBlobIsTheDebugFileWholeOrAZeroWord)
     ASSERT_TRUE(DebugInfo_LoadImage(image, file.size(), &error)) << error;
     Bytes want = Words({kDebugMagic, uint32_t(8 + file.size())});
     Append(&want, file);
-    EXPECT_EQ(Ask(Request(21, {})), want);
+    EXPECT_EQ(Ask(Request(DEBUG_COMMAND_SYMBOLS, {})), want);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ protected:
     static Bytes PausedBody(uint32_t flags)
     {
         DebuggerHold = 1;
-        const Bytes reply = Ask(11, {flags});
+        const Bytes reply = Ask(DEBUG_COMMAND_PAUSED_STATE, {flags});
         EXPECT_GE(reply.size(), 28u);
         uint32_t paused = 0;
         std::memcpy(&paused, reply.data() + 12, 4);
@@ -418,7 +418,7 @@ TEST_F(DebugPausedView, AnInstanceRecordHoldsItsFieldsInOrder)
     i->i_maskindex = -1;
     *i->GetOrAddSlot(100005) = RValue{{7.0}, 0, VALUE_REAL};
     i->flags |= kInstBoxDirty;
-    const Bytes reply = Ask(7, {3, 100400, 0xFFFFFFFFu, 99});
+    const Bytes reply = Ask(DEBUG_COMMAND_INSTANCES, {3, 100400, 0xFFFFFFFFu, 99});
     EXPECT_EQ(i->flags & kInstBoxDirty, 0u);  // the box was brought up to date first
 
     Buffer_Standard body(0, BUFFER_GROW, 1);
@@ -465,7 +465,7 @@ TEST_F(DebugPausedView, AnInstanceRecordHoldsItsFieldsInOrder)
     PutU32(&body, 0);
     PutU32(&body, 99);  // no instance
     PutU32(&body, 0);
-    EXPECT_EQ(reply, Reply(7, body));
+    EXPECT_EQ(reply, Reply(DEBUG_COMMAND_INSTANCES, body));
 
     // A version-2 game adds the layer (-1: on no layer) before the variables.
     GameVersion2Flag = true;
@@ -560,20 +560,21 @@ TEST_F(DebugPausedView, AnInstanceRecordWithABodyPathAndTimeline)
 TEST_F(DebugPausedView, ListCountsAreCutToTheRequest)
 {
     // Claims 1,000 ids and holds one; a claim of -3 (a short request) lists none.
-    const Bytes reply = Ask(7, {1000, 12345});
+    const Bytes reply = Ask(DEBUG_COMMAND_INSTANCES, {1000, 12345});
     Buffer_Standard body(0, BUFFER_GROW, 1);
     PutU32(&body, 1);
     PutU32(&body, 12345);
     PutU32(&body, 0);
-    EXPECT_EQ(reply, Reply(7, body));
+    EXPECT_EQ(reply, Reply(DEBUG_COMMAND_INSTANCES, body));
     Buffer_Standard none(0, BUFFER_GROW, 1);
     PutU32(&none, 0xFFFFFFFDu);
-    EXPECT_EQ(Ask(7, {}), Reply(7, none));
+    EXPECT_EQ(Ask(DEBUG_COMMAND_INSTANCES, {}), Reply(DEBUG_COMMAND_INSTANCES, none));
     Buffer_Standard pixels(0, BUFFER_GROW, 1);
     PutU32(&pixels, 0);
-    EXPECT_EQ(Ask(18, {5000, 1}), Reply(18, pixels));  // holds no whole entry
-    EXPECT_EQ(Ask(18, {0xFFFFFFFEu, 1, 1}), Reply(18, pixels));  // a negative count asks for nothing
-    EXPECT_EQ(Ask(18, {}), Reply(18, pixels));                   // nor does a missing one
+    EXPECT_EQ(Ask(DEBUG_COMMAND_PIXELS, {5000, 1}), Reply(DEBUG_COMMAND_PIXELS, pixels));  // holds no whole entry
+    EXPECT_EQ(Ask(DEBUG_COMMAND_PIXELS, {0xFFFFFFFEu, 1, 1}),
+              Reply(DEBUG_COMMAND_PIXELS, pixels));                                 // a negative count asks for nothing
+    EXPECT_EQ(Ask(DEBUG_COMMAND_PIXELS, {}), Reply(DEBUG_COMMAND_PIXELS, pixels));  // nor does a missing one
 }
 
 class DebugPixels : public DebugPausedView {
@@ -615,8 +616,8 @@ TEST_F(DebugPixels, TexturesAndSurfacesAreListedAndReadBackWhole)
     PutU32(&listWant, static_cast<uint32_t>(surfaceTexture));
     EXPECT_EQ(Of(list), Of(listWant));
 
-    const Bytes reply = Ask(18, {5, static_cast<uint32_t>(texture), 1, static_cast<uint32_t>(surface), 0, 77, 1,
-                                 77, 0, 0xFFFFFFFFu, 1});
+    const Bytes reply = Ask(DEBUG_COMMAND_PIXELS, {5, static_cast<uint32_t>(texture), 1, static_cast<uint32_t>(surface),
+                                                   0, 77, 1, 77, 0, 0xFFFFFFFFu, 1});
     Buffer_Standard body(0, BUFFER_GROW, 1);
     PutU32(&body, 5);
     PutU32(&body, static_cast<uint32_t>(texture));
@@ -628,7 +629,7 @@ TEST_F(DebugPixels, TexturesAndSurfacesAreListedAndReadBackWhole)
     for (uint32_t w : {2u, 2u, 16u}) PutU32(&body, w);
     body.WriteBufferBytes(dots, 1, sizeof dots);
     for (int k = 0; k < 3; ++k) PutU32(&body, 0xFFFFFFFFu);  // no texture 77, no surface 77, no texture -1
-    EXPECT_EQ(reply, Reply(18, body));
+    EXPECT_EQ(reply, Reply(DEBUG_COMMAND_PIXELS, body));
 }
 
 TEST_F(DebugPausedView, WithoutAGraphicsDeviceEveryPixelRequestIsMinusOne)
@@ -638,7 +639,7 @@ TEST_F(DebugPausedView, WithoutAGraphicsDeviceEveryPixelRequestIsMinusOne)
     PutU32(&body, 2);
     PutU32(&body, 0xFFFFFFFFu);
     PutU32(&body, 0xFFFFFFFFu);
-    EXPECT_EQ(Ask(18, {2, 0, 1, 0, 0}), Reply(18, body));
+    EXPECT_EQ(Ask(DEBUG_COMMAND_PIXELS, {2, 0, 1, 0, 0}), Reply(DEBUG_COMMAND_PIXELS, body));
 }
 
 }  // namespace

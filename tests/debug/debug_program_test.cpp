@@ -52,32 +52,33 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
     const std::string& folder = run.folder;
     const std::string& outPath = run.outPath;
 
-    const Bytes status = Ask(fd, Words({0xBE11C0DEu, 44, 24, 1, 77, 0}));
+    const Bytes status = Ask(fd, Words({0xBE11C0DEu, 44, 24, DEBUG_COMMAND_STATUS, 77, 0}));
     ASSERT_GE(status.size(), 20u);
-    EXPECT_EQ(U32(status, 8), 1u);
+    EXPECT_EQ(U32(status, 8), uint32_t(DEBUG_COMMAND_STATUS));
     EXPECT_EQ(U32(status, 16), 77u);
     // The symbol blob is the debug-information file written beside the game.
     const std::string symbols = ReadFile(folder + "/data.qvdebug");
     ASSERT_FALSE(symbols.empty());
     Bytes blob = Words({0xBE11C0DEu, static_cast<uint32_t>(8 + symbols.size())});
     blob.insert(blob.end(), symbols.begin(), symbols.end());
-    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 16, 21})), blob);
+    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_SYMBOLS})), blob);
     // Pages of a list and a buffer the game does not have.
-    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 32, 13, 1, 0, 5, 0})),
-              Words({0xBE11C0DEu, 32, 13, 1, 0, 5, 0, 0xFFFFFFFFu}));
-    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 28, 16, 1, 40, 0})), Words({0xBE11C0DEu, 24, 16, 1, 40, 0xFFFFFFFFu}));
+    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 32, DEBUG_COMMAND_DS_PAGES, 1, 0, 5, 0})),
+              Words({0xBE11C0DEu, 32, DEBUG_COMMAND_DS_PAGES, 1, 0, 5, 0, 0xFFFFFFFFu}));
+    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 28, DEBUG_COMMAND_BUFFER_PAGES, 1, 40, 0})),
+              Words({0xBE11C0DEu, 24, DEBUG_COMMAND_BUFFER_PAGES, 1, 40, 0xFFFFFFFFu}));
     // The running state with globals and instances asked: not paused, and no
     // room yet while the game waits for the breakpoint list.
-    const Bytes state = Ask(fd, Words({0xBE11C0DEu, 44, 20, 11, 9}));
+    const Bytes state = Ask(fd, Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_PAUSED_STATE, 9}));
     ASSERT_GE(state.size(), 48u);
-    EXPECT_EQ(U32(state, 8), 11u);
+    EXPECT_EQ(U32(state, 8), uint32_t(DEBUG_COMMAND_PAUSED_STATE));
     EXPECT_EQ(U32(state, 12), 0u);
     EXPECT_EQ(U32(state, state.size() - 4), 0u);
 
     // The game data: the sections in order, tags most-significant byte first.
-    const Bytes data = Ask(fd, Words({0xBE11C0DEu, 44, 16, 2}));
+    const Bytes data = Ask(fd, Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_GAME_DATA}));
     ASSERT_GE(data.size(), 24u);
-    EXPECT_EQ(U32(data, 8), 2u);
+    EXPECT_EQ(U32(data, 8), uint32_t(DEBUG_COMMAND_GAME_DATA));
     EXPECT_EQ(Bytes(data.begin() + 12, data.begin() + 16), Bytes({0x5F, 0x52, 0x45, 0x56}));
     Reader r{data, 12};
     EXPECT_EQ(r.U(), 0x5645525Fu);
@@ -162,7 +163,7 @@ TEST(DebugProgram, ADeveloperConnectsToTheRealProgramAndTheGameRuns)
     EXPECT_EQ(r.U64(), uint64_t(momentCode + 1) << 32);
     EXPECT_EQ(r.at, data.size());
 
-    const Bytes breakpoints = Words({0xBE11C0DEu, 44, 20, 9, 0});
+    const Bytes breakpoints = Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_BREAKPOINTS, 0});
     send(fd, breakpoints.data(), breakpoints.size(), MSG_NOSIGNAL);
 
     int exitStatus = -1;
@@ -179,18 +180,18 @@ TEST(DebugProgram, APausedGameShowsItsInstancesListBufferAndSurfacePixels)
     Session run;
     ASSERT_TRUE(run.Start("pausable_game")) << run.Output();
     const int fd = run.fd;
-    const Bytes breakpoints = Words({0xBE11C0DEu, 44, 20, 9, 0});
+    const Bytes breakpoints = Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_BREAKPOINTS, 0});
     send(fd, breakpoints.data(), breakpoints.size(), MSG_NOSIGNAL);
     std::smatch m;
     std::string text;
     ASSERT_TRUE(run.WaitForOutput(std::regex("ids ([0-9]+) ([0-9]+) ([0-9]+)\n"), &m, &text)) << text;
     const uint32_t list = std::stoul(m[1].str()), buffer = std::stoul(m[2].str()), surface = std::stoul(m[3].str());
 
-    const Bytes pause = Words({0xBE11C0DEu, 44, 16, 3});
+    const Bytes pause = Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_PAUSE});
     send(fd, pause.data(), pause.size(), MSG_NOSIGNAL);
     // Paused between frames: no code runs; the room's instances and the
     // textures and surfaces asked.
-    const Bytes state = Ask(fd, Words({0xBE11C0DEu, 44, 20, 11, 1 | 4}));
+    const Bytes state = Ask(fd, Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_PAUSED_STATE, 1 | 4}));
     Reader r{state, 12};
     ASSERT_EQ(r.U(), 1u);
     r.U();
@@ -218,7 +219,7 @@ TEST(DebugProgram, APausedGameShowsItsInstancesListBufferAndSurfacePixels)
     EXPECT_EQ(r.at, state.size());
 
     // The instance record begins with id, object_index, x and y.
-    const Bytes record = Ask(fd, Words({0xBE11C0DEu, 44, 24, 7, 1, id}));
+    const Bytes record = Ask(fd, Words({0xBE11C0DEu, 44, 24, DEBUG_COMMAND_INSTANCES, 1, id}));
     ASSERT_GE(record.size(), 36u);
     EXPECT_EQ(Bytes(record.begin() + 12, record.begin() + 32),
               Words({1, id, 1, id, 0}));
@@ -229,7 +230,7 @@ TEST(DebugProgram, APausedGameShowsItsInstancesListBufferAndSurfacePixels)
     EXPECT_EQ(y, 24.0f);
 
     // The list whole (three items, start -1).
-    const Bytes page = Ask(fd, Words({0xBE11C0DEu, 44, 32, 13, 1, 0, list, 0xFFFFFFFFu}));
+    const Bytes page = Ask(fd, Words({0xBE11C0DEu, 44, 32, DEBUG_COMMAND_DS_PAGES, 1, 0, list, 0xFFFFFFFFu}));
     Reader p{page, 12};
     EXPECT_EQ(p.U(), 1u);
     EXPECT_EQ(p.U(), 0u);
@@ -251,19 +252,20 @@ TEST(DebugProgram, APausedGameShowsItsInstancesListBufferAndSurfacePixels)
     EXPECT_EQ(p.at, page.size());
 
     // The buffer's page 3 is its last: start 1,024, 476 bytes.
-    const Bytes bytes = Ask(fd, Words({0xBE11C0DEu, 44, 28, 16, 1, buffer, 3}));
+    const Bytes bytes = Ask(fd, Words({0xBE11C0DEu, 44, 28, DEBUG_COMMAND_BUFFER_PAGES, 1, buffer, 3}));
     ASSERT_EQ(bytes.size(), 12u + 4 + 28 + 476);
     EXPECT_EQ(Bytes(bytes.begin() + 12, bytes.begin() + 44), Words({1, buffer, 1500, 0, 1, 0, 1024, 476}));
 
     // The surface's pixels: 8 x 8 of opaque red, RGBA rows.
-    const Bytes pixels = Ask(fd, Words({0xBE11C0DEu, 44, 28, 18, 1, surface, 0}));
+    const Bytes pixels = Ask(fd, Words({0xBE11C0DEu, 44, 28, DEBUG_COMMAND_PIXELS, 1, surface, 0}));
     ASSERT_EQ(pixels.size(), 12u + 4 + 20 + 256);
     EXPECT_EQ(Bytes(pixels.begin() + 12, pixels.begin() + 36), Words({1, surfaceTexture, surface, 8, 8, 256}));
     Bytes red;
     for (int k = 0; k < 64; ++k) red.insert(red.end(), {0xFF, 0x00, 0x00, 0xFF});
     EXPECT_EQ(Bytes(pixels.begin() + 36, pixels.end()), red);
     // A surface that does not exist.
-    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 28, 18, 1, 999, 0})), Words({0xBE11C0DEu, 20, 18, 1, 0xFFFFFFFFu}));
+    EXPECT_EQ(Ask(fd, Words({0xBE11C0DEu, 44, 28, DEBUG_COMMAND_PIXELS, 1, 999, 0})),
+              Words({0xBE11C0DEu, 20, DEBUG_COMMAND_PIXELS, 1, 0xFFFFFFFFu}));
     run.Kill();
 }
 
@@ -285,7 +287,7 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     Session s;
     ASSERT_TRUE(s.Start("stepping_game")) << s.Output();
 
-    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2}));
+    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_GAME_DATA}));
     ASSERT_GE(data.size(), 24u);
     const uint32_t room = CodeIndex(data, "zsl_Room_rm_only_Create");
     ASSERT_NE(room, 0xFFFFFFFFu) << "no room code";
@@ -297,9 +299,10 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     // The first call (offset 0); one byte past an instruction start, which
     // sets nothing; and the push of "after" (offset 24) with a condition that
     // is 0, which the game runs through.
-    Bytes list = Words({0xBE11C0DEu, 44, 0, 9, 3, static_cast<uint32_t>(roomAddress), static_cast<uint32_t>(roomAddress >> 32),
-                        1, 0, static_cast<uint32_t>(roomAddress + 5), static_cast<uint32_t>(roomAddress >> 32), 1, 0,
-                        static_cast<uint32_t>(roomAddress + 24), static_cast<uint32_t>(roomAddress >> 32), 1});
+    Bytes list = Words({0xBE11C0DEu, 44, 0, DEBUG_COMMAND_BREAKPOINTS, 3, static_cast<uint32_t>(roomAddress),
+                        static_cast<uint32_t>(roomAddress >> 32), 1, 0, static_cast<uint32_t>(roomAddress + 5),
+                        static_cast<uint32_t>(roomAddress >> 32), 1, 0, static_cast<uint32_t>(roomAddress + 24),
+                        static_cast<uint32_t>(roomAddress >> 32), 1});
     const Bytes never = debugexpr::Expression("push.i 0\nconv.i.v\nret.v\n", true);
     const Bytes neverSize = Words({static_cast<uint32_t>(never.size())});
     list.insert(list.end(), neverSize.begin(), neverSize.end());
@@ -323,28 +326,28 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     EXPECT_NE(std::string(bad.begin(), bad.end()).find("Unable to evaluate"), std::string::npos);
 
     // Over the first call: the script runs whole, the stop is the next line.
-    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 1}));
+    s.Send(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_STEP, 1}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, roomAddress, 8);  // the line after the call
     EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
     // Into: the next line of the room code (the second call), then into the
     // called script, before it prints.
-    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 0}));
+    s.Send(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_STEP, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, roomAddress, 12);  // the second call
-    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 0}));
+    s.Send(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_STEP, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, innerAddress, 0);  // the script's first line
     EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
     // Out: the script finishes; the stop is back in the room code.
-    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 2}));
+    s.Send(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_STEP, 2}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, roomAddress, 20);  // the line after the second call
     EXPECT_EQ(Count(s.Output(), "inside\n"), 2u);
     EXPECT_EQ(Count(s.Output(), "after\n"), 0u);
 
     // Resumed, the game runs through the breakpoint whose condition is 0.
-    s.Send(Words({0xBE11C0DEu, 44, 16, 4}));
+    s.Send(Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_RESUME}));
     int exitStatus = -1;
     ASSERT_TRUE(s.Finish(&exitStatus)) << s.Output();
     const std::string all = s.Output();
@@ -368,35 +371,35 @@ TEST(DebugProgram, WithoutDebugInformationStepsStopAtFirstInstructionsAndReturns
     if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
     Session s;
     ASSERT_TRUE(s.Start("stepping_game", false)) << s.Output();
-    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2}));
+    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_GAME_DATA}));
     const uint64_t room = CodeHandle(data, "zsl_Room_rm_only_Create");
     const uint64_t inner = CodeHandle(data, "zsl_Script_zsl_Script_scr_inner");
     ASSERT_NE(room, 0u) << "no room code";
     ASSERT_NE(inner, 0u) << "no script code";
-    s.Send(Words({0xBE11C0DEu, 44, 36, 9, 1, 0, uint32_t(room >> 32), 1, 0}));
+    s.Send(Words({0xBE11C0DEu, 44, 36, DEBUG_COMMAND_BREAKPOINTS, 1, 0, uint32_t(room >> 32), 1, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, room, 0);
     static constexpr char kRule[] = ": no line table, so steps stop at its first instruction and its returns";
     // Into: the called script's first instruction.
-    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 0}));
+    s.Send(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_STEP, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, inner, 0);
     EXPECT_TRUE(Told(s, std::string("Step stopped in zsl_Script_zsl_Script_scr_inner at its first instruction") + kRule));
     EXPECT_EQ(Count(s.Output(), "inside\n"), 0u);
     // Over: the script's return (ret.v at 32), after it printed.
-    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 1}));
+    s.Send(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_STEP, 1}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, inner, 32);
     EXPECT_TRUE(Told(s, std::string("Step stopped in zsl_Script_zsl_Script_scr_inner at the return at offset 32") + kRule));
     EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
     // Out: through the second call to the room code's exit (60).
-    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 2}));
+    s.Send(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_STEP, 2}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, room, 60);
     EXPECT_TRUE(Told(s, std::string("Step stopped in zsl_Room_rm_only_Create at the exit at offset 60") + kRule));
     EXPECT_EQ(Count(s.Output(), "inside\n"), 2u);
     EXPECT_EQ(Count(s.Output(), "after\n"), 1u);
-    s.Send(Words({0xBE11C0DEu, 44, 16, 4}));
+    s.Send(Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_RESUME}));
     int exitStatus = -1;
     ASSERT_TRUE(s.Finish(&exitStatus)) << s.Output();
     EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0) << s.Output();
@@ -410,9 +413,10 @@ TEST(DebugProgram, WatchesReadAnInstanceAndAGlobalVariable)
     if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
     Session s;
     ASSERT_TRUE(s.Start("watch_game")) << s.Output();
-    const uint64_t step = CodeHandle(Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2})), "zsl_Object_obj_keeper_Step_0");
+    const uint64_t step =
+        CodeHandle(Ask(s.fd, Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_GAME_DATA})), "zsl_Object_obj_keeper_Step_0");
     ASSERT_NE(step, 0u) << "no step event code";
-    s.Send(Words({0xBE11C0DEu, 44, 36, 9, 1, 0, uint32_t(step >> 32), 1, 0}));
+    s.Send(Words({0xBE11C0DEu, 44, 36, DEBUG_COMMAND_BREAKPOINTS, 1, 0, uint32_t(step >> 32), 1, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, step, 0);
     struct Case {
@@ -447,21 +451,22 @@ TEST(DebugProgram, AStepAskedBetweenFramesStopsAtTheNextInstructionRun)
     if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
     Session s;
     ASSERT_TRUE(s.Start("pausable_game")) << s.Output();
-    const uint64_t walker = CodeHandle(Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2})), "zsl_Object_obj_walker_Step_0");
+    const uint64_t walker =
+        CodeHandle(Ask(s.fd, Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_GAME_DATA})), "zsl_Object_obj_walker_Step_0");
     ASSERT_NE(walker, 0u) << "no step event code";
-    s.Send(Words({0xBE11C0DEu, 44, 20, 9, 0}));
+    s.Send(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_BREAKPOINTS, 0}));
     std::smatch m;
     std::string text;
     ASSERT_TRUE(s.WaitForOutput(std::regex("ids [0-9]+"), &m, &text)) << text;
     for (uint32_t mode : {1u, 2u, 0u}) {
         SCOPED_TRACE(mode);
-        s.Send(Words({0xBE11C0DEu, 44, 16, 3}));
+        s.Send(Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_PAUSE}));
         ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
         EXPECT_EQ(PausedAt(s).code, ~uint64_t{0});  // between frames
-        s.Send(Words({0xBE11C0DEu, 44, 20, 6, mode}));
+        s.Send(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_STEP, mode}));
         ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
         ExpectPausedAt(s, walker, 0);
-        s.Send(Words({0xBE11C0DEu, 44, 16, 4}));
+        s.Send(Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_RESUME}));
         ASSERT_TRUE(s.WaitPaused(false)) << s.Output();
     }
     s.Kill();
@@ -474,25 +479,26 @@ TEST(DebugProgram, ABreakpointInAScriptSteppedOverStopsTheStep)
     if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
     Session s;
     ASSERT_TRUE(s.Start("stepping_game")) << s.Output();
-    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2}));
+    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_GAME_DATA}));
     const uint64_t room = CodeHandle(data, "zsl_Room_rm_only_Create");
     const uint64_t inner = CodeHandle(data, "zsl_Script_zsl_Script_scr_inner");
     ASSERT_NE(room, 0u) << "no room code";
     ASSERT_NE(inner, 0u) << "no script code";
     // Breakpoints at the first instruction of each (address low word 0).
-    s.Send(Words({0xBE11C0DEu, 44, 52, 9, 2, 0, uint32_t(room >> 32), 1, 0, 0, uint32_t(inner >> 32), 1, 0}));
+    s.Send(Words({0xBE11C0DEu, 44, 52, DEBUG_COMMAND_BREAKPOINTS, 2, 0, uint32_t(room >> 32), 1, 0, 0,
+                  uint32_t(inner >> 32), 1, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, room, 0);
-    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 1}));
+    s.Send(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_STEP, 1}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, inner, 0);
     EXPECT_EQ(Count(s.Output(), "inside\n"), 0u);
     // The status asked after the resume can only see the next pause.
-    s.Send(Words({0xBE11C0DEu, 44, 16, 4}));
+    s.Send(Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_RESUME}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     ExpectPausedAt(s, inner, 0);
     EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
-    s.Send(Words({0xBE11C0DEu, 44, 16, 4}));
+    s.Send(Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_RESUME}));
     int exitStatus = -1;
     ASSERT_TRUE(s.Finish(&exitStatus)) << s.Output();
     EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0) << s.Output();
@@ -506,13 +512,13 @@ TEST(DebugProgram, AfterARestartTheBreakpointsAreBackWhenTheGameStartsAgain)
     if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
     Session s;
     ASSERT_TRUE(s.Start("restart_game")) << s.Output();
-    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2}));
+    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_GAME_DATA}));
     const uint32_t room = CodeIndex(data, "zsl_Room_rm_only_Create");
     ASSERT_NE(room, 0xFFFFFFFFu) << "no room code";
-    s.Send(Words({0xBE11C0DEu, 44, 36, 9, 1, 0, room + 1, 1, 0}));
+    s.Send(Words({0xBE11C0DEu, 44, 36, DEBUG_COMMAND_BREAKPOINTS, 1, 0, room + 1, 1, 0}));
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
     EXPECT_EQ(Count(s.Output(), "room starts\n"), 0u);
-    s.Send(Words({0xBE11C0DEu, 44, 16, 14}));
+    s.Send(Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_RESTART}));
     // The room code runs once without its break word, then the game starts
     // again and stops at the breakpoint before the room code prints again.
     ASSERT_TRUE(s.WaitPaused(true)) << s.Output();

@@ -193,7 +193,7 @@ struct Session {
     bool WaitPaused(bool paused)
     {
         for (int i = 0; i < 500; ++i) {
-            const Bytes status = Ask(Words({0xBE11C0DEu, 44, 24, 1, 1, 0}));
+            const Bytes status = Ask(Words({0xBE11C0DEu, 44, 24, DEBUG_COMMAND_STATUS, 1, 0}));
             KeepMessages(status);
             if (status.size() >= 16 && U32(status, 12) == (paused ? 1u : 0u)) return true;
             poll(nullptr, 0, 10);
@@ -294,10 +294,10 @@ struct CodePosition {
 
 inline CodePosition PausedAt(const Session& s)
 {
-    const Bytes state = s.Ask(Words({0xBE11C0DEu, 44, 20, 11, 0}));
+    const Bytes state = s.Ask(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_PAUSED_STATE, 0}));
     Reader r{state, 12};
     CodePosition at;
-    if (state.size() < 36 || U32(state, 8) != 11u || r.U() != 1u) return at;
+    if (state.size() < 36 || U32(state, 8) != uint32_t(DEBUG_COMMAND_PAUSED_STATE) || r.U() != 1u) return at;
     r.U();    // heap
     r.U64();  // pooled
     at.code = r.U64();
@@ -318,7 +318,7 @@ inline Bytes WatchRequest(uint32_t id, const std::string& listing)
     Bytes body = Words({1, id});
     const Bytes watch = debugexpr::Expression(listing, false);
     body.insert(body.end(), watch.begin(), watch.end());
-    Bytes out = Words({0xBE11C0DEu, 44, static_cast<uint32_t>(16 + body.size()), 10});
+    Bytes out = Words({0xBE11C0DEu, 44, static_cast<uint32_t>(16 + body.size()), DEBUG_COMMAND_WATCHES});
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }

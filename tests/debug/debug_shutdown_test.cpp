@@ -38,7 +38,7 @@ void Flood(int fd)
 {
     const int flags = fcntl(fd, F_GETFL);
     fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    const Bytes request = Words({0xBE11C0DEu, 44, 16, 2});
+    const Bytes request = Words({0xBE11C0DEu, 44, 16, DEBUG_COMMAND_GAME_DATA});
     std::vector<uint8_t> many;
     for (int i = 0; i < 4096; ++i) many.insert(many.end(), request.begin(), request.end());
     // Bounded: 256 MB at most, though the connection fills long before.
@@ -64,7 +64,7 @@ TEST_P(DebugShutdown, TheProgramEndsAndStopsItsDebugServer)
     if (c.debugger == Debugger::FloodsWithoutReading) Flood(s.fd);
     if (c.ending == Ending::GameEnd) {
         // The empty breakpoint list lets the game start; its room code ends it.
-        s.Send(Words({0xBE11C0DEu, 44, 20, 9, 0}));
+        s.Send(Words({0xBE11C0DEu, 44, 20, DEBUG_COMMAND_BREAKPOINTS, 0}));
     } else {
         // Still waiting for its debugger: the window is closed.
         poll(nullptr, 0, 200);

@@ -51,7 +51,8 @@ protected:
     Bytes AskStructs(const std::vector<uint64_t>& handles)
     {
         Buffer_Standard request(0, BUFFER_GROW, 1);
-        for (uint32_t w : {kDebugMagic, 44u, 0u, 8u, static_cast<uint32_t>(handles.size())})
+        for (uint32_t w :
+             {kDebugMagic, 44u, 0u, uint32_t(DEBUG_COMMAND_STRUCTS), static_cast<uint32_t>(handles.size())})
             DebugWrite_U32(&request, w);
         for (uint64_t h : handles) DebugWrite_U64(&request, h);
         Buffer_Standard reply(0, BUFFER_GROW, 1);
@@ -198,7 +199,7 @@ TEST_F(DebugStructView, AnArrayElementHoldingAStructIsSentAsAnObjectWithItsKindT
     const uint64_t gone = DebugHandle_ForObject(NewStruct());  // names a struct, not an array
 
     Buffer_Standard request(0, BUFFER_GROW, 1);
-    for (uint32_t w : {kDebugMagic, 44u, 0u, 12u, 3u}) DebugWrite_U32(&request, w);
+    for (uint32_t w : {kDebugMagic, 44u, 0u, uint32_t(DEBUG_COMMAND_ARRAYS), 3u}) DebugWrite_U32(&request, w);
     for (uint64_t h : {handle, gone, uint64_t{0x1234}}) {
         DebugWrite_U64(&request, h);
         DebugWrite_U32(&request, 0);
@@ -278,7 +279,7 @@ TEST_F(DebugStructView, TheRunningStateSendsSetGlobalsPoolSizesAndNoRoom)
     want.Seek(BUFFER_SEEK_START, size);
 
     Buffer_Standard request(0, BUFFER_GROW, 1);
-    for (uint32_t w : {kDebugMagic, 44u, 20u, 11u, 9u}) DebugWrite_U32(&request, w);
+    for (uint32_t w : {kDebugMagic, 44u, 20u, uint32_t(DEBUG_COMMAND_PAUSED_STATE), 9u}) DebugWrite_U32(&request, w);
     Buffer_Standard reply(0, BUFFER_GROW, 1);
     ProcessDebugPacket(nullptr, &reply, request.data, request.position);
     EXPECT_EQ(Bytes(reply.data, reply.data + reply.position), Bytes(want.data, want.data + want.position));

@@ -63,12 +63,12 @@ TEST_F(RoomBuiltinsTest, RefusedMovesRaiseTheirErrorsOrAbort)
     };
     for (const Case& c : cases) {
         g_RunState.currentRoomIndex = c.current;
-        RoomChangeRequest = -1;
+        RoomChangeRequest = kRoomChangeNone;
         EXPECT_NE(Raised(c.move).find(c.text), std::string::npos) << c.text;
         ErrorsSuppressed = true;
-        RoomChangeRequest = -1;
+        RoomChangeRequest = kRoomChangeNone;
         c.move();
-        EXPECT_EQ(RoomChangeRequest, -400) << c.text;
+        EXPECT_EQ(RoomChangeRequest, kRoomChangeAbort) << c.text;
         ErrorsSuppressed = false;
     }
 }
@@ -103,7 +103,7 @@ TEST_F(RoomBuiltinsTest, GameEndSetsExitCodeRunsGameEndCodesOnceAndRefusesRoomCh
 
     Call(F_GameEnd, {Real(3)});
     EXPECT_EQ(ExitCode, 3);
-    EXPECT_EQ(RoomChangeRequest, -100);
+    EXPECT_EQ(RoomChangeRequest, kRoomChangeEndGame);
     EXPECT_EQ(Count(kGameEndCode, -1), 1);
     EXPECT_EQ(GameEndCode_Count(), -1);
     EXPECT_EQ(GameEndRunning, 0);
@@ -115,7 +115,7 @@ TEST_F(RoomBuiltinsTest, GameEndSetsExitCodeRunsGameEndCodesOnceAndRefusesRoomCh
     testing::internal::CaptureStderr();
     Call(F_RoomGoto, {Real(1)});
     const std::string console = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-    EXPECT_EQ(RoomChangeRequest, -100);
+    EXPECT_EQ(RoomChangeRequest, kRoomChangeEndGame);
     EXPECT_NE(console.find("Unable to change room when exiting the game\n"), std::string::npos) << console;
     ExitCode = savedExit;
 }
@@ -128,15 +128,15 @@ TEST_F(RoomBuiltinsTest, GameEndWaitsForADebuggerRestartButNotForASteppedGame)
     LoadThreeRooms();
     DebugSingleStep = true;
     GameEnd();
-    EXPECT_EQ(RoomChangeRequest, -1);
+    EXPECT_EQ(RoomChangeRequest, kRoomChangeNone);
     EXPECT_EQ(Count(kGameEndCode, -1), 0);
     DebugSingleStep = false;
     for (int32_t mode : {kDebugStepInto, kDebugStepOver, kDebugStepOut}) {
         SCOPED_TRACE(mode);
-        RoomChangeRequest = -1;
+        RoomChangeRequest = kRoomChangeNone;
         DebugStepMode = mode;
         GameEnd();
-        EXPECT_EQ(RoomChangeRequest, -100);
+        EXPECT_EQ(RoomChangeRequest, kRoomChangeEndGame);
     }
     DebugStepMode = kDebugStepNone;
     EXPECT_EQ(Count(kGameEndCode, -1), 1);  // the game-end codes run once
@@ -146,7 +146,7 @@ TEST_F(RoomBuiltinsTest, GameRestartRequestsMinus200)
 {
     LoadThreeRooms();
     Call(F_GameRestart, {});
-    EXPECT_EQ(RoomChangeRequest, -200);
+    EXPECT_EQ(RoomChangeRequest, kRoomChangeRestart);
 }
 
 TEST_F(RoomBuiltinsTest, TransitionsAnswerMinusOne)

@@ -50,7 +50,7 @@ protected:
         RegisterBuiltinFunction("probe", Probe, 0, 0);
         probe_ = vm_->Code("call.i probe, 0\npopz.v\nexit.i\n");
         CollisionPassNumber = 0;
-        RoomChangeRequest = -1;  // no room change pending: events run
+        RoomChangeRequest = kRoomChangeNone;  // no room change pending: events run
     }
     void TearDown() override
     {

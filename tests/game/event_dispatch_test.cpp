@@ -152,7 +152,7 @@ TEST_F(EventDispatchTest, PendingRoomChangeFiltersByPersistenceAndType)
     g_seen.clear();
     PerformEventAll(0, 0);
     EXPECT_TRUE(g_seen.empty());
-    RoomChangeRequest = -1;
+    RoomChangeRequest = kRoomChangeNone;
     PerformEventAll(0, 0);
     EXPECT_EQ(g_seen.size(), 2u);
     g_seen.clear();

@@ -38,7 +38,7 @@ TEST_F(FrameTest, RoomChangeInBeginStepSkipsTheRestOfTheStep)
     EXPECT_EQ(Count(kStepEvent, 2), 0u);
     EXPECT_EQ(FrameStepCounter, 0);
     // Without the request the whole step runs and counts.
-    RoomChangeRequest = -1;
+    RoomChangeRequest = kRoomChangeNone;
     frametest::g_onEvent = nullptr;
     MainLoop_Step();
     EXPECT_EQ(Count(kStepEvent, 0), 1u);
@@ -62,7 +62,7 @@ TEST_F(FrameTest, AStepStoppedByARoomChangeLeavesASaneFrameRate)
     const OverlayTimingState& t = Overlay_Timing();
     Overlay_UseStepClock(0);
     Overlay_ResetTiming();
-    RoomChangeRequest = -1;
+    RoomChangeRequest = kRoomChangeNone;
     EXPECT_EQ(t.depth, 0);
     int32_t update = -1;
     for (int32_t i = 0; i < t.count; ++i) {

@@ -90,7 +90,7 @@ protected:
         room->width = 100;
         room->height = 100;
         SetCurrentRoom(room.get());
-        RoomChangeRequest = -1;
+        RoomChangeRequest = kRoomChangeNone;
         GameVersion2Flag = false;
         FrameStep_ResetCounter();
         // The rooms here have no root container: a collection would take
@@ -109,7 +109,7 @@ protected:
         g_InstanceAccessServices = InstanceAccessServices{};
         g_InstanceSpriteServices = InstanceSpriteServices{};
         SetLastInstanceId(0);
-        RoomChangeRequest = -1;
+        RoomChangeRequest = kRoomChangeNone;
         GameRunning = false;
         GameVersion2Flag = false;
         g_onEvent = nullptr;

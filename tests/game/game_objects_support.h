@@ -42,7 +42,7 @@ protected:
         Objects_Free();  // the definitions made here are the only ones
         ObjectTable_Reset();
         g_RunState.currentRoom = reinterpret_cast<CRoom*>(&roomStorage_);
-        RoomChangeRequest = -1;
+        RoomChangeRequest = kRoomChangeNone;
         EventNestingDepth = 0;
         g_InstanceTreeStats = InstanceTreeStats{};
         g_TestRoomLists = TestRoomLists{};

@@ -388,10 +388,10 @@ TEST_F(GameSaveTest, PendingRoomChangeComesBack)
     RoomChangeRequest = 1;
     const std::vector<uint8_t> bytes = SaveBytes();
     EXPECT_EQ(Walk(bytes).pending, 1);
-    RoomChangeRequest = -1;
+    RoomChangeRequest = kRoomChangeNone;
     ASSERT_TRUE(LoadBytes(bytes));
     EXPECT_EQ(RoomChangeRequest, 1);
-    RoomChangeRequest = -1;
+    RoomChangeRequest = kRoomChangeNone;
 }
 
 // Two game_load_buffer calls in a step: the second buffer is the one read.

@@ -33,7 +33,7 @@ TEST_F(GameStartTest, FirstRoomRunsCreationEventsInTheirFixedOrder)
         {kRoomCode, 0, 0},            {kRoomStart, 100001, 0},      {kRoomStart, 100002, 0},
     };
     EXPECT_EQ(g_log, expected);
-    EXPECT_EQ(RoomChangeRequest, -1);
+    EXPECT_EQ(RoomChangeRequest, kRoomChangeNone);
     EXPECT_TRUE(GameStarted());
     CInstance* i = FindInstanceById(100001);
     ASSERT_NE(i, nullptr);
@@ -62,7 +62,7 @@ TEST_F(GameStartTest, RoomGotoInCreateSwitchesBeforeTheFirstFrame)
     StartGame();
 
     EXPECT_EQ(g_RunState.currentRoomIndex, 1);
-    EXPECT_EQ(RoomChangeRequest, -1);
+    EXPECT_EQ(RoomChangeRequest, kRoomChangeNone);
     const std::vector<Ran> expected = {
         {kPreCreateEvent, 100001, 0}, {kCreateEvent, 100001, 0}, {kGameStart, 100001, 0},
         {kRoomStart, 100001, 0},      {kRoomEnd, 100001, 0},     {kPreCreateEvent, 100002, 1},
@@ -113,13 +113,13 @@ TEST_F(GameStartTest, RestartEntersTheFirstRoomAgain)
     StartGame();
     Goto(1);
     g_log.clear();
-    RoomChangeRequest = -200;
+    RoomChangeRequest = kRoomChangeRestart;
     EndGame();
     StartGame();
     EXPECT_EQ(g_RunState.currentRoomIndex, 0);
     EXPECT_EQ(Count(kCreateEvent, 100001), 1);
     EXPECT_EQ(Count(kGameStart, 100001), 1);
-    EXPECT_EQ(RoomChangeRequest, -1);
+    EXPECT_EQ(RoomChangeRequest, kRoomChangeNone);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(GlobalInitialiserTest, RequestOfMinus100StopsTheRemainingInitialisers)
         int32_t request;
         bool secondRuns;
     };
-    for (const Case c : {Case{-100, false}, Case{5, true}, Case{0, true}}) {
+    for (const Case c : {Case{kRoomChangeEndGame, false}, Case{5, true}, Case{0, true}}) {
         RegisterBuiltinFunction("set_room_change_request", SetRoomChangeRequest, 0, 0);
         RegisterBuiltinFunction("mark_second", MarkSecond, 0, 0);
         kvtool::DataFileWriter w;

@@ -1,7 +1,9 @@
 // The frame loop's timing: the budget of a frame at several speeds, the
 // speeds at which presentation paces the frame, the idle deletion's clock
 // check every 8 objects, the measured fps, and the end of the game on a
-// -100 request.
+// game-end request.
+#include <utility>
+
 #include "core/object_base.h"
 #include "frame_test_support.h"
 #include "gfx/shutdown_steps.h"
@@ -105,13 +107,24 @@ TEST_F(FrameTest, RoomSpeedBelowOneIsRepairedInTheRoom)
     EXPECT_EQ(room->speed, 1);
 }
 
+// Saved games hold the pending request, so the codes keep their numbers.
+TEST(RoomChangeCodes, KeepTheNumbersSavedGamesHold)
+{
+    const std::pair<int32_t, int32_t> codes[] = {{kRoomChangeNone, -1},
+                                                 {kRoomChangeEndGame, -100},
+                                                 {kRoomChangeRestart, -200},
+                                                 {kRoomChangeLoadGame, -300},
+                                                 {kRoomChangeAbort, -400}};
+    for (const auto& [name, number] : codes) EXPECT_EQ(name, number);
+}
+
 TEST_F(FrameTest, GameEndRequestStopsTheStepAndTheGame)
 {
     CObjectDef* d = Def(0, "obj");
     On(d, 3, 0);
     On(d, 3, 2);
     Make(0);
-    frametest::g_onEvent = [](CInstance*) { RoomChangeRequest = -100; };
+    frametest::g_onEvent = [](CInstance*) { RoomChangeRequest = kRoomChangeEndGame; };
     GameRunning = true;
     LastFrameTime = frametest::g_now;
     EXPECT_EQ(MainLoop_Frame(), 60);

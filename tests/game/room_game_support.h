@@ -98,7 +98,7 @@ protected:
     {
         DataFileTest::SetUp();
         g_log.clear();
-        RoomChangeRequest = -1;
+        RoomChangeRequest = kRoomChangeNone;
     }
     void TearDown() override
     {

@@ -103,7 +103,7 @@ TEST_F(RoomTransitionsTest, SwitchRunsRoomEndThenTheNewRoomsEvents)
         {kRoomStart, 100002, 1},
     };
     EXPECT_EQ(g_log, expected);
-    EXPECT_EQ(RoomChangeRequest, -1);
+    EXPECT_EQ(RoomChangeRequest, kRoomChangeNone);
 }
 
 // At shutdown the travelling instances left by the game end are deleted.

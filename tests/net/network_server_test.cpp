@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/buffer.h"
+#include "debug/debug_packets.h"
 #include "net/handshake_items.h"
 #include "net/network_server.h"
 #include "net/socket_table.h"
@@ -383,7 +384,7 @@ TEST_F(NetworkServer, InternalClientsTakeNoEntryAndTheirDebuggerPacketsAreHanded
     // No connect event for the debugger's client; its debugger packets go to
     // the debugger, other packets to the game.
     EXPECT_TRUE(TakeEvents().empty());
-    Bytes both = Words({kDebugPacketMagic, kDebugPacketHeaderWord, 20, 7, 8});
+    Bytes both = Words({kDebugPacketMagic, kDebugPacketHeaderWord, 20, DEBUG_COMMAND_INSTANCES, 8});
     const Bytes framed = Framed(Pattern(3, 5));
     both.insert(both.end(), framed.begin(), framed.end());
     nettest::SendAll(fd, both.data(), both.size());

@@ -197,17 +197,17 @@ TEST_F(RoomVarsTest, WritingRoomRequestsAChange)
     ASSERT_EQ(Room_Add(), 0);
     ASSERT_EQ(Room_Add(), 1);
     g_RunState.currentRoomIndex = 0;
-    RoomChangeRequest = -1;
+    RoomChangeRequest = kRoomChangeNone;
     EXPECT_TRUE(SetReal("room", 1));
     EXPECT_EQ(RoomChangeRequest, 1);
     EXPECT_EQ(GetReal("room"), 0);
     // No room 5 exists: the request is reported and becomes -400.
     EXPECT_TRUE(RaisesSuppressed([] { SetReal("room", 5); }));
-    EXPECT_EQ(RoomChangeRequest, -400);
+    EXPECT_EQ(RoomChangeRequest, kRoomChangeAbort);
     EXPECT_EQ(GetReal("room"), 0);  // the room changes later, in the frame loop
     // While the game is ending nothing changes.
     SetReal("room", 0);
-    EXPECT_EQ(RoomChangeRequest, -400);
+    EXPECT_EQ(RoomChangeRequest, kRoomChangeAbort);
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST(ErrorDisplay, NoErrorsPrintsKeepsTheTextAndAbortEndsTheGame)
     AllErrorsFatal = true;
     ShowError("fatal", false);
     EXPECT_TRUE(GameAborting);
-    EXPECT_EQ(RoomChangeRequest, -400);
+    EXPECT_EQ(RoomChangeRequest, kRoomChangeAbort);
     capture.text.clear();
     ShowError("after abort", false);
     EXPECT_EQ(capture.text, "") << "nothing is shown once the game aborts";
