@@ -108,6 +108,11 @@ protected:
         SetCurrentRoom(nullptr);
         Room_Free();
         CodeMain_Shutdown();
+        // Instances left to the collector (the camera scripts' instance of a
+        // room, say) go while the objects they point at are still there; a
+        // later test's collection would otherwise detach them from freed
+        // definitions.
+        GC_FullCollect();
         Objects_Free();
         TestInstanceQueues_Free();
         g_InstanceAccessServices = InstanceAccessServices{};
