@@ -1,4 +1,4 @@
-; The second run (a fresh process: the check script starts the game again on
+; The second run (a fresh process: the runner starts the game again on
 ; the save area the first run left): before the load, the run makes names in
 ; another order than the first run did, so each gets another id, and one
 ; ("other_first") the first run never made. Then it asks for the load.
