@@ -1,0 +1,210 @@
+; Every frame: a wave of enemies every fifth frame, the enemy shots and the
+; score popups (structs that step themselves), the shots that reach the
+; ship, the report every second, the pictures and the end.
+;   var f = global.frame
+push.v global.frame
+pop.v.v local.f
+;   if (!global.over)
+push.v global.over
+conv.v.b
+bt else1
+;       if (f mod 5 == 0 && global.spawned - global.gone < 400)
+push.v local.f
+push.i 5
+mod.i.v
+push.i 0
+set.i.v eq
+bf else2
+push.v global.spawned
+push.v global.gone
+sub.v.v
+push.i 400
+set.i.v lt
+bf else2
+;           spawn_wave()
+call.i spawn_wave, 0
+popz.v
+else2:
+;       if (f >= global.round_frames || lives <= 0)
+push.v local.f
+push.v global.round_frames
+set.v.v ge
+bf orno5
+b or4
+orno5:
+push.v builtin.lives
+push.i 0
+set.i.v le
+bf else3
+or4:
+;           game_over()
+call.i game_over, 0
+popz.v
+else3:
+else1:
+;   global.shots = step_all(global.shots)
+push.v global.shots
+call.i step_all, 1
+pop.v.v global.shots
+;   global.popups = step_all(global.popups)
+push.v global.popups
+call.i step_all, 1
+pop.v.v global.popups
+;   var ship = global.ship
+push.v global.ship
+pop.v.v local.ship
+;   if (!global.over && ship.safe <= 0)
+push.v global.over
+conv.v.b
+bt else6
+push.v local.ship
+push.v stacktop.safe
+push.i 0
+set.i.v le
+bf else6
+;       for (var i = 0; i < array_length(global.shots); i++)
+push.i 0
+pop.v.i local.i
+for7:
+push.v local.i
+push.v global.shots
+call.i array_length, 1
+set.v.v lt
+bf done9
+;           var s = global.shots[i]
+push.v local.i
+conv.v.i
+push.v global.shots[]
+pop.v.v local.s
+;           if (s.hits(ship.x, ship.y))
+push.v local.ship
+push.v stacktop.y
+push.v local.ship
+push.v stacktop.x
+push.v local.s
+push.v local.s
+push.v stacktop.hits
+call.v 2
+conv.v.b
+bf else10
+;               s.life = 0
+push.i 0
+conv.i.v
+push.v local.s
+pop.v.v stacktop.life
+;               ship_hit("a shot")
+push.s "a shot"
+conv.s.v
+call.i ship_hit, 1
+popz.v
+;               break
+b done9
+else10:
+next8:
+push.v local.i
+push.i 1
+add.i.v
+pop.v.v local.i
+b for7
+done9:
+else6:
+;   if (f mod 60 == 0)
+push.v local.f
+push.i 60
+mod.i.v
+push.i 0
+set.i.v eq
+bf else11
+;       report()
+call.i report, 0
+popz.v
+else11:
+;   if (f == global.shot1)
+push.v local.f
+push.v global.shot1
+set.v.v eq
+bf else12
+;       screen_save("shooter1.png")
+push.s "shooter1.png"
+conv.s.v
+call.i screen_save, 1
+popz.v
+else12:
+;   if (f == global.shot2)
+push.v local.f
+push.v global.shot2
+set.v.v eq
+bf else13
+;       screen_save("shooter2.png")
+push.s "shooter2.png"
+conv.s.v
+call.i screen_save, 1
+popz.v
+else13:
+;   if (f == global.shot3)
+push.v local.f
+push.v global.shot3
+set.v.v eq
+bf else14
+;       screen_save("shooter3.png")
+push.s "shooter3.png"
+conv.s.v
+call.i screen_save, 1
+popz.v
+else14:
+;   if (f == global.end_frame)
+push.v local.f
+push.v global.end_frame
+set.v.v eq
+bf else15
+;       show_debug_message("shooter: the end in frame " + string(f) + ": score " + string(score) + ", " + string(global.kills) + " kills, " + string(global.spawned) + " enemies made and " + string(global.gone) + " gone, " + string(global.fired) + " bullets and " + string(global.shots_fired) + " shots fired")
+push.s "shooter: the end in frame "
+conv.s.v
+push.v local.f
+call.i string, 1
+add.v.v
+push.s ": score "
+conv.s.v
+add.v.v
+push.v builtin.score
+call.i string, 1
+add.v.v
+push.s ", "
+conv.s.v
+add.v.v
+push.v global.kills
+call.i string, 1
+add.v.v
+push.s " kills, "
+conv.s.v
+add.v.v
+push.v global.spawned
+call.i string, 1
+add.v.v
+push.s " enemies made and "
+conv.s.v
+add.v.v
+push.v global.gone
+call.i string, 1
+add.v.v
+push.s " gone, "
+conv.s.v
+add.v.v
+push.v global.fired
+call.i string, 1
+add.v.v
+push.s " bullets and "
+conv.s.v
+add.v.v
+push.v global.shots_fired
+call.i string, 1
+add.v.v
+push.s " shots fired"
+conv.s.v
+add.v.v
+call.i show_debug_message, 1
+popz.v
+;       game_end()
+call.i game_end, 0
+popz.v
+else15:
