@@ -47,7 +47,7 @@ push.v builtin.argument0
 push.v local.e
 call.i audio_emitter_position, 4
 popz.v
-;   audio_play_sound_on(e, snd_boom, false, 1)
+;   var voice = audio_play_sound_on(e, snd_boom, false, 1)
 push.i 1
 conv.i.v
 push.i 0
@@ -56,4 +56,13 @@ push.i 0          ; snd_boom
 conv.i.v
 push.v local.e
 call.i audio_play_sound_on, 4
+pop.v.v local.voice
+;   audio_sound_pitch(voice, random_range(0.8, 1.25))
+push.d 1.25
+conv.d.v
+push.d 0.8
+conv.d.v
+call.i random_range, 2
+push.v local.voice
+call.i audio_sound_pitch, 2
 popz.v

@@ -18,8 +18,8 @@ pop.v.i global.frame
 ;   score = 0
 push.i 0
 pop.v.i builtin.score
-;   lives = 3
-push.i 3
+;   lives = 5
+push.i 5
 pop.v.i builtin.lives
 ;   global.kills = 0
 push.i 0

@@ -9,16 +9,16 @@ push.v local.i
 push.i 2
 set.i.v lt
 bf done3
-;       instance_create_depth(random(room_width), random(room_height), 0, obj_enemy)
+;       instance_create_layer(random(room_width), random(room_height), "Instances", obj_enemy)
 push.i 2          ; obj_enemy
 conv.i.v
-push.i 0
-conv.i.v
+push.s "Instances"
+conv.s.v
 push.v builtin.room_height
 call.i random, 1
 push.v builtin.room_width
 call.i random, 1
-call.i instance_create_depth, 4
+call.i instance_create_layer, 4
 popz.v
 next2:
 push.v local.i
@@ -91,14 +91,14 @@ push.i 294
 add.i.v
 pop.v.v local.ey
 else6:
-;   instance_create_depth(ex, ey, 0, obj_enemy)
+;   instance_create_layer(ex, ey, "Instances", obj_enemy)
 push.i 2          ; obj_enemy
 conv.i.v
-push.i 0
-conv.i.v
+push.s "Instances"
+conv.s.v
 push.v local.ey
 push.v local.ex
-call.i instance_create_depth, 4
+call.i instance_create_layer, 4
 popz.v
 ;   global.spawned += 3
 push.v global.spawned
