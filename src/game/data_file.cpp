@@ -171,12 +171,19 @@ bool TrovikLoadGame()
     }
 
     StartupConsole->Output("Reading File %s\n", GameFilePath);
+    char text[1024];
+    std::snprintf(text, sizeof text, "Unable to find game!!: %s", GameFilePath);
+    // A file that is neither there nor in the save area is missing, and one
+    // line says so: the save area's refusal of a path outside it (always, while
+    // no game has named the save area) would read like a permission fault.
+    if (!inBundle && (FileSandbox_SaveArea().empty() || !File_ExistsInSaveArea(GameFilePath))) {
+        Platform_ShowMessage(text);
+        return false;
+    }
     size_t size = 0;
     char* bytes = inBundle ? Platform_ReadWholeFile(GameFilePath, &size) : File_LoadFromSaveArea(GameFilePath, &size);
     if (!bytes) {
         OutputConsole->Output("FAILED to load File %s\n", GameFilePath);
-        char text[1024];
-        std::snprintf(text, sizeof text, "Unable to find game!!: %s", GameFilePath);
         Platform_ShowMessage(text);
         return false;
     }

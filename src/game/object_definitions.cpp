@@ -5,8 +5,10 @@
 
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "core/object_table.h"
 #include "core/timing.h"
 #include "game/data_file.h"
+#include "game/instance.h"
 #include "game/instance_tree.h"
 #include "vm/code.h"
 
@@ -178,6 +180,16 @@ CObjectEvent* ObjectTable_NewEvent(CCode* code, int32_t owner)
 
 void Objects_Free()
 {
+    // Instances the collector still holds (those made without joining their
+    // object's lists among them) must not reach a freed definition when
+    // they are swept later.
+    for (int32_t i = 0; i < g_ObjectTable.capacity; ++i) {
+        QvObjectBase* o = g_ObjectTable.slots[i];
+        if (!o || o->kindTag != OBJECT_KIND_INSTANCE) continue;
+        auto* instance = static_cast<CInstance*>(o);
+        instance->object = nullptr;
+        instance->previousObject = nullptr;
+    }
     for (int32_t b = 0; b < kBuckets; ++b) {
         for (TableNode* n = s_objectDefs.head[b]; n;) {
             TableNode* next = n->next;

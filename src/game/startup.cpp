@@ -41,6 +41,7 @@
 #include "gfx/vertex_batch.h"
 #include "gfx/vertex_buffer.h"
 #include "game/async_queue.h"
+#include "game/builtins_gif.h"
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/entry.h"
@@ -336,6 +337,7 @@ void RunShutdownSteps()
     KV_STEP(MainWindow_Destroy());
     KV_STEP(EffectsManager::Shutdown());
     KV_STEP(GC_PreShutdown());
+    KV_STEP(Gif_CloseAll());       // before the buffers they write to
     KV_STEP(BufferAsync_Reset());  // a group still open at the end
     KV_STEP(Buffers_Shutdown());
     KV_STEP(GC_Shutdown());

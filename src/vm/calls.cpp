@@ -121,6 +121,7 @@ uint8_t* CallOnStack(const char* name, int32_t index, int32_t argc, uint8_t* sp,
     {
         BuiltinCallScope scope(c, name, index, pushNullOwner);
         ArgumentsEndScope end(argsEnd);
+        RunningArgumentsScope given(reinterpret_cast<RValue*>(sp), argc);
         call(result, reinterpret_cast<RValue*>(sp));
     }
     if (ScriptExceptionUnwinding) {
@@ -192,9 +193,11 @@ uint8_t* CallExtension(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* 
     argsEnd = VM_StackAt(c, endDistance);
     RValue result{};
     result.kind = VALUE_UNDEFINED;
-    if (ExtensionCallFunctionHook)
+    if (ExtensionCallFunctionHook) {
+        RunningArgumentsScope given(reinterpret_cast<RValue*>(sp), argc);
         ExtensionCallFunctionHook(c->self, c->other, index - kExtensionFunctionBase, argc,
                                   reinterpret_cast<RValue*>(sp), &result);
+    }
     VMCurrentContext = c;
     return ReplaceArguments(sp, argc, argsEnd, result);
 }

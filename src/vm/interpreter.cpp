@@ -908,14 +908,19 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
         EndRun(c, sp, nullptr, true, false);
         VMCurrentContext = c;
     };
+    bool resumed = false;
     do {
         try {
+            // A resume at a handler jumps back as a branch does: code that
+            // raises again and again there pumps the messages too.
+            if (resumed) VM_CountBranch();
             // The entry (depth 0) or the resume point of a caught exception.
             if (StackFloorHolds(c, sp))
                 sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
             CatchRuntimeError(leave);
         }
+        resumed = true;
     } while (ResumeHere(c, &sp));
     if (c->endRequested) UnwindAllFrames(c);
     VMCurrentContext = c;
@@ -987,12 +992,15 @@ void VMRun(VMExecContext* c, RValue* result, bool freeLocals)
         EndRun(c, sp, nullptr, false, freeLocals);
         VMCurrentContext = c;
     };
+    bool resumed = false;
     do {
         try {
+            if (resumed) VM_CountBranch();  // as in VMRunNoDebug
             if (StackFloorHolds(c, sp)) sp = RunDecoding(c, sp);
         } catch (...) {
             CatchRuntimeError(leave);
         }
+        resumed = true;
     } while (ResumeHere(c, &sp));
     if (c->endRequested) UnwindAllFrames(c);
     EndRun(c, sp, result, false, freeLocals);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -116,8 +117,9 @@ struct Session {
     bool Launch(const std::string& game, bool withDebugInfo = true)
     {
         const std::string build = KORVELT_BUILD_DIR;
-        char folderTemplate[] = "/tmp/korvelt-debug-XXXXXX";
-        if (mkdtemp(folderTemplate) == nullptr) return false;
+        // In the temporary folder TMPDIR names, as the other tests' folders.
+        std::string folderTemplate = std::filesystem::temp_directory_path() / "korvelt-debug-XXXXXX";
+        if (mkdtemp(folderTemplate.data()) == nullptr) return false;
         folder = folderTemplate;
         outPath = folder + "/out.txt";
         const std::string packCommand = build + "/korvelt-pack " + KORVELT_SOURCE_DIR + "/tests/debug/" + game + " " +

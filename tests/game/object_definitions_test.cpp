@@ -5,6 +5,7 @@
 
 #include "data_file_support.h"
 #include "game/object_builtins_backend.h"
+#include "game/instance.h"
 #include "game/object_definitions.h"
 #include "objects_chunk_writer.h"
 
@@ -106,6 +107,23 @@ TEST_F(ObjectDefinitionsTest, GapsAreCountedAndTheHiddenObjectFollows)
     EXPECT_EQ(Object_Find("c"), 2);
     EXPECT_EQ(Object_Find("C"), -1);
     EXPECT_NE(output_.find("Collision Event time(microsecs)="), std::string::npos);
+}
+
+// The runtime's helper instances (layer scripts, cameras, effects) never
+// join their object's lists and may outlive the definitions, freed later by
+// the collector: freeing them then must not reach a freed definition (under
+// the sanitizers a use after free).
+TEST_F(ObjectDefinitionsTest, InstancesOutsideTheListsOutliveTheDefinitions)
+{
+    LoadObjects({Obj("a")});
+    auto* helper = new CInstance(0.0f, 0.0f, 0, Object_HiddenIndex(), false);
+    auto* linked = new CInstance(0.0f, 0.0f, 100001, 0, true);
+    ASSERT_NE(helper->object, nullptr);
+    Objects_Free();
+    EXPECT_EQ(helper->object, nullptr);
+    EXPECT_EQ(linked->object, nullptr);
+    helper->Free(false);
+    linked->Free(false);
 }
 
 TEST_F(ObjectDefinitionsTest, PrepareReportsTheObjectCount)

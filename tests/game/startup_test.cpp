@@ -188,6 +188,7 @@ TEST_F(StartupTest, StartUpProgressLinesAndShutdown)
     g_steps.clear();
     ShutdownGame();
     EXPECT_NE(at("FileHandles_CloseAll()"), -1);
+    EXPECT_LT(at("Gif_CloseAll()"), at("Buffers_Shutdown()"));  // the writers still write to their buffers
     EXPECT_LT(at("GC_PreShutdown()"), at("Buffers_Shutdown()"));
     EXPECT_LT(at("Buffers_Shutdown()"), at("GC_Shutdown()"));
     EXPECT_LT(at("GC_Shutdown()"), at("Ds_FreeAll()"));

@@ -1,4 +1,5 @@
-// Bytecode assembler: the listing's syntax in, bytecode out.
+// Bytecode assembler: the listing's syntax in, bytecode out. tools/README.md
+// ("Listings") describes the syntax for authors; this is the full form.
 //
 // One instruction per line: `[label:] mnemonic[.type[.type]] [operands] [; comment]`.
 // Mnemonics and type suffixes are the listing's (push.d 1.5, add.i.i,
