@@ -1,8 +1,20 @@
-; burst(x, y, count): sparks where something goes up and a little shake;
-; its sound on the next of the emitters there, one a frame at most (a bomb
-; sets off dozens at once).
-;   part_particles_create(global.ps, argument0, argument1, global.spark, argument2)
+; burst(x, y[, count]): sparks where something goes up (12 unless counted)
+; and a little shake; its sound on the next of the emitters there, one a
+; frame at most (a bomb sets off dozens at once).
+;   var n = argument_count > 2 ? argument2 : 12
+push.v builtin.argument_count
+push.i 2
+set.i.v gt
+bf else1
 push.v builtin.argument2
+b then2
+else1:
+push.i 12
+conv.i.v
+then2:
+pop.v.v local.n
+;   part_particles_create(global.ps, argument0, argument1, global.spark, n)
+push.v local.n
 push.v global.spark
 push.v builtin.argument1
 push.v builtin.argument0
@@ -19,10 +31,10 @@ pop.v.v global.shake
 push.v global.boom_frame
 push.v global.frame
 set.v.v eq
-bf else1
+bf else3
 ;       exit
 exit.i
-else1:
+else3:
 ;   global.boom_frame = global.frame
 push.v global.frame
 pop.v.v global.boom_frame

@@ -15,11 +15,20 @@ push.i 0          ; fa_left
 conv.i.v
 call.i draw_set_halign, 1
 popz.v
-;   draw_text(8, 6, "SCORE " + string(score))
+;   draw_text(8, 6, "SCORE " + string_replace_all(string_format(score, 6, 0), " ", "0"))
 push.s "SCORE "
 conv.s.v
+push.s "0"
+conv.s.v
+push.s " "
+conv.s.v
+push.i 0
+conv.i.v
+push.i 6
+conv.i.v
 push.v builtin.score
-call.i string, 1
+call.i string_format, 3
+call.i string_replace_all, 3
 add.v.v
 push.i 6
 conv.i.v

@@ -1,6 +1,7 @@
 ; Every frame: a wave of enemies every fifth frame, the enemy shots and the
-; score popups (structs that step themselves), the shots that reach the
-; ship, the report every second, the pictures and the end.
+; score popups (structs that step themselves: the shots' list is made anew
+; of those still going, spent popups are deleted from theirs), the shots
+; that reach the ship, the report every second, the pictures and the end.
 ;   var f = global.frame
 push.v global.frame
 pop.v.v local.f
@@ -46,31 +47,62 @@ else1:
 push.v global.shots
 call.i step_all, 1
 pop.v.v global.shots
-;   global.popups = step_all(global.popups)
+;   for (var i = array_length(global.popups) - 1; i >= 0; i--)
 push.v global.popups
-call.i step_all, 1
-pop.v.v global.popups
+call.i array_length, 1
+push.i 1
+sub.i.v
+pop.v.v local.i
+for6:
+push.v local.i
+push.i 0
+set.i.v ge
+bf done8
+;       if (!global.popups[i].step())
+push.v local.i
+conv.v.i
+push.v global.popups[]
+dup.v 0
+push.v stacktop.step
+call.v 0
+conv.v.b
+bt else9
+;           array_delete(global.popups, i, 1)
+push.i 1
+conv.i.v
+push.v local.i
+push.v global.popups
+call.i array_delete, 3
+popz.v
+else9:
+next7:
+push.v local.i
+push.i 1
+sub.i.v
+pop.v.v local.i
+b for6
+done8:
 ;   var ship = global.ship
 push.v global.ship
 pop.v.v local.ship
 ;   if (!global.over && ship.safe <= 0)
 push.v global.over
 conv.v.b
-bt else6
+bt else10
 push.v local.ship
 push.v stacktop.safe
 push.i 0
 set.i.v le
-bf else6
+bf else10
 ;       for (var i = 0; i < array_length(global.shots); i++)
 push.i 0
 pop.v.i local.i
-for7:
+for11:
 push.v local.i
 push.v global.shots
 call.i array_length, 1
 set.v.v lt
-bf done9
+bf done13
 ;           var s = global.shots[i]
 push.v local.i
 conv.v.i
@@ -86,7 +118,7 @@ push.v local.s
 push.v stacktop.hits
 call.v 2
 conv.v.b
-bf else10
+bf else14
 ;               s.life = 0
 push.i 0
 conv.i.v
@@ -98,66 +130,66 @@ conv.s.v
 call.i ship_hit, 1
 popz.v
 ;               break
-b done9
-else10:
-next8:
+b done13
+else14:
+next12:
 push.v local.i
 push.i 1
 add.i.v
 pop.v.v local.i
-b for7
-done9:
-else6:
+b for11
+done13:
+else10:
 ;   if (f mod 60 == 0)
 push.v local.f
 push.i 60
 mod.i.v
 push.i 0
 set.i.v eq
-bf else11
+bf else15
 ;       report()
 call.i report, 0
 popz.v
-else11:
+else15:
 ;   if (f == global.shot1)
 push.v local.f
 push.v global.shot1
 set.v.v eq
-bf else12
+bf else16
 ;       screen_save("shooter1.png")
 push.s "shooter1.png"
 conv.s.v
 call.i screen_save, 1
 popz.v
-else12:
+else16:
 ;   if (f == global.shot2)
 push.v local.f
 push.v global.shot2
 set.v.v eq
-bf else13
+bf else17
 ;       screen_save("shooter2.png")
 push.s "shooter2.png"
 conv.s.v
 call.i screen_save, 1
 popz.v
-else13:
+else17:
 ;   if (f == global.shot3)
 push.v local.f
 push.v global.shot3
 set.v.v eq
-bf else14
+bf else18
 ;       screen_save("shooter3.png")
 push.s "shooter3.png"
 conv.s.v
 call.i screen_save, 1
 popz.v
-else14:
+else18:
 ;   if (f == global.end_frame)
 push.v local.f
 push.v global.end_frame
 set.v.v eq
-bf else15
-;       show_debug_message("shooter: the end in frame " + string(f) + ": score " + string(score) + ", " + string(global.kills) + " kills, " + string(global.spawned) + " enemies made and " + string(global.gone) + " gone, " + string(global.fired) + " bullets and " + string(global.shots_fired) + " shots fired")
+bf else19
+;       show_debug_message("shooter: the end in frame " + string(f) + ": score " + string(score) + ", " + string(global.kills) + " kills, " + string(global.spawned) + " enemies made and " + string(global.gone) + " gone, " + string(global.fired) + " bullets and " + string(global.shots_fired) + " shots fired, " + string(global.kills * 100 / global.fired) + " kills a hundred bullets")
 push.s "shooter: the end in frame "
 conv.s.v
 push.v local.f
@@ -199,7 +231,17 @@ add.v.v
 push.v global.shots_fired
 call.i string, 1
 add.v.v
-push.s " shots fired"
+push.s " shots fired, "
+conv.s.v
+add.v.v
+push.v global.kills
+push.i 100
+mul.i.v
+push.v global.fired
+div.v.v
+call.i string, 1
+add.v.v
+push.s " kills a hundred bullets"
 conv.s.v
 add.v.v
 call.i show_debug_message, 1
@@ -207,4 +249,4 @@ popz.v
 ;       game_end()
 call.i game_end, 0
 popz.v
-else15:
+else19:

@@ -62,12 +62,10 @@ add.v.v
 call.i show_debug_message, 1
 popz.v
 else2:
-;   burst(x, y, 12)
-push.i 12
-conv.i.v
+;   burst(x, y)
 push.v self.y
 push.v self.x
-call.i burst, 3
+call.i burst, 2
 popz.v
 ;   instance_destroy()
 call.i instance_destroy, 0
