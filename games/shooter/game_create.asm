@@ -265,6 +265,16 @@ push.s "as loaded"
 conv.s.v
 call.i scores_print, 1
 popz.v
+;   if (global.tables_only)
+push.v global.tables_only
+conv.v.b
+bf else4
+;       game_end()
+call.i game_end, 0
+popz.v
+;       exit
+exit.i
+else4:
 ;   global.ship = instance_create_depth(room_width / 2, room_height / 2, -10, obj_ship)
 push.i 1          ; obj_ship
 conv.i.v

@@ -1,6 +1,7 @@
 ; The run's settings: the game's speed, the frames of the three pictures the
-; test compares, the length of the round and the frame the game ends in.
-; The benchmark variant changes them after this (init_bench.asm).
+; test compares, the length of the round and the frame the game ends in,
+; and whether only the tables are shown. The variants change them after this
+; (init_bench.asm, init_tables.asm).
 ;   global.speed = 60
 push.i 60
 pop.v.i global.speed
@@ -19,3 +20,6 @@ pop.v.i global.round_frames
 ;   global.end_frame = 720
 push.i 720
 pop.v.i global.end_frame
+;   global.tables_only = false
+push.i 0
+pop.v.i global.tables_only
