@@ -7,7 +7,7 @@ bf else1
 ;       exit
 exit.i
 else1:
-;   array_push(global.shots, new Shot(x, y, direction + random_range(-10, 10), 2.5))
+;   global.last_shot = new Shot(x, y, direction + random_range(-10, 10), 2.5)
 push.d 2.5
 conv.d.v
 push.v self.direction
@@ -22,6 +22,9 @@ push.v self.x
 push.i 100000          ; Shot
 conv.i.v
 call.i @@NewZSLObject@@, 5
+pop.v.v global.last_shot
+;   array_push(global.shots, global.last_shot)
+push.v global.last_shot
 push.v global.shots
 call.i array_push, 2
 popz.v

@@ -189,7 +189,7 @@ push.v local.f
 push.v global.end_frame
 set.v.v eq
 bf else19
-;       show_debug_message("shooter: the end in frame " + string(f) + ": score " + string(score) + ", " + string(global.kills) + " kills, " + string(global.spawned) + " enemies made and " + string(global.gone) + " gone, " + string(global.fired) + " bullets and " + string(global.shots_fired) + " shots fired, " + string(global.kills * 100 / global.fired) + " kills a hundred bullets")
+;       show_debug_message("shooter: the end in frame " + string(f) + ": score " + string(score) + ", " + string(global.kills) + " kills, " + string(global.spawned) + " enemies made and " + string(global.gone) + " gone, " + string(global.fired) + " bullets and " + string(global.shots_fired) + " shots fired (the last of them shot " + string(global.last_shot.number) + "), " + string(global.kills * 100 / global.fired) + " kills a hundred bullets")
 push.s "shooter: the end in frame "
 conv.s.v
 push.v local.f
@@ -231,7 +231,14 @@ add.v.v
 push.v global.shots_fired
 call.i string, 1
 add.v.v
-push.s " shots fired, "
+push.s " shots fired (the last of them shot "
+conv.s.v
+add.v.v
+push.v global.last_shot
+push.v stacktop.number
+call.i string, 1
+add.v.v
+push.s "), "
 conv.s.v
 add.v.v
 push.v global.kills

@@ -1,6 +1,21 @@
 ; function Shot(x, y, direction, speed) constructor: an enemy's shot, a
 ; struct that moves itself (step, false once spent) and tells whether it
-; hits a place (hits).
+; hits a place (hits); the constructor counts the shots it has made.
+break -6
+bt statics1
+;   static made = 0
+push.i 0
+pop.v.i static.made
+break -7
+statics1:
+;   made += 1
+push.v static.made
+push.i 1
+add.i.v
+pop.v.v static.made
+;   number = made
+push.v static.made
+pop.v.v self.number
 ;   px = argument0
 push.v builtin.argument0
 pop.v.v self.px
