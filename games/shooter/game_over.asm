@@ -17,25 +17,12 @@ pop.v.v local.held
 ;   instance_activate_all()
 call.i instance_activate_all, 0
 popz.v
-;   show_debug_message("shooter: game over in frame " + string(global.frame) + ": score " + string(score) + ", " + string(global.kills) + " kills, lives " + string(lives) + "; " + string(held) + " enemies held outside the view come back, " + string(instance_number(obj_enemy)) + " in play")
-push.s "shooter: game over in frame "
+;   say("game over", ": " + tally() + ", lives " + string(lives) + "; " + string(held) + " enemies held outside the view come back, " + string(instance_number(obj_enemy)) + " in play")
+push.s ": "
 conv.s.v
-push.v global.frame
-call.i string, 1
+call.i tally, 0
 add.v.v
-push.s ": score "
-conv.s.v
-add.v.v
-push.v builtin.score
-call.i string, 1
-add.v.v
-push.s ", "
-conv.s.v
-add.v.v
-push.v global.kills
-call.i string, 1
-add.v.v
-push.s " kills, lives "
+push.s ", lives "
 conv.s.v
 add.v.v
 push.v builtin.lives
@@ -58,7 +45,9 @@ add.v.v
 push.s " in play"
 conv.s.v
 add.v.v
-call.i show_debug_message, 1
+push.s "game over"
+conv.s.v
+call.i say, 2
 popz.v
 ;   audio_play_sound(snd_over, 10, false)
 push.i 0

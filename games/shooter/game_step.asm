@@ -189,25 +189,12 @@ push.v local.f
 push.v global.end_frame
 set.v.v eq
 bf else19
-;       show_debug_message("shooter: the end in frame " + string(f) + ": score " + string(score) + ", " + string(global.kills) + " kills, " + string(global.spawned) + " enemies made and " + string(global.gone) + " gone, " + string(global.fired) + " bullets and " + string(global.shots_fired) + " shots fired (the last of them shot " + string(global.last_shot.number) + "), " + string(global.kills * 100 / global.fired) + " kills a hundred bullets")
-push.s "shooter: the end in frame "
+;       say("the end", ": " + tally() + ", " + string(global.spawned) + " enemies made and " + string(global.gone) + " gone, " + string(global.fired) + " bullets and " + string(global.shots_fired) + " shots fired (the last of them shot " + string(global.last_shot.number) + "), " + string(global.kills * 100 / global.fired) + " kills a hundred bullets")
+push.s ": "
 conv.s.v
-push.v local.f
-call.i string, 1
-add.v.v
-push.s ": score "
-conv.s.v
-add.v.v
-push.v builtin.score
-call.i string, 1
+call.i tally, 0
 add.v.v
 push.s ", "
-conv.s.v
-add.v.v
-push.v global.kills
-call.i string, 1
-add.v.v
-push.s " kills, "
 conv.s.v
 add.v.v
 push.v global.spawned
@@ -251,7 +238,9 @@ add.v.v
 push.s " kills a hundred bullets"
 conv.s.v
 add.v.v
-call.i show_debug_message, 1
+push.s "the end"
+conv.s.v
+call.i say, 2
 popz.v
 ;       game_end()
 call.i game_end, 0

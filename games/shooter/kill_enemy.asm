@@ -39,27 +39,16 @@ bt else2
 ;       global.first_kill = true
 push.i 1
 pop.v.i global.first_kill
-;       show_debug_message("shooter: first kill in frame " + string(global.frame) + " at " + string(round(x)) + "," + string(round(y)))
-push.s "shooter: first kill in frame "
-conv.s.v
-push.v global.frame
-call.i string, 1
-add.v.v
+;       say("first kill", " at " + xy(x, y))
 push.s " at "
 conv.s.v
-add.v.v
-push.v self.x
-call.i round, 1
-call.i string, 1
-add.v.v
-push.s ","
-conv.s.v
-add.v.v
 push.v self.y
-call.i round, 1
-call.i string, 1
+push.v self.x
+call.i xy, 2
 add.v.v
-call.i show_debug_message, 1
+push.s "first kill"
+conv.s.v
+call.i say, 2
 popz.v
 else2:
 ;   burst(x, y)

@@ -2,7 +2,7 @@
 ;   var ship = global.ship
 push.v global.ship
 pop.v.v local.ship
-;   show_debug_message("shooter: second " + string(global.frame div 60) + ": score " + string(score) + ", lives " + string(lives) + ", enemies " + string(global.spawned - global.gone) + " (" + string(instance_number(obj_enemy)) + " in play), bullets " + string(instance_number(obj_bullet)) + " of " + string(global.fired) + ", shots " + string(array_length(global.shots)) + " of " + string(global.shots_fired) + ", sparks " + string(part_particles_count(global.ps)) + ", ship " + string(round(ship.x)) + "," + string(round(ship.y)))
+;   show_debug_message("shooter: second " + string(global.frame div 60) + ": score " + string(score) + ", lives " + string(lives) + ", enemies " + string(global.spawned - global.gone) + " (" + string(instance_number(obj_enemy)) + " in play), bullets " + string(instance_number(obj_bullet)) + " of " + string(global.fired) + ", shots " + string(array_length(global.shots)) + " of " + string(global.shots_fired) + ", sparks " + string(part_particles_count(global.ps)) + ", ship " + xy(ship.x, ship.y))
 push.s "shooter: second "
 conv.s.v
 push.v global.frame
@@ -76,17 +76,10 @@ push.s ", ship "
 conv.s.v
 add.v.v
 push.v local.ship
-push.v stacktop.x
-call.i round, 1
-call.i string, 1
-add.v.v
-push.s ","
-conv.s.v
-add.v.v
-push.v local.ship
 push.v stacktop.y
-call.i round, 1
-call.i string, 1
+push.v local.ship
+push.v stacktop.x
+call.i xy, 2
 add.v.v
 call.i show_debug_message, 1
 popz.v

@@ -35,32 +35,14 @@ push.v stacktop.x
 push.v global.ps
 call.i part_particles_create, 5
 popz.v
-;   show_debug_message("shooter: the ship is hit by " + argument0 + " in frame " + string(global.frame) + " at " + string(round(ship.x)) + "," + string(round(ship.y)) + ", lives " + string(lives))
-push.s "shooter: the ship is hit by "
-conv.s.v
-push.v builtin.argument0
-add.v.v
-push.s " in frame "
-conv.s.v
-add.v.v
-push.v global.frame
-call.i string, 1
-add.v.v
+;   say("the ship is hit by " + argument0, " at " + xy(ship.x, ship.y) + ", lives " + string(lives))
 push.s " at "
 conv.s.v
-add.v.v
-push.v local.ship
-push.v stacktop.x
-call.i round, 1
-call.i string, 1
-add.v.v
-push.s ","
-conv.s.v
-add.v.v
 push.v local.ship
 push.v stacktop.y
-call.i round, 1
-call.i string, 1
+push.v local.ship
+push.v stacktop.x
+call.i xy, 2
 add.v.v
 push.s ", lives "
 conv.s.v
@@ -68,5 +50,9 @@ add.v.v
 push.v builtin.lives
 call.i string, 1
 add.v.v
-call.i show_debug_message, 1
+push.s "the ship is hit by "
+conv.s.v
+push.v builtin.argument0
+add.v.v
+call.i say, 2
 popz.v

@@ -209,22 +209,18 @@ popenv with15
 ;       global.shake = 20
 push.i 20
 pop.v.i global.shake
-;       show_debug_message("shooter: bomb in frame " + string(global.frame) + ": " + string(n) + " enemies in play go up")
-push.s "shooter: bomb in frame "
-conv.s.v
-push.v global.frame
-call.i string, 1
-add.v.v
+;       say("bomb", ": " + string(n) + " enemies in play go up")
 push.s ": "
 conv.s.v
-add.v.v
 push.v local.n
 call.i string, 1
 add.v.v
 push.s " enemies in play go up"
 conv.s.v
 add.v.v
-call.i show_debug_message, 1
+push.s "bomb"
+conv.s.v
+call.i say, 2
 popz.v
 else13:
 ;   audio_listener_position(x, y, 0)
