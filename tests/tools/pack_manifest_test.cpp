@@ -98,7 +98,7 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
 {
     PackFolder folder;
     const std::string manifest = R"({
-      "header": { "name": "g", "version2": true, "objectModel": true, "infoFlags": 2 },
+      "header": { "name": "g", "version2": true, "objectModel": true, "infoFlags": 2, "optionFlags": 4 },
       "options": { "showCursor": false, "windowColour": "#FF8000", "constants": { "LEVELS": "3", "NAME": "x" } },
       "code": [ { "name": "shared", "file": "print.asm" } ],
       "objects": [
@@ -129,6 +129,7 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
     w.header.gameName = "g";
     w.header.majorVersion = 2;
     w.header.infoFlags = 2 | 0x8000;
+    w.header.optionFlags = 4;
     kvtool::OptionsSpec options;
     options.showCursor = false;
     options.windowColour = 0x0080FF;
@@ -190,6 +191,7 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
 
     EXPECT_EQ(packed.header.majorVersion, 2u);
     EXPECT_EQ(packed.header.infoFlags, 0x8002u);
+    EXPECT_EQ(packed.header.optionFlags, 4u);
     EXPECT_EQ(packed.header.lastInstanceId, 100003u);
     EXPECT_EQ(packed.header.roomOrder, std::vector<int32_t>({1, 0}));
     EXPECT_EQ(Bytes(packed), Bytes(w));
@@ -770,6 +772,7 @@ const BadManifest kBadManifests[] = {
     {"misspelt section", R"({"object": []})", "object: unknown field"},
     {"wrong type", R"({"header": {"width": "wide"}})", "header.width: expected an integer"},
     {"out of range", R"({"header": {"version": 300}})", "header.version: value out of range 0 to 255"},
+    {"negative option flags", R"({"header": {"optionFlags": -4}})", "header.optionFlags: value out of range 0 to"},
     {"room index", R"({"header": {"rooms": ["a"]}})", "header.rooms[0]: expected a room index"},
     {"flag contradicts major", R"({"header": {"major": 1, "version2": true}})", "header.version2: contradicts"},
     {"object without name", R"({"objects": [{}]})", "objects[0].name: missing"},
