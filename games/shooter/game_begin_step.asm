@@ -1,6 +1,12 @@
-; Every frame the clock, then, while the round lasts, the culling:
-; everything but this controller is deactivated, and what lies in the view
-; or within 64 pixels of it comes back, and so does the ship (always).
+; Every frame the clock and the round's frame count, then, while the round
+; lasts, the culling: everything but this controller is deactivated, and
+; what lies in the view or within 64 pixels of it comes back, and so does
+; the ship (always).
+;   global.clock += 1
+push.v global.clock
+push.i 1
+add.i.v
+pop.v.v global.clock
 ;   global.frame += 1
 push.v global.frame
 push.i 1

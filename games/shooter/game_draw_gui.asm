@@ -86,16 +86,16 @@ push.i 0          ; c_black
 conv.i.v
 call.i draw_set_colour, 1
 popz.v
-;       draw_rectangle(120, 36, 360, 254, false)
+;       draw_rectangle(96, 36, 384, 256, false)
 push.i 0
 conv.i.v
-push.i 254
+push.i 256
 conv.i.v
-push.i 360
+push.i 384
 conv.i.v
 push.i 36
 conv.i.v
-push.i 120
+push.i 96
 conv.i.v
 call.i draw_rectangle, 5
 popz.v
@@ -133,8 +133,8 @@ push.i 16777215          ; c_white
 conv.i.v
 call.i draw_set_colour, 1
 popz.v
-;       draw_highscore(140, 72, 340, 252)
-push.i 252
+;       draw_highscore(140, 72, 340, 238)
+push.i 238
 conv.i.v
 push.i 340
 conv.i.v
@@ -143,5 +143,24 @@ conv.i.v
 push.i 140
 conv.i.v
 call.i draw_highscore, 4
+popz.v
+;       draw_set_halign(fa_center)
+push.i 1          ; fa_center
+conv.i.v
+call.i draw_set_halign, 1
+popz.v
+;       draw_text(240, 236, "ENTER: AGAIN ESCAPE: QUIT")
+push.s "ENTER: AGAIN   ESCAPE: QUIT"
+conv.s.v
+push.i 236
+conv.i.v
+push.i 240
+conv.i.v
+call.i draw_text, 3
+popz.v
+;       draw_set_halign(fa_left)
+push.i 0          ; fa_left
+conv.i.v
+call.i draw_set_halign, 1
 popz.v
 else1:

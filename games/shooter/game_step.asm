@@ -1,7 +1,8 @@
 ; Every frame: a wave of enemies every fifth frame, the enemy shots and the
 ; score popups (structs that step themselves: the shots' list is made anew
 ; of those still going, spent popups are deleted from theirs), the shots
-; that reach the ship, the report every second, the pictures and the end.
+; that reach the ship, the report every second, the pictures and the end;
+; after the round Enter plays another and Escape ends the game.
 ;   var f = global.frame
 push.v global.frame
 pop.v.v local.f
@@ -140,8 +141,11 @@ pop.v.v local.i
 b for11
 done13:
 else10:
-;   if (f mod 60 == 0)
-push.v local.f
+;   var c = global.clock
+push.v global.clock
+pop.v.v local.c
+;   if (c mod 60 == 0)
+push.v local.c
 push.i 60
 mod.i.v
 push.i 0
@@ -151,8 +155,8 @@ bf else15
 call.i report, 0
 popz.v
 else15:
-;   if (f == global.shot1)
-push.v local.f
+;   if (c == global.shot1)
+push.v local.c
 push.v global.shot1
 set.v.v eq
 bf else16
@@ -162,8 +166,8 @@ conv.s.v
 call.i screen_save, 1
 popz.v
 else16:
-;   if (f == global.shot2)
-push.v local.f
+;   if (c == global.shot2)
+push.v local.c
 push.v global.shot2
 set.v.v eq
 bf else17
@@ -173,8 +177,8 @@ conv.s.v
 call.i screen_save, 1
 popz.v
 else17:
-;   if (f == global.shot3)
-push.v local.f
+;   if (c == global.shot3)
+push.v local.c
 push.v global.shot3
 set.v.v eq
 bf else18
@@ -184,11 +188,51 @@ conv.s.v
 call.i screen_save, 1
 popz.v
 else18:
-;   if (f == global.end_frame)
-push.v local.f
+;   if (global.over && keyboard_check_pressed(vk_enter))
+push.v global.over
+conv.v.b
+bf else19
+push.i 13          ; vk_enter
+conv.i.v
+call.i keyboard_check_pressed, 1
+conv.v.b
+bf else19
+;       say("a new round", "")
+push.s ""
+conv.s.v
+push.s "a new round"
+conv.s.v
+call.i say, 2
+popz.v
+;       room_restart()
+call.i room_restart, 0
+popz.v
+else19:
+;   if (global.over && keyboard_check_pressed(vk_escape))
+push.v global.over
+conv.v.b
+bf else20
+push.i 27          ; vk_escape
+conv.i.v
+call.i keyboard_check_pressed, 1
+conv.v.b
+bf else20
+;       say("the player leaves", "")
+push.s ""
+conv.s.v
+push.s "the player leaves"
+conv.s.v
+call.i say, 2
+popz.v
+;       game_end()
+call.i game_end, 0
+popz.v
+else20:
+;   if (c == global.end_frame)
+push.v local.c
 push.v global.end_frame
 set.v.v eq
-bf else19
+bf else21
 ;       say("the end", ": " + tally() + ", " + string(global.spawned) + " enemies made and " + string(global.gone) + " gone, " + string(global.fired) + " bullets and " + string(global.shots_fired) + " shots fired (the last of them shot " + string(global.last_shot.number) + "), " + string(global.kills * 100 / global.fired) + " kills a hundred bullets")
 push.s ": "
 conv.s.v
@@ -245,4 +289,4 @@ popz.v
 ;       game_end()
 call.i game_end, 0
 popz.v
-else19:
+else21:

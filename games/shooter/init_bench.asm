@@ -1,19 +1,9 @@
 ; The benchmark (bench/sample-games): no frame limit (a game speed that
-; frames which draw never reach), no pictures saved, the round as long as
-; the run, and the end after the frames SAMPLE_GAME_FRAMES names (600 when
-; it is not set).
+; frames which draw never reach), the round as long as the run, and the
+; end after the frames SAMPLE_GAME_FRAMES names (600 when it is not set).
 ;   global.speed = 10000
 push.i 10000
 pop.v.i global.speed
-;   global.shot1 = -1
-push.i -1
-pop.v.i global.shot1
-;   global.shot2 = -1
-push.i -1
-pop.v.i global.shot2
-;   global.shot3 = -1
-push.i -1
-pop.v.i global.shot3
 ;   var frames = environment_get_variable("SAMPLE_GAME_FRAMES")
 push.s "SAMPLE_GAME_FRAMES"
 conv.s.v

@@ -2,10 +2,10 @@
 ;   var ship = global.ship
 push.v global.ship
 pop.v.v local.ship
-;   show_debug_message("shooter: second " + string(global.frame div 60) + ": score " + string(score) + ", lives " + string(lives) + ", enemies " + string(global.spawned - global.gone) + " (" + string(instance_number(obj_enemy)) + " in play), bullets " + string(instance_number(obj_bullet)) + " of " + string(global.fired) + ", shots " + string(array_length(global.shots)) + " of " + string(global.shots_fired) + ", sparks " + string(part_particles_count(global.ps)) + ", ship " + xy(ship.x, ship.y))
+;   show_debug_message("shooter: second " + string(global.clock div 60) + ": score " + string(score) + ", lives " + string(lives) + ", enemies " + string(global.spawned - global.gone) + " (" + string(instance_number(obj_enemy)) + " in play), bullets " + string(instance_number(obj_bullet)) + " of " + string(global.fired) + ", shots " + string(array_length(global.shots)) + " of " + string(global.shots_fired) + ", sparks " + string(part_particles_count(global.ps)) + ", ship " + xy(ship.x, ship.y))
 push.s "shooter: second "
 conv.s.v
-push.v global.frame
+push.v global.clock
 push.i 60
 rem.i.v
 call.i string, 1

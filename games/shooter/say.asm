@@ -1,5 +1,6 @@
-; say(what, rest): a report line of something that happens, with its frame.
-;   show_debug_message("shooter: " + argument0 + " in frame " + string(global.frame) + argument1)
+; say(what, rest): a report line of something that happens, with the
+; frame of the game (the clock) it happens in.
+;   show_debug_message("shooter: " + argument0 + " in frame " + string(global.clock) + argument1)
 push.s "shooter: "
 conv.s.v
 push.v builtin.argument0
@@ -7,7 +8,7 @@ add.v.v
 push.s " in frame "
 conv.s.v
 add.v.v
-push.v global.frame
+push.v global.clock
 call.i string, 1
 add.v.v
 push.v builtin.argument1
