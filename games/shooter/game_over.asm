@@ -1,7 +1,7 @@
 ; The round's end: the culling stops and every enemy comes back; the
 ; built-in table takes the score (the program saves it at its end); the
-; game's own table takes this round, sorted best first and the best five
-; kept, and is saved and read back.
+; game's own table takes a round that scored, sorted best first and the
+; best five kept, and is saved and read back.
 ;   global.over = true
 push.i 1
 pop.v.i global.over
@@ -69,10 +69,15 @@ push.s "with this round"
 conv.s.v
 call.i hiscores_print, 1
 popz.v
-;   var t = global.table
+;   if (score > 0)
+push.v builtin.score
+push.i 0
+set.i.v gt
+bf else1
+;       var t = global.table
 push.v global.table
 pop.v.v local.t
-;   array_push(t, new Entry("YOU", score, global.kills))
+;       array_push(t, new Entry("YOU", score, global.kills))
 push.v global.kills
 push.v builtin.score
 push.s "YOU"
@@ -83,7 +88,7 @@ call.i @@NewZSLObject@@, 4
 push.v local.t
 call.i array_push, 2
 popz.v
-;   array_sort(t, method(undefined, entry_before))
+;       array_sort(t, method(undefined, entry_before))
 push.i 100007          ; entry_before
 conv.i.v
 push.v builtin.undefined
@@ -91,28 +96,29 @@ call.i method, 2
 push.v local.t
 call.i array_sort, 2
 popz.v
-;   if (array_length(t) > 5)
+;       if (array_length(t) > 5)
 push.v local.t
 call.i array_length, 1
 push.i 5
 set.i.v gt
-bf else1
-;       array_resize(t, 5)
+bf else2
+;           array_resize(t, 5)
 push.i 5
 conv.i.v
 push.v local.t
 call.i array_resize, 2
 popz.v
-else1:
-;   scores_save(t)
+else2:
+;       scores_save(t)
 push.v local.t
 call.i scores_save, 1
 popz.v
-;   global.table = scores_load()
+;       global.table = scores_load()
 call.i scores_load, 0
 pop.v.v global.table
-;   scores_print("saved and read back")
+;       scores_print("saved and read back")
 push.s "saved and read back"
 conv.s.v
 call.i scores_print, 1
 popz.v
+else1:
