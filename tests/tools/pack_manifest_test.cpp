@@ -15,6 +15,7 @@
 #include "image_encoders.h"
 #include "sprite/background.h"
 #include "sprite/background_table.h"
+#include "sprite/nine_slice.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "sprites_chunk_writer.h"
@@ -549,6 +550,38 @@ TEST_F(PackReadBackTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
     }
 }
 
+// A sprite's nine-slice settings reach the sprite as its nine-slice object;
+// a sprite without them has none.
+TEST_F(PackReadBackTest, NineSliceSettingsAreReadBack)
+{
+    PackFolder folder;
+    const std::string manifest = R"({
+      "header": { "name": "g", "version2": true },
+      "sprites": [ { "name": "spr_panel", "file": "strip.png",
+                     "nineSlice": { "left": 1, "top": 2, "right": 3, "bottom": 1,
+                                    "tileModes": [ "repeat", 2, "blankRepeat", "hide", "stretch" ] } },
+                   { "name": "spr_off", "file": "strip.png", "nineSlice": { "left": 2, "enabled": false } },
+                   { "name": "spr_plain", "file": "strip.png" } ]
+    })";
+    ASSERT_TRUE(PackAndWalk(manifest, folder));
+    const CNineSliceData* panel = Sprite_Lookup(Sprite_Find("spr_panel"))->nineSlice;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->left, 1);
+    EXPECT_EQ(panel->top, 2);
+    EXPECT_EQ(panel->right, 3);
+    EXPECT_EQ(panel->bottom, 1);
+    EXPECT_TRUE(panel->enabled);
+    const int32_t modes[5] = {NINESLICE_REPEAT, NINESLICE_MIRROR, NINESLICE_BLANK_REPEAT, NINESLICE_HIDE,
+                              NINESLICE_STRETCH};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(panel->tileModes[i], modes[i]) << i;
+    const CNineSliceData* off = Sprite_Lookup(Sprite_Find("spr_off"))->nineSlice;
+    ASSERT_NE(off, nullptr);
+    EXPECT_FALSE(off->enabled);
+    EXPECT_EQ(off->left, 2);
+    EXPECT_EQ(off->right, 0);
+    EXPECT_EQ(Sprite_Lookup(Sprite_Find("spr_plain"))->nineSlice, nullptr);
+}
+
 // A vector block file named by a sprite: the record carries it and the
 // sprite reads its frames and size from it, in both record layouts.
 TEST_F(PackReadBackTest, VectorBlockFilesBecomeVectorSprites)
@@ -955,6 +988,19 @@ const BadManifest kBadManifests[] = {
      "sequences[0].messages[0].keys[0].curve: expected a curve index or a curve"},
     {"curve type", R"({"curves": [{"channels": [{"type": 3}]}]})", "curves[0].channels[0].type"},
     {"room sequence", R"({"rooms": [{"name": "r", "sequences": ["nope"]}]})", "rooms[0].sequences: no sequence \"nope\""},
+    {"nine-slice v1", R"({"header": {"version2": false}, "sprites": [{"name": "s", "file": "strip.png",
+                              "nineSlice": {"left": 1}}]})",
+     "sprites[0].nineSlice: needs header major version 2"},
+    {"nine-slice mode count", R"({"sprites": [{"name": "s", "file": "strip.png", "nineSlice": {"tileModes": [0, 1]}}]})",
+     "sprites[0].nineSlice.tileModes: expected five modes"},
+    {"nine-slice mode", R"({"sprites": [{"name": "s", "file": "strip.png",
+                              "nineSlice": {"tileModes": [0, 0, "tile", 0, 0]}}]})",
+     "sprites[0].nineSlice.tileModes[2]: expected stretch, repeat, mirror, blankRepeat, hide or a number"},
+    {"nine-slice mode range", R"({"sprites": [{"name": "s", "file": "strip.png",
+                                    "nineSlice": {"tileModes": [0, 0, 0, 0, 5]}}]})",
+     "sprites[0].nineSlice.tileModes[4]: out of range 0 to 4"},
+    {"nine-slice member", R"({"sprites": [{"name": "s", "file": "strip.png", "nineSlice": {"middle": 1}}]})",
+     "sprites[0].nineSlice.middle"},
     {"sprite sequence v1", R"({"header": {"version2": false}, "sprites": [{"name": "s", "file": "strip.png",
                                  "sequence": {"name": "q"}}]})",
      "sprites[0].sequence: needs header major version 2"},
