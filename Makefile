@@ -1,14 +1,14 @@
 # Set-up and everyday commands. Each target installs what is missing first.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
-CMAKE_GEN := -G Ninja
-# Rebuilds reuse earlier compilations through ccache when it is there; the
-# base folder makes clones in other folders hit the same entries.
-ifneq ($(shell command -v ccache),)
-CMAKE_GEN += -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+# Rebuilds reuse earlier compilations through ccache; the base folder makes
+# clones in other folders hit the same entries. Whether ccache is there is
+# asked when cmake runs, after deps has installed it, so the first build of a
+# fresh machine uses it too.
+CMAKE_GEN := -G Ninja $$(command -v ccache >/dev/null && echo -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+	-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
-endif
 
 .PHONY: deps build build-asan build-tsan demo test test-release test-asan test-tsan fuzz-smoke bench bench-peers \
 	bench-frames bench-programs clean check-layers

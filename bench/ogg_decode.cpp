@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -37,7 +38,8 @@ namespace {
 
 std::vector<uint8_t> EncodeStereo(long frames)
 {
-    const std::string path = "/tmp/korvelt_bench_ogg_" + std::to_string(getpid()) + ".ogg";
+    const std::string path =
+        std::filesystem::temp_directory_path() / ("korvelt_bench_ogg_" + std::to_string(getpid()) + ".ogg");
     std::string args[] = {KORVELT_OGG_FIXTURE, "encode", path, "2", "44100", std::to_string(frames)};
     char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
                     args[4].data(), args[5].data(), nullptr};

@@ -1,9 +1,11 @@
-; Counts frames; at the screenshot frames saves what the window shows, and
-; after the last one ends; otherwise starts the room again every 600 frames, before the
-; scrolling tiles run out.
+; Counts frames; saves the screenshot frames' pictures, and after the last
+; one ends; otherwise starts the room again every 600 frames, before the
+; scrolling tiles run out. A step runs before its frame is drawn, so the
+; window still shows the frame before: frame N's picture is saved in the
+; step of frame N + 1.
 ;   global.frames += 1
-;   if (global.frames == global.crates_shot) screen_save("crates.png")
-;   if (global.frames == global.shot_frame) { screen_save("demo.png"); game_end() }
+;   if (global.frames == global.crates_shot + 1) screen_save("crates.png")
+;   if (global.frames == global.shot_frame + 1) { screen_save("demo.png"); game_end() }
 ;   else if (global.frames mod 600 == 0) room_restart()
 push.v global.frames
 push.i 1
@@ -11,6 +13,8 @@ add.i.v
 pop.v.v global.frames
 push.v global.frames
 push.v global.crates_shot
+push.i 1
+add.i.v
 set.v.v eq
 bf end_shot
 push.s "crates.png"
@@ -20,6 +24,8 @@ popz.v
 end_shot:
 push.v global.frames
 push.v global.shot_frame
+push.i 1
+add.i.v
 set.v.v eq
 bf loop
 push.s "demo.png"

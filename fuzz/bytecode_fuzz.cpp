@@ -23,6 +23,7 @@
 #include "disassembler.h"
 #include "bytecode_fuzz.h"
 #include "core/gc_settings.h"
+#include "core/gc_thread.h"
 #include "core/memory_manager.h"
 #include "objmodel/exceptions.h"
 #include "vm/builtin_registry.h"
@@ -218,5 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReleaseValue(&args[0]);
     ReleaseValue(&args[1]);
     ScriptException_Reset();
+    // What the run made and let go (exception objects, structs) is freed
+    // now: nothing collects between inputs otherwise, and the process grows.
+    GC_FullCollect();
     return 0;
 }

@@ -2,7 +2,9 @@
 // whole load (run state, globals, cameras, rooms, virtual keys) or straight
 // into one of its parts, so a part deep inside a save is reached without the
 // parts before it having to read back. Nothing may read outside the buffer,
-// allocate from an unchecked count or leave the rooms half-linked.
+// allocate from an unchecked count or leave the rooms half-linked, and the
+// whole load runs over a running game (a known save loaded first): when it
+// fails, a save made after it must equal one made before it.
 //
 // Input layout:
 //   byte 0   which reader (mod 5): 0 the queued load, 1 the room table and
@@ -10,6 +12,8 @@
 //   then     the bytes it reads
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "data/buffer.h"
 #include "data/buffer_table.h"
@@ -22,6 +26,55 @@
 #include "room/layer_operations.h"
 #include "room/layer_pools.h"
 #include "room/room.h"
+#include "save_file_fuzz.h"
+
+namespace {
+
+int32_t BufferOf(const void* bytes, size_t size)
+{
+    const int32_t index = CreateBuffer(static_cast<int32_t>(size), BUFFER_GROW, 1);
+    IBuffer* buffer = GetBuffer(index);
+    if (!buffer) return -1;
+    if (size > 0) std::memcpy(buffer->data, bytes, size);
+    buffer->usedSize = static_cast<int32_t>(size);
+    return index;
+}
+
+bool Load(int32_t index)
+{
+    if (!QueueGameLoadFromBuffer(index)) return false;
+    try {
+        return ApplyQueuedGameLoad();
+    } catch (const QvZSLException&) {
+        return false;  // "Save game format has changed", raised before anything changed
+    }
+}
+
+std::vector<uint8_t> SaveBytes()
+{
+    const int32_t index = CreateBuffer(1024, BUFFER_GROW, 1);
+    std::vector<uint8_t> out;
+    if (IBuffer* b = GetBuffer(index)) {
+        SaveGameToBuffer(index);
+        out.assign(b->data, b->data + b->position);
+        FreeBuffer(index);
+    }
+    return out;
+}
+
+// The input's load over a running game.
+void LoadOverAGame(int32_t input)
+{
+    const std::string game = savefuzz::WholeGame();
+    const int32_t base = BufferOf(game.data(), game.size());
+    if (!Load(base)) __builtin_trap();  // the known save must load
+    FreeBuffer(base);
+    SaveBytes();  // boxes the first save brings up to date
+    const std::vector<uint8_t> before = SaveBytes();
+    if (!Load(input) && SaveBytes() != before) __builtin_trap();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -39,8 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         switch (data[0] % 5) {
         case 0:
-            QueueGameLoadFromBuffer(index);
-            ApplyQueuedGameLoad();
+            LoadOverAGame(index);
             break;
         case 1:
             (void)LoadGameFromBuffer(reader);

@@ -59,13 +59,14 @@ void RunBase64(const uint8_t* data, size_t size, uint8_t head)
     if (whole != again.data()) std::abort();
 }
 
-// The save area, archive and folder live as long as the process.
+// The save area, archive and folder live as long as the process, in the
+// temporary folder TMPDIR names; the end of the run removes them.
 struct Area {
     std::string root, save, archive, dest;
     Area()
     {
-        char folder[] = "/tmp/zip_base64_fuzz.XXXXXX";
-        if (mkdtemp(folder) == nullptr) std::abort();
+        std::string folder = std::filesystem::temp_directory_path() / "zip_base64_fuzz.XXXXXX";
+        if (mkdtemp(folder.data()) == nullptr) std::abort();
         root = folder;
         save = root + "/save";
         archive = root + "/game/input.zip";
@@ -78,6 +79,11 @@ struct Area {
         static DummyConsole quiet;
         DebugConsole = &quiet;
         OutputConsole = &quiet;
+    }
+    ~Area()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
     }
 };
 

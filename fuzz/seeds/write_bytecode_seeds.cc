@@ -1,5 +1,5 @@
 // Writes the bytecode fuzzer's seed corpus from the stack-depth tests' own
-// programs (refused and accepted ones), assembled and written in the fuzzer's
+// programs (refused, checked, handler loops and accepted ones), assembled and written in the fuzzer's
 // input format as raw words (bytecode_fuzz.h).
 // Usage: fuzz_bytecode_seeds <corpus-root>; the seeds go to <corpus-root>/bytecode_fuzz/.
 #include <cstdio>
@@ -57,6 +57,8 @@ int main(int argc, char** argv)
 
     std::vector<const char*> sources;
     for (const vmtest::RefusedProgram& p : vmtest::kRefusedPrograms) sources.push_back(p.source);
+    for (const vmtest::CheckedProgram& p : vmtest::kCheckedPrograms) sources.push_back(p.source);
+    for (const char* source : vmtest::kHandlerLoopPrograms) sources.push_back(source);
     for (const vmtest::AcceptedProgram& p : vmtest::kAcceptedPrograms) sources.push_back(p.source);
     int written = 0;
     for (const char* source : sources) {

@@ -143,6 +143,10 @@ ALCdevice_struct* alcOpenDevice(const char* name)
     output->Open(name);
     ALCdevice_struct* device = output;
     if (!output->opened) {
+        // The failed open's error is read here, as after each step of an
+        // open: the fall-back deals with it, so nothing stays pending for the
+        // caller to report.
+        alGetError();
         delete output;
         OutputConsole->Output("%s", kOutputFallbackText);
         device = new ALCdevice_null;

@@ -29,6 +29,7 @@ void ReleaseItems(RefDynamicArrayOfRValue* array) {
     KV_FREE(array->items);
     array->items = nullptr;
     array->length = 0;
+    array->capacity = 0;
 }
 
 }  // namespace

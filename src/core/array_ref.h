@@ -9,9 +9,12 @@
 // changed by counting. Only the main thread touches counts, stamps and
 // `CurrentArrayOwner`.
 //
-// Invariant: `items` holds exactly `length` values (null when the length is 0),
-// allocated with the tracked allocator; every item below the length owns its
-// references. Marking traces the items. Freeing releases string items (a free
+// Invariant: `items` holds `capacity` slots (null when the capacity is 0),
+// allocated with the tracked allocator; the first `length` are the items and
+// own their references, the slots past the length hold nothing and are never
+// read (growth fills them before the length covers them). Growing reserves
+// room geometrically (vm/array_access.h), so appending is amortised constant
+// time; the length is what scripts see. Marking traces the items. Freeing releases string items (a free
 // pass of the collector thread queues them in its free context and hands the
 // array over for destruction on the main thread) and drops nested array
 // references without touching those arrays, which the same sweep may already
@@ -44,6 +47,7 @@ public:
     RValue* items = nullptr;
     int64_t owner = 0;        // 0 = none yet
     int32_t length = 0;
+    int32_t capacity = 0;     // slots of `items`, at least `length`
     // Element index -> element reference cell + 1 (0: none); see element_ref.h.
     int32_t elementRefCapacity = 0;
     int32_t* elementRefs = nullptr;

@@ -609,8 +609,38 @@ void QvObjectBase::SetupNativeClass(QvObjectBase* o, QvObjectBase** holder, cons
 
 // ---- struct text -------------------------------------------------------------------
 
+namespace {
+
+// A member whose value a getter gives: a "Property" object or an accessor.
+bool IsGetterMember(const RValue& v) {
+    if (v.Kind() != VALUE_OBJECT || v.obj == nullptr) return false;
+    return v.obj->kindTag == OBJECT_KIND_PROPERTY || v.obj->kindTag == OBJECT_KIND_ACCESSOR;
+}
+
+// A member's text: a getter member shows the value its getter gives for self.
+void AppendMemberText(TextBuffer& text, const RValue& member, QvObjectBase* self) {
+    auto read = g_ObjectModelServices.readGetterMember;
+    if (!IsGetterMember(member) || read == nullptr) {
+        Script_AppendValueText(text, member);
+        return;
+    }
+    struct Owned {
+        RValue v{{0.0}, 0, VALUE_UNDEFINED};
+        ~Owned() { ReleaseValue(&v); }
+    } value;
+    read(&value.v, member, self);
+    Script_AppendValueText(text, value.v);
+}
+
+}  // namespace
+
 void Struct_ToString(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t, RValue**) {
-    TextBuffer text;
+    // A getter may raise: the text is freed on every path.
+    struct Text {
+        TextBuffer buffer;
+        ~Text() { TextBuffer_Free(buffer); }
+    } owned;
+    TextBuffer& text = owned.buffer;
     TextBuffer_Append(text, "{ ");
     if (self != nullptr) {
         self->conversionStamp = ++StructTextStamp;
@@ -635,7 +665,7 @@ void Struct_ToString(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t,
                 } else if (v->Kind() == VALUE_OBJECT && v->obj != nullptr && !(v->obj->conversionStamp < stamp)) {
                     TextBuffer_Append(text, "\"Warning: recursive struct found\"");
                 } else {
-                    Script_AppendValueText(text, *v);
+                    AppendMemberText(text, *v, self);
                 }
             }
             if (!first) anyBefore = true;
@@ -643,5 +673,4 @@ void Struct_ToString(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t,
     }
     TextBuffer_Append(text, " }");
     if (result != nullptr) Script_SetString(result, text.base);
-    TextBuffer_Free(text);
 }

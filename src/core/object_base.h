@@ -226,6 +226,9 @@ struct ObjectModelServices {
     bool (*isCallable)(const RValue& value) = nullptr;
     // Calls the callable with the object as self and no arguments.
     void (*callWithSelf)(const RValue& callable, QvObjectBase* self) = nullptr;
+    // out (holding nothing) = what script code reads from a member holding a
+    // "Property" object or an accessor: the getter's result, run for self.
+    void (*readGetterMember)(RValue* out, const RValue& member, QvObjectBase* self) = nullptr;
     // Frees a RegExp object's compiled pattern and study data (any thread).
     void (*freePattern)(void* pattern, void* study) = nullptr;
 };

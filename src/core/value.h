@@ -103,6 +103,14 @@ extern ValueWriteBarrier ValueWriteBarrierHook;
 void CopyValue_Slow(RValue* dest, const RValue* src);
 void ReleaseValue_Slow(RValue* value);
 
+// Makes *v a value of a kind without payload (undefined, unset, null) and no
+// flags; what it held is not let go.
+inline void SetEmptyKind(RValue* v, uint32_t kind) {
+    v->i64 = 0;
+    v->flags = 0;
+    v->kind = kind;
+}
+
 // dest = src: releases a reference dest held, takes one for the new value.
 // A copy of an owned ptr does not own: only the original holder destroys it.
 inline void CopyValue(RValue* dest, const RValue* src) {

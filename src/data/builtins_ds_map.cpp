@@ -95,13 +95,15 @@ const char* InvalidIndexText(Nested kind) {
 
 uint32_t MarkOf(Nested kind) { return kind == Nested::kList ? kDsNestedListMark : kDsNestedMapMark; }
 
-// Add: only a plain real names the container.
+// Add: only a plain real names the container: the whole kind word is that
+// of a real, no nesting mark. The attribute flags are not looked at: a value
+// read from a global variable (or copied from one) carries the variable's.
 void AddNested(RValue& result, int32_t argc, RValue* args, Nested kind) {
     DsMutexScope lock;
     CDS_Map* map = MapArg(argc, args, 3);
     if (map == nullptr) return;
     const RValue& value = args[2];
-    const bool plainReal = value.kind == VALUE_REAL && value.flags == 0;
+    const bool plainReal = value.kind == VALUE_REAL;
     const double real = plainReal ? std::trunc(value.real) : -1.0;
     if (!(real >= 0.0 && real < 2147483648.0) || !PoolHolds(kind, int32_t(real))) {
         RaiseRuntimeError("%s", InvalidIndexText(kind));

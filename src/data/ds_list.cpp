@@ -1,5 +1,7 @@
 #include "data/ds_list.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -28,6 +30,14 @@ void CDS_List::Reserve(int32_t newCapacity) {
     capacity_ = newCapacity;
 }
 
+void CDS_List::ReserveOneMore() {
+    // At least the 16 more entries an insert or a store past the end has
+    // always reserved, and an eighth more once that is larger, so a run of
+    // them stays linear.
+    const int64_t grown = std::max<int64_t>(int64_t{count_} + 16, int64_t{capacity_} + capacity_ / 8);
+    Reserve(static_cast<int32_t>(std::min<int64_t>(grown, INT32_MAX)));
+}
+
 void CDS_List::Add(const RValue& value) {
     if (count_ >= capacity_) {
         const int32_t step = capacity_ / 8 > 16 ? capacity_ / 8 : 16;
@@ -39,7 +49,7 @@ void CDS_List::Add(const RValue& value) {
 
 void CDS_List::Insert(int32_t index, const RValue& value) {
     if (index < 0 || index > count_) return;
-    if (count_ >= capacity_) Reserve(count_ + 16);
+    if (count_ >= capacity_) ReserveOneMore();
     // The vacated slot's bytes moved up; it is refilled without a release.
     std::memmove(static_cast<void*>(&items_[index + 1]), &items_[index], sizeof(RValue) * size_t(count_ - index));
     items_[index].i64 = 0;
@@ -60,7 +70,7 @@ void CDS_List::Set(int32_t index, const RValue& value, RValue* out) {
     }
     if (index >= count_) {
         count_ = index + 1;
-        if (count_ >= capacity_) Reserve(count_ + 16);
+        if (count_ >= capacity_) ReserveOneMore();
     }
     if (out != nullptr) CopyValue(out, &items_[index]);
     Store(&items_[index], value);

@@ -4,7 +4,8 @@
 // Entries 0..count-1 are the list; the items block holds capacity entries and
 // is grown with the tracked allocator's zero-filling ReAlloc, so entries never
 // written read as the real 0. Appending grows the capacity by max(16,
-// capacity / 8); Insert and Set grow it to count + 16. An entry may carry the
+// capacity / 8); Insert and Set grow it to count + 16, or by an eighth when
+// that is more, so that a run of them stays linear. An entry may carry the
 // nesting marks of ds_collect.h; the list then owns that list or map.
 #pragma once
 
@@ -72,6 +73,7 @@ public:
 
 private:
     void Reserve(int32_t newCapacity);
+    void ReserveOneMore();
     void Store(RValue* slot, const RValue& value) { DsStore(proxy, DS_KIND_LIST, this, slot, &value); }
 
     int32_t count_ = 0;

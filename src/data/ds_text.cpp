@@ -47,7 +47,7 @@ bool FillNewArray(RValue* value, int32_t count, ReadElement&& readElement) {
     value->flags = 0;
     value->kind = VALUE_ARRAY;
     if (count <= 0) return true;
-    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(count), true));
+    Array_AllocItems(array, count);
     ContextStackScope barrierOwner(array);
     for (int32_t i = 0; i < count; ++i) {
         SetUndefined(&array->items[i]);

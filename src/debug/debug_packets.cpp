@@ -39,7 +39,6 @@
 #include "vm/breakpoints.h"
 #include "vm/context_code.h"
 #include "vm/interpreter.h"
-#include "vm/line_tables.h"
 
 namespace {
 
@@ -190,8 +189,8 @@ void BeginReply(IBuffer* reply, int32_t command)
     DebugWrite_U32(reply, static_cast<uint32_t>(command));
 }
 
-// The step begins at the running code's line and total call depth, or at
-// no code when none runs (the interpreter then stops at the next instruction
+// The step begins at the running code's position (debug_stepping.h) and
+// total call depth, or at no code when none runs (the interpreter then stops at the next instruction
 // run, whatever the mode). A mode other than into, over or out (or none
 // sent) leaves the game as it is: stored, it would act as an over.
 void StartStep(int32_t mode)
@@ -202,10 +201,11 @@ void StartStep(int32_t mode)
     DebugStepDepth = 0;
     if (const VMExecContext* c = VMCurrentContext) {
         DebugStepCode = c->code;
-        const char* source = VM_ContextSource(c);
-        if (source != nullptr && *source != '\0')
-            DebugStepLine = LineNumberForEntry(FindLineEntry(VM_ContextLineTable(c), c->currentOffset), source);
-        for (const VMExecContext* at = c; at != nullptr; at = at->previous) DebugStepDepth += at->callDepth + 1;
+        uint32_t word = 0;
+        if (c->currentOffset >= 0 && c->currentOffset + 4 <= VM_CodeSize(c))
+            std::memcpy(&word, VM_CodeBytes(c) + c->currentOffset, 4);
+        DebugStepLine = Debug_StepPlace(c, word).position;
+        DebugStepDepth = Debug_StepDepth(c);
     }
     DebugStepMode = mode;
     DebuggerHold = 0;

@@ -6,6 +6,7 @@
 
 class CCode;
 struct RValue;
+struct VMExecContext;
 
 // The stepping state (DebugStepState): step mode -1 none, 0, 1 or 2; the
 // code, line and total call depth remembered when stepping began; the
@@ -25,3 +26,34 @@ extern bool DebugSingleStep;
 // condition that does not fit its code (not run), set SuppressedErrorRaised
 // and leave result undefined.
 void Debug_EvalBreakCondition(RValue* result, const uint8_t* code, int32_t size);
+
+// ---- where a step stands and where it stops ----------------------------------
+//
+// A step compares positions: it ends at the first instruction that may end a
+// step and stands at a new position (another code, or another position in
+// the step's code), by the mode's depth rule. What a position is follows what
+// the code carries:
+//   - a line table and source text: the source line; every instruction may
+//     end a step;
+//   - a line table without source text: the line-table entry holding the
+//     instruction (named by its code offset); only the instruction that
+//     starts an entry may end a step;
+//   - no line table (no debug-information file): the instruction's offset;
+//     only the code's first instruction and its returns may end a step.
+// A step that ends in code without source text tells the debugger where it
+// stopped and why (a typed message, kind 1).
+enum class StepLines { Source, Table, None };
+struct StepPlace {
+    int32_t position = -1;
+    bool mayStop = false;
+    StepLines lines = StepLines::None;
+};
+// The place of the context's current instruction, whose word is given.
+StepPlace Debug_StepPlace(const VMExecContext* c, uint32_t word);
+// The call depth stepping counts: the sum over the context chain of each
+// context's call depth plus one.
+int32_t Debug_StepDepth(const VMExecContext* c);
+// Whether the step in progress ends at the context's current instruction
+// (its word given); when it does, the debugger is told of a stop in code
+// without source text.
+bool Debug_StepEndsHere(const VMExecContext* c, uint32_t word);

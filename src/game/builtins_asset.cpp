@@ -43,8 +43,9 @@ struct AssetRef {
 bool AssetFromArguments(AssetRef* ref, const char* builtin, int32_t argc, RValue* args, int32_t assetArg,
                         int32_t kindArg)
 {
-    if (args[assetArg].Kind() == VALUE_STRING) {
-        ref->index = FindAssetByName(StringText(args[assetArg]), &ref->kind);
+    const RValue& asset = ArgValue(args, assetArg);
+    if (asset.Kind() == VALUE_STRING) {
+        ref->index = FindAssetByName(StringText(asset), &ref->kind);
         return true;
     }
     if (argc <= kindArg) {
@@ -175,7 +176,7 @@ void F_TagGetAssets(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
 bool Tags_FromArgument(RValue* args, int32_t i, const char* builtin, std::vector<const char*>* tags)
 {
     tags->clear();
-    const RValue& value = args[i];
+    const RValue& value = ArgValue(args, i);
     if (value.Kind() == VALUE_STRING) {
         tags->push_back(StringText(value));
         return true;

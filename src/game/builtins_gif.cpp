@@ -184,6 +184,14 @@ int32_t Encode(int32_t index, GifFileType* gif)
 
 }  // namespace
 
+void Gif_CloseAll()
+{
+    std::vector<GifFileType*>& table = GifWriterTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (GifFileType* gif = table[i]) FreeBuffer(Encode(static_cast<int32_t>(i), gif));
+    table.clear();
+}
+
 int32_t GifFixedPaletteIndex(int32_t red, int32_t green, int32_t blue)
 {
     return 32 * (red * 8 / 256) + 4 * (green * 8 / 256) + blue * 4 / 256;

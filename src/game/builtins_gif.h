@@ -16,5 +16,9 @@ void F_GifAddSurface(RValue& result, CInstance* self, CInstance* other, int32_t 
 void F_GifSave(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_GifSaveBuffer(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 
+// Closes every writer still open (a game that ended without saving its
+// animation), with the buffer each was writing to: run by the shutdown.
+void Gif_CloseAll();
+
 // The fixed palette's entry for a colour.
 int32_t GifFixedPaletteIndex(int32_t red, int32_t green, int32_t blue);

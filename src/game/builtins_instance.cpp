@@ -140,12 +140,7 @@ void F_InstanceIdGet(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
 {
     SetReal(result, kNooneInstance);
     if (!NeedArgs(argc, 1)) return;
-    const int32_t n = GetArgInt32(args, 0);
-    CRoom* room = g_RunState.currentRoom;
-    if (!room || n < 0 || n >= room->active.count) return;
-    CInstance* i = Room_FirstActive(room);
-    for (int32_t k = 0; k < n && i; ++k) i = Instance_NextActive(i);
-    if (i) SetReal(result, i->i_id);
+    if (CInstance* i = Room_InstanceAt(g_RunState.currentRoom, GetArgInt32(args, 0))) SetReal(result, i->i_id);
 }
 
 void F_InstanceActivateAll(RValue&, CInstance*, CInstance*, int32_t, RValue*) { ActivateAll(); }

@@ -131,7 +131,7 @@ constexpr MiscBuiltin kBeforeDates[] = {
     {"gc_is_enabled", F_GCIsEnabled, 0, Group::Version2},
     {"gc_get_stats", F_GCGetStats, 0, Group::Version2},
     {"gc_target_frame_time", F_GCTargetFrameTime, 1, Group::Version2},
-    {"gc_get_target_frame_time", F_GCGetTargetFrameTime, 0, Group::Version2},  // reads no argument
+    {"gc_get_target_frame_time", F_GCGetTargetFrameTime, 1, Group::Version2},  // reads no argument
     {"clipboard_has_text", F_ClipboardHasText, 0, Group::Always},
     {"clipboard_set_text", F_ClipboardSetText, 1, Group::Always},
     {"clipboard_get_text", F_ClipboardGetText, 0, Group::Always},

@@ -93,9 +93,16 @@ void F_ObjectIsAncestor(RValue& result, CInstance*, CInstance*, int32_t, RValue*
 }
 
 // Refusals raise before anything changes; the object table does the move.
+// An object named as its own parent changes nothing and raises nothing, but
+// the debug console says why.
 void F_ObjectSetParent(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    switch (Object_SetParent(GetArgInt32(args, 0), GetArgInt32(args, 1))) {
+    const int32_t object = GetArgInt32(args, 0);
+    switch (Object_SetParent(object, GetArgInt32(args, 1))) {
+        case ObjectParentChange::SelfParent:
+            DebugConsole->Output("Creating a cycle in the parent relation: %s is not made its own parent.\n",
+                                 Object_GetName(object));
+            break;
         case ObjectParentChange::MissingParent:
             RaiseRuntimeError("Setting a non-existing parent.");
             break;

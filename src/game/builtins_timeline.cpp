@@ -62,7 +62,8 @@ void F_TimelineMomentAddScript(RValue&, CInstance*, CInstance*, int32_t, RValue*
     CTimeLine* timeline = TimelineArg(args);
     if (timeline == nullptr) return;
     const int32_t step = GetArgInt32(args, 1);
-    const int32_t script = JS_IsCallable(args[2]) ? Method_GetFunctionIndex(args[2].obj) : GetArgInt32(args, 2);
+    const RValue& given = ArgValue(args, 2);
+    const int32_t script = JS_IsCallable(given) ? Method_GetFunctionIndex(given.obj) : GetArgInt32(args, 2);
     if (timeline->FindMoment(step) < 0)
         timeline->AddMoment(step, script);
     else

@@ -241,7 +241,7 @@ bool TargetHasVariable(int32_t target, CInstance* self, CInstance* other, const 
     case kTargetAll:
         for (CInstance* i = Room_FirstActive(g_RunState.currentRoom); i != nullptr; i = Instance_NextActive(i))
             if (has(AsObject(i))) return true;
-        return false;
+        return !ForEachUnlistedReactivation(-3, [&has](CInstance* i) { return !has(AsObject(i)); });
     default: break;
     }
     if (target >= kFirstInstanceId) return has(AsObject(FindInstanceById(target)));
@@ -249,7 +249,7 @@ bool TargetHasVariable(int32_t target, CInstance* self, CInstance* other, const 
     for (ObjectInstanceNode* n = ObjectDef_Instances(Object_Data(target)); n != nullptr && n->element != nullptr;
          n = n->next)
         if (has(AsObject(n->element))) return true;
-    return false;
+    return !ForEachUnlistedReactivation(target, [&has](CInstance* i) { return !has(AsObject(i)); });
 }
 
 // Member ids in map order, unset members left out.

@@ -94,6 +94,7 @@ void Scan()
     if (target == -3) {
         for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i))
             if (!Visit(i)) return;
+        ForEachUnlistedReactivation(-3, Visit);
         return;
     }
     if (target >= 100000) {
@@ -106,6 +107,7 @@ void Scan()
     if (!d) return;
     for (ObjectInstanceNode* n = ObjectDef_Instances(d); n && n->element; n = n->next)
         if (!Visit(n->element)) return;
+    ForEachUnlistedReactivation(target, Visit);
 }
 
 // Serves the query from the tree with the rectangle, or by a scan.
@@ -215,13 +217,16 @@ CInstance* Rank(float x, float y, int32_t target, float start, bool nearest)
             best = i;
         }
     };
+    auto considerQueued = [&consider](CInstance* i) { return consider(i), true; };
     if (target == -3) {
         for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) consider(i);
+        ForEachUnlistedReactivation(-3, considerQueued);
         return best;
     }
     const CObjectDef* d = target >= 0 ? Object_Data(target) : nullptr;
     if (!d) return nullptr;
     for (ObjectInstanceNode* n = ObjectDef_Instances(d); n && n->element; n = n->next) consider(n->element);
+    ForEachUnlistedReactivation(target, considerQueued);
     return best;
 }
 
@@ -367,6 +372,7 @@ int32_t InstanceNumber(int32_t target)
     int32_t count = 0;
     if (target == -3) {
         for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) count += Live(i) ? 1 : 0;
+        ForEachUnlistedReactivation(-3, [&count](CInstance*) { return ++count, true; });
         return count;
     }
     if (target >= 100000) {
@@ -375,16 +381,21 @@ int32_t InstanceNumber(int32_t target)
     }
     const CObjectDef* d = target >= 0 ? Object_Data(target) : nullptr;
     if (!d) return 0;
+    // An instance waiting for an object change counts under its new object
+    // only (from the change queue); a reactivation no list holds yet counts
+    // from the activation queue, unless the change queue counted it.
     for (ObjectInstanceNode* n = ObjectDef_Instances(d); n && n->element; n = n->next) {
         const CInstance* i = n->element;
         if (Live(i) && (i->flags & kInstObjectChangeQueued) == 0) ++count;
     }
-    for (const InstanceQueue* queue : {&ObjectChangeQueue, &ActivationQueue}) {
-        for (int32_t k = 0; k < queue->count; ++k) {
-            const CInstance* i = queue->items[k];
-            if (i && i->i_objindex == target && Live(i)) ++count;
-        }
+    for (int32_t k = 0; k < ObjectChangeQueue.count; ++k) {
+        const CInstance* i = ObjectChangeQueue.items[k];
+        if (i && i->i_objindex == target && Live(i)) ++count;
     }
+    ForEachUnlistedReactivation(target, [&count, target](CInstance* i) {
+        if ((i->flags & kInstObjectChangeQueued) == 0 || i->i_objindex != target) ++count;
+        return true;
+    });
     return count;
 }
 

@@ -84,5 +84,9 @@ int32_t CommandLine_Number(const char* text);
 // A '"' inside an argument cannot be written in this form and is dropped.
 std::string CommandLine_Join(int argc, const char* const* argv);
 
+// The usage text: one line per option, in the order they are compared,
+// then --help and --version (which the program's entry answers itself).
+std::string CommandLine_Usage();
+
 // Back to the start values, token list emptied (tests and process start).
 void CommandLine_Reset();

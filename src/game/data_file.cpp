@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "data/file_sandbox.h"
 #include "data/file_whole.h"
 #include "data/ini_file.h"
 #include "game/asset_tags.h"
@@ -73,12 +74,15 @@ std::string OptionsIniPath(const char* path)
     return (cut == std::string::npos ? std::string(".") : ini.substr(0, cut)) + "/options.ini";
 }
 
-// The path with everything from its last '.' replaced by ".qvdebug".
+// The path with everything from its last '.' replaced by ".qvdebug". Only a
+// '.' of the file name counts: one in a folder's name ("../game/data") would
+// name a file elsewhere.
 std::string DebugInfoPath(const char* path)
 {
     std::string debug = path;
     const size_t dot = debug.find_last_of('.');
-    if (dot != std::string::npos) debug.resize(dot);
+    const size_t separator = debug.find_last_of("/\\");
+    if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) debug.resize(dot);
     return debug + ".qvdebug";
 }
 
@@ -118,6 +122,10 @@ void ApplyHeader(const GEN8Header& h)
         InfoFlag15 = (h.infoFlags & kInfoObjectModel) != 0;
     }
     g_GameData.format15 = h.version >= 15;
+    // The save area follows from the header; the registration below loads the
+    // high-score table and the achievement cache from it, whatever the
+    // current folder.
+    FileSandbox_SetSaveName(g_GameData.projectName.c_str(), (g_GameData.infoFlags & kInfoRoamingSave) != 0);
     StartupConsole->Output("InitZSLFunctions\n");
     GameVersion2Flag = h.Version2();
     g_GameData.version2 = GameVersion2Flag;
@@ -163,6 +171,15 @@ bool TrovikLoadGame()
     }
 
     StartupConsole->Output("Reading File %s\n", GameFilePath);
+    char text[1024];
+    std::snprintf(text, sizeof text, "Unable to find game!!: %s", GameFilePath);
+    // A file that is neither there nor in the save area is missing, and one
+    // line says so: the save area's refusal of a path outside it (always, while
+    // no game has named the save area) would read like a permission fault.
+    if (!inBundle && (FileSandbox_SaveArea().empty() || !File_ExistsInSaveArea(GameFilePath))) {
+        Platform_ShowMessage(text);
+        return false;
+    }
     size_t size = 0;
     // Mapped, the file costs nothing for what the load never touches (sounds
     // streamed later, say); read when it cannot be mapped.
@@ -172,8 +189,6 @@ bool TrovikLoadGame()
         bytes = inBundle ? Platform_ReadWholeFile(GameFilePath, &size) : File_LoadFromSaveArea(GameFilePath, &size);
     if (!bytes) {
         OutputConsole->Output("FAILED to load File %s\n", GameFilePath);
-        char text[1024];
-        std::snprintf(text, sizeof text, "Unable to find game!!: %s", GameFilePath);
         Platform_ShowMessage(text);
         return false;
     }

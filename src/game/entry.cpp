@@ -23,6 +23,7 @@
 #include "platform/crash_handler.h"
 #include "platform/event_script.h"
 #include "platform/files.h"
+#include "platform/library_messages.h"
 #include "platform/scheduler.h"
 #include "vm/error_report.h"
 #include "vm/unhandled_exception.h"
@@ -68,15 +69,24 @@ std::string AtSignTarget(const std::string& folder, const std::string& name)
     }
 }
 
-void DefaultGameFile()
+std::string DefaultGameFilePath()
 {
     std::string path = GetExePath();
     size_t cut = path.find_last_of('/');
-    path = (cut == std::string::npos ? std::string() : path.substr(0, cut + 1)) + "data.win";
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        std::fclose(file);
-        RunState_SetGameFilePath(path.c_str());
-    }
+    return (cut == std::string::npos ? std::string() : path.substr(0, cut + 1)) + "data.win";
+}
+
+void DefaultGameFile()
+{
+    if (Entry_HasDefaultGameFile()) RunState_SetGameFilePath(DefaultGameFilePath().c_str());
+}
+
+// The libraries' own messages (a missing sound card, SDL's log) are for
+// whoever debugs the game: on the debug console with "-debug" (or the
+// "Debug" key) or "-networkdebug", else dropped.
+void LibraryLine(const char* line)
+{
+    if (g_CommandLine.debugMode || g_CommandLine.networkDebug) DebugConsole->Output("%s", line);
 }
 
 void PumpMessages()
@@ -135,6 +145,7 @@ bool RunOnce()
 int Game_Main(int argc, const char* const* argv)
 {
     Runtime_InstallServices();
+    LibraryMessages_Route(LibraryLine);
     ExitCode = 0;
     s_endProcess = false;
     s_mainThread = std::this_thread::get_id();
@@ -150,6 +161,14 @@ int Game_Main(int argc, const char* const* argv)
 
     Scheduler_Release();
     return ExitCode;
+}
+
+bool Entry_HasDefaultGameFile()
+{
+    FILE* file = std::fopen(DefaultGameFilePath().c_str(), "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
 }
 
 void ProcessMessages() { PumpMessages(); }

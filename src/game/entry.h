@@ -17,6 +17,9 @@ extern int32_t ExitCode;
 // The process entry: the arguments as main received them (UTF-8).
 int Game_Main(int argc, const char* const* argv);
 
+// "data.win" beside the program opens for reading (the default game file).
+bool Entry_HasDefaultGameFile();
+
 // Pumps the main thread's pending window messages; from any other thread it
 // returns at once. WM_QUIT stops the game and marks the quit request.
 void ProcessMessages();

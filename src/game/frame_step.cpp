@@ -208,7 +208,7 @@ void ProcessPendingChanges()
     CRoom* room = g_RunState.currentRoom;
     if (ActivationQueue.count > 0) {
         if (room) room->ApplyActivationChanges();
-        ActivationQueue.count = 0;
+        ActivationQueue_Clear();
     }
     if (ObjectChangeQueue.count > 0) ApplyObjectChanges(room);
     if (DepthResortQueue.count > 0) ApplyDepthChanges();
@@ -258,7 +258,7 @@ void ForgetPendingInstance(CInstance* instance)
 void ResortRoomInstances()
 {
     if (CRoom* room = g_RunState.currentRoom) room->ApplyActivationChanges();
-    ActivationQueue.count = 0;
+    ActivationQueue_Clear();
 }
 
 void ClearPendingLists()

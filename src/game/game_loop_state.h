@@ -15,6 +15,30 @@ extern int32_t CurrentEventType;
 extern int32_t CurrentEventSubtype;  // or the moment's time step
 extern int32_t CurrentEventObject;   // the object index, or the timeline index
 
+// Makes (owner, type, subtype) the event being run for a scope, as a report
+// raised inside it names the event.
+class EventContextScope {
+public:
+    EventContextScope(int32_t owner, int32_t type, int32_t subtype)
+        : object_(CurrentEventObject), type_(CurrentEventType), subtype_(CurrentEventSubtype)
+    {
+        CurrentEventObject = owner;
+        CurrentEventType = type;
+        CurrentEventSubtype = subtype;
+    }
+    ~EventContextScope()
+    {
+        CurrentEventObject = object_;
+        CurrentEventType = type_;
+        CurrentEventSubtype = subtype_;
+    }
+    EventContextScope(const EventContextScope&) = delete;
+    EventContextScope& operator=(const EventContextScope&) = delete;
+
+private:
+    int32_t object_, type_, subtype_;
+};
+
 // The options' "every shown error ends the game" bit.
 extern bool AllErrorsFatal;
 

@@ -5,9 +5,13 @@
 // thing, through ApplyQueuedGameLoad.
 //
 // A saved game is outside input: every part checks its counts and lengths
-// against the bytes left and sane limits before it allocates, and a part that
-// does not read back ends the load there (the parts read before it stay, the
-// game runs on). Main thread only.
+// against the bytes left and sane limits before it allocates, and a load
+// changes nothing unless the whole save reads back and hangs together (see
+// game_load.cpp). A failed load names what was wrong on the debug console
+// ("WARNING: Game load failed, ...") and the game runs on exactly as it was;
+// a save of another version fails with no message, one made for a game with
+// another global count raises "Save game format has changed". Main thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +28,9 @@ inline constexpr int32_t kSaveGameBufferSize = 131072;
 void WriteGameState(IBuffer* buffer);
 // False (nothing changed) for a version other than 852 or a short part.
 [[nodiscard]] bool ReadGameState(SaveReader& reader);
+// Reads the whole save from the buffer's start and applies it when every
+// part read back; true when applied (game_load.cpp).
+bool LoadSavedGame(IBuffer* buffer);
 
 // game_save: true when the file was written.
 bool SaveGame(const char* fileName);
@@ -35,11 +42,12 @@ bool SaveGameToBuffer(int32_t bufferIndex);
 bool QueueGameLoad(const char* fileName);
 // game_load_buffer: queues the game's buffer (it stays the game's); true when queued.
 bool QueueGameLoadFromBuffer(int32_t bufferIndex);
-// Run first in the frame step: reads the queued save, if any; true when every
-// part was read.
+// Run first in the frame step: reads the queued save, if any; true when it
+// was applied.
 bool ApplyQueuedGameLoad();
 // The room table header and the rooms, then the current room's run-time
-// tables re-made.
+// tables re-made; false, changing nothing, when they do not read back or the
+// current room index names no saved room.
 [[nodiscard]] bool LoadGameFromBuffer(SaveReader& reader);
 
 // Forgets a queued load (end of a run and tests); a file's buffer is freed.

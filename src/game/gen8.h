@@ -41,6 +41,7 @@ struct GEN8Header {
 
 inline constexpr uint32_t kInfoFullScreen = 0x1;
 inline constexpr uint32_t kInfoSteam = 0x1000;
+inline constexpr uint32_t kInfoRoamingSave = 0x2000;  // the save area is in the roaming folder
 inline constexpr uint32_t kInfoObjectModel = 0x8000;
 
 // R for a format version.

@@ -40,6 +40,29 @@ void InstanceQueue_Free(InstanceQueue* q)
     *q = InstanceQueue{};
 }
 
+static_assert(kInstanceFlagObjectChangeQueued == kInstObjectChangeQueued);
+static_assert(kInstanceFlagInDeactivatedList == kInstInDeactivatedList);
+
+bool ActivationQueue_HoldsUnlisted = false;
+
+void ActivationQueue_Clear()
+{
+    ActivationQueue.count = 0;
+    ActivationQueue_HoldsUnlisted = false;
+}
+
+bool Instance_IsUnlistedReactivation(const CInstance* instance)
+{
+    const uint32_t flags = Instance_Flags(instance);
+    return instance && (flags & kInstanceFlagInDeactivatedList) &&
+           (flags & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0;
+}
+
+bool Instance_MatchesObjectTarget(const CInstance* instance, int32_t target)
+{
+    return target == -3 || ObjectDef_IsOrDescendsFrom(Instance_Object(instance), target);
+}
+
 void InstanceQueues_Forget(CInstance* instance)
 {
     InstanceQueue_Remove(&ObjectChangeQueue, instance);
@@ -140,6 +163,37 @@ CInstance* Room_FirstDeactivated(CRoom* room)
     if (!room) return nullptr;
     const auto first = g_InstanceAccessServices.roomFirstDeactivated;
     return first ? first(room) : nullptr;
+}
+
+namespace {
+
+bool PendingDeactivation(const CInstance* instance)
+{
+    return (Instance_Flags(instance) & kInstanceFlagDeactivated) != 0;
+}
+
+}  // namespace
+
+int32_t Room_InstanceCount(CRoom* room, int32_t activeCount)
+{
+    if (!room || ActivationQueue.count == 0) return activeCount;
+    int32_t count = 0;
+    for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) count += PendingDeactivation(i) ? 0 : 1;
+    ForEachUnlistedReactivation(-3, [&count](CInstance*) { return ++count, true; });
+    return count;
+}
+
+CInstance* Room_InstanceAt(CRoom* room, int32_t index)
+{
+    if (!room || index < 0) return nullptr;
+    const bool pending = ActivationQueue.count > 0;
+    for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) {
+        if (pending && PendingDeactivation(i)) continue;
+        if (index-- == 0) return i;
+    }
+    CInstance* found = nullptr;
+    if (pending) ForEachUnlistedReactivation(-3, [&](CInstance* i) { return index-- == 0 ? (found = i, false) : true; });
+    return found;
 }
 
 bool Room_IsPersistent(const CRoom* room)

@@ -51,6 +51,42 @@ void InstanceQueue_Free(InstanceQueue* queue);
 // Drops the instance from every queue above.
 void InstanceQueues_Forget(CInstance* instance);
 
+inline constexpr uint32_t kInstanceFlagObjectChangeQueued = 1u << 18;
+inline constexpr uint32_t kInstanceFlagInDeactivatedList = 1u << 19;
+
+// Reactivated instances that no list holds yet. An instance reactivated in a
+// pass while the room's deactivated list still holds it is in no object list
+// and not on the active list until the frame step applies the activation
+// queue; one deactivated and reactivated in the same pass never left them.
+// Walks over those lists therefore add, from the activation queue, exactly
+// the live entries still held in the deactivated list, so that every query
+// sees each live instance once while activations are pending.
+//
+// Set when such an instance is reactivated and cleared with the queue, so
+// walks skip the queue while it holds none.
+extern bool ActivationQueue_HoldsUnlisted;
+// Empties the activation queue (after the room applied it, or at room end).
+void ActivationQueue_Clear();
+// Reactivated, not destroyed, and still held in the room's deactivated list.
+bool Instance_IsUnlistedReactivation(const CInstance* instance);
+// The instance's object is the object index or descends from it; -3 matches every instance.
+bool Instance_MatchesObjectTarget(const CInstance* instance, int32_t target);
+// Calls each(instance) for every unlisted reactivation of the activation
+// queue that matches the target, in queue order; false from each stops the
+// walk (and is returned).
+template <class Each>
+bool ForEachUnlistedReactivation(int32_t target, Each each)
+{
+    if (!ActivationQueue_HoldsUnlisted) return true;
+    for (int32_t k = 0; k < ActivationQueue.count; ++k) {
+        CInstance* instance = ActivationQueue.items[k];
+        if (Instance_IsUnlistedReactivation(instance) && Instance_MatchesObjectTarget(instance, target) &&
+            !each(instance))
+            return false;
+    }
+    return true;
+}
+
 struct InstanceAccessServices {
     CInstance* (*findInstanceById)(int32_t id) = nullptr;
     uint32_t (*instanceFlags)(const CInstance* instance) = nullptr;
@@ -88,17 +124,27 @@ ObjectInstanceNode* ObjectDef_Instances(const CObjectDef* object);
 // Whether the object or one of its ancestors has the index.
 bool ObjectDef_IsOrDescendsFrom(const CObjectDef* object, int32_t objectIndex);
 
+// The room's instances as instance_count and instance_id[] see them: its
+// active list (of `activeCount` entries), and while activations are pending
+// without the instances deactivated in this pass and with the unlisted
+// reactivations; the index-th of them (from 0), or null.
+int32_t Room_InstanceCount(CRoom* room, int32_t activeCount);
+CInstance* Room_InstanceAt(CRoom* room, int32_t index);
+
 CInstance* Room_FirstActive(CRoom* room);
 CInstance* Instance_NextActive(const CInstance* instance);
 CInstance* Room_FirstDeactivated(CRoom* room);
 bool Room_IsPersistent(const CRoom* room);
 
 // A walk over what a target designates: -1 self, -2 other, -3 all (the room's
-// active list, destroyed and deactivated ones included: callers skip them),
-// -5 the global object, an instance id above 99,999, otherwise an object
-// index: its instances and its descendants', then instances in the
-// object-change and activation queues whose object index is the target, then
-// (when asked) deactivated instances of the object or its descendants.
+// active list, destroyed and deactivated ones included: callers skip them,
+// then the unlisted reactivations), -5 the global object, an instance id
+// above 99,999, otherwise an object index: its instances and its
+// descendants', then instances in the object-change queue whose object index
+// is the target, then the unlisted reactivations of the object or its
+// descendants, then (when asked) the other instances of the room's
+// deactivated list of the object or its descendants. Each instance comes
+// once.
 struct InstanceIterator {
     ObjectInstanceNode* node = nullptr;
     CInstance* allCursor = nullptr;
@@ -106,7 +152,9 @@ struct InstanceIterator {
     CObjectDef* object = nullptr;
     QvObjectBase* single = nullptr;
     int32_t target = -4;
-    int32_t state = -1;  // -2 all, -1 single, 0 object list, 1 change queue, 2 activation queue, 3 deactivated
+    // -3 all: unlisted reactivations, -2 all: active list, -1 single, 0 object list, 1 change queue,
+    // 2 activation queue, 3 deactivated
+    int32_t state = -1;
     int32_t queueIndex = 0;
     bool includeDeactivated = false;
     bool deactivatedStarted = false;

@@ -3,11 +3,13 @@
 // instance_access.h, so it walks test tables and the game's alike.
 //
 // An object target runs through four states: the object's list of own and
-// descendant instances (0), then the object-change queue (1) and the
-// activation queue (2), where only instances whose object index equals the
-// target exactly count (the others are found in state 0 once the queue is
-// applied), then, when asked, the room's deactivated list (3) for instances of
-// the object or its descendants.
+// descendant instances (0), then the object-change queue (1), where only
+// instances whose object index equals the target exactly count (the others
+// are found in state 0 once the queue is applied), then the activation queue
+// (2) for the reactivations no list holds yet, then, when asked, the room's
+// deactivated list (3) for the other instances of the object or its
+// descendants. An instance deactivated and reactivated in one pass is still
+// in the lists, so state 2 leaves it to state 0: each instance comes once.
 #include "game/global_object.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
@@ -21,11 +23,28 @@ QvObjectBase* AsObject(CInstance* instance) { return static_cast<QvObjectBase*>(
 int32_t ObjectIndexOf(const CInstance* instance) { return ObjectDef_Index(Instance_Object(instance)); }
 
 // The first instance at or after the queue index whose object index is the target.
-CInstance* ScanQueue(InstanceIterator* it, const InstanceQueue& queue)
+CInstance* ScanChangeQueue(InstanceIterator* it)
 {
+    const InstanceQueue& queue = ObjectChangeQueue;
     for (; it->queueIndex < queue.count; ++it->queueIndex) {
         CInstance* i = queue.items[it->queueIndex];
         if (i && ObjectIndexOf(i) == it->target) return i;
+    }
+    return nullptr;
+}
+
+// The first unlisted reactivation at or after the queue index that the
+// target names and an earlier state has not given.
+CInstance* ScanActivationQueue(InstanceIterator* it)
+{
+    if (!ActivationQueue_HoldsUnlisted) return nullptr;
+    const InstanceQueue& queue = ActivationQueue;
+    for (; it->queueIndex < queue.count; ++it->queueIndex) {
+        CInstance* i = queue.items[it->queueIndex];
+        if (!Instance_IsUnlistedReactivation(i) || !Instance_MatchesObjectTarget(i, it->target)) continue;
+        const bool fromChangeQueue = it->target >= 0 && (Instance_Flags(i) & kInstanceFlagObjectChangeQueued) &&
+                                     ObjectIndexOf(i) == it->target;
+        if (!fromChangeQueue) return i;
     }
     return nullptr;
 }
@@ -37,8 +56,11 @@ CInstance* ScanDeactivated(InstanceIterator* it)
         it->deactivatedStarted = true;
         it->deactivatedCursor = Room_FirstDeactivated(g_RunState.currentRoom);
     }
-    for (; it->deactivatedCursor; it->deactivatedCursor = Instance_NextActive(it->deactivatedCursor))
-        if (ObjectDef_IsOrDescendsFrom(Instance_Object(it->deactivatedCursor), it->target)) return it->deactivatedCursor;
+    for (; it->deactivatedCursor; it->deactivatedCursor = Instance_NextActive(it->deactivatedCursor)) {
+        CInstance* i = it->deactivatedCursor;
+        if (ActivationQueue_HoldsUnlisted && Instance_IsUnlistedReactivation(i)) continue;  // given in state 2
+        if (ObjectDef_IsOrDescendsFrom(Instance_Object(i), it->target)) return i;
+    }
     return nullptr;
 }
 
@@ -55,6 +77,7 @@ void InstanceIterator_Init(InstanceIterator* it, int32_t target, CInstance* self
     case -2: it->single = AsObject(other); return;
     case -5: it->single = GlobalObject; return;
     case -3:
+        if (!g_RunState.currentRoom) return;  // nothing without a room
         it->state = -2;
         it->allCursor = Room_FirstActive(g_RunState.currentRoom);
         return;
@@ -82,18 +105,23 @@ void InstanceIterator_Init(InstanceIterator* it, int32_t target, CInstance* self
 QvObjectBase* InstanceIterator_Current(InstanceIterator* it)
 {
     switch (it->state) {
-    case -2: return AsObject(it->allCursor);
+    case -2:
+        if (it->allCursor) return AsObject(it->allCursor);
+        it->state = -3;
+        it->queueIndex = 0;
+        [[fallthrough]];
+    case -3: return AsObject(ScanActivationQueue(it));
     case -1: return it->single;
     case 0: return it->node ? AsObject(it->node->element) : nullptr;
     default: break;
     }
     if (it->state == 1) {
-        if (CInstance* i = ScanQueue(it, ObjectChangeQueue)) return AsObject(i);
+        if (CInstance* i = ScanChangeQueue(it)) return AsObject(i);
         it->queueIndex = 0;
         it->state = 2;
     }
     if (it->state == 2) {
-        if (CInstance* i = ScanQueue(it, ActivationQueue)) return AsObject(i);
+        if (CInstance* i = ScanActivationQueue(it)) return AsObject(i);
         it->queueIndex = 0;
         it->state = 3;
     }
@@ -104,6 +132,9 @@ void InstanceIterator_Advance(InstanceIterator* it)
 {
     switch (it->state) {
     case -2: it->allCursor = Instance_NextActive(it->allCursor); return;
+    case -3:
+        if (it->queueIndex < ActivationQueue.count) ++it->queueIndex;
+        return;
     case -1: it->single = nullptr; return;
     case 0:
         it->node = it->node ? it->node->next : nullptr;

@@ -1,5 +1,7 @@
 #include "game/instance_lifecycle.h"
 
+#include <vector>
+
 #include "core/console.h"
 #include "core/gc_generations.h"
 #include "core/object_base.h"
@@ -91,6 +93,11 @@ void AtPoint(float x, float y, Each each)
         if (IsLiveInstance(i) && Instance_CollisionPoint(i, x, y, true)) each(i);
         i = next;
     }
+    // The reactivations no list holds yet, from a copy: the events may change the queue.
+    std::vector<CInstance*> queued;
+    ForEachUnlistedReactivation(-3, [&queued](CInstance* i) { return queued.push_back(i), true; });
+    for (CInstance* i : queued)
+        if (IsLiveInstance(i) && Instance_CollisionPoint(i, x, y, true)) each(i);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/instance.h"
 
 #include <cmath>
+#include "game/instance_access.h"
 #include "game/instance_tree.h"
 #include "sequence/sprite_sequence.h"
 #include "sprite/skeleton_instance.h"
@@ -91,7 +92,10 @@ void CInstance::Instance_SetSpriteIndex(int32_t sprite)
 void CInstance::Instance_SetDeactivated(bool deactivate)
 {
     const uint32_t before = flags;
-    if (!deactivate && (flags & kInstDeactivated)) InstanceTree_QueueUpdate(this);
+    if (!deactivate && (flags & kInstDeactivated)) {
+        InstanceTree_QueueUpdate(this);
+        if (flags & kInstInDeactivatedList) ActivationQueue_HoldsUnlisted = true;
+    }
     flags = deactivate ? (flags | kInstDeactivated) : (flags & ~kInstDeactivated);
     if (before != flags) LiveInstanceListsDirty[0] = LiveInstanceListsDirty[1] = 1;
 }

@@ -90,17 +90,29 @@ void EnterDirectly(CInstance* i)
     i->flags |= kInstInTree;
 }
 
+// Also the reactivations no list holds yet: marking the object kept makes
+// later tree updates take its instances, but theirs were asked for before.
 void EnterObjectInstances(const CObjectDef* d)
 {
     for (ObjectInstanceNode* n = ObjectDef_Instances(d); n && n->element; n = n->next) {
         CInstance* i = n->element;
         if (Live(i) && (i->flags & kInstInTree) == 0) EnterDirectly(i);
     }
+    ForEachUnlistedReactivation(d->index, [](CInstance* i) {
+        if ((i->flags & kInstInTree) == 0) EnterDirectly(i);
+        return true;
+    });
 }
 
 // The object's instances with its descendants'; the list keeps its count
-// (walking it would make every query linear).
-int32_t CountInstances(const CObjectDef* d) { return d->descendantInstances.count; }
+// (walking it would make every query linear), and the reactivations no list
+// holds yet.
+int32_t CountInstances(const CObjectDef* d)
+{
+    int32_t count = d->descendantInstances.count;
+    ForEachUnlistedReactivation(d->index, [&count](CInstance*) { return ++count, true; });
+    return count;
+}
 
 }  // namespace
 
@@ -214,6 +226,10 @@ int32_t InstanceTree_EnsureObject(int32_t target, CObjectDef** object)
                 CInstance* i = n->element;
                 if (Live(i) && (i->flags & kInstInTree) == 0 && Instance_CollisionSprite(i)) EnterDirectly(i);
             }
+        });
+        ForEachUnlistedReactivation(-3, [](CInstance* i) {
+            if ((i->flags & kInstInTree) == 0 && Instance_CollisionSprite(i)) EnterDirectly(i);
+            return true;
         });
         return kTreeSearch;
     }

@@ -5,8 +5,10 @@
 
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "core/object_table.h"
 #include "core/timing.h"
 #include "game/data_file.h"
+#include "game/instance.h"
 #include "game/instance_tree.h"
 #include "vm/code.h"
 
@@ -178,6 +180,16 @@ CObjectEvent* ObjectTable_NewEvent(CCode* code, int32_t owner)
 
 void Objects_Free()
 {
+    // Instances the collector still holds (those made without joining their
+    // object's lists among them) must not reach a freed definition when
+    // they are swept later.
+    for (int32_t i = 0; i < g_ObjectTable.capacity; ++i) {
+        QvObjectBase* o = g_ObjectTable.slots[i];
+        if (!o || o->kindTag != OBJECT_KIND_INSTANCE) continue;
+        auto* instance = static_cast<CInstance*>(o);
+        instance->object = nullptr;
+        instance->previousObject = nullptr;
+    }
     for (int32_t b = 0; b < kBuckets; ++b) {
         for (TableNode* n = s_objectDefs.head[b]; n;) {
             TableNode* next = n->next;
@@ -384,12 +396,34 @@ bool OBJT_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
 
 // ---- parents and inheritance ---------------------------------------------------------
 
+namespace {
+
+// Whether linking d under p would close a loop: p's chain as linked so far
+// reaches d. Linking checks every link, so the chains stay acyclic.
+bool ClosesParentLoop(const CObjectDef* d, const CObjectDef* p)
+{
+    for (const CObjectDef* a = p; a; a = a->parent)
+        if (a == d) return true;
+    return false;
+}
+
+}  // namespace
+
 void Object_LinkParents()
 {
+    // A damaged file may give parents that run in a loop; the object whose
+    // link would close it is left without a parent (its index too, which the
+    // inheritance walks follow), and the debug console says so.
     Objects_ForEach([](CObjectDef* d) {
         if (d->parentIndex < 0 || d->parentIndex > 99999) return;
         CObjectDef* p = ObjectTable_Lookup(d->parentIndex);
-        if (!p || p == d) return;
+        if (!p) return;
+        if (ClosesParentLoop(d, p)) {
+            DebugConsole->Output("Creating a cycle in the parent relation: %s is left without a parent.\n",
+                                 d->name ? d->name : "<undefined>");
+            d->parentIndex = -1;
+            return;
+        }
         d->parent = p;
         p->children.Insert(d->index, d);
     });
@@ -590,7 +624,8 @@ void MoveDescendantInstances(CObjectDef* d, CObjectDef* newParent)
 ObjectParentChange Object_SetParent(int32_t index, int32_t parent)
 {
     CObjectDef* d = ObjectTable_Lookup(index);
-    if (!d || index == parent) return ObjectParentChange::Unchanged;
+    if (!d) return ObjectParentChange::Unchanged;
+    if (index == parent) return ObjectParentChange::SelfParent;
     CObjectDef* p = nullptr;
     if (parent >= 0) {
         p = ObjectTable_Lookup(parent);
@@ -637,8 +672,10 @@ struct EventList {
 EventList s_lists[kEventListTypes][kEventListSubtypes];
 int32_t s_counts[kEventListTypes][kEventListSubtypes];
 
-// The highest subtype with a list for each type; -1 for none.
-constexpr int32_t kLastSubtype[kEventListTypes] = {0, 0, 12, 16, -1, 128, 128, 128, 77, 128, 128, -1, -1, 128, 0};
+// The highest subtype with a list for each type; -1 for none. The keyboard,
+// key-press and key-release lists run to 255, the last key code the input
+// passes raise, so the modifier and punctuation keys (160-222) reach objects.
+constexpr int32_t kLastSubtype[kEventListTypes] = {0, 0, 12, 16, -1, 255, 128, 128, 77, 255, 255, -1, -1, 128, 0};
 
 void AppendIndex(int32_t type, int32_t subtype, int32_t index)
 {

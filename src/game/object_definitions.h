@@ -174,7 +174,8 @@ void Object_AddInstance(CObjectDef* definition, CInstance* instance);
 // the object's branch, re-resolves inheritance and collision expansion for
 // the whole table (objects elsewhere may collide with the moved branch) and
 // rebuilds the event lists.
-enum class ObjectParentChange { Changed, Unchanged, MissingParent, Cycle };
+// SelfParent: the object named as its own parent, refused (nothing changes).
+enum class ObjectParentChange { Changed, Unchanged, SelfParent, MissingParent, Cycle };
 ObjectParentChange Object_SetParent(int32_t index, int32_t parent);
 void Object_RemoveInstance(CObjectDef* definition, CInstance* instance);
 void ObjectInstanceLists_Clear();

@@ -372,7 +372,7 @@ void EndRoom(bool gameEnd)
     }
     // Nothing may reach the room that was left through the current room.
     SetCurrentRoom(nullptr);
-    ActivationQueue.count = 0;
+    ActivationQueue_Clear();
 }
 
 void FreePersistentInstances()
@@ -409,6 +409,20 @@ void KeptRooms_Free()
         room = nullptr;
     }
     g_keptRooms.clear();
+}
+
+void KeptRooms_Discard()
+{
+    for (CRoom* room : g_keptRooms) {
+        if (!room) continue;
+        room->DeleteActiveInstances();
+        room->DeleteDeactivatedInstances();
+        // Their cameras are the camera table's, which goes its own way.
+        if (GameVersion2Flag)
+            for (RoomView& view : room->views) view.cameraId = -1;
+        ReleaseLayerElements(room);
+    }
+    KeptRooms_Free();
 }
 
 CRoom* KeptRooms_Get(int32_t index)

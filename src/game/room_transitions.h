@@ -43,6 +43,10 @@ CRoom* KeptRooms_Get(int32_t index);
 int32_t KeptRooms_Count();
 // Puts a room into an empty slot of the table (a loaded game); the table owns it.
 void KeptRooms_Set(int32_t index, CRoom* room);
+// Lets go of every kept room and its instances without running any event
+// (the rooms a loaded game replaces, and whatever a run left at shutdown);
+// the table is left empty.
+void KeptRooms_Discard();
 
 // The travelling instances' count (tests and the game save read it).
 int32_t TravellingInstances_Count();

@@ -25,6 +25,7 @@
 #include "data/builtins_ds.h"
 #include "data/ds_pools.h"
 #include "data/file_sandbox.h"
+#include "game/gen8.h"
 #include "data/file_slots.h"
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
@@ -40,6 +41,7 @@
 #include "gfx/vertex_batch.h"
 #include "gfx/vertex_buffer.h"
 #include "game/async_queue.h"
+#include "game/builtins_gif.h"
 #include "game/command_line.h"
 #include "game/data_file.h"
 #include "game/entry.h"
@@ -115,7 +117,6 @@ inline void Step(const char* name)
 #define KV_STEP(call) (Step(#call), call)
 
 constexpr uint32_t kInfoBuiltinSplash = 0x10000;
-constexpr uint32_t kInfoRoamingSave = 0x2000;
 constexpr int kBuiltinSplashImage = 17;
 constexpr int64_t kSplashFrameMicros = 500000;
 
@@ -206,7 +207,10 @@ void RunStartUpSteps()
     StartupConsole->Output("Get Resolution\n");
     // A malformed file is refused by LoadGameData, from the error the scan leaves.
     static_cast<void>(KV_STEP(ScanGameHeader(g_GameData.image, g_GameData.size)));
-    FileSandbox_SetSaveName(g_GameData.projectName.c_str(), (g_GameData.infoFlags & kInfoRoamingSave) != 0);
+    // The header read names the save area already; a file without a header
+    // gets the default name here.
+    if (!g_GameData.headerRead)
+        FileSandbox_SetSaveName(g_GameData.projectName.c_str(), (g_GameData.infoFlags & kInfoRoamingSave) != 0);
 
     StartupConsole->Output("Create Window\n");
     KV_STEP(MainWindow_Create(g_GameData.windowWidth, g_GameData.windowHeight));
@@ -291,6 +295,9 @@ const PrepareStep kPrepareSteps[] = {
 
 void RunShutdownSteps()
 {
+    // What a run left in the kept rooms (one ended by EndGame left none):
+    // their instances go before the collector and the instance table do.
+    KV_STEP(KeptRooms_Discard());
     KV_STEP(Gesture_Shutdown());
     KV_STEP(AchievementCache_Flush());
     // The debugger link first: its server and thread go before the sockets
@@ -330,6 +337,7 @@ void RunShutdownSteps()
     KV_STEP(MainWindow_Destroy());
     KV_STEP(EffectsManager::Shutdown());
     KV_STEP(GC_PreShutdown());
+    KV_STEP(Gif_CloseAll());       // before the buffers they write to
     KV_STEP(BufferAsync_Reset());  // a group still open at the end
     KV_STEP(Buffers_Shutdown());
     KV_STEP(GC_Shutdown());

@@ -281,7 +281,8 @@ void F_DrawPrimitiveBegin(RValue&, CInstance*, CInstance*, int32_t, RValue* args
 void F_DrawPrimitiveBeginTexture(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
     // A pointer value keeps all 64 bits of its payload: it may be an entry.
-    const int64_t texture = args[1].Kind() == VALUE_PTR ? args[1].i64 : GetArgNumberOrPtr(args, 1);
+    const RValue& given = ArgValue(args, 1);
+    const int64_t texture = given.Kind() == VALUE_PTR ? given.i64 : GetArgNumberOrPtr(args, 1);
     Draw_PrimitiveBegin(GetArgInt32(args, 0), texture);
 }
 

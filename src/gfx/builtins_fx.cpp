@@ -118,7 +118,7 @@ void F_FxSetParameters(RValue& result, CInstance*, CInstance*, int32_t argc, RVa
 RoomLayer* LayerArg(CRoom* room, RValue* args, int32_t i)
 {
     if (room == nullptr) return nullptr;
-    if (args[i].Kind() == VALUE_STRING) return FindLayerByName(room, GetArgString(args, i));
+    if (ArgValue(args, i).Kind() == VALUE_STRING) return FindLayerByName(room, GetArgString(args, i));
     return FindLayerById(room, GetArgInt32(args, i));
 }
 

@@ -18,6 +18,5 @@ void InitGraphicFunctions()
         for (size_t i = 0; i < family.count; ++i) {
             const GraphicFunctionRow& row = family.rows[i];
             RegisterBuiltinFunction(row.name, row.handler, row.argumentCount, 0);
-            if (row.fewestArguments >= 0) SetBuiltinFewestArguments(BuiltinFunctionCount() - 1, row.fewestArguments);
         }
 }

@@ -34,9 +34,6 @@ struct GraphicFunctionRow {
     const char* name;
     BuiltinFunctionHandler handler;
     int32_t argumentCount;  // registered; handlers read the positions they need
-    // -1: a call passes at least argumentCount; else the fewest a call may
-    // pass, for handlers registered with more arguments than they read.
-    int32_t fewestArguments = -1;
 };
 
 struct GraphicFunctionRows {

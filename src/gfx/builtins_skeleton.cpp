@@ -45,7 +45,7 @@ void SetString(RValue& result, const std::string& text)
 // name nothing).
 const char* OptionalString(RValue* args, int i)
 {
-    return args[i].Kind() == VALUE_STRING ? GetArgString(args, i) : nullptr;
+    return ArgValue(args, i).Kind() == VALUE_STRING ? GetArgString(args, i) : nullptr;
 }
 
 // Play failed or started unmixed: the instance starts the animation afresh.
@@ -181,7 +181,7 @@ void F_SkeletonAttachmentSet(RValue& result, CInstance* self, CInstance*, int32_
     const char* slot = GetArgString(args, 0);
     CSkeletonInstance* skeleton = SkeletonOf(self);
     if (skeleton == nullptr) return;
-    const char* name = args[1].Kind() == VALUE_STRING ? GetArgString(args, 1)
+    const char* name = ArgValue(args, 1).Kind() == VALUE_STRING ? GetArgString(args, 1)
                                                       : AttachmentFromSprite(self, skeleton, slot, GetArgInt32(args, 1));
     skeleton->SetAttachment(slot, name, false);
     Graphic_SetReal(result, 1);
@@ -503,10 +503,10 @@ const GraphicFunctionRow kSkeletonRows[] = {
     {"skeleton_animation_get_event_frames", F_SkeletonAnimationGetEventFrames, 2},
     // Registered with 2; games call them with their name alone and with
     // nothing, which is all the handlers read.
-    {"skeleton_skin_set", F_SkeletonSkinSet, 2, 1},
-    {"skeleton_skin_get", F_SkeletonSkinGet, 2, 0},
+    {"skeleton_skin_set", F_SkeletonSkinSet, 2},
+    {"skeleton_skin_get", F_SkeletonSkinGet, 2},
     {"skeleton_attachment_set", F_SkeletonAttachmentSet, 2},
-    {"skeleton_attachment_get", F_SkeletonAttachmentGet, 2, 1},
+    {"skeleton_attachment_get", F_SkeletonAttachmentGet, 2},
     {"skeleton_attachment_create", F_SkeletonAttachmentCreate, 8},
     {"skeleton_attachment_create_colour", F_SkeletonAttachmentCreateColour, 10},
     {"skeleton_attachment_create_color", F_SkeletonAttachmentCreateColour, 10},

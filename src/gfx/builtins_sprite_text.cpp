@@ -253,14 +253,14 @@ void ReadColours(RValue* args, int first, uint32_t out[4])
 
 void F_DrawText(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    DrawText_ValueToString text(args[2]);
+    DrawText_ValueToString text(ArgValue(args, 2));
     const float y = GetArgFloat(args, 1), x = GetArgFloat(args, 0);
     Text_Draw(x, y, text.Text(), -1, -1);
 }
 
 void F_DrawTextExt(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    DrawText_ValueToString text(args[2]);
+    DrawText_ValueToString text(ArgValue(args, 2));
     const int32_t width = GetArgInt32(args, 4), separation = GetArgInt32(args, 3);
     const float y = GetArgFloat(args, 1), x = GetArgFloat(args, 0);
     Text_Draw(x, y, text.Text(), separation, width);
@@ -268,7 +268,7 @@ void F_DrawTextExt(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_DrawTextColour(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    DrawText_ValueToString text(args[2]);
+    DrawText_ValueToString text(ArgValue(args, 2));
     const float alpha = GetArgFloat(args, 7);
     uint32_t c[4];
     ReadColours(args, 3, c);
@@ -278,7 +278,7 @@ void F_DrawTextColour(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_DrawTextExtColour(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    DrawText_ValueToString text(args[2]);
+    DrawText_ValueToString text(ArgValue(args, 2));
     const float alpha = GetArgFloat(args, 9);
     uint32_t c[4];
     ReadColours(args, 5, c);
@@ -289,7 +289,7 @@ void F_DrawTextExtColour(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_DrawTextTransformed(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    DrawText_ValueToString text(args[2]);
+    DrawText_ValueToString text(ArgValue(args, 2));
     const auto t = Graphic_ReadFloats<3>(args, 3);
     const float y = GetArgFloat(args, 1), x = GetArgFloat(args, 0);
     Text_DrawTransformed(x, y, text.Text(), -1, -1, t[0], t[1], t[2]);
@@ -297,7 +297,7 @@ void F_DrawTextTransformed(RValue&, CInstance*, CInstance*, int32_t, RValue* arg
 
 void F_DrawTextExtTransformed(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    DrawText_ValueToString text(args[2]);
+    DrawText_ValueToString text(ArgValue(args, 2));
     const auto t = Graphic_ReadFloats<3>(args, 5);
     const int32_t width = GetArgInt32(args, 4), separation = GetArgInt32(args, 3);
     const float y = GetArgFloat(args, 1), x = GetArgFloat(args, 0);
@@ -306,7 +306,7 @@ void F_DrawTextExtTransformed(RValue&, CInstance*, CInstance*, int32_t, RValue* 
 
 void F_DrawTextTransformedColour(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    DrawText_ValueToString text(args[2]);
+    DrawText_ValueToString text(ArgValue(args, 2));
     const float alpha = GetArgFloat(args, 10);
     uint32_t c[4];
     ReadColours(args, 6, c);
@@ -317,7 +317,7 @@ void F_DrawTextTransformedColour(RValue&, CInstance*, CInstance*, int32_t, RValu
 
 void F_DrawTextExtTransformedColour(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    DrawText_ValueToString text(args[2]);
+    DrawText_ValueToString text(ArgValue(args, 2));
     const float alpha = GetArgFloat(args, 12);
     uint32_t c[4];
     ReadColours(args, 8, c);

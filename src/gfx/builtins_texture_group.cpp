@@ -36,7 +36,7 @@ GPUTexture* TextureOfId(int32_t id)
 template <class Apply>
 bool ForEachNamedTexture(RValue* args, const char* builtin, Apply apply)
 {
-    if (args[0].Kind() == VALUE_STRING) {
+    if (ArgValue(args, 0).Kind() == VALUE_STRING) {
         const char* name = GetArgString(args, 0);
         const TextureGroup* group = TextureGroup_Find(name);
         if (group == nullptr) {

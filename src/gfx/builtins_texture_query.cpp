@@ -29,7 +29,7 @@ namespace {
 int64_t TexturePayload(RValue* args, int i)
 {
     const int32_t low = GetArgNumberOrPtr(args, i);  // raises for other kinds
-    const RValue& v = args[i];
+    const RValue& v = ArgValue(args, i);
     if (v.Kind() == VALUE_PTR || v.Kind() == VALUE_INT64) return v.i64;
     if (v.Kind() == VALUE_REAL && std::isfinite(v.real) && std::fabs(v.real) < 9.2e18) return int64_t(v.real);
     return low;

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/matrix.h"
 #include "core/object_base.h"
@@ -150,9 +152,17 @@ void CameraManager_EndRoom();
 void CameraManager_SetKept(int32_t cameraId, bool kept);
 
 // The camera part of a saved game (camera_save.cpp). Loading replaces every
-// camera; false when the part is cut short or damaged.
+// camera; false, changing nothing, when the part is cut short or damaged.
 void CameraManager_Save(IBuffer* buffer);
 [[nodiscard]] bool CameraManager_Load(SaveReader& reader);
+// The same in two steps, for a load that applies nothing until every part of
+// the save has read back: the cameras read (each with its saved id, every id
+// inside the saved table and none twice), then put in place of every camera.
+struct SavedCameras {
+    std::vector<std::unique_ptr<CCamera>> cameras;
+};
+[[nodiscard]] bool CameraManager_ReadSave(SaveReader& reader, SavedCameras* out);
+void CameraManager_ApplySave(SavedCameras* saved);
 // Registers the camera_* and view_* built-ins.
 void InitCameraFunctions();
 

@@ -47,7 +47,7 @@ void ArrayResult(RValue& result, const Matrix& m)
 // The 16 entries of a matrix argument; false after raising.
 bool MatrixArg(RValue* args, int i, const char* name, Matrix* out)
 {
-    const RValue& v = args[i];
+    const RValue& v = ArgValue(args, i);
     if (v.Kind() != VALUE_ARRAY || !v.arr) {
         RaiseRuntimeError("%s() - array invalid (has it been created properly?)", name);
         return false;

@@ -43,11 +43,10 @@ void CameraManager_Save(IBuffer* buffer)
     }
 }
 
-bool CameraManager_Load(SaveReader& r)
+bool CameraManager_ReadSave(SaveReader& r, SavedCameras* out)
 {
-    for (int32_t slot = 0; slot < CameraManager.capacity; ++slot)
-        if (CCamera* c = CameraManager.cameras[slot]) CameraManager_DestroyCamera(c->id);
     const int32_t count = r.Count(4, kMaxCameraSlots);
+    std::vector<bool> taken(static_cast<size_t>(count), false);
     for (int32_t slot = 0; slot < count && r.Ok(); ++slot) {
         if (!r.Bool()) continue;
         if (r.BytesLeft() < kCameraRecordBytes) {
@@ -56,14 +55,16 @@ bool CameraManager_Load(SaveReader& r)
         }
         const int32_t id = r.S32();
         // A saved id outside the saved table is damage, not a reason to grow
-        // the table to it.
-        if (id < 0 || id >= count) {
+        // the table to it; an id seen twice would put one camera over another.
+        if (id < 0 || id >= count || taken[static_cast<size_t>(id)]) {
             r.Fail();
             break;
         }
-        auto* c = new CCamera();
+        taken[static_cast<size_t>(id)] = true;
+        auto c = std::make_unique<CCamera>();
+        c->id = id;
         for (int k = 0; k < 6; ++k)
-            for (float& f : Matrices(c, k)->m) f = r.F32();
+            for (float& f : Matrices(c.get(), k)->m) f = r.F32();
         for (float* f : {&c->viewX, &c->viewY, &c->viewWidth, &c->viewHeight, &c->speedX, &c->speedY, &c->borderX,
                          &c->borderY, &c->angle})
             *f = r.F32();
@@ -74,8 +75,27 @@ bool CameraManager_Load(SaveReader& r)
         c->SetUpdateScript(SaveRealValue(update));
         c->twoDimensional = r.Bool() ? 1 : 0;
         c->viewDirty = r.Bool() ? 1 : 0;
-        CameraManager_PutCamera(c, id);
+        out->cameras.push_back(std::move(c));
     }
-    CameraManager_UpdateViewCameras();
     return r.Ok();
+}
+
+void CameraManager_ApplySave(SavedCameras* saved)
+{
+    for (int32_t slot = 0; slot < CameraManager.capacity; ++slot)
+        if (CCamera* c = CameraManager.cameras[slot]) CameraManager_DestroyCamera(c->id);
+    for (std::unique_ptr<CCamera>& c : saved->cameras) {
+        const int32_t id = c->id;
+        CameraManager_PutCamera(c.release(), id);
+    }
+    saved->cameras.clear();
+    CameraManager_UpdateViewCameras();
+}
+
+bool CameraManager_Load(SaveReader& r)
+{
+    SavedCameras saved;
+    if (!CameraManager_ReadSave(r, &saved)) return false;
+    CameraManager_ApplySave(&saved);
+    return true;
 }

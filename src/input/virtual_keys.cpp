@@ -211,7 +211,7 @@ void IO_WriteVirtualKeys(IBuffer* buffer)
     }
 }
 
-bool IO_ReadVirtualKeys(SaveReader& r)
+bool IO_ReadSavedVirtualKeys(SaveReader& r, SavedVirtualKeys* out)
 {
     if (r.S32() != kVirtualKeySaveVersion || !r.Ok()) {
         r.Fail();
@@ -221,9 +221,10 @@ bool IO_ReadVirtualKeys(SaveReader& r)
     constexpr int64_t kRecordBytes = 2 * 2 + 10 * 4;
     const int32_t count = r.Count(kRecordBytes, 1 << 16);
     if (!r.Ok()) return false;
-    if (g_VirtualKeys == nullptr) VirtualKey_CreateTable();
     // The table has room for 128: records past them are read and dropped.
-    g_VirtualKeyCount = count < kVirtualKeyTableSize ? count : kVirtualKeyTableSize;
+    out->count = count < kVirtualKeyTableSize ? count : kVirtualKeyTableSize;
+    out->keys.clear();
+    out->keys.reserve(static_cast<size_t>(out->count));
     for (int32_t i = 0; i < count && r.Ok(); ++i) {
         VirtualKey key{};
         key.flags = static_cast<uint16_t>(ReadS16(r));
@@ -231,7 +232,22 @@ bool IO_ReadVirtualKeys(SaveReader& r)
         int32_t* fields[] = {&key.x, &key.y, &key.right, &key.bottom, &key.w, &key.h, &key.u, &key.v, &key.key,
                              &key.button};
         for (int32_t* field : fields) *field = r.S32();
-        if (i < kVirtualKeyTableSize) g_VirtualKeys[i] = key;
+        if (i < kVirtualKeyTableSize) out->keys.push_back(key);
     }
     return r.Ok();
+}
+
+void IO_ApplySavedVirtualKeys(const SavedVirtualKeys& saved)
+{
+    if (g_VirtualKeys == nullptr) VirtualKey_CreateTable();
+    g_VirtualKeyCount = saved.count;
+    for (size_t i = 0; i < saved.keys.size(); ++i) g_VirtualKeys[i] = saved.keys[i];
+}
+
+bool IO_ReadVirtualKeys(SaveReader& r)
+{
+    SavedVirtualKeys saved;
+    if (!IO_ReadSavedVirtualKeys(r, &saved)) return false;
+    IO_ApplySavedVirtualKeys(saved);
+    return true;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class IBuffer;
 class IniFile;
@@ -56,5 +57,14 @@ void IO_LoadVirtualButtons(IniFile* ini);
 // The saved-game part: 852, the record count, then each record.
 void IO_WriteVirtualKeys(IBuffer* buffer);
 // False, reading no further, when the part's version is not 852 or the part
-// is cut short.
+// is cut short; the keys change only when the whole part reads back.
 [[nodiscard]] bool IO_ReadVirtualKeys(SaveReader& reader);
+// The same in two steps, for a load that applies nothing until every part of
+// the save has read back: the records kept (at most the table's 128; later
+// ones are read and dropped) and the count the table takes.
+struct SavedVirtualKeys {
+    std::vector<VirtualKey> keys;
+    int32_t count = 0;
+};
+[[nodiscard]] bool IO_ReadSavedVirtualKeys(SaveReader& reader, SavedVirtualKeys* out);
+void IO_ApplySavedVirtualKeys(const SavedVirtualKeys& saved);

@@ -10,6 +10,7 @@
 #include "objmodel/exceptions.h"
 #include "objmodel/primitive_conversions.h"
 #include "objmodel/property_access.h"
+#include "vm/arg_getters.h"
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
@@ -118,6 +119,7 @@ bool CallNative(CScriptRef* f, QvObjectBase* self, QvObjectBase* other, RValue* 
     RValue& out = result != nullptr ? *result : scratch;
     ContextStackScope owner(self);
     if (f->nativeFunction != nullptr) {
+        RunningArgumentsScope given(args, argc);
         f->nativeFunction(out, AsInstance(self), AsInstance(other), argc, args);
     } else if (CFunctionObject* fo = AsFunctionObject(f); fo != nullptr && fo->pointerEntry != nullptr) {
         std::vector<RValue*> pointers(static_cast<size_t>(std::max(argc, 0)));

@@ -132,6 +132,14 @@ const char* JS_TypeOfName(const RValue& value)
     }
 }
 
+bool Struct_LacksToString(QvObjectBase* object)
+{
+    if (object == nullptr || object->kindTag != OBJECT_KIND_STRUCT) return false;
+    RValue method;
+    GetPropertyThroughPrototypes(object, &method, "toString");
+    return method.Kind() == VALUE_UNSET;
+}
+
 bool Struct_CallToString(QvObjectBase* object, RValue* result)
 {
     if (object == nullptr) return false;

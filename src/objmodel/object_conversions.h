@@ -36,3 +36,6 @@ const char* JS_TypeOfName(const RValue& value);
 // result (preset by the caller). False when nothing was called or the call
 // threw.
 bool Struct_CallToString(QvObjectBase* object, RValue* result);
+// A struct (kind tag 0) with no "toString" at all, own or inherited: an
+// engine struct such as sprite_get_info's in a game without the object model.
+bool Struct_LacksToString(QvObjectBase* object);

@@ -7,6 +7,7 @@
 #include "core/gc_generations.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
+#include "vm/array_access.h"
 #include "vm/builtin_variables.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
@@ -163,6 +164,16 @@ bool SameValue(const RValue& a, const RValue& b)
 bool IsAccessorValue(const RValue& v)
 {
     return v.Kind() == VALUE_OBJECT && v.obj != nullptr && v.obj->kindTag == OBJECT_KIND_ACCESSOR;
+}
+
+void ReadMemberValue(RValue* out, const RValue& member, QvObjectBase* self)
+{
+    if (IsAccessorValue(member)) {
+        CallAccessorGetter(out, self, member);
+        return;
+    }
+    // With no index the element read only reads the member.
+    ArrayGetElement(out, const_cast<RValue*>(&member), self, kNoArrayIndex, false, false);
 }
 
 bool IsDataValue(const RValue& d)

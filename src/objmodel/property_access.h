@@ -72,6 +72,10 @@ bool SameValue(const RValue& a, const RValue& b);
 bool IsDataValue(const RValue& descriptor);
 // An object value referring to an accessor object.
 bool IsAccessorValue(const RValue& value);
+// out (holding nothing) = a member's value as script code reads it: an
+// accessor's or a "Property" object's getter runs for self; any other value
+// is copied.
+void ReadMemberValue(RValue* out, const RValue& member, QvObjectBase* self);
 
 // Array element writes of the Array object; null until Array exists, then
 // arrays take the ordinary definition.

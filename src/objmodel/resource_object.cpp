@@ -8,6 +8,7 @@
 #include "gfx/shader_table.h"
 #include "objmodel/property_access.h"
 #include "objmodel/standard_setup.h"
+#include "physics/path_table.h"
 #include "room/room_table.h"
 #include "sprite/background_table.h"
 #include "sprite/font_table.h"
@@ -35,16 +36,18 @@ const char* TimelineName(int32_t index) { return TimeLine_Exists(index) ? TimeLi
 
 const char* ShaderName(int32_t index) { return Shader_Exists(index) ? Shader_Get(index)->name : nullptr; }
 
+const char* PathName(int32_t index) { return Path_Exists(index) ? Path_GetName(index) : nullptr; }
+
 int32_t RoomCount() { return Room_Count(); }
 const char* RoomName(int32_t index) { return Room_Exists(index) ? Room_GetName(index) : nullptr; }
 
-// The families in their order (a later family's name wins). Paths have no
-// family here yet.
+// The families in their order (a later family's name wins).
 constexpr ResourceFamily kFamilies[] = {
     {ObjectCount, ObjectName},
     {Sprite_Count, Sprite_NameOrNull},
     {SoundCount, SoundName},
     {Background_Count, Background_NameOrNull},
+    {Path_GetCount, PathName},
     {Font_Count, Font_NameOrNull},
     {TimelineCount, TimelineName},
     {ScriptCount, ScriptName},

@@ -67,6 +67,7 @@ void ObjectModel_InstallServices()
     s.objectPrototype = ObjectPrototype;
     s.isCallable = IsCallableValue;
     s.callWithSelf = CallWithSelf;
+    s.readGetterMember = ReadMemberValue;
     s.freePattern = RegExp_FreePattern;
     GC_AddShutdownReset(ForgetObjectModelRoots);
 }

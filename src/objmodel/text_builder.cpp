@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "vm/array_access.h"
+#include "objmodel/property_access.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 #include "vm/value_conversions.h"
@@ -141,7 +141,7 @@ void OwnMembersToString(QvObjectBase* self, QvObjectBase*, RValue* result, int32
                     RValue* value;
                     ~Release() { ReleaseValue(value); }
                 } release{&member};
-                ArrayGetElement(&member, v, self, kNoArrayIndex, false, false);
+                ReadMemberValue(&member, *v, self);
                 text.AppendValue(member);
             }
         }

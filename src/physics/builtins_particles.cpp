@@ -37,7 +37,7 @@ bool B(Args a, int i) { return GetArgBool(a, i); }
 RoomLayer* ArgLayer(Args a, int i)
 {
     CRoom* room = GetTargetRoom();
-    if (a[i].Kind() == VALUE_STRING) {
+    if (ArgValue(a, i).Kind() == VALUE_STRING) {
         const char* name = GetArgString(a, i);
         return room != nullptr ? FindLayerByName(room, name) : nullptr;
     }

@@ -1,14 +1,13 @@
 // The script's dialog forms over the scripted answerer, SDL or the drawn
 // window.
 //
-// Question and message are SDL message boxes; the input query, the login and
-// the file dialogs show in the drawn dialog window. A queued form is "open"
+// A modal question or message is an SDL message box; every other form, and
+// every queued one, shows in the drawn dialog window. A queued form is "open"
 // until a later pump answers it: the scripted answerer answers one form per
-// pump, so queued answers arrive frame by frame as a player's would; SDL
-// boxes are shown at the pump (they are modal, so the frame waits for them);
-// a drawn window stays open while the game runs and its answer goes out at
-// the first pump after the player gave it. Without a window system nothing
-// opens and the request stays unanswered.
+// pump, so queued answers arrive frame by frame as a player's would; a drawn
+// window stays open while the game runs (modeless: no frame waits for it)
+// and its answer goes out at the first pump after the player gave it.
+// Without a window system nothing opens and the request stays unanswered.
 #include <SDL.h>
 
 #include <cstring>
@@ -143,8 +142,6 @@ bool Dialogs_OpenQueued(const DialogContent& content, int32_t token, DialogReply
     if (form.open || !handler) return false;
     if (Dialogs_ScriptActive()) {
         Dialogs_ScriptRecord(AsShown(content));
-    } else if (IsBoxForm(content)) {
-        if (!Dialogs_HasWindowSystem()) return false;
     } else {
         form.window = DialogWindow::Open(content);
         if (!form.window) return false;
@@ -164,14 +161,11 @@ void Dialogs_PumpQueued()
     if (form.window) {
         if (!form.window->Panel().Answered()) return;
         reply = form.window->Panel().Reply();
-    } else if (Dialogs_ScriptActive()) {
+    } else {
         // A script that has run out leaves the form open, as a player who
         // has not answered yet would.
         if (!Dialogs_ScriptTake(&reply)) return;
         reply = Completed(form.content, std::move(reply));
-    } else {
-        reply = FromMessageBox(form.content);
-        if (reply.button == kDialogFailed) reply.button = 0;
     }
     const DialogReplyHandler handler = form.handler;
     const int32_t token = form.token;

@@ -94,7 +94,6 @@ void Dialog_FitText(DialogLayout* dialog, DialogFont* font, const std::string& t
 
 std::unique_ptr<DialogPanel> DialogPanel::Make(const DialogContent& content)
 {
-    if (content.form == DialogForm::Question || content.form == DialogForm::Message) return nullptr;
     DialogFont* font = DialogFont::Get();
     if (!font) return nullptr;
     return std::unique_ptr<DialogPanel>(new DialogPanel(content, font));
@@ -125,6 +124,25 @@ void DialogPanel::LayOut()
         static constexpr int32_t kMoved[] = {kDialogOk, kDialogCancel, kQueryEdit};
         Dialog_FitText(&layout_, font_, content_.prompt, kQueryPrompt, false, kMoved, 3);
         focus_ = kQueryEdit;
+        break;
+    }
+    case DialogForm::Question: {
+        layout_.width = UnitsX(319);
+        layout_.height = UnitsY(74);
+        c.push_back(Control(kQuestionYes, K::Button, 60, 53, 50, 14, "Yes"));
+        c.push_back(Control(kQuestionNo, K::Button, 211, 53, 50, 14, "No"));
+        c.push_back(Control(kQuestionPrompt, K::Static, 17, 16, 286, 30));
+        static constexpr int32_t kMoved[] = {kQuestionYes, kQuestionNo};
+        Dialog_FitText(&layout_, font_, content_.prompt, kQuestionPrompt, true, kMoved, 2);
+        break;
+    }
+    case DialogForm::Message: {
+        layout_.width = UnitsX(316);
+        layout_.height = UnitsY(92);
+        c.push_back(Control(kDialogOk, K::Button, 259, 71, 50, 14, "OK"));
+        c.push_back(Control(kMessageText, K::Static, 17, 14, 279, 51));
+        static constexpr int32_t kMoved[] = {kDialogOk};
+        Dialog_FitText(&layout_, font_, content_.prompt, kMessageText, false, kMoved, 1);
         break;
     }
     case DialogForm::Login: {
@@ -163,8 +181,9 @@ void DialogPanel::LayOut()
         break;
     }
     }
+    const int32_t defaultButton = content_.form == DialogForm::Question ? kQuestionYes : kDialogOk;
     for (DialogControl& control : c)
-        if (control.kind == K::Button) control.isDefault = control.id == kDialogOk;
+        if (control.kind == K::Button) control.isDefault = control.id == defaultButton;
 }
 
 DialogControl* DialogPanel::Focused() { return layout_.Find(focus_); }
@@ -318,6 +337,14 @@ void DialogPanel::Press(int32_t id)
         for (const DialogButton& button : content_.buttons)
             if (button.id == id) return Answer(id);
         if (id == kDialogCancel) Answer(content_.closeId);
+        return;
+    }
+    // A message's one button is its only answer: Escape and the close box
+    // give it too. A question's Yes is its OK, its No its Cancel.
+    if (content_.form == DialogForm::Message) return Answer(1);
+    if (content_.form == DialogForm::Question) {
+        if (id == kQuestionYes || id == kDialogOk) Answer(1);
+        if (id == kQuestionNo || id == kDialogCancel) Answer(0);
         return;
     }
     if (id == kDialogCancel) {

@@ -1,6 +1,8 @@
 // The drawn dialog window: the forms SDL has no box for (input query, login,
-// open and save file) in a second SDL window of their own, drawn by our code
-// into a canvas with the dialog font and copied to the window's surface.
+// open and save file), and the queued question and message, which must not
+// stop the game as a modal SDL box would, in a second SDL window of their
+// own, drawn by our code into a canvas with the dialog font and copied to the
+// window's surface.
 //
 // A panel holds one form: its controls (laid out from the form's dialog
 // units, the prompt fitted to its text), the edits' texts, focus and the
@@ -58,13 +60,13 @@ inline int32_t Dialog_UnitsY(int32_t units) { return units * 7 / 4; }
 inline constexpr int32_t kDialogOk = 1, kDialogCancel = 2;
 inline constexpr int32_t kQueryPrompt = 1055, kQueryEdit = 1061;
 inline constexpr int32_t kLoginName = 1070, kLoginPassword = 1062, kLoginNameLabel = 1068, kLoginPasswordLabel = 1069;
+inline constexpr int32_t kQuestionYes = 1066, kQuestionNo = 1067, kQuestionPrompt = 1068, kMessageText = 1084;
 inline constexpr int32_t kFileFolder = 1100, kFileList = 1101, kFileName = 1102, kFileFilter = 1103;
 inline constexpr int32_t kReportText = 1001;
 
 class DialogPanel {
 public:
-    // Null for a form the panel does not draw (question, message) or without
-    // the font.
+    // Null without the font.
     static std::unique_ptr<DialogPanel> Make(const DialogContent& content);
 
     const DialogLayout& Layout() const { return layout_; }
@@ -76,7 +78,8 @@ public:
     // is shown.
     bool Handle(const SDL_Event& event);
     // Presses a button as a click would (kDialogOk, kDialogCancel; a
-    // report's own button ids, kDialogCancel answering its close id).
+    // report's own button ids, kDialogCancel answering its close id; a
+    // question's kQuestionYes and kQuestionNo).
     void Press(int32_t id);
     // The game was asked to quit: Cancel, a report the failure answer.
     void Quit();

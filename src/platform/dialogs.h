@@ -37,11 +37,12 @@ bool Dialogs_HasWindowSystem();
 // ---- forms with texts ------------------------------------------------------
 //
 // The script's own dialogs: an input query, a Yes/No question, a message, a
-// login and the open and save file dialogs. Question and message are SDL
-// message boxes; the others have no SDL form, so without the scripted
-// answerer they cannot be shown (the failure answer). A report (the boxes of
-// Platform_AskButtons: the error report and its buttons) shows a text of any
-// length in a scrolling box, in a window that fits the screen.
+// login and the open and save file dialogs. A modal question or message is an
+// SDL message box; the other forms, and every queued form, show in the drawn
+// window, so without it (or the scripted answerer) they cannot be shown (the
+// failure answer). A report (the boxes of Platform_AskButtons: the error
+// report and its buttons) shows a text of any length in a scrolling box, in a
+// window that fits the screen.
 
 enum class DialogForm : int32_t {
     InputQuery = 0, Question = 1, Message = 2, Login = 3, OpenFile = 4, SaveFile = 5, Report = 6
@@ -93,8 +94,9 @@ std::string Dialogs_CompletePath(const DialogContent& content, const std::string
 
 // ---- the drawn window (test tooling) ----------------------------------------
 //
-// The input query, login and file forms show in a drawn window of their own
-// where a window system is present.
+// The input query, login and file forms, and the queued question and
+// message, show in a drawn window of their own where a window system is
+// present.
 
 // Lets the drawn window open under the offscreen driver too (tests drive it
 // with synthetic events). A non-empty environment variable

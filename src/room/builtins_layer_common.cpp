@@ -40,7 +40,7 @@ bool CountIsNamed(int32_t argc, int32_t count, const char* name)
 RoomLayer* ArgLayer(CRoom* room, RValue* args, int i)
 {
     if (!room) return nullptr;
-    if (args[i].Kind() == VALUE_STRING) return FindLayerByName(room, GetArgString(args, i));
+    if (ArgValue(args, i).Kind() == VALUE_STRING) return FindLayerByName(room, GetArgString(args, i));
     return FindLayerById(room, GetArgInt32(args, i));
 }
 

@@ -160,6 +160,14 @@ int32_t NewElementId() { return NextElementId++; }
 
 void SetHighestLayerId(int32_t id) { HighestLayerId = id; }
 
+RoomIdCounters RoomIdCounters_Get() { return {NextElementId, HighestLayerId}; }
+
+void RoomIdCounters_Set(const RoomIdCounters& counters)
+{
+    NextElementId = counters.nextElementId;
+    HighestLayerId = counters.highestLayerId;
+}
+
 // ---- texts -----------------------------------------------------------------------
 
 char* LayerText_Copy(const char* text)

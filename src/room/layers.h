@@ -94,6 +94,14 @@ extern uint32_t TilemapGlobalMask;
 int32_t NewLayerId();
 int32_t NewElementId();
 void SetHighestLayerId(int32_t id);
+// The element and layer id counters, kept around a load that may be thrown
+// away so that a failed load hands out no ids.
+struct RoomIdCounters {
+    int32_t nextElementId;
+    int32_t highestLayerId;
+};
+RoomIdCounters RoomIdCounters_Get();
+void RoomIdCounters_Set(const RoomIdCounters& counters);
 
 // ---- texts --------------------------------------------------------------------
 // A tracked copy; null for null.

@@ -42,9 +42,13 @@ std::shared_ptr<RoomRecordList> RoomRecordList::CopyOf(const RoomRecordList* sou
     return list;
 }
 
+// Reset's defaults without its rebuild of the instance tree: a room being
+// made holds no instance, and the tree belongs to the running room (a room
+// made for room_add or read from a save must leave it alone).
 CRoom::CRoom()
 {
-    Reset();
+    ResetFields();
+    FreeRoomLayers(this);
 }
 
 // A room going away takes the instances it still holds with it.

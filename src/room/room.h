@@ -248,9 +248,17 @@ public:
     // Gives a room made by room_add an empty record of its own.
     void CreateEmptyRecord();
     // The room's state in a saved game (room_save.cpp). Reading fills a
-    // freshly made room; false when the record is cut short or damaged.
+    // freshly made room and changes nothing outside it but the layer and
+    // element id counters; false when the record is cut short or damaged.
+    // A room read as the current room is entered at once (EnterLoaded).
     void Serialise(IBuffer* buffer);
     [[nodiscard]] bool Deserialise(SaveReader& reader, bool isCurrentRoom);
+    // Makes a read room part of the game: its instances join the collector's
+    // container and its layers get the layer script instance they need; as
+    // the current room its instances also join their objects' lists (unless
+    // deactivated), the instance-id hash and their layers, and its elements
+    // come to life.
+    void EnterLoaded(bool isCurrentRoom);
 
     void AddFXLayer(int32_t layerId);
     void RemoveFXLayer(int32_t layerId);
@@ -348,3 +356,9 @@ private:
     std::shared_ptr<CCode> creationCodeHolder_;  // shared with rooms that share the record
     bool ownsRecord_ = false;
 };
+
+// Deletes a room read by Deserialise that was never entered, with its
+// instances (which nothing else knows).
+void Room_DeleteUnentered(CRoom* room);
+// Lets go of the names kept for read elements (shutdown, with every room).
+void Room_ForgetSavedElementNames();

@@ -7,6 +7,7 @@
 
 #include "core/header_flags.h"
 #include "debug/profiler.h"
+#include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/instance_bbox.h"
@@ -250,6 +251,7 @@ void Room_Draw(CRoom* room)
 {
     if (!room) return;
     ProfileMarkerScope marker(kProfileMarkerDrawRoom);
+    g_RoomDraw.leftSurfaceSet = RoomDrawEvent{};
     PrepareApplicationSurface();
     const bool useSurface = ViewPorts.appSurfaceThisFrame;
     FullWindowView();
@@ -273,6 +275,12 @@ void Room_Draw(CRoom* room)
     Room_DrawEventPass(WindowRect(), kDrawEventType, kDrawSubPostDraw);
     if (Surface_StackDepth() != 0) {
         g_RunState.viewBeingDrawn = 0;
+        // Raised after the events ran: the report names the draw event that
+        // left its surface set, not whichever event ran last.
+        const RoomDrawEvent& noted = g_RoomDraw.leftSurfaceSet;
+        EventContextScope event(noted.noted ? noted.object : CurrentEventObject,
+                                noted.noted ? noted.type : CurrentEventType,
+                                noted.noted ? noted.subtype : CurrentEventSubtype);
         RaiseRuntimeError("%s", kUnbalancedStack);
         return;
     }

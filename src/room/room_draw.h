@@ -35,6 +35,12 @@ struct GUISettings {
     float scaleX = 1.0f, scaleY = 1.0f;
 };
 
+// A draw event, as the error report names events.
+struct RoomDrawEvent {
+    bool noted = false;
+    int32_t type = 0, subtype = 0, object = 0;
+};
+
 struct RoomDrawState {
     bool appSurfaceUsedLastFrame = false;
     int32_t appSurfaceCreatedWidth = 0, appSurfaceCreatedHeight = 0;
@@ -43,6 +49,9 @@ struct RoomDrawState {
     Matrix inverseGUI{};
     int32_t currentViewTexture = -1;
     int64_t drawTimeMicros = 0;  // shown by the debug overlay
+    // The frame's first draw event that left a surface set without its
+    // reset: the unbalanced-surface error names it.
+    RoomDrawEvent leftSurfaceSet;
 };
 extern RoomDrawState g_RoomDraw;
 

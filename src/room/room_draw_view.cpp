@@ -17,6 +17,7 @@
 #include "gfx/effect_instance.h"
 #include "gfx/render_targets.h"
 #include "gfx/shader_selection.h"
+#include "gfx/surface.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
 #include "objmodel/function_objects.h"
@@ -34,29 +35,6 @@
 CInstance* CurrentDrawingInstance = nullptr;
 
 namespace {
-
-// The event context of a layer hook or script, restored at scope end.
-class EventContextScope {
-public:
-    EventContextScope(int32_t owner, int32_t type, int32_t subtype)
-        : object_(CurrentEventObject), type_(CurrentEventType), subtype_(CurrentEventSubtype)
-    {
-        CurrentEventObject = owner;
-        CurrentEventType = type;
-        CurrentEventSubtype = subtype;
-    }
-    ~EventContextScope()
-    {
-        CurrentEventObject = object_;
-        CurrentEventType = type_;
-        CurrentEventSubtype = subtype_;
-    }
-    EventContextScope(const EventContextScope&) = delete;
-    EventContextScope& operator=(const EventContextScope&) = delete;
-
-private:
-    int32_t object_, type_, subtype_;
-};
 
 class DrawingInstanceScope {
 public:
@@ -85,10 +63,20 @@ bool HasEvent(const CInstance* instance, int32_t type, int32_t subtype)
     return instance->object && instance->object->HasEvent(type, subtype);
 }
 
+// Runs a draw event; the first one of the frame that leaves the surface
+// stack deeper than it found it is noted for the unbalanced-surface error.
+void RunDrawEvent(CInstance* instance, int32_t type, int32_t subtype)
+{
+    const int32_t depth = Surface_StackDepth();
+    PerformEventSafe(instance, instance, type, subtype);
+    RoomDrawEvent& noted = g_RoomDraw.leftSurfaceSet;
+    if (!noted.noted && Surface_StackDepth() > depth) noted = RoomDrawEvent{true, type, subtype, instance->i_objindex};
+}
+
 void PerformDrawEvent(CInstance* instance, int32_t type, int32_t subtype)
 {
     DrawingInstanceScope drawing(instance);
-    PerformEventSafe(instance, instance, type, subtype);
+    RunDrawEvent(instance, type, subtype);
 }
 
 // The box of a tile drawn from (x, y) over width x height at the scales,
@@ -244,7 +232,7 @@ bool EventPass(const DrawRect& rect, int32_t type, int32_t subtype, bool setDept
                 Draw_Clear(Window_GetColour());
                 cleared = true;
             }
-            PerformEventSafe(i, i, type, subtype);
+            RunDrawEvent(i, type, subtype);
         }
         return cleared;
     }

@@ -4,8 +4,17 @@
 //
 // Saved games are outside input: every count is checked against the bytes
 // left and a sane limit before anything is allocated, and a record that does
-// not read back ends the room there (what was read stays, consistent).
+// not read back ends the room there (what was read stays, consistent, for the
+// caller to delete).
+//
+// Reading touches nothing outside the room but the layer and element id
+// counters (which a caller that throws the room away puts back): no game
+// table, no collector container, no instance tree. Only EnterLoaded makes
+// the room part of the game, so a room read from a damaged save is simply
+// deleted with Room_DeleteUnentered.
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 #include "core/object_container.h"
 #include "data/buffer.h"
@@ -15,6 +24,7 @@
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "room/instance_id_hash.h"
+#include "room/layer_elements.h"
 #include "room/layer_operations.h"
 #include "room/layer_pools.h"
 #include "room/layers.h"
@@ -59,6 +69,21 @@ bool SaneExtents(const CRoom& room)
                           Truncate(v.viewWidth), Truncate(v.viewHeight)})
             if (!Sane(x)) return false;
     return true;
+}
+
+// The names of read elements. An element never owns its name (the data
+// file's and its layer's texts outlive it), so a saved name is kept here
+// for the rest of the run; Room_Free lets them go with the rooms.
+std::unordered_set<std::string>& SavedElementNames()
+{
+    static std::unordered_set<std::string> names;
+    return names;
+}
+
+const char* SavedElementName(const std::string& name)
+{
+    if (name.empty()) return nullptr;
+    return SavedElementNames().insert(name).first->c_str();
 }
 
 template <class T, class Fn>
@@ -147,11 +172,10 @@ void WriteLayer(SaveWriter& w, const RoomLayer* l)
 }
 
 // Links a read element into its layer behind the ones read before it.
-void PlaceElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool current)
+void PlaceElement(CRoom* room, RoomLayer* layer, LayerElement* e)
 {
     e->id = NewElementId();
     LayerElement_InsertSorted(room, layer, e, true);
-    if (current) InitLayerElement(room, layer, e);
 }
 
 // An element whose record was cut short goes back to its pool unlinked.
@@ -162,7 +186,7 @@ bool Keep(const SaveReader& r, LayerElement* e)
     return false;
 }
 
-bool ReadLayerElements(SaveReader& r, CRoom* room, RoomLayer* layer, bool current)
+bool ReadLayerElements(SaveReader& r, CRoom* room, RoomLayer* layer)
 {
     int32_t n = r.Count(kBackgroundElementBytes, kMaxRecords);
     for (int32_t k = 0; k < n && r.Ok(); ++k) {
@@ -183,12 +207,12 @@ bool ReadLayerElements(SaveReader& r, CRoom* room, RoomLayer* layer, bool curren
         if (!r.Ok()) return false;
         auto* e = ElementPool_Take<BackgroundElement>();
         e->data = std::move(d);
-        PlaceElement(room, layer, e, current);
+        PlaceElement(room, layer, e);
     }
     n = r.Count(kTilemapElementBytes, kMaxRecords);
     for (int32_t k = 0; k < n && r.Ok(); ++k) {
         const int32_t tileset = r.S32();
-        r.Str();  // the element's name: see below
+        const std::string name = r.Str();
         const float x = r.F32(), y = r.F32();
         const int32_t width = r.S32(), height = r.S32();
         const float frame = r.F32();
@@ -199,9 +223,8 @@ bool ReadLayerElements(SaveReader& r, CRoom* room, RoomLayer* layer, bool curren
         }
         auto* e = ElementPool_Take<TilemapElement>();
         e->tilesetIndex = tileset;
-        // Element names are never owned by an element and the saved text has
-        // no owner to outlive the load: a read tilemap has no name.
-        e->name = nullptr;
+        // layer_tilemap_get_id finds a layer's map by this name.
+        e->name = SavedElementName(name);
         e->x = x;
         e->y = y;
         e->width = width;
@@ -210,7 +233,7 @@ bool ReadLayerElements(SaveReader& r, CRoom* room, RoomLayer* layer, bool curren
         e->cells = TilemapCells_Alloc(width, height);
         for (int64_t c = 0; c < cells; ++c) e->cells[c] = r.U32();
         e->mask = r.U32();
-        PlaceElement(room, layer, e, current);
+        PlaceElement(room, layer, e);
     }
     n = r.Count(kSpriteElementBytes, kMaxRecords);
     for (int32_t k = 0; k < n && r.Ok(); ++k) {
@@ -226,7 +249,7 @@ bool ReadLayerElements(SaveReader& r, CRoom* room, RoomLayer* layer, bool curren
         e->x = r.F32();
         e->y = r.F32();
         if (!Keep(r, e)) return false;
-        PlaceElement(room, layer, e, current);
+        PlaceElement(room, layer, e);
     }
     n = r.Count(kTileElementBytes, kMaxRecords);
     for (int32_t k = 0; k < n && r.Ok(); ++k) {
@@ -245,12 +268,12 @@ bool ReadLayerElements(SaveReader& r, CRoom* room, RoomLayer* layer, bool curren
         e->sourceLeft = r.S32();
         e->sourceTop = r.S32();
         if (!Keep(r, e)) return false;
-        PlaceElement(room, layer, e, false);
+        PlaceElement(room, layer, e);
     }
     return r.Ok();
 }
 
-bool ReadLayer(SaveReader& r, CRoom* room, bool current)
+bool ReadLayer(SaveReader& r, CRoom* room)
 {
     const int32_t id = r.S32();
     std::string name = r.Str();
@@ -280,32 +303,26 @@ bool ReadLayer(SaveReader& r, CRoom* room, bool current)
     SetLayerBeginScript(l, SaveRealValue(begin));
     SetLayerEndScript(l, SaveRealValue(end));
     SetLayerEffect(l, SaveRealValue(effect));
-    LayerScriptInstance_Ensure(l);
     RoomLayer_InsertByDepth(room, l);
-    return ReadLayerElements(r, room, l, current);
+    return ReadLayerElements(r, room, l);
 }
 
-bool ReadInstances(SaveReader& r, CRoom* room, bool current, bool deactivated)
+// An id seen twice in one room would leave the id hash naming one of the two.
+bool ReadInstances(SaveReader& r, CRoom* room, bool deactivated, std::unordered_set<int32_t>* ids)
 {
     const int32_t n = r.Count(kInstanceBytes, kMaxRecords);
     for (int32_t k = 0; k < n && r.Ok(); ++k) {
         auto* instance = new CInstance(0.0f, 0.0f, 0, Object_HiddenIndex(), false);
-        // The lists of a room that is not running hold no object links.
-        if (!Instance_ReadSave(instance, r, current) || (current && InstanceIdHash_Find(instance->i_id))) {
+        if (!Instance_ReadSave(instance, r, false) || !ids->insert(instance->i_id).second) {
             delete instance;
             r.Fail();
             return false;
         }
         // Setting the object queued it for the tree: a room that is not
         // running keeps its instances out of the tree and collision lists.
-        if (!current) InstanceTree_Remove(instance);
-        if (RoomInstances_CollectorEnabled()) ObjectContainer_Add(instance);
+        InstanceTree_Remove(instance);
         if (deactivated) RoomInstances_AppendDeactivated(room, instance);
         else room->InsertActiveInstance(instance);
-        if (current) {
-            InstanceIdHash_Add(instance);
-            AttachInstanceToLayer(room, instance);
-        }
     }
     return r.Ok();
 }
@@ -469,8 +486,54 @@ bool CRoom::Deserialise(SaveReader& r, bool isCurrentRoom)
     if (!r.Ok()) return false;
     const int32_t layerTotal = r.Count(kLayerBytes, kMaxRecords);
     for (int32_t k = 0; k < layerTotal && r.Ok(); ++k)
-        if (!ReadLayer(r, this, isCurrentRoom)) return false;
+        if (!ReadLayer(r, this)) return false;
     if (!r.Ok()) return false;
-    if (!ReadInstances(r, this, isCurrentRoom, false)) return false;
-    return ReadInstances(r, this, isCurrentRoom, true);
+    std::unordered_set<int32_t> ids;
+    if (!ReadInstances(r, this, false, &ids) || !ReadInstances(r, this, true, &ids)) return false;
+    if (isCurrentRoom) EnterLoaded(true);
+    return true;
 }
+
+void CRoom::EnterLoaded(bool isCurrentRoom)
+{
+    const bool collector = RoomInstances_CollectorEnabled();
+    for (RoomLayer* l = layers.head; l; l = l->next) {
+        LayerScriptInstance_Ensure(l);
+        if (!isCurrentRoom) continue;
+        // Tile elements come to life when drawn; the other kinds now.
+        for (LayerElement* e = l->elements.head; e; e = e->next)
+            if (e->type != kElementTile) InitLayerElement(this, l, e);
+    }
+    for (RoomList<CInstance>* list : {&active, &deactivated}) {
+        for (CInstance* i = list->head; i; i = i->roomNext) {
+            if (collector) ObjectContainer_Add(i);
+            if (!isCurrentRoom) continue;
+            // A record whose flags say deactivated stays out of its object's lists.
+            if (i->object && !(i->flags & kInstDeactivated)) Object_AddInstance(i->object, i);
+            InstanceIdHash_Add(i);
+            AttachInstanceToLayer(this, i);
+        }
+    }
+}
+
+void Room_DeleteUnentered(CRoom* room)
+{
+    if (!room) return;
+    for (RoomList<CInstance>* list : {&room->active, &room->deactivated}) {
+        for (CInstance* i = list->head; i;) {
+            CInstance* next = i->roomNext;
+            i->roomNext = i->roomPrev = nullptr;
+            delete i;
+            i = next;
+        }
+        list->head = list->tail = nullptr;
+        list->count = 0;
+    }
+    delete room;
+}
+
+void Room_ForgetSavedElementNames()
+{
+    SavedElementNames().clear();
+}
+

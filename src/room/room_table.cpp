@@ -90,6 +90,7 @@ void Room_Free()
 {
     SetCurrentRoom(nullptr);
     s_table = RoomTable{};
+    Room_ForgetSavedElementNames();
     g_RunState.cursorFrame = 0;
 }
 

@@ -25,8 +25,8 @@ bool IsCurveStruct(const RValue& value) { return IsStruct(value) && value.obj->k
 // A curve struct (of any kind tag: callers check), or a curve id.
 CAnimCurve* CurveOf(RValue* args, int32_t i)
 {
-    if (args[i].Kind() == VALUE_OBJECT)
-        return IsCurveStruct(args[i]) ? static_cast<CAnimCurve*>(args[i].obj) : nullptr;
+    const RValue& given = ArgValue(args, i);
+    if (given.Kind() == VALUE_OBJECT) return IsCurveStruct(given) ? static_cast<CAnimCurve*>(given.obj) : nullptr;
     return ObjectArray_Get(GetArgInt32(args, i));
 }
 

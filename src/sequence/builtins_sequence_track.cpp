@@ -25,7 +25,7 @@ using seqbuiltins::SetReal;
 // A track struct, or a track id.
 CSequenceBaseTrack* SequenceTrack_FromArgument(RValue* args, int32_t i)
 {
-    const RValue& value = args[i];
+    const RValue& value = ArgValue(args, i);
     if (value.Kind() == VALUE_OBJECT)
         return value.obj != nullptr && value.obj->kindTag == kKindTrack ? static_cast<CSequenceBaseTrack*>(value.obj)
                                                                          : nullptr;

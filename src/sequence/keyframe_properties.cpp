@@ -104,7 +104,7 @@ void MessageGetEvents(QvObjectBase* s, QvObjectBase*, RValue* r, int32_t c, RVal
     }
     RefDynamicArrayOfRValue* array = NewArrayObject();
     if (key->messageCount > 0) {
-        array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(key->messageCount), true));
+        Array_AllocItems(array, key->messageCount);
         array->length = key->messageCount;
         for (int32_t i = 0; i < key->messageCount; ++i) Script_NewString(&array->items[i], key->messages[i]);
     }

@@ -94,7 +94,7 @@ void GetRealElements(RValue* result, const double* whole, const double* byIndex,
 void MakeRealArray(RValue* result, const double* values, int32_t count)
 {
     RefDynamicArrayOfRValue* array = NewArrayObject();
-    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(count), true));
+    Array_AllocItems(array, count);
     array->length = count;
     for (int32_t i = 0; i < count; ++i) ReturnReal(&array->items[i], values[i]);
     result->kind = VALUE_ARRAY;

@@ -14,7 +14,7 @@ bool IsStruct(const RValue& value) { return value.Kind() == VALUE_OBJECT && valu
 // A sequence struct, a name (the first slot with exactly that name) or an id.
 CSequence* Sequence_FromArgument(RValue* args, int32_t i)
 {
-    const RValue& value = args[i];
+    const RValue& value = ArgValue(args, i);
     if (value.Kind() == VALUE_OBJECT)
         return IsStruct(value) && value.obj->kindTag == kKindSequence ? static_cast<CSequence*>(value.obj) : nullptr;
     if (value.Kind() == VALUE_STRING) return Sequence_FindByName(GetArgString(args, i));

@@ -85,7 +85,7 @@ void MakeObjectArrayValue(RValue* result, QvObjectBase* const* objects, int32_t 
 {
     RefDynamicArrayOfRValue* array = NewArrayObject();
     if (count > 0) {
-        array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(count), true));
+        Array_AllocItems(array, count);
         array->length = count;
         for (int32_t i = 0; i < count; ++i) {
             array->items[i].kind = VALUE_OBJECT;

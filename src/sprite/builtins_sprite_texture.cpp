@@ -83,11 +83,12 @@ void Multi(RValue& result, RValue* args, bool prefetch)
     const char* builtin = prefetch ? "sprite_prefetch_multi" : "sprite_flush_multi";
     if (!prefetch) Graphics::Flush();
     TextureSetReal(result, -1);
-    if (args[0].Kind() != VALUE_ARRAY || args[0].arr == nullptr) {
+    const RValue& given = ArgValue(args, 0);
+    if (given.Kind() != VALUE_ARRAY || given.arr == nullptr) {
         DebugConsole->Output("%s: parameter should be array of sprite indices\n", builtin);
         return;
     }
-    const RefDynamicArrayOfRValue* array = args[0].arr;
+    const RefDynamicArrayOfRValue* array = given.arr;
     if (array->items == nullptr) {
         DebugConsole->Output("%s: array parameter invalid\n", builtin);
         return;

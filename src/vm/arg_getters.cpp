@@ -11,6 +11,18 @@
 #include "vm/runtime_error.h"
 #include "vm/value_conversions.h"
 
+CallArguments RunningArguments;
+
+const RValue& ArgValueElsewhere(const RValue* args, int i)
+{
+    const auto at = reinterpret_cast<uintptr_t>(args);
+    const auto first = reinterpret_cast<uintptr_t>(RunningArguments.first);
+    const auto end = first + sizeof(RValue) * static_cast<uint32_t>(RunningArguments.count);
+    if (at >= first && at <= end && static_cast<uint64_t>(static_cast<uint32_t>(i)) >= (end - at) / sizeof(RValue))
+        return kMissingArgument;
+    return args[i];
+}
+
 // Getters switch on the kind directly and allocate nothing, except the string
 // getter when it builds text for a non-string.
 namespace {
@@ -200,7 +212,7 @@ struct TextBufferGuard {
 
 bool GetArgBool(RValue* args, int i)
 {
-    const RValue& value = args[i];
+    const RValue& value = ArgValue(args, i);
     switch (value.Kind()) {
     case VALUE_REAL: return value.real > 0.5;
     case VALUE_BOOL: return value.real != 0;  // NaN counts as true
@@ -216,32 +228,32 @@ bool GetArgBool(RValue* args, int i)
 
 double GetArgReal(RValue* args, int i)
 {
-    return RealOf(args[i], i);
+    return RealOf(ArgValue(args, i), i);
 }
 
 float GetArgFloat(RValue* args, int i)
 {
-    return FloatOf(args[i], i);
+    return FloatOf(ArgValue(args, i), i);
 }
 
 int32_t GetArgInt32(RValue* args, int i)
 {
-    return Int32Of(args[i], i);
+    return Int32Of(ArgValue(args, i), i);
 }
 
 uint32_t GetArgUInt32(RValue* args, int i)
 {
-    return UInt32Of(args[i], i);
+    return UInt32Of(ArgValue(args, i), i);
 }
 
 int64_t GetArgInt64(RValue* args, int i)
 {
-    return Int64Of(args[i], i);
+    return Int64Of(ArgValue(args, i), i);
 }
 
 int32_t GetArgNumberOrPtr(RValue* args, int i)
 {
-    const RValue& value = args[i];
+    const RValue& value = ArgValue(args, i);
     switch (value.Kind()) {
     case VALUE_REAL: return TruncateToInt32(value.real);
     case VALUE_PTR:
@@ -255,7 +267,7 @@ int32_t GetArgNumberOrPtr(RValue* args, int i)
 
 void* GetArgPtr(RValue* args, int i)
 {
-    const RValue& value = args[i];
+    const RValue& value = ArgValue(args, i);
     if (value.Kind() == VALUE_PTR) return value.ptr;
     RaiseKind(value, i, kExpectPtr);
     return nullptr;
@@ -263,7 +275,7 @@ void* GetArgPtr(RValue* args, int i)
 
 const char* GetArgString(RValue* args, int i)
 {
-    const RValue& value = args[i];
+    const RValue& value = ArgValue(args, i);
     switch (value.Kind()) {
     case VALUE_STRING:
         return value.str && value.str->text ? value.str->text : "";

@@ -1,5 +1,7 @@
 #include "vm/array_access.h"
 
+#include <algorithm>
+
 #include "core/element_ref.h"
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
@@ -58,9 +60,19 @@ RefDynamicArrayOfRValue* CloneMemberArray(RValue* member, QvObjectBase* barrierO
 // Grows to newLength items; new items are the real 0.
 void GrowItems(RefDynamicArrayOfRValue* array, int32_t newLength) {
     Array_CheckGrowth(newLength);
-    array->items = static_cast<RValue*>(KV_REALLOC(array->items, sizeof(RValue) * size_t(newLength)));
+    Array_Reserve(array, newLength);
     for (int32_t i = array->length; i < newLength; ++i) SetReal(&array->items[i], 0.0);
     array->length = newLength;
+}
+
+void ResizeBlock(RefDynamicArrayOfRValue* array, int32_t capacity) {
+    if (capacity == 0) {
+        KV_FREE(array->items);
+        array->items = nullptr;
+    } else {
+        array->items = static_cast<RValue*>(KV_REALLOC(array->items, sizeof(RValue) * size_t(capacity)));
+    }
+    array->capacity = capacity;
 }
 
 RValue Int64Value(int64_t v) {
@@ -88,11 +100,28 @@ RefDynamicArrayOfRValue* NewArrayObject() {
     return array;
 }
 
+RValue* Array_AllocItems(RefDynamicArrayOfRValue* array, int32_t count) {
+    array->items = count > 0 ? static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(count), true)) : nullptr;
+    array->capacity = count > 0 ? count : 0;
+    return array->items;
+}
+
+void Array_Reserve(RefDynamicArrayOfRValue* array, int32_t needed) {
+    if (needed <= array->capacity) return;
+    const int64_t grown = int64_t{array->capacity} + array->capacity / 2;
+    ResizeBlock(array, static_cast<int32_t>(std::clamp<int64_t>(grown, needed, std::max(needed, kMaxArrayLength))));
+}
+
+void Array_Trim(RefDynamicArrayOfRValue* array) {
+    if (array->length > array->capacity / 4) return;
+    ResizeBlock(array, array->length);
+}
+
 RefDynamicArrayOfRValue* Array_CloneForOwner(RefDynamicArrayOfRValue* array, int64_t owner) {
     RefDynamicArrayOfRValue* clone = NewArrayObject();
     clone->owner = owner;
     if (array->length > 0) {
-        clone->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(array->length), true));
+        Array_AllocItems(clone, array->length);
         ContextStackScope barrierOwner(clone);
         for (int32_t i = 0; i < array->length; ++i) {
             SetUndefinedValue(&clone->items[i]);

@@ -55,6 +55,18 @@ inline constexpr int32_t kMaxArrayLength = int32_t{1} << 26;
 // Raises when an array may not grow to newLength items.
 void Array_CheckGrowth(int64_t newLength);
 
+// The item block of a new array (no block yet): exactly count slots, zeroed;
+// the caller fills them and sets the length.
+RValue* Array_AllocItems(RefDynamicArrayOfRValue* array, int32_t count);
+// Room for at least `needed` items (needed <= kMaxArrayLength, checked by the
+// caller): the capacity grows by half at least, so a run of appends copies
+// each item a bounded number of times. The block may move; the length and
+// the items stay as they are.
+void Array_Reserve(RefDynamicArrayOfRValue* array, int32_t needed);
+// After the length dropped: a block at most a quarter used shrinks to the
+// length (freed at length 0), so shrinking and growing again stays linear.
+void Array_Trim(RefDynamicArrayOfRValue* array);
+
 RefDynamicArrayOfRValue* NewArrayObject();
 // A copy with count 1 and the given stamp; items copied with references taken
 // (the copy is the barrier owner). The source's count drops by 1.

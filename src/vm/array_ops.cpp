@@ -16,16 +16,6 @@ void SetRealZero(RValue* v) {
     v->kind = VALUE_REAL;
 }
 
-// The block for the array's current length (freed at length 0).
-void FitItems(RefDynamicArrayOfRValue* array) {
-    if (array->length == 0) {
-        KV_FREE(array->items);
-        array->items = nullptr;
-        return;
-    }
-    array->items = static_cast<RValue*>(KV_REALLOC(array->items, sizeof(RValue) * size_t(array->length)));
-}
-
 }  // namespace
 
 RValue* ArrayOps_ResolveReference(RValue* argument) {
@@ -47,11 +37,11 @@ void ArrayOps_Resize(RefDynamicArrayOfRValue* array, int32_t newLength) {
         // The length drops first: an item being released is never seen as live.
         array->length = newLength;
         for (int32_t i = newLength; i < oldLength; ++i) ReleaseValue(&array->items[i]);
-        FitItems(array);
+        Array_Trim(array);
         return;
     }
     Array_CheckGrowth(newLength);
-    array->items = static_cast<RValue*>(KV_REALLOC(array->items, sizeof(RValue) * size_t(newLength)));
+    Array_Reserve(array, newLength);
     for (int32_t i = oldLength; i < newLength; ++i) SetRealZero(&array->items[i]);
     array->length = newLength;
 }
@@ -61,7 +51,7 @@ void ArrayOps_OpenGap(RefDynamicArrayOfRValue* array, int32_t index, int32_t cou
     const int32_t oldLength = array->length;
     Array_CheckGrowth(int64_t{oldLength} + count);
     const int32_t newLength = oldLength + count;
-    array->items = static_cast<RValue*>(KV_REALLOC(array->items, sizeof(RValue) * size_t(newLength)));
+    Array_Reserve(array, newLength);
     int32_t gapStart = oldLength;
     if (index < oldLength) {
         std::memmove(static_cast<void*>(array->items + index + count), array->items + index,
@@ -82,14 +72,14 @@ void ArrayOps_DeleteRange(RefDynamicArrayOfRValue* array, int32_t index, int32_t
     std::memmove(static_cast<void*>(array->items + index), array->items + index + count,
                  sizeof(RValue) * size_t(length - index - count));
     array->length = length - count;
-    FitItems(array);
+    Array_Trim(array);
     for (RValue& v : doomed) ReleaseValue(&v);
 }
 
 void ArrayOps_RemoveLast(RefDynamicArrayOfRValue* array) {
     RValue last = array->items[array->length - 1];
     array->length -= 1;
-    FitItems(array);
+    Array_Trim(array);
     ReleaseValue(&last);
 }
 

@@ -57,9 +57,7 @@ void Array_Push(RefDynamicArrayOfRValue* array, const RValue& item)
 {
     if (!array) return;
     Array_CheckGrowth(int64_t{array->length} + 1);
-    void* items = array->items;
-    MemoryManager::ReAllocInto(&items, sizeof(RValue) * static_cast<size_t>(array->length + 1), __FILE__, __LINE__);
-    array->items = static_cast<RValue*>(items);
+    Array_Reserve(array, array->length + 1);
     RValue* slot = &array->items[array->length];
     *slot = RValue{};
     slot->kind = VALUE_UNDEFINED;

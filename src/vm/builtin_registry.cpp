@@ -98,14 +98,8 @@ void RegisterBuiltinFunction(const char* name, BuiltinFunctionHandler handler, i
     if (!copy) return;
 
     int32_t index = table.count++;
-    table.records[index] = BuiltinFunction{copy, handler, argumentCount, -1, argumentCount};
+    table.records[index] = BuiltinFunction{copy, handler, argumentCount, -1};
     table.firstByName.try_emplace(std::string_view(copy, length), index);
-}
-
-void SetBuiltinFewestArguments(int32_t index, int32_t fewest)
-{
-    auto& table = Table();
-    if (index >= 0 && index < table.count) table.records[index].fewestArguments = fewest;
 }
 
 bool FindFunctionByName(const char* name, int32_t* index)

@@ -24,10 +24,6 @@ struct BuiltinFunction {
     BuiltinFunctionHandler handler;
     int32_t argumentCount;  // -1: any number
     int32_t reserved;       // always -1
-    // The fewest arguments a call may pass: the registered count, unless the
-    // handler reads only the arguments it is given (a few are registered
-    // with more than they read).
-    int32_t fewestArguments;
 };
 
 inline constexpr int32_t kScriptFunctionBase = 100000;
@@ -45,10 +41,6 @@ void ReserveBuiltinFunctions(int32_t count);
 // The flag (0 or 1 at the call sites) is accepted and not stored. Duplicate
 // names are not refused; lookup finds the first.
 void RegisterBuiltinFunction(const char* name, BuiltinFunctionHandler handler, int32_t argumentCount, int32_t flag);
-
-// A call of the built-in at index may pass as few as `fewest` arguments: its
-// handler reads no argument past those given. Outside the table: nothing.
-void SetBuiltinFewestArguments(int32_t index, int32_t fewest);
 
 // Scripts first (last index first), then extension functions, then built-ins
 // from position 0. Sets index to -1 and returns false when nothing matches.

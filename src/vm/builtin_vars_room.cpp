@@ -207,15 +207,13 @@ bool SV_TransitionSteps(CInstance*, int32_t, RValue*) { return true; }
 
 bool GV_InstanceCount(CInstance*, int32_t, RValue* out)
 {
-    return RoomRead(out, -1.0, [](const CRoom& r) { return r.active.count; });
+    CRoom* room = Room();
+    return BVar_SetReal(out, room ? Room_InstanceCount(room, room->active.count) : -1.0);
 }
 
 bool GV_InstanceId(CInstance*, int32_t index, RValue* out)
 {
-    CRoom* room = Room();
-    if (room == nullptr || index < 0 || index >= room->active.count) return BVar_SetReal(out, kNoInstance);
-    CInstance* instance = Room_FirstActive(room);
-    for (int32_t i = 0; i < index && instance != nullptr; ++i) instance = Instance_NextActive(instance);
+    CInstance* instance = Room_InstanceAt(Room(), index);
     return BVar_SetReal(out, instance != nullptr ? instance->i_id : kNoInstance);
 }
 

@@ -25,6 +25,7 @@
 #include "core/object_base.h"
 #include "core/value.h"
 #include "data/value_compare.h"
+#include "objmodel/exceptions.h"  // ScriptExceptionUnwinding
 #include "vm/arg_getters.h"
 #include "vm/array_access.h"
 #include "vm/array_ops.h"
@@ -69,12 +70,6 @@ void SetArray(RValue& result, RefDynamicArrayOfRValue* array) {
 
 // The object the element layer calls property getters and setters for.
 QvObjectBase* OwnerOf(CInstance* self) { return reinterpret_cast<QvObjectBase*>(self); }
-
-bool NeedArgs(int32_t argc, int32_t n, const char* name) {
-    if (argc >= n) return true;
-    RaiseRuntimeError("%s :: takes %d arguments", name, n);
-    return false;
-}
 
 bool IsArrayWithStorage(const RValue& value) { return ArrayOps_ArrayOf(&value) != nullptr; }
 
@@ -517,12 +512,18 @@ void SortWithComparator(RefDynamicArrayOfRValue* array, const RValue& comparator
         work.values[size_t(i)].kind = VALUE_UNDEFINED;
         CopyValue(&work.values[size_t(i)], &array->items[i]);
     }
+    // A script exception leaving the comparator unwinds to the caller's
+    // handler as itself: no further call, no reading of the answer it never
+    // gave, and the array is left as it was.
     ArrayOps_QuickSort(work.values.data(), int32_t(work.values.size()), [&](const RValue& a, const RValue& b) {
+        if (ScriptExceptionUnwinding) return 0;
         ScopedValue answer;
         RValue* callArgs[2] = {const_cast<RValue*>(&a), const_cast<RValue*>(&b)};
         CallMethod(self, other, answer.v, 2, comparator, callArgs);
+        if (ScriptExceptionUnwinding) return 0;
         return ValueToInt32(answer.v);
     });
+    if (ScriptExceptionUnwinding) return;
     const int32_t n = std::min(array->length, int32_t(work.values.size()));
     ContextStackScope barrierOwner(array);
     for (int32_t i = 0; i < n; ++i) CopyValue(&array->items[i], &work.values[size_t(i)]);

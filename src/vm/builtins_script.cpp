@@ -31,13 +31,6 @@ namespace {
 
 constexpr char kNoScript[] = "Trying to execute non-existing script.";
 
-void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 // The built-in an id names: from 0 to 99,999 and inside the table.
 const BuiltinFunction* BuiltinOfId(int32_t id)
 {
@@ -47,8 +40,7 @@ const BuiltinFunction* BuiltinOfId(int32_t id)
 // Owned copies of argument values, released however the call ends.
 class ArgumentBlock {
 public:
-    ArgumentBlock(const RValue* values, int32_t n, int32_t atLeast)
-        : values_(static_cast<size_t>(std::max(n, atLeast)))
+    ArgumentBlock(const RValue* values, int32_t n) : values_(static_cast<size_t>(std::max(n, 0)))
     {
         for (RValue& v : values_) {
             v.i64 = 0;
@@ -71,9 +63,10 @@ private:
     std::vector<RValue> values_;
 };
 
-// Calls a built-in's handler as the interpreter would (its name is the one
-// the argument getters report); a call shorter than the registered count
-// goes through a padded copy of the arguments.
+// Calls a built-in's handler as the interpreter would: its name is the one
+// the argument getters report, and positions past the arguments given read
+// as undefined. copyAlways: the handler works on copies (the values belong
+// to an array it may change).
 void CallBuiltinRecord(const BuiltinFunction* record, RValue& result, CInstance* self, CInstance* other, int32_t argc,
                        RValue* args, bool copyAlways)
 {
@@ -82,13 +75,14 @@ void CallBuiltinRecord(const BuiltinFunction* record, RValue& result, CInstance*
         ~RunningName() { RunningBuiltinName = saved; }
     } running;
     RunningBuiltinName = record->name;
-    const int32_t registered = record->argumentCount;
-    if (!copyAlways && argc >= registered) {
+    if (!copyAlways) {
+        RunningArgumentsScope given(args, argc);
         record->handler(result, self, other, argc, args);
         return;
     }
-    ArgumentBlock block(args, argc, registered);
-    record->handler(result, self, other, registered > argc ? registered : argc, block.Data());
+    ArgumentBlock block(args, argc);
+    RunningArgumentsScope given(block.Data(), block.Count());
+    record->handler(result, self, other, block.Count(), block.Data());
 }
 
 // Runs script id (100,000 + index) with the given arguments, which it
@@ -110,13 +104,16 @@ bool IsScriptId(int32_t id) { return id >= kScriptFunctionBase && Script_Exists(
 
 void F_ScriptExists(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    SetReal(result, Script_Exists(GetArgInt32(args, 0)) ? 1 : 0);
+    result.kind = VALUE_REAL;
+    result.flags = 0;
+    result.real = Script_Exists(GetArgInt32(args, 0)) ? 1 : 0;
 }
 
 void F_ScriptGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    if (JS_IsCallable(args[0])) {
-        CScriptRef* ref = AsScriptRef(args[0].obj);
+    const RValue& given = ArgValue(args, 0);
+    if (JS_IsCallable(given)) {
+        CScriptRef* ref = AsScriptRef(given.obj);
         if (ref == nullptr) return;
         if (ref->name == nullptr) {
             const CScript* script = ref->script != nullptr ? ref->script : Script_FindByNativeFunction(ref->code);
@@ -178,7 +175,7 @@ void F_ScriptExecuteExt(RValue& result, CInstance* self, CInstance* other, int32
 
     if (InfoFlag15 && args[0].Kind() == VALUE_OBJECT && args[0].obj != nullptr &&
         args[0].obj->kindTag == OBJECT_KIND_SCRIPTREF) {
-        ArgumentBlock block(elements, count, 0);
+        ArgumentBlock block(elements, count);
         CallIfFunction(reinterpret_cast<QvObjectBase*>(self), &result, args[0], block.Count(), block.Data());
         return;
     }
@@ -192,7 +189,7 @@ void F_ScriptExecuteExt(RValue& result, CInstance* self, CInstance* other, int32
         RaiseRuntimeError("%s", kNoScript);
         return;
     }
-    ArgumentBlock block(elements, count, 0);
+    ArgumentBlock block(elements, count);
     RunScript(result, self, other, id, block.Count(), block.Data());
 }
 

@@ -49,13 +49,6 @@ void SetStringBytes(RValue& result, const char* bytes, size_t n)
 
 void SetString(RValue& result, std::string_view text) { SetStringBytes(result, text.data(), text.size()); }
 
-bool NeedArgs(int32_t argc, int32_t n, const char* name)
-{
-    if (argc >= n) return true;
-    RaiseRuntimeError("%s :: takes %d arguments", name, n);
-    return false;
-}
-
 bool FitsString(int64_t bytes, const char* name)
 {
     if (bytes <= kMaxStringResultBytes) return true;

@@ -59,7 +59,7 @@ bool TypeNeedArgs(int32_t argc, int32_t needed)
     return false;
 }
 
-bool IsCallable(const RValue& v)
+bool IsCallableValue(const RValue& v)
 {
     if (v.Kind() != VALUE_OBJECT || v.obj == nullptr) return false;
     if (g_ObjectModelServices.isCallable) return g_ObjectModelServices.isCallable(v);
@@ -97,7 +97,7 @@ void F_IsStruct(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* ar
 void F_IsMethod(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!TypeNeedArgs(argc, 1)) return;
-    TypeSetReal(result, (args[0].kind == VALUE_OBJECT && IsCallable(args[0])) ? 1 : 0);
+    TypeSetReal(result, (args[0].kind == VALUE_OBJECT && IsCallableValue(args[0])) ? 1 : 0);
 }
 
 // A vec44, or an array of exactly 16 numbers (real, int32 or int64).
@@ -305,14 +305,14 @@ CScriptRef* NewScriptMethod(CScript* script, QvObjectBase* boundSelf, bool hasBo
 void F_MethodGetIndex(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!TypeNeedArgs(argc, 1)) return;
-    if (!IsCallable(args[0])) return;
+    if (!IsCallableValue(args[0])) return;
     TypeSetReal(result, Method_GetFunctionIndex(args[0].obj));
 }
 
 void F_MethodGetSelf(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!TypeNeedArgs(argc, 1)) return;
-    if (!IsCallable(args[0])) return;
+    if (!IsCallableValue(args[0])) return;
     auto* ref = dynamic_cast<CScriptRef*>(args[0].obj);
     if (ref == nullptr || ref->boundSelf.Kind() != VALUE_OBJECT || ref->boundSelf.obj == nullptr) return;
     QvObjectBase* self = ref->boundSelf.obj;

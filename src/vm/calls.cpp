@@ -22,6 +22,7 @@
 #include "vm/code.h"
 #include "vm/context_code.h"
 #include "vm/dispatch.h"
+#include "vm/error_report.h"
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
@@ -104,9 +105,11 @@ uint8_t* ReplaceArguments(uint8_t* args, int32_t argc, uint8_t* argsEnd, const R
     return slot;
 }
 
-// A built-in-signature native called on the stack's arguments.
-uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int32_t index, CInstance* self,
-                           int32_t argc, uint8_t* sp, uint8_t* argsEnd, VMExecContext* c, bool pushNullOwner)
+// A native called on the stack's arguments: call(result, arguments) runs
+// with the running name set and the arguments aligned.
+template <class Call>
+uint8_t* CallOnStack(const char* name, int32_t index, int32_t argc, uint8_t* sp, uint8_t* argsEnd, VMExecContext* c,
+                     bool pushNullOwner, Call&& call)
 {
     if (argc == 0) sp = VM_EnsureRoom(c, sp, 16);  // the result is pushed
     argsEnd = argc == 0 ? sp : argsEnd;
@@ -118,7 +121,8 @@ uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int
     {
         BuiltinCallScope scope(c, name, index, pushNullOwner);
         ArgumentsEndScope end(argsEnd);
-        handler(result, self, c->other, argc, reinterpret_cast<RValue*>(sp));
+        RunningArgumentsScope given(reinterpret_cast<RValue*>(sp), argc);
+        call(result, reinterpret_cast<RValue*>(sp));
     }
     if (ScriptExceptionUnwinding) {
         // The handler resumes above these arguments and never pops them, so
@@ -128,6 +132,15 @@ uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int
         return sp;
     }
     return ReplaceArguments(sp, argc, argsEnd, result);
+}
+
+// A built-in-signature native called on the stack's arguments.
+uint8_t* CallNativeOnStack(BuiltinFunctionHandler handler, const char* name, int32_t index, CInstance* self,
+                           int32_t argc, uint8_t* sp, uint8_t* argsEnd, VMExecContext* c, bool pushNullOwner)
+{
+    return CallOnStack(name, index, argc, sp, argsEnd, c, pushNullOwner, [&](RValue& result, RValue* args) {
+        handler(result, self, c->other, argc, args);
+    });
 }
 
 uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* c, QvObjectBase* locals,
@@ -180,9 +193,11 @@ uint8_t* CallExtension(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* 
     argsEnd = VM_StackAt(c, endDistance);
     RValue result{};
     result.kind = VALUE_UNDEFINED;
-    if (ExtensionCallFunctionHook)
+    if (ExtensionCallFunctionHook) {
+        RunningArgumentsScope given(reinterpret_cast<RValue*>(sp), argc);
         ExtensionCallFunctionHook(c->self, c->other, index - kExtensionFunctionBase, argc,
                                   reinterpret_cast<RValue*>(sp), &result);
+    }
     VMCurrentContext = c;
     return ReplaceArguments(sp, argc, argsEnd, result);
 }
@@ -213,6 +228,7 @@ uint8_t* VM_EnterScriptSlow(CScript* script, int32_t argc, uint8_t* sp, VMExecCo
 
 bool VM_PrepareScriptEntry(VMBuffer* buffer, const CCode* code, VMExecContext* c)
 {
+    EnteringCodeScope entering(VM_RunningCodeName(code));
     const int32_t entry = code->entryOffset;
     VMBuffer_PrepareDispatch(buffer);
     if (entry < 0 || entry > buffer->size || (entry & 3) || buffer->instructionIndex[entry / 4] < 0) {
@@ -456,9 +472,11 @@ uint8_t* CallScriptMethod(CScriptRef* method, const RValue& selfValue, int32_t a
     return newSp;
 }
 
-// A method value with a built-in-signature native.
-uint8_t* CallNativeMethod(CScriptRef* method, const RValue& selfValue, int32_t argc, uint8_t* args,
-                          VMExecContext* c)
+// A method value with a native: the built-in form, else the object model's
+// form (pointerEntry: the standard objects' methods), which runs with self
+// pushed as the write owner and gets pointers to exactly the arguments given.
+uint8_t* CallNativeMethod(CScriptRef* method, ObjectNativeFunction pointerEntry, const RValue& selfValue,
+                          int32_t argc, uint8_t* args, VMExecContext* c)
 {
     const int32_t endDistance = VM_StackDistance(c, args + 16 * argc);
     int32_t id = 0;
@@ -467,8 +485,19 @@ uint8_t* CallNativeMethod(CScriptRef* method, const RValue& selfValue, int32_t a
         RaiseRuntimeError("Unable to get object for index %d\n", id);
         return args;
     }
-    return CallNativeOnStack(method->nativeFunction, method->name ? method->name : "<method>", -1, self, argc, args,
-                             VM_StackAt(c, endDistance), c, true);
+    const char* name = method->name ? method->name : "<method>";
+    uint8_t* argsEnd = VM_StackAt(c, endDistance);
+    if (method->nativeFunction)
+        return CallNativeOnStack(method->nativeFunction, name, -1, self, argc, args, argsEnd, c, true);
+    return CallOnStack(name, -1, argc, args, argsEnd, c, false, [&](RValue& result, RValue* values) {
+        constexpr int32_t kInline = 8;
+        RValue* inlinePointers[kInline];
+        std::vector<RValue*> more(argc > kInline ? static_cast<size_t>(argc) : 0);
+        RValue** pointers = argc > kInline ? more.data() : inlinePointers;
+        for (int32_t i = 0; i < argc; ++i) pointers[i] = &values[i];
+        ContextStackScope owner(AsObject(self));
+        pointerEntry(AsObject(self), AsObject(c->other), &result, argc, pointers);
+    });
 }
 
 // A numeric callee runs as the method value "method" makes of it; the value
@@ -515,7 +544,9 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecContext* c)
     if (callee.Kind() == VALUE_OBJECT && callee.obj && callee.obj->kindTag == OBJECT_KIND_SCRIPTREF) {
         auto* method = static_cast<CScriptRef*>(callee.obj);
         if (method->script) return CallScriptMethod(method, selfValue, argc, args, c);
-        if (method->nativeFunction) return CallNativeMethod(method, selfValue, argc, args, c);
+        CFunctionObject* f = method->nativeFunction ? nullptr : AsFunctionObject(method);
+        if (method->nativeFunction || (f && f->pointerEntry))
+            return CallNativeMethod(method, f ? f->pointerEntry : nullptr, selfValue, argc, args, c);
         ThrowTypeError("Invalid callv target #1");
         return sp;
     }

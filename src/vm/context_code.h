@@ -7,6 +7,7 @@
 
 #include "vm/code.h"
 #include "vm/interpreter.h"
+#include "vm/opcodes.h"
 
 // The name a running code goes by.
 inline const char* VM_RunningCodeName(const CCode* code)
@@ -31,6 +32,13 @@ inline const DispatchEntry* VM_HandlerTable(const VMExecContext* c)
 inline const int32_t* VM_InstructionIndex(const VMExecContext* c)
 {
     return c->buffer->instructionIndex;
+}
+
+// Moves the running code to a branch word's target.
+inline void VM_JumpTo(uint32_t word, VMExecContext* c)
+{
+    c->pc = c->currentOffset + 4 * vm::BranchOffset(word);
+    c->ordinal = VM_InstructionIndex(c)[c->pc / 4];
 }
 
 inline void VM_SetRunningCode(VMExecContext* c, CCode* code)

@@ -1,7 +1,5 @@
 #include "vm/dispatch.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "core/hash_map.h"
@@ -208,21 +206,6 @@ bool IsValidVariableRef(uint32_t word, uint32_t ref)
     return slot < BuiltinVariableCount || slot >= 10000;
 }
 
-// A built-in called with fewer arguments than it is registered with would
-// read past them: refused with the text the built-ins' own checks raise,
-// unless its handler reads only what it is given (its fewest count). More
-// arguments are left alone ("@@new@@" takes the constructor's too, and
-// built-ins of any count are registered with -1 or 0).
-void RefuseShortBuiltinCall(DispatchEntry* entries, int32_t* index, int32_t function, uint32_t word, int32_t offset)
-{
-    const BuiltinFunction* f = BuiltinFunctionAt(function);
-    const int32_t given = static_cast<uint16_t>(vm::Immediate(word));
-    if (!f || f->argumentCount <= 0 || given >= std::min(f->argumentCount, f->fewestArguments)) return;
-    char what[256];
-    std::snprintf(what, sizeof what, "%s :: takes %d arguments", f->name, f->argumentCount);
-    Refuse(entries, index, what, offset);
-}
-
 // The exchange form of pop: an item size of its second type and a
 // non-negative distance.
 bool IsValidExchange(uint32_t word)
@@ -285,7 +268,6 @@ void Validate(DispatchEntry* entries, int32_t* index, int32_t count, const uint8
             if (value < 0) Refuse(entries, index, "negative function index", e.offset);
             if (value < kScriptFunctionBase && value >= BuiltinFunctionCount())
                 Refuse(entries, index, "call of a built-in index outside the table", e.offset);
-            if (value < kScriptFunctionBase) RefuseShortBuiltinCall(entries, index, value, w, e.offset);
             if (value >= kScriptFunctionBase && value < kExtensionFunctionBase && value != 499999 &&
                 value - kScriptFunctionBase >= Script_Count())
                 Refuse(entries, index, "call of a script index outside the table", e.offset);

@@ -82,6 +82,8 @@ char* TErrStreamConsole::TakeText()
 
 namespace {
 
+const char* s_enteringCode = nullptr;
+
 int32_t TrailingNumber(const char* name)
 {
     const size_t n = std::strlen(name);
@@ -124,6 +126,9 @@ constexpr size_t kHeadingSize = 32768;
 
 }  // namespace
 
+EnteringCodeScope::EnteringCodeScope(const char* name) : saved_(s_enteringCode) { s_enteringCode = name; }
+EnteringCodeScope::~EnteringCodeScope() { s_enteringCode = saved_; }
+
 void ReportRuntimeError(const char* message)
 {
     if (!message) message = "";
@@ -133,7 +138,10 @@ void ReportRuntimeError(const char* message)
     int32_t actionNumber = 1;
     ResolvedPosition current;
     bool currentHasLineTable = false;
-    if (context) {
+    const char* entering = s_enteringCode;
+    if (entering) {
+        current.location = entering;  // no line: none of its code has run
+    } else if (context) {
         currentHasLineTable = VM_ContextLineTable(context) != nullptr;
         current = Resolve(CallStackPosition{VM_ContextName(context), VM_ContextLineTable(context),
                                             VM_ContextSource(context), context->currentOffset, false});
@@ -145,6 +153,7 @@ void ReportRuntimeError(const char* message)
 
     // The stack lines, innermost first.
     std::vector<std::string> stack;
+    if (entering) stack.emplace_back(entering);
     CallStack_Walk([&](const CallStackPosition& p) {
         std::string line;
         if (!p.isFrame) {
@@ -180,20 +189,20 @@ void ReportRuntimeError(const char* message)
     if (heading.size() >= kHeadingSize) heading.resize(kHeadingSize - 1);
 
     std::string longMessage = heading;
-    if (context) {
+    if (context || entering) {
         TErrStreamConsole console;
         console.Output("%s\n", heading.c_str());
         if (currentHasLineTable)
             console.Output(" at %s (line %d) - %s\n", current.location.c_str(), current.line,
                            SourceLineText(current.entry, VM_ContextSource(context)));
         else
-            console.Output("at %s\n", VM_ContextName(context));
+            console.Output("at %s\n", entering ? entering : VM_ContextName(context));
         longMessage = console.GetText();
     }
 
     CInstance* self = context ? context->self : reinterpret_cast<CInstance*>(GlobalObject);
     CInstance* other = context ? context->other : reinterpret_cast<CInstance*>(GlobalObject);
-    const char* script = context ? current.location.c_str() : "unknown";
+    const char* script = context || entering ? current.location.c_str() : "unknown";
     const int32_t line = current.line < 0 ? 0 : current.line;
 
     std::vector<char*> texts;

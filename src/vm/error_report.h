@@ -46,6 +46,20 @@ extern bool LastErrorOccurred;       // error_occurred
 extern bool GameAborting;            // an error has ended the game
 extern bool ErrorBoxesEnabled;       // "-noerrors" and "-headless" clear it
 
+// The code an entry checks before its first instruction runs (building its
+// dispatch tables may refuse it): it has no frame yet, so an error raised
+// meanwhile is reported at that code, above the frames of its caller.
+class EnteringCodeScope {
+public:
+    explicit EnteringCodeScope(const char* name);
+    ~EnteringCodeScope();
+    EnteringCodeScope(const EnteringCodeScope&) = delete;
+    EnteringCodeScope& operator=(const EnteringCodeScope&) = delete;
+
+private:
+    const char* saved_;
+};
+
 // Composes the report of the message and throws it; never returns. Callers
 // (RaiseRuntimeError, VM_Error) check ErrorsSuppressed first.
 [[noreturn]] void ReportRuntimeError(const char* message);

@@ -1,7 +1,6 @@
 #include "vm/global_scope.h"
 
 #include <cstring>
-#include <vector>
 
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
@@ -12,7 +11,6 @@
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 #include "vm/value_conversions.h"
-#include "vm/value_save.h"
 #include "vm/variable_access.h"
 #include "vm/variable_names.h"
 
@@ -41,13 +39,6 @@ public:
     LayerOwnerScope(const LayerOwnerScope&) = delete;
     LayerOwnerScope& operator=(const LayerOwnerScope&) = delete;
 };
-
-void SetKind(RValue* v, uint32_t kind)
-{
-    v->i64 = 0;
-    v->flags = 0;
-    v->kind = kind;
-}
 
 bool HasSlots(const QvObjectBase* scope) { return scope && scope->slots; }
 
@@ -86,45 +77,6 @@ bool BuiltinFunctionValue(int32_t index, RValue* out)
     out->flags = 0;
     out->kind = VALUE_OBJECT;
     return true;
-}
-
-void WriteInt(ValueSaveBuffer* buffer, int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    const uint8_t bytes[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
-    buffer->WriteBytes(bytes, 4);
-}
-
-bool ReadInt(ValueSaveBuffer* buffer, int32_t* v)
-{
-    uint8_t b[4];
-    if (!buffer->ReadBytes(b, 4)) return false;
-    *v = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-    return true;
-}
-
-// A saved global: the value save format, plus the kind word of an unset
-// global (never set by the game), which that format does not read back.
-bool ReadGlobalValue(RValue* out, ValueSaveBuffer* buffer)
-{
-    if (buffer->BytesLeft() >= 4) {
-        const uint8_t* b = buffer->PeekBytes();
-        const uint32_t kind = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-        if (kind == VALUE_UNSET) {
-            int32_t skipped;
-            ReadInt(buffer, &skipped);
-            SetKind(out, VALUE_UNSET);
-            return true;
-        }
-    }
-    return ReadValue(out, buffer);
-}
-
-bool LoadFailed(std::vector<RValue>& values, const char* what, int32_t at)
-{
-    for (RValue& v : values) ReleaseValue(&v);
-    RaiseRuntimeError("Save game is damaged: %s (global part, item %d)", what, at);
-    return false;
 }
 
 }  // namespace
@@ -206,7 +158,7 @@ void ForEachScope(Visit visit)
 bool GlobalScope_Get(int32_t id, int32_t arrayIndex, RValue* out)
 {
     ReleaseValue(out);
-    SetKind(out, VALUE_UNSET);
+    SetEmptyKind(out, VALUE_UNSET);
     QvObjectBase* from = nullptr;
     ForEachScope([&](QvObjectBase* scope) {
         RValue* slot = Variable_GetOwnMember(scope, id);
@@ -219,7 +171,7 @@ bool GlobalScope_Get(int32_t id, int32_t arrayIndex, RValue* out)
     if (!from) return false;
     if (IsAccessor(*out) && g_GlobalAccessorServices.callGetter) {
         const RValue accessor = *out;  // an object value: nothing to release
-        SetKind(out, VALUE_UNDEFINED);
+        SetEmptyKind(out, VALUE_UNDEFINED);
         g_GlobalAccessorServices.callGetter(out, from, &accessor);
     }
     return true;
@@ -254,7 +206,7 @@ bool GlobalScope_Delete(int32_t id, int32_t arrayIndex)
     ForEachScope([&](QvObjectBase* scope) {
         RValue* slot = Variable_GetOwnMember(scope, id);
         RValue current;
-        SetKind(&current, VALUE_UNDEFINED);
+        SetEmptyKind(&current, VALUE_UNDEFINED);
         {
             LayerOwnerScope layer(scope);
             ArrayGetElement(&current, slot, scope, arrayIndex, false, false);
@@ -271,7 +223,7 @@ bool GlobalScope_Delete(int32_t id, int32_t arrayIndex)
             return true;
         }
         RValue unset;
-        SetKind(&unset, VALUE_UNSET);
+        SetEmptyKind(&unset, VALUE_UNSET);
         ContextStackScope barrierOwner(scope);
         LayerOwnerScope layer(scope);
         ArraySetElement(slot, &unset, scope, arrayIndex);
@@ -321,67 +273,25 @@ int32_t GlobalVarFlags_Length()
     return s_flagLength;
 }
 
-// ---- saved games -------------------------------------------------------------------------
+const uint8_t* GlobalVarFlags_Bytes()
+{
+    return s_flags;
+}
+
+void GlobalVarFlags_Replace(const uint8_t* bytes, int32_t n)
+{
+    if (n <= 0) {
+        GlobalVarFlags_Free();
+        return;
+    }
+    s_flags = static_cast<uint8_t*>(KV_REALLOC(s_flags, static_cast<size_t>(n)));
+    std::memcpy(s_flags, bytes, static_cast<size_t>(n));
+    s_flagLength = n;
+}
+
+// ---- the globals' slots -------------------------------------------------------------------
 
 int32_t GlobalVariableCount()
 {
     return HasSlots(GlobalObject) ? GlobalObject->slotCount : 0;
-}
-
-void SaveGlobalVariables(ValueSaveBuffer* buffer)
-{
-    const int32_t count = GlobalVariableCount();
-    WriteInt(buffer, count);
-    for (int32_t i = 0; i < count; ++i) WriteValue(&GlobalObject->slots[i], buffer);
-    WriteInt(buffer, s_flagLength);
-    for (int32_t i = 0; i < s_flagLength; ++i) WriteInt(buffer, s_flags[i]);
-}
-
-bool LoadGlobalVariables(ValueSaveBuffer* buffer)
-{
-    std::vector<RValue> values;
-    int32_t count = 0;
-    if (!ReadInt(buffer, &count)) return LoadFailed(values, "the global count is missing", 0);
-    if (count != GlobalVariableCount()) {
-        RaiseRuntimeError("Save game format has changed");
-        return false;
-    }
-    // Everything is read and checked before any global changes, so a damaged
-    // save never leaves the game half-loaded.
-    values.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        RValue v;
-        SetKind(&v, VALUE_UNDEFINED);
-        if (!ReadGlobalValue(&v, buffer)) return LoadFailed(values, "a global value does not read back", i);
-        values.push_back(v);
-    }
-    int32_t n = 0;
-    if (!ReadInt(buffer, &n)) return LoadFailed(values, "the flag count is missing", count);
-    if (n < 0 || static_cast<uint64_t>(n) * 4 > buffer->BytesLeft())
-        return LoadFailed(values, "the flag count does not fit the data", count);
-    std::vector<uint8_t> flags(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t f = 0;
-        ReadInt(buffer, &f);  // fits: checked above
-        RValue asValue;
-        asValue.real = f;
-        asValue.flags = 0;
-        asValue.kind = VALUE_REAL;
-        flags[static_cast<size_t>(i)] = ValueToBool(asValue) ? 1 : 0;
-    }
-
-    for (int32_t i = 0; i < count; ++i) {
-        RValue* slot = &GlobalObject->slots[i];
-        ContextStackScope barrierOwner(GlobalObject);
-        CopyValue(slot, &values[static_cast<size_t>(i)]);
-        ReleaseValue(&values[static_cast<size_t>(i)]);
-    }
-    if (n > 0) {
-        s_flags = static_cast<uint8_t*>(KV_REALLOC(s_flags, static_cast<size_t>(n)));
-        std::memcpy(s_flags, flags.data(), static_cast<size_t>(n));
-        s_flagLength = n;
-    } else {
-        GlobalVarFlags_Free();
-    }
-    return true;
 }

@@ -1,7 +1,7 @@
 // The game's global variables: the slots of GlobalObject by global index, the
 // global scope chain (GlobalObject, then the objects linked after it, such as
-// the object model's "kv"), the declared-global flags, and the globals' part
-// of a saved game.
+// the object model's "kv") and the declared-global flags. The globals' part of
+// a saved game is global_save.h.
 //
 // Declared-global flags: one byte per variable id from 100,000 up (byte i is
 // id 100,000 + i); 1 sends the builtin and local-or-self scopes of the
@@ -11,11 +11,6 @@
 // Attributes: a global first created by a write carries all property
 // attributes (7); a write over an existing global keeps its attributes. A
 // global without the configurable bit (2) cannot be deleted.
-//
-// Saved form (every number a little-endian s32): global count, each global
-// slot in the value save format, flag length n, n flags (0 or 1). Loading
-// checks every count and length against the data and touches nothing unless
-// the whole part reads back.
 #pragma once
 
 #include <cstdint>
@@ -60,10 +55,9 @@ void GlobalVarFlag_Set(int32_t id, bool declared);
 void GlobalVarFlags_Reset();
 void GlobalVarFlags_Free();
 int32_t GlobalVarFlags_Length();
+const uint8_t* GlobalVarFlags_Bytes();
+// The whole array becomes these n bytes (each 0 or 1); n = 0 frees it.
+void GlobalVarFlags_Replace(const uint8_t* bytes, int32_t n);
 
 // The globals are GlobalObject's slot array; 0 without a global object.
 int32_t GlobalVariableCount();
-
-void SaveGlobalVariables(ValueSaveBuffer* buffer);
-// False (after raising) when the data does not fit this game.
-[[nodiscard]] bool LoadGlobalVariables(ValueSaveBuffer* buffer);

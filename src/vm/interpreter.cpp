@@ -32,6 +32,7 @@
 #include "vm/compare_numbers.h"
 #include "vm/context_code.h"
 #include "vm/dispatch.h"
+#include "vm/error_report.h"
 #include "vm/global_member_access.h"
 #include "vm/line_tables.h"
 #include "vm/listing.h"
@@ -907,14 +908,19 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
         EndRun(c, sp, nullptr, true, false);
         VMCurrentContext = c;
     };
+    bool resumed = false;
     do {
         try {
+            // A resume at a handler jumps back as a branch does: code that
+            // raises again and again there pumps the messages too.
+            if (resumed) VM_CountBranch();
             // The entry (depth 0) or the resume point of a caught exception.
             if (StackFloorHolds(c, sp))
                 sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
             CatchRuntimeError(leave);
         }
+        resumed = true;
     } while (ResumeHere(c, &sp));
     if (c->endRequested) UnwindAllFrames(c);
     VMCurrentContext = c;
@@ -922,31 +928,6 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
 }
 
 // ---- the decoding loop ------------------------------------------------------
-
-// Sum of call depth + 1 over every context of the chain.
-static int32_t TotalCallDepth(const VMExecContext* c)
-{
-    int32_t depth = 0;
-    for (; c; c = c->previous) depth += c->callDepth + 1;
-    return depth;
-}
-
-// A step ends at an instruction of another line or code, by the step mode:
-// 0 at any depth; 1 no deeper than where it began; 2 no deeper and in
-// another code. A step begun with no code running (paused between frames)
-// began above every depth, so it ends at the first instruction run whatever
-// its mode. Code without source text never ends one: the debugger has
-// nothing to show there.
-static bool StepEndsHere(const VMExecContext* c)
-{
-    const char* source = VM_ContextSource(c);
-    if (!source || !*source) return false;
-    const int32_t line = LineNumberForEntry(FindLineEntry(VM_ContextLineTable(c), c->currentOffset), source);
-    const bool otherCode = c->code != DebugStepCode;
-    if (!otherCode && line == DebugStepLine) return false;
-    if (DebugStepMode == kDebugStepInto || DebugStepCode == nullptr) return true;
-    return TotalCallDepth(c) <= DebugStepDepth && (DebugStepMode != kDebugStepOut || otherCode);
-}
 
 // The debugger's checks before an instruction runs: service the link now and
 // then, and stop for stepping or break-next by handing the stepping trap word
@@ -957,7 +938,7 @@ static uint32_t DebugLoopChecks(VMExecContext* c, uint32_t word, bool link)
         DebugInstructionCount = 0;
         if (Debug_Now() - g_DebugLink.lastTickTime > kDebugPingInterval) Debug_Tick();
     }
-    const bool stop = DebugBreakNext || (DebugStepMode != -1 && StepEndsHere(c));
+    const bool stop = DebugBreakNext || (DebugStepMode != -1 && Debug_StepEndsHere(c, word));
     if (!stop) return word;
     DebugBreakNext = false;
     DebugStepMode = -1;
@@ -1011,12 +992,15 @@ void VMRun(VMExecContext* c, RValue* result, bool freeLocals)
         EndRun(c, sp, nullptr, false, freeLocals);
         VMCurrentContext = c;
     };
+    bool resumed = false;
     do {
         try {
+            if (resumed) VM_CountBranch();  // as in VMRunNoDebug
             if (StackFloorHolds(c, sp)) sp = RunDecoding(c, sp);
         } catch (...) {
             CatchRuntimeError(leave);
         }
+        resumed = true;
     } while (ResumeHere(c, &sp));
     if (c->endRequested) UnwindAllFrames(c);
     EndRun(c, sp, result, false, freeLocals);
@@ -1036,7 +1020,10 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     StackGuard_Install();
 
     VMBuffer* buffer = code->codeBuffer.get();
-    VMBuffer_PrepareDispatch(buffer);  // refuses bad code before anything is taken
+    {
+        EnteringCodeScope entering(name);
+        VMBuffer_PrepareDispatch(buffer);  // refuses bad code before anything is taken
+    }
 
     if (argc < 0) argc = 0;
     const int32_t n = std::max(argc, code->argumentCount);

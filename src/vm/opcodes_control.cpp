@@ -84,16 +84,10 @@ uint8_t* DoPushInt16(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* 
 
 // ---- branches -----------------------------------------------------------------
 
-static void JumpTo(uint32_t word, VMExecContext* c)
-{
-    c->pc = c->currentOffset + 4 * vm::BranchOffset(word);
-    c->ordinal = VM_InstructionIndex(c)[c->pc / 4];
-}
-
 uint8_t* DoBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
 {
     VM_CountBranch();
-    JumpTo(word, c);
+    VM_JumpTo(word, c);
     return sp;
 }
 
@@ -101,7 +95,7 @@ uint8_t* DoBranchTrue(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext*
 {
     VM_CountBranch();
     const int32_t b = VM_Load<int32_t>(sp);
-    if (b != 0) JumpTo(word, c);
+    if (b != 0) VM_JumpTo(word, c);
     return sp + 4;
 }
 
@@ -109,7 +103,7 @@ uint8_t* DoBranchFalse(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext
 {
     VM_CountBranch();
     const int32_t b = VM_Load<int32_t>(sp);
-    if (b == 0) JumpTo(word, c);
+    if (b == 0) VM_JumpTo(word, c);
     return sp + 4;
 }
 

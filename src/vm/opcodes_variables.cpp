@@ -81,13 +81,6 @@ bool IsSlow(uint32_t kind) { return ((kSlowPathKindBits >> (kind & 31)) & 1) != 
 
 QvObjectBase* AsObject(CInstance* i) { return reinterpret_cast<QvObjectBase*>(i); }
 
-void SetKind(RValue* v, uint32_t kind)
-{
-    v->i64 = 0;
-    v->flags = 0;
-    v->kind = kind;
-}
-
 RValue BoolValue(bool b)
 {
     RValue v;
@@ -385,7 +378,7 @@ bool ReadStackTop(VMExecContext* c, const VarRef& r, const RValue& target, RValu
         }
         return Variable_GetValue(o, r.slot, r.index, out, r.arrayForm(), r.grow());
     }
-    if (UnresolvedTarget(c, r)) SetKind(out, VALUE_UNDEFINED);
+    if (UnresolvedTarget(c, r)) SetEmptyKind(out, VALUE_UNDEFINED);
     return true;
 }
 
@@ -404,7 +397,7 @@ bool ReadKeyed(VMExecContext* c, const VarRef& r, RValue container, const RValue
             return true;
         }
     } else {
-        if (UnresolvedTarget(c, r)) SetKind(out, VALUE_UNDEFINED);
+        if (UnresolvedTarget(c, r)) SetEmptyKind(out, VALUE_UNDEFINED);
         return true;
     }
     TextBuffer buffer;
@@ -504,7 +497,7 @@ void StoreArgument(RValue* arg, RValue* v)
     auto* p = reinterpret_cast<uint8_t*>(arg);
     VM_ReleaseStackValue(p);
     VM_StoreValue(p, *v);
-    SetKind(v, VALUE_UNDEFINED);
+    SetEmptyKind(v, VALUE_UNDEFINED);
 }
 
 bool WriteArgument(VMExecContext* c, const VarRef& r, RValue* v)
@@ -530,7 +523,7 @@ bool WriteEnclosingArgument(VMExecContext* c, const VarRef& r, RValue* v)
     if (levels == 0) {
         if (k >= c->argCount) return false;
         RValue copy;
-        SetKind(&copy, VALUE_UNDEFINED);
+        SetEmptyKind(&copy, VALUE_UNDEFINED);
         CopyValue(&copy, v);
         StoreArgument(c->args + k, &copy);
         return true;
@@ -714,7 +707,7 @@ bool DeleteByScope(VMExecContext* c, const VarRef& r, const uint8_t* targetItem)
 // The popped value: released however the pop ends (errors throw).
 struct PoppedValue {
     RValue v;
-    PoppedValue() { SetKind(&v, VALUE_UNDEFINED); }
+    PoppedValue() { SetEmptyKind(&v, VALUE_UNDEFINED); }
     ~PoppedValue() { ReleaseValue(&v); }
     PoppedValue(const PoppedValue&) = delete;
     PoppedValue& operator=(const PoppedValue&) = delete;
@@ -758,7 +751,7 @@ bool VM_ReadLocal(VMExecContext* c, int32_t slot, RValue* out)
 {
     QvObjectBase* locals = VM_ContextLocals(c);
     const RValue* m = locals ? Variable_FindOwnMember(locals, slot) : nullptr;
-    SetKind(out, VALUE_UNDEFINED);
+    SetEmptyKind(out, VALUE_UNDEFINED);
     if (!m || m->Kind() == VALUE_UNSET) return false;
     CopyValue(out, m);
     return true;
@@ -798,7 +791,7 @@ uint8_t* DoPushGlobal(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecConte
     const int32_t slot = VM_Load<int32_t>(operand) & kSlotMask;
     const RValue* m = GlobalObject ? Variable_FindOwnMember(GlobalObject, slot) : nullptr;
     RValue v;
-    SetKind(&v, VALUE_UNDEFINED);
+    SetEmptyKind(&v, VALUE_UNDEFINED);
     if (!m || m->Kind() == VALUE_UNSET)
         VM_Error(c, "global variable name '%s' index (%d) not set before reading it.", VarName(kScopeGlobal, slot),
                  slot);
@@ -813,7 +806,7 @@ uint8_t* DoPushBuiltin(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecCont
 {
     const int32_t row = VM_Load<int32_t>(operand) & kSlotMask;
     RValue v;
-    SetKind(&v, VALUE_UNDEFINED);
+    SetEmptyKind(&v, VALUE_UNDEFINED);
     if (row >= BuiltinVariableCount) {
         VM_Error(c, "DoPushBuiltin :: variable index is out of range %d max is %d", row, BuiltinVariableCount);
     } else if (row < BuiltinInstanceVarCount || !BuiltinVariables[row].getter) {
@@ -822,8 +815,8 @@ uint8_t* DoPushBuiltin(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecCont
         VM_Error(c, "DoPushBuiltin :: variable %s(%d) is not available without an instance", BuiltinVar_Name(row),
                  row);
     } else {
-        SetKind(&v, VALUE_UNSET);
-        if (!BuiltinVariables[row].getter(nullptr, kNoArrayIndex, &v)) SetKind(&v, VALUE_UNDEFINED);
+        SetEmptyKind(&v, VALUE_UNSET);
+        if (!BuiltinVariables[row].getter(nullptr, kNoArrayIndex, &v)) SetEmptyKind(&v, VALUE_UNDEFINED);
     }
     sp = VM_EnsureRoom(c, sp, 16) - 16;
     VM_StoreValue(sp, v);
@@ -881,7 +874,7 @@ void ClearReadFlags()
 {
     ContextStackScope noOwner(nullptr);
     RValue out;
-    SetKind(&out, VALUE_UNSET);
+    SetEmptyKind(&out, VALUE_UNSET);
     const int32_t targetBytes = TargetItemBytes(r.scope);
     bool ok;
     if (targetBytes > 0) {
@@ -1044,7 +1037,7 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* 
         if (second == vm::kTypeNoneU && r.scope == kScopeEnclosingLocal) {
             if (r.slot != kLocalIdBase) {
                 RValue undefined;
-                SetKind(&undefined, VALUE_UNDEFINED);
+                SetEmptyKind(&undefined, VALUE_UNDEFINED);
                 WriteLocalSlot(EnclosingLocals(VM_ContextLocals(c), r.slot), r.slot, &undefined, kNoArrayIndex);
             }
             return p;
@@ -1080,7 +1073,7 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* 
     if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
     const bool ok = WriteByScope(c, r, targetItem, &v);
     ReleaseValue(&v);
-    SetKind(&v, VALUE_UNDEFINED);
+    SetEmptyKind(&v, VALUE_UNDEFINED);
     ReleaseTargetItems(targetItem, targetBytes);
     if (!ok || ArrayIndexErrorState.flag) [[unlikely]]
         RaisePopFailure(c, r);

@@ -137,12 +137,6 @@ bool Live(CInstance* instance)
     return instance && (Instance_Flags(instance) & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0;
 }
 
-void JumpTo(uint32_t word, VMExecContext* c)
-{
-    c->pc = c->currentOffset + 4 * vm::BranchOffset(word);
-    c->ordinal = VM_InstructionIndex(c)[c->pc / 4];
-}
-
 // Writes the single record ending at `end` and returns its start.
 uint8_t* SingleRecord(uint8_t* end, int32_t savedOther, int32_t savedSelf)
 {
@@ -159,7 +153,7 @@ uint8_t* TargetsRecord(uint8_t* end, const std::vector<CInstance*>& targets, int
 {
     const size_t n = targets.size();
     if (n == 0) {
-        JumpTo(word, c);
+        VM_JumpTo(word, c);
         return SingleRecord(end, savedOther, savedSelf);
     }
     if (n == 1) {
@@ -192,20 +186,23 @@ void ActiveInstances(std::vector<CInstance*>* out)
     out->clear();
     for (CInstance* i = Room_FirstActive(g_RunState.currentRoom); i; i = Instance_NextActive(i))
         if (Live(i)) out->push_back(i);
+    ForEachUnlistedReactivation(-3, [out](CInstance* i) { return out->push_back(i), true; });
 }
 
 void ObjectInstances(int32_t objectIndex, CObjectDef* object, std::vector<CInstance*>* out)
 {
     for (ObjectInstanceNode* node = ObjectDef_Instances(object); node && node->element; node = node->next)
         if (Live(node->element)) WithList_Append(node->element);
-    for (const InstanceQueue* queue : {&ObjectChangeQueue, &ActivationQueue}) {
-        for (int32_t i = 0; i < queue->count; ++i) {
-            CInstance* instance = queue->items[i];
-            if (!Live(instance)) continue;
-            CObjectDef* def = Instance_Object(instance);
-            if (def && ObjectDef_Index(def) == objectIndex) WithList_AppendCheck(instance);
-        }
+    for (int32_t i = 0; i < ObjectChangeQueue.count; ++i) {
+        CInstance* instance = ObjectChangeQueue.items[i];
+        if (!Live(instance)) continue;
+        CObjectDef* def = Instance_Object(instance);
+        if (def && ObjectDef_Index(def) == objectIndex) WithList_AppendCheck(instance);
     }
+    ForEachUnlistedReactivation(objectIndex, [](CInstance* instance) {
+        WithList_AppendCheck(instance);
+        return true;
+    });
     WithList_Collect(out);
     WithList_Clear();
 }
@@ -310,7 +307,7 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
             c->other = c->self;
             c->self = instance;
         } else {
-            JumpTo(word, c);
+            VM_JumpTo(word, c);
         }
         return SingleRecord(end, savedOther, savedSelf);
     }
@@ -320,7 +317,7 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
         if (CObjectDef* object = Object_Data(target)) ObjectInstances(target, object, &targets);
         return TargetsRecord(end, targets, savedOther, savedSelf, word, c);
     }
-    JumpTo(word, c);  // noone and every other negative code
+    VM_JumpTo(word, c);  // noone and every other negative code
     return SingleRecord(end, savedOther, savedSelf);
 }
 
@@ -340,7 +337,7 @@ uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
             return RestoreAndDrop(sp + 12, c);
         }
         c->self = Decode(next);
-        JumpTo(word, c);
+        VM_JumpTo(word, c);
         return sp;
     }
     if (first == 0) {
@@ -350,6 +347,6 @@ uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
     // A pair: the second target, then a single record.
     if (!Fits(sp, 16, end) || VM_Load<int32_t>(sp + 4) != 0 || !SavedWordsAt(sp + 8, end)) return NoRecord(sp, c);
     c->self = Decode(first);
-    JumpTo(word, c);
+    VM_JumpTo(word, c);
     return sp + 4;
 }

@@ -38,3 +38,12 @@ inline constexpr int kRuntimeErrorBufferSize = 1024;  // messages are cut at 1,0
 
 // Throws QvZSLException, or returns 0 while errors are suppressed.
 [[gnu::format(printf, 1, 2)]] int32_t RaiseRuntimeError(const char* format, ...);
+
+// The array and string built-ins' own count check: false (after raising
+// "<name> :: takes <n> arguments") when fewer than n were given.
+inline bool NeedArgs(int32_t argc, int32_t n, const char* name)
+{
+    if (argc >= n) return true;
+    RaiseRuntimeError("%s :: takes %d arguments", name, n);
+    return false;
+}

@@ -133,10 +133,15 @@ struct Shadow {
 // What reaches an instruction.
 //   lo     least depth over every path (what unchecked code may rely on)
 //   sure   least depth over the paths whose every step is certain (entry at
-//          offset 0, a with record counted at its largest): below what an
-//          instruction reads it surely underflows there
+//          offset 0, a with record counted at its largest) and certain to be
+//          taken: below what an instruction reads it surely underflows there
 //   withs  least number of open with records over those certain paths
 //   withTop the pushenv of the innermost open record
+//   live   some path here is certain to be taken when the code runs from its
+//          start: none after a call (the callee may throw, exit or never
+//          return) or on the side of a branch that its constant condition
+//          never takes. Code reached on other paths only is never refused:
+//          its reads are checked when they happen.
 struct Flow {
     int32_t lo = kUnreached;
     int32_t sure = kNoInfo;
@@ -145,8 +150,17 @@ struct Flow {
     uint8_t lowered = 0;
     uint8_t sureLowered : 7 = 0;
     uint8_t unsure : 1 = 0;  // certainty given up here for good
-    Shadow shadow;           // the top items every path agrees on
+    bool live = false;
+    Shadow shadow;  // the top items every path agrees on
 };
+
+// A path that may not be taken: it proves no underflow and no missing record.
+void GiveUpCertainty(Flow* f)
+{
+    f->live = false;
+    f->sure = kNoInfo;
+    f->withs = kNoWiths;
+}
 
 int32_t AddSure(int32_t sure, int32_t delta)
 {
@@ -160,13 +174,17 @@ public:
           seeded_(static_cast<size_t>(count)),
           effects_(static_cast<size_t>(count)), consumed_(static_cast<size_t>(count), 0),
           closer_(static_cast<size_t>(count), -1), constantCode_(static_cast<size_t>(count), 0),
-          queued_(static_cast<size_t>(count), 0), cursor_(count)
+          queued_(static_cast<size_t>(count), 0), targeted_(static_cast<size_t>(count) + 1, 0), cursor_(count)
     {
         for (int32_t i = 0; i < count; ++i) {
             const DispatchEntry& e = entries[i];
             effects_[i] = vm::StackEffectOf(e.word, code + e.offset + 4, e.handler == DoPopLocalFast);
             if (vm::HandlerIndex(e.word) == vm::kOpPushEnv) consumed_[i] = PushEnvTarget(i, &constantCode_[i]);
         }
+        for (int32_t i = 0; i < count; ++i)
+            if (effects_[i].flow != vm::kFlowNext && effects_[i].flow != vm::kFlowEnd &&
+                effects_[i].flow != vm::kFlowLeaveEnv && entries[i].aux >= 0 && entries[i].aux <= count)
+                targeted_[static_cast<size_t>(entries[i].aux)] = 1;
     }
 
     StackPassResult Run(int32_t* floor)
@@ -175,6 +193,7 @@ public:
         entry.lo = 0;
         entry.sure = 0;
         entry.withs = 0;
+        entry.live = true;
         if (count_ > 0) Merge(0, entry);
         if (!Drain()) return result_;
         // Code no path from the start reaches: entered some other way. Those
@@ -228,6 +247,27 @@ private:
         return value == -9 ? 20 : 4;
     }
 
+    // Whether the conditional branch i always jumps (1) or never does (0),
+    // its condition being a constant pushed just before it and nothing else
+    // leading to it; -1 when either may happen.
+    int Jumps(int32_t i) const
+    {
+        if (i == 0 || targeted_[i]) return -1;
+        const uint32_t w = entries_[i].word, p = entries_[i - 1].word;
+        if (vm::OpcodeByte(p) == vm::opbyte::kBreak) return -1;
+        const uint8_t op = vm::HandlerIndex(p);
+        int32_t value = 0;
+        if (op == vm::kOpPushInt16 || (op == vm::kOpPush && vm::FirstType(p) == vm::kTypeImmediate)) {
+            value = vm::Immediate(p);
+        } else if (op == vm::kOpPush && vm::HasOperand(p) &&
+                   (vm::FirstType(p) == vm::kTypeInt32 || vm::FirstType(p) == vm::kTypeBool)) {
+            std::memcpy(&value, code_ + entries_[i - 1].offset + 4, 4);
+        } else {
+            return -1;
+        }
+        return (vm::HandlerIndex(w) == vm::kOpBranchTrue) == (value != 0) ? 1 : 0;
+    }
+
     bool Refuse(const char* what, int32_t i)
     {
         result_.ok = false;
@@ -257,7 +297,10 @@ private:
                 s.lo = ++s.lowered > kWidenAfter ? 0 : f.lo;
                 changed = true;
             }
-            if (!s.unsure && ((backEdge && f.sure != s.sure) || (f.sure < s.sure && ++s.sureLowered > kWidenAfter))) {
+            if (!f.live) {
+                // Proves nothing: it leaves the certainty of the others as it is.
+            } else if (!s.unsure &&
+                       ((backEdge && f.sure != s.sure) || (f.sure < s.sure && ++s.sureLowered > kWidenAfter))) {
                 s.unsure = 1;
                 s.sure = kNoInfo;
                 changed = true;
@@ -265,8 +308,12 @@ private:
                 s.sure = f.sure;
                 changed = true;
             }
+            if (f.live && !s.live) {
+                s.live = true;
+                changed = true;
+            }
             if (s.shadow.Meet(f.shadow)) changed = true;
-            if (f.withs < s.withs) {
+            if (f.live && f.withs < s.withs) {
                 s.withs = f.withs;
                 changed = true;
             }
@@ -312,6 +359,7 @@ private:
     Flow Closed(int32_t popenv, const Flow& f)
     {
         Flow out;
+        out.live = f.live;
         if (f.withTop < 0) {
             out.lo = std::max(0, f.lo - vm::kWithRecordMax);
             out.withTop = kWithMixed;
@@ -328,6 +376,8 @@ private:
         out.sure = AddSure(opened.sure, -consumed_[p]);
         out.withs = opened.withs;
         out.withTop = opened.withTop;
+        // The record's depth comes back, not the certainty of the body.
+        if (!f.live) GiveUpCertainty(&out);
         // What lay below the with target is not followed through the body:
         // it is as the pushenv found it while the record stays on top.
         out.shadow = WithoutTarget(p, opened.shadow);
@@ -365,13 +415,17 @@ private:
         Follow(i, e, &next.shadow);
         next.lo = std::max(0, s.lo + e.delta);
         next.sure = AddSure(s.sure, e.deltaMax);
+        if (!next.live || vm::HandlerIndex(entries_[i].word) == vm::kOpCall) GiveUpCertainty(&next);
         switch (e.flow) {
         case vm::kFlowNext: Merge(i + 1, next); break;
         case vm::kFlowJump: Merge(target, next, target <= i); break;
-        case vm::kFlowBranch:
+        case vm::kFlowBranch: {
+            Flow taken = next;
+            if (const int jumps = Jumps(i); jumps >= 0) GiveUpCertainty(jumps ? &next : &taken);
             Merge(i + 1, next);
-            Merge(target, next, target <= i);
+            Merge(target, taken, target <= i);
             break;
+        }
         case vm::kFlowEnd: break;
         case vm::kFlowPushEnv: {
             const int32_t c = consumed_[i];
@@ -671,6 +725,7 @@ private:
     std::vector<int32_t> closer_;  // per pushenv, the first popenv that closed its record (-1 none)
     std::vector<uint8_t> constantCode_;  // per pushenv, whether its target code is a constant pushed just before
     std::vector<uint8_t> queued_;
+    std::vector<uint8_t> targeted_;  // per instruction, whether a branch or with instruction leads to it
     int32_t cursor_;
     int32_t pending_ = 0;
     StackPassResult result_;

@@ -3,12 +3,15 @@
 // Over the control-flow graph of a code block it computes, per instruction,
 // the least depth of the interpreter stack above the running frame (in bytes)
 // that every path into it leaves, merging at branch targets and following
-// with records (pushenv/popenv pairs) and calls. Code that on some path pops
-// more than it pushed, or pops a with record no pushenv opened, is refused.
-// Instructions whose reads the pass proves covered run unchecked in the hot
-// loop; the rest are marked kFastChecked with the check to do (StackCheck),
-// so that code the pass cannot fully prove still runs and stops with a
-// runtime error instead of reading below its frame.
+// with records (pushenv/popenv pairs) and calls. Code that pops more than it
+// pushed, or pops a with record no pushenv opened, on a path a run from the
+// start is certain to take (no call on the way, which may throw, exit or
+// never return, and no side of a branch its constant condition never takes)
+// is refused: it can never run safely. Such pops on other paths are checked
+// when they happen. Instructions whose reads the pass proves covered run
+// unchecked in the hot loop; the rest are marked kFastChecked with the check
+// to do (StackCheck), so that code the pass cannot fully prove still runs and
+// stops with a runtime error instead of reading below its frame.
 //
 // Code that no path from offset 0 reaches (nested functions of a shared
 // block, catch blocks entered by an exception) is analysed from depth 0

@@ -125,9 +125,13 @@ std::string UnhandledExceptionReport(const RValue& value)
             "############################################################################################\n";
         console.Output("%s", kRule);
         const RValue* longMessage = object->FindMember("longMessage");
-        console.Output("%s", longMessage && longMessage->Kind() == VALUE_STRING && longMessage->str->text
-                                 ? longMessage->str->text
-                                 : "");
+        const char* text = longMessage && longMessage->Kind() == VALUE_STRING && longMessage->str->text
+                               ? longMessage->str->text
+                               : "";
+        // A report raised between scripts (no code running) is its heading
+        // alone, which does not end its line: the closing rule starts one.
+        const size_t length = std::strlen(text);
+        console.Output("%s%s", text, length > 0 && text[length - 1] != '\n' ? "\n" : "");
         console.Output("%s", kRule);
         const RValue* stack = object->FindMember("stacktrace");
         if (stack && stack->Kind() == VALUE_ARRAY && stack->arr) {

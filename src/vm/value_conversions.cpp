@@ -306,7 +306,14 @@ void AppendStructText(TextBuffer& buffer, QvObjectBase* object)
     result.kind = VALUE_UNDEFINED;
     result.flags = 0;
     result.i64 = 0;
-    if (Struct_CallToString(object, &result) && result.Kind() == VALUE_STRING && result.str && result.str->text) {
+    bool called = Struct_CallToString(object, &result);
+    // A struct with no toString at all lists its members, getters read, as
+    // the native classes' toString does: its text is never empty.
+    if (!called && Struct_LacksToString(object)) {
+        Struct_ToString(object, object, &result, 0, nullptr);
+        called = true;
+    }
+    if (called && result.Kind() == VALUE_STRING && result.str && result.str->text) {
         TextBuffer_Append(buffer, result.str->text);
     }
     ReleaseValue(&result);

@@ -47,7 +47,7 @@ bool ReadArray(RValue* out, ValueSaveBuffer* buffer, int32_t depth) {
     out->arr = array;
     out->kind = VALUE_ARRAY;
     if (length == 0) return true;
-    array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(length), true));
+    Array_AllocItems(array, length);
     ContextStackScope barrierOwner(array);
     for (int32_t i = 0; i < length; ++i) {
         SetUndefinedValue(&array->items[i]);

@@ -62,13 +62,13 @@ CInstance* FirstInstanceOfObject(int32_t objectIndex)
 {
     for (ObjectInstanceNode* n = ObjectDef_Instances(Object_Data(objectIndex)); n && n->element; n = n->next)
         if (IsLive(n->element)) return n->element;
-    for (const InstanceQueue* q : {&ObjectChangeQueue, &ActivationQueue}) {
-        for (int32_t k = 0; k < q->count; ++k) {
-            CInstance* i = q->items[k];
-            if (i && IsLive(i) && ObjectDef_IsOrDescendsFrom(Instance_Object(i), objectIndex)) return i;
-        }
+    for (int32_t k = 0; k < ObjectChangeQueue.count; ++k) {
+        CInstance* i = ObjectChangeQueue.items[k];
+        if (i && IsLive(i) && ObjectDef_IsOrDescendsFrom(Instance_Object(i), objectIndex)) return i;
     }
-    return nullptr;
+    CInstance* found = nullptr;
+    ForEachUnlistedReactivation(objectIndex, [&found](CInstance* i) { return found = i, false; });
+    return found;
 }
 
 }  // namespace
@@ -146,6 +146,11 @@ uint8_t Variable_SetOnTarget(int32_t target, int32_t id, int32_t arrayIndex, con
             found = true;
             result = Variable_SetValue(AsObject(i), id, arrayIndex, value) ? 1 : 0;
         }
+        ForEachUnlistedReactivation(-3, [&](CInstance* i) {
+            found = true;
+            result = Variable_SetValue(AsObject(i), id, arrayIndex, value) ? 1 : 0;
+            return true;
+        });
         if (!found) RaiseRuntimeError("Unable to find any instance for object index '%d'", target);
         return result;
     }
@@ -156,13 +161,20 @@ uint8_t Variable_SetOnTarget(int32_t target, int32_t id, int32_t arrayIndex, con
             found = true;
             result = Variable_SetValue(AsObject(n->element), id, arrayIndex, value) ? 1 : 0;
         }
-        for (const InstanceQueue* q : {&ObjectChangeQueue, &ActivationQueue}) {
-            for (int32_t k = 0; k < q->count; ++k) {
-                CInstance* i = q->items[k];
-                if (!i || !ObjectDef_IsOrDescendsFrom(Instance_Object(i), target)) continue;
-                found = true;
-                if (IsLive(i)) result = Variable_SetValue(AsObject(i), id, arrayIndex, value) ? 1 : 0;
-            }
+        for (int32_t k = 0; k < ObjectChangeQueue.count; ++k) {
+            CInstance* i = ObjectChangeQueue.items[k];
+            if (!i || !ObjectDef_IsOrDescendsFrom(Instance_Object(i), target)) continue;
+            found = true;
+            if (IsLive(i)) result = Variable_SetValue(AsObject(i), id, arrayIndex, value) ? 1 : 0;
+        }
+        // Every entry counts as found; only the reactivations no list holds
+        // are written here (the others were, from the list).
+        for (int32_t k = 0; k < ActivationQueue.count; ++k) {
+            CInstance* i = ActivationQueue.items[k];
+            if (!i || !ObjectDef_IsOrDescendsFrom(Instance_Object(i), target)) continue;
+            found = true;
+            if (Instance_IsUnlistedReactivation(i))
+                result = Variable_SetValue(AsObject(i), id, arrayIndex, value) ? 1 : 0;
         }
         if (!found) {
             const CObjectDef* object = Object_Data(target);
@@ -203,6 +215,7 @@ bool Variable_GetFromTarget(int32_t target, int32_t id, int32_t arrayIndex, RVal
     if (target == kTargetAll) {
         for (CInstance* i = Room_FirstActive(g_RunState.currentRoom); i && !found; i = Instance_NextActive(i))
             if (IsLive(i)) found = i;
+        if (!found) ForEachUnlistedReactivation(-3, [&found](CInstance* i) { return found = i, false; });
     } else if (target >= 0 && target < kFirstInstanceId) {
         return Variable_GetFromObject(target, id, arrayIndex, out, makeArray, grow);
     } else if (target >= kFirstInstanceId) {

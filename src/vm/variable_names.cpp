@@ -240,6 +240,18 @@ const char* VariableNameFromId(const char*, int32_t, int32_t id) {
     return kUnknownVariable;
 }
 
+int32_t VariableIdForName(const char* name, bool add) {
+    if (name == nullptr) return -1;
+    if (!Format15()) {
+        if (add) return FindOrAddGlobalName(name);
+        const int32_t row = BuiltinVar_Find(name);
+        return row >= 0 ? row : FindGlobalName(name);
+    }
+    if (add) return FindOrAddInstanceVariable(nullptr, name);
+    const int32_t mapped = MapFind(name);
+    return mapped >= 0 ? mapped : BuiltinVar_Find(name);
+}
+
 // ---- older formats ---------------------------------------------------------------
 
 int32_t FindOrAddGlobalName(const char* name) {

@@ -80,6 +80,13 @@ int32_t FindVariableByScope(const char* name, int32_t scope);
 // arguments are not used.
 const char* VariableNameFromId(const char* nameText, int32_t scope, int32_t id);
 
+// The inverse of VariableNameFromId, for names saved by a game save: the id
+// the name has in this run (format 15 and later: the map, then a built-in
+// row; older formats: a built-in row, then the legacy list); -1 when it has
+// none. With add, a name without an id is given one as the game's own use of
+// it would (a new instance slot, or the end of the legacy list).
+int32_t VariableIdForName(const char* name, bool add = false);
+
 // Older formats: a built-in row, else 100,000 + the name's position in
 // LegacyVariableNames (appended when new).
 int32_t FindOrAddGlobalName(const char* name);

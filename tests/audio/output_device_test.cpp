@@ -60,7 +60,7 @@ TEST(OutputDevice, MissingDriverFallsBackToTheSilentDevice)
     ALCdevice_null* silent = dynamic_cast<ALCdevice_null*>(device);
     ASSERT_NE(silent, nullptr);
     EXPECT_EQ(out.calls, std::vector<std::string>{kOutputFallbackText});
-    EXPECT_EQ(alGetError(), AL_INVALID_VALUE);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);  // the open read its own error
     EXPECT_EQ(device->format, AL_FORMAT_STEREO16);
     EXPECT_EQ(device->updateSize, 1600);
 
@@ -162,7 +162,9 @@ TEST(SoundHardwareTest, OpensOnceAndNotWithoutAudio)
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
 }
 
-TEST(SoundHardwareTest, ReportsTheFallbackError)
+// Without a sound card the fall-back is said once, on the output console; the
+// open's own error is not reported again as a mixer error.
+TEST(SoundHardwareTest, FallbackIsSaidOnce)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     testsupport::RecordingConsole out, debug;
@@ -173,7 +175,24 @@ TEST(SoundHardwareTest, ReportsTheFallbackError)
     hardware.Init(true);
     EXPECT_TRUE(hardware.Opened());
     EXPECT_NE(dynamic_cast<ALCdevice_null*>(hardware.Device()), nullptr);
-    EXPECT_EQ(debug.text, "AL Error : 0000a003(40963)\n");
+    EXPECT_EQ(out.calls, std::vector<std::string>{kOutputFallbackText});
+    EXPECT_EQ(debug.text, "");
+    hardware.Shutdown();
+}
+
+// A mixer error pending when the hardware starts is reported.
+TEST(SoundHardwareTest, ReportsAPendingMixerError)
+{
+    testsupport::RecordingConsole debug;
+    testsupport::ConsoleCapture captureDebug(DebugConsole, debug);
+    SoundHardware hardware;
+    hardware.Init(true);
+    ASSERT_TRUE(hardware.Opened());
+    alGetError();
+    alListenerf(AL_GAIN, -1.0f);  // a gain below 0 is refused
+    const std::string before = debug.text;
+    hardware.Init(true);  // already open: only the error state is read
+    EXPECT_EQ(debug.text.substr(before.size()), "AL Error : 0000a003(40963)\n");
     hardware.Shutdown();
 }
 

@@ -28,6 +28,7 @@ inline RefDynamicArrayOfRValue* NewArrayWith(const RValue* values, int32_t n) {
     auto* a = new RefDynamicArrayOfRValue();
     a->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(n), true));
     a->length = n;
+    a->capacity = n;
     for (int32_t i = 0; i < n; ++i) {
         a->items[i].kind = VALUE_UNDEFINED;
         CopyValue(&a->items[i], &values[i]);

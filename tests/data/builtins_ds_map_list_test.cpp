@@ -52,6 +52,20 @@ TEST_F(DsMapListBuiltinsTest, NestedListsNeedAPlainRealToAddButAnyNumberToReplac
     EXPECT_EQ(Raised("ds_map_add_map", {m, Str("x"), R(9)}), "Invalid map index for value");
 }
 
+// A value read from a global variable carries the variable's attribute
+// flags; it still names the container.
+TEST_F(DsMapListBuiltinsTest, NestedAddsTakeARealWhateverItsAttributeFlags)
+{
+    const RValue m = Call("ds_map_create", {});
+    RValue l = Call("ds_list_create", {});
+    RValue sub = Call("ds_map_create", {});
+    l.flags = sub.flags = 7;
+    EXPECT_EQ(Real("ds_map_add_list", {m, Str("l"), l}), 1);
+    EXPECT_EQ(Real("ds_map_add_map", {m, Str("m"), sub}), 1);
+    EXPECT_EQ(Real("ds_map_is_list", {m, Str("l")}), 1);
+    EXPECT_EQ(Real("ds_map_is_map", {m, Str("m")}), 1);
+}
+
 TEST_F(DsMapListBuiltinsTest, ClearDestroysAnAddedListButDeleteDoesNot)
 {
     const RValue m = Call("ds_map_create", {});

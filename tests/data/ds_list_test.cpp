@@ -35,6 +35,28 @@ TEST_F(DsListTest, CapacityGrowsBySixteenThenByAnEighth) {
     EXPECT_EQ(list.GetEntry(199)->real, 199);
 }
 
+// A run of stores one past the end, or of inserts, grows the capacity by at
+// least 16 and by an eighth once that is more: a logarithmic number of
+// resizes, where count + 16 alone made a run of them quadratic.
+TEST_F(DsListTest, SetAndInsertPastTheEndGrowGeometrically) {
+    for (const bool insert : {false, true}) {
+        SCOPED_TRACE(insert ? "insert" : "set");
+        CDS_List list;
+        std::vector<int32_t> capacities;
+        for (int i = 0; i < 100000; ++i) {
+            if (insert)
+                list.Insert(i, DsReal(i));
+            else
+                list.Set(i, DsReal(i));
+            if (capacities.empty() || capacities.back() != list.Capacity()) capacities.push_back(list.Capacity());
+        }
+        EXPECT_EQ(list.Size(), 100000);
+        EXPECT_EQ(list.GetEntry(99999)->real, 99999);
+        EXPECT_EQ(capacities.front(), 17 - int(insert)) << "count + 16 at first";
+        EXPECT_LE(capacities.size(), 80u);
+    }
+}
+
 TEST_F(DsListTest, InsertAtCountAppendsAndPastItDoesNothing) {
     CDS_List list;
     list.Add(DsReal(1));

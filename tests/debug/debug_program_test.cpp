@@ -353,6 +353,92 @@ TEST(DebugProgram, ABreakpointPausesTheGameAndStepsGoOverIntoAndOutOfCalls)
     EXPECT_EQ(all.find("ERROR"), std::string::npos) << all;
 }
 
+bool Told(const Session& s, const std::string& text)
+{
+    for (const auto& [kind, message] : s.messages)
+        if (kind == 1 && message == text) return true;
+    return false;
+}
+
+// A game shipped without its debug-information file has no line tables:
+// steps stop at a code's first instruction and at its returns, and the
+// debugger is told so at each stop.
+TEST(DebugProgram, WithoutDebugInformationStepsStopAtFirstInstructionsAndReturns)
+{
+    if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
+    Session s;
+    ASSERT_TRUE(s.Start("stepping_game", false)) << s.Output();
+    const Bytes data = Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2}));
+    const uint64_t room = CodeHandle(data, "zsl_Room_rm_only_Create");
+    const uint64_t inner = CodeHandle(data, "zsl_Script_zsl_Script_scr_inner");
+    ASSERT_NE(room, 0u) << "no room code";
+    ASSERT_NE(inner, 0u) << "no script code";
+    s.Send(Words({0xBE11C0DEu, 44, 36, 9, 1, 0, uint32_t(room >> 32), 1, 0}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, room, 0);
+    static constexpr char kRule[] = ": no line table, so steps stop at its first instruction and its returns";
+    // Into: the called script's first instruction.
+    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 0}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, inner, 0);
+    EXPECT_TRUE(Told(s, std::string("Step stopped in zsl_Script_zsl_Script_scr_inner at its first instruction") + kRule));
+    EXPECT_EQ(Count(s.Output(), "inside\n"), 0u);
+    // Over: the script's return (ret.v at 32), after it printed.
+    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 1}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, inner, 32);
+    EXPECT_TRUE(Told(s, std::string("Step stopped in zsl_Script_zsl_Script_scr_inner at the return at offset 32") + kRule));
+    EXPECT_EQ(Count(s.Output(), "inside\n"), 1u);
+    // Out: through the second call to the room code's exit (60).
+    s.Send(Words({0xBE11C0DEu, 44, 20, 6, 2}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, room, 60);
+    EXPECT_TRUE(Told(s, std::string("Step stopped in zsl_Room_rm_only_Create at the exit at offset 60") + kRule));
+    EXPECT_EQ(Count(s.Output(), "inside\n"), 2u);
+    EXPECT_EQ(Count(s.Output(), "after\n"), 1u);
+    s.Send(Words({0xBE11C0DEu, 44, 16, 4}));
+    int exitStatus = -1;
+    ASSERT_TRUE(s.Finish(&exitStatus)) << s.Output();
+    EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0) << s.Output();
+}
+
+// Watches on game variables: paused in the keeper's step event, a watch
+// reads the instance's own variable (as self and by the instance's id) and a
+// global variable.
+TEST(DebugProgram, WatchesReadAnInstanceAndAGlobalVariable)
+{
+    if (!ProgramsBuilt()) GTEST_SKIP() << "korvelt and korvelt-pack are not built";
+    Session s;
+    ASSERT_TRUE(s.Start("watch_game")) << s.Output();
+    const uint64_t step = CodeHandle(Ask(s.fd, Words({0xBE11C0DEu, 44, 16, 2})), "zsl_Object_obj_keeper_Step_0");
+    ASSERT_NE(step, 0u) << "no step event code";
+    s.Send(Words({0xBE11C0DEu, 44, 36, 9, 1, 0, uint32_t(step >> 32), 1, 0}));
+    ASSERT_TRUE(s.WaitPaused(true)) << s.Output();
+    ExpectPausedAt(s, step, 0);
+    struct Case {
+        const char* listing;
+        double value;
+    } cases[] = {
+        {"push.v self.hits\nret.v\n", 7.5},
+        {"push.v 100001.hits\nret.v\n", 7.5},
+        {"push.v global.score\nret.v\n", 42.25},
+        {"push.v global.score\npush.v self.hits\nadd.v.v\nret.v\n", 49.75},
+    };
+    uint32_t id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listing);
+        const Bytes watch = Ask(s.fd, WatchRequest(id, c.listing));
+        ASSERT_EQ(watch.size(), 32u) << std::string(watch.begin(), watch.end());
+        EXPECT_EQ(U32(watch, 16), id);
+        EXPECT_EQ(U32(watch, 20), 0u);  // a real
+        double value = 0;
+        std::memcpy(&value, watch.data() + 24, 8);
+        EXPECT_EQ(value, c.value);
+        ++id;
+    }
+    s.Kill();
+}
+
 // Paused between frames no code runs; a step of any mode asked then stops
 // at the next instruction the game runs (the walker's step event), and the
 // game goes on when resumed.

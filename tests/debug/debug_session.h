@@ -19,10 +19,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "debug/expression_assembler.h"
 #include "debug/wire_words.h"
@@ -109,16 +112,20 @@ struct Session {
 
     // Packs and starts the game, waits for the announcement and the server
     // port; false (with Output() telling why) when a step does not happen.
-    bool Launch(const std::string& game)
+    // Without debug information the packed game's debug-information file is
+    // removed, as a game shipped without it would be.
+    bool Launch(const std::string& game, bool withDebugInfo = true)
     {
         const std::string build = KORVELT_BUILD_DIR;
-        char folderTemplate[] = "/tmp/korvelt-debug-XXXXXX";
-        if (mkdtemp(folderTemplate) == nullptr) return false;
+        // In the temporary folder TMPDIR names, as the other tests' folders.
+        std::string folderTemplate = std::filesystem::temp_directory_path() / "korvelt-debug-XXXXXX";
+        if (mkdtemp(folderTemplate.data()) == nullptr) return false;
         folder = folderTemplate;
         outPath = folder + "/out.txt";
         const std::string packCommand = build + "/korvelt-pack " + KORVELT_SOURCE_DIR + "/tests/debug/" + game + " " +
                                         folder + "/data.win > " + folder + "/pack.txt 2>&1";
         if (std::system(packCommand.c_str()) != 0) return false;
+        if (!withDebugInfo && unlink((folder + "/data.qvdebug").c_str()) != 0) return false;
         const int udp = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -169,7 +176,7 @@ struct Session {
         return ReadExactly(fd, kHandshakeAnswerSize, 5000).size() == size_t(kHandshakeAnswerSize);
     }
 
-    bool Start(const std::string& game) { return Launch(game) && Connect(); }
+    bool Start(const std::string& game, bool withDebugInfo = true) { return Launch(game, withDebugInfo) && Connect(); }
 
     void Disconnect()
     {
@@ -181,16 +188,38 @@ struct Session {
     void Send(const Bytes& request) const { send(fd, request.data(), request.size(), MSG_NOSIGNAL); }
     Bytes Ask(const Bytes& request) const { return debugsession::Ask(fd, request); }
 
-    // Polls the status until the game reports the pause state wanted.
-    bool WaitPaused(bool paused) const
+    // Polls the status until the game reports the pause state wanted; the
+    // typed messages the status replies carry are kept in `messages`.
+    bool WaitPaused(bool paused)
     {
         for (int i = 0; i < 500; ++i) {
             const Bytes status = Ask(Words({0xBE11C0DEu, 44, 24, 1, 1, 0}));
+            KeepMessages(status);
             if (status.size() >= 16 && U32(status, 12) == (paused ? 1u : 0u)) return true;
             poll(nullptr, 0, 10);
         }
         return false;
     }
+
+    // The typed messages (kind, text) of a version-2 game's status reply:
+    // after the pause word, the echo, the frame samples and their count, the
+    // frame rate and the memory words.
+    void KeepMessages(const Bytes& status)
+    {
+        Reader r{status, 20};
+        const uint32_t samples = r.U();
+        if (status.size() < 24 || samples > 1024) return;
+        r.at += 4 * samples + 4 + 4 + 8;
+        if (r.at + 2 > status.size()) return;
+        const uint32_t count = status[r.at] | (status[r.at + 1] << 8);
+        r.at += 2;
+        for (uint32_t k = 0; k < count && r.at + 2 <= status.size(); ++k) {
+            const uint32_t kind = status[r.at] | (status[r.at + 1] << 8);
+            r.at += 2;
+            messages.emplace_back(kind, r.S());
+        }
+    }
+    std::vector<std::pair<uint32_t, std::string>> messages;
 
     // Waits up to 10 s for the program's output to match.
     bool WaitForOutput(const std::regex& pattern, std::smatch* m, std::string* text) const

@@ -59,6 +59,21 @@ inline ExpressionParts AssembleParts(const std::string& listing)
     return p;
 }
 
+// The scope kind a variable reference is sent with: the game finds a game
+// variable's id for kinds 0, 1, 2 and 4 (its instance-variable map, which
+// holds the globals' ids too) and only built-in variables for any other, so a
+// bytecode scope code (negative) never reaches a game variable. Globals go as
+// kind 1, locals as 2, everything else (self, other, an object or instance)
+// as 0.
+inline uint32_t ScopeKind(int32_t scope)
+{
+    switch (scope) {
+    case -5: return 1;
+    case -7: return 2;
+    default: return 0;
+    }
+}
+
 inline Bytes Encode(const ExpressionParts& p, bool condition)
 {
     Bytes out = Counted("the text");
@@ -67,7 +82,7 @@ inline Bytes Encode(const ExpressionParts& p, bool condition)
     AppendBytes(&out, Words({static_cast<uint32_t>(p.variables.size())}));
     for (const asmtool::VariableRef& v : p.variables) {
         AppendBytes(&out, Counted(v.name));
-        AppendBytes(&out, Words({1, static_cast<uint32_t>(v.scope), static_cast<uint32_t>(v.operandOffset - 4)}));
+        AppendBytes(&out, Words({1, ScopeKind(v.scope), static_cast<uint32_t>(v.operandOffset - 4)}));
     }
     AppendBytes(&out, Words({static_cast<uint32_t>(p.functions.size())}));
     for (const asmtool::FunctionRef& f : p.functions) {

@@ -4,6 +4,8 @@
 // family's registration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/console.h"
 #include "game/builtins_instance.h"
 #include "game/frame_step.h"
@@ -131,6 +133,40 @@ TEST_F(InstanceBuiltinsTest, DeactivateAllLeavesSelfAndTheOthersAreGoneAtOnce)
     Call("instance_activate_all", {});
     ProcessPendingChanges();
     EXPECT_EQ(Call("instance_number", {R(-3)}).real, 3);
+}
+
+// The culling pattern, every step: deactivate all but self, then reactivate.
+// An instance that never left the lists is in the queue too, and one brought
+// back from the deactivated list is in the queue only: either way each is
+// counted and found once.
+TEST_F(InstanceBuiltinsTest, TheCullingPatternCountsAndFindsEachInstanceOnce)
+{
+    LoadTwoObjects();
+    CInstance* a = I(100001);
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Call("instance_number", {R(0)}).real, 2);
+        EXPECT_EQ(Call("instance_number", {R(-3)}).real, 3);
+        std::vector<double> found;
+        for (int32_t k = 0; k < 4; ++k) found.push_back(Call("instance_find", {R(-3), R(k)}).real);
+        std::sort(found.begin(), found.begin() + 3);
+        EXPECT_EQ(found, (std::vector<double>{100001, 100002, 100003, -4}));
+        EXPECT_EQ(Call("instance_find", {R(0), R(2)}).real, -4);
+    };
+    Call("instance_deactivate_all", {R(1)}, a);
+    Call("instance_activate_all", {});
+    check("deactivated and reactivated in one pass");
+    ProcessPendingChanges();
+    Call("instance_deactivate_object", {R(100002)}, a);
+    ProcessPendingChanges();
+    ASSERT_NE(I(100002)->flags & kInstInDeactivatedList, 0u);
+    Call("instance_deactivate_all", {R(1)}, a);
+    Call("instance_activate_all", {});
+    EXPECT_TRUE(ActivationQueue_HoldsUnlisted);
+    check("one brought back from the deactivated list");
+    ProcessPendingChanges();
+    EXPECT_FALSE(ActivationQueue_HoldsUnlisted);
+    check("applied");
 }
 
 TEST_F(InstanceBuiltinsTest, ActivateRegionOutsideReactivatesThoseWhollyOutsideJudgingSpriteLessOnesByPosition)

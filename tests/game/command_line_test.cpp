@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,33 @@ TEST_F(CommandLineTest, OptionTable)
         ParseCommandLine(c.line);
         EXPECT_TRUE(c.holds()) << c.line;
     }
+}
+
+// The usage text lists the options in the order they are compared, one line
+// each, within 80 columns; the names here are written apart from the table.
+TEST_F(CommandLineTest, UsageListsEveryOptionOnALineOfItsOwn)
+{
+    const std::vector<std::string> options = {
+        "-debug", "-trace", "-vmtrace", "-ext", "-noerrors", "-oldexec", "-noaudio", "-inawindow", "-minidump",
+        "-fullminidump", "-outputdebugstring", "-minidumpdir", "-game", "-exit", "-dir", "-qvdebugpath", "-record",
+        "-steam", "-software", "-intel", "-audiodebug", "-networkdebug", "-vanillaGFX", "-playback", "-output",
+        "-debugoutput", "-headless", "-profiledump", "-sleepmargin", "-multivb", "-novb", "-compresstextures",
+        "-manualvsync", "-nodirectinput", "-runTest", "--help,", "--version"};
+    const std::string usage = CommandLine_Usage();
+    std::vector<std::string> listed;
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line.rfind("  -", 0) != 0) continue;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        listed.push_back(name);
+        // Every line names what the option does.
+        EXPECT_NE(line.find_first_not_of(' ', line.find("  ", 2)), std::string::npos) << line;
+    }
+    EXPECT_EQ(listed, options);
+    EXPECT_EQ(usage.rfind("Usage: korvelt [-game <file>] [option ...]\n", 0), 0u);
+    EXPECT_NE(usage.find("  -profiledump <file> <seconds>  "), std::string::npos);
+    EXPECT_NE(usage.find("  -game <file>  "), std::string::npos);
 }
 
 TEST_F(CommandLineTest, OptionsAreCaseSensitiveAndWhole)

@@ -24,8 +24,14 @@
 #include "room/tilemap.h"
 #include "room_game_support.h"
 #include "support/temp_game_folders.h"
+#include "support/value_builders.h"
+#include "vm/array_access.h"
 #include "vm/error_report.h"
+#include "vm/global_scope.h"
 #include "vm/runtime_error.h"
+#include "vm/string_values.h"
+#include "vm/variable_access.h"
+#include "vm/variable_names.h"
 
 namespace {
 
@@ -102,7 +108,8 @@ struct SaveMap {
     size_t cameraCount = 0, roomCount = 0, firstRoom = 0, tileCount = 0, layerCount = 0, activeCount = 0,
            memberCount = 0, virtualKeys = 0;
     int32_t firstInstanceId = 0, firstInstanceObject = 0, pending = 0, room = 0, rooms = 0, members = 0,
-            deactivated = 0;
+            deactivated = 0, globalMembers = 0;
+    size_t secondInstanceId = 0;  // where the current room's second instance record starts
     float firstInstanceX = 0;
     bool ok = false;
 };
@@ -135,6 +142,24 @@ void SkipInstance(Bytes& r, SaveMap* m, bool first)
     }
 }
 
+void SkipLayer(Bytes& r)
+{
+    r.S32();
+    r.Str();
+    r.Skip(4 + 16 + 4 + 4 + 12 + 4);  // depth, position and speeds, flags, scripts, shader
+    r.Skip(size_t(r.S32()) * 13 * 4);  // backgrounds
+    const int32_t tilemaps = r.S32();
+    for (int32_t k = 0; k < tilemaps && r.ok; ++k) {
+        r.S32();
+        r.Str();
+        r.Skip(8);
+        const int32_t w = r.S32(), h = r.S32();
+        r.Skip(4 + size_t(w) * size_t(h) * 4 + 4);
+    }
+    r.Skip(size_t(r.S32()) * 10 * 4);  // sprites
+    r.Skip(size_t(r.S32()) * 13 * 4);  // tiles
+}
+
 void SkipRoom(Bytes& r, SaveMap* m, bool first)
 {
     r.Str();
@@ -146,10 +171,13 @@ void SkipRoom(Bytes& r, SaveMap* m, bool first)
     r.Skip(size_t(tiles) * 14 * 4);
     if (first) m->layerCount = r.at;
     const int32_t layers = r.S32();
-    EXPECT_EQ(layers, 0) << "the test games have no layers";
+    for (int32_t k = 0; k < layers && r.ok; ++k) SkipLayer(r);
     if (first) m->activeCount = r.at;
     const int32_t active = r.S32();
-    for (int32_t k = 0; k < active && r.ok; ++k) SkipInstance(r, m, first && k == 0);
+    for (int32_t k = 0; k < active && r.ok; ++k) {
+        if (first && k == 1) m->secondInstanceId = r.at;
+        SkipInstance(r, m, first && k == 0);
+    }
     const int32_t deactivated = r.S32();
     if (first) m->deactivated = deactivated;
     for (int32_t k = 0; k < deactivated && r.ok; ++k) SkipInstance(r, m, false);
@@ -175,6 +203,11 @@ SaveMap Walk(const std::vector<uint8_t>& bytes)
     for (int32_t k = 0; k < globals && r.ok; ++k) r.SkipValue();
     const int32_t flags = r.S32();
     r.Skip(size_t(flags) * 4);
+    m.globalMembers = r.S32();
+    for (int32_t k = 0; k < m.globalMembers && r.ok; ++k) {
+        r.Str();
+        r.SkipValue();
+    }
     m.cameraCount = r.at;
     const int32_t cameras = r.S32();
     for (int32_t k = 0; k < cameras && r.ok; ++k)
@@ -197,6 +230,14 @@ SaveMap Walk(const std::vector<uint8_t>& bytes)
     r.Skip(size_t(keys) * 44);
     m.ok = r.ok && r.at == bytes.size();
     return m;
+}
+
+// Where two saves first differ (the size of b when a is b).
+size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return i == a.size() && i == b.size() ? b.size() : i;
 }
 
 void PutS32(std::vector<uint8_t>& b, size_t at, int32_t v)
@@ -259,7 +300,8 @@ protected:
         bool ok = false;
         // The globals part reports its own damage as a runtime error.
         const std::string raised = testsupport::RaisedMessage([&] { ok = ApplyQueuedGameLoad(); });
-        EXPECT_TRUE(raised.empty() || raised.rfind("Save game is damaged", 0) == 0) << raised;
+        // The one fault a load raises: a save of a game with another global count.
+        EXPECT_TRUE(raised.empty() || raised == "Save game format has changed") << raised;
         FreeBuffer(index);
         return ok;
     }
@@ -477,6 +519,285 @@ TEST_F(GameSaveTest, PhysicsRoomRefusesUnlessErrorsAreSuppressed)
     std::vector<uint8_t> bytes(GetBuffer(index)->data, GetBuffer(index)->data + GetBuffer(index)->position);
     EXPECT_TRUE(Walk(bytes).ok);
     g_RunState.currentRoom->physicsEnabled = false;
+}
+
+// ---- a whole game's state ------------------------------------------------------------------
+
+using testvals::Int64;
+using testvals::Real;
+
+RValue Text(const char* text)
+{
+    RValue v = testvals::OfKind(VALUE_UNDEFINED);
+    CreateStringValue(&v, text);
+    return v;
+}
+
+// An array of the values, which it takes over.
+RValue ArrayOf(std::vector<RValue> items)
+{
+    RValue v = testvals::OfKind(VALUE_ARRAY);
+    v.arr = NewArrayObject();
+    for (size_t i = 0; i < items.size(); ++i) {
+        ArraySetElement(&v, &items[i], nullptr, static_cast<int32_t>(i));
+        ReleaseValue(&items[i]);
+    }
+    return v;
+}
+
+class GameStateSaveTest : public GameSaveTest {
+protected:
+    // A version-2 game. Objects: 0 plain, 1 persistent. Rooms: 0 {plain
+    // 100001, persistent 100002, plain 100003}; 1 persistent {plain 100010},
+    // visited first so that it is kept. Then members of every kind, a
+    // deactivated instance, a path and a timeline, a tile layer with a
+    // tilemap and a sprite, a camera, globals of every kind, a score.
+    void StartRichGame()
+    {
+        LoadGame({Probed("obj_plain"), Probed("obj_keep", true)},
+                 {Room("rm_start", {Inst(0, 100001), Inst(1, 100002), Inst(0, 100003)}),
+                  Room("rm_kept", {Inst(0, 100010)}, true)},
+                 {1, 0}, true);
+        StartGame();
+        Goto(0);
+        ASSERT_EQ(g_RunState.currentRoomIndex, 0);
+        ASSERT_NE(KeptRooms_Get(1), nullptr);
+        CInstance* a = FindInstanceById(100001);
+        ASSERT_NE(a, nullptr);
+        SetMember(a, "m_real", Real(2.5));
+        SetMember(a, "m_text", Text("words"));
+        SetMember(a, "m_big", Int64(INT64_C(0x123456789ABCDEF)));
+        SetMember(a, "m_list", ArrayOf({Real(1), Text("two"), ArrayOf({Real(3)})}));
+        SetMember(a, "m_none", testvals::OfKind(VALUE_UNDEFINED));
+        SetMember(a, "m_flag", testvals::Bool(true));
+        a->Instance_SetPosition(40.0f, 8.0f);
+        Instance_SetPathIndex(a, 0);
+        Instance_SetPathPosition(a, 0.25f);
+        Instance_SetTimelineIndex(a, 0);
+        a->i_timer[3] = 17;
+        CInstance* off = FindInstanceById(100003);
+        ASSERT_NE(off, nullptr);
+        off->flags |= kInstDeactivated;
+        g_RunState.currentRoom->ApplyActivationChanges();
+        ASSERT_EQ(g_RunState.currentRoom->deactivated.count, 1);
+
+        CRoom* room = g_RunState.currentRoom;
+        RoomLayer* layer = CreateNamedLayer(room, 100, "Tiles");
+        auto* tilemap = ElementPool_Take<TilemapElement>();
+        tilemap->width = 2;
+        tilemap->height = 2;
+        tilemap->cells = TilemapCells_Alloc(2, 2);
+        tilemap->cells[3] = 0x10000005;
+        tilemap->name = layer->name;
+        AddElementToLayer(room, layer, tilemap, true);
+        auto* sprite = ElementPool_Take<SpriteElement>();
+        sprite->x = 9.0f;
+        AddElementToLayer(room, layer, sprite, true);
+
+        CameraManager_CreateCamera()->viewX = 64.0f;
+        SetGlobal("g_num", Real(1.5));
+        SetGlobal("g_text", Text("hello"));
+        SetGlobal("g_big", Int64(-INT64_C(0x7000000000000001)));
+        SetGlobal("g_list", ArrayOf({Real(4), ArrayOf({Text("deep"), Real(5)})}));
+        SetGlobal("g_map", Real(3));  // a ds index is a number
+        g_RunState.score = 42;
+    }
+    static int32_t Id(const char* name) { return FindOrAddInstanceVariable(nullptr, name); }
+    static void SetMember(CInstance* i, const char* name, RValue v)
+    {
+        Variable_SetValue(i, Id(name), kNoArrayIndex, &v);
+        ReleaseValue(&v);
+    }
+    // A global as global.x makes it: a member of the global object (this
+    // game names no variable, so the global object has no slots).
+    static void SetGlobal(const char* name, RValue v)
+    {
+        Variable_SetValue(GlobalObject, Id(name), kNoArrayIndex, &v);
+        ReleaseValue(&v);
+    }
+    static const RValue* Global(const char* name)
+    {
+        const RValue* v = Variable_FindOwnMember(GlobalObject, Id(name));
+        return v && v->Kind() != VALUE_UNSET ? v : nullptr;
+    }
+    // Loads a damaged save, which must fail, print why (unless its version
+    // is foreign) and change nothing a save holds or the id counters.
+    void ExpectRefusedWithoutChange(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& before,
+                                    const std::string& what)
+    {
+        const RoomIdCounters ids = RoomIdCounters_Get();
+        debug_.calls.clear();
+        EXPECT_FALSE(LoadBytes(bytes)) << what;
+        const std::vector<uint8_t> now = SaveBytes();
+        EXPECT_EQ(FirstDifference(now, before), before.size()) << what;
+
+        const RoomIdCounters after = RoomIdCounters_Get();
+        EXPECT_EQ(after.nextElementId, ids.nextElementId) << what;
+        EXPECT_EQ(after.highestLayerId, ids.highestLayerId) << what;
+    }
+};
+
+// A save loaded and saved again gives the same bytes: everything it holds
+// came back, globals of every kind among them.
+TEST_F(GameStateSaveTest, LoadThenSaveGivesTheSameBytes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRichGame());
+    const std::vector<uint8_t> bytes = SaveBytes();
+    EXPECT_TRUE(Walk(bytes).ok);
+    EXPECT_GE(Walk(bytes).globalMembers, 5);
+
+    SetGlobal("g_num", Real(-1));
+    SetGlobal("g_list", Real(0));
+    RValue* gone = Variable_FindOwnMember(GlobalObject, Id("g_text"));
+    ReleaseValue(gone);
+    gone->kind = VALUE_UNSET;
+    SetGlobal("g_later", Text("made after the save"));
+    FindInstanceById(100001)->Instance_SetPosition(1.0f, 1.0f);
+    g_RunState.score = 0;
+    ASSERT_TRUE(LoadBytes(bytes));
+    EXPECT_EQ(FirstDifference(SaveBytes(), bytes), bytes.size());
+
+    ASSERT_NE(Global("g_num"), nullptr);
+    EXPECT_EQ(Global("g_num")->real, 1.5);
+    EXPECT_STREQ(Global("g_text")->str->text, "hello");
+    EXPECT_EQ(Global("g_big")->Kind(), uint32_t(VALUE_INT64));
+    EXPECT_EQ(Global("g_big")->i64, -INT64_C(0x7000000000000001));
+    const RValue* list = Global("g_list");
+    ASSERT_EQ(list->Kind(), uint32_t(VALUE_ARRAY));
+    ASSERT_EQ(list->arr->length, 2);
+    const RValue& inner = list->arr->items[1];
+    ASSERT_EQ(inner.Kind(), uint32_t(VALUE_ARRAY));
+    EXPECT_STREQ(inner.arr->items[0].str->text, "deep");
+    EXPECT_EQ(Global("g_later"), nullptr) << "a global made after the save is gone";
+    // A global that had gone comes back with every attribute, as one the
+    // game writes first.
+    EXPECT_EQ(Global("g_text")->flags, kAllPropertyFlags);
+
+    CInstance* a = FindInstanceById(100001);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->i_x, 40.0f);
+    RoomLayer* layer = FindLayerByName(g_RunState.currentRoom, "Tiles");
+    ASSERT_NE(layer, nullptr);
+    const LayerElement* map = nullptr;
+    for (const LayerElement* e = layer->elements.head; e; e = e->next)
+        if (e->type == kElementTilemap) map = e;
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->name, nullptr) << "layer_tilemap_get_id finds a map by its name";
+    EXPECT_STREQ(map->name, "Tiles");
+}
+
+// Globals go by name: in a run that named them in another order (other ids)
+// each saved value still comes back to its own global.
+TEST_F(GameStateSaveTest, GlobalsComeBackByNameWhateverTheirIds)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRichGame());
+    const int32_t before = Id("g_text");
+    std::vector<uint8_t> bytes = SaveBytes();
+    // The same save with the two names' texts swapped stands for a run in
+    // which "g_num" got the id "g_text" has here.
+    const std::string num = "g_num", text = "g_text";
+    auto swapAt = [&](const std::string& from, const std::string& to) {
+        for (size_t i = 0; i + from.size() < bytes.size(); ++i)
+            if (std::memcmp(&bytes[i], from.c_str(), from.size() + 1) == 0) {
+                bytes.erase(bytes.begin() + std::ptrdiff_t(i), bytes.begin() + std::ptrdiff_t(i + from.size()));
+                bytes.insert(bytes.begin() + std::ptrdiff_t(i), to.begin(), to.end());
+                return;
+            }
+        FAIL() << from;
+    };
+    swapAt(num, "g_tmp");
+    swapAt(text, num);
+    swapAt("g_tmp", text);
+    ASSERT_TRUE(LoadBytes(bytes));
+    EXPECT_EQ(Id("g_text"), before);
+    EXPECT_EQ(Global("g_text")->real, 1.5);
+    EXPECT_STREQ(Global("g_num")->str->text, "hello");
+}
+
+// A struct (any object) is saved as its kind word alone: a load leaves the
+// struct a global holds as it is, instead of putting nothing in its place.
+TEST_F(GameStateSaveTest, AGlobalHoldingAnObjectKeepsItThroughALoad)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRichGame());
+    QvObjectBase* first = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, true);
+    RValue s = testvals::OfKind(VALUE_OBJECT);
+    s.obj = first;
+    Variable_SetValue(GlobalObject, Id("g_struct"), kNoArrayIndex, &s);
+    const std::vector<uint8_t> bytes = SaveBytes();
+    QvObjectBase* second = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, true);
+    s.obj = second;
+    Variable_SetValue(GlobalObject, Id("g_struct"), kNoArrayIndex, &s);
+    ASSERT_TRUE(LoadBytes(bytes));
+    ASSERT_NE(Global("g_struct"), nullptr);
+    EXPECT_EQ(Global("g_struct")->Kind(), uint32_t(VALUE_OBJECT));
+    EXPECT_EQ(Global("g_struct")->obj, second);
+    // The runtime's own members of the global object are objects too.
+    EXPECT_NE(GlobalObject->FindMember("ObjectContainer"), nullptr);
+}
+
+// Every cut point of a real save, and a byte flipped at every place: a load
+// that fails changes nothing a second save can see (nor the id counters),
+// and says why; one that reads back is a save like any other.
+TEST_F(GameStateSaveTest, DamagedSavesLeaveTheGameAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRichGame());
+    const std::vector<uint8_t> good = SaveBytes();
+    ASSERT_TRUE(Walk(good).ok);
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        const std::vector<uint8_t> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+        ExpectRefusedWithoutChange(bytes, good, "cut at " + std::to_string(cut));
+        ASSERT_EQ(debug_.calls.size(), 1u) << cut;
+        EXPECT_EQ(debug_.calls[0].rfind("WARNING: Game load failed, ", 0), 0u) << debug_.calls[0];
+        if (HasFailure()) return;
+    }
+    int32_t refused = 0, applied = 0;
+    for (size_t at = 0; at < good.size(); ++at) {
+        std::vector<uint8_t> bytes = good;
+        bytes[at] ^= 0xA5;
+        const RoomIdCounters ids = RoomIdCounters_Get();
+        if (LoadBytes(bytes)) {
+            ++applied;
+            ASSERT_TRUE(LoadBytes(good)) << at;
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(FirstDifference(SaveBytes(), good), good.size()) << "flip at " << at;
+        EXPECT_EQ(RoomIdCounters_Get().nextElementId, ids.nextElementId) << at;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(applied, 100);
+}
+
+// A save whose parts each read back but disagree is refused as a whole.
+TEST_F(GameStateSaveTest, InconsistentSavesAreRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRichGame());
+    const std::vector<uint8_t> good = SaveBytes();
+    const SaveMap m = Walk(good);
+    struct Case {
+        const char* what;
+        size_t at;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"the current room is beyond the table", 8, 2},
+        {"a negative current room", 8, -1},
+        {"a pending change to no room", 12, 2000000000},
+        {"a pending change with no meaning", 12, -7},
+        {"an instance id twice in a room", m.firstRoom, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        if (c.at == m.firstRoom) {
+            // The second instance record of the room takes the first one's id.
+            const SaveMap inner = Walk(bytes);
+            PutS32(bytes, inner.secondInstanceId, inner.firstInstanceId);
+        } else {
+            PutS32(bytes, c.at, c.value);
+        }
+        ExpectRefusedWithoutChange(bytes, good, c.what);
+    }
 }
 
 // ---- the instance record ------------------------------------------------------------------

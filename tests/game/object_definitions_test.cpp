@@ -5,6 +5,7 @@
 
 #include "data_file_support.h"
 #include "game/object_builtins_backend.h"
+#include "game/instance.h"
 #include "game/object_definitions.h"
 #include "objects_chunk_writer.h"
 
@@ -108,6 +109,23 @@ TEST_F(ObjectDefinitionsTest, GapsAreCountedAndTheHiddenObjectFollows)
     EXPECT_NE(output_.find("Collision Event time(microsecs)="), std::string::npos);
 }
 
+// The runtime's helper instances (layer scripts, cameras, effects) never
+// join their object's lists and may outlive the definitions, freed later by
+// the collector: freeing them then must not reach a freed definition (under
+// the sanitizers a use after free).
+TEST_F(ObjectDefinitionsTest, InstancesOutsideTheListsOutliveTheDefinitions)
+{
+    LoadObjects({Obj("a")});
+    auto* helper = new CInstance(0.0f, 0.0f, 0, Object_HiddenIndex(), false);
+    auto* linked = new CInstance(0.0f, 0.0f, 100001, 0, true);
+    ASSERT_NE(helper->object, nullptr);
+    Objects_Free();
+    EXPECT_EQ(helper->object, nullptr);
+    EXPECT_EQ(linked->object, nullptr);
+    helper->Free(false);
+    linked->Free(false);
+}
+
 TEST_F(ObjectDefinitionsTest, PrepareReportsTheObjectCount)
 {
     LoadObjects({Obj("a"), Obj("b")});
@@ -152,12 +170,18 @@ TEST_F(ObjectDefinitionsTest, CollisionWithAParentCoversItsDescendantsUnlessOver
 
 TEST_F(ObjectDefinitionsTest, EventListsCoverTheirSubtypeRanges)
 {
-    LoadObjects({Obj("a", -1, {{2, 12, 0}, {3, 16, 0}, {8, 77, 0}, {5, 128, 0}, {2, 13, 0}}), Obj("b", 0)});
+    LoadObjects({Obj("a", -1,
+                     {{2, 12, 0}, {3, 16, 0}, {8, 77, 0}, {5, 128, 0}, {2, 13, 0}, {5, 255, 0}, {9, 160, 0},
+                      {10, 222, 0}, {6, 128, 0}, {6, 129, 0}, {13, 129, 0}}),
+                 Obj("b", 0)});
     Object_BuildEventLists();
     struct Case {
         int32_t type, subtype, count;
     };
-    for (const Case c : {Case{2, 12, 2}, Case{3, 16, 2}, Case{8, 77, 2}, Case{5, 128, 2}, Case{2, 13, 0}}) {
+    // The key lists run to the last key code (255); mouse and gesture stop at 128.
+    for (const Case c : {Case{2, 12, 2}, Case{3, 16, 2}, Case{8, 77, 2}, Case{5, 128, 2}, Case{2, 13, 0},
+                         Case{5, 255, 2}, Case{9, 160, 2}, Case{10, 222, 2}, Case{6, 128, 2}, Case{6, 129, 0},
+                         Case{13, 129, 0}}) {
         int32_t n = -1;
         const int32_t* items = EventObjectList_Items(c.type, c.subtype, &n);
         EXPECT_EQ(n, c.count) << c.type << "," << c.subtype;

@@ -6,6 +6,7 @@
 #include "game/builtins_object.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
+#include "support/recording_console.h"
 #include "support/value_builders.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(ObjectSetParentTest, RefusalsChangeNothing)
         {0, 2, ObjectParentChange::Cycle},          // its own grandchild
         {0, 1, ObjectParentChange::Cycle},          // its own child
         {1, 40, ObjectParentChange::MissingParent},  // names no object
-        {1, 1, ObjectParentChange::Unchanged},       // itself
+        {1, 1, ObjectParentChange::SelfParent},      // itself
         {40, 0, ObjectParentChange::Unchanged},      // no such object
     };
     for (const Case& c : cases) {
@@ -88,6 +89,40 @@ TEST_F(ObjectSetParentTest, RefusalsChangeNothing)
         EXPECT_EQ(mid->events.Count(), 1);
         EXPECT_EQ(top->descendantInstances.count, 1);
         EXPECT_TRUE(InDescendants(mid, leaf));
+    }
+}
+
+// Parents that run in a loop (a damaged file): the object whose link would
+// close it keeps no parent, so every chain ends and an instance joins each
+// list once.
+TEST_F(ObjectSetParentTest, ALoadedParentLoopIsBrokenWhereItCloses)
+{
+    struct Case {
+        std::vector<int32_t> parents;  // by object index
+        std::vector<int32_t> linked;   // the parent indices after linking
+    } cases[] = {
+        {{1, 0}, {1, -1}},
+        {{0}, {-1}},
+        {{2, 0, 1}, {2, 0, -1}},
+        {{-1, 2, 1}, {-1, 2, -1}},
+    };
+    static const char* const kNames[] = {"o0", "o1", "o2"};
+    for (const Case& c : cases) {
+        std::vector<CObjectDef*> defs;
+        for (size_t k = 0; k < c.parents.size(); ++k)
+            defs.push_back(Def(static_cast<int32_t>(k), kNames[k], c.parents[k]));
+        testsupport::RecordingConsole console;
+        {
+            testsupport::ConsoleCapture capture(DebugConsole, console);
+            Object_LinkParents();
+        }
+        for (size_t k = 0; k < defs.size(); ++k) EXPECT_EQ(defs[k]->parentIndex, c.linked[k]) << k;
+        EXPECT_NE(console.text.find("Creating a cycle in the parent relation: "), std::string::npos);
+        auto* i = new CInstance(0.0f, 0.0f, 100001, 0, true);
+        for (CObjectDef* d : defs) EXPECT_LE(d->descendantInstances.count, 1) << d->name;
+        delete i;
+        Objects_Free();
+        ObjectTable_Reset();
     }
 }
 

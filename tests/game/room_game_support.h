@@ -161,14 +161,15 @@ protected:
         return r;
     }
     // Writes the objects and rooms (order = room order unless given) and loads them.
+    // A version-2 game puts its instances on layers.
     void LoadGame(std::vector<kvtool::ObjectSpec> objects, std::vector<kvtool::RoomSpec> rooms,
-                  std::vector<int32_t> order = {})
+                  std::vector<int32_t> order = {}, bool version2 = false)
     {
         RegisterBuiltinFunction("probe", Probe, 1, 0);
         if (order.empty())
             for (size_t i = 0; i < rooms.size(); ++i) order.push_back(static_cast<int32_t>(i));
         w.header.roomOrder = order;
-        w.header.majorVersion = 1;
+        w.header.majorVersion = version2 ? 2 : 1;
         kvtool::SetObjectsChunk(w, std::move(objects));
         kvtool::AddRoomsChunk(w, std::move(rooms));
         Load(Build(w));

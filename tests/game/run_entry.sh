@@ -13,10 +13,13 @@ empty_container() { printf 'FORM\0\0\0\0' > "$1"; }
 
 case "$case_name" in
 missing_file)
+    # One line says the file is not there: no save-area refusal, no read
+    # failure besides it.
     "$korvelt" -game missing.win -headless >out.txt 2>err.txt
     rc=$?
     [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
-    grep -q "Unable to find game!!: $work/missing.win" err.txt || fail "no 'Unable to find game!!' message"
+    [ "$(cat err.txt)" = "Unable to find game!!: $work/missing.win" ] || fail "not the one 'Unable to find game!!' line"
+    ! grep -qE "not allowing|FAILED to load" out.txt || fail "more lines about the missing file"
     ;;
 no_game)
     "$korvelt" -headless >out.txt 2>err.txt
@@ -59,6 +62,82 @@ at_sign_moves)
 version)
     "$korvelt" --version >out.txt 2>err.txt || fail "exit code $?"
     grep -q "^korvelt " out.txt || fail "no banner"
+    ;;
+help)
+    # Every option the command line takes, one line each, listed here apart
+    # from the program's table; -h prints the same; the game does not start.
+    "$korvelt" --help >out.txt 2>err.txt || fail "exit code $?"
+    head -n 1 out.txt | grep -q "^Usage: korvelt " || fail "no usage line"
+    for option in -debug -trace -vmtrace -ext -noerrors -oldexec -noaudio -inawindow -minidump -fullminidump \
+                  -outputdebugstring -minidumpdir -game -exit -dir -qvdebugpath -record -steam -software -intel \
+                  -audiodebug -networkdebug -vanillaGFX -playback -output -debugoutput -headless -profiledump \
+                  -sleepmargin -multivb -novb -compresstextures -manualvsync -nodirectinput -runTest; do
+        [ "$(grep -cE "^  $option( |$)" out.txt)" -eq 1 ] || fail "$option is not on one line of its own"
+    done
+    [ "$(grep -c '^  -' out.txt)" -eq 37 ] || fail "not 35 options, --help and --version"
+    ! grep -q "scheduler" out.txt || fail "the game started"
+    "$korvelt" -game none.win -h >h.txt 2>&1 || fail "-h: exit code $?"
+    cmp -s out.txt h.txt || fail "-h prints another text"
+    [ ! -s err.txt ] || fail "standard error is not empty"
+    ;;
+no_arguments)
+    # Started with nothing to play the program says how to give a game; with
+    # data.win beside it, that game plays (and ends on SIGTERM).
+    mkdir bin && cp "$korvelt" bin/
+    bin/korvelt >out.txt 2>err.txt
+    rc=$?
+    [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
+    head -n 1 out.txt | grep -q "^Usage: korvelt " || fail "no usage text"
+    cmp -s out.txt <("$korvelt" --help) || fail "not the --help text"
+    empty_container bin/data.win
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy bin/korvelt >out.txt 2>err.txt </dev/null &
+    runner=$!
+    while kill -0 "$runner" 2>/dev/null && ! grep -qF "Entering main loop." out.txt; do sleep 0.05; done
+    kill -TERM "$runner" 2>/dev/null
+    wait "$runner"
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "with data.win beside it: exit code $rc, expected 0"
+    ! grep -q "Usage" out.txt || fail "with data.win beside it: the usage text"
+    ;;
+readme_example)
+    # The README's ten-line example as a new user types it, the program's
+    # folder standing for build/rel.
+    readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
+    awk '/<!-- run by the test game.entry.readme_example/ { on = 1; next }
+         on && /^    / { print substr($0, 5); next }
+         on { exit }' "$readme" > example.sh
+    [ "$(wc -l < example.sh)" -eq 10 ] || fail "the README's example is not ten lines"
+    sed -i "s|build/rel/|$(dirname "$korvelt")/|g" example.sh
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KORVELT_SAVE_DIR="$work/save" bash example.sh >out.txt 2>err.txt \
+        || fail "exit code $?"
+    grep -qx "hello from my game" out.txt || fail "the game did not print its line"
+    ;;
+quiet_console)
+    # A sound card that is not there (ALSA's card 99): the sound library's
+    # own error lines stay off standard error; the fall-back is said once and
+    # no mixer error follows it. With -debug the library's lines are on the
+    # debug console.
+    empty_container empty.win
+    export SDL_AUDIODRIVER=alsa AUDIODEV=hw:99
+    "$korvelt" -game empty.win -headless >out.txt 2>err.txt || fail "exit code $?"
+    [ ! -s err.txt ] || fail "standard error is not empty"
+    [ "$(grep -c "Could not initialize audio output device" out.txt)" -eq 1 ] || fail "no single fall-back line"
+    ! grep -q "AL Error" out.txt || fail "a mixer error after the fall-back"
+    ! grep -q "ALSA lib" out.txt || fail "ALSA's lines without -debug"
+    if ldconfig -p 2>/dev/null | grep -q "libasound.so.2 "; then
+        "$korvelt" -debug -game empty.win -headless >out.txt 2>err.txt || fail "-debug: exit code $?"
+        [ ! -s err.txt ] || fail "-debug: standard error is not empty"
+        grep -q "^ALSA lib .*99" out.txt || fail "-debug: ALSA's lines are not on the debug console"
+    fi
+    # No display to connect to (no X or Wayland, no runtime folder): the
+    # window system's client library keeps its error off standard error too.
+    mkdir game
+    echo '{ "rooms": [ { "name": "rm_only", "creation": "end.asm" } ] }' > game/manifest.json
+    printf 'call.i game_end, 0\npopz.v\n' > game/end.asm
+    "$(dirname "$korvelt")/korvelt-pack" game game.win || fail "korvelt-pack failed"
+    env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy \
+        "$korvelt" -game game.win >out.txt 2>err.txt </dev/null || fail "no display: exit code $?"
+    [ ! -s err.txt ] || fail "no display: standard error is not empty"
     ;;
 *)
     fail "unknown case"

@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "core/console.h"
+#include "data/buffer.h"
+#include "data/save_record_io.h"
+#include "game/game_save.h"
+#include "game/room_transitions.h"
+#include "room/room.h"
 #include "core/timing.h"
 #include "data/ds_grid.h"
 #include "data/file_sandbox.h"
@@ -112,6 +117,30 @@ TEST_F(StartupTest, InitRuntimeRunsItsStepsInOrder)
     RunState_Free();
 }
 
+// Rooms a run left behind (here a loaded room table with no game started,
+// as the save fuzzer reaches it) go with the shutdown: a later run must not
+// meet them, or the instances the collector freed with them.
+TEST_F(StartupTest, ShutdownLetsGoOfTheRoomsARunLeft)
+{
+    ASSERT_TRUE(InitRuntime());
+    IBuffer b(0, BUFFER_GROW, 1);
+    SaveWriter w(&b);
+    for (int32_t v : {1, 100000, 10000000, 1}) w.S32(v);  // one room, the id counters, present
+    {
+        CRoom saved;
+        saved.Serialise(&b);
+    }
+    b.Seek(BUFFER_SEEK_START, 0);
+    SaveReader r(&b);
+    g_RunState.currentRoomIndex = 0;
+    ASSERT_TRUE(LoadGameFromBuffer(r));
+    ASSERT_EQ(KeptRooms_Count(), 1);
+    ShutdownGame();
+    RunState_Free();
+    EXPECT_EQ(KeptRooms_Count(), 0);
+    EXPECT_EQ(g_RunState.currentRoom, nullptr);
+}
+
 // A whole start-up on an empty container: every progress line in order,
 // ending with the entry into the main loop, then a shutdown that closes the
 // file handles.
@@ -159,6 +188,7 @@ TEST_F(StartupTest, StartUpProgressLinesAndShutdown)
     g_steps.clear();
     ShutdownGame();
     EXPECT_NE(at("FileHandles_CloseAll()"), -1);
+    EXPECT_LT(at("Gif_CloseAll()"), at("Buffers_Shutdown()"));  // the writers still write to their buffers
     EXPECT_LT(at("GC_PreShutdown()"), at("Buffers_Shutdown()"));
     EXPECT_LT(at("Buffers_Shutdown()"), at("GC_Shutdown()"));
     EXPECT_LT(at("GC_Shutdown()"), at("Ds_FreeAll()"));

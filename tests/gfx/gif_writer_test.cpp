@@ -259,4 +259,19 @@ TEST_F(GifWriterTest, BadWritersSurfacesAndPaths)
     EXPECT_EQ(Buffers_CountUsed(&capacity), 0);
 }
 
+// Writers a game left open go at the shutdown, with their buffers; the
+// indices then name nothing.
+TEST_F(GifWriterTest, WritersLeftOpenAreClosedWithTheirBuffers)
+{
+    const int32_t surface = SurfaceOf(4, 4, std::vector<uint32_t>(16, Pixel(1, 2, 3)));
+    const int32_t framed = int32_t(Gif(F_GifOpen, {Real(4), Real(4)}));
+    const int32_t empty = int32_t(Gif(F_GifOpen, {Real(8), Real(8)}));
+    EXPECT_EQ(Gif(F_GifAddSurface, {Real(framed), Real(surface), Real(1), Real(0), Real(0), Real(0)}), 0);
+    int32_t capacity = 0;
+    EXPECT_EQ(Buffers_CountUsed(&capacity), 2);
+    Gif_CloseAll();
+    EXPECT_EQ(Buffers_CountUsed(&capacity), 0);
+    for (int32_t gif : {framed, empty}) EXPECT_EQ(Gif(F_GifSaveBuffer, {Real(gif)}), -1);
+}
+
 }  // namespace

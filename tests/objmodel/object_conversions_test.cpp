@@ -6,6 +6,9 @@
 #include "objmodel/object_conversions.h"
 #include "objmodel/objmodel_test_support.h"
 #include "objmodel/primitive_conversions.h"
+#include "objmodel/property_access.h"
+#include "objmodel/standard_setup.h"
+#include "vm/array_access.h"
 #include "vm/value_conversions.h"
 
 using namespace omtest;
@@ -173,6 +176,33 @@ TEST_F(ObjectConversionsTest, ToObjectCopiesObjectsAndRefusesUndefinedAndNull)
     EXPECT_EQ(out.obj, wrapper);
     g_PrimitiveWrapperMakers.number = nullptr;
     EXPECT_EQ(F_JS_ToObject(&out, Real(3)), 1);  // no Number object yet
+}
+
+void GetterGivingEight(QvObjectBase*, QvObjectBase*, RValue* result, int32_t, RValue**) { *result = Real(8); }
+void GetterGivingNine(QvObjectBase*, QvObjectBase*, RValue* result, int32_t, RValue**) { *result = Real(9); }
+
+// A struct with no toString at all lists its members, and a member a getter
+// stands for (an accessor, a "Property" object) shows what the getter gives,
+// in the struct's own text and in the native classes' toString.
+TEST_F(ObjectConversionsTest, StructsWithoutToStringListTheirMembersWithGettersRead)
+{
+    QvObjectBase* o = NewPlainObject();
+    o->prototype = nullptr;
+    o->AddRealMember("plain", 7, 1);
+    o->AddObjectMember("accessor", CreateNativeAccessorObject(GetterGivingEight, nullptr), 1);
+    o->AddObjectMember("property", NewPropertyObject(nullptr, GetterGivingNine, nullptr), 0);
+    TextBuffer text;
+    AppendValueText(text, Obj(o));
+    const std::string listed = text.base != nullptr ? text.base : "";
+    TextBuffer_Free(text);
+    for (const char* part : {"plain : 7", "accessor : 8", "property : 9"})
+        EXPECT_NE(listed.find(part), std::string::npos) << part << " in " << listed;
+    EXPECT_EQ(listed.rfind("{ ", 0), 0u) << listed;
+
+    RValue result = Undefined();
+    Struct_ToString(o, nullptr, &result, 0, nullptr);
+    EXPECT_EQ(Text(result), listed);
+    ReleaseValue(&result);
 }
 
 TEST_F(ObjectConversionsTest, StructsPrintThroughTheirToString)

@@ -6,6 +6,7 @@
 #include "game/object_definitions.h"
 #include "game/timelines.h"
 #include "objmodel/std_global.h"
+#include "physics/path_table.h"
 #include "room/room_table.h"
 #include "room/room_table.h"
 #include "vm/builtin_variables.h"
@@ -127,6 +128,28 @@ TEST_F(SetupTest, ResourceObjectNamesObjectsSoundsTimelinesAndRooms)
     Room_Free();
     TimeLines_Free();
     Objects_Free();
+}
+
+// Paths come after backgrounds and before fonts: a deleted path names
+// nothing, and a later family (a script here) wins a name a path shares.
+TEST_F(SetupTest, ResourceObjectNamesPaths)
+{
+    Path_InitTable();
+    const int32_t gone = Path_Add();
+    const int32_t kept = Path_Add();
+    const int32_t shadowed = Path_Add();
+    ASSERT_TRUE(Path_Delete(gone));
+    Script_InstallNames({"zsl_Script_first", Path_GetName(shadowed)});
+    BuildResourceObject();
+    QvObjectBase* resource = Global("resource");
+    ASSERT_NE(resource, nullptr);
+    const RValue* path = Get(resource, Path_GetName(kept));
+    ASSERT_TRUE(path != nullptr && path->Kind() == VALUE_REAL);
+    EXPECT_EQ(path->real, kept);
+    EXPECT_EQ(Get(resource, "__newpath0")->Kind(), VALUE_UNSET) << "the deleted path";
+    EXPECT_EQ(Get(resource, Path_GetName(shadowed))->real, 1) << "the script's index wins";
+    Script_ClearTable();
+    Path_FreeAll();
 }
 
 }  // namespace

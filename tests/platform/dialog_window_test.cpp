@@ -307,6 +307,85 @@ TEST_F(DialogWindowTest, QueuedFormIsAnsweredThroughTheGamesDrain)
     EXPECT_FALSE(Dialogs_DrawnImage(nullptr, nullptr, nullptr));
 }
 
+DialogContent Box(DialogForm form, const std::string& text)
+{
+    DialogContent content;
+    content.form = form;
+    content.caption = "Made with Korvelt: Plonko";
+    content.prompt = text;
+    return content;
+}
+
+// The queued question and message are modeless as the other queued forms:
+// the game's drains go on while they are open, and the answer comes from
+// their own window (Yes or No; the message's OK, Escape or close box).
+TEST_F(DialogWindowTest, QueuedQuestionAndMessageStayOpenWhileTheGameRuns)
+{
+    static int32_t yesX = 0, yesY = 0, noX = 0, noY = 0, okX = 0, okY = 0;
+    const DialogContent question = Box(DialogForm::Question, "Play again?");
+    const DialogContent message = Box(DialogForm::Message, "Well done.\nThe next level is open.");
+    CentreOf(question, kQuestionYes, &yesX, &yesY);
+    CentreOf(question, kQuestionNo, &noX, &noY);
+    CentreOf(message, kDialogOk, &okX, &okY);
+    struct Case {
+        const DialogContent* content;
+        std::function<void(uint32_t)> answer;
+        int32_t button;
+    };
+    const SDL_Keycode escape = SDLK_ESCAPE, enter = SDLK_RETURN;
+    const auto close = [](uint32_t window) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window;
+        event.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&event);
+    };
+    const Case cases[] = {
+        {&question, [](uint32_t w) { PushClick(w, yesX, yesY); }, 1},
+        {&question, [](uint32_t w) { PushClick(w, noX, noY); }, 0},
+        {&question, [enter](uint32_t w) { PushKey(w, enter); }, 1},
+        {&question, [escape](uint32_t w) { PushKey(w, escape); }, 0},
+        {&question, close, 0},
+        {&message, [](uint32_t w) { PushClick(w, okX, okY); }, 1},
+        {&message, [escape](uint32_t w) { PushKey(w, escape); }, 1},
+        {&message, close, 1},
+    };
+    static std::vector<DialogReply> answered;
+    static uint32_t opened = 0;
+    s_onOpen = [](uint32_t window) { opened = window; };
+    for (const Case& c : cases) {
+        answered.clear();
+        opened = 0;
+        ASSERT_TRUE(Dialogs_OpenQueued(*c.content, 5, [](int32_t, const DialogReply& r) { answered.push_back(r); }));
+        ASSERT_NE(opened, 0u);
+        WindowEvent out;
+        while (PlatformWindow_NextEvent(&out)) {
+        }
+        EXPECT_TRUE(answered.empty());
+        EXPECT_TRUE(Dialogs_QueuedIsOpen());
+        c.answer(opened);
+        for (int round = 0; round < 2; ++round)
+            while (PlatformWindow_NextEvent(&out)) {
+            }
+        ASSERT_EQ(answered.size(), 1u);
+        EXPECT_EQ(answered[0].button, c.button) << c.content->prompt;
+        EXPECT_FALSE(Dialogs_QueuedIsOpen());
+    }
+}
+
+TEST_F(DialogWindowTest, QuestionAndMessageAreDrawnAsTheGoldens)
+{
+    static const char* golden = nullptr;
+    s_onOpen = [](uint32_t) { EXPECT_TRUE(testsupport::MatchesGolden(DrawnImage(), "platform", golden, {2, 0})); };
+    const auto ignore = [](int32_t, const DialogReply&) {};
+    golden = "dialog_question.png";
+    ASSERT_TRUE(Dialogs_OpenQueued(Box(DialogForm::Question, "Save the game before you leave?"), 1, ignore));
+    Dialogs_CloseQueued();
+    golden = "dialog_message.png";
+    ASSERT_TRUE(Dialogs_OpenQueued(Box(DialogForm::Message, "Level 3 is open.\nPress OK to go on."), 2, ignore));
+    Dialogs_CloseQueued();
+}
+
 TEST_F(DialogWindowTest, InputQueryIsDrawnAsTheGolden)
 {
     s_onOpen = [](uint32_t window) {

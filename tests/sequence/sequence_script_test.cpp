@@ -286,7 +286,7 @@ TEST_F(SequenceScriptTest, KeyframesAndKeysReadTheirFields)
     RValue texts{};
     texts.kind = VALUE_ARRAY;
     texts.arr = NewArrayObject();
-    texts.arr->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue), true));
+    Array_AllocItems(texts.arr, 1);
     texts.arr->length = 1;
     Script_NewString(&texts.arr->items[0], "only");
     Set(message, "events", texts);
@@ -309,7 +309,7 @@ TEST_F(SequenceScriptTest, KeyframesAndKeysReadTheirFields)
     RValue four{};
     four.kind = VALUE_ARRAY;
     four.arr = NewArrayObject();
-    four.arr->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 4, true));
+    Array_AllocItems(four.arr, 4);
     four.arr->length = 4;
     for (int32_t i = 0; i < 4; ++i) four.arr->items[i] = Real(i == 1 ? 1.0 : 0.0);  // alpha 0, red 1
     Set(colour, "color", four);
@@ -693,7 +693,7 @@ TEST_F(SequenceScriptTest, PropertyBehavioursAsGamesSeeThem)
     RValue events{};
     events.kind = VALUE_ARRAY;
     events.arr = NewArrayObject();
-    events.arr->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * 2, true));
+    Array_AllocItems(events.arr, 2);
     events.arr->length = 2;
     Script_NewString(&events.arr->items[0], "a");
     events.arr->items[1] = Real(3);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/value.h"
+#include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
 #include "vm/string_values.h"
 
@@ -27,6 +28,7 @@ inline void CallBuiltin(const char* name, RValue& result, std::vector<RValue>& a
         ~ClearRunningName() { RunningBuiltinName = nullptr; }
     } clear;
     RunningBuiltinName = record->name;
+    RunningArgumentsScope given(args.data(), static_cast<int32_t>(args.size()));
     record->handler(result, self, nullptr, static_cast<int32_t>(args.size()), args.data());
 }
 

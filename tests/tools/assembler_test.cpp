@@ -216,6 +216,7 @@ TEST(Assembler, EncodesTheListingFields)
         {"break -10", {0xFF0FFFF6u}},
         {"push.v 100003.#7", {0xC0050003u, 0xE0000007u}},
         {"push.v stack.#7[]", {0xC0050000u, 0x00000007u}},
+        {"push.i.w offset(l)\npush.i 1\nl: popz.v", {0xC0020000u, 12u, 0x840F0001u, 0x9E050000u}},
     };
     for (const Case& c : cases) {
         asmtool::Assembly a = Assemble(c.source, none);
@@ -239,6 +240,7 @@ TEST(Assembler, ErrorsNameTheLine)
         {"push.v self.y", "line 1: unknown variable 'y'"},
         {"push.q 1", "line 1: unknown type suffix '.q'"},
         {"x:\nx:", "line 2: label 'x' defined twice"},
+        {"push.i.w offset(nowhere)", "line 1: unknown label 'nowhere'"},
     };
     for (const Case& c : cases) {
         asmtool::Assembly a = Assemble(c.source, none);

@@ -241,4 +241,36 @@ TEST(InstanceAsNumber, ConversionsAndArgumentGettersGiveTheInstanceId)
     instance->FreeNow(false);
 }
 
+// Positions at or past the running call's count read as undefined, through
+// the first argument or a pointer further into them; other arrays and a
+// pointer below the arguments are read as they are. A nested call's bound
+// gives way to the caller's again.
+TEST_F(ArgGettersTest, PositionsPastTheRunningCallReadAsUndefined)
+{
+    RValue block[4] = {Real(1), Real(2), Real(3), Real(4)};  // a call of two: 3 and 4 lie past it
+    RValue* args = block + 1;
+    RunningArgumentsScope given(args, 2);
+    EXPECT_EQ(GetArgReal(args, 1), 3);
+    EXPECT_EQ(RaisedMessage([&] { GetArgReal(args, 2); }),
+              "test_builtin argument 3 incorrect type (undefined) expecting a Number (QvGR)");
+    EXPECT_EQ(RaisedMessage([&] { GetArgInt32(args, -1); }),
+              "test_builtin argument 0 incorrect type (undefined) expecting a Number (QvGI32)");
+    EXPECT_FALSE(GetArgBool(args, 5));
+    EXPECT_EQ(GetArgReal(args + 1, 0), 3);
+    EXPECT_EQ(ArgValue(args + 1, 1).Kind(), uint32_t(VALUE_UNDEFINED));
+    EXPECT_EQ(ArgValue(args + 2, 0).Kind(), uint32_t(VALUE_UNDEFINED));
+    EXPECT_EQ(GetArgReal(block, 0), 1);  // not the call's arguments
+    RValue other[3] = {Real(7), Real(8), Real(9)};
+    EXPECT_EQ(GetArgReal(other, 2), 9);
+    {
+        RunningArgumentsScope nested(other, 1);
+        EXPECT_EQ(ArgValue(other, 1).Kind(), uint32_t(VALUE_UNDEFINED));
+        EXPECT_EQ(GetArgReal(args, 2), 4);  // the outer call's bound is not in force
+    }
+    EXPECT_EQ(ArgValue(args, 2).Kind(), uint32_t(VALUE_UNDEFINED));
+    EXPECT_EQ(GetArgReal(other, 1), 8);
+    RunningArgumentsScope none(nullptr, 0);
+    EXPECT_EQ(ArgValue(nullptr, 0).Kind(), uint32_t(VALUE_UNDEFINED));
+}
+
 }  // namespace

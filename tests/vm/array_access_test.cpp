@@ -202,6 +202,65 @@ TEST_F(ArrayAccessTest, WritingPastTheEndGrowsWithRealZeros) {
     EXPECT_EQ(ElementReal(a, 10), 7);
 }
 
+// Appending one item at a time reserves room geometrically: the block is
+// resized a logarithmic number of times, never once per item, while the
+// length stays the number of items.
+TEST_F(ArrayAccessTest, AppendingByIndexGrowsTheRoomGeometrically) {
+    RValue* a = Hold(Undefined());
+    int32_t resizes = 0;
+    int32_t capacity = 0;
+    for (int32_t i = 0; i < 100000; ++i) {
+        RValue v = Real(i);
+        ArraySetElement(a, &v, nullptr, i);
+        ASSERT_EQ(a->arr->length, i + 1);
+        if (a->arr->capacity != capacity) ++resizes;
+        capacity = a->arr->capacity;
+        ASSERT_GE(capacity, a->arr->length);
+    }
+    EXPECT_LE(resizes, 40);
+    EXPECT_EQ(ElementReal(a, 99999), 99999);
+}
+
+// Room left past the length holds nothing a script can see: a shrunk array
+// grown again reads the real 0 there, not the items it released; a mostly
+// empty block is given back, and an empty array holds none.
+TEST_F(ArrayAccessTest, RoomPastTheLengthNeverShowsAndShrinksWhenMostlyUnused) {
+    RValue* a = NewArrayMember({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    RefDynamicArrayOfRValue* array = a->arr;
+    const int32_t room = array->capacity;
+    ArrayOps_Resize(array, 6);
+    EXPECT_EQ(array->capacity, room) << "more than a quarter used: the room stays";
+    RValue v = Real(99);
+    ArraySetElement(a, &v, nullptr, 8);
+    ASSERT_EQ(array->length, 9);
+    EXPECT_EQ(ElementReal(a, 6), 0);
+    EXPECT_EQ(ElementReal(a, 7), 0);
+    EXPECT_EQ(ElementReal(a, 8), 99);
+    ArrayOps_Resize(array, 2);
+    EXPECT_EQ(array->capacity, 2);
+    ArrayOps_RemoveLast(array);
+    ArrayOps_RemoveLast(array);
+    EXPECT_EQ(array->length, 0);
+    EXPECT_EQ(array->capacity, 0);
+    EXPECT_EQ(array->items, nullptr);
+}
+
+// A copy-on-write copy of an array with room to spare takes only its items.
+TEST_F(ArrayAccessTest, CopyOfAnArrayWithRoomHoldsExactlyItsItems) {
+    RValue* a = NewArrayMember({5, 6, 7, 8, 9});
+    ASSERT_GT(a->arr->capacity, a->arr->length);
+    RValue* b = Hold(Undefined());
+    CopyValue(b, a);
+    CurrentArrayOwner = 0x200;
+    RValue one = Real(1);
+    ArraySetElement(b, &one, nullptr, 0);
+    ASSERT_NE(a->arr, b->arr);
+    EXPECT_EQ(b->arr->length, 5);
+    EXPECT_EQ(b->arr->capacity, 5);
+    EXPECT_EQ(ElementReal(b, 4), 9);
+    EXPECT_EQ(ElementReal(a, 0), 5);
+}
+
 TEST_F(ArrayAccessTest, ReadingPastTheEndGivesZeroAndTheIndexError) {
     RValue* a = NewArrayMember({1, 2});
     RValue out = Undefined();

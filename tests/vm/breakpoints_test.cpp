@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "debug/debug_event_log.h"
 #include "debug/debug_stepping.h"
 #include "debug/profiler.h"
 #include "game/header_flags.h"
@@ -252,6 +253,65 @@ TEST_F(BreakpointTest, StepPositionsAreToldByCodeNotBySourceText)
         EXPECT_EQ(g_pause.pc, k.pc);
         DebugStepMode = -1;
     }
+    DebugStepCode = nullptr;
+}
+
+std::vector<std::string> g_told;
+
+// Without source text a step stops only where the line table starts a line;
+// without a line table only at the code's first instruction and at its
+// returns. Each such stop is told to the debugger.
+TEST_F(BreakpointTest, StepsWithoutSourceTextStopWhereTheCodeHasLinesToShow)
+{
+    // push.i 1 (0), push.i 2 (4), add.i.i (8), conv.i.v (12), ret.v (16);
+    // the table's lines start at 0 and 8. A step begun at offset 0 passes
+    // 4 (and 12) without stopping.
+    static const int32_t kPairs[] = {0, 0, 8, 5};
+    struct Case {
+        bool table;
+        int32_t stepLine, mode;
+        bool otherCode;
+        int32_t pauses, pc;
+        const char* told;
+    } cases[] = {
+        {true, 0, 1, false, 1, 8, " at offset 8: no source text, so steps stop where its line table starts a line"},
+        {true, 0, 0, true, 1, 0, "at offset 0"},
+        {false, 0, 1, false, 1, 16,
+         " at the return at offset 16: no line table, so steps stop at its first instruction and its returns"},
+        {false, 0, 0, true, 1, 0, "at its first instruction: no line table"},
+        {false, 0, 2, true, 1, 0, "at its first instruction"},
+    };
+    CCode* other = h.Code("exit.i\n");
+    DebugLogEventSink = [](int32_t type, const char* text) {
+        if (type == 1) g_told.push_back(text);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.table << " " << k.stepLine << " " << k.mode);
+        CCode* code = h.Code("push.i 1\npush.i 2\nadd.i.i\nconv.i.v\nret.v\n");
+        if (k.table) {
+            code->lineTable = std::make_unique<VMBuffer>();
+            code->lineTable->code = reinterpret_cast<const uint8_t*>(kPairs);
+            code->lineTable->size = sizeof kPairs;
+        }
+        g_pause = {};
+        g_told.clear();
+        DebugStepCode = k.otherCode ? other : code;
+        DebugStepLine = k.stepLine;
+        DebugStepDepth = 1;
+        DebugStepMode = k.mode;
+        EXPECT_EQ(h.Run(code).real, 3.0);
+        EXPECT_EQ(g_pause.count, k.pauses);
+        EXPECT_EQ(g_pause.pc, k.pc);
+        if (k.told) {
+            ASSERT_EQ(g_told.size(), 1u);
+            EXPECT_EQ(g_told[0].rfind("Step stopped in ", 0), 0u) << g_told[0];
+            EXPECT_NE(g_told[0].find(k.told), std::string::npos) << g_told[0];
+        } else {
+            EXPECT_TRUE(g_told.empty());
+        }
+        DebugStepMode = -1;
+    }
+    DebugLogEventSink = nullptr;
     DebugStepCode = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "core/array_ref.h"
 #include "support/builtin_call_support.h"
 #include "support/vm_harness.h"
+#include "vm/arg_getters.h"
 #include "vm/array_values.h"
 #include "vm/builtins_script.h"
 #include "vm/interpreter.h"
@@ -21,6 +22,7 @@ using namespace vmtest;
 struct Seen {
     int32_t argc = -1;
     std::vector<std::string> args;  // "u" undefined, "a" array, else the real
+    std::vector<std::string> past;  // the positions from argc to 2, as the getters read them
 };
 Seen s_seen;
 
@@ -39,6 +41,7 @@ void F_Record(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args
     s_seen = Seen{};
     s_seen.argc = argc;
     for (int32_t i = 0; i < argc; ++i) s_seen.args.push_back(Describe(args[i]));
+    for (int32_t i = argc; i < 3; ++i) s_seen.past.push_back(Describe(ArgValue(args, i)));
     result.kind = VALUE_REAL;
     result.real = argc;
 }
@@ -221,17 +224,23 @@ TEST_F(ScriptBuiltinsTest, AScriptGetsTheSelectedElementsAsItsArguments)
     EXPECT_EQ(array_.arr->length, 5);  // the array is left as it was
 }
 
-TEST_F(ScriptBuiltinsTest, ABuiltinGetsAtLeastItsRegisteredCountAndNeverTheArray)
+// A built-in gets the count passed, whatever it is registered with; the
+// positions not passed read as undefined (never what lies past them).
+TEST_F(ScriptBuiltinsTest, ABuiltinGetsTheCountPassedReadsTheRestAsUndefinedAndNeverTheArray)
 {
-    Call("script_execute", {Real(1), Real(4)});
-    EXPECT_EQ(s_seen.argc, 3);
-    EXPECT_EQ(s_seen.args, (std::vector<std::string>{"4", "u", "u"}));
+    Call("script_execute", {Real(1), Real(4), Real(9)});
+    EXPECT_EQ(s_seen.argc, 2);
+    EXPECT_EQ(s_seen.args, (std::vector<std::string>{"4", "9"}));
+    EXPECT_EQ(s_seen.past, (std::vector<std::string>{"u"}));
     Call("script_execute", {Real(1), Real(4), Real(5), Real(6), Real(7)});
     EXPECT_EQ(s_seen.args, (std::vector<std::string>{"4", "5", "6", "7"}));
     Call("script_execute", {Real(0)});
     EXPECT_EQ(s_seen.argc, 0);
+    EXPECT_EQ(s_seen.past, (std::vector<std::string>{"u", "u", "u"}));
     Call("script_execute_ext", {Real(1), array_, Real(4)});
-    EXPECT_EQ(s_seen.args, (std::vector<std::string>{"14", "u", "u"}));
+    EXPECT_EQ(s_seen.argc, 1);
+    EXPECT_EQ(s_seen.args, (std::vector<std::string>{"14"}));
+    EXPECT_EQ(s_seen.past, (std::vector<std::string>{"u", "u"}));
     Call("script_execute_ext", {Real(0), array_, Real(3)});
     EXPECT_EQ(s_seen.args, (std::vector<std::string>{"13", "14"}));
 }

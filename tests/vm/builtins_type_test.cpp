@@ -128,6 +128,7 @@ protected:
         auto* array = new RefDynamicArrayOfRValue();
         array->length = int32_t(items.size());
         array->items = static_cast<RValue*>(MemoryManager::Alloc(sizeof(RValue) * items.size(), __FILE__, __LINE__, true));
+        array->capacity = array->length;
         for (size_t i = 0; i < items.size(); ++i) CopyValue(&array->items[i], &items[i]);
         RValue& v = held_.emplace_back();
         v.arr = array;

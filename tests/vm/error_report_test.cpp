@@ -188,7 +188,8 @@ TEST(UnhandledException, ReportIsFramedByNumberSignsThenTheStackLines)
         const std::string rule = std::string(92, '#') + "\n";
         const std::string report = UnhandledExceptionReport(e.GetValue());
         EXPECT_EQ(report.rfind(rule, 0), 0u);
-        EXPECT_NE(report.find("oops" + rule), std::string::npos);
+        // Raised with no code running: the message ends its line before the rule.
+        EXPECT_NE(report.find("oops\n" + rule), std::string::npos);
     }
 }
 

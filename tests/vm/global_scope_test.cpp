@@ -15,7 +15,7 @@
 #include "core/test_instance.h"
 #include "vm/array_access.h"
 #include "vm/builtin_registry.h"
-#include "vm/global_scope.h"
+#include "vm/global_save.h"
 #include "vm/global_scope.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
@@ -70,6 +70,13 @@ protected:
         GC_ResetBarrierState();
         ErrorsSuppressed = false;
         SuppressedErrorRaised = false;
+    }
+    // A global as global.x makes it: a member of the global object's map.
+    static int32_t MemberGlobal(const char* name, const RValue& value)
+    {
+        const int32_t id = FindOrAddInstanceVariable(nullptr, name);
+        SetGlobalVariable(id, kNoArrayIndex, &value);
+        return id;
     }
     RValue& Hold()
     {
@@ -285,8 +292,9 @@ TEST_F(GlobalScopeTest, DamagedSavesAreRefusedWithoutAHalfLoad)
     MemoryValueBuffer good;
     SaveGlobalVariables(&good);
     const std::vector<uint8_t> bytes = good.Bytes();
-    // The flag count sits after the values; the last 4 * 10000 bytes are flags.
-    const size_t flagCountAt = bytes.size() - 4 * 10000 - 4;
+    // The flag count sits after the values; 4 * 10000 bytes of flags follow,
+    // then the member part (its count alone: no member globals here).
+    const size_t flagCountAt = bytes.size() - 4 - 4 * 10000 - 4;
 
     struct Case {
         const char* what;
@@ -317,14 +325,92 @@ TEST_F(GlobalScopeTest, DamagedSavesAreRefusedWithoutAHalfLoad)
     }
 }
 
+// The globals a game names (global.x) live in the global object's member
+// map: they are saved after the flags by name and come back; one made after
+// the save is unset by the load.
+TEST_F(GlobalScopeTest, MemberGlobalsRoundTripByName)
+{
+    ResetVariableTables(0, 0);
+    const RValue two = Real(2);
+    const int32_t a = MemberGlobal("g_a", two);
+    RValue& text = Hold();
+    CreateStringValue(&text, "kept");
+    const int32_t b = MemberGlobal("g_b", text);
+    MemoryValueBuffer saved;
+    SaveGlobalVariables(&saved);
+    // The member part: its count, then each name and value, by id.
+    const std::vector<uint8_t>& bytes = saved.Bytes();
+    const size_t part = 4 + kGlobals * 4 + 4 + 4 * 10000;
+    ASSERT_EQ(bytes.size(), part + 4 + (4 + 4 + 8) + (4 + 4 + 5));
+    int32_t count = 0;
+    std::memcpy(&count, &bytes[part], 4);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[part + 4])), "g_a");
+
+    const RValue zero = Real(0);
+    SetGlobalVariable(a, kNoArrayIndex, &zero);
+    SetGlobalVariable(b, kNoArrayIndex, &zero);
+    const int32_t later = MemberGlobal("g_later", two);
+    MemoryValueBuffer in(bytes);
+    ASSERT_TRUE(LoadGlobalVariables(&in));
+    EXPECT_EQ(Variable_FindOwnMember(GlobalObject, a)->real, 2.0);
+    ASSERT_EQ(Variable_FindOwnMember(GlobalObject, b)->Kind(), uint32_t(VALUE_STRING));
+    EXPECT_STREQ(Variable_FindOwnMember(GlobalObject, b)->str->text, "kept");
+    EXPECT_EQ(Variable_FindOwnMember(GlobalObject, later)->Kind(), uint32_t(VALUE_UNSET));
+}
+
+// A damaged member part is refused whole: nothing changes.
+TEST_F(GlobalScopeTest, DamagedMemberPartsChangeNothing)
+{
+    ResetVariableTables(0, 0);
+    const int32_t a = MemberGlobal("g_a", Real(2));
+    MemberGlobal("g_b", Real(2));
+    MemoryValueBuffer good;
+    SaveGlobalVariables(&good);
+    const std::vector<uint8_t> bytes = good.Bytes();
+    const size_t part = 4 + kGlobals * 4 + 4 + 4 * 10000;
+    const size_t firstName = part + 4, secondName = firstName + 4 + 4 + 8;
+
+    struct Case {
+        const char* what;
+        size_t at;
+        std::vector<uint8_t> put;  // empty: cut the data at `at`
+    };
+    const Case cases[] = {
+        {"count beyond the data", part, Int(1 << 30)},
+        {"negative count", part, Int(-2)},
+        {"cut inside a name", firstName + 2, {}},
+        {"cut inside a value", secondName + 6, {}},
+        {"an empty name", firstName, {0}},
+        {"one name twice", secondName + 2, {'a'}},
+        {"unknown value kind", firstName + 4, Int(0x4444)},
+    };
+    ErrorsSuppressed = true;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> data = bytes;
+        if (c.put.empty()) data.resize(c.at);
+        else std::memcpy(data.data() + c.at, c.put.data(), c.put.size());
+        const RValue one = Real(1);
+        SetGlobalVariable(a, kNoArrayIndex, &one);
+        GlobalVarFlag_Set(100003, true);
+        MemoryValueBuffer in(data);
+        SuppressedErrorRaised = false;
+        EXPECT_FALSE(LoadGlobalVariables(&in)) << c.what;
+        EXPECT_TRUE(SuppressedErrorRaised) << c.what;
+        EXPECT_EQ(Variable_FindOwnMember(GlobalObject, a)->real, 1.0) << c.what;
+        EXPECT_EQ(GlobalVarFlag_Get(100003), 1) << c.what;
+    }
+}
+
 TEST_F(GlobalScopeTest, LoadOfAnEmptyFlagListFreesTheFlags)
 {
     MemoryValueBuffer out;
     SaveGlobalVariables(&out);
     std::vector<uint8_t> bytes = out.Bytes();
-    bytes.resize(bytes.size() - 4 * 10000 - 4);
+    bytes.resize(bytes.size() - 4 - 4 * 10000 - 4);
     const std::vector<uint8_t> zero = Int(0);
-    bytes.insert(bytes.end(), zero.begin(), zero.end());
+    bytes.insert(bytes.end(), zero.begin(), zero.end());  // no flags
+    bytes.insert(bytes.end(), zero.begin(), zero.end());  // no members
     MemoryValueBuffer in(bytes);
     ASSERT_TRUE(LoadGlobalVariables(&in));
     EXPECT_EQ(GlobalVarFlags_Length(), 0);

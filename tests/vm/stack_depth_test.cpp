@@ -84,6 +84,45 @@ TEST_P(StackDepthTest, CodeThatPopsBelowItsFrameIsRefusedWhenItsTablesAreBuilt)
     }
 }
 
+TEST_P(StackDepthTest, CodeThatUnderflowsOnlyOnPathsARunMayNotTakeRunsChecked)
+{
+    for (const vmtest::CheckedProgram& c : vmtest::kCheckedPrograms) {
+        SCOPED_TRACE(c.construct);
+        CCode* code = h.Code(c.source);
+        RValue r{};
+        try {
+            r = h.Run(code);
+        } catch (const QvZSLException& e) {
+            EXPECT_EQ(ErrorText(e), c.error);
+            continue;
+        }
+        EXPECT_EQ(c.error, std::string());
+        EXPECT_EQ(r.real, c.result);
+        ReleaseValue(&r);
+    }
+}
+
+struct PumpedEnough {};
+int s_pumps = 0;
+
+TEST_P(StackDepthTest, AHandlerThatRaisesAgainAndAgainPumpsTheMessages)
+{
+    void (*saved)() = VMPumpMessagesHook;
+    VMPumpMessagesHook = [] {
+        if (++s_pumps == 3) throw PumpedEnough{};
+    };
+    for (const char* source : vmtest::kHandlerLoopPrograms) {
+        SCOPED_TRACE(source);
+        s_pumps = 0;
+        BranchCountdown = kBranchesPerPump;
+        CCode* code = h.Code(source);
+        EXPECT_THROW(h.Run(code), PumpedEnough);
+        EXPECT_EQ(s_pumps, 3);
+        ScriptException_Reset();
+    }
+    VMPumpMessagesHook = saved;
+}
+
 TEST_P(StackDepthTest, BalancedCodeIsAcceptedAndRuns)
 {
     for (const vmtest::AcceptedProgram& a : vmtest::kAcceptedPrograms) {

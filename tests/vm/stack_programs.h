@@ -66,8 +66,8 @@ inline constexpr RefusedProgram kRefusedPrograms[] = {
     {"a run of pops past the items pushed", "push.i 1\npopz.i\npopz.i\npopz.i\nexit.i\n", 0,
      "Invalid bytecode at offset 0x00000008: pops below its stack frame"},
     {"a branch join that underflows on the path that skips the push",
-     "push.i 1\nbf skip\npush.i 5\nskip:\npopz.i\nexit.i\n", 0,
-     "Invalid bytecode at offset 0x0000000c: pops below its stack frame"},
+     "push.v argument.arg0\npush.i 1\nset.i.v eq\nbf skip\npush.i 5\nskip:\npopz.i\nexit.i\n", 1,
+     "Invalid bytecode at offset 0x00000018: pops below its stack frame"},
     {"a call with more arguments than values pushed", "push.i 1\nconv.i.v\ncall.i arg_count, 2\npopz.v\nexit.i\n",
      0, "Invalid bytecode at offset 0x00000008: pops below its stack frame"},
     {"a binary operation on one item", "push.i 1\nadd.i.i\npopz.i\nexit.i\n", 0,
@@ -174,6 +174,47 @@ inline constexpr RefusedProgram kRefusedPrograms[] = {
      "push.i 1\nconv.i.v\npush.i -1\npushenv done\nbody:\npop.e.i 3\ndone:\npopenv body\npopz.v\n"
      "exit.i\n",
      0, "Invalid bytecode at offset 0x00000018: reads a value where a typed item may lie"},
+};
+
+// Each of these pops below its frame, or pops a with record none opened,
+// only on a path that a run may never take: after a call (which may throw,
+// exit or never return) or on the side of a branch its constant condition
+// never takes. The validation does not refuse them; they run checked and
+// raise the underflow when it happens (error), or run through (result).
+struct CheckedProgram {
+    const char* construct;
+    const char* source;
+    double result;
+    const char* error;
+};
+
+inline constexpr CheckedProgram kCheckedPrograms[] = {
+    {"a branch join whose underflowing path its constant condition never takes",
+     "push.i 1\nbf skip\npush.i 5\nskip:\nconv.i.v\nret.v\n", 5, ""},
+    {"the same branch taken by a constant true", "push.i 0\nbf skip\nexit.i\nskip:\npush.i 1\nbt done\npopz.v\n"
+     "done:\npush.i 6\nconv.i.v\nret.v\n", 6, ""},
+    {"a pop below the frame after a call, raised when it happens",
+     "call.i arg_count, 0\npopz.v\npopz.v\nexit.i\n", 0,
+     "Stack underflow at offset 0x0000000c: 0 bytes on the stack, the code needs 16"},
+    {"a try body ending in a call that always raises, falling into the catch block's pop of the exception",
+     "push.i -1\nconv.i.v\npush.i 52\nconv.i.v\ncall.i try_hook, 2\npopz.v\ncall.i fail, 0\npopz.v\n"
+     "call.i arg_count, 0\npopz.v\n"
+     "call.i try_unhook, 0\npopz.v\ncall.i finish_catch, 0\npopz.v\npop.v.v local.e\npush.i 2\nconv.i.v\nret.v\n",
+     2, ""},
+    {"a popenv with no open pushenv after a call", "call.i arg_count, 0\npopz.v\nbody:\npopenv body\nexit.i\n", 0,
+     "Stack underflow at offset 0x0000000c: 0 bytes on the stack, the code needs 4"},
+};
+
+// Catch blocks that raise again before their try record is gone: the run
+// resumes at the same handler again and again. Each resume counts as a
+// branch, so the loop pumps the messages (and a watchdog there can end it).
+inline constexpr const char* kHandlerLoopPrograms[] = {
+    // The handler itself calls a built-in that always raises.
+    "push.i -1\nconv.i.v\npush.i 28\nconv.i.v\ncall.i try_hook, 2\npopz.v\ncall.i fail, 0\npopz.v\nexit.i\n",
+    // The handler's call takes more items than the exception: it underflows
+    // (found by the bytecode fuzzer).
+    "push.i -1\nconv.i.v\npush.i 28\nconv.i.v\ncall.i try_hook, 2\npopz.v\ncall.i try_unhook, 2\npopz.v\n"
+    "exit.i\n",
 };
 
 struct AcceptedProgram {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/object_base.h"
 #include "core/script_ref.h"
@@ -304,6 +305,60 @@ TEST_P(ValueCallsTest, DiscardingAnUnsetValueIsAReferenceError)
     EXPECT_THROW(h.Run(main, {}, AsInstance(caller_)), QvZSLException);
     EXPECT_EQ(ThrownMember("name"), "ReferenceError");
     EXPECT_EQ(ThrownMember("message"), "DoPopNull : Could not find variable");
+}
+
+// What a native of the object model's form saw when call.v called it.
+struct PointerCall {
+    QvObjectBase* self = nullptr;
+    std::vector<double> args;
+};
+PointerCall g_pointerCall;
+void RecordPointerCall(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
+{
+    g_pointerCall.self = self;
+    g_pointerCall.args.clear();
+    for (int32_t i = 0; i < argc; ++i) g_pointerCall.args.push_back(args[i]->real);
+    *result = Real(100 + argc);
+}
+
+// A method whose only native has the object model's form (the standard
+// objects' methods): call.v hands it exactly the arguments given, as
+// pointers, with the self value's object or the bound self, and the
+// call's result replaces callee, self and arguments.
+TEST_P(ValueCallsTest, ObjectModelNativeMethodIsCallableThroughAValue)
+{
+    CFunctionObject* f = NewFunctionObject(2);  // "length" 2 pads nothing for natives
+    f->pointerEntry = RecordPointerCall;
+    g_callee = ObjectValue(f);
+    struct Case {
+        const char* what;
+        int32_t argc;
+        int32_t selfValue;
+        bool bound;
+        QvObjectBase* self;
+        std::vector<double> args;
+    };
+    const Case cases[] = {
+        {"no arguments", 0, 100007, false, g_target, {}},
+        {"three arguments", 3, -1, false, caller_, {1, 2, 3}},
+        {"bound self", 1, -1, true, g_target, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.bound) f->boundSelf = ObjectValue(g_target);
+        std::string source;
+        for (int32_t i = c.argc; i >= 1; --i) source += "push.i " + std::to_string(i) + "\nconv.i.v\n";
+        source += "push.i " + std::to_string(c.selfValue) + "\nconv.i.v\ncall.i callee, 0\ncall.v " +
+                  std::to_string(c.argc) + "\nret.v\n";
+        g_pointerCall = {};
+        const RValue result = h.Run(h.Code(source), {}, AsInstance(caller_));
+        EXPECT_EQ(g_pointerCall.self, c.self);
+        EXPECT_EQ(g_pointerCall.args, c.args);
+        EXPECT_EQ(result.Kind(), VALUE_REAL);
+        EXPECT_EQ(result.real, 100.0 + c.argc);
+    }
+    f->boundSelf = RValue{};
+    f->FreeNow(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, ValueCallsTest,

@@ -42,6 +42,7 @@ struct Array {
         const int32_t n = static_cast<int32_t>(values.size());
         if (n > 0) {
             array->items = static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * values.size(), true));
+            array->capacity = n;
         }
         for (int32_t i = 0; i < n; ++i) {
             array->items[i].kind = VALUE_UNDEFINED;

@@ -561,11 +561,23 @@ private:
             break;
         }
         default: {
-            const int32_t v = static_cast<int32_t>(NeedInt(s, "an integer"));
+            const int32_t v = IsLabelOffset(s) ? LabelOffset(s) : static_cast<int32_t>(NeedInt(s, "an integer"));
             EmitBytes(&v, 4);
             break;
         }
         }
+    }
+
+    // offset(label): the label's byte offset (a try hook's catch and finally
+    // positions), taken where an int32 operand is.
+    static bool IsLabelOffset(const std::string& s) { return s.rfind("offset(", 0) == 0 && s.back() == ')'; }
+    int32_t LabelOffset(const std::string& s)
+    {
+        if (pass_ == 0) return 0;
+        const std::string name = Trim(s.substr(7, s.size() - 8));
+        auto it = labels_.find(name);
+        if (it == labels_.end()) throw Failure{"unknown label '" + name + "'"};
+        return it->second;
     }
 
     const Resolvers& r_;

@@ -1,4 +1,5 @@
-// Bytecode assembler: the listing's syntax in, bytecode out.
+// Bytecode assembler: the listing's syntax in, bytecode out. tools/README.md
+// ("Listings") describes the syntax for authors; this is the full form.
 //
 // One instruction per line: `[label:] mnemonic[.type[.type]] [operands] [; comment]`.
 // Mnemonics and type suffixes are the listing's (push.d 1.5, add.i.i,
@@ -6,6 +7,8 @@
 // takes it explicitly:
 //   push.i 5            push.i.e (16-bit immediate); a value outside 16 bits
 //                       gives push with an int32 operand, written push.i.w N
+//   push.i.w offset(l)  the byte offset of label l (a try hook's catch or
+//                       finally position)
 //   call.i name, 2      the argument count; call.v 2 for the value form
 //   set.i.i lt          comparison kind by name (lt le eq ne ge gt) or number;
 //                       other two-type opcodes take an optional form number

@@ -8,3 +8,4 @@ call.i show_debug_message, 1
 popz.v
 call.i game_end, 0
 popz.v
+exit.i

@@ -14,7 +14,11 @@ call.i get_integer, 2
 call.i show_debug_message, 1
 popz.v
 ; The save dialog proposes txt; the chosen file, outside the game and save
-; folders, becomes writable.
+; folders (in the folder that holds the run's scratch folder: the temporary
+; folder), becomes writable. It is deleted again, so the run leaves nothing
+; there; the result is not shown: a run of the same test beside this one may
+; have deleted it first. Its folder varies from run to run: only the name
+; is shown.
 push.s "out"
 conv.s.v
 push.s "Text|*.txt|All|*.*"
@@ -22,6 +26,7 @@ conv.s.v
 call.i get_save_filename, 2
 pop.v.v global.path
 push.v global.path
+call.i filename_name, 1
 call.i show_debug_message, 1
 popz.v
 push.v global.path
@@ -37,6 +42,9 @@ call.i file_text_close, 1
 popz.v
 push.v global.file
 call.i show_debug_message, 1
+popz.v
+push.v global.path
+call.i file_delete, 1
 popz.v
 ; A cancelled open dialog gives the empty string.
 push.s ""

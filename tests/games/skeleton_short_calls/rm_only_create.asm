@@ -30,11 +30,13 @@ conv.s.v
 add.v.v
 call.i show_debug_message, 1
 popz.v
-; skeleton_skin_set with no name would read past its call: refused.
-call.i scr_no_skin_name, 0
-popz.v
-push.s "not reached"
+; skeleton_skin_set with no name at all: the name it reads is not there and
+; reads as undefined (no skin named), never what lies past the call.
+push.s "skin_set with nothing "
 conv.s.v
+call.i scr_no_skin_name, 0
+call.i string, 1
+add.v.v
 call.i show_debug_message, 1
 popz.v
 call.i game_end, 0

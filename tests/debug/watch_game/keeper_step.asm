@@ -1,0 +1,2 @@
+; Does nothing: the debugger test pauses here and ends the game.
+exit.i

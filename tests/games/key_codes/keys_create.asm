@@ -1,0 +1,2 @@
+push.i 0
+pop.v.i global.frames
