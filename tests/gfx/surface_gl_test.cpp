@@ -113,15 +113,9 @@ TEST_F(SurfaceGL, PrimitivesInASurfaceDrawnStretchedRotatedAndTiled)
 // the draw gives; anything that would change a pixel keeps the draw.
 TEST_F(SurfaceGL, AWholeSurfaceOverAnotherOfItsSizeIsCopiedWithTheDrawsPixels)
 {
-    // Quarters and a half-transparent bar, so alpha values are copied too.
-    const int32_t source = Surface_Create(16, 16);
+    // Quarters under a half-transparent square, so alpha values are copied too.
+    const int32_t source = Quarters();
     ASSERT_TRUE(Surface_SetTarget(0, source));
-    Graphics::Clear(kBlack, 1.0f, 3);
-    Draw_RectangleColour(0, 0, 7, 7, kRedBGR, kRedBGR, kRedBGR, kRedBGR, false);
-    Draw_SetColour(kGreenBGR);
-    Draw_Rectangle(8, 0, 15, 7, false);
-    Draw_SetColour(kBlueBGR);
-    Draw_Rectangle(0, 8, 15, 15, false);
     GPUState_SetRenderState(kRS_BlendEnable, 0);
     Draw_SetAlpha(0.5f);
     Draw_SetColour(kWhiteBGR);
