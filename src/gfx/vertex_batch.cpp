@@ -88,8 +88,9 @@ void SettleFan(VertexBatch& b)
     uint8_t* v = b.staging.data() + static_cast<size_t>(start) * stride;
     // A fan closed on its first vertex (a filled rectangle) ends in a
     // triangle of no area, which fills no pixel: it is left out. Wireframe
-    // would draw its edge, so it stays there.
-    const uint32_t fill = GPUState_GetRenderState(kRS_FillMode);
+    // would draw its edge, so it stays there. The batch draws with the state
+    // sent last (a flush comes before the dirty state is sent).
+    const uint32_t fill = g_GPUState.appliedRender[kRS_FillMode];
     if (n > 3 && fill != 1 && fill != 2 && std::memcmp(v + (n - 1) * stride, v, stride) == 0) --n;
     for (uint32_t k = n - 3; k >= 1; --k) {
         std::memcpy(v + (3 * k + 2) * stride, v + (k + 2) * stride, stride);

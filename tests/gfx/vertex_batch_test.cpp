@@ -140,7 +140,19 @@ TEST_F(VertexBatchTest, AClosedFanDropsItsEmptyLastTriangleOnceMergedUnlessWiref
         const std::vector<float> wire{0, 1, 2, 0, 2, 3, 0, 3, 0, 10, 11, 12, 10, 12, 13, 10, 13, 10};
         EXPECT_EQ(Xs(device_->draws[0].vertices), fill == 3u ? solid : wire) << fill;
     }
+    // The draw has the state it was collected under: a change of the fill
+    // mode flushes the batch first, and the fan is settled for the old one.
+    GPUState_SetRenderState(kRS_FillMode, 1);
+    Graphics::Flush();
+    device_->ClearRecords();
+    closedFan(0.0f);
+    closedFan(10.0f);
     GPUState_SetRenderState(kRS_FillMode, 3);
+    closedFan(20.0f);
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 2u);
+    EXPECT_EQ(Xs(device_->draws[0].vertices),
+              (std::vector<float>{0, 1, 2, 0, 2, 3, 0, 3, 0, 10, 11, 12, 10, 12, 13, 10, 13, 10}));
 }
 
 TEST_F(VertexBatchTest, AFanStillStartsANewDrawWhenStateTextureOrTypeDiffers)
