@@ -93,9 +93,8 @@ struct VMExecContext {
 };
 
 inline constexpr int32_t kStackBlockSize = 32768;
-inline constexpr int32_t kStackGrowStep = 16384;
 inline constexpr int32_t kStackCallReserve = 1024;  // a call grows the stack when less remains
-inline constexpr int32_t kMaxStackSize = 64 * 1024 * 1024;
+inline constexpr int32_t kMaxStackSize = 64 * 1024 * 1024;  // kStackBlockSize x 2^11: growth doubles
 inline constexpr int32_t kMaxNativeNesting = 256;
 
 extern VMExecContext* VMCurrentContext;
