@@ -58,6 +58,7 @@ VMLoopKind VMLoop = VMLoopKind::Threaded;
 bool VMTraceSwitch = false;
 bool VMListingSwitch = false;
 void (*VMPumpMessagesHook)() = nullptr;
+int64_t VMRunDeadline = 0;
 int32_t VMLargestLocalCount = 0;
 
 bool VM_DebuggerLinkExists()

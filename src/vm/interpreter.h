@@ -120,8 +120,15 @@ extern VMLoopKind VMLoop;
 extern bool VMTraceSwitch;    // "-trace": names every code run and script call
 extern bool VMListingSwitch;  // prints each code's listing before running it
 
-// Pumps the window messages every 4,096 branches; installed by the frame loop.
+// Called every 4,096 branches; installed by the game's entry (it pumps the
+// window's messages when a frame runs long and ends the process when asked
+// to and the frame never returns).
 extern void (*VMPumpMessagesHook)();
+// The clock time (Timing_Microseconds) past which running code is stopped, 0
+// for none: the debugger's evaluations bound themselves with it. Checked with
+// the branch count, so a loop or a with block meets it (a recursion meets the
+// stack's cap); the run then fails with a runtime error.
+extern int64_t VMRunDeadline;
 
 // A debugger link exists.
 bool VM_DebuggerLinkExists();

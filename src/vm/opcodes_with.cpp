@@ -137,8 +137,11 @@ bool Live(CInstance* instance)
     return instance && (Instance_Flags(instance) & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0;
 }
 
+// A with block's jump (a pushenv skipping its body, a popenv's next pass)
+// counts as a branch: a loop made of with blocks still meets the checks.
 void JumpTo(uint32_t word, VMExecContext* c)
 {
+    VM_CountBranch();
     c->pc = c->currentOffset + 4 * vm::BranchOffset(word);
     c->ordinal = VM_InstructionIndex(c)[c->pc / 4];
 }
