@@ -78,6 +78,7 @@ bool PackHeader(PackContext& ctx, json_object* header)
     }
     f.Int("gameId", &s.gameId);
     f.Int("steamAppId", &s.steamAppId);
+    f.Int("debuggerPort", &s.debuggerPort);
     bool debuggerDisabled = s.debuggerDisabled != 0;
     f.Bool("debuggerDisabled", &debuggerDisabled);
     s.debuggerDisabled = debuggerDisabled ? 1 : 0;
