@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/termination.h"
+
 namespace {
 
 // A driver that draws nowhere a player can see.
@@ -53,6 +55,7 @@ int32_t Platform_AskButtons(const char* caption, const char* utf8Text, const Dia
     box.numbuttons = count;
     box.buttons = data.data();
     int pressed = -1;
+    const TerminationBlocking blocking;  // a signal ends the box and the process
     if (SDL_ShowMessageBox(&box, &pressed) != 0) return kDialogFailed;
     return pressed < 0 ? closeId : pressed;
 }
@@ -65,8 +68,9 @@ int Platform_ShowMessage(const char* utf8Text)
         Scripted("", utf8Text, kOk, 1);
         return 1;
     }
-    if (!HasWindowSystem() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "", utf8Text, nullptr) != 0)
-        ToStandardError(utf8Text);
+    if (!HasWindowSystem()) return ToStandardError(utf8Text), 1;
+    const TerminationBlocking blocking;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "", utf8Text, nullptr) != 0) ToStandardError(utf8Text);
     return 1;
 }
 

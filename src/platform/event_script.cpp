@@ -84,6 +84,11 @@ bool ParseLine(const std::string& line, ScriptedEvent* out)
         e.motion.y = y;
         return true;
     }
+    if (what == "close") {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        return true;
+    }
     if (what == "text") {
         std::string text;
         std::getline(in >> std::ws, text);
@@ -157,16 +162,24 @@ void AddressTo(SDL_Event* event, uint32_t window)
 
 void EventScript_FrameEnded() { ++Script().framesEnded; }
 
-void EventScript_StartDrain()
+namespace {
+
+void PushThrough(int64_t frame)
 {
     EventScript& script = Script();
-    while (script.next < script.events.size() && script.events[script.next].frame <= script.framesEnded) {
+    while (script.next < script.events.size() && script.events[script.next].frame <= frame) {
         SDL_Event event = script.events[script.next].event;
         AddressTo(&event, Dialogs_QueuedWindowId());
         SDL_PushEvent(&event);
         ++script.next;
     }
 }
+
+}  // namespace
+
+void EventScript_StartDrain() { PushThrough(Script().framesEnded); }
+
+void EventScript_StartLook() { PushThrough(Script().framesEnded + 1); }
 
 int32_t EventScript_Pending() { return static_cast<int32_t>(Script().events.size() - Script().next); }
 
