@@ -7,11 +7,9 @@
 
 #include <cstdint>
 
-#include "audio/mixer_interface.h"
-#include "audio/mixer_panning.h"
-#include "audio/sound_assets.h"
 #include "audio/voices.h"
 #include "core/console.h"
+#include "bench_mixer.h"
 #include "bench_wiring.h"
 
 namespace {
@@ -20,13 +18,7 @@ void BM_ChannelCountUpAndDown(benchmark::State& state)
 {
     static DummyConsole quiet;  // one line per change
     DebugConsole = &quiet;
-    auto* device = new ALCdevice_struct;
-    device->format = AL_FORMAT_STEREO16;
-    ALu_SetupPanning(device);
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    alcMakeContextCurrent(context);
-    g_NewAudioSystem = true;
-    g_AudioOff = false;
+    const BenchMixer mixer;
     Audio_CreateSources(128);
 
     const auto count = static_cast<int32_t>(state.range(0));
@@ -38,10 +30,6 @@ void BM_ChannelCountUpAndDown(benchmark::State& state)
     }
 
     Audio_FreeVoices();
-    g_NewAudioSystem = false;
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
-    alcCloseDevice(device);
 }
 
 BENCHMARK(BM_ChannelCountUpAndDown)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);

@@ -98,9 +98,9 @@ inline constexpr int32_t kMaxStackSize = 64 * 1024 * 1024;  // kStackBlockSize x
 inline constexpr int32_t kMaxNativeNesting = 256;
 
 extern VMExecContext* VMCurrentContext;
-// Branches left before the next message pump: every 4,096th branch, taken
-// or not, pumps the window messages (VM_PumpAfterBranches starts the next
-// count).
+// Branches left before the next check: every 4,096th branch, taken or not,
+// calls VMPumpMessagesHook and checks VMRunDeadline (VM_PumpAfterBranches,
+// which starts the next count).
 extern uint32_t BranchCountdown;
 inline constexpr uint32_t kBranchesPerPump = 4096;
 void VM_PumpAfterBranches();
@@ -120,9 +120,9 @@ extern VMLoopKind VMLoop;
 extern bool VMTraceSwitch;    // "-trace": names every code run and script call
 extern bool VMListingSwitch;  // prints each code's listing before running it
 
-// Called every 4,096 branches; installed by the game's entry (it pumps the
-// window's messages when a frame runs long and ends the process when asked
-// to and the frame never returns).
+// Called every 4,096 branches; installed by the game's entry: a script that
+// never returns still hears a request to end (a signal, the window's close
+// button) and ends the process when the frame loop cannot serve it.
 extern void (*VMPumpMessagesHook)();
 // The clock time (Timing_Microseconds) past which running code is stopped, 0
 // for none: the debugger's evaluations bound themselves with it. Checked with
