@@ -112,15 +112,15 @@ void WatchLongRun()
     const int64_t now = Timing_Microseconds();
     if (s_requestSeenAt == 0) {
         bool asked = Termination_Signal() != 0;
-        if (!asked && now - s_lastPump >= kStuckPumpMicroseconds && now - s_lastWindowLook >= kStuckPumpMicroseconds) {
+        const bool stuck = now - s_lastPump >= kStuckPumpMicroseconds;
+        if (!asked && stuck && now - s_lastWindowLook >= kStuckPumpMicroseconds) {
             s_lastWindowLook = now;
             asked = MainWindow_QuitPending();
         }
         if (asked) s_requestSeenAt = now;
         return;
     }
-    if (now - s_requestSeenAt >= kRequestGraceMicroseconds)
-        Termination_EndNow(Termination_Signal() != 0 ? Termination_ExitCode() : ExitCode);
+    if (now - s_requestSeenAt >= kRequestGraceMicroseconds) Termination_EndNow(Entry_QuitExitCode());
 }
 
 // One run. False when the process must end at once with the exit code.
@@ -208,8 +208,6 @@ void Entry_EndProcess(int32_t exitCode)
     s_endProcess = true;
     GameRunning = false;
 }
-
-bool Entry_ProcessEnding() { return s_endProcess; }
 
 int32_t Entry_QuitExitCode() { return Termination_Signal() != 0 ? Termination_ExitCode() : ExitCode; }
 

@@ -27,9 +27,8 @@ void MainWindow_PostQuit();
 // Ends the process after this run with the code: no further frames, no
 // restart.
 void Entry_EndProcess(int32_t exitCode);
-bool Entry_ProcessEnding();
-// The exit code of a run that ends on a request to end (QuitRequested)
-// before its game started: 128 + the signal that asked, else ExitCode.
+// The exit code of a run that ends on a request to end that its game-end path
+// cannot serve: 128 + the signal that asked, else ExitCode (the close button).
 int32_t Entry_QuitExitCode();
 
 // The kept command line (UTF-8).
