@@ -53,6 +53,10 @@ uint64_t U64(const Bytes& b, size_t at) { return U32(b, at) | (static_cast<uint6
 int BindLoopback(int type, int port)
 {
     const int fd = socket(AF_INET, type, 0);
+    // A port some closed connection left in TIME_WAIT can still be held: on
+    // a busy machine many are (connections take the odd ports).
+    const int one = 1;
+    if (type == SOCK_STREAM) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -82,7 +86,7 @@ int LocalPort(int fd)
 // is busy.
 int HoldPortRun(int n, std::vector<int>* held)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
         const int first = BindLoopback(SOCK_STREAM, 0);
         if (first < 0) continue;
         const int base = LocalPort(first);
