@@ -11,7 +11,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
 .PHONY: deps build build-asan build-tsan demo play test test-release test-asan test-tsan fuzz-corpus fuzz-replay fuzz-smoke \
-	bench bench-peers bench-frames bench-games bench-programs clean check-layers
+	bench bench-peers bench-frames bench-games bench-programs clean check-layers check-unity
 
 deps:
 	@bash scripts/install-deps
@@ -137,6 +137,7 @@ fuzz-run-%:
 # then every test in the release build (its summary closes the output).
 test: deps
 	@$(MAKE) --no-print-directory check-layers
+	@$(MAKE) --no-print-directory check-unity
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-tsan
 	@$(MAKE) --no-print-directory fuzz-replay
@@ -174,3 +175,11 @@ clean:
 # The include rules of the core and platform floors; the first step of test.
 check-layers:
 	@bash scripts/check-layers
+
+# The library's files in unity batches of 13, one more than the build's: two
+# files whose own names clash fail here even where the build's batches keep
+# them apart. Front end only (about 40 s on two cores).
+UNITY_CHECK_SIZES ?= 13
+check-unity: deps
+	@$(CONFIGURE_REL)
+	@python3 scripts/check-unity --build $(BUILD_DIR)/rel --jobs $(JOBS) korvelt_rt $(UNITY_CHECK_SIZES)

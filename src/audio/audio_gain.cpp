@@ -10,13 +10,12 @@
 #include "audio/ogg_audio.h"
 #include "audio/ogg_channel.h"
 #include "audio/ogg_decode.h"
+#include "audio/play_queues.h"
 #include "audio/sound_assets.h"
 #include "audio/voices.h"
 #include "core/console.h"
 
 namespace {
-
-bool IsQueueId(int32_t id) { return id >= kQueueIdBase && id < kStreamIdBase; }
 
 // NaN counts as negative: it would silence or break every mix it reached.
 float NonNegativeGain(float gain) { return gain >= 0.0f ? gain : 0.0f; }
@@ -34,12 +33,6 @@ float EmitterPitch(const SoundVoice* v)
 }
 
 // The voice of a queue: the first not being soft-stopped that plays it.
-SoundVoice* QueueVoice(int32_t queueId)
-{
-    for (auto& v : g_VoicePool.voices)
-        if (v->softStop == 0 && v->soundId == queueId) return v.get();
-    return nullptr;
-}
 
 }  // namespace
 
@@ -163,7 +156,7 @@ void Audio_SetTrackPosition(int32_t id, float seconds)
         return;
     }
     SoundAsset* r = Audio_GetSound(id);
-    if (IsQueueId(id) || (r && r->isQueue)) {
+    if (Audio_IsQueueId(id) || (r && r->isQueue)) {
         DebugConsole->Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
         return;
     }
@@ -207,8 +200,8 @@ float Audio_GetTrackPos(int32_t id)
     SoundVoice* v = nullptr;
     if (id >= kVoiceIdBase) {
         v = Audio_FindVoice(id);
-    } else if (IsQueueId(id)) {
-        v = QueueVoice(id);
+    } else if (Audio_IsQueueId(id)) {
+        v = Audio_QueueVoice(id);
     } else {
         const SoundAsset* r = Audio_GetSound(id);
         return r ? r->trackPosition : 0.0f;

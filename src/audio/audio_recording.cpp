@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/mixer_interface.h"
+#include "audio/play_queues.h"
 #include "audio/voices.h"
 #include "core/console.h"
 #include "data/buffer_table.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int32_t kRecordingRate = 16000;
 constexpr int32_t kRecordingRingSamples = 32000;
 constexpr int32_t kBufferS16 = 4;
-constexpr int32_t kAudioMono = 0;
 // More than this many seconds waiting are delivered at the tick.
 constexpr double kDeliveryThreshold = 0.1;
 

@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr float kLeft = 10.0f, kTop = 100.0f;
-constexpr uint32_t kShadow = 0xFF000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr float kGroupLeft = 10.0f, kGroupTop = 100.0f;
+constexpr uint32_t kGroupShadow = 0xFF000000u;
+constexpr uint32_t kGroupWhite = 0xFFFFFFFFu;
 constexpr uint32_t kMarker = 0xFF0000FFu;
-constexpr float kAudibleGain = 0.01f;
-constexpr int64_t kBlockBytes = 16384;
+constexpr float kGroupAudibleGain = 0.01f;
+constexpr int64_t kGroupBlockBytes = 16384;
 
 // What one layer's line shows, read under the group's mutex.
 struct LayerLine {
@@ -44,7 +44,7 @@ LayerLine ReadLayer(SOggChannel& c, int32_t state)
         line.name = sound->fileName.c_str();
         line.channels = sound->channels;
         line.rate = sound->sampleRate;
-        if (sound->gain > kAudibleGain) line.colour = 0xFF00FF00u;
+        if (sound->gain > kGroupAudibleGain) line.colour = 0xFF00FF00u;
     }
     line.syncLength = c.totalSamples.load();
     // The sample total is the one the group thread read when it opened the
@@ -83,11 +83,12 @@ void DrawQueue(OggSyncThread& group, float y, float h)
         if (const SoundAsset* sound = first ? LayerSound(*first) : nullptr) channels = sound->channels;
     }
     for (int32_t i = 0; i < queued; ++i) {
-        const float x = kLeft + 105.0f * float(i);
-        Overlay_Quad(x, y, 100.0f, h, kWhite);
-        if (i == 0) Overlay_Quad(kLeft + float(int64_t(offset) * 200 * channels / kBlockBytes), y, 1.0f, h, kMarker);
+        const float x = kGroupLeft + 105.0f * float(i);
+        Overlay_Quad(x, y, 100.0f, h, kGroupWhite);
+        if (i == 0)
+            Overlay_Quad(kGroupLeft + float(int64_t(offset) * 200 * channels / kGroupBlockBytes), y, 1.0f, h, kMarker);
     }
-    Overlay_PrintShadowed(kLeft, y, kShadow, kWhite, "%d buffers queued", queued);
+    Overlay_PrintShadowed(kGroupLeft, y, kGroupShadow, kGroupWhite, "%d buffers queued", queued);
 }
 
 }  // namespace
@@ -99,13 +100,14 @@ void Audio_DrawSyncGroupDebug()
     const int32_t used = g_OggAudio.SyncGroupSlotsUsed();
     OggSyncThread* group = g_OggAudio.SyncGroup(selected);
     if (group == nullptr) {
-        Overlay_PrintShadowed(kLeft, kTop, kShadow, kWhite, "Audio Sync Count %d", used);
+        Overlay_PrintShadowed(kGroupLeft, kGroupTop, kGroupShadow, kGroupWhite, "Audio Sync Count %d", used);
         return;
     }
     const float h = Overlay_LineHeight();
-    Overlay_PrintShadowed(kLeft, kTop, kShadow, kWhite, "Audio Sync Count %d Debug %d, %d channels, %d fails", used,
-                          selected, group->ChannelCount(), group->RestartCount());
-    const float barRow = kTop + 2.0f * h;
+    Overlay_PrintShadowed(kGroupLeft, kGroupTop, kGroupShadow, kGroupWhite,
+                          "Audio Sync Count %d Debug %d, %d channels, %d fails", used, selected, group->ChannelCount(),
+                          group->RestartCount());
+    const float barRow = kGroupTop + 2.0f * h;
     DrawQueue(*group, barRow, h);
     int32_t state = 0;
     alGetSourcei(group->Source(), AL_SOURCE_STATE, &state);
@@ -120,7 +122,7 @@ void Audio_DrawSyncGroupDebug()
         }
         // A layer not opened yet has no length to wrap the counter at.
         const long long position = line.syncLength > 0 ? handed % line.syncLength : handed;
-        Overlay_PrintShadowed(kLeft, y, kShadow, line.colour,
+        Overlay_PrintShadowed(kGroupLeft, y, kGroupShadow, line.colour,
                               "Channel %d : %s : %lld bytes %d channels %d hz synclen %lld (%lld)", i, line.name,
                               (long long)line.total, line.channels, line.rate, (long long)line.syncLength, position);
     }

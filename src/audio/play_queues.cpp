@@ -46,16 +46,6 @@ SoundAsset* QueueRecord(int32_t id)
     return queues[size_t(slot)].get();
 }
 
-// The queue's voice: the one the pool hands back for the queue's id.
-SoundVoice* QueueVoice(int32_t queueId)
-{
-    for (auto& v : g_VoicePool.voices)
-        if (v->softStop == 0 && v->soundId == queueId) return v.get();
-    return nullptr;
-}
-
-bool IsQueueId(int32_t id) { return id >= kQueueIdBase && id < kStreamIdBase; }
-
 void PostPlayback(int32_t queueId, int32_t bufferIndex, int32_t shutdown)
 {
     const int32_t map = DsMap_CreateFromPairs(3, "queue_id", double(queueId), nullptr, "buffer_id",
@@ -82,7 +72,7 @@ void UnqueueAndReport(SoundVoice* voice, int32_t count, int32_t queueId, int32_t
                 break;
             }
         }
-        if (IsQueueId(voice->soundId)) PostPlayback(queueId, bufferIndex, shutdown);
+        if (Audio_IsQueueId(voice->soundId)) PostPlayback(queueId, bufferIndex, shutdown);
     }
 }
 
@@ -94,6 +84,14 @@ int32_t SourceInt(uint32_t source, int32_t parameter)
 }
 
 }  // namespace
+
+// The queue's voice: the one the pool hands back for the queue's id.
+SoundVoice* Audio_QueueVoice(int32_t queueId)
+{
+    for (auto& v : g_VoicePool.voices)
+        if (v->softStop == 0 && v->soundId == queueId) return v.get();
+    return nullptr;
+}
 
 int32_t Audio_CreateBufferSound(int32_t bufferIndex, int32_t dataType, int32_t rate, int32_t offset, int32_t length,
                                 int32_t channelFormat)
@@ -225,7 +223,7 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t bufferIndex, int32_t offset, i
         DebugConsole->Output("audio_queue_buffer_sound : Invalid buffer sound id: %d\n", soundId);
         return -1;
     }
-    SoundVoice* voice = QueueVoice(queueId);
+    SoundVoice* voice = Audio_QueueVoice(queueId);
     if (!voice) {
         voice = Audio_AllocVoice(queueId, float(kQueueVoicePriority));
         if (!voice) {
@@ -266,7 +264,7 @@ void Audio_UnqueueProcessed(SoundVoice* voice, int32_t queueId, int32_t shutdown
 int32_t Audio_FreePlayQueue(int32_t id)
 {
     if (!QueueRecord(id)) return 0;
-    if (SoundVoice* voice = QueueVoice(id); voice && Audio_VoiceHasSource(voice)) {
+    if (SoundVoice* voice = Audio_QueueVoice(id); voice && Audio_VoiceHasSource(voice)) {
         const uint32_t s = Audio_VoiceSource(voice);
         // Playing and stopping at once marks every queued region processed.
         alSourcePlay(s);

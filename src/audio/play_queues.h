@@ -34,4 +34,6 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t bufferIndex, int32_t offset, i
 // their buffer sounds and reports each (shutdown 1 when the queue or its
 // voice goes away, 0 from the tick).
 void Audio_UnqueueProcessed(SoundVoice* voice, int32_t queueId, int32_t shutdown);
+// The queue's voice: the first not being soft-stopped that plays it, or null.
+SoundVoice* Audio_QueueVoice(int32_t queueId);
 int32_t Audio_FreePlayQueue(int32_t id);

@@ -20,12 +20,6 @@ namespace {
 
 constexpr size_t kEntrySize = 36;
 
-bool Fail(std::string* error, const char* tag, size_t offset, const char* what)
-{
-    if (error) *error = DataFile_Error(tag, offset, what);
-    return false;
-}
-
 void SetKind(SoundAsset* r, uint32_t k)
 {
     if (k < 100) {
@@ -69,9 +63,9 @@ bool Audio_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t si
     StartupConsole->Output("Audio_Load()\n");
     Audio_ClearSounds();
     const DataImage file{image, imageSize};
-    if (!file.Has(data, size) || size < 4) return Fail(error, "SOND", data, "count missing");
+    if (!file.Has(data, size) || size < 4) return DataFile_Fail(error, "SOND", data, "count missing");
     const uint32_t count = ReadLE32(image + data);
-    if (count > (size - 4) / 4) return Fail(error, "SOND", data, "count exceeds the chunk");
+    if (count > (size - 4) / 4) return DataFile_Fail(error, "SOND", data, "count exceeds the chunk");
     SoundTables tables;
     tables.assets.resize(count);
     tables.names.resize(count);
@@ -79,12 +73,12 @@ bool Audio_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t si
         const size_t slot = data + 4 + 4 * size_t(i);
         const uint32_t at = ReadLE32(image + slot);
         if (at == 0) continue;
-        if (!file.Has(at, kEntrySize)) return Fail(error, "SOND", slot, "sound entry outside the file");
+        if (!file.Has(at, kEntrySize)) return DataFile_Fail(error, "SOND", slot, "sound entry outside the file");
         const uint8_t* e = image + at;
         const char* name = file.TextAt(ReadLE32(e));
         const char* fileName = file.TextAt(ReadLE32(e + 12));
-        if (!name) return Fail(error, "SOND", at, "sound name outside the file");
-        if (!fileName) return Fail(error, "SOND", at + 12, "sound file name outside the file");
+        if (!name) return DataFile_Fail(error, "SOND", at, "sound name outside the file");
+        if (!fileName) return DataFile_Fail(error, "SOND", at + 12, "sound file name outside the file");
         auto r = std::make_unique<SoundAsset>();
         r->fileName = fileName;
         r->gain = ReadLEFloat(e + 20);
@@ -105,15 +99,15 @@ bool Audio_WAVs(const uint8_t* chunk, uint32_t chunkSize, const uint8_t* fileBas
 {
     StartupConsole->Output("Audio_WAVs()\n");
     const size_t at = size_t(chunk - fileBase);
-    if (chunkSize < 4) return Fail(error, "AUDO", at, "count missing");
+    if (chunkSize < 4) return DataFile_Fail(error, "AUDO", at, "count missing");
     const uint32_t count = ReadLE32(chunk);
-    if (count > (chunkSize - 4) / 4) return Fail(error, "AUDO", at, "count exceeds the chunk");
+    if (count > (chunkSize - 4) / 4) return DataFile_Fail(error, "AUDO", at, "count exceeds the chunk");
     // Every entry is checked before any asset is bound, so a bad list binds nothing.
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t entry = ReadLE32(chunk + 4 + 4 * size_t(i));
         if (entry == 0) continue;
         if (!DataImage{fileBase, fileSize}.Has(entry, 4) || ReadLE32(fileBase + entry) > fileSize - entry - 4)
-            return Fail(error, "AUDO", at + 4 + 4 * size_t(i), "audio entry outside the file");
+            return DataFile_Fail(error, "AUDO", at + 4 + 4 * size_t(i), "audio entry outside the file");
     }
     const bool noGroups = AudioGroup_Count() == 0;
     for (auto& asset : g_SoundTables.assets) {

@@ -15,6 +15,8 @@
 inline constexpr int32_t kBufferSoundIdBase = 100000;
 inline constexpr int32_t kQueueIdBase = 200000;
 inline constexpr int32_t kStreamIdBase = 300000;
+// Play queues take the ids from kQueueIdBase up to the stream ids.
+inline bool Audio_IsQueueId(int32_t id) { return id >= kQueueIdBase && id < kStreamIdBase; }
 inline constexpr int32_t kVoiceIdBase = 400000;  // never handed out itself
 
 struct SoundAsset {

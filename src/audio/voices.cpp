@@ -16,8 +16,6 @@ namespace {
 
 constexpr float kSoftStopPriority = -1000000000.0f;
 
-bool IsVoiceQueueId(int32_t id) { return id >= kQueueIdBase && id < kStreamIdBase; }
-
 uint32_t SourceOf(const SoundVoice* v) { return g_VoicePool.sources[size_t(v->sourceIndex)]; }
 
 int32_t VoiceSourceInt(const SoundVoice* v, int32_t parameter)
@@ -27,12 +25,12 @@ int32_t VoiceSourceInt(const SoundVoice* v, int32_t parameter)
     return value;
 }
 
-int32_t SourceState(const SoundVoice* v) { return VoiceSourceInt(v, AL_SOURCE_STATE); }
+int32_t VoiceSourceState(const SoundVoice* v) { return VoiceSourceInt(v, AL_SOURCE_STATE); }
 
 bool SoundIsQueue(int32_t soundId)
 {
     const SoundAsset* r = Audio_GetSound(soundId);
-    return IsVoiceQueueId(soundId) || (r && r->isQueue);
+    return Audio_IsQueueId(soundId) || (r && r->isQueue);
 }
 
 }  // namespace
@@ -102,7 +100,7 @@ SoundVoice* Audio_AllocVoice(int32_t soundId, float priority)
         if (SoundIsQueue(v->soundId) && VoiceSourceInt(v, AL_BUFFERS_QUEUED) > 0) continue;
         if (!v->inUse) return v;
         if (!v->oggVoice) {
-            const int32_t state = SourceState(v);
+            const int32_t state = VoiceSourceState(v);
             if (state == AL_STOPPED || state == AL_INITIAL) {
                 Audio_ReleaseVoice(v);
                 return v;
@@ -139,7 +137,7 @@ bool Audio_VoiceIsLive(const SoundVoice* v)
 {
     if (!v || !v->inUse || !Audio_GetSound(v->soundId)) return false;
     if (v->oggVoice) return true;
-    const int32_t state = SourceState(v);
+    const int32_t state = VoiceSourceState(v);
     return state == AL_PLAYING || state == AL_PAUSED;
 }
 
@@ -198,7 +196,7 @@ int32_t Audio_PlaySimpleSound(int32_t soundId, double priority, double loop)
     if (!r) return result;
     SoundVoice* v = Audio_AllocVoice(soundId, float(priority));
     if (!v) return -1;
-    if (SoundIsQueue(soundId) && SourceState(v) == AL_PLAYING) return -1;
+    if (SoundIsQueue(soundId) && VoiceSourceState(v) == AL_PLAYING) return -1;
     if (const int32_t error = alGetError()) DebugConsole->Output("Error before playing sample %d\n", error);
     Audio_SetUpVoice(v, soundId, float(priority), loop > 0);
     v->listenerMask = g_VoicePool.listenerMask;
@@ -280,7 +278,7 @@ void Audio_ReleaseVoice(SoundVoice* v)
     v->inUse = false;
     v->softStop = 0;
     v->hardStopPending = false;
-    if (IsVoiceQueueId(v->soundId)) Audio_UnqueueProcessed(v, v->soundId, 1);
+    if (Audio_IsQueueId(v->soundId)) Audio_UnqueueProcessed(v, v->soundId, 1);
     alSourcei(SourceOf(v), AL_BUFFER, 0);
 }
 
@@ -331,7 +329,7 @@ void Audio_PauseVoice(SoundVoice* v)
         g_OggAudio.PauseSound(v->sourceIndex);
         return;
     }
-    if (SourceState(v) != AL_PLAYING) return;
+    if (VoiceSourceState(v) != AL_PLAYING) return;
     alSourcePause(SourceOf(v));
     if (const int32_t error = alGetError())
         DebugConsole->Output("Error pausing sound %d error code %d\n", v->soundId, error);
@@ -344,7 +342,7 @@ void Audio_ResumeVoice(SoundVoice* v)
         g_OggAudio.ResumeSound(v->sourceIndex, v);
         return;
     }
-    if (SourceState(v) != AL_PAUSED) return;
+    if (VoiceSourceState(v) != AL_PAUSED) return;
     SetListenerMask(uint32_t(v->listenerMask));
     alSourcePlay(SourceOf(v));
     if (const int32_t error = alGetError())
@@ -395,10 +393,10 @@ bool Audio_IsPaused(int32_t id)
     if (!Audio_IsActive()) return false;
     if (id >= kVoiceIdBase) {
         const SoundVoice* v = Audio_FindVoice(id);
-        return v && SourceState(v) == AL_PAUSED;
+        return v && VoiceSourceState(v) == AL_PAUSED;
     }
     for (auto& v : g_VoicePool.voices)
-        if (v->inUse && v->soundId == id && SourceState(v.get()) == AL_PAUSED) return true;
+        if (v->inUse && v->soundId == id && VoiceSourceState(v.get()) == AL_PAUSED) return true;
     return false;
 }
 

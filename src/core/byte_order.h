@@ -13,6 +13,8 @@ inline uint32_t ReadLE32(const uint8_t* p)
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
+inline int32_t ReadLEInt32(const uint8_t* p) { return static_cast<int32_t>(ReadLE32(p)); }
+
 inline float ReadLEFloat(const uint8_t* p)
 {
     const uint32_t bits = ReadLE32(p);

@@ -12,19 +12,7 @@ GameFileServices g_GameFileServices;
 
 namespace {
 
-char* NewText(const char* text, size_t length)
-{
-    char* copy = static_cast<char*>(KV_ALLOC(length + 1, false));
-    if (!copy) return nullptr;
-    if (length) std::memcpy(copy, text, length);
-    copy[length] = 0;
-    return copy;
-}
-
-char* NewText(const char* text)
-{
-    return NewText(text ? text : "", text ? std::strlen(text) : 0);
-}
+char* OwnText(const char* text) { return Text_Copy(text ? text : "", text ? std::strlen(text) : 0); }
 
 inline bool IsSeparator(char c)
 {
@@ -91,39 +79,36 @@ int File_Rename(const char* utf8Old, const char* utf8New)
     return Platform_Rename(NativePath(utf8Old).c_str(), NativePath(utf8New).c_str());
 }
 
-char* Filename_Drive(const char*)
-{
-    return NewText("");
-}
+char* Filename_Drive(const char*) { return OwnText(""); }
 
 char* Filename_Name(const char* utf8Path)
 {
-    if (!utf8Path) return NewText("");
+    if (!utf8Path) return OwnText("");
     const char* name = utf8Path;
     for (const char* p = utf8Path; *p; ++p) {
         if (IsSeparator(*p)) name = p + 1;
     }
-    return NewText(name);
+    return OwnText(name);
 }
 
 char* Filename_Ext(const char* utf8Path)
 {
-    if (!utf8Path) return NewText("");
+    if (!utf8Path) return OwnText("");
     const char* dot = std::strrchr(utf8Path, '.');
-    return NewText(dot ? dot : "");
+    return OwnText(dot ? dot : "");
 }
 
 char* Platform_GetCurrentDirectory()
 {
     std::string cwd = Platform_CurrentDirectory();
-    return NewText(cwd.c_str(), cwd.size());
+    return Text_Copy(cwd.c_str(), cwd.size());
 }
 
 const char* Platform_InitTempDirectory()
 {
     const char* value = std::getenv("TMPDIR");
     if (!value || !*value) value = "/tmp";
-    char* copy = NewText(value);
+    char* copy = OwnText(value);
     MemoryManager::Free(s_tempDirectory);
     s_tempDirectory = copy;
     return s_tempDirectory;
@@ -132,14 +117,14 @@ const char* Platform_InitTempDirectory()
 char* Platform_GetTempDirectory()
 {
     if (!s_tempDirectory) Platform_InitTempDirectory();
-    return NewText(s_tempDirectory);
+    return OwnText(s_tempDirectory);
 }
 
 char* Platform_GetEnvironmentVariable(const char* utf8Name)
 {
     if (!utf8Name || !*utf8Name) return nullptr;
     const char* value = std::getenv(utf8Name);
-    return value ? NewText(value) : nullptr;
+    return value ? OwnText(value) : nullptr;
 }
 
 void Support_FileShutdown() {}

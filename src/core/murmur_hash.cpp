@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint32_t Rotl(uint32_t x, int r) { return (x << r) | (x >> (32 - r)); }
+constexpr uint32_t MurmurRotl(uint32_t x, int r) { return (x << r) | (x >> (32 - r)); }
 
 constexpr uint32_t FinalMix(uint32_t h)
 {
@@ -30,10 +30,10 @@ uint32_t MurmurHash3(const void* bytes, size_t count, uint32_t seed)
         uint32_t k;
         std::memcpy(&k, data + i * 4, 4);  // little-endian host: the block as published
         k *= c1;
-        k = Rotl(k, 15);
+        k = MurmurRotl(k, 15);
         k *= c2;
         h ^= k;
-        h = Rotl(h, 13);
+        h = MurmurRotl(h, 13);
         h = h * 5 + 0xE6546B64u;
     }
 
@@ -49,7 +49,7 @@ uint32_t MurmurHash3(const void* bytes, size_t count, uint32_t seed)
     case 1:
         k ^= tail[0];
         k *= c1;
-        k = Rotl(k, 15);
+        k = MurmurRotl(k, 15);
         k *= c2;
         h ^= k;
         break;

@@ -6,29 +6,16 @@
 #include "core/memory_manager.h"
 #include "core/utf8.h"
 
-namespace {
-
-char* NewText(const char* text, size_t length)
-{
-    char* copy = static_cast<char*>(KV_ALLOC(length + 1, false));
-    if (!copy) return nullptr;
-    if (length) std::memcpy(copy, text, length);
-    copy[length] = 0;
-    return copy;
-}
-
-}  // namespace
-
 char* Filename_Path(const char* utf8Path, bool keepSeparator)
 {
-    if (!utf8Path) return NewText("", 0);
+    if (!utf8Path) return Text_Copy("", 0);
     const char* last = nullptr;
     for (const char* p = utf8Path; *p; ++p) {
         if (*p == '\\' || *p == '/') last = p;
     }
-    if (!last) return NewText("", 0);
+    if (!last) return Text_Copy("", 0);
     size_t length = static_cast<size_t>(last - utf8Path) + (keepSeparator ? 1 : 0);
-    return NewText(utf8Path, length);
+    return Text_Copy(utf8Path, length);
 }
 
 int Text_HashToNewline(char* utf8Text)
@@ -75,4 +62,13 @@ uint32_t NextPowerOfTwo(uint32_t n)
 bool Platform_IsBigEndian()
 {
     return false;
+}
+
+char* Text_Copy(const char* text, size_t length)
+{
+    char* copy = static_cast<char*>(KV_ALLOC(length + 1, false));
+    if (!copy) return nullptr;
+    if (length) std::memcpy(copy, text, length);
+    copy[length] = 0;
+    return copy;
 }

@@ -14,6 +14,10 @@ char* Filename_Path(const char* utf8Path, bool keepSeparator);
 // grows) and gives its code-point count; 0 for null.
 int Text_HashToNewline(char* utf8Text);
 
+// A new tracked block holding the length bytes of text and a zero; null when
+// the block cannot be had.
+char* Text_Copy(const char* text, size_t length);
+
 // The smallest power of two not below n; 0 for n = 0 and for n above 2^31.
 uint32_t NextPowerOfTwo(uint32_t n);
 

@@ -111,6 +111,14 @@ inline void SetEmptyKind(RValue* v, uint32_t kind) {
     v->kind = kind;
 }
 
+// SetEmptyKind to undefined, and an undefined value to return.
+inline void StoreUndefined(RValue* v) { SetEmptyKind(v, VALUE_UNDEFINED); }
+inline RValue UndefinedValue() {
+    RValue v;
+    StoreUndefined(&v);
+    return v;
+}
+
 // dest = src: releases a reference dest held, takes one for the new value.
 // A copy of an owned ptr does not own: only the original holder destroys it.
 inline void CopyValue(RValue* dest, const RValue* src) {
@@ -131,6 +139,20 @@ void CopyValueReferences(RValue* dest, const RValue* src);
 // (usually to undefined) afterwards. An owned ptr's target is destroyed.
 inline void ReleaseValue(RValue* value) {
     if ((kSlowPathKindBits >> (value->kind & 31)) & 1) ReleaseValue_Slow(value);
+}
+
+// A real into a value that holds nothing to let go (fresh, or released by the
+// caller already).
+inline void StoreReal(RValue* v, double d) {
+    v->real = d;
+    v->flags = 0;
+    v->kind = VALUE_REAL;
+}
+
+// A built-in's real result: lets go of what the value held first.
+inline void SetReal(RValue& v, double d) {
+    ReleaseValue(&v);
+    StoreReal(&v, d);
 }
 
 // One owned value, released on scope exit (unset at first); Text() and

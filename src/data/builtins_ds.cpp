@@ -17,14 +17,6 @@ bool DsNeedArgs(int32_t argc, int32_t needed)
     return false;
 }
 
-void DsSetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.real = value;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
-
 void DsSetBool(RValue& result, bool value)
 {
     ReleaseValue(&result);
@@ -69,7 +61,7 @@ void F_DsExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* ar
     if (!DsNeedArgs(argc, 2)) return;
     const int32_t index = GetArgInt32(args, 0);
     const int32_t kind = GetArgInt32(args, 1);
-    DsSetReal(result, Ds_Exists(index, kind) ? 1.0 : 0.0);
+    SetReal(result, Ds_Exists(index, kind) ? 1.0 : 0.0);
 }
 
 void InitDsFunctions()

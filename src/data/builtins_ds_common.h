@@ -16,7 +16,6 @@ class CInstance;
 // Raises "<built-in> :: takes N arguments" when fewer were given.
 bool DsNeedArgs(int32_t argc, int32_t needed);
 
-void DsSetReal(RValue& result, double value);
 void DsSetBool(RValue& result, bool value);
 // A copy of the value with the upper byte of its kind word (the nesting
 // marks) cleared; undefined for null.

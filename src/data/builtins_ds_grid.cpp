@@ -31,7 +31,7 @@ CDS_Grid* CellForWrite(int32_t argc, RValue* args, int32_t* x, int32_t* y) {
 
 DS_BUILTIN(F_DsGridCreate) {
     if (!DsNeedArgs(argc, 2)) return;
-    DsSetReal(result, DsGridCreate(GetArgInt32(args, 0), GetArgInt32(args, 1)));
+    SetReal(result, DsGridCreate(GetArgInt32(args, 0), GetArgInt32(args, 1)));
 }
 
 DS_BUILTIN(F_DsGridDestroy) {
@@ -50,11 +50,11 @@ DS_BUILTIN(F_DsGridResize) {
 }
 
 DS_BUILTIN(F_DsGridWidth) {
-    if (CDS_Grid* grid = GridArg(argc, args, 1)) DsSetReal(result, grid->Width());
+    if (CDS_Grid* grid = GridArg(argc, args, 1)) SetReal(result, grid->Width());
 }
 
 DS_BUILTIN(F_DsGridHeight) {
-    if (CDS_Grid* grid = GridArg(argc, args, 1)) DsSetReal(result, grid->Height());
+    if (CDS_Grid* grid = GridArg(argc, args, 1)) SetReal(result, grid->Height());
 }
 
 DS_BUILTIN(F_DsGridClear) {
@@ -125,14 +125,14 @@ DS_BUILTIN(F_DsGridGetSum) {
     CDS_Grid* grid = GridArg(argc, args, 5);
     if (grid == nullptr) return;
     const Region r = RegionArgs(args);
-    DsSetReal(result, grid->GetSum(r.x1, r.y1, r.x2, r.y2));
+    SetReal(result, grid->GetSum(r.x1, r.y1, r.x2, r.y2));
 }
 
 DS_BUILTIN(F_DsGridGetMean) {
     CDS_Grid* grid = GridArg(argc, args, 5);
     if (grid == nullptr) return;
     const Region r = RegionArgs(args);
-    DsSetReal(result, grid->GetMean(r.x1, r.y1, r.x2, r.y2));
+    SetReal(result, grid->GetMean(r.x1, r.y1, r.x2, r.y2));
 }
 
 DS_BUILTIN(F_DsGridGetMax) {
@@ -151,12 +151,12 @@ DS_BUILTIN(F_DsGridGetMin) {
 
 DS_BUILTIN(F_DsGridGetDiskSum) {
     if (CDS_Grid* grid = GridArg(argc, args, 4))
-        DsSetReal(result, grid->GetDiskSum(GetArgReal(args, 1), GetArgReal(args, 2), GetArgReal(args, 3)));
+        SetReal(result, grid->GetDiskSum(GetArgReal(args, 1), GetArgReal(args, 2), GetArgReal(args, 3)));
 }
 
 DS_BUILTIN(F_DsGridGetDiskMean) {
     if (CDS_Grid* grid = GridArg(argc, args, 4))
-        DsSetReal(result, grid->GetDiskMean(GetArgReal(args, 1), GetArgReal(args, 2), GetArgReal(args, 3)));
+        SetReal(result, grid->GetDiskMean(GetArgReal(args, 1), GetArgReal(args, 2), GetArgReal(args, 3)));
 }
 
 DS_BUILTIN(F_DsGridGetDiskMax) {
@@ -177,14 +177,14 @@ DS_BUILTIN(F_DsGridRegionSearch) {
     CDS_Grid* grid = GridArg(argc, args, 6);
     if (grid == nullptr) return;
     const Region r = RegionArgs(args);
-    DsSetReal(result, (grid->*Search)(r.x1, r.y1, r.x2, r.y2, args[5]));
+    SetReal(result, (grid->*Search)(r.x1, r.y1, r.x2, r.y2, args[5]));
 }
 
 template <DiskSearch Search>
 DS_BUILTIN(F_DsGridDiskSearch) {
     CDS_Grid* grid = GridArg(argc, args, 5);
     if (grid == nullptr) return;
-    DsSetReal(result, (grid->*Search)(GetArgReal(args, 1), GetArgReal(args, 2), GetArgReal(args, 3), args[4]));
+    SetReal(result, (grid->*Search)(GetArgReal(args, 1), GetArgReal(args, 2), GetArgReal(args, 3), args[4]));
 }
 
 DS_BUILTIN(F_DsGridShuffle) {

@@ -16,7 +16,7 @@ CDS_List* ListArg(int32_t argc, RValue* args, int32_t needed) {
 
 DS_BUILTIN(F_DsListCreate) {
     DsMutexScope lock;
-    DsSetReal(result, DsList_Create());
+    SetReal(result, DsList_Create());
 }
 
 DS_BUILTIN(F_DsListDestroy) {
@@ -36,11 +36,11 @@ DS_BUILTIN(F_DsListCopy) {
 }
 
 DS_BUILTIN(F_DsListSize) {
-    if (CDS_List* list = ListArg(argc, args, 1)) DsSetReal(result, list->Size());
+    if (CDS_List* list = ListArg(argc, args, 1)) SetReal(result, list->Size());
 }
 
 DS_BUILTIN(F_DsListEmpty) {
-    if (CDS_List* list = ListArg(argc, args, 1)) DsSetReal(result, list->Empty() ? 1 : 0);
+    if (CDS_List* list = ListArg(argc, args, 1)) SetReal(result, list->Empty() ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsListAdd) {
@@ -62,7 +62,7 @@ DS_BUILTIN(F_DsListDelete) {
 }
 
 DS_BUILTIN(F_DsListFindIndex) {
-    if (CDS_List* list = ListArg(argc, args, 2)) DsSetReal(result, list->FindIndex(args[1]));
+    if (CDS_List* list = ListArg(argc, args, 2)) SetReal(result, list->FindIndex(args[1]));
 }
 
 DS_BUILTIN(F_DsListFindValue) {
@@ -79,7 +79,7 @@ DS_BUILTIN(F_DsListIsList) { IsNested(result, argc, args, kDsNestedListMark); }
 DS_BUILTIN(F_DsListIsMap) { IsNested(result, argc, args, kDsNestedMapMark); }
 
 void MarkAs(RValue& result, int32_t argc, RValue* args, uint32_t mark) {
-    DsSetReal(result, -1);
+    SetReal(result, -1);
     CDS_List* list = ListArg(argc, args, 2);
     if (list == nullptr) return;
     RValue* entry = list->GetEntry(GetArgInt32(args, 1));

@@ -25,7 +25,7 @@ CDS_Map* MapArg(int32_t argc, RValue* args, int32_t needed) {
 DS_BUILTIN(F_DsMapCreate) {
     DsMutexScope lock;
     const int32_t buckets = argc == 1 ? GetArgInt32(args, 0) : 0;
-    DsSetReal(result, DsMap_Create(buckets));
+    SetReal(result, DsMap_Create(buckets));
 }
 
 DS_BUILTIN(F_DsMapDestroy) {
@@ -48,17 +48,17 @@ DS_BUILTIN(F_DsMapCopy) {
 
 DS_BUILTIN(F_DsMapSize) {
     DsMutexScope lock;
-    if (CDS_Map* map = MapArg(argc, args, 1)) DsSetReal(result, map->Size());
+    if (CDS_Map* map = MapArg(argc, args, 1)) SetReal(result, map->Size());
 }
 
 DS_BUILTIN(F_DsMapEmpty) {
     DsMutexScope lock;
-    if (CDS_Map* map = MapArg(argc, args, 1)) DsSetReal(result, map->Empty() ? 1 : 0);
+    if (CDS_Map* map = MapArg(argc, args, 1)) SetReal(result, map->Empty() ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsMapAdd) {
     DsMutexScope lock;
-    if (CDS_Map* map = MapArg(argc, args, 3)) DsSetReal(result, map->Add(args[1], args[2]) ? 1 : 0);
+    if (CDS_Map* map = MapArg(argc, args, 3)) SetReal(result, map->Add(args[1], args[2]) ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsMapSet) {
@@ -111,7 +111,7 @@ void AddNested(RValue& result, int32_t argc, RValue* args, Nested kind) {
     }
     RValue marked = value;
     marked.kind = VALUE_REAL | MarkOf(kind);
-    DsSetReal(result, map->Add(args[1], marked) ? 1 : 0);
+    SetReal(result, map->Add(args[1], marked) ? 1 : 0);
 }
 
 // Replace: any number names it; the value keeps its kind and takes the mark.
@@ -131,7 +131,7 @@ void ReplaceNested(RValue& result, int32_t argc, RValue* args, Nested kind) {
     }
     RValue marked = args[2];
     marked.kind = (marked.kind & 0x0FFFFFFFu) | MarkOf(kind);
-    DsSetReal(result, map->Replace(args[1], marked) ? 1 : 0);
+    SetReal(result, map->Replace(args[1], marked) ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsMapAddList) { AddNested(result, argc, args, Nested::kList); }
@@ -141,7 +141,7 @@ DS_BUILTIN(F_DsMapReplaceMap) { ReplaceNested(result, argc, args, Nested::kMap);
 
 DS_BUILTIN(F_DsMapReplace) {
     DsMutexScope lock;
-    if (CDS_Map* map = MapArg(argc, args, 3)) DsSetReal(result, map->Replace(args[1], args[2]) ? 1 : 0);
+    if (CDS_Map* map = MapArg(argc, args, 3)) SetReal(result, map->Replace(args[1], args[2]) ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsMapDelete) {
@@ -151,7 +151,7 @@ DS_BUILTIN(F_DsMapDelete) {
 
 DS_BUILTIN(F_DsMapExists) {
     DsMutexScope lock;
-    if (CDS_Map* map = MapArg(argc, args, 2)) DsSetReal(result, map->Exists(args[1]) ? 1 : 0);
+    if (CDS_Map* map = MapArg(argc, args, 2)) SetReal(result, map->Exists(args[1]) ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsMapFindValue) {
@@ -233,29 +233,29 @@ DS_BUILTIN(F_DsMapRead) {
 // The secure forms take no "DsMutex" themselves: the JSON conversion takes it
 // while it touches the map pool.
 DS_BUILTIN(F_DsMapSecureSave) {
-    DsSetReal(result, 0);
+    SetReal(result, 0);
     if (!DsNeedArgs(argc, 2)) return;
     const int32_t index = GetArgInt32(args, 0);
     SecureMap_Save(index, GetArgString(args, 1));
 }
 
 DS_BUILTIN(F_DsMapSecureSaveBuffer) {
-    DsSetReal(result, 0);
+    SetReal(result, 0);
     if (!DsNeedArgs(argc, 2)) return;
     const int32_t index = GetArgInt32(args, 0);
-    DsSetReal(result, SecureMap_SaveToBuffer(index, GetArgInt32(args, 1)));
+    SetReal(result, SecureMap_SaveToBuffer(index, GetArgInt32(args, 1)));
 }
 
 DS_BUILTIN(F_DsMapSecureLoad) {
-    DsSetReal(result, -1);
+    SetReal(result, -1);
     if (!DsNeedArgs(argc, 1)) return;
-    DsSetReal(result, SecureMap_Load(GetArgString(args, 0)));
+    SetReal(result, SecureMap_Load(GetArgString(args, 0)));
 }
 
 DS_BUILTIN(F_DsMapSecureLoadBuffer) {
-    DsSetReal(result, -1);
+    SetReal(result, -1);
     if (!DsNeedArgs(argc, 1)) return;
-    DsSetReal(result, SecureMap_LoadFromBuffer(GetArgInt32(args, 0)));
+    SetReal(result, SecureMap_LoadFromBuffer(GetArgInt32(args, 0)));
 }
 
 }  // namespace

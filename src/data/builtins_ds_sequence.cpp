@@ -24,7 +24,7 @@ CDS_Priority* PriorityArg(int32_t argc, RValue* args, int32_t needed) {
 template <class T, T* (*Checked)(int32_t), int32_t (*Create)(), void (*Destroy)(int32_t)>
 struct Family {
     static T* Get(int32_t argc, RValue* args, int32_t needed) { return Arg(Checked, argc, args, needed); }
-    static DS_BUILTIN(FCreate) { DsSetReal(result, Create()); }
+    static DS_BUILTIN(FCreate) { SetReal(result, Create()); }
     static DS_BUILTIN(FDestroy) {
         if (DsNeedArgs(argc, 1)) Destroy(GetArgInt32(args, 0));
     }
@@ -38,10 +38,10 @@ struct Family {
         if (source != nullptr && source != dest) dest->Copy(source);
     }
     static DS_BUILTIN(FSize) {
-        if (T* c = Get(argc, args, 1)) DsSetReal(result, c->Size());
+        if (T* c = Get(argc, args, 1)) SetReal(result, c->Size());
     }
     static DS_BUILTIN(FEmpty) {
-        if (T* c = Get(argc, args, 1)) DsSetReal(result, c->Empty() ? 1 : 0);
+        if (T* c = Get(argc, args, 1)) SetReal(result, c->Empty() ? 1 : 0);
     }
     static DS_BUILTIN(FWrite) {
         if (T* c = Get(argc, args, 1)) DsSetText(result, c->WriteText());

@@ -26,7 +26,6 @@ namespace {
 IniFile* s_iniFile = nullptr;
 
 using file_builtins::ArgString;
-using file_builtins::SetReal;
 using file_builtins::SetString;
 
 std::string Format(const char* format, double value)

@@ -9,14 +9,6 @@
 
 namespace file_builtins {
 
-inline void SetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-    result.real = value;
-}
-
 inline void SetString(RValue& result, const char* text)
 {
     CreateStringValue(&result, text ? text : "");

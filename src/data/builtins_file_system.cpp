@@ -31,7 +31,6 @@ bool s_findActive = false;
 constexpr size_t kCopyBlock = 4096;
 
 using file_builtins::ArgString;
-using file_builtins::SetReal;
 using file_builtins::SetString;
 
 // A tracked text from the core helpers, copied out and freed.

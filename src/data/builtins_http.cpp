@@ -20,14 +20,6 @@ namespace {
 
 constexpr size_t kFileNameArea = 1024;
 
-void SetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-    result.real = value;
-}
-
 // The URL argument when it is a text naming http or https; null otherwise.
 const char* WebUrl(int32_t argc, RValue* args)
 {

@@ -17,14 +17,6 @@
 
 namespace {
 
-void JsonSetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-    result.real = value;
-}
-
 std::string WrapAsDefault(const char* format, const char* text)
 {
     const int length = std::snprintf(nullptr, 0, format, text);
@@ -70,7 +62,7 @@ void F_JsonEncode(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* 
 
 void F_JsonDecode(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    JsonSetReal(result, -1);
+    SetReal(result, -1);
     std::string text;
     if (argc > 0 && args[0].Kind() == VALUE_STRING) {
         if (args[0].str == nullptr || args[0].str->text == nullptr) return;
@@ -87,7 +79,7 @@ void F_JsonDecode(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* 
         if (!Json_ParseText(again.c_str(), again.size(), &document)) return;
     }
     if (document == nullptr) return;
-    if (json_object_get_type(document) == json_type_object) JsonSetReal(result, JsonToDsMap(document));
+    if (json_object_get_type(document) == json_type_object) SetReal(result, JsonToDsMap(document));
     json_object_put(document);
 }
 

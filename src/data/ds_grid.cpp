@@ -18,12 +18,6 @@ bool DsGridCheckedMode = true;
 
 namespace {
 
-inline void SetReal(RValue* v, double d) {
-    v->real = d;
-    v->flags = 0;
-    v->kind = VALUE_REAL;
-}
-
 inline int32_t Max32(int32_t a, int32_t b) { return a > b ? a : b; }
 inline int32_t Min32(int32_t a, int32_t b) { return a < b ? a : b; }
 
@@ -87,7 +81,7 @@ bool CDS_Grid::SetSize(int32_t width, int32_t height) {
     cells_ = static_cast<RValue*>(KV_REALLOC(cells_, sizeof(RValue) * size_t(n)));
     width_ = width;
     height_ = height;
-    for (int64_t i = 0; i < n; ++i) SetReal(&cells_[i], 0);
+    for (int64_t i = 0; i < n; ++i) StoreReal(&cells_[i], 0);
     return true;
 }
 
@@ -124,7 +118,7 @@ void CDS_Grid::ApplyCellOp(DsCellOp op, RValue* cell, const RValue& value) {
         {
             const double sum = AsReal(*cell) + AsReal(value);
             ReleaseValue(cell);
-            SetReal(cell, sum);
+            StoreReal(cell, sum);
         }
         return;
     case DS_CELL_MULTIPLY:
@@ -132,7 +126,7 @@ void CDS_Grid::ApplyCellOp(DsCellOp op, RValue* cell, const RValue& value) {
         {
             const double product = AsReal(*cell) * AsReal(value);
             ReleaseValue(cell);
-            SetReal(cell, product);
+            StoreReal(cell, product);
         }
         return;
     }
@@ -387,7 +381,7 @@ bool CDS_Grid::Resize(int32_t width, int32_t height) {
     const int64_t n = (width > 0 && height > 0) ? int64_t(width) * height : 0;
     if (n > kDsGridMaxCells) return false;
     RValue* fresh = n > 0 ? static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * size_t(n), true)) : nullptr;
-    for (int64_t i = 0; i < n; ++i) SetReal(&fresh[i], 0);
+    for (int64_t i = 0; i < n; ++i) StoreReal(&fresh[i], 0);
     for (int32_t y = 0; y < height_; ++y) {
         for (int32_t x = 0; x < width_; ++x) {
             RValue* old = Cell(x, y);

@@ -9,6 +9,7 @@
 // a target of 0 or less means the loop measures instead of pacing.
 #include "game/builtins_alarm_speed.h"
 
+#include "core/instance_cast.h"
 #include "core/object_base.h"
 #include "core/timing.h"
 #include "game/builtins_misc.h"
@@ -21,11 +22,8 @@
 namespace {
 
 using misc_builtins::NeedArgs;
-using misc_builtins::SetReal;
 
 constexpr double kMicrosecondsPerSecond = 1000000.0;
-
-QvObjectBase* AsObject(CInstance* instance) { return reinterpret_cast<QvObjectBase*>(instance); }
 
 int32_t AlarmRow() { return BuiltinVar_Find("alarm"); }
 

@@ -19,13 +19,6 @@
 
 namespace {
 
-void AssetSetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 const char* StringText(const RValue& value)
 {
     return value.str != nullptr && value.str->text != nullptr ? value.str->text : "";
@@ -84,18 +77,18 @@ template <class Operation>
 void TagOperation(RValue& result, int32_t argc, RValue* args, const char* builtin, const char* tagsName,
                   Operation operation)
 {
-    AssetSetReal(result, 0);
+    SetReal(result, 0);
     if (!CountIn(argc, 2, 3, builtin)) return;
     AssetRef asset;
     if (!AssetFromArguments(&asset, builtin, argc, args, 0, 2)) return;
     std::vector<const char*> tags;
     if (!Tags_FromArgument(args, 1, tagsName, &tags)) return;
-    AssetSetReal(result, operation(asset, tags.data(), static_cast<int32_t>(tags.size())) ? 1 : 0);
+    SetReal(result, operation(asset, tags.data(), static_cast<int32_t>(tags.size())) ? 1 : 0);
 }
 
 void F_AssetGetIndex(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    AssetSetReal(result, -1);
+    SetReal(result, -1);
     FindAssetOrConstant(GetArgString(args, 0), &result);
 }
 
@@ -103,7 +96,7 @@ void F_AssetGetType(RValue& result, CInstance*, CInstance*, int32_t, RValue* arg
 {
     int32_t kind = kAssetUnknown;
     FindAssetByName(GetArgString(args, 0), &kind);
-    AssetSetReal(result, kind);
+    SetReal(result, kind);
 }
 
 void F_AssetAddTags(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -145,11 +138,11 @@ void F_AssetGetTags(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
 
 void F_AssetClearTags(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    AssetSetReal(result, 0);
+    SetReal(result, 0);
     if (!CountIn(argc, 1, 2, "asset_clear_tags")) return;
     AssetRef asset;
     if (!AssetFromArguments(&asset, "asset_clear_tags", argc, args, 0, 1)) return;
-    AssetSetReal(result, TagManager_ClearTags(asset.index, asset.kind) ? 1 : 0);
+    SetReal(result, TagManager_ClearTags(asset.index, asset.kind) ? 1 : 0);
 }
 
 void F_TagGetAssetIds(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)

@@ -21,7 +21,6 @@
 namespace {
 
 using misc_builtins::NeedArgs;
-using misc_builtins::SetReal;
 
 constexpr int32_t kNoone = -4;
 

@@ -24,7 +24,6 @@
 namespace {
 
 using misc_builtins::NeedArgs;
-using misc_builtins::SetReal;
 
 int64_t FullYear(const std::tm& f) { return int64_t(f.tm_year) + 1900; }
 

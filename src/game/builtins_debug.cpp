@@ -134,13 +134,13 @@ void AddUsageMember(void* user, const char* name, int64_t value)
     static_cast<QvObjectBase*>(user)->AddInt64Member(name, value);
 }
 
-struct DebugCommand {
+struct DebugTextCommand {
     const char* command;
     size_t compared;
     void (*run)(QvObjectBase* report);
 };
 
-constexpr DebugCommand kDebugCommands[] = {
+constexpr DebugTextCommand kDebugCommands[] = {
     {"DumpMemory", 6, [](QvObjectBase* r) { MemoryManager::DumpUsage(AddUsageMember, r); }},
     {"VMTraceOn", 9, [](QvObjectBase*) { VMTraceSwitch = true; }},
     {"VMTraceOff", 10, [](QvObjectBase*) { VMTraceSwitch = false; }},
@@ -209,7 +209,7 @@ void F_DebugEvent(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* 
     g_TraceLog.WriteEvent("%s", text.c_str());
     QvObjectBase* report = NewPlainObject();
     SetObject(result, report);
-    for (const DebugCommand& c : kDebugCommands) {
+    for (const DebugTextCommand& c : kDebugCommands) {
         if (std::strncmp(text.c_str(), c.command, c.compared) == 0) {
             c.run(report);
             break;

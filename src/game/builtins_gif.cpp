@@ -32,8 +32,6 @@ std::vector<GifFileType*>& GifWriterTable()
     return table;
 }
 
-using misc_builtins::SetReal;
-
 int32_t BufferOf(const GifFileType* gif) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(gif->UserData)); }
 
 // giflib's output: every block is appended to the writer's buffer.

@@ -1,5 +1,6 @@
 #include "game/builtins_instance.h"
 
+#include "core/instance_cast.h"
 #include "core/object_base.h"
 #include "core/value.h"
 #include "game/builtins_collision.h"
@@ -20,12 +21,8 @@ namespace {
 
 using misc_builtins::NeedArgs;
 using misc_builtins::SetObject;
-using misc_builtins::SetReal;
 
 constexpr int32_t kNooneInstance = -4;
-
-bool IsInstanceObject(const QvObjectBase* o) { return o && o->kindTag == OBJECT_KIND_INSTANCE; }
-bool Live(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) == 0; }
 
 // An instance result: the instance itself as an object value in games with the
 // object model, else its id; `none` when there is none.
@@ -112,7 +109,7 @@ void F_InstanceNumber(RValue& result, CInstance* self, CInstance* other, int32_t
     const int32_t target = GetArgInt32(args, 0);
     if (target == -1 || target == -2) {
         CInstance* i = target == -1 ? self : other;
-        SetReal(result, IsInstanceObject(i) && Live(i) ? 1 : 0);
+        SetReal(result, IsInstanceObject(i) && Instance_IsLive(i) ? 1 : 0);
         return;
     }
     SetReal(result, InstanceNumber(target));

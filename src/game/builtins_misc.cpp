@@ -29,7 +29,6 @@
 namespace {
 
 using misc_builtins::NeedArgs;
-using misc_builtins::SetReal;
 
 // ---- window handles ------------------------------------------------------------------
 

@@ -18,14 +18,6 @@ void InitMiscFunctions();
 
 namespace misc_builtins {
 
-inline void SetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.real = value;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
-
 inline void SetKindOnly(RValue& result, uint32_t kind)
 {
     ReleaseValue(&result);

@@ -19,7 +19,6 @@
 namespace {
 
 using misc_builtins::NeedArgs;
-using misc_builtins::SetReal;
 
 constexpr const char* kMissingPathText = "Trying to assign to a non-existing path.";
 

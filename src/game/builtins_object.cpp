@@ -14,20 +14,13 @@
 
 namespace {
 
-void ObjectSetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 CObjectDef* ObjectArg(RValue* args) { return ObjectTable_Lookup(GetArgInt32(args, 0)); }
 
 template <int32_t CObjectDef::*Field>
 void F_ObjectIndexField(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const CObjectDef* object = ObjectArg(args);
-    ObjectSetReal(result, object != nullptr ? object->*Field : -1);
+    SetReal(result, object != nullptr ? object->*Field : -1);
 }
 
 template <int32_t CObjectDef::*Field>
@@ -40,7 +33,7 @@ template <uint32_t Flag>
 void F_ObjectFlag(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const CObjectDef* object = ObjectArg(args);
-    ObjectSetReal(result, object != nullptr && (object->flags & Flag) != 0 ? 1 : 0);
+    SetReal(result, object != nullptr && (object->flags & Flag) != 0 ? 1 : 0);
 }
 
 template <uint32_t Flag>
@@ -56,7 +49,7 @@ void F_ObjectSetFlag(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_ObjectExists(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    ObjectSetReal(result, Object_Exists(GetArgInt32(args, 0)) ? 1 : 0);
+    SetReal(result, Object_Exists(GetArgInt32(args, 0)) ? 1 : 0);
 }
 
 void F_ObjectGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -68,7 +61,7 @@ void F_ObjectGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
 void F_ObjectGetPhysics(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const CObjectDef* object = ObjectArg(args);
-    ObjectSetReal(result, object != nullptr && object->usesPhysics != 0 ? 1 : 0);
+    SetReal(result, object != nullptr && object->usesPhysics != 0 ? 1 : 0);
 }
 
 // The parent chain from the object's parent index: reaching `other` (the -1
@@ -76,14 +69,14 @@ void F_ObjectGetPhysics(RValue& result, CInstance*, CInstance*, int32_t, RValue*
 // bound keeps a damaged chain from looping.
 void F_ObjectIsAncestor(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    ObjectSetReal(result, 0);
+    SetReal(result, 0);
     const CObjectDef* object = ObjectArg(args);
     if (object == nullptr) return;
     const int32_t other = GetArgInt32(args, 1);
     int32_t at = object->parentIndex;
     for (int32_t steps = 0; steps <= Object_Count() + 1; ++steps) {
         if (at == other) {
-            ObjectSetReal(result, 1);
+            SetReal(result, 1);
             return;
         }
         const CObjectDef* d = ObjectTable_Lookup(at);
@@ -115,17 +108,17 @@ void F_ObjectSetParent(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
     }
 }
 
-void F_ObjectAdd(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { ObjectSetReal(result, Object_Add()); }
+void F_ObjectAdd(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, Object_Add()); }
 
 void F_ObjectDelete(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    ObjectSetReal(result, 0);
+    SetReal(result, 0);
     const int32_t index = GetArgInt32(args, 0);
     if (!Object_Exists(index)) {
         RaiseRuntimeError("Trying to delete non-existing object.");
         return;
     }
-    ObjectSetReal(result, Object_Delete(index) ? 1 : 0);
+    SetReal(result, Object_Delete(index) ? 1 : 0);
 }
 
 void F_ObjectEventClear(RValue&, CInstance*, CInstance*, int32_t, RValue* args)

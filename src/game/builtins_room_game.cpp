@@ -21,7 +21,6 @@
 namespace {
 
 using misc_builtins::NeedArgs;
-using misc_builtins::SetReal;
 
 bool GameIsEnding() { return RoomChangeRequest == kRoomChangeAbort || RoomChangeRequest == kRoomChangeEndGame; }
 
@@ -155,13 +154,13 @@ void F_TransitionExists(RValue& result, CInstance*, CInstance*, int32_t, RValue*
 
 namespace {
 
-struct Row {
+struct RoomGameRow {
     const char* name;
     BuiltinFunctionHandler handler;
     int32_t argumentCount;
 };
 
-const Row kRoomGameFunctions[] = {
+const RoomGameRow kRoomGameFunctions[] = {
     {"room_goto", F_RoomGoto, 1},
     {"room_goto_previous", F_RoomGotoPrevious, 0},
     {"room_goto_next", F_RoomGotoNext, 0},
@@ -185,5 +184,6 @@ const Row kRoomGameFunctions[] = {
 
 void InitRoomGameFunctions()
 {
-    for (const Row& row : kRoomGameFunctions) RegisterBuiltinFunction(row.name, row.handler, row.argumentCount, 0);
+    for (const RoomGameRow& row : kRoomGameFunctions)
+        RegisterBuiltinFunction(row.name, row.handler, row.argumentCount, 0);
 }

@@ -14,18 +14,11 @@
 
 namespace {
 
-void TimelineSetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 CTimeLine* TimelineArg(RValue* args) { return TimeLine_Lookup(GetArgInt32(args, 0)); }
 
 void F_TimelineExists(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    TimelineSetReal(result, TimeLine_Exists(GetArgInt32(args, 0)) ? 1 : 0);
+    SetReal(result, TimeLine_Exists(GetArgInt32(args, 0)) ? 1 : 0);
 }
 
 void F_TimelineGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -34,17 +27,17 @@ void F_TimelineGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* 
     CreateStringValue(&result, TimeLine_Exists(index) ? TimeLine_GetName(index) : "<undefined>");
 }
 
-void F_TimelineAdd(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { TimelineSetReal(result, TimeLine_Add()); }
+void F_TimelineAdd(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, TimeLine_Add()); }
 
 void F_TimelineDelete(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    TimelineSetReal(result, 0);
+    SetReal(result, 0);
     const int32_t index = GetArgInt32(args, 0);
     if (!TimeLine_Exists(index)) {
         RaiseRuntimeError("Trying to delete non-existing timeline.");
         return;
     }
-    TimelineSetReal(result, TimeLine_Delete(index) ? 1 : 0);
+    SetReal(result, TimeLine_Delete(index) ? 1 : 0);
 }
 
 void F_TimelineClear(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
@@ -78,13 +71,13 @@ void F_TimelineMomentAdd(RValue&, CInstance*, CInstance*, int32_t, RValue*)
 void F_TimelineSize(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const CTimeLine* timeline = TimelineArg(args);
-    TimelineSetReal(result, timeline != nullptr ? timeline->Count() : -1);
+    SetReal(result, timeline != nullptr ? timeline->Count() : -1);
 }
 
 void F_TimelineMaxMoment(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const CTimeLine* timeline = TimelineArg(args);
-    TimelineSetReal(result, timeline != nullptr ? timeline->GetMomentTime(timeline->Count() - 1) : -1);
+    SetReal(result, timeline != nullptr ? timeline->GetMomentTime(timeline->Count() - 1) : -1);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "core/array_ref.h"
 #include "core/block_pools.h"
 #include "core/gc_generations.h"
+#include "core/instance_cast.h"
 #include "core/object_base.h"
 #include "game/builtins_misc.h"
 #include "game/global_object.h"
@@ -45,7 +46,6 @@ namespace {
 
 using misc_builtins::NeedArgs;
 using misc_builtins::SetKindOnly;
-using misc_builtins::SetReal;
 
 constexpr int32_t kTargetSelf = -1;
 constexpr int32_t kTargetOther = -2;
@@ -53,24 +53,11 @@ constexpr int32_t kTargetAll = -3;
 constexpr int32_t kTargetGlobal = -5;
 constexpr int32_t kFirstInstanceId = 100000;
 
-// Publishes the owner of the member being worked on for one element access.
-class LayerOwnerScope {
-public:
-    explicit LayerOwnerScope(QvObjectBase* owner) { ArrayLayerOwner = owner; }
-    ~LayerOwnerScope() { ArrayLayerOwner = nullptr; }
-    LayerOwnerScope(const LayerOwnerScope&) = delete;
-    LayerOwnerScope& operator=(const LayerOwnerScope&) = delete;
-};
-
-QvObjectBase* AsObject(CInstance* instance) { return reinterpret_cast<QvObjectBase*>(instance); }
-CInstance* AsInstance(QvObjectBase* object) { return reinterpret_cast<CInstance*>(object); }
-
-bool IsInstance(const QvObjectBase* o) { return o->kindTag == OBJECT_KIND_INSTANCE; }
 bool IsInstanceRow(int32_t id) { return id >= 0 && id < BuiltinInstanceVarCount; }
 
 bool IsLiveInstance(QvObjectBase* o)
 {
-    if (!IsInstance(o)) return true;
+    if (!IsInstanceObject(o)) return true;
     return (Instance_Flags(AsInstance(o)) & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0;
 }
 
@@ -178,7 +165,7 @@ void ReadVariable(QvObjectBase* o, const char* name, CInstance* self, RValue* ou
     int32_t id = BuiltinVar_Find(name);
     if (id < 0) id = LookupVariableSlot(o, name);
     if (id < 0) return;
-    if (IsInstance(o) && IsInstanceRow(id)) {
+    if (IsInstanceObject(o) && IsInstanceRow(id)) {
         if (!Variable_GetValue(o, id, kNoArrayIndex, out, false, false)) SetKindOnly(*out, VALUE_UNSET);
         return;
     }
@@ -197,7 +184,7 @@ void WriteVariable(QvObjectBase* o, const char* name, const RValue* value, CInst
     int32_t id = BuiltinVar_Find(name);
     if (id < 0) id = FindOrAddInstanceVariable(o, name);
     if (id < 0) return;
-    if (IsInstance(o) && IsInstanceRow(id)) {
+    if (IsInstanceObject(o) && IsInstanceRow(id)) {
         Variable_SetValue(o, id, kNoArrayIndex, value);
         return;
     }
@@ -212,7 +199,7 @@ bool HasVariable(QvObjectBase* o, const char* name, CInstance* self)
     if (o == GlobalObject) return GlobalExists(name, self);
     const int32_t row = BuiltinVar_Find(name);
     const int32_t mapped = LookupVariableSlot(o, name);
-    if (IsInstance(o)) {
+    if (IsInstanceObject(o)) {
         const int32_t id = row >= 0 ? row : mapped;
         if (id < 0) return false;
         RValue value{};

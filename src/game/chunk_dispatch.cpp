@@ -52,18 +52,12 @@ struct Walk {
 
 using ChunkReader = bool (*)(Walk& walk, const ChunkRef& chunk, std::string* error);
 
-bool Fail(std::string* error, const char* tag, size_t offset, const char* what)
-{
-    if (error) *error = DataFile_Error(tag, offset, what);
-    return false;
-}
-
 // A u32 count followed by that many u32 code indices.
 bool ReadIndexList(const Walk& w, const ChunkRef& c, std::vector<int32_t>* out, std::string* error)
 {
-    if (c.size < 4) return Fail(error, c.tag, c.data, "count missing");
+    if (c.size < 4) return DataFile_Fail(error, c.tag, c.data, "count missing");
     const uint32_t count = ReadLE32(w.image + c.data);
-    if (count > (c.size - 4) / 4) return Fail(error, c.tag, c.data, "count exceeds the chunk");
+    if (count > (c.size - 4) / 4) return DataFile_Fail(error, c.tag, c.data, "count exceeds the chunk");
     out->resize(count);
     for (uint32_t i = 0; i < count; ++i) (*out)[i] = int32_t(ReadLE32(w.image + c.data + 4 + 4 * size_t(i)));
     return true;
@@ -123,7 +117,7 @@ bool ReadTextures(Walk& w, const ChunkRef& c, std::string* error)
 bool ReadScripts(Walk& w, const ChunkRef& c, std::string* error)
 {
     if (!SCPT_Load(w.image + c.data, c.size, w.image, w.size))
-        return Fail(error, "SCPT", c.data, "malformed script table");
+        return DataFile_Fail(error, "SCPT", c.data, "malformed script table");
     return true;
 }
 
@@ -182,7 +176,8 @@ bool ReadAudioGroups(Walk& w, const ChunkRef& c, std::string* error)
 bool ReadEmbeddedAudio(Walk& w, const ChunkRef& c, std::string* error)
 {
     if (!g_Options.loadAudioGroups) return true;
-    if (!DataImage{w.image, w.size}.Has(c.data, c.size)) return Fail(error, "AUDO", c.data, "chunk outside the file");
+    if (!DataImage{w.image, w.size}.Has(c.data, c.size))
+        return DataFile_Fail(error, "AUDO", c.data, "chunk outside the file");
     return Audio_WAVs(w.image + c.data, c.size, w.image, w.size, 0, error);
 }
 
@@ -250,9 +245,9 @@ bool TXTR_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
 {
     DataImage file{image, imageSize};
     s_kept.remap.clear();
-    if (!file.Has(data, size) || size < 4) return Fail(error, "TXTR", data, "count missing");
+    if (!file.Has(data, size) || size < 4) return DataFile_Fail(error, "TXTR", data, "count missing");
     const uint32_t count = ReadLE32(image + data);
-    if (count > (size - 4) / 4) return Fail(error, "TXTR", data, "count exceeds the chunk");
+    if (count > (size - 4) / 4) return DataFile_Fail(error, "TXTR", data, "count exceeds the chunk");
     if (count < 1) return true;
     const bool v2 = GameVersion2Flag;
     const size_t recordSize = v2 ? 12 : 8;
@@ -260,12 +255,12 @@ bool TXTR_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
     for (uint32_t i = 0; i < count; ++i) {
         const size_t slot = data + 4 + 4 * size_t(i);
         const uint32_t record = ReadLE32(image + slot);
-        if (!file.Has(record, recordSize)) return Fail(error, "TXTR", slot, "texture record outside the file");
+        if (!file.Has(record, recordSize)) return DataFile_Fail(error, "TXTR", slot, "texture record outside the file");
         const uint32_t flags = ReadLE32(image + record);
         const uint32_t extra = v2 ? ReadLE32(image + record + 4) : 0;
         const uint32_t blockAt = ReadLE32(image + record + recordSize - 4);
         if (blockAt != 0 && blockAt >= imageSize) {
-            return Fail(error, "TXTR", record + recordSize - 4, "texture data offset outside the file");
+            return DataFile_Fail(error, "TXTR", record + recordSize - 4, "texture data offset outside the file");
         }
         // The block is bounded by the end of the file, never read beyond it.
         const int32_t id = blockAt ? Texture_CreateFromImageFlags(image + blockAt, imageSize - blockAt, flags & 1)
@@ -278,15 +273,15 @@ bool TXTR_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
         if (v2 && extra != 0) Texture_SetMipLevels(id, extra);
     }
     if (s_kept.tpag != 0) {
-        if (s_kept.tpagSize < 4) return Fail(error, "TPAG", s_kept.tpag, "count missing");
+        if (s_kept.tpagSize < 4) return DataFile_Fail(error, "TPAG", s_kept.tpag, "count missing");
         const uint32_t entries = ReadLE32(image + s_kept.tpag);
         if (entries > (s_kept.tpagSize - 4) / 4) {
-            return Fail(error, "TPAG", s_kept.tpag, "count exceeds the chunk");
+            return DataFile_Fail(error, "TPAG", s_kept.tpag, "count exceeds the chunk");
         }
         for (uint32_t i = 0; i < entries; ++i) {
             const size_t slot = s_kept.tpag + 4 + 4 * size_t(i);
             const uint32_t entry = ReadLE32(image + slot);
-            if (!file.Has(entry, 22)) return Fail(error, "TPAG", slot, "texture-page entry outside the file");
+            if (!file.Has(entry, 22)) return DataFile_Fail(error, "TPAG", slot, "texture-page entry outside the file");
             TPageEntry_Register(reinterpret_cast<const TPageEntry*>(image + entry));
             int16_t index;
             std::memcpy(&index, image + entry + 20, 2);

@@ -46,8 +46,10 @@ public:
     QueryScope& operator=(const QueryScope&) = delete;
 };
 
-bool IsLiveInstanceObject(const CInstance* i) { return i && static_cast<const QvObjectBase*>(i)->kindTag == OBJECT_KIND_INSTANCE; }
-bool Live(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) == 0; }
+bool IsLiveInstanceObject(const CInstance* i)
+{
+    return i && static_cast<const QvObjectBase*>(i)->kindTag == OBJECT_KIND_INSTANCE;
+}
 
 bool MatchesTarget(const CInstance* i, int32_t target)
 {
@@ -68,7 +70,7 @@ void Collect(CDS_List* list, CInstance* i)
 // One candidate: skipped or tested; false ends the walk.
 bool Visit(CInstance* i)
 {
-    if (!Live(i) || i == s_query.self) return true;
+    if (!Instance_IsLive(i) || i == s_query.self) return true;
     if (s_query.solidOnly && (i->flags & kInstSolid) == 0) return true;
     if (!s_query.test(i, s_query)) return true;
     if (!s_query.list) {
@@ -209,7 +211,7 @@ CInstance* Rank(float x, float y, int32_t target, float start, bool nearest)
     CInstance* best = nullptr;
     float bestValue = start;
     auto consider = [&](CInstance* i) {
-        if (!Live(i)) return;
+        if (!Instance_IsLive(i)) return;
         const float dx = i->i_x - x, dy = i->i_y - y;
         const float d = dx * dx + dy * dy;
         if (nearest ? d < bestValue : d > bestValue) {
@@ -371,13 +373,13 @@ int32_t InstanceNumber(int32_t target)
     if (!room) return 0;
     int32_t count = 0;
     if (target == -3) {
-        for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) count += Live(i) ? 1 : 0;
+        for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) count += Instance_IsLive(i) ? 1 : 0;
         ForEachUnlistedReactivation(-3, [&count](CInstance*) { return ++count, true; });
         return count;
     }
     if (target >= 100000) {
         CInstance* i = FindInstanceById(target);
-        return i && Live(i) ? 1 : 0;
+        return i && Instance_IsLive(i) ? 1 : 0;
     }
     const CObjectDef* d = target >= 0 ? Object_Data(target) : nullptr;
     if (!d) return 0;
@@ -386,11 +388,11 @@ int32_t InstanceNumber(int32_t target)
     // from the activation queue, unless the change queue counted it.
     for (ObjectInstanceNode* n = ObjectDef_Instances(d); n && n->element; n = n->next) {
         const CInstance* i = n->element;
-        if (Live(i) && (i->flags & kInstObjectChangeQueued) == 0) ++count;
+        if (Instance_IsLive(i) && (i->flags & kInstObjectChangeQueued) == 0) ++count;
     }
     for (int32_t k = 0; k < ObjectChangeQueue.count; ++k) {
         const CInstance* i = ObjectChangeQueue.items[k];
-        if (i && i->i_objindex == target && Live(i)) ++count;
+        if (i && i->i_objindex == target && Instance_IsLive(i)) ++count;
     }
     ForEachUnlistedReactivation(target, [&count, target](CInstance* i) {
         if ((i->flags & kInstObjectChangeQueued) == 0 || i->i_objindex != target) ++count;
@@ -429,7 +431,7 @@ void AddInstanceIdsToList(const CDS_List* found, CDS_List* list, float x, float 
 
 float BoxDistance(CInstance* instance, CInstance* self)
 {
-    if (!instance || !self || instance == self || !Live(instance)) return 1000000.0f;
+    if (!instance || !self || instance == self || !Instance_IsLive(instance)) return 1000000.0f;
     if (instance->flags & kInstBoxDirty) Instance_ComputeBBox(instance, true);
     if (self->flags & kInstBoxDirty) Instance_ComputeBBox(self, true);
     const int32_t* a = instance->i_bbox;

@@ -41,6 +41,12 @@ std::string DataFile_Error(const char* tag, size_t offset, const char* what)
     return text + std::string(what);
 }
 
+bool DataFile_Fail(std::string* error, const char* tag, size_t offset, const char* what)
+{
+    if (error) *error = DataFile_Error(tag, offset, what);
+    return false;
+}
+
 std::string DataFile_ContainerProblem(const uint8_t* bytes, size_t size)
 {
     if (size == 0) return "the file is empty";

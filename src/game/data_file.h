@@ -95,6 +95,9 @@ std::string DataFile_ContainerProblem(const uint8_t* bytes, size_t size);
 
 // "<TAG> chunk at offset <offset>: <what>" — the form of every load error.
 std::string DataFile_Error(const char* tag, size_t offset, const char* what);
+// Stores that error in *error (when error is not null) and gives false, for
+// readers that stop at the first fault.
+bool DataFile_Fail(std::string* error, const char* tag, size_t offset, const char* what);
 
 // One chunk of a FORM container.
 struct ChunkRef {

@@ -19,12 +19,6 @@ struct DebugInfoState {
 };
 DebugInfoState s_debug;
 
-bool Fail(std::string* error, const char* tag, size_t offset, const char* what)
-{
-    if (error) *error = DataFile_Error(tag, offset, what);
-    return false;
-}
-
 }  // namespace
 
 bool DebugInfo_LoadImage(uint8_t* image, size_t size, std::string* error)
@@ -47,14 +41,14 @@ bool DebugInfo_LoadImage(uint8_t* image, size_t size, std::string* error)
         StartupConsole->Output("Process Chunk: %s   %d\n", chunk.tag, static_cast<int>(chunk.size));
         if (std::strcmp(chunk.tag, "DBGI") == 0) {
             dbgi = chunk.data;
-            if (chunk.size < 4) ok = Fail(error, "DBGI", chunk.data, "table cut short");
+            if (chunk.size < 4) ok = DataFile_Fail(error, "DBGI", chunk.data, "table cut short");
         } else if (std::strcmp(chunk.tag, "SCPT") == 0) {
             scpt = chunk.data;
             scptSize = chunk.size;
         } else if (std::strcmp(chunk.tag, "INST") == 0) {
             uint32_t count = 0;
             if (chunk.size < 4 || !file.U32(chunk.data, &count)) {
-                ok = Fail(error, "INST", chunk.data, "count missing");
+                ok = DataFile_Fail(error, "INST", chunk.data, "count missing");
             } else {
                 s_debug.instanceCount = count;
                 s_debug.instanceTable = image + chunk.data + 4;
@@ -73,7 +67,7 @@ bool DebugInfo_LoadImage(uint8_t* image, size_t size, std::string* error)
         uint32_t n = 0, m = 0;
         if (!file.U32(dbgi, &n) || !file.Has(dbgi + 4, 4 * size_t(n)) || !file.U32(dbgi + 4 + 4 * size_t(n), &m) ||
             !file.Has(dbgi + 8 + 4 * size_t(n), 4 * size_t(m))) {
-            ok = Fail(error, "DBGI", dbgi, "table runs past the end of the file");
+            ok = DataFile_Fail(error, "DBGI", dbgi, "table runs past the end of the file");
         } else {
             entries.assign(n, DebugInfoEntry{nullptr, nullptr});
             const size_t second = dbgi + 8 + 4 * size_t(n);
@@ -84,7 +78,7 @@ bool DebugInfo_LoadImage(uint8_t* image, size_t size, std::string* error)
                 if (at == 0) continue;
                 uint32_t lines = 0;
                 if (!file.U32(at, &lines) || !file.Has(size_t(at) + 4, 4 * size_t(lines))) {
-                    ok = Fail(error, "DBGI", second + 4 * size_t(d), "debug entry outside the file");
+                    ok = DataFile_Fail(error, "DBGI", second + 4 * size_t(d), "debug entry outside the file");
                 } else {
                     entries[i].lineTable = image + at;
                 }
@@ -101,10 +95,10 @@ bool DebugInfo_LoadImage(uint8_t* image, size_t size, std::string* error)
             if (record == 0) continue;
             uint32_t textAt = 0;
             if (!file.U32(record, &textAt)) {
-                ok = Fail(error, "SCPT", scpt + 4 * size_t(i), "source record outside the file");
+                ok = DataFile_Fail(error, "SCPT", scpt + 4 * size_t(i), "source record outside the file");
             } else if (textAt != 0) {
                 entries[i].source = file.TextAt(textAt);
-                if (!entries[i].source) ok = Fail(error, "SCPT", record, "source text outside the file");
+                if (!entries[i].source) ok = DataFile_Fail(error, "SCPT", record, "source text outside the file");
             }
         }
     }

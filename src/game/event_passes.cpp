@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "debug/profiler.h"
+#include "game/builtins_alarm_speed.h"
 #include "game/event_dispatch.h"
 #include "game/event_types.h"
 #include "game/header_flags.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kAlarmCount = 12;
 constexpr float kNegligibleAngle = 0.0001f;
 
 struct Point {
@@ -90,7 +90,7 @@ bool PointInArea(const ViewArea& a, Point p)
     return true;
 }
 
-void BoxCorners(const CInstance* i, Point out[4])
+void InstanceBoxCorners(const CInstance* i, Point out[4])
 {
     const float l = static_cast<float>(i->i_bbox[0]), t = static_cast<float>(i->i_bbox[1]);
     const float r = static_cast<float>(i->i_bbox[2]), b = static_cast<float>(i->i_bbox[3]);
@@ -109,7 +109,7 @@ bool BoxOverlapsBounds(const CInstance* i, const ViewArea& a)
 bool BoxTouchesArea(const CInstance* i, const ViewArea& a)
 {
     Point c[4];
-    BoxCorners(i, c);
+    InstanceBoxCorners(i, c);
     const float o = Orientation(a);
     for (int k = 0; k < 4; ++k) {
         bool allOutside = true;
@@ -122,7 +122,7 @@ bool BoxTouchesArea(const CInstance* i, const ViewArea& a)
 bool BoxWhollyInArea(const CInstance* i, const ViewArea& a)
 {
     Point c[4];
-    BoxCorners(i, c);
+    InstanceBoxCorners(i, c);
     for (const Point& p : c)
         if (!PointInArea(a, p)) return false;
     return true;

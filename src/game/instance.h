@@ -151,6 +151,9 @@ private:
     void MarkBoxDirty();
 };
 
+// Neither destroyed nor deactivated: an instance the game's queries see.
+inline bool Instance_IsLive(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) == 0; }
+
 // Sprite facts the instance needs, installed by the sprite table when a data
 // file is read (tests may install their own); with none installed no sprite
 // index is valid.

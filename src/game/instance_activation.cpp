@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "core/instance_cast.h"
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "game/instance.h"
@@ -13,10 +14,8 @@ namespace {
 InstanceQueue s_active;
 InstanceQueue s_deactivated;
 
-bool IsInstance(const QvObjectBase* o) { return o && o->kindTag == OBJECT_KIND_INSTANCE; }
 bool Destroyed(const CInstance* i) { return (i->flags & kInstDestroyed) != 0; }
 bool Deactivated(const CInstance* i) { return (i->flags & kInstDeactivated) != 0; }
-bool Live(const CInstance* i) { return !Destroyed(i) && !Deactivated(i); }
 
 // The region of the region built-ins, read by the filters.
 struct Region {
@@ -93,9 +92,11 @@ const InstanceQueue& ActiveInstanceCache_Get(void (*filter)(CInstance*))
     CRoom* room = g_RunState.currentRoom;
     if (!room) return s_active;
     auto take = [filter](CInstance* i) {
-        if (!Live(i)) return;
-        if (filter) filter(i);
-        else PtrVector_Push(&s_active, i);
+        if (!Instance_IsLive(i)) return;
+        if (filter)
+            filter(i);
+        else
+            PtrVector_Push(&s_active, i);
     };
     for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) take(i);
     if (ActivationQueue.count > 0)
@@ -143,7 +144,7 @@ void ActivateInstancesOf(CInstance* self, CInstance* other, int32_t target)
 {
     if (target == -1 || target == -2) {
         CInstance* i = target == -1 ? self : other;
-        if (IsInstance(i) && !Destroyed(i)) Instance_QueueActivation(i, false);
+        if (IsInstanceObject(i) && !Destroyed(i)) Instance_QueueActivation(i, false);
         return;
     }
     if (target >= 100000) {
@@ -176,9 +177,9 @@ void DeactivateInstancesOf(CInstance* self, CInstance* other, int32_t target)
 void DeactivateAll(CInstance* self, bool notMe)
 {
     ForEachOf(ActiveInstanceCache_Get(), [](CInstance* i) {
-        if (Live(i)) Instance_QueueActivation(i, true);
+        if (Instance_IsLive(i)) Instance_QueueActivation(i, true);
     });
-    if (notMe && IsInstance(self) && !Destroyed(self)) Instance_QueueActivation(self, false);
+    if (notMe && IsInstanceObject(self) && !Destroyed(self)) Instance_QueueActivation(self, false);
 }
 
 void ActivateRegion(float left, float top, float width, float height, bool inside)
@@ -191,5 +192,5 @@ void DeactivateRegion(CInstance* self, float left, float top, float width, float
 {
     SetRegion(left, top, width, height, inside);
     ActiveInstanceCache_Get(DeactivationFilter);
-    if (notMe && IsInstance(self) && Deactivated(self) && !Destroyed(self)) Instance_QueueActivation(self, false);
+    if (notMe && IsInstanceObject(self) && Deactivated(self) && !Destroyed(self)) Instance_QueueActivation(self, false);
 }

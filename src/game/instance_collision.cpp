@@ -40,7 +40,7 @@ void RefreshSkeletonBox(CInstance* i)
     i->flags = (i->flags & ~kInstBoxDirty) | kInstPreciseCollision;
 }
 
-void RefreshBox(CInstance* i)
+void RefreshCollisionBox(CInstance* i)
 {
     if (i->flags & kInstBoxDirty) Instance_ComputeBBox(i, true);
 }
@@ -49,7 +49,7 @@ void RefreshBox(CInstance* i)
 void PrepareBox(CInstance* i)
 {
     RefreshSkeletonBox(i);
-    RefreshBox(i);
+    RefreshCollisionBox(i);
 }
 
 BoxCorners RotatedBoxOf(const CInstance* i)
@@ -211,8 +211,8 @@ bool CollideInstances(CInstance* a, CInstance* b, bool precise, bool refresh)
     if (SkeletonOf(a) != nullptr && a->i_maskindex < 0) return Instance_CollisionSkeleton(a, b, precise);
     if (SkeletonOf(b) != nullptr && b->i_maskindex < 0) return Instance_CollisionSkeleton(b, a, precise);
     if (refresh) {
-        RefreshBox(b);
-        RefreshBox(a);
+        RefreshCollisionBox(b);
+        RefreshCollisionBox(a);
     }
     if (!BoxesMeet(a, b)) return false;
     CSprite* sa = Instance_CollisionSpriteWithFrames(a);
@@ -244,8 +244,8 @@ bool Instance_CollisionSkeleton(CInstance* a, CInstance* b, bool precise)
     CSkeletonInstance* skeleton = SkeletonOf(a);
     CSkeletonInstance* other = SkeletonOf(b);
     if (skeleton == nullptr) return false;
-    RefreshBox(a);
-    RefreshBox(b);
+    RefreshCollisionBox(a);
+    RefreshCollisionBox(b);
     if (!BoxesMeet(a, b)) return false;
     CSprite* sb = Instance_CollisionSpriteWithFrames(b);
     if (sb == nullptr) return false;

@@ -10,6 +10,7 @@
 // deactivated list (3) for the other instances of the object or its
 // descendants. An instance deactivated and reactivated in one pass is still
 // in the lists, so state 2 leaves it to state 0: each instance comes once.
+#include "core/instance_cast.h"
 #include "game/global_object.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
@@ -17,8 +18,6 @@
 #include "game/run_state.h"
 
 namespace {
-
-QvObjectBase* AsObject(CInstance* instance) { return static_cast<QvObjectBase*>(instance); }
 
 int32_t ObjectIndexOf(const CInstance* instance) { return ObjectDef_Index(Instance_Object(instance)); }
 

@@ -4,8 +4,10 @@
 
 #include "core/console.h"
 #include "core/gc_generations.h"
+#include "core/instance_cast.h"
 #include "core/object_base.h"
 #include "game/event_dispatch.h"
+#include "game/event_types.h"
 #include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/instance_collision.h"
@@ -18,13 +20,8 @@
 
 namespace {
 
-constexpr int32_t kEventCreate = 0;
 constexpr int32_t kEventDestroy = 1;
 constexpr int32_t kEventCleanUp = 12;
-constexpr int32_t kEventPreCreate = 14;
-
-bool IsInstanceObject(const QvObjectBase* o) { return o && o->kindTag == OBJECT_KIND_INSTANCE; }
-bool IsLiveInstance(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) == 0; }
 
 bool ObjectExists(int32_t object, const char* message)
 {
@@ -90,14 +87,14 @@ void AtPoint(float x, float y, Each each)
     if (!room) return;
     for (CInstance* i = Room_FirstActive(room); i;) {
         CInstance* next = Instance_NextActive(i);
-        if (IsLiveInstance(i) && Instance_CollisionPoint(i, x, y, true)) each(i);
+        if (Instance_IsLive(i) && Instance_CollisionPoint(i, x, y, true)) each(i);
         i = next;
     }
     // The reactivations no list holds yet, from a copy: the events may change the queue.
     std::vector<CInstance*> queued;
     ForEachUnlistedReactivation(-3, [&queued](CInstance* i) { return queued.push_back(i), true; });
     for (CInstance* i : queued)
-        if (IsLiveInstance(i) && Instance_CollisionPoint(i, x, y, true)) each(i);
+        if (Instance_IsLive(i) && Instance_CollisionPoint(i, x, y, true)) each(i);
 }
 
 }  // namespace

@@ -63,8 +63,6 @@ InstanceRTree* Tree()
     return s_tree.get();
 }
 
-bool Live(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) == 0; }
-
 // The object's instances are kept in the tree (collision events or named by a query).
 bool ObjectKept(const CObjectDef* d) { return (d->flags & (kObjectFlagCollides | kObjectFlagKeptInTree)) != 0; }
 
@@ -96,7 +94,7 @@ void EnterObjectInstances(const CObjectDef* d)
 {
     for (ObjectInstanceNode* n = ObjectDef_Instances(d); n && n->element; n = n->next) {
         CInstance* i = n->element;
-        if (Live(i) && (i->flags & kInstInTree) == 0) EnterDirectly(i);
+        if (Instance_IsLive(i) && (i->flags & kInstInTree) == 0) EnterDirectly(i);
     }
     ForEachUnlistedReactivation(d->index, [](CInstance* i) {
         if ((i->flags & kInstInTree) == 0) EnterDirectly(i);
@@ -162,7 +160,7 @@ void InstanceTree_FlushPending()
         CInstance* i = FromLink(link, kTreeUpdateLinkAt);
         Unlink(*link);
         ++g_InstanceTreeStats.flushed;
-        if (!Live(i)) continue;
+        if (!Instance_IsLive(i)) continue;
         auto* skeleton = static_cast<CSkeletonInstance*>(i->Instance_GetSkeleton());
         if (!skeleton) {
             Instance_ComputeBBox(i, true);
@@ -191,7 +189,7 @@ void InstanceTree_Move(CInstance* instance, const int32_t previous[4])
 {
     if (!instance) return;
     const bool inTree = (instance->flags & kInstInTree) != 0;
-    if ((!inTree && !Live(instance)) || !Eligible(instance)) return;
+    if ((!inTree && !Instance_IsLive(instance)) || !Eligible(instance)) return;
     Tree();
     const InstanceRTree::Rect old = InstanceTree_BoxRect(previous);
     const InstanceRTree::Rect now = InstanceTree_BoxRect(instance->i_bbox);
@@ -224,7 +222,8 @@ int32_t InstanceTree_EnsureObject(int32_t target, CObjectDef** object)
             d->flags |= kObjectFlagKeptInTree;
             for (ObjectInstanceNode* n = d->ownInstances.first; n && n->element; n = n->next) {
                 CInstance* i = n->element;
-                if (Live(i) && (i->flags & kInstInTree) == 0 && Instance_CollisionSprite(i)) EnterDirectly(i);
+                if (Instance_IsLive(i) && (i->flags & kInstInTree) == 0 && Instance_CollisionSprite(i))
+                    EnterDirectly(i);
             }
         });
         ForEachUnlistedReactivation(-3, [](CInstance* i) {
@@ -266,7 +265,7 @@ void InstanceTree_Rebuild(int32_t clearObjectFlags)
             PushFront(InstanceTreeUpdateList, i->treeUpdateLink);
             CollisionList_Queue(i);
         }
-        if (Live(i) && d && (d->flags & kObjectFlagTreeAllowed)) Instance_ComputeBBox(i, true);
+        if (Instance_IsLive(i) && d && (d->flags & kObjectFlagTreeAllowed)) Instance_ComputeBBox(i, true);
     }
     for (CInstance* i = Room_FirstDeactivated(room); i; i = Instance_NextActive(i)) i->flags &= ~kInstInTree;
 }

@@ -96,23 +96,18 @@ struct TimelineName {
 std::vector<CTimeLine*> s_timelines;
 std::vector<TimelineName> s_names;
 
-bool Fail(std::string* error, size_t offset, const char* what)
-{
-    if (error) *error = DataFile_Error("TMLN", offset, what);
-    return false;
-}
-
 // A moment's action list: u32 count, then action offsets; the first action's
 // code index is at +32 of its record.
 bool ReadMoment(const DataImage& img, uint32_t list, bool hasCode, CCode** code, std::string* error)
 {
     *code = nullptr;
     uint32_t count;
-    if (!img.U32(list, &count)) return Fail(error, list, "moment action list outside the file");
+    if (!img.U32(list, &count)) return DataFile_Fail(error, "TMLN", list, "moment action list outside the file");
     if (count == 0) return true;
     uint32_t action, codeIndex;
-    if (!img.U32(size_t(list) + 4, &action)) return Fail(error, list, "moment action offset missing");
-    if (!img.U32(size_t(action) + 32, &codeIndex)) return Fail(error, action, "moment action outside the file");
+    if (!img.U32(size_t(list) + 4, &action)) return DataFile_Fail(error, "TMLN", list, "moment action offset missing");
+    if (!img.U32(size_t(action) + 32, &codeIndex))
+        return DataFile_Fail(error, "TMLN", action, "moment action outside the file");
     if (hasCode) *code = new CCode(static_cast<int32_t>(codeIndex), 0);
     return true;
 }
@@ -121,10 +116,11 @@ bool LoadEntry(const DataImage& img, uint32_t entry, int32_t index, bool hasCode
 {
     uint32_t nameOffset, m;
     if (!img.U32(entry, &nameOffset) || !img.U32(size_t(entry) + 4, &m))
-        return Fail(error, entry, "timeline entry outside the file");
+        return DataFile_Fail(error, "TMLN", entry, "timeline entry outside the file");
     const char* name = img.TextAt(nameOffset);
-    if (!name) return Fail(error, entry, "timeline name outside the file");
-    if (!img.Has(size_t(entry) + 8, size_t(m) * 8)) return Fail(error, entry, "moment count exceeds the file");
+    if (!name) return DataFile_Fail(error, "TMLN", entry, "timeline name outside the file");
+    if (!img.Has(size_t(entry) + 8, size_t(m) * 8))
+        return DataFile_Fail(error, "TMLN", entry, "moment count exceeds the file");
     auto* t = new CTimeLine();
     s_timelines[size_t(index)] = t;
     s_names[size_t(index)] = TimelineName{name, false};
@@ -156,8 +152,8 @@ bool TMLN_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
     TimeLines_Free();
     const DataImage img{image, imageSize};
     uint32_t n;
-    if (size < 4 || !img.U32(data, &n)) return Fail(error, data, "count missing");
-    if (n > (size - 4) / 4) return Fail(error, data, "count exceeds the chunk");
+    if (size < 4 || !img.U32(data, &n)) return DataFile_Fail(error, "TMLN", data, "count missing");
+    if (n > (size - 4) / 4) return DataFile_Fail(error, "TMLN", data, "count exceeds the chunk");
     s_timelines.assign(n, nullptr);
     s_names.assign(n, TimelineName{});
     const bool hasCode = Code_GetChunk().present;

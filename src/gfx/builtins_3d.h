@@ -16,12 +16,3 @@ void RegisterGPUSamplerStateBuiltins();
 void RegisterLightBuiltins();
 // The matrix stack back to depth 0 with the identity at level 0.
 void MatrixStack_Reset();
-
-// Shared by the group's handlers: the result becomes the real v.
-inline void Gfx3D_SetReal(RValue& result, double v)
-{
-    ReleaseValue(&result);
-    result.real = v;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}

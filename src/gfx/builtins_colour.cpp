@@ -16,7 +16,7 @@ void F_MakeColourRGB(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
     const int32_t red = GetArgInt32(args, 0);
     // 32-bit arithmetic without clamping: excess runs into the next channel.
     const uint32_t sum = uint32_t(red) + uint32_t(green) * 256u + uint32_t(blue) * 65536u;
-    Graphic_SetReal(result, static_cast<int32_t>(sum));
+    SetReal(result, static_cast<int32_t>(sum));
 }
 
 void F_MakeColourHSV(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -24,37 +24,37 @@ void F_MakeColourHSV(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
     const float value = GetArgFloat(args, 2);
     const float saturation = GetArgFloat(args, 1);
     const float hue = GetArgFloat(args, 0);
-    Graphic_SetReal(result, Colour_FromHSV(Colour_MakeHSV(hue, saturation, value)));
+    SetReal(result, Colour_FromHSV(Colour_MakeHSV(hue, saturation, value)));
 }
 
 void F_ColourGetRed(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, uint32_t(GetArgInt32(args, 0)) & 0xFF);
+    SetReal(result, uint32_t(GetArgInt32(args, 0)) & 0xFF);
 }
 
 void F_ColourGetGreen(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, (uint32_t(GetArgInt32(args, 0)) >> 8) & 0xFF);
+    SetReal(result, (uint32_t(GetArgInt32(args, 0)) >> 8) & 0xFF);
 }
 
 void F_ColourGetBlue(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, (uint32_t(GetArgInt32(args, 0)) >> 16) & 0xFF);
+    SetReal(result, (uint32_t(GetArgInt32(args, 0)) >> 16) & 0xFF);
 }
 
 void F_ColourGetHue(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, Colour_ToHSV(uint32_t(GetArgInt32(args, 0))).hue);
+    SetReal(result, Colour_ToHSV(uint32_t(GetArgInt32(args, 0))).hue);
 }
 
 void F_ColourGetSaturation(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, Colour_ToHSV(uint32_t(GetArgInt32(args, 0))).saturation);
+    SetReal(result, Colour_ToHSV(uint32_t(GetArgInt32(args, 0))).saturation);
 }
 
 void F_ColourGetValue(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, Colour_ToHSV(uint32_t(GetArgInt32(args, 0))).value);
+    SetReal(result, Colour_ToHSV(uint32_t(GetArgInt32(args, 0))).value);
 }
 
 void F_MergeColour(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -62,7 +62,7 @@ void F_MergeColour(RValue& result, CInstance*, CInstance*, int32_t, RValue* args
     const float amount = GetArgFloat(args, 2);
     const uint32_t second = uint32_t(GetArgInt32(args, 1));
     const uint32_t first = uint32_t(GetArgInt32(args, 0));
-    Graphic_SetReal(result, Colour_Merge(first, second, amount));
+    SetReal(result, Colour_Merge(first, second, amount));
 }
 
 const GraphicFunctionRow kRows[] = {

@@ -23,38 +23,38 @@ namespace {
 
 void F_DisplayGetWidth(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, g_Display.displayWidth);
+    SetReal(result, g_Display.displayWidth);
 }
 
 void F_DisplayGetHeight(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, g_Display.displayHeight);
+    SetReal(result, g_Display.displayHeight);
 }
 
 void F_DisplayGetColordepth(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Graphics::GetDisplayBitsPerPixel());
+    SetReal(result, Graphics::GetDisplayBitsPerPixel());
 }
 
 void F_DisplayGetFrequency(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Graphics::GetDisplayFrequency());
+    SetReal(result, Graphics::GetDisplayFrequency());
 }
 
 // Desktop platforms have no orientation.
-void F_Zero(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { Graphic_SetReal(result, 0.0); }
+void F_Zero(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, 0.0); }
 
 // A mode change answers whether the system took it; the surfaces and the
 // swap chain are rebuilt either way, as the request may have half-applied.
 void ModeChanged(RValue& result, bool changed)
 {
-    Graphic_SetReal(result, changed ? 1.0 : 0.0);
+    SetReal(result, changed ? 1.0 : 0.0);
     Graphics_ResetDisplay();
 }
 
 void F_DisplaySetSize(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t height = GetArgInt32(args, 1);
     const int32_t width = GetArgInt32(args, 0);
     ModeChanged(result, Graphics::SetDisplaySize(width, height));
@@ -62,13 +62,13 @@ void F_DisplaySetSize(RValue& result, CInstance*, CInstance*, int32_t, RValue* a
 
 void F_DisplaySetColordepth(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     ModeChanged(result, Graphics::SetDisplayColourDepth(GetArgInt32(args, 0)));
 }
 
 void F_DisplaySetFrequency(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     ModeChanged(result, Graphics::SetDisplayFrequency(GetArgInt32(args, 0)));
 }
 
@@ -87,23 +87,23 @@ ModeArgs ReadModeArgs(RValue* args)
 
 void F_DisplaySetAll(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const ModeArgs m = ReadModeArgs(args);
     ModeChanged(result, Graphics::SetDisplayMode(m.width, m.height, m.frequency, m.bits));
 }
 
 void F_DisplayTestAll(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const ModeArgs m = ReadModeArgs(args);
-    Graphic_SetReal(result, Graphics::TestDisplayMode(m.width, m.height, m.frequency, m.bits) ? 1.0 : 0.0);
+    SetReal(result, Graphics::TestDisplayMode(m.width, m.height, m.frequency, m.bits) ? 1.0 : 0.0);
 }
 
 // The level is kept only when the device supports that sample count; the
 // next frame re-creates the swap chain with it.
 void F_DisplayReset(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t level = GetArgInt32(args, 0) & 0xFF;
     const bool vsync = argc > 1 ? GetArgBool(args, 1) : VsyncEnabled;
     Graphics::SetMultisample(level);
@@ -113,36 +113,33 @@ void F_DisplayReset(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
 
 void F_DisplayMouseGetX(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Graphics::GetMouseScreenX());
+    SetReal(result, Graphics::GetMouseScreenX());
 }
 
 void F_DisplayMouseGetY(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Graphics::GetMouseScreenY());
+    SetReal(result, Graphics::GetMouseScreenY());
 }
 
 void F_DisplayMouseSet(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t y = GetArgInt32(args, 1);
     Graphics::SetMousePosition(GetArgInt32(args, 0), y);
 }
 
 void F_DisplaySetSleepMargin(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     SleepMargin = GetArgInt32(args, 0);
 }
 
-void F_DisplayGetSleepMargin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
-{
-    Graphic_SetReal(result, SleepMargin);
-}
+void F_DisplayGetSleepMargin(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, SleepMargin); }
 
 // 0: the frame sleeps out its time; 1: the vertical blank paces it.
 void F_DisplaySetTimingMethod(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t method = GetArgInt32(args, 0);
     if (method == 0) SleepTimingFlag = 1;
     if (method == 1) SleepTimingFlag = 0;
@@ -150,15 +147,15 @@ void F_DisplaySetTimingMethod(RValue& result, CInstance*, CInstance*, int32_t, R
 
 void F_DisplayGetTimingMethod(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, SleepTimingFlag ? 0.0 : 1.0);
+    SetReal(result, SleepTimingFlag ? 0.0 : 1.0);
 }
 
 // Accepted and ignored: nothing is read.
-void F_Ignored(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { Graphic_SetReal(result, 0.0); }
+void F_Ignored(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, 0.0); }
 
 void F_WindowSetCaption(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const char* text = GetArgString(args, 0);
     Window_SetCaption(text ? text : "", false);
 }
@@ -171,54 +168,54 @@ void F_WindowGetCaption(RValue& result, CInstance*, CInstance*, int32_t, RValue*
 
 void F_WindowSetColour(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     Window_SetColour(GetArgUInt32(args, 0));
 }
 
 void F_WindowGetColour(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Window_GetColour());
+    SetReal(result, Window_GetColour());
 }
 
 void F_WindowSetCursor(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     Window_SetCursor(GetArgInt32(args, 0));
 }
 
 void F_WindowGetCursor(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Window_GetCursor());
+    SetReal(result, Window_GetCursor());
 }
 
 void F_WindowSetFullscreen(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     Window_SetFullscreen(GetArgBool(args, 0));
 }
 
 void F_WindowGetFullscreen(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Window_GetFullscreen() ? 1.0 : 0.0);
+    SetReal(result, Window_GetFullscreen() ? 1.0 : 0.0);
 }
 
 void F_WindowSetPosition(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t y = GetArgInt32(args, 1);
     Window_SetPosition(GetArgInt32(args, 0), y);
 }
 
 void F_WindowSetSize(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t height = GetArgInt32(args, 1);
     Window_SetSize(GetArgInt32(args, 0), height);
 }
 
 void F_WindowSetRectangle(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t height = GetArgInt32(args, 3);
     const int32_t width = GetArgInt32(args, 2);
     const int32_t y = GetArgInt32(args, 1);
@@ -227,21 +224,21 @@ void F_WindowSetRectangle(RValue& result, CInstance*, CInstance*, int32_t, RValu
 
 void F_WindowCenter(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     Window_Center();
 }
 
 template <void (*Set)(int32_t)>
 void F_WindowSetLimit(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     Set(GetArgInt32(args, 0));
 }
 
 template <int32_t (*Get)()>
 void F_WindowGetInt(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Get());
+    SetReal(result, Get());
 }
 
 void F_WindowGetVisibleRects(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -259,34 +256,34 @@ void F_WindowGetVisibleRects(RValue& result, CInstance*, CInstance*, int32_t, RV
 
 void F_WindowMouseSet(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t y = GetArgInt32(args, 1);
     Window_SetMousePos(GetArgInt32(args, 0), y);
 }
 
 void F_WindowViewMouseGetX(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, Mouse_WindowToViewX(GetArgInt32(args, 0)));
+    SetReal(result, Mouse_WindowToViewX(GetArgInt32(args, 0)));
 }
 
 void F_WindowViewMouseGetY(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, Mouse_WindowToViewY(GetArgInt32(args, 0)));
+    SetReal(result, Mouse_WindowToViewY(GetArgInt32(args, 0)));
 }
 
 void F_WindowViewsMouseGetX(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Mouse_DeviceRoomX(0));
+    SetReal(result, Mouse_DeviceRoomX(0));
 }
 
 void F_WindowViewsMouseGetY(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Mouse_DeviceRoomY(0));
+    SetReal(result, Mouse_DeviceRoomY(0));
 }
 
 void F_WindowGetVisible(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, WindowVisibleFlag ? 1.0 : 0.0);
+    SetReal(result, WindowVisibleFlag ? 1.0 : 0.0);
 }
 
 const GraphicFunctionRow kDisplayWindowRows[] = {

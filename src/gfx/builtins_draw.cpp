@@ -38,14 +38,14 @@ void F_DrawSetColour(RValue&, CInstance*, CInstance*, int32_t, RValue* args) { D
 
 void F_DrawGetColour(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Draw_GetColour() & 0xFFFFFFu);
+    SetReal(result, Draw_GetColour() & 0xFFFFFFu);
 }
 
 void F_DrawSetAlpha(RValue&, CInstance*, CInstance*, int32_t, RValue* args) { Draw_SetAlpha(GetArgFloat(args, 0)); }
 
 void F_DrawGetAlpha(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Draw_GetAlphaByte() / 255.0);
+    SetReal(result, Draw_GetAlphaByte() / 255.0);
 }
 
 void F_DrawSetCirclePrecision(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
@@ -55,7 +55,7 @@ void F_DrawSetCirclePrecision(RValue&, CInstance*, CInstance*, int32_t, RValue* 
 
 void F_DrawGetCirclePrecision(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Draw_GetCirclePrecision());
+    SetReal(result, Draw_GetCirclePrecision());
 }
 
 void F_DrawEnableDrawEvent(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
@@ -78,7 +78,7 @@ void F_DrawSetSwfAALevel(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_DrawGetSwfAALevel(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, g_SwfAntialiasLevel);
+    SetReal(result, g_SwfAntialiasLevel);
 }
 
 // ---- primitives -------------------------------------------------------------------------

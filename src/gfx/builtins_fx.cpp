@@ -16,13 +16,6 @@
 
 namespace {
 
-void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 bool CountIs(bool ok, const char* message)
 {
     if (!ok) RaiseRuntimeError("%s", message);

@@ -50,7 +50,7 @@ template <int Row>
 void F_SwitchSetter(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     const SwitchSetter& s = kSwitchSetters[Row];
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     if (argc != 1) {
         RaiseRuntimeError("%s", s.message);
         return;
@@ -81,13 +81,13 @@ template <int Row>
 void F_StateGetter(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*)
 {
     const StateGetter& g = kStateGetters[Row];
-    Gfx3D_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     if (argc != 0) {
         RaiseRuntimeError("%s", g.message);
         return;
     }
     const uint32_t v = GPUState_GetRenderState(g.state);
-    Gfx3D_SetReal(result, g.asSwitch ? (v != 0 ? 1.0 : 0.0) : double(v));
+    SetReal(result, g.asSwitch ? (v != 0 ? 1.0 : 0.0) : double(v));
 }
 
 // The blend factor getters: states 6, 7, 34 and 35.
@@ -109,12 +109,12 @@ template <int Row>
 void F_FactorGetter(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*)
 {
     const FactorGetter& g = kFactorGetters[Row];
-    Gfx3D_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     if (argc != 0) {
         RaiseRuntimeError("%s", g.message);
         return;
     }
-    Gfx3D_SetReal(result, double(GPUState_GetRenderState(g.state)));
+    SetReal(result, double(GPUState_GetRenderState(g.state)));
 }
 
 void SetBlendFactors(uint32_t src, uint32_t dest, uint32_t srcAlpha, uint32_t destAlpha, bool separate)
@@ -154,7 +154,7 @@ RValue* SpreadOrArray(int32_t argc, RValue* args, int32_t count, bool atLeast, c
 
 void F_GpuSetBlendmode(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     if (argc != 1) {
         RaiseRuntimeError("gpu_set_blendmode() - should be passed a single parameter");
         return;
@@ -171,7 +171,7 @@ void F_GpuSetBlendmode(RValue& result, CInstance*, CInstance*, int32_t argc, RVa
 
 void F_GpuSetBlendmodeExt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     RValue* v = SpreadOrArray(argc, args, 2, true, "gpu_set_blendmode_ext() - should be passed two parameters",
                               "gpu_set_blendmode_ext() - invalid array (must be 2 values)");
     if (v == nullptr) return;
@@ -181,7 +181,7 @@ void F_GpuSetBlendmodeExt(RValue& result, CInstance*, CInstance*, int32_t argc, 
 
 void F_GpuSetBlendmodeExtSepalpha(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     RValue* v = SpreadOrArray(argc, args, 4, false,
                               "gpu_set_blendmode_ext_sepalpha() - should be passed four parameters",
                               "gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)");
@@ -192,7 +192,7 @@ void F_GpuSetBlendmodeExtSepalpha(RValue& result, CInstance*, CInstance*, int32_
 
 void F_GpuSetColourwriteenable(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     RValue* v = SpreadOrArray(argc, args, 4, false, "gpu_set_colourwriteenable() - should be passed four parameters",
                               "gpu_set_colourwriteenable() - invalid array (must be 4 values)");
     if (v == nullptr) return;
@@ -204,7 +204,7 @@ void F_GpuSetColourwriteenable(RValue& result, CInstance*, CInstance*, int32_t a
 
 void F_GpuSetFog(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     RValue* v = SpreadOrArray(argc, args, 4, false,
                               "gpu_set_fog() - wrong number of parameters (parameters are (enable, color, start, end))",
                               "gpu_set_fog() - invalid array (must be 4 values)");
@@ -219,7 +219,7 @@ void F_GpuSetFog(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* a
 
 void F_GpuGetBlendmode(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     if (argc != 0) {
         RaiseRuntimeError("gpu_get_blendmode() - shouldn't take any arguments");
         return;
@@ -229,7 +229,7 @@ void F_GpuGetBlendmode(RValue& result, CInstance*, CInstance*, int32_t argc, RVa
         return;
     static constexpr uint32_t kModes[4][2] = {{5, 6}, {5, 2}, {5, 4}, {1, 4}};
     for (int mode = 0; mode < 4; ++mode)
-        if (kModes[mode][0] == src && kModes[mode][1] == dest) Gfx3D_SetReal(result, mode);
+        if (kModes[mode][0] == src && kModes[mode][1] == dest) SetReal(result, mode);
 }
 
 // The listed render states as an array of reals.
@@ -242,7 +242,7 @@ void StatesArray(RValue& result, const int* states, int n)
 
 void F_GpuGetBlendmodeExt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     if (argc != 0) {
         RaiseRuntimeError("gpu_get_blendmode_ext() - shouldn't take any arguments");
         return;
@@ -253,7 +253,7 @@ void F_GpuGetBlendmodeExt(RValue& result, CInstance*, CInstance*, int32_t argc, 
 
 void F_GpuGetBlendmodeExtSepalpha(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     if (argc != 0) {
         RaiseRuntimeError("gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments");
         return;
@@ -264,7 +264,7 @@ void F_GpuGetBlendmodeExtSepalpha(RValue& result, CInstance*, CInstance*, int32_
 
 void F_GpuGetColourwriteenable(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*)
 {
-    Gfx3D_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     if (argc != 0) {
         RaiseRuntimeError("gpu_get_colorwriteenable_r() - shouldn't take any arguments");
         return;
@@ -289,13 +289,13 @@ void F_GpuPopState(RValue&, CInstance*, CInstance*, int32_t, RValue*) { GPUState
 
 void F_DrawFlush(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Gfx3D_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     Graphics::Flush();
 }
 
 void F_DrawTextureFlush(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Gfx3D_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     Graphics::Flush();
     Graphics_FlushAllTextures(false);
     if (GameVersion2Flag && !g_GameData.debuggerDisabled) Debug_LogEvent(4, "Flushed all textures");

@@ -141,7 +141,7 @@ double ReadSetting(const SamplerRow& row, int32_t stage)
 template <int Row>
 void F_SamplerSet(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     if (argc != 1) {
         RaiseRuntimeError("%s", kSamplerRows[Row].setMessage);
         return;
@@ -152,7 +152,7 @@ void F_SamplerSet(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* 
 template <int Row>
 void F_SamplerSetExt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     if (argc != 2) {
         RaiseRuntimeError("%s", kSamplerRows[Row].setExtMessage);
         return;
@@ -163,24 +163,24 @@ void F_SamplerSetExt(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
 template <int Row>
 void F_SamplerGet(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*)
 {
-    Gfx3D_SetReal(result, kSamplerRows[Row].getPreset);
+    SetReal(result, kSamplerRows[Row].getPreset);
     if (argc != 0) {
         RaiseRuntimeError("%s", kSamplerRows[Row].getMessage);
         return;
     }
-    Gfx3D_SetReal(result, ReadSetting(kSamplerRows[Row], 0));
+    SetReal(result, ReadSetting(kSamplerRows[Row], 0));
 }
 
 template <int Row>
 void F_SamplerGetExt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    Gfx3D_SetReal(result, kSamplerRows[Row].getPreset);
+    SetReal(result, kSamplerRows[Row].getPreset);
     if (argc != 1) {
         RaiseRuntimeError("%s", kSamplerRows[Row].getExtMessage);
         return;
     }
     const int32_t stage = GetArgInt32(args, 0);
-    if (ValidStage(stage)) Gfx3D_SetReal(result, ReadSetting(kSamplerRows[Row], stage));
+    if (ValidStage(stage)) SetReal(result, ReadSetting(kSamplerRows[Row], stage));
 }
 
 void RegisterPair(const char* const names[2], BuiltinFunctionHandler handler, int32_t count)
@@ -248,7 +248,7 @@ void AddReal(CDS_Map* map, const char* key, double v)
 
 void F_GpuGetState(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     DsMutexScope lock;
     const int32_t index = DsMap_Create();
     CDS_Map* map = DsMap_Get(index);
@@ -261,7 +261,7 @@ void F_GpuGetState(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
             AddReal(map, key, StateAsReal(GPUState_GetSamplerState(stage, k.index), k.isFloat));
         }
     }
-    Gfx3D_SetReal(result, index);
+    SetReal(result, index);
 }
 
 // One map entry: an exact render key, else the first sampler key that begins
@@ -287,7 +287,7 @@ void ApplyStateEntry(const char* key, RValue* value)
 
 void F_GpuSetState(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    Gfx3D_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     if (argc != 1) {
         RaiseRuntimeError("gpu_set_state() - wrong number of arguments - should take ds_map");
         return;

@@ -11,15 +11,6 @@
 #include "core/value.h"
 #include "vm/arg_getters.h"
 
-// A handler's real result (any earlier value released).
-inline void Graphic_SetReal(RValue& result, double v)
-{
-    ReleaseValue(&result);
-    result.real = v;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
-
 // Floats at positions first .. first + N - 1, read from the last to the
 // first, so a wrong kind reports the highest wrong position.
 template <int N>

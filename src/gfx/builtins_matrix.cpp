@@ -264,7 +264,7 @@ void F_MatrixStackTop(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 
 void F_MatrixStackIsEmpty(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Gfx3D_SetReal(result, g_MatrixStack.depth == 0 ? 1.0 : 0.0);
+    SetReal(result, g_MatrixStack.depth == 0 ? 1.0 : 0.0);
 }
 
 }  // namespace

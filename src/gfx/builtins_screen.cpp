@@ -53,14 +53,14 @@ void F_DrawGetPixelExt(RValue& result, CInstance*, CInstance*, int32_t, RValue* 
 {
     const float y = GetArgFloat(args, 1);
     const float x = GetArgFloat(args, 0);
-    Graphic_SetReal(result, ScreenPixel(x, y));
+    SetReal(result, ScreenPixel(x, y));
 }
 
 void F_DrawGetPixel(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const float y = GetArgFloat(args, 1);
     const float x = GetArgFloat(args, 0);
-    Graphic_SetReal(result, ScreenPixel(x, y) & 0x00FFFFFFu);
+    SetReal(result, ScreenPixel(x, y) & 0x00FFFFFFu);
 }
 
 void Pixels_SetOpaque(uint32_t* pixels, size_t count)
@@ -110,7 +110,7 @@ void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
     SaveScreen(name, x, y, int32_t(width), int32_t(height));
 }
 
-const GraphicFunctionRow kRows[] = {
+const GraphicFunctionRow kScreenRows[] = {
     {"draw_getpixel_ext", F_DrawGetPixelExt, 2},
     {"draw_getpixel", F_DrawGetPixel, 2},
     {"screen_save", F_ScreenSave, 1},
@@ -119,4 +119,4 @@ const GraphicFunctionRow kRows[] = {
 
 }  // namespace
 
-GraphicFunctionRows ScreenFunctionRows() { return {kRows, std::size(kRows)}; }
+GraphicFunctionRows ScreenFunctionRows() { return {kScreenRows, std::size(kScreenRows)}; }

@@ -57,23 +57,23 @@ void RestartImage(CInstance* self, CSkeletonInstance* skeleton)
 
 void F_SkeletonAnimationSet(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0);
+    SetReal(result, 0);
     const char* name = OptionalString(args, 0);
     CSkeletonInstance* skeleton = SkeletonOf(self);
     if (skeleton == nullptr) return;
     if (!skeleton->SetAnimation(name ? name : "")) RestartImage(self, skeleton);
-    Graphic_SetReal(result, 1);
+    SetReal(result, 1);
 }
 
 void F_SkeletonAnimationSetExt(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const int32_t track = GetArgInt32(args, 1);
     const char* name = OptionalString(args, 0);
     CSkeletonInstance* skeleton = SkeletonOf(self);
     if (skeleton == nullptr) return;
     if (!skeleton->SetAnimationExt(name, track) && track == 0) RestartImage(self, skeleton);
-    Graphic_SetReal(result, 1);
+    SetReal(result, 1);
 }
 
 void F_SkeletonAnimationGet(RValue& result, CInstance* self, CInstance*, int32_t argc, RValue* args)
@@ -85,33 +85,33 @@ void F_SkeletonAnimationGet(RValue& result, CInstance* self, CInstance*, int32_t
 
 void F_SkeletonAnimationMix(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const char* from = GetArgString(args, 0);
     const char* to = GetArgString(args, 1);
     const float duration = GetArgFloat(args, 2);
     CSkeletonInstance* skeleton = SkeletonOf(self);
     if (skeleton == nullptr) return;
     skeleton->SetMix(from, to, duration);
-    Graphic_SetReal(result, 1);
+    SetReal(result, 1);
 }
 
 void F_SkeletonAnimationClear(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0);
+    SetReal(result, 0);
     const int32_t track = GetArgInt32(args, 0);
     if (CSkeletonInstance* skeleton = SkeletonOf(self)) skeleton->ClearTrack(track);
 }
 
 void F_SkeletonAnimationGetFrame(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const int32_t track = GetArgInt32(args, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) Graphic_SetReal(result, skeleton->GetTrackFrame(track));
+    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetReal(result, skeleton->GetTrackFrame(track));
 }
 
 void F_SkeletonAnimationSetFrame(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0);
+    SetReal(result, 0);
     const int32_t track = GetArgInt32(args, 0);
     const float frame = GetArgFloat(args, 1);
     if (CSkeletonInstance* skeleton = SkeletonOf(self)) skeleton->SetFrame(track, frame);
@@ -119,17 +119,16 @@ void F_SkeletonAnimationSetFrame(RValue& result, CInstance* self, CInstance*, in
 
 void F_SkeletonAnimationGetDuration(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0);
+    SetReal(result, 0);
     const char* name = GetArgString(args, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self))
-        Graphic_SetReal(result, skeleton->GetAnimationDuration(name));
+    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetReal(result, skeleton->GetAnimationDuration(name));
 }
 
 void F_SkeletonAnimationGetFrames(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0);
+    SetReal(result, 0);
     const char* name = GetArgString(args, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) Graphic_SetReal(result, skeleton->GetAnimationFrames(name));
+    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetReal(result, skeleton->GetAnimationFrames(name));
 }
 
 void F_SkeletonAnimationGetEventFrames(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
@@ -146,12 +145,12 @@ void F_SkeletonAnimationGetEventFrames(RValue& result, CInstance* self, CInstanc
 
 void F_SkeletonSkinSet(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const char* name = OptionalString(args, 0);
     CSkeletonInstance* skeleton = SkeletonOf(self);
     if (skeleton == nullptr) return;
     skeleton->SetSkin(name);
-    Graphic_SetReal(result, 1);
+    SetReal(result, 1);
 }
 
 void F_SkeletonSkinGet(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
@@ -177,14 +176,14 @@ const char* AttachmentFromSprite(CInstance* self, CSkeletonInstance* skeleton, c
 
 void F_SkeletonAttachmentSet(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const char* slot = GetArgString(args, 0);
     CSkeletonInstance* skeleton = SkeletonOf(self);
     if (skeleton == nullptr) return;
     const char* name = ArgValue(args, 1).Kind() == VALUE_STRING ? GetArgString(args, 1)
                                                       : AttachmentFromSprite(self, skeleton, slot, GetArgInt32(args, 1));
     skeleton->SetAttachment(slot, name, false);
-    Graphic_SetReal(result, 1);
+    SetReal(result, 1);
 }
 
 void F_SkeletonAttachmentGet(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
@@ -196,7 +195,7 @@ void F_SkeletonAttachmentGet(RValue& result, CInstance* self, CInstance*, int32_
 
 void CreateAttachment(RValue& result, CInstance* self, RValue* args, bool coloured)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     CSprite* sprite = Sprite_Lookup(GetArgInt32(args, 1));
     const int32_t frame = GetArgInt32(args, 2);
     if (sprite == nullptr || frame < 0) return;
@@ -212,7 +211,7 @@ void CreateAttachment(RValue& result, CInstance* self, RValue* args, bool colour
     CSkeletonInstance* skeleton = SkeletonOf(self);
     if (skeleton == nullptr) return;
     skeleton->CreateAttachment(name, sprite, frame, f[0], f[1], f[2], f[3], f[4], colour, alpha);
-    Graphic_SetReal(result, 1);
+    SetReal(result, 1);
 }
 
 void F_SkeletonAttachmentCreate(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
@@ -227,24 +226,24 @@ void F_SkeletonAttachmentCreateColour(RValue& result, CInstance* self, CInstance
 
 void F_SkeletonCollisionDrawSet(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const bool on = GetArgBool(args, 0);
     CSkeletonInstance* skeleton = SkeletonOf(self);
     if (skeleton == nullptr) return;
     skeleton->drawBounds = on;
-    Graphic_SetReal(result, 1);
+    SetReal(result, 1);
 }
 
 // The bone map built-ins: 1 when the bone and the map exist, else 0.
 template <class Operation>
 void BoneMap(RValue& result, CInstance* self, RValue* args, Operation operation)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const char* bone = GetArgString(args, 0);
     const int32_t map = GetArgInt32(args, 1);
     CSkeletonInstance* skeleton = SkeletonOf(self);
     if (skeleton == nullptr) return;
-    Graphic_SetReal(result, operation(*skeleton, bone, map) ? 1 : 0);
+    SetReal(result, operation(*skeleton, bone, map) ? 1 : 0);
 }
 
 void F_SkeletonBoneDataGet(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
@@ -269,7 +268,7 @@ void F_SkeletonBoneStateSet(RValue& result, CInstance* self, CInstance*, int32_t
 
 void F_SkeletonSlotColourSet(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const char* slot = GetArgString(args, 0);
     const int32_t colour = GetArgInt32(args, 1);
     const float alpha = GetArgFloat(args, 2);
@@ -277,34 +276,34 @@ void F_SkeletonSlotColourSet(RValue& result, CInstance* self, CInstance*, int32_
     if (skeleton == nullptr) return;
     skeleton->SetSlotColour(slot, colour);
     skeleton->SetSlotAlpha(slot, alpha);
-    Graphic_SetReal(result, 1);
+    SetReal(result, 1);
 }
 
 void F_SkeletonSlotColourGet(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const char* slot = GetArgString(args, 0);
     if (CSkeletonInstance* skeleton = SkeletonOf(self))
-        Graphic_SetReal(result, double(uint32_t(skeleton->GetSlotColour(slot))));
+        SetReal(result, double(uint32_t(skeleton->GetSlotColour(slot))));
 }
 
 void F_SkeletonSlotAlphaGet(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const char* slot = GetArgString(args, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) Graphic_SetReal(result, skeleton->GetSlotAlpha(slot));
+    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetReal(result, skeleton->GetSlotAlpha(slot));
 }
 
 void F_SkeletonSlotDataInstance(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const int32_t list = GetArgInt32(args, 0);
     CSkeletonInstance* skeleton = SkeletonOf(self);
     if (skeleton == nullptr) return;
     CDS_List* slots = GetDsList(list);
     if (slots == nullptr) return;
     skeleton->GetSlotDataInstance(slots);
-    Graphic_SetReal(result, 1);
+    SetReal(result, 1);
 }
 
 void F_SkeletonGetMinmax(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
@@ -319,8 +318,8 @@ void F_SkeletonGetMinmax(RValue& result, CInstance* self, CInstance*, int32_t, R
 
 void F_SkeletonGetNumBounds(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) Graphic_SetReal(result, skeleton->GetNumBounds());
+    SetReal(result, 0);
+    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetReal(result, skeleton->GetNumBounds());
 }
 
 // [count, name, x0, y0, x1, y1, ...]; [0, ""] without a skeleton or polygon.
@@ -356,7 +355,7 @@ using SpriteListOperation = void (CSkeletonSprite::*)(CDS_List*) const;
 // False when the sprite or the list was refused.
 bool SpriteList(RValue& result, RValue* args, const char* refusal, SpriteListOperation operation)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     const CSprite* sprite = SkeletonSpriteArg(args, refusal);
     if (sprite == nullptr) return false;
     CDS_List* list = GetDsList(GetArgInt32(args, 1));
@@ -391,18 +390,18 @@ void F_SkeletonSlotList(RValue& result, CInstance*, CInstance*, int32_t, RValue*
 void F_SkeletonSlotData(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     if (SpriteList(result, args, "skeleton_slot_map: Sprite is not a Skeleton", &CSkeletonSprite::GetSlotData))
-        Graphic_SetReal(result, 1);
+        SetReal(result, 1);
 }
 
 void F_DrawEnableSkeletonBlendmodes(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     g_SkeletonBlendModes = GetArgBool(args, 0);
 }
 
 void F_DrawGetEnableSkeletonBlendmodes(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, g_SkeletonBlendModes ? 1.0 : 0.0);
+    SetReal(result, g_SkeletonBlendModes ? 1.0 : 0.0);
 }
 
 // The skeleton sprite of argument 0, or null (drawing nothing, no error).
@@ -415,7 +414,7 @@ CSprite* DrawnSkeletonSprite(RValue* args)
 
 void F_DrawSkeleton(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     CSprite* sprite = DrawnSkeletonSprite(args);
     if (sprite == nullptr) return;
     const int32_t index = GetArgInt32(args, 0);
@@ -430,7 +429,7 @@ void F_DrawSkeleton(RValue& result, CInstance* self, CInstance*, int32_t, RValue
 
 void F_DrawSkeletonTime(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     CSprite* sprite = DrawnSkeletonSprite(args);
     if (sprite == nullptr) return;
     sprite->skeleton->DrawTime(*sprite, OptionalString(args, 1), OptionalString(args, 2), GetArgFloat(args, 3),
@@ -440,7 +439,7 @@ void F_DrawSkeletonTime(RValue& result, CInstance*, CInstance*, int32_t, RValue*
 
 void F_DrawSkeletonCollision(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     CSprite* sprite = DrawnSkeletonSprite(args);
     if (sprite == nullptr) return;
     // The colour argument is read by position but lines use the draw colour.
@@ -453,7 +452,7 @@ void F_DrawSkeletonCollision(RValue& result, CInstance*, CInstance*, int32_t, RV
 // debug console and nothing is raised.
 void F_DrawSkeletonInstance(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* given)
 {
-    Graphic_SetReal(result, -1);
+    SetReal(result, -1);
     // Registered with 4 arguments but reading 11: the ones a shorter call
     // lacks read as undefined (their getters then raise), never past the call.
     PaddedArgs<11> padded(argc, given);

@@ -331,13 +331,13 @@ void F_DrawTextExtTransformedColour(RValue&, CInstance*, CInstance*, int32_t, RV
 void F_StringWidth(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     ArgTextCopy text(args, 0);
-    Graphic_SetReal(result, Text_StringWidth(text.Text(), -1));
+    SetReal(result, Text_StringWidth(text.Text(), -1));
 }
 
 void F_StringHeight(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     ArgTextCopy text(args, 0);
-    Graphic_SetReal(result, Text_StringHeight(text.Text(), -1, -1));
+    SetReal(result, Text_StringHeight(text.Text(), -1, -1));
 }
 
 void F_StringWidthExt(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -345,28 +345,22 @@ void F_StringWidthExt(RValue& result, CInstance*, CInstance*, int32_t, RValue* a
     const int32_t width = GetArgInt32(args, 2);
     GetArgInt32(args, 1);  // the separation is checked but does not change a width
     ArgTextCopy text(args, 0);
-    Graphic_SetReal(result, Text_StringWidth(text.Text(), width));
+    SetReal(result, Text_StringWidth(text.Text(), width));
 }
 
 void F_StringHeightExt(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const int32_t width = GetArgInt32(args, 2), separation = GetArgInt32(args, 1);
     ArgTextCopy text(args, 0);
-    Graphic_SetReal(result, Text_StringHeight(text.Text(), separation, width));
+    SetReal(result, Text_StringHeight(text.Text(), separation, width));
 }
 
 void F_DrawSetFont(RValue&, CInstance*, CInstance*, int32_t, RValue* args) { Text_SetFont(GetArgInt32(args, 0)); }
-void F_DrawGetFont(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { Graphic_SetReal(result, Text_GetFont()); }
+void F_DrawGetFont(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, Text_GetFont()); }
 void F_DrawSetHAlign(RValue&, CInstance*, CInstance*, int32_t, RValue* args) { Text_SetHAlign(GetArgInt32(args, 0)); }
-void F_DrawGetHAlign(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
-{
-    Graphic_SetReal(result, Text_GetHAlign());
-}
+void F_DrawGetHAlign(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, Text_GetHAlign()); }
 void F_DrawSetVAlign(RValue&, CInstance*, CInstance*, int32_t, RValue* args) { Text_SetVAlign(GetArgInt32(args, 0)); }
-void F_DrawGetVAlign(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
-{
-    Graphic_SetReal(result, Text_GetVAlign());
-}
+void F_DrawGetVAlign(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, Text_GetVAlign()); }
 
 const GraphicFunctionRow kSpriteTextRows[] = {
     {"draw_self", F_DrawSelf, 0},

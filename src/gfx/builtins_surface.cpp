@@ -51,7 +51,7 @@ bool RoomArea(float* width, float* height)
 
 void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     const int32_t width = GetArgInt32(args, 0);
     const int32_t height = GetArgInt32(args, 1);
     if (width == 0 || height == 0) {
@@ -59,7 +59,7 @@ void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
         return;
     }
     const int32_t id = Surface_Create(width, height);
-    Graphic_SetReal(result, id);
+    SetReal(result, id);
     if (id >= 0 && LogsSurfaces()) Debug_LogEvent(kDebugEventSurface, "Create %ix%i surface (id %i)", width, height, id);
 }
 
@@ -82,7 +82,7 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
         g_AppSurface.pendingWidth = width;
         g_AppSurface.pendingHeight = height;
         g_AppSurface.resizePending = 1;
-        Graphic_SetReal(result, 1.0);
+        SetReal(result, 1.0);
         return;
     }
     if (!Surface_Exists(id)) {
@@ -90,7 +90,7 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
         return;
     }
     if (!Surface_Resize(id, width, height)) return;
-    Graphic_SetReal(result, 1.0);
+    SetReal(result, 1.0);
     if (LogsSurfaces()) Debug_LogEvent(kDebugEventSurface, "Resize surface to %ix%i (id %i)", width, height, id);
 }
 
@@ -109,17 +109,17 @@ void F_SurfaceFree(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_SurfaceExists(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, Surface_Exists(GetArgInt32(args, 0)) ? 1.0 : 0.0);
+    SetReal(result, Surface_Exists(GetArgInt32(args, 0)) ? 1.0 : 0.0);
 }
 
 void F_SurfaceGetWidth(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, Surface_GetWidth(GetArgInt32(args, 0)));
+    SetReal(result, Surface_GetWidth(GetArgInt32(args, 0)));
 }
 
 void F_SurfaceGetHeight(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, Surface_GetHeight(GetArgInt32(args, 0)));
+    SetReal(result, Surface_GetHeight(GetArgInt32(args, 0)));
 }
 
 void F_SurfaceGetTexture(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -135,32 +135,32 @@ void F_SurfaceGetTexture(RValue& result, CInstance*, CInstance*, int32_t, RValue
 
 void F_SurfaceSetTarget(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
-    Graphic_SetReal(result, Surface_SetTarget(0, GetArgInt32(args, 0)) ? 1.0 : 0.0);
+    SetReal(result, 0.0);
+    SetReal(result, Surface_SetTarget(0, GetArgInt32(args, 0)) ? 1.0 : 0.0);
 }
 
 void F_SurfaceSetTargetExt(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t id = GetArgInt32(args, 1);
     const int32_t slot = GetArgInt32(args, 0);
-    Graphic_SetReal(result, Surface_SetTarget(slot, id) ? 1.0 : 0.0);
+    SetReal(result, Surface_SetTarget(slot, id) ? 1.0 : 0.0);
 }
 
 void F_SurfaceResetTarget(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, 0.0);
-    Graphic_SetReal(result, Surface_ResetTarget() ? 1.0 : 0.0);
+    SetReal(result, 0.0);
+    SetReal(result, Surface_ResetTarget() ? 1.0 : 0.0);
 }
 
 void F_SurfaceGetTarget(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, Surface_GetTarget());
+    SetReal(result, Surface_GetTarget());
 }
 
 void F_SurfaceGetTargetExt(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, Surface_GetTargetExt(GetArgInt32(args, 0)));
+    SetReal(result, Surface_GetTargetExt(GetArgInt32(args, 0)));
 }
 
 void F_SurfaceDepthDisable(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
@@ -170,7 +170,7 @@ void F_SurfaceDepthDisable(RValue&, CInstance*, CInstance*, int32_t, RValue* arg
 
 void F_SurfaceGetDepthDisable(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Graphic_SetReal(result, g_SurfaceDepthEnabled ? 0.0 : 1.0);
+    SetReal(result, g_SurfaceDepthEnabled ? 0.0 : 1.0);
 }
 
 // ---- pixels -------------------------------------------------------------------------
@@ -200,8 +200,8 @@ void F_SurfaceGetPixelExt(RValue& result, CInstance*, CInstance*, int32_t, RValu
     const int32_t y = GetArgInt32(args, 2);
     const int32_t x = GetArgInt32(args, 1);
     if (!RequireSurface(id)) return;
-    Graphic_SetReal(result, 0.0);
-    Graphic_SetReal(result, ReadPixel(id, x, y));
+    SetReal(result, 0.0);
+    SetReal(result, ReadPixel(id, x, y));
 }
 
 void F_SurfaceGetPixel(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -210,8 +210,8 @@ void F_SurfaceGetPixel(RValue& result, CInstance*, CInstance*, int32_t, RValue* 
     const int32_t y = GetArgInt32(args, 2);
     const int32_t x = GetArgInt32(args, 1);
     if (!RequireSurface(id)) return;
-    Graphic_SetReal(result, 0.0);
-    Graphic_SetReal(result, ReadPixel(id, x, y) & 0x00FFFFFFu);
+    SetReal(result, 0.0);
+    SetReal(result, ReadPixel(id, x, y) & 0x00FFFFFFu);
 }
 
 // The rectangle as a PNG file in the save area; pixels keep their alpha.

@@ -17,13 +17,6 @@
 
 namespace {
 
-void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 // The texture of an id whose slot exists and holds one, else null.
 GPUTexture* TextureOfId(int32_t id)
 {

@@ -57,13 +57,13 @@ void SetUVArray(RValue& result, const TPageEntry* entry, int32_t n)
 void F_TextureGetWidth(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const int32_t slot = PayloadSlot(TexturePayload(args, 0));
-    Graphic_SetReal(result, slot >= 0 ? Texture_GetUVWidth(slot) : 1.0);
+    SetReal(result, slot >= 0 ? Texture_GetUVWidth(slot) : 1.0);
 }
 
 void F_TextureGetHeight(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const int32_t slot = PayloadSlot(TexturePayload(args, 0));
-    Graphic_SetReal(result, slot >= 0 ? Texture_GetUVHeight(slot) : 1.0);
+    SetReal(result, slot >= 0 ? Texture_GetUVHeight(slot) : 1.0);
 }
 
 void F_TextureGetUvs(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -73,14 +73,14 @@ void F_TextureGetUvs(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
 
 void F_TexturePreload(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t slot = PayloadSlot(TexturePayload(args, 0));
     if (slot >= 0) Texture_Preload(slot);
 }
 
 void F_TextureSetPriority(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t priority = GetArgInt32(args, 1);
     const int32_t slot = PayloadSlot(TexturePayload(args, 0));
     if (slot >= 0) Texture_SetPriority(slot, priority);
@@ -88,7 +88,7 @@ void F_TextureSetPriority(RValue& result, CInstance*, CInstance*, int32_t, RValu
 
 void F_TextureGlobalScale(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, 0.0);
+    SetReal(result, 0.0);
     const int32_t scale = GetArgInt32(args, 0);
     if (scale <= 0 || (scale & (scale - 1)) != 0) {
         RaiseRuntimeError("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
@@ -111,7 +111,7 @@ CSprite* SpriteAndFrame(CInstance* self, RValue* args, int32_t* frame)
 
 void F_SpriteGetTexture(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     int32_t frame = 0;
     const CSprite* sprite = SpriteAndFrame(self, args, &frame);
     if (sprite == nullptr) return;
@@ -129,7 +129,7 @@ void F_SpriteGetTexture(RValue& result, CInstance* self, CInstance*, int32_t, RV
 
 void F_SpriteGetUvs(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     int32_t frame = 0;
     const CSprite* sprite = SpriteAndFrame(self, args, &frame);
     if (sprite == nullptr) return;
@@ -152,7 +152,7 @@ CFontKV* FontOrRaise(RValue* args)
 
 void F_FontGetTexture(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     const CFontKV* font = FontOrRaise(args);
     if (font == nullptr) return;
     TextureQuery_SetTextureValue(result, font->GetTPageEntry(), font->CacheTexture());
@@ -160,7 +160,7 @@ void F_FontGetTexture(RValue& result, CInstance*, CInstance*, int32_t, RValue* a
 
 void F_FontGetUvs(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     const CFontKV* font = FontOrRaise(args);
     if (font == nullptr) return;
     SetUVArray(result, font->GetTPageEntry(), 4);
@@ -217,7 +217,7 @@ void TextureQuery_SetTextureValue(RValue& result, const TPageEntry* entry, int32
 
 void F_TilesetGetTexture(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     const TPageEntry* entry = nullptr;
     int32_t slot = -1;
     if (!TilesetEntry(args, &entry, &slot)) return;
@@ -226,7 +226,7 @@ void F_TilesetGetTexture(RValue& result, CInstance*, CInstance*, int32_t, RValue
 
 void F_TilesetGetUvs(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    Graphic_SetReal(result, -1.0);
+    SetReal(result, -1.0);
     const TPageEntry* entry = nullptr;
     int32_t slot = -1;
     if (!TilesetEntry(args, &entry, &slot)) return;

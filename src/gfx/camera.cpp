@@ -27,13 +27,6 @@ RValue RealValue(double v)
     return r;
 }
 
-RValue UndefinedValue()
-{
-    RValue r{};
-    r.kind = VALUE_UNDEFINED;
-    return r;
-}
-
 // Exactly zero; a NaN is not.
 bool IsZero(float v) { return v == 0.0f; }
 

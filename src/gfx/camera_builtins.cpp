@@ -13,18 +13,10 @@
 
 namespace {
 
-void CameraSetReal(RValue& result, double v)
-{
-    ReleaseValue(&result);
-    result.real = v;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
-
 // Sets the result to -1 and checks the count; false after raising.
 bool Begin(RValue& result, int32_t argc, int32_t expected, const char* name)
 {
-    CameraSetReal(result, -1.0);
+    SetReal(result, -1.0);
     if (argc == expected) return true;
     RaiseRuntimeError("%s() - wrong number of arguments", name);
     return false;
@@ -62,17 +54,17 @@ bool MatrixArg(RValue* args, int i, const char* name, Matrix* out)
 
 void F_CameraCreate(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*)
 {
-    CameraSetReal(result, -1.0);
+    SetReal(result, -1.0);
     if (argc != 0) {
         RaiseRuntimeError("camera_create() - doesn't take any arguments");
         return;
     }
-    CameraSetReal(result, CameraManager_CreateCamera()->id);
+    SetReal(result, CameraManager_CreateCamera()->id);
 }
 
 void F_CameraCreateView(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CameraSetReal(result, -1.0);
+    SetReal(result, -1.0);
     if (argc < 4) {
         RaiseRuntimeError("camera_create_view() - must have at least 4 arguments");
         return;
@@ -101,7 +93,7 @@ void F_CameraCreateView(RValue& result, CInstance*, CInstance*, int32_t argc, RV
     camera->borderX = borderX;
     camera->borderY = borderY;
     camera->Rebuild();
-    CameraSetReal(result, camera->id);
+    SetReal(result, camera->id);
 }
 
 void F_CameraDestroy(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -118,13 +110,13 @@ void F_CameraApply(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*
 void F_CameraGetActive(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
     CCamera* camera = CameraManager_GetActiveCamera();
-    CameraSetReal(result, camera ? camera->id : -1);
+    SetReal(result, camera ? camera->id : -1);
 }
 
 void F_CameraGetDefault(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
     CCamera* camera = CameraManager_GetCamera(CameraManager.defaultCamera);
-    CameraSetReal(result, camera ? camera->id : -1);
+    SetReal(result, camera ? camera->id : -1);
 }
 
 void F_CameraSetDefault(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -224,10 +216,10 @@ void F_CameraSetViewTarget(RValue& result, CInstance*, CInstance*, int32_t argc,
         camera->target = GetArgInt32(args, 1);
 }
 
-#define KV_FIELD_GETTER(Fn, name, expr)                                                  \
-    void Fn(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)        \
-    {                                                                                    \
-        if (CCamera* camera = CameraArg(result, argc, args, 1, name)) CameraSetReal(result, camera->expr); \
+#define KV_FIELD_GETTER(Fn, name, expr)                                                                                \
+    void Fn(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)                                        \
+    {                                                                                                                  \
+        if (CCamera* camera = CameraArg(result, argc, args, 1, name)) SetReal(result, camera->expr);                   \
     }
 KV_FIELD_GETTER(F_CameraGetViewX, "camera_get_view_x", viewX)
 KV_FIELD_GETTER(F_CameraGetViewY, "camera_get_view_y", viewY)

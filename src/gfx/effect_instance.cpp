@@ -30,13 +30,6 @@ int32_t NextSerial()
     return serial;
 }
 
-RValue Undefined()
-{
-    RValue v{};
-    v.kind = VALUE_UNDEFINED;
-    return v;
-}
-
 // The host's member `name`, released and left undefined.
 RValue* EmptyMember(QvObjectBase* host, const char* name)
 {
@@ -57,13 +50,6 @@ void SetInt(RValue* v, int32_t n)
     v->kind = VALUE_INT32;
 }
 
-void SetReal(RValue* v, double d)
-{
-    v->real = d;
-    v->flags = 0;
-    v->kind = VALUE_REAL;
-}
-
 // One parameter value by type: float a real, int an int32, bool the int32 0
 // or 1, sampler the sprite index of the named sprite (-1 when none).
 struct ValueSource {
@@ -77,7 +63,9 @@ struct ValueSource {
     void Store(RValue* out, int32_t i) const
     {
         switch (type) {
-        case kEffectParamTypeFloat: SetReal(out, block ? block->Float(i) : floats[i]); break;
+        case kEffectParamTypeFloat:
+            StoreReal(out, block ? block->Float(i) : floats[i]);
+            break;
         case kEffectParamTypeInt: SetInt(out, block ? block->Int(i) : ints[i]); break;
         case kEffectParamTypeBool: SetInt(out, (block ? block->Bool(i) : bools[i] != 0) ? 1 : 0); break;
         case kEffectParamTypeSampler: {
@@ -85,7 +73,9 @@ struct ValueSource {
             SetInt(out, text ? Sprite_Find(text) : -1);
             break;
         }
-        default: SetReal(out, 0.0); break;
+        default:
+            StoreReal(out, 0.0);
+            break;
         }
     }
 };
@@ -223,7 +213,7 @@ bool EffectInstance::GetParameters(RValue* out)
     for (const EffectParam& p : description->parameters) {
         if (!p.name) continue;
         RValue* source = host->FindMember(p.name->c_str());
-        RValue copy = Undefined();
+        RValue copy = UndefinedValue();
         if (source && source->Kind() != VALUE_UNSET) CopyValue(&copy, source);
         values->AddValueMember(p.name->c_str(), &copy);
         ReleaseValue(&copy);
@@ -248,7 +238,7 @@ bool EffectInstance::SetParameters(const RValue& values)
     ContextStackScope owner(host);
     for (const EffectParam& p : description->parameters) {
         if (!p.name || !from->HasMember(p.name->c_str())) continue;
-        RValue copy = Undefined();
+        RValue copy = UndefinedValue();
         CopyValue(&copy, from->FindMember(p.name->c_str()));
         RValue* member = EmptyMember(host, p.name->c_str());
         if (member) CopyValue(member, &copy);
@@ -287,7 +277,7 @@ void FilterHost_CallMethod(QvObjectBase* host, const char* name, int32_t argc, R
         member->obj->kindTag != OBJECT_KIND_SCRIPTREF)
         return;
     RValue callee = *member;  // the host keeps the function alive
-    RValue result = Undefined();
+    RValue result = UndefinedValue();
     CallIfFunction(host, &result, callee, argc, args);
     ReleaseValue(&result);
 }

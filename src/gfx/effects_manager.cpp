@@ -22,13 +22,6 @@ namespace {
 CInstance* s_context = nullptr;
 int32_t s_stepCounter = 0;
 
-RValue UndefinedValue()
-{
-    RValue v{};
-    v.kind = VALUE_UNDEFINED;
-    return v;
-}
-
 bool IsFunctionValue(const RValue* v)
 {
     return v && v->Kind() == VALUE_OBJECT && v->obj && v->obj->kindTag == OBJECT_KIND_SCRIPTREF;

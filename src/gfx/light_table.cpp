@@ -104,7 +104,7 @@ void F_DrawLightDefineAmbient(RValue&, CInstance*, CInstance*, int32_t argc, RVa
 
 void F_DrawLightGetAmbient(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Gfx3D_SetReal(result, double(g_LightTable.ambient));
+    SetReal(result, double(g_LightTable.ambient));
 }
 
 void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -136,7 +136,7 @@ void F_DrawSetLighting(RValue&, CInstance*, CInstance*, int32_t argc, RValue* ar
 
 void F_DrawGetLighting(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    Gfx3D_SetReal(result, g_LightTable.lighting ? 1.0 : 0.0);
+    SetReal(result, g_LightTable.lighting ? 1.0 : 0.0);
 }
 
 }  // namespace

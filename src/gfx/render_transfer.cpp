@@ -16,12 +16,12 @@
 
 namespace {
 // The part of (x, y, width, height) on a texture of texWidth x texHeight.
-struct VisibleRect {
+struct ClippedRect {
     int32_t x0 = 0, y0 = 0, width = 0, height = 0;
 };
-VisibleRect Clip(int32_t x, int32_t y, int32_t width, int32_t height, int32_t texWidth, int32_t texHeight)
+ClippedRect Clip(int32_t x, int32_t y, int32_t width, int32_t height, int32_t texWidth, int32_t texHeight)
 {
-    VisibleRect r;
+    ClippedRect r;
     r.x0 = std::max(x, 0);
     r.y0 = std::max(y, 0);
     const int64_t right = std::min<int64_t>(static_cast<int64_t>(x) + width, texWidth);
@@ -79,7 +79,7 @@ uint32_t* ReadSurfacePixels(GPUTexture* texture, int32_t x, int32_t y, int32_t w
     EnsureTexture(texture, true, -1);
     if (texture->device == nullptr) return nullptr;
     // Clipped against what the device holds, never read past it.
-    const VisibleRect r = Clip(x, y, width, height, std::min(texture->width, texture->device->width),
+    const ClippedRect r = Clip(x, y, width, height, std::min(texture->width, texture->device->width),
                                std::min(texture->height, texture->device->height));
     if (r.width < 1 || r.height < 1) return nullptr;
     std::vector<uint32_t> visible(static_cast<size_t>(r.width) * static_cast<size_t>(r.height));
@@ -113,7 +113,7 @@ void WriteTexturePixels(const uint32_t* pixels, GPUTexture* texture, int32_t x, 
     Flush();
     gpu::Device* device = Device();
     if (pixels == nullptr || texture == nullptr || device == nullptr || width <= 0 || height <= 0) return;
-    const VisibleRect r = Clip(x, y, width, height, texture->width, texture->height);
+    const ClippedRect r = Clip(x, y, width, height, texture->width, texture->height);
     if (r.width < 1 || r.height < 1) return;
     EnsureTexture(texture, false, -1);
     if (texture->device == nullptr || r.x0 + r.width > texture->device->width ||

@@ -15,12 +15,6 @@ std::vector<std::unique_ptr<ShaderRecord>> s_shaders;
 
 constexpr size_t kEntryHeader = 44;  // name, type, six texts, two programs, attribute count
 
-bool Fail(std::string* error, size_t offset, const char* what)
-{
-    if (error) *error = DataFile_Error("SHDR", offset, what);
-    return false;
-}
-
 // A text at a nonzero offset: null for 0, false when it does not end inside
 // the file.
 bool TextOrNull(const DataImage& file, uint32_t offset, const char** out)
@@ -43,24 +37,27 @@ bool BlockOrNull(const DataImage& file, uint32_t offset, uint32_t size, const ui
 
 bool ReadEntry(const DataImage& file, size_t entry, ShaderRecord& r, std::string* error)
 {
-    if (!file.Has(entry, kEntryHeader)) return Fail(error, entry, "shader entry outside the file");
+    if (!file.Has(entry, kEntryHeader)) return DataFile_Fail(error, "SHDR", entry, "shader entry outside the file");
     const uint8_t* at = file.base + entry;
-    if (!TextOrNull(file, ReadLE32(at), &r.name)) return Fail(error, entry, "shader name outside the file");
+    if (!TextOrNull(file, ReadLE32(at), &r.name))
+        return DataFile_Fail(error, "SHDR", entry, "shader name outside the file");
     const uint32_t typeWord = ReadLE32(at + 4);
     r.type = int32_t(typeWord & 0x7FFFFFFFu);
     for (int i = 0; i < 6; ++i)
         if (!TextOrNull(file, ReadLE32(at + 8 + 4 * i), &r.programTexts[i]))
-            return Fail(error, entry + 8 + 4 * i, "program text outside the file");
+            return DataFile_Fail(error, "SHDR", entry + 8 + 4 * i, "program text outside the file");
     const uint32_t vertexAt = ReadLE32(at + 32), pixelAt = ReadLE32(at + 36);
     // Both present: the device programs (blobs, bounded by the file); one
     // alone: the build tools' message, a text.
     for (int stage = 0; stage < 2; ++stage) {
         const uint32_t offset = stage ? pixelAt : vertexAt;
         if (offset == 0) continue;
-        if (offset >= file.size) return Fail(error, entry + 32 + 4 * stage, "device program outside the file");
+        if (offset >= file.size)
+            return DataFile_Fail(error, "SHDR", entry + 32 + 4 * stage, "device program outside the file");
         const char* text = reinterpret_cast<const char*>(file.base + offset);
         if (vertexAt == 0 || pixelAt == 0) {
-            if (!file.TextAt(offset)) return Fail(error, entry + 32 + 4 * stage, "error text outside the file");
+            if (!file.TextAt(offset))
+                return DataFile_Fail(error, "SHDR", entry + 32 + 4 * stage, "error text outside the file");
         } else {
             (stage ? r.pixelBlob : r.vertexBlob) = file.base + offset;
             (stage ? r.pixelBlobSize : r.vertexBlobSize) = file.size - offset;
@@ -68,29 +65,32 @@ bool ReadEntry(const DataImage& file, size_t entry, ShaderRecord& r, std::string
         (stage ? r.storedPixelProgram : r.storedVertexProgram) = text;
     }
     const uint32_t count = ReadLE32(at + 40);
-    if (count > (file.size - entry - kEntryHeader) / 4) return Fail(error, entry + 40, "attribute count exceeds the file");
+    if (count > (file.size - entry - kEntryHeader) / 4)
+        return DataFile_Fail(error, "SHDR", entry + 40, "attribute count exceeds the file");
     r.attributeNames.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         const size_t slot = entry + kEntryHeader + 4 * size_t(i);
         if (!TextOrNull(file, ReadLE32(file.base + slot), &r.attributeNames[i]))
-            return Fail(error, slot, "attribute name outside the file");
+            return DataFile_Fail(error, "SHDR", slot, "attribute name outside the file");
     }
     if ((typeWord & 0x80000000u) == 0) return true;
     size_t ext = entry + kEntryHeader + 4 * size_t(count);
     uint32_t version = 0;
-    if (!file.U32(ext, &version)) return Fail(error, ext, "extended block outside the file");
+    if (!file.U32(ext, &version)) return DataFile_Fail(error, "SHDR", ext, "extended block outside the file");
     if (version == 0) return true;
-    if (!file.Has(ext + 4, 32)) return Fail(error, ext, "extended block outside the file");
+    if (!file.Has(ext + 4, 32)) return DataFile_Fail(error, "SHDR", ext, "extended block outside the file");
     for (int i = 0; i < 4; ++i) {
         const uint32_t offset = ReadLE32(file.base + ext + 4 + 8 * i), size = ReadLE32(file.base + ext + 8 + 8 * i);
-        if (!BlockOrNull(file, offset, size, &r.extraBlobs[i])) return Fail(error, ext + 4 + 8 * i, "block outside the file");
+        if (!BlockOrNull(file, offset, size, &r.extraBlobs[i]))
+            return DataFile_Fail(error, "SHDR", ext + 4 + 8 * i, "block outside the file");
         r.extraBlobSizes[i] = int32_t(size);
     }
     if (version < 2) return true;
-    if (!file.Has(ext + 36, 16)) return Fail(error, ext, "extended block outside the file");
+    if (!file.Has(ext + 36, 16)) return DataFile_Fail(error, "SHDR", ext, "extended block outside the file");
     for (int i = 0; i < 2; ++i) {
         const uint32_t offset = ReadLE32(file.base + ext + 36 + 8 * i);
-        if (!BlockOrNull(file, offset, 0, &r.extraBlobs[4 + i])) return Fail(error, ext + 36 + 8 * i, "block outside the file");
+        if (!BlockOrNull(file, offset, 0, &r.extraBlobs[4 + i]))
+            return DataFile_Fail(error, "SHDR", ext + 36 + 8 * i, "block outside the file");
     }
     return true;
 }
@@ -109,9 +109,9 @@ bool SHDR_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t siz
 {
     Shader_FreeAll();
     const DataImage file{image, imageSize};
-    if (!file.Has(data, size) || size < 4) return Fail(error, data, "count missing");
+    if (!file.Has(data, size) || size < 4) return DataFile_Fail(error, "SHDR", data, "count missing");
     const uint32_t count = ReadLE32(image + data);
-    if (count > (size - 4) / 4) return Fail(error, data, "count exceeds the chunk");
+    if (count > (size - 4) / 4) return DataFile_Fail(error, "SHDR", data, "count exceeds the chunk");
     for (uint32_t i = 0; i < count; ++i) {
         const size_t slot = data + 4 + 4 * size_t(i);
         const uint32_t entry = ReadLE32(image + slot);

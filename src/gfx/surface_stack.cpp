@@ -30,14 +30,14 @@ struct SurfaceStackFrame {
 
 int32_t s_targets[kSurfaceTargetSlots] = {-1, -1, -1, -1};
 SurfaceStackFrame s_frames[kSurfaceStackFrames];
-int32_t s_depth = 0;
+int32_t s_stackDepth = 0;
 
 // Cameras are in use in games of the version-2 format.
 CCamera* ActiveCamera() { return GameVersion2Flag ? CameraManager_GetActiveCamera() : nullptr; }
 
 void PushFrame()
 {
-    SurfaceStackFrame& f = s_frames[s_depth++];
+    SurfaceStackFrame& f = s_frames[s_stackDepth++];
     f.portX = g_Viewport.x;
     f.portY = g_Viewport.y;
     f.portWidth = g_Viewport.width;
@@ -80,7 +80,7 @@ void RestoreView(const SurfaceStackFrame& f)
 bool Surface_IsOnStack(int32_t id)
 {
     if (SurfaceStack_IsBound(id)) return true;
-    for (int32_t i = 0; i < s_depth; ++i)
+    for (int32_t i = 0; i < s_stackDepth; ++i)
         for (int32_t slot : s_frames[i].targets)
             if (slot == id) return true;
     return false;
@@ -96,7 +96,7 @@ bool SurfaceStack_IsBound(int32_t id)
 void SurfaceStack_ReleaseBinding(int32_t id)
 {
     if (!SurfaceStack_IsBound(id)) return;
-    if (s_depth > 0) {
+    if (s_stackDepth > 0) {
         Surface_ResetTarget();
         return;
     }
@@ -110,7 +110,7 @@ void SurfaceStack_ReleaseBinding(int32_t id)
 void SurfaceStack_Reset()
 {
     for (int32_t& slot : s_targets) slot = -1;
-    s_depth = 0;
+    s_stackDepth = 0;
 }
 
 int32_t Surface_GetTarget() { return s_targets[0]; }
@@ -120,7 +120,7 @@ int32_t Surface_GetTargetExt(int32_t slot)
     return slot >= 0 && slot < kSurfaceTargetSlots ? s_targets[slot] : -1;
 }
 
-int32_t Surface_StackDepth() { return s_depth; }
+int32_t Surface_StackDepth() { return s_stackDepth; }
 
 bool Surface_SetTarget(int32_t slot, int32_t id)
 {
@@ -137,7 +137,7 @@ bool Surface_SetTarget(int32_t slot, int32_t id)
     }
     GPUTexture* texture = Texture_GetGPUTexture(s->texture);
     if (texture == nullptr) return false;
-    if (s_depth >= kSurfaceStackFrames) {
+    if (s_stackDepth >= kSurfaceStackFrames) {
         RaiseRuntimeError(
             "Surface stack is full - ensure surface_reset_target() is called for each surface_set_target().");
         return false;
@@ -164,21 +164,21 @@ bool Surface_SetTarget(int32_t slot, int32_t id)
 
 bool Surface_ResetTarget()
 {
-    if (s_depth == 0) {
+    if (s_stackDepth == 0) {
         RaiseRuntimeError("Unbalanced surface stack. you are trying to pop a surface that has not been set.");
         return false;
     }
-    const SurfaceStackFrame& f = s_frames[s_depth - 1];
+    const SurfaceStackFrame& f = s_frames[s_stackDepth - 1];
     const bool changed = std::memcmp(f.targets, s_targets, sizeof s_targets) != 0;
     if (changed) {
         if (Graphics::Device() == nullptr) return false;
         Graphics::Flush();
         if (!Graphics::PopRenderTarget()) return false;
     }
-    --s_depth;
+    --s_stackDepth;
     std::memcpy(s_targets, f.targets, sizeof s_targets);
     g_ViewState.projectionOrtho = f.projection2D;
-    if (RoomDraw_InGUIPass() && s_depth == 0) {
+    if (RoomDraw_InGUIPass() && s_stackDepth == 0) {
         RoomDraw_RestoreGUIView();
         if (changed) Graphics_InvalidateBounds();
         return true;

@@ -15,12 +15,6 @@ namespace {
 std::vector<TextureGroup> s_groups;
 std::vector<EmbeddedImage> s_images;
 
-bool Fail(std::string* error, const char* tag, size_t offset, const char* what)
-{
-    if (error) *error = DataFile_Error(tag, offset, what);
-    return false;
-}
-
 // A list at a file offset: a u32 count and that many u32 values. Offset 0
 // is an empty list.
 bool ReadList(const DataImage& file, uint32_t at, int32_t* count, const uint8_t** values)
@@ -59,28 +53,28 @@ bool TGIN_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t siz
 {
     s_groups.clear();
     const DataImage file{image, imageSize};
-    if (!file.Has(data, size) || size < 8) return Fail(error, "TGIN", data, "header missing");
+    if (!file.Has(data, size) || size < 8) return DataFile_Fail(error, "TGIN", data, "header missing");
     const uint32_t version = ReadLE32(image + data);
-    if (version > 1) return Fail(error, "TGIN", data, "unsupported version");
+    if (version > 1) return DataFile_Fail(error, "TGIN", data, "unsupported version");
     const uint32_t count = ReadLE32(image + data + 4);
-    if (count > (size - 8) / 4) return Fail(error, "TGIN", data + 4, "count exceeds the chunk");
+    if (count > (size - 8) / 4) return DataFile_Fail(error, "TGIN", data + 4, "count exceeds the chunk");
     std::vector<TextureGroup> groups(count);
     for (uint32_t i = 0; i < count; ++i) {
         const size_t slot = data + 8 + 4 * size_t(i);
         const uint32_t entry = ReadLE32(image + slot);
-        if (!file.Has(entry, 24)) return Fail(error, "TGIN", slot, "group entry outside the file");
+        if (!file.Has(entry, 24)) return DataFile_Fail(error, "TGIN", slot, "group entry outside the file");
         uint32_t at[6];
         for (int k = 0; k < 6; ++k) at[k] = ReadLE32(image + entry + 4 * size_t(k));
         TextureGroup& g = groups[i];
         g.name = file.TextAt(at[0]);
-        if (at[0] != 0 && g.name == nullptr) return Fail(error, "TGIN", entry, "group name outside the file");
+        if (at[0] != 0 && g.name == nullptr) return DataFile_Fail(error, "TGIN", entry, "group name outside the file");
         const uint8_t* textureList = nullptr;
         int32_t* counts[5] = {&g.listedTextures, &g.spriteCount, &g.skeletonSpriteCount, &g.fontCount,
                               &g.tilesetCount};
         const uint8_t** lists[5] = {&textureList, &g.sprites, &g.skeletonSprites, &g.fonts, &g.tilesets};
         for (int k = 0; k < 5; ++k)
             if (!ReadList(file, at[k + 1], counts[k], lists[k]))
-                return Fail(error, "TGIN", entry + 4 * size_t(k + 1), "list outside the file");
+                return DataFile_Fail(error, "TGIN", entry + 4 * size_t(k + 1), "list outside the file");
         g.textures.reserve(size_t(g.listedTextures));
         for (int32_t t = 0; t < g.listedTextures; ++t) g.textures.push_back(TextureGroup_ListItem(textureList, t));
         AppendAtlasPages(g);
@@ -125,17 +119,19 @@ bool EMBI_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t siz
 {
     s_images.clear();
     const DataImage file{image, imageSize};
-    if (!file.Has(data, size) || size < 8) return Fail(error, "EMBI", data, "header missing");
-    if (ReadLE32(image + data) != 1) return Fail(error, "EMBI", data, "unsupported version");
+    if (!file.Has(data, size) || size < 8) return DataFile_Fail(error, "EMBI", data, "header missing");
+    if (ReadLE32(image + data) != 1) return DataFile_Fail(error, "EMBI", data, "unsupported version");
     const uint32_t count = ReadLE32(image + data + 4);
-    if (count > (size - 8) / 8) return Fail(error, "EMBI", data + 4, "count exceeds the chunk");
+    if (count > (size - 8) / 8) return DataFile_Fail(error, "EMBI", data + 4, "count exceeds the chunk");
     std::vector<EmbeddedImage> images(count);
     for (uint32_t i = 0; i < count; ++i) {
         const size_t pair = data + 8 + 8 * size_t(i);
         const uint32_t nameAt = ReadLE32(image + pair), dataAt = ReadLE32(image + pair + 4);
         images[i].name = file.TextAt(nameAt);
-        if (nameAt != 0 && images[i].name == nullptr) return Fail(error, "EMBI", pair, "image name outside the file");
-        if (dataAt != 0 && dataAt >= imageSize) return Fail(error, "EMBI", pair + 4, "image data outside the file");
+        if (nameAt != 0 && images[i].name == nullptr)
+            return DataFile_Fail(error, "EMBI", pair, "image name outside the file");
+        if (dataAt != 0 && dataAt >= imageSize)
+            return DataFile_Fail(error, "EMBI", pair + 4, "image data outside the file");
         images[i].data = dataAt ? image + dataAt : nullptr;
     }
     s_images = std::move(images);

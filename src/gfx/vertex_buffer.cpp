@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<VertexBuffer*> s_buffers;  // size is the table's capacity
+std::vector<VertexBuffer*> s_vertexBuffers;  // size is the table's capacity
 
 void FreeRecord(VertexBuffer* b)
 {
@@ -57,20 +57,20 @@ int32_t VertexBuffer_Create(uint32_t size)
     }
     b->capacity = size;
     size_t slot = 0;
-    while (slot < s_buffers.size() && s_buffers[slot] != nullptr) ++slot;
-    if (slot == s_buffers.size()) {
-        const size_t old = s_buffers.size();
-        s_buffers.resize(old == 0 ? 32 : old * 2, nullptr);
+    while (slot < s_vertexBuffers.size() && s_vertexBuffers[slot] != nullptr) ++slot;
+    if (slot == s_vertexBuffers.size()) {
+        const size_t old = s_vertexBuffers.size();
+        s_vertexBuffers.resize(old == 0 ? 32 : old * 2, nullptr);
         slot = old;
     }
-    s_buffers[slot] = b;
+    s_vertexBuffers[slot] = b;
     return int32_t(slot);
 }
 
 VertexBuffer* VertexBuffer_Get(int32_t index)
 {
-    if (index < 0 || size_t(index) >= s_buffers.size()) return nullptr;
-    return s_buffers[size_t(index)];
+    if (index < 0 || size_t(index) >= s_vertexBuffers.size()) return nullptr;
+    return s_vertexBuffers[size_t(index)];
 }
 
 bool VertexBuffer_Delete(int32_t index)
@@ -78,11 +78,11 @@ bool VertexBuffer_Delete(int32_t index)
     VertexBuffer* b = VertexBuffer_Get(index);
     if (b == nullptr) return false;
     FreeRecord(b);
-    s_buffers[size_t(index)] = nullptr;
+    s_vertexBuffers[size_t(index)] = nullptr;
     return true;
 }
 
-int32_t VertexBuffer_TableCapacity() { return int32_t(s_buffers.size()); }
+int32_t VertexBuffer_TableCapacity() { return int32_t(s_vertexBuffers.size()); }
 
 bool VertexBuffer_EnsureVertexRoom(VertexBuffer* b, uint32_t stride)
 {
@@ -151,7 +151,7 @@ void VertexBuffer_Draw(int32_t type, GPUTexture* texture, VertexBuffer* b)
 
 void VertexBuffer_ReleaseGPUBuffers()
 {
-    for (VertexBuffer* b : s_buffers)
+    for (VertexBuffer* b : s_vertexBuffers)
         if (b && b->gpuBuffer) {
             b->gpuBuffer->Release();
             delete b->gpuBuffer;
@@ -161,10 +161,10 @@ void VertexBuffer_ReleaseGPUBuffers()
 
 void VertexBuffer_FreeAll()
 {
-    for (VertexBuffer*& b : s_buffers) {
+    for (VertexBuffer*& b : s_vertexBuffers) {
         FreeRecord(b);
         b = nullptr;
     }
-    s_buffers.clear();
-    s_buffers.shrink_to_fit();
+    s_vertexBuffers.clear();
+    s_vertexBuffers.shrink_to_fit();
 }

@@ -13,7 +13,7 @@ namespace {
 std::unordered_map<uint32_t, std::unique_ptr<VertexFormat>> s_registry;
 VertexFormat* s_cache = nullptr;
 // Never reset, so a deleted id is never handed out again.
-uint32_t s_nextSerial = 0;
+uint32_t s_nextFormatSerial = 0;
 
 gpu::VertexType DeviceType(uint32_t type)
 {
@@ -66,7 +66,7 @@ void VertexFormat_Prepare(VertexFormat* format)
 
 uint32_t VertexFormat_Register(VertexFormat* format)
 {
-    format->id = kVertexFormatIdBit | s_nextSerial++;
+    format->id = kVertexFormatIdBit | s_nextFormatSerial++;
     s_registry[format->id].reset(format);
     return format->id;
 }

@@ -28,7 +28,6 @@
 namespace {
 
 using misc_builtins::SetKindOnly;
-using misc_builtins::SetReal;
 
 // A value's text form with "#" read as a line break.
 std::string DialogText(const RValue& value)

@@ -18,7 +18,6 @@ namespace {
 
 using misc_builtins::NeedArgs;
 using misc_builtins::SetKindOnly;
-using misc_builtins::SetReal;
 
 void SetText(RValue& result, const char* text)
 {

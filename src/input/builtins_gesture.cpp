@@ -9,8 +9,6 @@
 
 namespace {
 
-using misc_builtins::SetReal;
-
 double MicrosToSeconds(int64_t micros) { return static_cast<double>(micros) / 1000000.0; }
 
 template <int64_t GestureSettings::*kField>

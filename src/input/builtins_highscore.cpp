@@ -13,8 +13,6 @@
 
 namespace {
 
-using misc_builtins::SetReal;
-
 void F_HighScoreAdd(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const char* name = GetArgString(args, 0);

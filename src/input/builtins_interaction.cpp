@@ -24,8 +24,6 @@ SplashSettings g_SplashSettings;
 
 namespace {
 
-using misc_builtins::SetReal;
-
 bool s_mouseDoubleClick = true;  // stored only: nothing reads it on this platform
 
 // 0: no key held; 1: any key; 2..255: that key; anything else: 0.

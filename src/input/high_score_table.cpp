@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/byte_order.h"
 #include "core/memory_manager.h"
 #include "data/file_sandbox.h"
 #include "data/file_whole.h"
@@ -29,12 +30,6 @@ void PutInt32(std::vector<uint8_t>& out, int32_t value)
 {
     const uint32_t u = static_cast<uint32_t>(value);
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(u >> shift));
-}
-
-int32_t ReadInt32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
 // At most kHighScoreMaxName bytes, never ending inside a UTF-8 sequence.
@@ -65,14 +60,14 @@ void HighScore_LoadFromBytes(const uint8_t* bytes, size_t size)
 {
     s_changed = false;
     if (!bytes || size < 8 || std::memcmp(bytes, kMagic, 4) != 0) return;
-    const int32_t total = ReadInt32(bytes + 4);
+    const int32_t total = ReadLEInt32(bytes + 4);
     if (total < 0 || static_cast<uint64_t>(total) > size) return;
     // Read within the header's length only: bytes past it are not the table's.
     const size_t end = static_cast<size_t>(total);
     size_t pos = 8;
     for (Entry& e : s_table) {
         if (pos > end || end - pos < 4) return;
-        const int32_t length = ReadInt32(bytes + pos);
+        const int32_t length = ReadLEInt32(bytes + pos);
         if (length < 0 || length > kHighScoreMaxName) return;
         const size_t padded = (static_cast<size_t>(length) + 3) & ~static_cast<size_t>(3);
         if (end - pos - 4 < padded + 4) return;  // the record runs past the end
@@ -81,7 +76,7 @@ void HighScore_LoadFromBytes(const uint8_t* bytes, size_t size)
         loaded.hasName = length > 0;
         loaded.name.assign(reinterpret_cast<const char*>(bytes + pos), static_cast<size_t>(length));
         pos += padded;
-        loaded.score = ReadInt32(bytes + pos);
+        loaded.score = ReadLEInt32(bytes + pos);
         pos += 4;
         e = std::move(loaded);
     }

@@ -13,7 +13,6 @@
 namespace {
 
 using platsvc::NeedArgs;
-using platsvc::SetReal;
 using platsvc::SetString;
 
 // The platform's operations: no service to talk to here.

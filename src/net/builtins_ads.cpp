@@ -12,7 +12,6 @@
 namespace {
 
 using platsvc::NeedArgs;
-using platsvc::SetReal;
 
 constexpr int32_t kAdSlots = 5;
 

@@ -14,7 +14,6 @@ AppSurfaceSavedSize g_AppSurfaceSaved;
 namespace {
 
 using platsvc::NeedArgs;
-using platsvc::SetReal;
 
 // Release mode (0.5 or more) selects the unchecked grid and vertex writers.
 void F_ReleaseMode(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -54,7 +53,7 @@ void F_AppGetPosition(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
     NewArrayValue(&result, 4, reals);
 }
 
-constexpr PlatformBuiltinRow kRows[] = {
+constexpr PlatformBuiltinRow kAppSurfaceRows[] = {
     {"zsl_release_mode", F_ReleaseMode, 1},
     {"application_surface_enable", F_AppSurfaceEnable, 1},
     {"application_surface_is_enabled", F_AppSurfaceIsEnabled, 0},
@@ -64,4 +63,4 @@ constexpr PlatformBuiltinRow kRows[] = {
 
 }  // namespace
 
-void RegisterReleaseModeBuiltins() { RegisterPlatformRows(kRows); }
+void RegisterReleaseModeBuiltins() { RegisterPlatformRows(kAppSurfaceRows); }

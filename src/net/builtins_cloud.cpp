@@ -19,8 +19,6 @@
 
 namespace {
 
-using platsvc::SetReal;
-
 // The platform's cloud operations: nothing to talk to here.
 void Platform_CloudSave(const char*, size_t, const char*, CloudCallback) {}
 void Platform_CloudSynchronise(CloudCallback) {}

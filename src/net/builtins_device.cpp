@@ -17,9 +17,8 @@
 namespace {
 
 using platsvc::NeedArgs;
-using platsvc::SetReal;
 
-bool ValidDevice(int32_t device) { return device >= 0 && device < kMouseDeviceCount; }
+bool KnownDevice(int32_t device) { return device >= 0 && device < kMouseDeviceCount; }
 
 // The mouse checks of the input area on one device; a device outside the
 // table answers 0 for every button code.
@@ -29,7 +28,7 @@ void F_DeviceCheckButton(RValue& result, CInstance*, CInstance*, int32_t argc, R
     if (!NeedArgs(argc, 2)) return;
     const int32_t device = GetArgInt32(args, 0);
     const int32_t button = GetArgInt32(args, 1);
-    SetReal(result, ValidDevice(device) ? Query(button, device) : 0.0);
+    SetReal(result, KnownDevice(device) ? Query(button, device) : 0.0);
 }
 
 void F_DeviceMouseX(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -62,7 +61,7 @@ void DeviceToGui(RValue& result, int32_t argc, RValue* args, bool wantY)
 {
     if (!NeedArgs(argc, 1)) return;
     const int32_t device = GetArgInt32(args, 0);
-    if (!ValidDevice(device)) return;
+    if (!KnownDevice(device)) return;
     float x = 0, y = 0;
     TransformDevicePoint(static_cast<float>(DeviceMouseRawX(device)), static_cast<float>(DeviceMouseRawY(device)), &x,
                          &y);

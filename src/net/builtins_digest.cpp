@@ -23,7 +23,6 @@
 namespace {
 
 using platsvc::NeedArgs;
-using platsvc::SetReal;
 using platsvc::SetString;
 
 constexpr size_t kFileChunk = 2048;

@@ -19,7 +19,6 @@
 namespace {
 
 using platsvc::NeedArgs;
-using platsvc::SetReal;
 using platsvc::SetString;
 
 constexpr int kUdidLimit = 2047;

@@ -11,7 +11,7 @@
 #include "net/platform_services.h"
 #include "vm/builtin_registry.h"
 
-void F_PlatformStub(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { platsvc::SetReal(result, -1.0); }
+void F_PlatformStub(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, -1.0); }
 
 namespace {
 

@@ -13,7 +13,6 @@ DeviceSensorState g_DeviceSensors;
 namespace {
 
 using platsvc::NeedArgs;
-using platsvc::SetReal;
 using platsvc::SetString;
 
 void Platform_SetPowerSave(bool) {}

@@ -6,8 +6,6 @@
 
 namespace {
 
-using platsvc::SetReal;
-
 void F_PushLocalNotification(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
     DebugConsole->Output("%s", "Push notification functionality not supported on this platform\n");

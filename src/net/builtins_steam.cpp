@@ -21,8 +21,6 @@
 
 namespace {
 
-using platsvc::SetReal;
-
 // Longest text taken from the library; anything longer is cut.
 constexpr size_t kMaxLibraryText = 4096;
 
@@ -202,7 +200,7 @@ void F_SteamGetUserPersonaName(RValue& result, CInstance*, CInstance*, int32_t a
     SetReal(result, static_cast<double>(id));
 }
 
-constexpr PlatformBuiltinRow kRows[] = {
+constexpr PlatformBuiltinRow kSteamRows[] = {
     {"steam_activate_overlay", F_SteamActivateOverlay, 1},
     {"steam_is_overlay_enabled", F_SteamIsOverlayEnabled, 0},
     {"steam_is_overlay_activated", F_SteamIsOverlayActivated, 0},
@@ -285,12 +283,12 @@ constexpr PlatformBuiltinRow kRows[] = {
     {"steam_ugc_query_set_allow_cached_response", F_SteamUGCQuerySetAllowCachedResponse, 2},
     {"steam_ugc_send_query", F_SteamUGCSendQuery, 1},
 };
-static_assert(sizeof kRows / sizeof kRows[0] == 81, "the store has 81 built-ins");
+static_assert(sizeof kSteamRows / sizeof kSteamRows[0] == 81, "the store has 81 built-ins");
 
 }  // namespace
 
 void RegisterSteamBuiltins()
 {
     Steam_Init();
-    RegisterPlatformRows(kRows);
+    RegisterPlatformRows(kSteamRows);
 }

@@ -18,7 +18,6 @@
 
 namespace {
 
-using platsvc::SetReal;
 using steamsvc::RemoteStorage;
 
 // The largest cloud file read: a bigger size from the library answers "".

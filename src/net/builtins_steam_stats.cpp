@@ -14,8 +14,6 @@
 
 namespace {
 
-using platsvc::SetReal;
-
 // The shared opening: false when the answer is already given (no store) or
 // the arguments are too few.
 bool Open(RValue& result, int32_t argc, int32_t needed)

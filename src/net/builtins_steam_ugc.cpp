@@ -25,7 +25,6 @@
 
 namespace {
 
-using platsvc::SetReal;
 using steamsvc::UGC;
 
 // The most subscribed ids one call reads.

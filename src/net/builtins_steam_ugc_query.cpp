@@ -49,7 +49,6 @@ void UGCDetailsMap(int32_t map, const SteamUGCDetails_t& d)
 
 namespace {
 
-using platsvc::SetReal;
 using steamsvc::UGC;
 
 // The most result maps one query answer makes, whatever count it claims.

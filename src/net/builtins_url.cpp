@@ -20,7 +20,6 @@
 
 namespace {
 
-using platsvc::SetReal;
 using platsvc::SetString;
 
 constexpr size_t kUrlBuffer = 1024;

@@ -8,7 +8,6 @@
 namespace {
 
 using platsvc::NeedArgs;
-using platsvc::SetReal;
 
 constexpr uint16_t kKeyActive = 1;
 constexpr uint16_t kKeyVisible = 2;

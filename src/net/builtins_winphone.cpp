@@ -12,8 +12,6 @@
 
 namespace {
 
-using platsvc::SetReal;
-
 constexpr const char* kNotSupported = "Windows Phone functionality not supported on this platform\n";
 
 // The one-text names, each with its own usage line.

@@ -26,7 +26,7 @@ struct ExtensionState {
     std::vector<int32_t> callKind;  // 0 a native library function, -1 none
     int32_t largestId = -1;
 };
-ExtensionState s_state;
+ExtensionState s_extensions;
 
 // Handed to every library; libraries may keep the pointer for the run.
 QvTrovikInterface s_table;
@@ -145,13 +145,14 @@ void DefineFile(CExtensionPackage* package, const CExtensionFile& file, bool cal
     for (const auto& f : file.functions) {
         f->package = package;
         const size_t id = size_t(f->id);
-        s_state.functions[id] = f.get();
+        s_extensions.functions[id] = f.get();
         int32_t kinds[kExtensionArgumentKinds];
         for (int32_t i = 0; i < kExtensionArgumentKinds; ++i)
             kinds[i] = f->argumentKinds[i] == kExtensionKindString ? kDllArgString : kDllArgReal;
-        s_state.externalIndex[id] = DLL_Define(file.fileName.c_str(), f->externalName.c_str(), f->callType != 12 ? 1 : 0,
-                                               f->argumentCount, kinds, f->resultKind == kExtensionKindString);
-        s_state.callKind[id] = 0;
+        s_extensions.externalIndex[id] =
+            DLL_Define(file.fileName.c_str(), f->externalName.c_str(), f->callType != 12 ? 1 : 0, f->argumentCount,
+                       kinds, f->resultKind == kExtensionKindString);
+        s_extensions.callKind[id] = 0;
     }
     if (callLibraries) CallInitialiseEntry(file.fileName);
 }
@@ -205,7 +206,7 @@ bool RunNamed(const CExtensionPackage& package, const std::string& name, const c
 
 bool RunAll(std::string CExtensionFile::*which, const char* missing)
 {
-    for (const auto& package : s_state.packages) {
+    for (const auto& package : s_extensions.packages) {
         if (!package) continue;
         for (const auto& file : package->files) {
             const std::string& name = (*file).*which;
@@ -245,20 +246,23 @@ bool EXTN_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t siz
         packages[i] = std::make_unique<CExtensionPackage>();
         if (!reader.Package(record, packages[i].get())) return false;
     }
-    s_state.packages = std::move(packages);
+    s_extensions.packages = std::move(packages);
     return true;
 }
 
-void Extension_AddPackage(std::unique_ptr<CExtensionPackage> package) { s_state.packages.push_back(std::move(package)); }
+void Extension_AddPackage(std::unique_ptr<CExtensionPackage> package)
+{
+    s_extensions.packages.push_back(std::move(package));
+}
 
-const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages() { return s_state.packages; }
+const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages() { return s_extensions.packages; }
 
-void Extension_FreeAll() { s_state = ExtensionState{}; }
+void Extension_FreeAll() { s_extensions = ExtensionState{}; }
 
 bool Extension_DefineNative()
 {
     ExtensionCallFunctionHook = CallHook;
-    for (auto& package : s_state.packages) {
+    for (auto& package : s_extensions.packages) {
         if (!package) continue;
         if (package->name == "PellixGames") {
             package.reset();
@@ -269,20 +273,20 @@ bool Extension_DefineNative()
                 AddConstantFromDefinition(constant->name.c_str(), constant->value.c_str());
     }
     int32_t largest = -1;
-    for (const auto& package : s_state.packages) {
+    for (const auto& package : s_extensions.packages) {
         if (!package) continue;
         for (const auto& file : package->files)
             for (const auto& f : file->functions)
                 if (f->id > largest) largest = f->id;
     }
-    s_state.largestId = largest;
+    s_extensions.largestId = largest;
     const size_t slots = size_t(largest + 1);
-    s_state.functions.assign(slots, nullptr);
-    s_state.externalIndex.assign(slots, -1);
-    s_state.callKind.assign(slots, -1);
+    s_extensions.functions.assign(slots, nullptr);
+    s_extensions.externalIndex.assign(slots, -1);
+    s_extensions.callKind.assign(slots, -1);
     // "-ext": no native code runs, the initialisation entries included.
     const bool callLibraries = !g_CommandLine.extensionsOff;
-    for (const auto& package : s_state.packages) {
+    for (const auto& package : s_extensions.packages) {
         if (!package) continue;
         for (const auto& file : package->files) DefineFile(package.get(), *file, callLibraries);
     }
@@ -304,8 +308,8 @@ bool Extension_RunFinalFunctions()
 bool Extension_CallFunction(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
                             RValue* result)
 {
-    if (id < 0 || id > s_state.largestId || s_state.callKind[size_t(id)] != 0) return false;
-    ExtCall_Dispatch(self, other, s_state.externalIndex[size_t(id)], argc, args, result);
+    if (id < 0 || id > s_extensions.largestId || s_extensions.callKind[size_t(id)] != 0) return false;
+    ExtCall_Dispatch(self, other, s_extensions.externalIndex[size_t(id)], argc, args, result);
     return true;
 }
 
@@ -318,7 +322,7 @@ bool Extension_CallById(CInstance* self, CInstance* other, int32_t scriptId, int
 int32_t Extension_FindFunction(const char* name)
 {
     if (name == nullptr) return -1;
-    for (const auto& package : s_state.packages) {
+    for (const auto& package : s_extensions.packages) {
         if (!package) continue;
         for (const auto& file : package->files)
             for (const auto& f : file->functions)
@@ -332,7 +336,7 @@ int32_t Extension_FindFunction(const char* name)
 int32_t Extension_GetArgCount(int32_t id)
 {
     int32_t answer = -100;
-    for (const auto& package : s_state.packages) {
+    for (const auto& package : s_extensions.packages) {
         if (!package) continue;
         const CExtensionFunction* first = nullptr;
         for (const auto& file : package->files) {
@@ -353,6 +357,6 @@ int32_t Extension_GetArgCount(int32_t id)
 
 int32_t Extension_ExternalIndex(int32_t id)
 {
-    if (id < 0 || id > s_state.largestId) return -1;
-    return s_state.externalIndex[size_t(id)];
+    if (id < 0 || id > s_extensions.largestId) return -1;
+    return s_extensions.externalIndex[size_t(id)];
 }

@@ -153,14 +153,6 @@ void RegisterCallbacks(const DllFunction& f)
     registerCallbacks(PostEventCallback, DsMap_CreateFromPairs, DsMapAddRealByKey, DsMapAddStringByKey);
 }
 
-void SetReal(RValue* result, double value)
-{
-    ReleaseValue(result);
-    result->kind = VALUE_REAL;
-    result->flags = 0;
-    result->real = value;
-}
-
 // The native form's result: numbers, pointers (never owning), undefined and
 // null as they are; a string's text is copied (the library keeps its own
 // record, which we never take a count of); an array, an object or a kind we
@@ -185,7 +177,7 @@ void TakeNativeResult(const korvelt_value& out, RValue* result)
         result->kind = kind;
         return;
     default:
-        SetReal(result, 0.0);
+        SetReal(*result, 0.0);
     }
 }
 
@@ -307,7 +299,7 @@ int32_t DLL_Define(const char* libraryName, const char* symbol, int32_t /*callTy
 
 void ExtCall_Dispatch(CInstance* self, CInstance* other, int32_t index, int32_t argc, RValue* args, RValue* result)
 {
-    SetReal(result, 0.0);
+    SetReal(*result, 0.0);
     const DllFunction* f = DLL_GetFunction(index);
     if (f == nullptr || f->library == nullptr || f->address == nullptr) return;
     // "-ext" means no native code runs at all, the native form included.

@@ -11,14 +11,6 @@ void RegisterPlatformRows(const PlatformBuiltinRow* rows, size_t count)
 
 namespace platsvc {
 
-void SetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.real = value;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
-
 void SetString(RValue& result, const char* text)
 {
     CreateStringValue(&result, text);

@@ -29,7 +29,6 @@ void RegisterPlatformRows(const PlatformBuiltinRow (&rows)[N])
 
 namespace platsvc {
 
-void SetReal(RValue& result, double value);
 void SetString(RValue& result, const char* text);
 // Raises "<built-in> :: takes n arguments" and gives false when argc < needed.
 bool NeedArgs(int32_t argc, int32_t needed);

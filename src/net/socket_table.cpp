@@ -13,7 +13,7 @@ SocketSlot g_SocketTable[kSocketTableSize];
 
 namespace {
 
-bool IsStreamKind(int32_t kind) { return kind == 0 || kind == 3 || kind == SOCKET_KIND_WEBSOCKET; }
+bool IsStreamSocketKind(int32_t kind) { return kind == 0 || kind == 3 || kind == SOCKET_KIND_WEBSOCKET; }
 bool IsDatagramKind(int32_t kind) { return kind == 1 || kind == 4 || kind == 5; }
 
 void DestroySocket(qvSocket* socket)
@@ -121,7 +121,7 @@ void Network_Update()
         qvSocket* socket = slot.socket;
         if (socket == nullptr || !slot.inUse || slot.serverOwned || socket->readBuffer == nullptr) continue;
         if (socket->connectPending || socket->handshaking) continue;
-        if (IsStreamKind(socket->kind)) {
+        if (IsStreamSocketKind(socket->kind)) {
             if (socket->handle >= 0) socket->ReceiveStream(nullptr);
         } else if (IsDatagramKind(socket->kind)) {
             socket->ReceiveDatagrams();

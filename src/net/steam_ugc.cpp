@@ -25,7 +25,7 @@ struct CUGCCallbacks {
 CUGCCallbacks* g_UGCCallbacks = nullptr;
 
 // The most subscribed ids read at start-up.
-constexpr uint32_t kMaxSubscribed = 4096;
+constexpr uint32_t kMaxSubscribedItems = 4096;
 
 void PostItemEvent(const char* eventType, uint64_t publishedFileId)
 {
@@ -120,7 +120,7 @@ void Steam_UGC_Init()
     const uint32_t count = ugc->GetNumSubscribedItems ? ugc->GetNumSubscribedItems(ugc) : 0;
     DebugConsole->Output("Found %d subscribed items\n", static_cast<int32_t>(count));
     if (count == 0 || count > INT32_MAX || ugc->GetSubscribedItems == nullptr) return;
-    std::vector<uint64_t> ids(std::min(count, kMaxSubscribed));
+    std::vector<uint64_t> ids(std::min(count, kMaxSubscribedItems));
     const uint32_t got = std::min(ugc->GetSubscribedItems(ugc, ids.data(), static_cast<uint32_t>(ids.size())),
                                   static_cast<uint32_t>(ids.size()));
     for (uint32_t i = 0; i < got; ++i) UGC_WhitelistItem(ids[i]);

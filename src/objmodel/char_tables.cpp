@@ -60,13 +60,6 @@ void SetPointerNull(RValue* out)
     out->kind = VALUE_PTR;
 }
 
-void SetReal(RValue* out, double d)
-{
-    out->real = d;
-    out->flags = 0;
-    out->kind = VALUE_REAL;
-}
-
 // "@i64@" hex digits "$i64$": the int64 the data writers use for values a
 // double cannot hold.
 bool ReadInt64Text(const char* text, int64_t* out)
@@ -128,10 +121,16 @@ void JsonScalarToValue(json_object* json, RValue* out)
     }
     switch (json_object_get_type(json)) {
     case json_type_null: SetPointerNull(out); break;
-    case json_type_boolean: SetReal(out, json_object_get_boolean(json) ? 1.0 : 0.0); break;
-    case json_type_double: SetReal(out, json_object_get_double(json)); break;
+    case json_type_boolean:
+        StoreReal(out, json_object_get_boolean(json) ? 1.0 : 0.0);
+        break;
+    case json_type_double:
+        StoreReal(out, json_object_get_double(json));
+        break;
     // The whole 64-bit integer json-c read, not a 32-bit cut of it.
-    case json_type_int: SetReal(out, static_cast<double>(json_object_get_int64(json))); break;
+    case json_type_int:
+        StoreReal(out, static_cast<double>(json_object_get_int64(json)));
+        break;
     case json_type_string: {
         const char* text = json_object_get_string(json);
         int64_t v = 0;

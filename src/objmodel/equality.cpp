@@ -49,13 +49,6 @@ private:
     RValue v_;
 };
 
-void EqualitySetReal(RValue* out, double d)
-{
-    out->real = d;
-    out->flags = 0;
-    out->kind = VALUE_REAL;
-}
-
 const char* TextOf(const RValue& v)
 {
     return v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
@@ -168,16 +161,16 @@ int LooseEquals(RValue* result, const RValue& x0, const RValue& y0)
     for (;;) {
         const uint32_t kx = x->Kind(), ky = y->Kind();
         if (kx == ky) {
-            EqualitySetReal(result, SameKindEquals(*x, *y) ? 1.0 : 0.0);
+            StoreReal(result, SameKindEquals(*x, *y) ? 1.0 : 0.0);
             return 0;
         }
         if ((kx == VALUE_UNDEFINED && ky == VALUE_NULL) || (kx == VALUE_NULL && ky == VALUE_UNDEFINED)) {
-            EqualitySetReal(result, 1.0);
+            StoreReal(result, 1.0);
             return 0;
         }
         // Numbers of different kinds compare by value.
         if (IsNumeric(kx) && kx != VALUE_BOOL && IsNumeric(ky) && ky != VALUE_BOOL) {
-            EqualitySetReal(result, NumbersEqual(*x, *y) ? 1.0 : 0.0);
+            StoreReal(result, NumbersEqual(*x, *y) ? 1.0 : 0.0);
             return 0;
         }
         int code = 0;
@@ -199,7 +192,7 @@ int LooseEquals(RValue* result, const RValue& x0, const RValue& y0)
             code = ToPrimitiveInto(&cx, *x, kLeftPrimitive);
             x = &cx.Value();
         } else {
-            EqualitySetReal(result, 0.0);
+            StoreReal(result, 0.0);
             return 0;
         }
         if (code != 0) return code;
@@ -239,7 +232,7 @@ int CompareLessThan(RValue* result, const RValue& x, const RValue& y, bool leftF
     const RValue& a = px.Value();
     const RValue& b = py.Value();
     if (a.Kind() == VALUE_STRING && b.Kind() == VALUE_STRING) {
-        EqualitySetReal(result, StringLess(TextOf(a), TextOf(b)) ? 1.0 : 0.0);
+        StoreReal(result, StringLess(TextOf(a), TextOf(b)) ? 1.0 : 0.0);
         return 0;
     }
     Converted nx, ny;
@@ -255,6 +248,6 @@ int CompareLessThan(RValue* result, const RValue& x, const RValue& y, bool leftF
         return 0;
     }
     // The ES5 steps for equal values and infinities agree with l < r.
-    EqualitySetReal(result, l < r ? 1.0 : 0.0);
+    StoreReal(result, l < r ? 1.0 : 0.0);
     return 0;
 }

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/gc_generations.h"
+#include "core/instance_cast.h"
 #include "core/memory_manager.h"
+#include "debug/profiler.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/primitive_conversions.h"
 #include "objmodel/property_access.h"
@@ -14,7 +16,6 @@
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
-#include "debug/profiler.h"
 #include "vm/script_table.h"
 
 QvObjectBase* g_FunctionPrototype = nullptr;
@@ -24,8 +25,6 @@ namespace {
 // Bounds the argument padding and the Arguments element store: a "length" or
 // an element index from script code never sizes an allocation past this.
 constexpr int32_t kMaxArgumentSlots = 65535;
-
-CInstance* AsInstance(QvObjectBase* o) { return reinterpret_cast<CInstance*>(o); }
 
 void FunctionSetUndefined(RValue* v)
 {
@@ -57,19 +56,6 @@ int32_t OwnLength(QvObjectBase* f)
     const int32_t id = LookupMemberId("length");
     const RValue* member = id >= 0 ? FindSlotValue(f, id) : nullptr;
     return member != nullptr ? LengthCount(*member) : 0;
-}
-
-bool ParseIndex(const char* name, int64_t* index)
-{
-    if (name == nullptr || *name == '\0') return false;
-    int64_t n = 0;
-    for (const char* p = name; *p; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        n = n * 10 + (*p - '0');
-        if (n > INT32_MAX) return false;
-    }
-    *index = n;
-    return true;
 }
 
 QvObjectBase* ElementStore(QvObjectBase* arguments)
@@ -379,7 +365,7 @@ void CreateArgumentsObject(RValue* out, QvObjectBase* function, int32_t argc, RV
 void ArgumentsGetOwnProperty(QvObjectBase* o, RValue* out, const char* name)
 {
     int64_t index = 0;
-    if (ParseIndex(name, &index)) {
+    if (Property_ParseIndex(name, &index)) {
         QvObjectBase* store = ElementStore(o);
         if (store != nullptr && index < store->slotCount) {
             if (const RValue* element = FindSlotValue(store, static_cast<int32_t>(index))) {
@@ -395,7 +381,7 @@ void ArgumentsPutElement(QvObjectBase* o, RValue* desc, const char* name)
 {
     int64_t index = 0;
     QvObjectBase* store = ElementStore(o);
-    if (store != nullptr && ParseIndex(name, &index) && index < kMaxArgumentSlots) {
+    if (store != nullptr && Property_ParseIndex(name, &index) && index < kMaxArgumentSlots) {
         const auto i = static_cast<int32_t>(index);
         if (i >= store->slotCount) {
             // A write past the end makes the element (the store has a slot array).

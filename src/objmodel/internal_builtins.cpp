@@ -9,6 +9,7 @@
 #include "objmodel/internal_builtins.h"
 
 #include "core/console.h"
+#include "core/instance_cast.h"
 #include "core/object_base.h"
 #include "core/object_container.h"
 #include "game/global_object.h"
@@ -49,8 +50,6 @@ void SetObject(RValue& v, QvObjectBase* object)
     SetKind(v, VALUE_OBJECT);
     v.obj = object;
 }
-
-QvObjectBase* AsObject(CInstance* p) { return reinterpret_cast<QvObjectBase*>(p); }
 
 const char* TextArg(int32_t argc, RValue* args)
 {

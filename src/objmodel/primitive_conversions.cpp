@@ -18,13 +18,6 @@
 
 namespace {
 
-void SetReal(RValue* out, double v)
-{
-    out->real = v;
-    out->flags = 0;
-    out->kind = VALUE_REAL;
-}
-
 void SetInt64(RValue* out, int64_t v)
 {
     out->i64 = v;
@@ -139,7 +132,7 @@ void JS_TextToNumber(RValue* out, const char* text, bool keepInt64)
     if (!text) text = "";
     const char* p = SkipWhiteSpace(text);
     if (*p == '\0') {
-        SetReal(out, 0.0);
+        StoreReal(out, 0.0);
         return;
     }
     const char* rest;
@@ -154,20 +147,20 @@ void JS_TextToNumber(RValue* out, const char* text, bool keepInt64)
         rest = digits;
         int64_t v = static_cast<int64_t>(accumulated);
         if (!keepInt64 && v >= INT32_MIN && v <= INT32_MAX) {
-            SetReal(out, static_cast<double>(v));
+            StoreReal(out, static_cast<double>(v));
         } else {
             SetInt64(out, v);
         }
     } else if (std::strncmp(p, "Infinity", 8) == 0) {
-        SetReal(out, INFINITY);
+        StoreReal(out, INFINITY);
         rest = p + 8;
     } else if ((p[0] == '+' || p[0] == '-') && std::strncmp(p + 1, "Infinity", 8) == 0) {
-        SetReal(out, p[0] == '-' ? -INFINITY : INFINITY);
+        StoreReal(out, p[0] == '-' ? -INFINITY : INFINITY);
         rest = p + 9;
     } else if ((p[0] >= '0' && p[0] <= '9') || p[0] == '.' || p[0] == '+' || p[0] == '-') {
         char* end = nullptr;
         double v = std::strtod(p, &end);
-        SetReal(out, v);
+        StoreReal(out, v);
         rest = end;
     } else {
         SetNaN(out);
@@ -181,16 +174,16 @@ int JS_ToNumber(RValue* out, const RValue& value, bool keepInt64)
     switch (value.Kind()) {
     case VALUE_REAL:
     case VALUE_BOOL:
-        SetReal(out, value.real);
+        StoreReal(out, value.real);
         return kConvertOk;
     case VALUE_INT32:
-        SetReal(out, value.i32);
+        StoreReal(out, value.i32);
         return kConvertOk;
     case VALUE_INT64:
-        SetReal(out, static_cast<double>(value.i64));
+        StoreReal(out, static_cast<double>(value.i64));
         return kConvertOk;
     case VALUE_NULL:
-        SetReal(out, 0.0);
+        StoreReal(out, 0.0);
         return kConvertOk;
     case VALUE_UNDEFINED:
         SetNaN(out);
@@ -201,7 +194,7 @@ int JS_ToNumber(RValue* out, const RValue& value, bool keepInt64)
     case VALUE_OBJECT: {
         // An instance stands for its id wherever a number is wanted.
         if (value.obj && value.obj->kindTag == OBJECT_KIND_INSTANCE) {
-            SetReal(out, Instance_GetId(value.obj));
+            StoreReal(out, Instance_GetId(value.obj));
             return kConvertOk;
         }
         RValue primitive;
@@ -213,7 +206,7 @@ int JS_ToNumber(RValue* out, const RValue& value, bool keepInt64)
         return code;
     }
     default:
-        SetReal(out, 0.0);
+        StoreReal(out, 0.0);
         return kConvertOk;
     }
 }
@@ -278,7 +271,7 @@ int JS_ToInt32(RValue* out, const RValue& value)
     uint32_t bits = 0;
     int code = ToLow32(value, &bits);
     if (code != kConvertOk) return code;
-    SetReal(out, static_cast<int32_t>(bits));  // u - 2^32 when u >= 2^31
+    StoreReal(out, static_cast<int32_t>(bits));  // u - 2^32 when u >= 2^31
     return kConvertOk;
 }
 
@@ -287,7 +280,7 @@ int JS_ToUint32(RValue* out, const RValue& value)
     uint32_t bits = 0;
     int code = ToLow32(value, &bits);
     if (code != kConvertOk) return code;
-    SetReal(out, bits);
+    StoreReal(out, bits);
     return kConvertOk;
 }
 

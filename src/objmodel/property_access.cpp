@@ -58,19 +58,6 @@ bool HasClassName(const QvObjectBase* o, const char* name)
 }
 
 // A non-empty run of decimal digits, as an index (false past int32).
-bool ParseIndex(const char* name, int64_t* index)
-{
-    if (name == nullptr || *name == '\0') return false;
-    int64_t n = 0;
-    for (const char* p = name; *p; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        n = n * 10 + (*p - '0');
-        if (n > INT32_MAX) return false;
-    }
-    *index = n;
-    return true;
-}
-
 // Stores desc (value and flags) into the member, the object being the
 // write barrier's owner.
 void StoreMember(QvObjectBase* o, RValue* member, const RValue* desc, uint32_t flags)
@@ -98,6 +85,19 @@ bool AccessorRedefinitionAllowed(const RValue& cur, const RValue& desc)
 }
 
 }  // namespace
+
+bool Property_ParseIndex(const char* name, int64_t* index)
+{
+    if (name == nullptr || *name == '\0') return false;
+    int64_t n = 0;
+    for (const char* p = name; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        n = n * 10 + (*p - '0');
+        if (n > INT32_MAX) return false;
+    }
+    *index = n;
+    return true;
+}
 
 // ---- plain objects ----------------------------------------------------------
 
@@ -242,7 +242,7 @@ void StandardDeleteProperty(QvObjectBase* o, RValue* out, const char* name, bool
     out->flags = 0;
     out->kind = VALUE_BOOL;
     int64_t index = 0;
-    if (ParseIndex(name, &index) && (HasClassName(o, "Array") || HasClassName(o, "Arguments"))) {
+    if (Property_ParseIndex(name, &index) && (HasClassName(o, "Array") || HasClassName(o, "Arguments"))) {
         const RValue* storeValue = FindSlotValue(o, 1);
         QvObjectBase* store =
             storeValue != nullptr && storeValue->Kind() == VALUE_OBJECT ? storeValue->obj : nullptr;

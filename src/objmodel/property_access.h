@@ -77,6 +77,9 @@ bool IsAccessorValue(const RValue& value);
 // is copied.
 void ReadMemberValue(RValue* out, const RValue& member, QvObjectBase* self);
 
+// A property name that is an array index: digits only, at most INT32_MAX.
+bool Property_ParseIndex(const char* name, int64_t* index);
+
 // Array element writes of the Array object; null until Array exists, then
 // arrays take the ordinary definition.
 extern void (*ArrayPutElementHook)(QvObjectBase* array, RValue* descriptor, const char* name);

@@ -19,16 +19,16 @@ QvObjectBase* g_NumberPrototype = nullptr;
 
 namespace {
 
-constexpr const char* kPrimitiveValueName = "[[PrimitiveValue]]";
+constexpr const char* kNumberPrimitiveName = "[[PrimitiveValue]]";
 
-bool IsNumberKind(uint32_t kind) { return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64; }
+bool IsPlainNumberKind(uint32_t kind) { return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64; }
 
 // The object's own "[[PrimitiveValue]]" as a real; false when it has none.
 bool PrimitiveValueOf(QvObjectBase* object, double* out)
 {
-    if (object == nullptr || !object->HasMember(kPrimitiveValueName)) return false;
-    const RValue* v = object->FindMember(kPrimitiveValueName);
-    if (v == nullptr || !IsNumberKind(v->Kind())) return false;
+    if (object == nullptr || !object->HasMember(kNumberPrimitiveName)) return false;
+    const RValue* v = object->FindMember(kNumberPrimitiveName);
+    if (v == nullptr || !IsPlainNumberKind(v->Kind())) return false;
     *out = StdNumberOf(*v);
     return true;
 }
@@ -106,7 +106,7 @@ QvObjectBase* NewNumberObject(double value)
         o->prototype = g_NumberPrototype;
         GC_RecordReference(o, g_NumberPrototype);
     }
-    o->AddRealMember(kPrimitiveValueName, value, 0);
+    o->AddRealMember(kNumberPrimitiveName, value, 0);
     return o;
 }
 
@@ -231,7 +231,7 @@ void InitNumberObject()
 {
     QvObjectBase* prototype = NewStandardPrototype("Number");
     g_NumberPrototype = prototype;
-    prototype->AddRealMember(kPrimitiveValueName, 0, 0);
+    prototype->AddRealMember(kNumberPrimitiveName, 0, 0);
     AddStandardMethod(prototype, "toString", NumberToString, 0);
     AddStandardMethod(prototype, "toLocaleString", NumberToLocaleString, 0);
     AddStandardMethod(prototype, "valueOf", NumberValueOf, 0);

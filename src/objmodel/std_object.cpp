@@ -75,7 +75,7 @@ int ReadAccessorFunction(QvObjectBase* o, const char* name, QvObjectBase** funct
     return 0;
 }
 
-void SetAccessorSlot(QvObjectBase* a, int32_t slot, QvObjectBase* function)
+void SetObjectAccessorSlot(QvObjectBase* a, int32_t slot, QvObjectBase* function)
 {
     a->slots[slot].obj = function;
     a->slots[slot].flags = 0;
@@ -405,7 +405,7 @@ int ToPropertyDescriptor(RValue* out, const RValue& value)
         if (code != 0) return code;
         if (data) return 1;
         if (accessor == nullptr) accessor = NewEmptyAccessorObject();
-        SetAccessorSlot(accessor, side, function);
+        SetObjectAccessorSlot(accessor, side, function);
     }
     if (accessor != nullptr) StdSetObject(out, accessor);
     out->flags = flags;

@@ -131,7 +131,7 @@ bool IsTrimSpace(int32_t cp)
     }
 }
 
-void NotImplemented(QvObjectBase*, QvObjectBase*, RValue*, int32_t, RValue**)
+void StringNotImplemented(QvObjectBase*, QvObjectBase*, RValue*, int32_t, RValue**)
 {
     ThrowReferenceError("unimplemented function");
 }
@@ -470,15 +470,24 @@ void InitStringObject()
         ObjectNativeFunction function;
         int32_t length;
     } kMethods[] = {
-        {"toString", StringToString, 0},        {"valueOf", StringToString, 0},
-        {"charAt", StringCharAt, 1},            {"charCodeAt", StringCharCodeAt, 1},
-        {"concat", StringConcat, 1},            {"indexOf", StringIndexOf, 1},
-        {"lastIndexOf", StringLastIndexOf, 1},  {"localeCompare", StringLocaleCompare, 1},
-        {"match", StringMatch, 1},              {"replace", StringReplace, 2},
-        {"search", StringSearch, 1},            {"slice", StringSlice, 2},
-        {"split", StringSplit, 2},              {"substring", StringSubstring, 2},
-        {"toLowerCase", StringToLowerCase, 0},  {"toLocaleLowerCase", NotImplemented, 0},
-        {"toUpperCase", StringToUpperCase, 0},  {"toLocaleUpperCase", NotImplemented, 0},
+        {"toString", StringToString, 0},
+        {"valueOf", StringToString, 0},
+        {"charAt", StringCharAt, 1},
+        {"charCodeAt", StringCharCodeAt, 1},
+        {"concat", StringConcat, 1},
+        {"indexOf", StringIndexOf, 1},
+        {"lastIndexOf", StringLastIndexOf, 1},
+        {"localeCompare", StringLocaleCompare, 1},
+        {"match", StringMatch, 1},
+        {"replace", StringReplace, 2},
+        {"search", StringSearch, 1},
+        {"slice", StringSlice, 2},
+        {"split", StringSplit, 2},
+        {"substring", StringSubstring, 2},
+        {"toLowerCase", StringToLowerCase, 0},
+        {"toLocaleLowerCase", StringNotImplemented, 0},
+        {"toUpperCase", StringToUpperCase, 0},
+        {"toLocaleUpperCase", StringNotImplemented, 0},
         {"trim", StringTrim, 0},
     };
     for (const auto& m : kMethods) AddStandardMethod(prototype, m.name, m.function, m.length);

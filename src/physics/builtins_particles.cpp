@@ -22,13 +22,6 @@ namespace {
 
 using Args = RValue*;
 
-void ParticleSetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 int32_t I(Args a, int i) { return GetArgInt32(a, i); }
 float F(Args a, int i) { return GetArgFloat(a, i); }
 bool B(Args a, int i) { return GetArgBool(a, i); }
@@ -51,10 +44,10 @@ RoomLayer* ArgLayer(Args a, int i)
 PARTICLE_BUILTIN(F_PartTypeCreate)
 {
     (void)a;
-    ParticleSetReal(result, ParticleType_Create());
+    SetReal(result, ParticleType_Create());
 }
 PARTICLE_BUILTIN(F_PartTypeDestroy) { (void)result, ParticleType_Destroy(I(a, 0)); }
-PARTICLE_BUILTIN(F_PartTypeExists) { ParticleSetReal(result, ParticleType_Exists(I(a, 0)) ? 1.0 : 0.0); }
+PARTICLE_BUILTIN(F_PartTypeExists) { SetReal(result, ParticleType_Exists(I(a, 0)) ? 1.0 : 0.0); }
 PARTICLE_BUILTIN(F_PartTypeClear) { (void)result, ParticleType_Clear(I(a, 0)); }
 PARTICLE_BUILTIN(F_PartTypeShape)
 {
@@ -160,10 +153,10 @@ PARTICLE_BUILTIN(F_PartTypeBlend)
 PARTICLE_BUILTIN(F_PartSystemCreate)
 {
     (void)a;
-    ParticleSetReal(result, ParticleSystem_Create(-1, true));
+    SetReal(result, ParticleSystem_Create(-1, true));
 }
 PARTICLE_BUILTIN(F_PartSystemDestroy) { (void)result, ParticleSystem_Destroy(I(a, 0)); }
-PARTICLE_BUILTIN(F_PartSystemExists) { ParticleSetReal(result, ParticleSystem_Exists(I(a, 0)) ? 1.0 : 0.0); }
+PARTICLE_BUILTIN(F_PartSystemExists) { SetReal(result, ParticleSystem_Exists(I(a, 0)) ? 1.0 : 0.0); }
 PARTICLE_BUILTIN(F_PartSystemClear) { (void)result, ParticleSystem_Clear(I(a, 0), true); }
 PARTICLE_BUILTIN(F_PartSystemDrawOrder)
 {
@@ -201,12 +194,12 @@ PARTICLE_BUILTIN(F_PartSystemCreateLayer)
 {
     const bool persistent = argc >= 2 ? B(a, 1) : false;
     RoomLayer* layer = ArgLayer(a, 0);
-    ParticleSetReal(result, layer != nullptr ? ParticleSystem_Create(layer->id, persistent) : -1);
+    SetReal(result, layer != nullptr ? ParticleSystem_Create(layer->id, persistent) : -1);
 }
-PARTICLE_BUILTIN(F_PartSystemGetLayer) { ParticleSetReal(result, ParticleSystem_GetLayer(I(a, 0))); }
+PARTICLE_BUILTIN(F_PartSystemGetLayer) { SetReal(result, ParticleSystem_GetLayer(I(a, 0))); }
 PARTICLE_BUILTIN(F_PartSystemLayer)
 {
-    ParticleSetReal(result, -1.0);
+    SetReal(result, -1.0);
     RoomLayer* layer = ArgLayer(a, 1);
     const int32_t system = I(a, 0);
     if (layer != nullptr) ParticleSystem_SetLayer(system, layer->id);
@@ -228,10 +221,10 @@ PARTICLE_BUILTIN(F_PartParticlesCreateColour)
     Particles_CreateColour(I(a, 0), x, y, type, colour, number);
 }
 PARTICLE_BUILTIN(F_PartParticlesClear) { (void)result, ParticleSystem_ClearParticles(I(a, 0)); }
-PARTICLE_BUILTIN(F_PartParticlesCount) { ParticleSetReal(result, ParticleSystem_CountParticles(I(a, 0))); }
+PARTICLE_BUILTIN(F_PartParticlesCount) { SetReal(result, ParticleSystem_CountParticles(I(a, 0))); }
 
 // ---- emitters -------------------------------------------------------------------------
-PARTICLE_BUILTIN(F_PartEmitterCreate) { ParticleSetReal(result, Emitter_Create(I(a, 0))); }
+PARTICLE_BUILTIN(F_PartEmitterCreate) { SetReal(result, Emitter_Create(I(a, 0))); }
 // Two ints: system, emitter.
 template <void (*Call)(int32_t, int32_t)>
 PARTICLE_BUILTIN(F_PartEmitterPair)
@@ -244,7 +237,7 @@ PARTICLE_BUILTIN(F_PartEmitterDestroyAll) { (void)result, Emitter_DestroyAll(I(a
 PARTICLE_BUILTIN(F_PartEmitterExists)
 {
     const int32_t emitter = I(a, 1);
-    ParticleSetReal(result, Emitter_Exists(I(a, 0), emitter) ? 1.0 : 0.0);
+    SetReal(result, Emitter_Exists(I(a, 0), emitter) ? 1.0 : 0.0);
 }
 PARTICLE_BUILTIN(F_PartEmitterRegion)
 {

@@ -12,13 +12,6 @@
 
 namespace {
 
-void PathSetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 CPath* PathArg(RValue* args) { return Path_Data(GetArgInt32(args, 0)); }
 
 // A query: its value for an existing path, `missing` otherwise.
@@ -26,7 +19,7 @@ template <class Get>
 void Query(RValue& result, RValue* args, double missing, Get get)
 {
     const CPath* path = PathArg(args);
-    PathSetReal(result, path != nullptr ? get(*path) : missing);
+    SetReal(result, path != nullptr ? get(*path) : missing);
 }
 
 #define KV_PATH_QUERY(handler, missing, expression)                                         \
@@ -81,17 +74,17 @@ void F_PathGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* args
     CreateStringValue(&result, Path_GetName(GetArgInt32(args, 0)));
 }
 
-void F_PathAdd(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { PathSetReal(result, Path_Add()); }
+void F_PathAdd(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, Path_Add()); }
 
 void F_PathDuplicate(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    PathSetReal(result, -1);
+    SetReal(result, -1);
     const int32_t index = GetArgInt32(args, 0);
     if (!Path_Exists(index)) {
         RaiseRuntimeError("Trying to duplicate non-existing path.");
         return;
     }
-    PathSetReal(result, Path_Duplicate(index));
+    SetReal(result, Path_Duplicate(index));
 }
 
 void F_PathAssign(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
@@ -111,13 +104,13 @@ void F_PathAppend(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_PathDelete(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    PathSetReal(result, 0);
+    SetReal(result, 0);
     const int32_t index = GetArgInt32(args, 0);
     if (!Path_Exists(index)) {
         RaiseRuntimeError("Trying to delete non-existing path.");
         return;
     }
-    PathSetReal(result, Path_Delete(index) ? 1 : 0);
+    SetReal(result, Path_Delete(index) ? 1 : 0);
 }
 
 struct PathRow {

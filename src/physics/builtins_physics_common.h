@@ -31,8 +31,6 @@ void Register(const Row (&rows)[N])
     for (const Row& row : rows) RegisterBuiltinFunction(row.name, row.handler, row.argumentCount, 0);
 }
 
-void SetReal(RValue& result, double value);
-
 // The current room's world, or null.
 CPhysicsWorld* CurrentWorld();
 // Raise W (the plain text) and give null when there is no world.

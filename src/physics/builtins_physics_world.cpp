@@ -19,13 +19,6 @@
 
 namespace physbi {
 
-void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 CPhysicsWorld* CurrentWorld()
 {
     CRoom* room = g_RunState.currentRoom;

@@ -10,7 +10,7 @@ namespace {
 std::vector<std::unique_ptr<CParticleType>> s_particleTypes;
 uint32_t s_destroyAllCount = 0;
 
-constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kParticleWhite = 0xFFFFFF;
 
 // Everything but the additive flag and colour values 4 to 6, which clearing
 // keeps (a new record has them zero).
@@ -33,7 +33,7 @@ void ApplyDefaults(CParticleType& t)
     t.orientation = {};
     t.orientationRelative = 0;
     t.colourMode = 0;
-    t.colours[0] = t.colours[1] = t.colours[2] = kWhite;
+    t.colours[0] = t.colours[1] = t.colours[2] = kParticleWhite;
     t.alpha1 = t.alpha2 = t.alpha3 = 1.0f;
 }
 

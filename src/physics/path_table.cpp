@@ -30,20 +30,6 @@ std::string NewPathName(int32_t index)
     return buffer;
 }
 
-bool Fail(std::string* error, size_t offset, const char* what)
-{
-    if (error) *error = DataFile_Error("PATH", offset, what);
-    return false;
-}
-
-float ReadFloat(const uint8_t* at)
-{
-    const uint32_t word = ReadLE32(at);
-    float f;
-    std::memcpy(&f, &word, 4);
-    return f;
-}
-
 }  // namespace
 
 void Path_InitTable() { Path_Clear(); }
@@ -61,30 +47,31 @@ bool PATH_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t siz
 {
     Path_Clear();
     const DataImage file{image, imageSize};
-    if (!file.Has(data, size) || size < 4) return Fail(error, data, "count missing");
+    if (!file.Has(data, size) || size < 4) return DataFile_Fail(error, "PATH", data, "count missing");
     const uint32_t count = ReadLE32(image + data);
-    if (count > (size - 4) / 4) return Fail(error, data, "count exceeds the chunk");
+    if (count > (size - 4) / 4) return DataFile_Fail(error, "PATH", data, "count exceeds the chunk");
     s_slots.resize(count);
     s_capacity = count;
     for (uint32_t i = 0; i < count; ++i) {
         const size_t slot = data + 4 + 4 * size_t(i);
         const uint32_t record = ReadLE32(image + slot);
         if (record == 0) continue;
-        if (!file.Has(record, kRecordHeader)) return Fail(error, slot, "path record outside the file");
+        if (!file.Has(record, kRecordHeader)) return DataFile_Fail(error, "PATH", slot, "path record outside the file");
         const uint32_t nameAt = ReadLE32(image + record);
         const int32_t kind = int32_t(ReadLE32(image + record + 4));
         const bool closed = ReadLE32(image + record + 8) != 0;
         const int32_t precision = int32_t(ReadLE32(image + record + 12));
         const uint32_t points = ReadLE32(image + record + 16);
         if (points > (imageSize - record - kRecordHeader) / kPointSize) {
-            return Fail(error, record + 16, "point count exceeds the file");
+            return DataFile_Fail(error, "PATH", record + 16, "point count exceeds the file");
         }
         const char* name = nullptr;
-        if (nameAt != 0 && !(name = file.TextAt(nameAt))) return Fail(error, record, "path name outside the file");
+        if (nameAt != 0 && !(name = file.TextAt(nameAt)))
+            return DataFile_Fail(error, "PATH", record, "path name outside the file");
         std::vector<PathControlPoint> read(points);
         for (uint32_t p = 0; p < points; ++p) {
             const uint8_t* at = image + record + kRecordHeader + kPointSize * size_t(p);
-            read[p] = {ReadFloat(at), ReadFloat(at + 4), ReadFloat(at + 8)};
+            read[p] = {ReadLEFloat(at), ReadLEFloat(at + 4), ReadLEFloat(at + 8)};
         }
         auto path = std::make_unique<CPath>();
         path->LoadFromChunk(kind, closed, precision, read.data(), int32_t(points));

@@ -15,7 +15,7 @@
 
 namespace {
 
-Hash<CPhysicsJoint>& Table()
+Hash<CPhysicsJoint>& JointTable()
 {
     static Hash<CPhysicsJoint> table(512);
     return table;
@@ -89,13 +89,13 @@ CPhysicsJoint* CPhysicsWorld::CreateJoint(const b2JointDef& definition, PhysicsJ
     record->kind = kind;
     // The library joint names its record, so a lookup by joint is one read.
     made->GetUserData().pointer = reinterpret_cast<uintptr_t>(record);
-    Table().Insert(record->id, record);
+    JointTable().Insert(record->id, record);
     return record;
 }
 
 bool CPhysicsWorld::DeleteJoint(int32_t id)
 {
-    Hash<CPhysicsJoint>::Node* node = Table().FindNode(id);
+    Hash<CPhysicsJoint>::Node* node = JointTable().FindNode(id);
     if (node == nullptr) return false;
     CPhysicsJoint* record = node->value;
     b2World* library = record->world->World();
@@ -104,21 +104,21 @@ bool CPhysicsWorld::DeleteJoint(int32_t id)
     if (record->kind == PhysicsJointKind::Revolute || record->kind == PhysicsJointKind::Prismatic) {
         std::vector<int32_t> gears;
         Hash<CPhysicsJoint>::Cursor c;
-        for (auto* n = Table().Next(&c); n != nullptr; n = Table().Next(&c)) {
+        for (auto* n = JointTable().Next(&c); n != nullptr; n = JointTable().Next(&c)) {
             if (n->value->kind != PhysicsJointKind::Gear) continue;
             auto* gear = static_cast<b2GearJoint*>(n->value->joint);
             if (gear->GetJoint1() == record->joint || gear->GetJoint2() == record->joint) gears.push_back(n->key);
         }
         for (const int32_t gear : gears) DeleteJoint(gear);
-        node = Table().FindNode(id);
+        node = JointTable().FindNode(id);
     }
-    Table().DeleteNode(node);
+    JointTable().DeleteNode(node);
     library->DestroyJoint(record->joint);
     delete record;
     return true;
 }
 
-CPhysicsJoint* PhysicsJoint_Find(int32_t id) { return Table().Find(id); }
+CPhysicsJoint* PhysicsJoint_Find(int32_t id) { return JointTable().Find(id); }
 
 CPhysicsJoint* PhysicsJoint_FindByJoint(const b2Joint* joint)
 {
@@ -126,7 +126,7 @@ CPhysicsJoint* PhysicsJoint_FindByJoint(const b2Joint* joint)
     return reinterpret_cast<CPhysicsJoint*>(const_cast<b2Joint*>(joint)->GetUserData().pointer);
 }
 
-int32_t PhysicsJoint_Count() { return Table().Count(); }
+int32_t PhysicsJoint_Count() { return JointTable().Count(); }
 
 void PhysicsJoint_ForgetWorld(const CPhysicsWorld* world)
 {
@@ -134,13 +134,13 @@ void PhysicsJoint_ForgetWorld(const CPhysicsWorld* world)
     // would need the walk restarted after every deletion.
     std::vector<int32_t> ids;
     Hash<CPhysicsJoint>::Cursor c;
-    for (auto* n = Table().Next(&c); n != nullptr; n = Table().Next(&c)) {
+    for (auto* n = JointTable().Next(&c); n != nullptr; n = JointTable().Next(&c)) {
         if (n->value->world == world) ids.push_back(n->key);
     }
     for (const int32_t id : ids) {
-        Hash<CPhysicsJoint>::Node* node = Table().FindNode(id);
+        Hash<CPhysicsJoint>::Node* node = JointTable().FindNode(id);
         CPhysicsJoint* record = node->value;
-        Table().DeleteNode(node);
+        JointTable().DeleteNode(node);
         delete record;
     }
 }

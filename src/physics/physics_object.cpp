@@ -12,7 +12,7 @@
 
 namespace {
 
-CPhysicsWorld* CurrentWorld()
+CPhysicsWorld* RoomPhysicsWorld()
 {
     CRoom* room = g_RunState.currentRoom;
     return room != nullptr ? room->physicsWorld.get() : nullptr;
@@ -38,7 +38,7 @@ bool CPhysicsObject::RemoveFixture(int32_t index)
 {
     b2Fixture* fixture = fixtures.Find(index);
     if (fixture == nullptr) return false;
-    if (CPhysicsWorld* world = CurrentWorld()) world->ForgetFixture(fixture);
+    if (CPhysicsWorld* world = RoomPhysicsWorld()) world->ForgetFixture(fixture);
     const PhysicsFixtureFilter* filter = Fixture_Filter(fixture);
     libraryBody->DestroyFixture(fixture);
     ReleaseFilter(filter);

@@ -6,7 +6,7 @@
 
 namespace {
 
-Hash<CPhysicsFixture>& Table()
+Hash<CPhysicsFixture>& FixtureTable()
 {
     static Hash<CPhysicsFixture> table(1024);
     return table;
@@ -139,19 +139,19 @@ void CPhysicsFixture::SetSensor(bool sensor) { definition_->isSensor = sensor; }
 CPhysicsFixture* PhysicsFixture_Create()
 {
     auto* fixture = new CPhysicsFixture(++s_lastId);
-    Table().Insert(fixture->id, fixture);
+    FixtureTable().Insert(fixture->id, fixture);
     return fixture;
 }
 
 bool PhysicsFixture_Delete(int32_t id)
 {
-    CPhysicsFixture* fixture = Table().Find(id);
+    CPhysicsFixture* fixture = FixtureTable().Find(id);
     if (fixture == nullptr) return false;
-    Table().Delete(id);
+    FixtureTable().Delete(id);
     delete fixture;
     return true;
 }
 
-CPhysicsFixture* PhysicsFixture_Find(int32_t id) { return Table().Find(id); }
+CPhysicsFixture* PhysicsFixture_Find(int32_t id) { return FixtureTable().Find(id); }
 
-void PhysicsFixture_DeleteAll() { Table().Clear(HASH_CLEAR_DELETE); }
+void PhysicsFixture_DeleteAll() { FixtureTable().Clear(HASH_CLEAR_DELETE); }

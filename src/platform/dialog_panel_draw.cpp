@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr uint32_t kFace = 0xFFF0F0F0, kText = 0xFF000000, kWhite = 0xFFFFFFFF, kBorder = 0xFF7A7A7A,
-                   kAccent = 0xFF0078D7, kButton = 0xFFE1E1E1, kButtonBorder = 0xFFADADAD,
-                   kButtonDown = 0xFFCCE4F7;
+constexpr uint32_t kFace = 0xFFF0F0F0, kText = 0xFF000000, kPanelWhite = 0xFFFFFFFF, kBorder = 0xFF7A7A7A,
+                   kAccent = 0xFF0078D7, kButton = 0xFFE1E1E1, kButtonBorder = 0xFFADADAD, kButtonDown = 0xFFCCE4F7;
 
 std::string Bullets(const std::string& text)
 {
@@ -45,7 +44,7 @@ void DialogPanel::DrawControl(DialogCanvas* canvas, const DialogControl& control
     }
     case DialogControlKind::Edit: {
         const bool focused = control.id == focus_;
-        canvas->Fill(r, kWhite);
+        canvas->Fill(r, kPanelWhite);
         canvas->Frame(r, focused ? kAccent : kBorder);
         const std::string shown = control.password ? Bullets(control.text) : control.text;
         const size_t caret = std::min(control.caret, control.text.size());
@@ -70,7 +69,7 @@ void DialogPanel::DrawControl(DialogCanvas* canvas, const DialogControl& control
     }
     case DialogControlKind::Report: DrawReport(canvas, control); break;
     case DialogControlKind::List: {
-        canvas->Fill(r, kWhite);
+        canvas->Fill(r, kPanelWhite);
         canvas->Frame(r, control.id == focus_ ? kAccent : kBorder);
         const DialogRect inside{r.x + 1, r.y + 1, r.w - 2, r.h - 2};
         const int32_t rowHeight = ListRowHeight();
@@ -81,7 +80,7 @@ void DialogPanel::DrawControl(DialogCanvas* canvas, const DialogControl& control
             const int32_t y = r.y + 1 + i * rowHeight;
             const bool selected = index == selected_;
             if (selected) canvas->Fill({inside.x, y, inside.w, rowHeight}, kAccent);
-            font_->Draw(canvas, r.x + 4, y + 1, entries_[static_cast<size_t>(index)], selected ? kWhite : kText,
+            font_->Draw(canvas, r.x + 4, y + 1, entries_[static_cast<size_t>(index)], selected ? kPanelWhite : kText,
                         inside);
         }
         break;

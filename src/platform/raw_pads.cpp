@@ -45,7 +45,7 @@ int DeviceIndexOf(const uint8_t guid[16])
     return -1;
 }
 
-bool IsXboxType(SDL_GameControllerType type)
+bool IsXboxPadType(SDL_GameControllerType type)
 {
     return type == SDL_CONTROLLER_TYPE_XBOX360 || type == SDL_CONTROLLER_TYPE_XBOXONE;
 }
@@ -123,7 +123,7 @@ int32_t PlatformRawPads_Enumerate(PlatformRawPadInfo* out, int32_t max)
         const uint16_t product = SDL_JoystickGetDeviceProduct(i);
         InstanceGuid(id, vendor, product, info.instanceGuid);
         PlatformRawPads_ProductGuid(vendor, product, info.productGuid);
-        info.xinputClass = IsXboxType(SDL_GameControllerTypeForIndex(i));
+        info.xinputClass = IsXboxPadType(SDL_GameControllerTypeForIndex(i));
         CopyName(info.instanceName, SDL_JoystickNameForIndex(i));
         CopyName(info.productName, SDL_JoystickNameForIndex(i));
     }

@@ -15,14 +15,6 @@
 
 namespace layer_builtins {
 
-void SetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.real = value;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
-
 bool CountIs(int32_t argc, int32_t count, const char* message)
 {
     if (argc == count) return true;

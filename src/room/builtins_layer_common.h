@@ -15,8 +15,6 @@ class CRoom;
 
 namespace layer_builtins {
 
-void SetReal(RValue& result, double value);
-
 // False (after raising `message`) when argc differs from `count`.
 bool CountIs(int32_t argc, int32_t count, const char* message);
 // The same with the text "<name>() - wrong number of arguments", made only

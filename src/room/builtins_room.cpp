@@ -17,8 +17,6 @@
 
 namespace {
 
-using layer_builtins::SetReal;
-
 CRoom* RoomArg(RValue* args) { return Room_Data(GetArgInt32(args, 0)); }
 
 // The view named by argument 1 of the room in argument 0; null when either

@@ -33,22 +33,13 @@ RValue Real(double v)
     return r;
 }
 
-RValue Undefined()
-{
-    RValue r;
-    r.i64 = 0;
-    r.flags = 0;
-    r.kind = VALUE_UNDEFINED;
-    return r;
-}
-
 // Stores a script or effect value with the proxy as the barrier's owner.
 void StoreLayerValue(RoomLayer* layer, RValue* slot, const RValue& value)
 {
     if (value.Kind() == VALUE_OBJECT && !layer->proxy) layer->proxy = new Layer_GCProxy(layer);
     ContextStackPush(layer->proxy);
     ReleaseValue(slot);
-    *slot = Undefined();
+    *slot = UndefinedValue();
     CopyValue(slot, &value);
     ContextStackPop(1);
 }
@@ -130,7 +121,7 @@ void Layer_GCProxy::Release()
 
 // ---- the record ------------------------------------------------------------------
 
-RoomLayer::RoomLayer() : beginScript(Real(-1.0)), endScript(Real(-1.0)), effect(Undefined()) {}
+RoomLayer::RoomLayer() : beginScript(Real(-1.0)), endScript(Real(-1.0)), effect(UndefinedValue()) { }
 
 void RoomLayer_Reset(RoomLayer* layer)
 {
@@ -140,7 +131,7 @@ void RoomLayer_Reset(RoomLayer* layer)
     // The values go before the proxy lets go of them.
     for (RValue* v : {&layer->beginScript, &layer->endScript, &layer->effect}) {
         ReleaseValue(v);
-        *v = Undefined();
+        *v = UndefinedValue();
     }
     if (layer->proxy) {
         layer->proxy->Release();

@@ -16,7 +16,7 @@
 namespace {
 
 // Truncation toward zero that saturates instead of overflowing (NaN gives 0).
-int32_t TruncateToInt32(double v)
+int32_t SaturateToInt32(double v)
 {
     if (std::isnan(v)) return 0;
     if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
@@ -268,8 +268,8 @@ int32_t CRoom::AddInstanceDefinition(double x, double y, int32_t objectIndex)
 {
     auto list = RoomRecordList::CopyOf(instanceDefinitions.get(), 1);
     RoomInstanceRecord r{};
-    r.x = TruncateToInt32(x);
-    r.y = TruncateToInt32(y);
+    r.x = SaturateToInt32(x);
+    r.y = SaturateToInt32(y);
     r.objectIndex = objectIndex;
     r.id = Room_NextInstanceId();
     r.creationCode = 0;

@@ -12,13 +12,6 @@ namespace seqbuiltins {
 
 inline bool IsStruct(const RValue& value) { return value.Kind() == VALUE_OBJECT && value.obj != nullptr; }
 
-inline void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 inline void SetObject(RValue& result, QvObjectBase* object)
 {
     result.kind = VALUE_OBJECT;

@@ -18,7 +18,6 @@ namespace {
 using seqbuiltins::CountIs;
 using seqbuiltins::IsStruct;
 using seqbuiltins::SetObject;
-using seqbuiltins::SetReal;
 
 bool IsCurveStruct(const RValue& value) { return IsStruct(value) && value.obj->kindTag == kKindAnimCurve; }
 

@@ -12,7 +12,6 @@
 namespace {
 
 using seqbuiltins::IsStruct;
-using seqbuiltins::SetReal;
 
 void F_SequenceExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {

@@ -24,7 +24,6 @@ namespace {
 using seqbuiltins::CountIs;
 using seqbuiltins::IsStruct;
 using seqbuiltins::SetObject;
-using seqbuiltins::SetReal;
 
 void F_SequenceCreate(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {

@@ -20,7 +20,6 @@ namespace {
 
 using seqbuiltins::CountIs;
 using seqbuiltins::SetObject;
-using seqbuiltins::SetReal;
 
 // A track struct, or a track id.
 CSequenceBaseTrack* SequenceTrack_FromArgument(RValue* args, int32_t i)

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool IsStruct(const RValue& value) { return value.Kind() == VALUE_OBJECT && value.obj != nullptr; }
+bool IsStructValue(const RValue& value) { return value.Kind() == VALUE_OBJECT && value.obj != nullptr; }
 
 }  // namespace
 
@@ -16,7 +16,8 @@ CSequence* Sequence_FromArgument(RValue* args, int32_t i)
 {
     const RValue& value = ArgValue(args, i);
     if (value.Kind() == VALUE_OBJECT)
-        return IsStruct(value) && value.obj->kindTag == kKindSequence ? static_cast<CSequence*>(value.obj) : nullptr;
+        return IsStructValue(value) && value.obj->kindTag == kKindSequence ? static_cast<CSequence*>(value.obj)
+                                                                           : nullptr;
     if (value.Kind() == VALUE_STRING) return Sequence_FindByName(GetArgString(args, i));
     return IntArray_Get(GetArgInt32(args, i));
 }

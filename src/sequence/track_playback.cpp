@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t Bit(int32_t subType) { return 1u << subType; }
+constexpr uint32_t TrackBit(int32_t subType) { return 1u << subType; }
 
 // Calls fn(keyframe index, key, map entry or null) for every key of every
 // keyframe of the store, with the keyframe and the key on the path.
@@ -187,22 +187,25 @@ void ShowActive(const SequenceTrackPass& pass, TrackEvalNode* node, const Instan
     instance->flags |= kInstVisible;
     const RoomLayer* layer = element != nullptr ? element->layer : nullptr;
     const bool layerOffset = layer != nullptr && (layer->x != 0.0f || layer->y != 0.0f);
-    if ((written & Bit(14)) != 0 || (dirty & Bit(14)) != 0 || layerOffset) instance->Instance_SetPosition(p.x, p.y);
-    if ((written & (Bit(8) | Bit(19))) != 0 || (dirty & Bit(19)) != 0) instance->Instance_SetImageAngle(p.angle);
-    if ((written & Bit(15)) != 0 || (dirty & Bit(15)) != 0) {
+    if ((written & TrackBit(14)) != 0 || (dirty & TrackBit(14)) != 0 || layerOffset)
+        instance->Instance_SetPosition(p.x, p.y);
+    if ((written & (TrackBit(8) | TrackBit(19))) != 0 || (dirty & TrackBit(19)) != 0)
+        instance->Instance_SetImageAngle(p.angle);
+    if ((written & TrackBit(15)) != 0 || (dirty & TrackBit(15)) != 0) {
         instance->Instance_SetImageXScale(p.xscale);
         instance->Instance_SetImageYScale(p.yscale);
     }
     const bool tinted = element != nullptr && ((static_cast<uint32_t>(element->blend) & 0xFFFFFFu) != 0xFFFFFFu ||
                                                element->alpha != 1.0f);
-    if (element != nullptr && ((written & (Bit(10) | Bit(20))) != 0 || tinted)) WriteColour(instance, node, element);
-    if ((written & Bit(17)) != 0) {
+    if (element != nullptr && ((written & (TrackBit(10) | TrackBit(20))) != 0 || tinted))
+        WriteColour(instance, node, element);
+    if ((written & TrackBit(17)) != 0) {
         instance->i_imagespeed = node->imagespeed;
         float index;
-        if ((written & Bit(18)) == 0 && EmbeddedImageIndex(pass, node, instance, &index))
+        if ((written & TrackBit(18)) == 0 && EmbeddedImageIndex(pass, node, instance, &index))
             instance->i_imageindex = index;
     }
-    if ((written & Bit(18)) != 0) instance->i_imageindex = node->imageindex;
+    if ((written & TrackBit(18)) != 0) instance->i_imageindex = node->imageindex;
 }
 
 }  // namespace

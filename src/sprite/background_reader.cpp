@@ -46,8 +46,6 @@ private:
     std::string* error_;
 };
 
-int32_t I32(const uint8_t* p) { return int32_t(ReadLE32(p)); }
-
 }  // namespace
 
 bool CBackground::LoadFromChunk(const BackgroundLoadContext& context, size_t record, std::string* error)
@@ -71,13 +69,13 @@ bool CBackground::LoadFromChunk(const BackgroundLoadContext& context, size_t rec
     if (!GameVersion2Flag || version < 2) return true;
 
     if (!r.InChunk(record, kTilesetRecordSize)) return r.Fail(record + 24, "tileset fields exceed the chunk");
-    tileWidth = I32(p + 24);
-    tileHeight = I32(p + 28);
-    borderX = I32(p + 32);
-    borderY = I32(p + 36);
-    columns = I32(p + 40);
-    framesPerTile = I32(p + 44);
-    tileCount = I32(p + 48);
+    tileWidth = ReadLEInt32(p + 24);
+    tileHeight = ReadLEInt32(p + 28);
+    borderX = ReadLEInt32(p + 32);
+    borderY = ReadLEInt32(p + 36);
+    columns = ReadLEInt32(p + 40);
+    framesPerTile = ReadLEInt32(p + 44);
+    tileCount = ReadLEInt32(p + 48);
     // Low word first.
     frameTime = int64_t(uint64_t(ReadLE32(p + 56)) | uint64_t(ReadLE32(p + 60)) << 32);
     if (tileCount < 0) return r.Fail(record + 48, "negative tile count");

@@ -13,13 +13,6 @@
 
 namespace {
 
-void SetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 const CFontKV* FontArg(RValue* args) { return Font_Data(GetArgInt32(args, 0)); }
 
 void F_FontExists(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)

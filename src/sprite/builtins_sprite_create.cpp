@@ -26,13 +26,6 @@
 
 namespace {
 
-void CreateSetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 bool Flag(RValue* args, int i) { return GetArgReal(args, i) > 0; }
 
 bool IsVectorOrSkeleton(const CSprite* sprite)
@@ -42,19 +35,19 @@ bool IsVectorOrSkeleton(const CSprite* sprite)
 
 void F_SpriteAdd(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CreateSetReal(result, -1);
+    SetReal(result, -1);
     if (argc == 6) {
-        CreateSetReal(result, Sprite_Add(GetArgString(args, 0), GetArgInt32(args, 1), false, Flag(args, 2), Flag(args, 3),
+        SetReal(result, Sprite_Add(GetArgString(args, 0), GetArgInt32(args, 1), false, Flag(args, 2), Flag(args, 3),
                                    false, GetArgInt32(args, 4), GetArgInt32(args, 5)));
     } else if (argc == 8) {
-        CreateSetReal(result, Sprite_Add(GetArgString(args, 0), GetArgInt32(args, 1), Flag(args, 2), Flag(args, 3),
+        SetReal(result, Sprite_Add(GetArgString(args, 0), GetArgInt32(args, 1), Flag(args, 2), Flag(args, 3),
                                    Flag(args, 4), Flag(args, 5), GetArgInt32(args, 6), GetArgInt32(args, 7)));
     }
 }
 
 void F_SpriteReplace(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CreateSetReal(result, -1);
+    SetReal(result, -1);
     if (argc != 7 && argc != 9) return;
     const int32_t index = GetArgInt32(args, 0);
     if (Sprite_Lookup(index) == nullptr) return;
@@ -65,7 +58,7 @@ void F_SpriteReplace(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
     else
         done = Sprite_Replace(index, GetArgString(args, 1), GetArgInt32(args, 2), Flag(args, 3), Flag(args, 4),
                               Flag(args, 5), Flag(args, 6), GetArgInt32(args, 7), GetArgInt32(args, 8));
-    CreateSetReal(result, done ? 1 : 0);
+    SetReal(result, done ? 1 : 0);
 }
 
 // The rectangle (x, y, w, h) of the surface at args[first] as an image; null
@@ -79,10 +72,10 @@ std::unique_ptr<TBitmap> Grab(RValue* args, int first)
 
 void F_SpriteCreateFromSurface(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    CreateSetReal(result, -1);
+    SetReal(result, -1);
     if (argc != 9 && argc != 11) return;
     const int32_t index = Sprite_New();
-    CreateSetReal(result, index);
+    SetReal(result, index);
     std::unique_ptr<TBitmap> image = Grab(args, 0);
     CSprite* sprite = Sprite_Lookup(index);
     if (!image || sprite == nullptr) return;

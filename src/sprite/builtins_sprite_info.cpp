@@ -16,13 +16,6 @@
 
 namespace {
 
-void SpriteInfoSetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 CSprite* SpriteArg(RValue* args, int i) { return Sprite_Lookup(GetArgInt32(args, i)); }
 
 // A query of one field, -1 for a missing sprite.
@@ -30,12 +23,12 @@ template <int32_t CSprite::*Field>
 void F_SpriteField(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const CSprite* sprite = SpriteArg(args, 0);
-    SpriteInfoSetReal(result, sprite != nullptr ? sprite->*Field : -1);
+    SetReal(result, sprite != nullptr ? sprite->*Field : -1);
 }
 
 void F_SpriteExists(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    SpriteInfoSetReal(result, Sprite_IsValid(GetArgInt32(args, 0)) ? 1 : 0);
+    SetReal(result, Sprite_IsValid(GetArgInt32(args, 0)) ? 1 : 0);
 }
 
 void F_SpriteGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -46,10 +39,10 @@ void F_SpriteGetName(RValue& result, CInstance*, CInstance*, int32_t, RValue* ar
 void F_SpriteGetBBoxMode(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const CSprite* sprite = SpriteArg(args, 0);
-    SpriteInfoSetReal(result, sprite != nullptr ? static_cast<double>(sprite->bboxMode) : -1);
+    SetReal(result, sprite != nullptr ? static_cast<double>(sprite->bboxMode) : -1);
 }
 
-void F_SpriteGetTpe(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SpriteInfoSetReal(result, 0); }
+void F_SpriteGetTpe(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, 0); }
 
 // Speed and its type come from the embedded sequence when the sprite has one.
 void SpeedQuery(RValue& result, RValue* args, bool type)
@@ -58,13 +51,13 @@ void SpeedQuery(RValue& result, RValue* args, bool type)
     const CSprite* sprite = Sprite_Lookup(index);
     if (sprite == nullptr) {
         DebugConsole->Output("Sprite id %d not found\n", index);
-        SpriteInfoSetReal(result, -1);
+        SetReal(result, -1);
         return;
     }
     if (sprite->sequence != nullptr)
-        SpriteInfoSetReal(result, type ? sprite->sequence->playbackSpeedType : sprite->sequence->playbackSpeed);
+        SetReal(result, type ? sprite->sequence->playbackSpeedType : sprite->sequence->playbackSpeed);
     else
-        SpriteInfoSetReal(result, type ? static_cast<double>(sprite->speedType) : sprite->speed);
+        SetReal(result, type ? static_cast<double>(sprite->speedType) : sprite->speed);
 }
 
 void F_SpriteGetSpeed(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -122,7 +115,7 @@ void F_SpriteSetBBox(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
     Sprite_MarkInstancesDirty(index);
 }
 
-void F_CacheSizeStub(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SpriteInfoSetReal(result, 0); }
+void F_CacheSizeStub(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, 0); }
 
 }  // namespace
 

@@ -13,13 +13,6 @@
 
 namespace {
 
-void SpriteTableSetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 void SetObject(RValue& result, QvObjectBase* object)
 {
     ReleaseValue(&result);
@@ -31,12 +24,12 @@ void SetObject(RValue& result, QvObjectBase* object)
 void F_SpriteDelete(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const int32_t index = GetArgInt32(args, 0);
-    SpriteTableSetReal(result, Sprite_Lookup(index) == nullptr ? -1 : Sprite_Delete(index) ? 1 : 0);
+    SetReal(result, Sprite_Lookup(index) == nullptr ? -1 : Sprite_Delete(index) ? 1 : 0);
 }
 
 void F_SpriteDuplicate(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    SpriteTableSetReal(result, -1);
+    SetReal(result, -1);
     const int32_t index = GetArgInt32(args, 0);
     const CSprite* sprite = Sprite_Lookup(index);
     if (sprite == nullptr) return;
@@ -48,7 +41,7 @@ void F_SpriteDuplicate(RValue& result, CInstance*, CInstance*, int32_t, RValue* 
         RaiseRuntimeError("sprite_duplicate: not supported for skeleton based sprites");
         return;
     }
-    SpriteTableSetReal(result, Sprite_Duplicate(index));
+    SetReal(result, Sprite_Duplicate(index));
 }
 
 // The refusals shared by sprite_assign and sprite_merge, in their order;
@@ -103,7 +96,7 @@ void F_SpriteGetNineSlice(RValue& result, CInstance*, CInstance*, int32_t argc, 
     CSprite* sprite = Sprite_Lookup(index);
     if (sprite == nullptr) {
         DebugConsole->Output("Sprite id %d not found\n", index);
-        SpriteTableSetReal(result, -1);
+        SetReal(result, -1);
         return;
     }
     if (sprite->nineSlice == nullptr) sprite->SetNineSlice(new CNineSliceData());
@@ -123,7 +116,7 @@ bool IsMinusOne(const RValue& value)
 
 void F_SpriteSetNineSlice(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    SpriteTableSetReal(result, -1);
+    SetReal(result, -1);
     if (argc != 2) {
         RaiseRuntimeError("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
         return;

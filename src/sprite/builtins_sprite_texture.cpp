@@ -21,13 +21,6 @@
 
 namespace {
 
-void TextureSetReal(RValue& result, double value)
-{
-    result.kind = VALUE_REAL;
-    result.flags = 0;
-    result.real = value;
-}
-
 void Apply(int32_t textureId, bool prefetch)
 {
     GPUTexture* texture = Texture_GetGPUTexture(textureId);
@@ -75,14 +68,14 @@ int32_t ApplyToSprite(int32_t index, bool prefetch, const char* builtin)
 void One(RValue& result, RValue* args, bool prefetch)
 {
     if (!prefetch) Graphics::Flush();
-    TextureSetReal(result, ApplyToSprite(GetArgInt32(args, 0), prefetch, prefetch ? "sprite_prefetch" : "sprite_flush"));
+    SetReal(result, ApplyToSprite(GetArgInt32(args, 0), prefetch, prefetch ? "sprite_prefetch" : "sprite_flush"));
 }
 
 void Multi(RValue& result, RValue* args, bool prefetch)
 {
     const char* builtin = prefetch ? "sprite_prefetch_multi" : "sprite_flush_multi";
     if (!prefetch) Graphics::Flush();
-    TextureSetReal(result, -1);
+    SetReal(result, -1);
     const RValue& given = ArgValue(args, 0);
     if (given.Kind() != VALUE_ARRAY || given.arr == nullptr) {
         DebugConsole->Output("%s: parameter should be array of sprite indices\n", builtin);
@@ -97,7 +90,7 @@ void Multi(RValue& result, RValue* args, bool prefetch)
     std::vector<int32_t> indices;
     for (int32_t i = 0; i < array->length; ++i) indices.push_back(ValueToInt32(array->items[i]));
     for (int32_t index : indices) ApplyToSprite(index, prefetch, builtin);
-    TextureSetReal(result, 0);
+    SetReal(result, 0);
 }
 
 void F_SpritePrefetch(RValue& result, CInstance*, CInstance*, int32_t, RValue* args) { One(result, args, true); }

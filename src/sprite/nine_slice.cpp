@@ -34,14 +34,6 @@ int64_t SetterIndex(int32_t argc, RValue** args)
     return args[1]->i64;
 }
 
-void SetReal(RValue* result, double value)
-{
-    ReleaseValue(result);
-    result->real = value;
-    result->flags = 0;
-    result->kind = VALUE_REAL;
-}
-
 bool RefuseIndex(int64_t index)
 {
     if (index == kNoArrayIndex) return false;
@@ -68,7 +60,7 @@ void GetInset(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc, R
 {
     CNineSliceData* n = Self(self);
     if (n == nullptr || RefuseIndex(GetterIndex(argc, args))) return;
-    SetReal(result, *Inset(n, Which));
+    SetReal(*result, *Inset(n, Which));
 }
 
 template <int Which>
@@ -84,7 +76,7 @@ void GetEnabled(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc,
 {
     CNineSliceData* n = Self(self);
     if (n == nullptr || RefuseIndex(GetterIndex(argc, args))) return;
-    SetReal(result, n->enabled ? 1.0 : 0.0);
+    SetReal(*result, n->enabled ? 1.0 : 0.0);
 }
 
 // Switching nine-slice drawing on or off leaves the geometry as it is.
@@ -101,7 +93,7 @@ void GetTileMode(QvObjectBase* self, QvObjectBase*, RValue* result, int32_t argc
     if (n == nullptr) return;
     const int64_t index = GetterIndex(argc, args);
     if (index != kNoArrayIndex) {
-        if (ModeIndexInRange(index)) SetReal(result, n->tileModes[index]);
+        if (ModeIndexInRange(index)) SetReal(*result, n->tileModes[index]);
         return;
     }
     RefDynamicArrayOfRValue* array = NewArrayObject();

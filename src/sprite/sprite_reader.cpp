@@ -58,8 +58,6 @@ private:
     std::string* error_;
 };
 
-int32_t I32(const uint8_t* p) { return int32_t(ReadLE32(p)); }
-
 // `count` texture-page entry offsets from `at`; each nonzero one must hold a
 // whole entry inside the image.
 bool ReadFrameOffsets(RecordReader& r, size_t at, uint32_t count, std::vector<const TPageEntry*>* frames)
@@ -97,13 +95,13 @@ bool CSprite::LoadFromChunk(const SpriteLoadContext& context, size_t record, std
     const uint8_t* p = r.At(record);
     const char* recordName = r.File().TextAt(ReadLE32(p));
     if (!recordName) return r.Fail(record, "sprite name outside the file");
-    width = I32(p + 4);
-    height = I32(p + 8);
+    width = ReadLEInt32(p + 4);
+    height = ReadLEInt32(p + 8);
     if (width < 0 || height < 0) return r.Fail(record + 4, "negative sprite size");
-    bboxLeft = I32(p + 12);
-    bboxRight = I32(p + 16);
-    bboxBottom = I32(p + 20);
-    bboxTop = I32(p + 24);
+    bboxLeft = ReadLEInt32(p + 12);
+    bboxRight = ReadLEInt32(p + 16);
+    bboxBottom = ReadLEInt32(p + 20);
+    bboxTop = ReadLEInt32(p + 24);
     transparent = ReadLE32(p + 28) != 0;
     smooth = ReadLE32(p + 32) != 0;
     preload = ReadLE32(p + 36) != 0;
@@ -111,8 +109,8 @@ bool CSprite::LoadFromChunk(const SpriteLoadContext& context, size_t record, std
     const uint32_t collision = ReadLE32(p + 44);
     precise = collision == 1;
     rotatedBox = collision == 2;
-    xOrigin = I32(p + 48);
-    yOrigin = I32(p + 52);
+    xOrigin = ReadLEInt32(p + 48);
+    yOrigin = ReadLEInt32(p + 52);
     const uint32_t countWord = ReadLE32(p + 56);
 
     const bool v2 = GameVersion2Flag;

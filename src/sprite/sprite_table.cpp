@@ -56,7 +56,7 @@ void InstallServices()
     g_SpritePlaybackServices.playback = ServicePlayback;
 }
 
-void EmptyTable()
+void EmptySpriteTable()
 {
     s_table.sprites.clear();
     s_table.names.clear();
@@ -74,7 +74,7 @@ bool Sprite_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t s
     std::vector<std::unique_ptr<CSprite>> sprites;
     std::vector<std::unique_ptr<char[]>> names;
     if (!Sprite_LoadRecords(context, &sprites, &names, error)) {
-        EmptyTable();
+        EmptySpriteTable();
         NameMap().Clear();
         return false;
     }
@@ -92,7 +92,7 @@ bool Sprite_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t s
 
 void Sprite_Init()
 {
-    EmptyTable();
+    EmptySpriteTable();
     SpriteNameMap& map = NameMap();
     map.Clear();
     InstallServices();

@@ -14,22 +14,10 @@ RefDynamicArrayOfRValue* CurrentArrayReference = nullptr;
 
 namespace {
 
-void SetReal(RValue* v, double d) {
-    v->real = d;
-    v->flags = 0;
-    v->kind = VALUE_REAL;
-}
-
-void SetUndefinedValue(RValue* v) {
-    v->i64 = 0;
-    v->flags = 0;
-    v->kind = VALUE_UNDEFINED;
-}
-
 // out = the real 0, releasing what it held.
 void ReleaseToRealZero(RValue* out) {
     ReleaseValue(out);
-    SetReal(out, 0.0);
+    StoreReal(out, 0.0);
 }
 
 void FillIndexError(int32_t index, int32_t length) {
@@ -61,7 +49,7 @@ RefDynamicArrayOfRValue* CloneMemberArray(RValue* member, QvObjectBase* barrierO
 void GrowItems(RefDynamicArrayOfRValue* array, int32_t newLength) {
     Array_CheckGrowth(newLength);
     Array_Reserve(array, newLength);
-    for (int32_t i = array->length; i < newLength; ++i) SetReal(&array->items[i], 0.0);
+    for (int32_t i = array->length; i < newLength; ++i) StoreReal(&array->items[i], 0.0);
     array->length = newLength;
 }
 
@@ -124,7 +112,7 @@ RefDynamicArrayOfRValue* Array_CloneForOwner(RefDynamicArrayOfRValue* array, int
         Array_AllocItems(clone, array->length);
         ContextStackScope barrierOwner(clone);
         for (int32_t i = 0; i < array->length; ++i) {
-            SetUndefinedValue(&clone->items[i]);
+            StoreUndefined(&clone->items[i]);
             CopyValue(&clone->items[i], &array->items[i]);
             // Each item is counted as soon as it is copied, so a copy that
             // runs out of memory half-way leaves a consistent array.
@@ -224,7 +212,7 @@ void ArraySetElement(RValue* member, const RValue* value, QvObjectBase* owner, i
         // The new reference is taken before the old one goes: the value may be
         // the member's own array.
         RValue copy;
-        SetUndefinedValue(&copy);
+        StoreUndefined(&copy);
         CopyValue(&copy, value);
         ReleaseValue(member);
         *member = copy;
@@ -281,7 +269,7 @@ void Property_Set(RValue* slot, const RValue* value, QvObjectBase* owner, int32_
     // Take the new reference first: the value may live inside what the slot
     // releases (an element of the array it holds).
     RValue copy;
-    SetUndefinedValue(&copy);
+    StoreUndefined(&copy);
     CopyValue(&copy, value);
     ReleaseValue(slot);
     *slot = copy;
@@ -326,7 +314,7 @@ void Property_CallGetter(QvObjectBase* property, QvObjectBase* owner, int32_t in
     RValue indexValue = Int64Value(index);
     RValue* args[1] = {&indexValue};
     ReleaseValue(out);
-    SetUndefinedValue(out);
+    StoreUndefined(out);
     getter(self, self, out, 1, args);
     const uint32_t k = out->Kind();
     if (k == VALUE_ARRAY) GC_RecordReference(ContextStackTop(), out->arr);
@@ -347,12 +335,12 @@ void Property_CallSetter(QvObjectBase* property, QvObjectBase* owner, int32_t in
     // A counted copy: the value may be an element of an array that the setter
     // shrinks or frees while it still reads its argument.
     RValue valueCopy;
-    SetUndefinedValue(&valueCopy);
+    StoreUndefined(&valueCopy);
     CopyValue(&valueCopy, value);
     RValue indexValue = Int64Value(index);
     RValue* args[2] = {&valueCopy, &indexValue};
     RValue scratch;
-    SetUndefinedValue(&scratch);
+    StoreUndefined(&scratch);
     struct Release {
         RValue* a;
         RValue* b;

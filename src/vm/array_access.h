@@ -43,6 +43,14 @@ void ArrayIndexErrorState_Clear();
 // The object whose member the variable layer is working on: the write-barrier
 // owner of arrays made inside that member. Null means the global object.
 extern QvObjectBase* ArrayLayerOwner;
+// Publishes the owner for one member access; back to null at scope exit.
+class LayerOwnerScope {
+public:
+    explicit LayerOwnerScope(QvObjectBase* owner) { ArrayLayerOwner = owner; }
+    ~LayerOwnerScope() { ArrayLayerOwner = nullptr; }
+    LayerOwnerScope(const LayerOwnerScope&) = delete;
+    LayerOwnerScope& operator=(const LayerOwnerScope&) = delete;
+};
 // The array whose element ArrayGetElement last handed out as a pointer value.
 extern RefDynamicArrayOfRValue* CurrentArrayReference;
 

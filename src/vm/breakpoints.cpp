@@ -22,13 +22,13 @@ void (*BreakTrapPausedHook)(VMExecContext*) = nullptr;
 
 namespace {
 
-BreakpointEntry s_table[kBreakpointCount] = {};
+BreakpointEntry s_breakpoints[kBreakpointCount] = {};
 bool s_tableReady = false;  // a zeroed table is not yet a table of free entries
 
 void EnsureTable()
 {
     if (s_tableReady) return;
-    for (BreakpointEntry& e : s_table) e = BreakpointEntry{0, kBreakpointFree, 0, nullptr};
+    for (BreakpointEntry& e : s_breakpoints) e = BreakpointEntry{0, kBreakpointFree, 0, nullptr};
     s_tableReady = true;
 }
 
@@ -51,7 +51,7 @@ BreakpointEntry* FindEntry(uintptr_t address, int32_t limit = kBreakpointCount)
 {
     EnsureTable();
     for (int32_t i = 0; i < limit; ++i)
-        if (s_table[i].address == address) return &s_table[i];
+        if (s_breakpoints[i].address == address) return &s_breakpoints[i];
     return nullptr;
 }
 
@@ -90,7 +90,7 @@ bool ConditionSaysPause(const BreakpointEntry& e)
 void Breakpoint_ClearAll()
 {
     s_tableReady = false;
-    for (BreakpointEntry& e : s_table)
+    for (BreakpointEntry& e : s_breakpoints)
         if (e.condition) KV_FREE(e.condition);
     EnsureTable();
     DebugInstructionCount = 0;
@@ -108,7 +108,7 @@ void Breakpoint_RestoreWords()
 {
     EnsureTable();
     for (int32_t i = kBreakpointCount - 1; i >= 0; --i) {
-        const BreakpointEntry& e = s_table[i];
+        const BreakpointEntry& e = s_breakpoints[i];
         if (e.address != kBreakpointFree) WriteWord(e.address, e.savedWord);
     }
 }
@@ -116,7 +116,7 @@ void Breakpoint_RestoreWords()
 void Breakpoint_ApplyWords()
 {
     EnsureTable();
-    for (const BreakpointEntry& e : s_table)
+    for (const BreakpointEntry& e : s_breakpoints)
         if (e.address != kBreakpointFree) WriteWord(e.address, vm::kBreakpointWord);
 }
 
@@ -155,7 +155,7 @@ int32_t SetEntry(VMBuffer* buffer, int32_t offset, const uint8_t* condition, int
         e->savedWord = ReadWord(address);
     }
     WriteWord(address, vm::kBreakpointWord);
-    return static_cast<int32_t>(e - s_table);
+    return static_cast<int32_t>(e - s_breakpoints);
 }
 
 }  // namespace
@@ -178,7 +178,7 @@ const BreakpointEntry* Breakpoint_Find(const uint8_t* address)
 const BreakpointEntry& Breakpoint_At(int32_t index)
 {
     EnsureTable();
-    return s_table[index];
+    return s_breakpoints[index];
 }
 
 uint8_t* Breakpoint_Trap(uint32_t, uint8_t* sp, VMExecContext* c)

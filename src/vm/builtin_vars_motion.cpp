@@ -7,6 +7,7 @@
 // motion operations.
 #include <cstring>
 
+#include "game/builtins_alarm_speed.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/instance_motion.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kAlarmCount = 12;
 constexpr uint32_t kObjectKeepsTreeFlags = kObjectFlagCollides | kObjectFlagKeptInTree;
 
 bool Flag(RValue* out, uint32_t flags, uint32_t bit) { return BVar_SetReal(out, (flags & bit) != 0 ? 1.0 : 0.0); }

@@ -46,13 +46,6 @@ struct ScopedValue {
     ScopedValue& operator=(const ScopedValue&) = delete;
 };
 
-void SetReal(RValue& result, double value) {
-    ReleaseValue(&result);
-    result.real = value;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
-
 void SetBool(RValue& result, bool value) {
     ReleaseValue(&result);
     result.real = value ? 1.0 : 0.0;

@@ -23,14 +23,6 @@ double MathEpsilon = 0.00001;
 
 namespace {
 
-void MathSetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.real = value;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
-
 bool MathNeedArgs(int32_t argc, int32_t needed)
 {
     if (argc >= needed) return true;
@@ -44,7 +36,7 @@ template <double (*Op)(double)>
 void RealFunction(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!MathNeedArgs(argc, 1)) return;
-    MathSetReal(result, Op(GetArgReal(args, 0)));
+    SetReal(result, Op(GetArgReal(args, 0)));
 }
 
 double Abs(double x) { return std::fabs(x); }
@@ -87,7 +79,7 @@ void F_Sqrt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
         RaiseRuntimeError("Cannot apply sqrt to negative number.");
         return;
     }
-    MathSetReal(result, std::sqrt(x));
+    SetReal(result, std::sqrt(x));
 }
 
 // ---- inverse sine and cosine: the domain rule -------------------------------
@@ -101,7 +93,7 @@ void InverseTrig(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* a
         return;
     }
     const double r = Inverse(x);
-    MathSetReal(result, Math_Snap(kDegrees ? RadToDeg(r) : r));
+    SetReal(result, Math_Snap(kDegrees ? RadToDeg(r) : r));
 }
 
 double Asin(double x) { return std::asin(x); }
@@ -129,7 +121,7 @@ template <double (*Op)(double, double)>
 void RealFunction2(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!MathNeedArgs(argc, 2)) return;
-    MathSetReal(result, Op(GetArgReal(args, 0), GetArgReal(args, 1)));
+    SetReal(result, Op(GetArgReal(args, 0), GetArgReal(args, 1)));
 }
 
 double Power(double a, double b) { return std::pow(a, b); }
@@ -143,7 +135,7 @@ void F_Clamp(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
     const double v = GetArgReal(args, 0);
     const double lo = GetArgReal(args, 1);
     const double hi = GetArgReal(args, 2);
-    MathSetReal(result, std::min(hi, std::max(v, lo)));
+    SetReal(result, std::min(hi, std::max(v, lo)));
 }
 
 void F_Lerp(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -151,7 +143,7 @@ void F_Lerp(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
     if (!MathNeedArgs(argc, 3)) return;
     const double a = GetArgReal(args, 0);
     const double b = GetArgReal(args, 1);
-    MathSetReal(result, a + (b - a) * GetArgReal(args, 2));
+    SetReal(result, a + (b - a) * GetArgReal(args, 2));
 }
 
 void F_DotProduct(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -159,7 +151,7 @@ void F_DotProduct(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* 
     if (!MathNeedArgs(argc, 4)) return;
     const double x1 = GetArgReal(args, 0), y1 = GetArgReal(args, 1);
     const double x2 = GetArgReal(args, 2), y2 = GetArgReal(args, 3);
-    MathSetReal(result, x1 * x2 + y1 * y2);
+    SetReal(result, x1 * x2 + y1 * y2);
 }
 
 void F_DotProduct3D(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -167,7 +159,7 @@ void F_DotProduct3D(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
     if (!MathNeedArgs(argc, 6)) return;
     const double x1 = GetArgReal(args, 0), y1 = GetArgReal(args, 1), z1 = GetArgReal(args, 2);
     const double x2 = GetArgReal(args, 3), y2 = GetArgReal(args, 4), z2 = GetArgReal(args, 5);
-    MathSetReal(result, x1 * x2 + y1 * y2 + z1 * z2);
+    SetReal(result, x1 * x2 + y1 * y2 + z1 * z2);
 }
 
 // ---- single-precision geometry ---------------------------------------------
@@ -175,21 +167,21 @@ template <float (*Op)(float, float)>
 void FloatFunction2(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!MathNeedArgs(argc, 2)) return;
-    MathSetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1)));
+    SetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1)));
 }
 
 template <float (*Op)(float, float, float, float)>
 void FloatFunction4(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!MathNeedArgs(argc, 4)) return;
-    MathSetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1), GetArgFloat(args, 2), GetArgFloat(args, 3)));
+    SetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1), GetArgFloat(args, 2), GetArgFloat(args, 3)));
 }
 
 template <float (*Op)(float, float, float, float, float, float)>
 void FloatFunction6(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!MathNeedArgs(argc, 6)) return;
-    MathSetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1), GetArgFloat(args, 2), GetArgFloat(args, 3),
+    SetReal(result, Op(GetArgFloat(args, 0), GetArgFloat(args, 1), GetArgFloat(args, 2), GetArgFloat(args, 3),
                        GetArgFloat(args, 4), GetArgFloat(args, 5)));
 }
 
@@ -200,7 +192,7 @@ template <bool kLargest>
 void Extreme(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (argc <= 0) {
-        MathSetReal(result, 0);
+        SetReal(result, 0);
         return;
     }
     int32_t best = 0;
@@ -218,30 +210,30 @@ void Extreme(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 void F_Mean(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (argc <= 0) {
-        MathSetReal(result, 0);
+        SetReal(result, 0);
         return;
     }
     double sum = 0;
     for (int32_t i = 0; i < argc; ++i) sum += GetArgReal(args, i);
-    MathSetReal(result, sum / argc);
+    SetReal(result, sum / argc);
 }
 
 void F_Median(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (argc <= 0) {
-        MathSetReal(result, 0);
+        SetReal(result, 0);
         return;
     }
     std::vector<double> values(static_cast<size_t>(argc));
     for (int32_t i = 0; i < argc; ++i) values[size_t(i)] = GetArgReal(args, i);
-    MathSetReal(result, Math_Median(values.data(), argc));
+    SetReal(result, Math_Median(values.data(), argc));
 }
 
 // ---- random -------------------------------------------------------------------
 void F_Choose(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (argc <= 0) {
-        MathSetReal(result, 0);
+        SetReal(result, 0);
         return;
     }
     int32_t pick = Random_Int(argc);
@@ -252,7 +244,7 @@ void F_Choose(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args
 void F_Random(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!MathNeedArgs(argc, 1)) return;
-    MathSetReal(result, Random_Real(1.0) * GetArgReal(args, 0));
+    SetReal(result, Random_Real(1.0) * GetArgReal(args, 0));
 }
 
 void F_RandomRange(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -260,13 +252,13 @@ void F_RandomRange(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*
     if (!MathNeedArgs(argc, 2)) return;
     const double a = GetArgReal(args, 0);
     const double b = GetArgReal(args, 1);
-    MathSetReal(result, Random_Real(1.0) * std::fabs(b - a) + std::min(a, b));
+    SetReal(result, Random_Real(1.0) * std::fabs(b - a) + std::min(a, b));
 }
 
 void F_IRandom(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!MathNeedArgs(argc, 1)) return;
-    MathSetReal(result, double(Random_IRandom(GetArgInt64(args, 0))));
+    SetReal(result, double(Random_IRandom(GetArgInt64(args, 0))));
 }
 
 void F_IRandomRange(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -274,31 +266,28 @@ void F_IRandomRange(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
     if (!MathNeedArgs(argc, 2)) return;
     const int64_t a = GetArgInt64(args, 0);
     const int64_t b = GetArgInt64(args, 1);
-    MathSetReal(result, double(Random_IRandomRange(a, b)));
+    SetReal(result, double(Random_IRandomRange(a, b)));
 }
 
 void F_RandomSetSeed(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!MathNeedArgs(argc, 1)) return;
     Random_SetSeed(GetArgUInt32(args, 0));
-    MathSetReal(result, 0);
+    SetReal(result, 0);
 }
 
 void F_RandomGetSeed(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    MathSetReal(result, double(Random_GetSeed()));
+    SetReal(result, double(Random_GetSeed()));
 }
 
 void F_Randomize(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    MathSetReal(result, double(Random_Randomize()));
+    SetReal(result, double(Random_Randomize()));
 }
 
 // ---- epsilon ------------------------------------------------------------------
-void F_MathGetEpsilon(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
-{
-    MathSetReal(result, MathEpsilon);
-}
+void F_MathGetEpsilon(RValue& result, CInstance*, CInstance*, int32_t, RValue*) { SetReal(result, MathEpsilon); }
 
 void F_MathSetEpsilon(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 {

@@ -22,14 +22,6 @@
 
 namespace {
 
-void StringSetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.real = value;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
-
 // A text with an embedded zero byte ends there, as every reader of the
 // record's NUL-terminated text would see it.
 void SetStringBytes(RValue& result, const char* bytes, size_t n)
@@ -87,7 +79,7 @@ void F_Ord(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!NeedArgs(argc, 1, "ord")) return;
     const char* text = GetArgString(args, 0);
-    StringSetReal(result, Utf8_DecodeOrByte(&text));
+    SetReal(result, Utf8_DecodeOrByte(&text));
 }
 
 // ---- lengths and single positions -------------------------------------------
@@ -95,13 +87,13 @@ void F_Ord(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 void F_StringLength(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!NeedArgs(argc, 1, "string_length")) return;
-    StringSetReal(result, static_cast<double>(Utf8_Length(GetArgString(args, 0))));
+    SetReal(result, static_cast<double>(Utf8_Length(GetArgString(args, 0))));
 }
 
 void F_StringByteLength(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!NeedArgs(argc, 1, "string_byte_length")) return;
-    StringSetReal(result, static_cast<double>(std::strlen(GetArgString(args, 0))));
+    SetReal(result, static_cast<double>(std::strlen(GetArgString(args, 0))));
 }
 
 void F_StringByteAt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -111,11 +103,11 @@ void F_StringByteAt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
     const int64_t n = GetArgInt32(args, 1);
     const int64_t bytes = static_cast<int64_t>(std::strlen(text));
     if (bytes == 0) {
-        StringSetReal(result, 0);
+        SetReal(result, 0);
         return;
     }
     const int64_t at = n - 1 < 0 ? 0 : (n - 1 >= bytes ? bytes - 1 : n - 1);
-    StringSetReal(result, static_cast<unsigned char>(text[at]));
+    SetReal(result, static_cast<unsigned char>(text[at]));
 }
 
 void F_StringSetByteAt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -146,7 +138,7 @@ void F_StringOrdAt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*
     const char* text = GetArgString(args, 0);
     const int32_t n = GetArgInt32(args, 1);
     const char* at = Utf8_Skip(text, n < 1 ? 0 : int64_t(n) - 1);
-    StringSetReal(result, *at == 0 ? -1 : Utf8_DecodeOrByte(&at));
+    SetReal(result, *at == 0 ? -1 : Utf8_DecodeOrByte(&at));
 }
 
 // ---- pieces -----------------------------------------------------------------
@@ -183,7 +175,7 @@ void F_StringPos(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* a
 {
     if (!NeedArgs(argc, 2, "string_pos")) return;
     const char* part = GetArgString(args, 0);
-    StringSetReal(result, static_cast<double>(StringOps_Pos(part, GetArgString(args, 1))));
+    SetReal(result, static_cast<double>(StringOps_Pos(part, GetArgString(args, 1))));
 }
 
 void F_StringPosExt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -191,17 +183,17 @@ void F_StringPosExt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
     if (!NeedArgs(argc, 3, "string_pos_ext")) return;
     const char* part = GetArgString(args, 0);
     const char* text = GetArgString(args, 1);
-    StringSetReal(result, static_cast<double>(StringOps_PosExt(part, text, GetArgInt32(args, 2))));
+    SetReal(result, static_cast<double>(StringOps_PosExt(part, text, GetArgInt32(args, 2))));
 }
 
 void F_StringLastPos(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (argc < 2) {
-        StringSetReal(result, 0);
+        SetReal(result, 0);
         return;
     }
     const char* part = GetArgString(args, 0);
-    StringSetReal(result, static_cast<double>(StringOps_LastPos(part, GetArgString(args, 1))));
+    SetReal(result, static_cast<double>(StringOps_LastPos(part, GetArgString(args, 1))));
 }
 
 void F_StringLastPosExt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -209,14 +201,14 @@ void F_StringLastPosExt(RValue& result, CInstance*, CInstance*, int32_t argc, RV
     if (!NeedArgs(argc, 3, "string_last_pos_ext")) return;
     const char* part = GetArgString(args, 0);
     const char* text = GetArgString(args, 1);
-    StringSetReal(result, static_cast<double>(StringOps_LastPosExt(part, text, GetArgInt32(args, 2))));
+    SetReal(result, static_cast<double>(StringOps_LastPosExt(part, text, GetArgInt32(args, 2))));
 }
 
 void F_StringCount(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!NeedArgs(argc, 2, "string_count")) return;
     const char* part = GetArgString(args, 0);
-    StringSetReal(result, static_cast<double>(StringOps_Count(part, GetArgString(args, 1))));
+    SetReal(result, static_cast<double>(StringOps_Count(part, GetArgString(args, 1))));
 }
 
 void Replace(RValue& result, int32_t argc, RValue* args, bool all, const char* name)

@@ -30,17 +30,9 @@ constexpr int32_t kNoBoundSelfId = -16;  // the one id whose binding may be empt
 constexpr int32_t kFunctionIndexMask = 0xFFFFFF;
 constexpr int32_t kFunctionIndexInvalidBit = 0x1000000;
 
-void TypeSetReal(RValue& result, double value)
-{
-    ReleaseValue(&result);
-    result.real = value;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
-}
-
 void SetKindWithReal(RValue& result, uint32_t kind, double value)
 {
-    TypeSetReal(result, value);
+    SetReal(result, value);
     result.kind = kind;
 }
 
@@ -77,27 +69,27 @@ template <uint32_t kKindWord>
 void IsKind(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!TypeNeedArgs(argc, 1)) return;
-    TypeSetReal(result, args[0].kind == kKindWord ? 1 : 0);
+    SetReal(result, args[0].kind == kKindWord ? 1 : 0);
 }
 
 void F_IsNumeric(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!TypeNeedArgs(argc, 1)) return;
     const uint32_t k = args[0].Kind();
-    TypeSetReal(result, (k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL) ? 1 : 0);
+    SetReal(result, (k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL) ? 1 : 0);
 }
 
 void F_IsStruct(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!TypeNeedArgs(argc, 1)) return;
     const RValue& v = args[0];
-    TypeSetReal(result, (v.kind == VALUE_OBJECT && v.obj && v.obj->kindTag != OBJECT_KIND_INSTANCE) ? 1 : 0);
+    SetReal(result, (v.kind == VALUE_OBJECT && v.obj && v.obj->kindTag != OBJECT_KIND_INSTANCE) ? 1 : 0);
 }
 
 void F_IsMethod(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!TypeNeedArgs(argc, 1)) return;
-    TypeSetReal(result, (args[0].kind == VALUE_OBJECT && IsCallableValue(args[0])) ? 1 : 0);
+    SetReal(result, (args[0].kind == VALUE_OBJECT && IsCallableValue(args[0])) ? 1 : 0);
 }
 
 // A vec44, or an array of exactly 16 numbers (real, int32 or int64).
@@ -113,7 +105,7 @@ void F_IsMatrix(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* ar
             matrix = k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64;
         }
     }
-    TypeSetReal(result, matrix ? 1 : 0);
+    SetReal(result, matrix ? 1 : 0);
 }
 
 // The argument read as a real with errors suppressed: a value that is no
@@ -132,13 +124,13 @@ double QuietReal(RValue* args)
 void F_IsNaN(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!TypeNeedArgs(argc, 1)) return;
-    TypeSetReal(result, std::isnan(QuietReal(args)) ? 1 : 0);
+    SetReal(result, std::isnan(QuietReal(args)) ? 1 : 0);
 }
 
 void F_IsInfinity(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!TypeNeedArgs(argc, 1)) return;
-    TypeSetReal(result, std::isinf(QuietReal(args)) ? 1 : 0);
+    SetReal(result, std::isinf(QuietReal(args)) ? 1 : 0);
 }
 
 // ---- conversions ----------------------------------------------------------------
@@ -151,7 +143,7 @@ void F_Bool(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 void F_Real(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!TypeNeedArgs(argc, 1)) return;
-    TypeSetReal(result, args[0].Kind() == VALUE_REAL ? args[0].real : ValueToReal(args[0]));
+    SetReal(result, args[0].Kind() == VALUE_REAL ? args[0].real : ValueToReal(args[0]));
 }
 
 void F_Int64(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -306,7 +298,7 @@ void F_MethodGetIndex(RValue& result, CInstance*, CInstance*, int32_t argc, RVal
 {
     if (!TypeNeedArgs(argc, 1)) return;
     if (!IsCallableValue(args[0])) return;
-    TypeSetReal(result, Method_GetFunctionIndex(args[0].obj));
+    SetReal(result, Method_GetFunctionIndex(args[0].obj));
 }
 
 void F_MethodGetSelf(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -316,7 +308,8 @@ void F_MethodGetSelf(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
     auto* ref = dynamic_cast<CScriptRef*>(args[0].obj);
     if (ref == nullptr || ref->boundSelf.Kind() != VALUE_OBJECT || ref->boundSelf.obj == nullptr) return;
     QvObjectBase* self = ref->boundSelf.obj;
-    if (self->kindTag == OBJECT_KIND_INSTANCE) TypeSetReal(result, Instance_GetId(self));
+    if (self->kindTag == OBJECT_KIND_INSTANCE)
+        SetReal(result, Instance_GetId(self));
     else SetObject(result, self);
 }
 

@@ -8,14 +8,16 @@
 #include "core/call_locals.h"
 #include "core/console.h"
 #include "core/gc_generations.h"
+#include "core/instance_cast.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
 #include "core/script_ref.h"
 #include "core/script_services.h"
+#include "debug/profiler.h"
+#include "game/header_flags.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/internal_builtins.h"
-#include "game/header_flags.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtins_type.h"
@@ -26,7 +28,6 @@
 #include "vm/interpreter.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
-#include "debug/profiler.h"
 #include "vm/runtime_error.h"
 #include "vm/script_entry.h"
 #include "vm/script_table.h"
@@ -44,9 +45,6 @@ namespace {
 constexpr int32_t kDynamicScriptCall = 499999;
 constexpr int32_t kSelfTarget = -1;
 constexpr int32_t kOtherTarget = -2;
-
-QvObjectBase* AsObject(CInstance* p) { return reinterpret_cast<QvObjectBase*>(p); }
-CInstance* AsInstance(QvObjectBase* p) { return reinterpret_cast<CInstance*>(p); }
 
 // Restores the running built-in's name and the array owner stamp, also when
 // the handler raises.

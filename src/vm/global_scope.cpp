@@ -18,10 +18,10 @@ GlobalAccessorServices g_GlobalAccessorServices;
 
 namespace {
 
-constexpr int32_t kScopeGlobal = -5;
+constexpr int32_t kGlobalScopeId = -5;
 constexpr int32_t kFlagBase = kGlobalVarFlagBase;
 constexpr int32_t kInitialFlagLength = 10000;
-constexpr uint32_t kConfigurable = 2;
+constexpr uint32_t kGlobalConfigurable = 2;
 
 uint8_t* s_flags = nullptr;
 int32_t s_flagLength = 0;
@@ -31,14 +31,6 @@ struct ScopeLink {
     QvObjectBase* next;
 };
 ScopeLink s_links[kMaxScopeLinks] = {};
-
-class LayerOwnerScope {
-public:
-    explicit LayerOwnerScope(QvObjectBase* owner) { ArrayLayerOwner = owner; }
-    ~LayerOwnerScope() { ArrayLayerOwner = nullptr; }
-    LayerOwnerScope(const LayerOwnerScope&) = delete;
-    LayerOwnerScope& operator=(const LayerOwnerScope&) = delete;
-};
 
 bool HasSlots(const QvObjectBase* scope) { return scope && scope->slots; }
 
@@ -64,7 +56,7 @@ void WriteKeepingFlags(QvObjectBase* scope, RValue* slot, const RValue* value, i
 // A function value for an unset global named like a built-in function.
 bool BuiltinFunctionValue(int32_t index, RValue* out)
 {
-    const char* name = VariableNameFromId(nullptr, kScopeGlobal, index);
+    const char* name = VariableNameFromId(nullptr, kGlobalScopeId, index);
     int32_t function = -1;
     if (!name || !FindFunctionByName(name, &function) || function < 0 || function >= kScriptFunctionBase) return false;
     const BuiltinFunction* record = BuiltinFunctionAt(function);
@@ -218,7 +210,7 @@ bool GlobalScope_Delete(int32_t id, int32_t arrayIndex)
         // moved the scope's member storage: the slot is found again.
         slot = Variable_FindOwnMember(scope, id);
         if (!slot) return false;
-        if (!(slot->flags & kConfigurable)) {
+        if (!(slot->flags & kGlobalConfigurable)) {
             result = false;
             return true;
         }

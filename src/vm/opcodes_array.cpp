@@ -33,12 +33,6 @@ RValue* ArraySlotOfItem(const RValue& item, RValue* holder) {
     return holder;
 }
 
-void SetUndefinedValue(RValue* v) {
-    v->i64 = 0;
-    v->flags = 0;
-    v->kind = VALUE_UNDEFINED;
-}
-
 // Pushes the array on the collector's context stack when there is one.
 class OptionalContextScope {
 public:
@@ -72,7 +66,7 @@ uint8_t* DoBreakPushAF(uint32_t, uint8_t* sp, const uint8_t*, VMExecContext* c) 
     uint8_t* itemAt = sp + 4;
     const RValue item = VM_LoadValue(itemAt);
     RValue element;
-    SetUndefinedValue(&element);
+    StoreUndefined(&element);
     {
         OwnedUndefined holder;
         RValue* slot = ArraySlotOfItem(item, &holder.v);
@@ -133,7 +127,7 @@ uint8_t* DoBreakPushAC(uint32_t, uint8_t* sp, const uint8_t*, VMExecContext* c) 
     uint8_t* itemAt = sp + 4;
     const RValue item = VM_LoadValue(itemAt);
     RValue elementRef;
-    SetUndefinedValue(&elementRef);
+    StoreUndefined(&elementRef);
     {
         // The stack's own count of the item (when it is the array) goes at
         // the end of this block, or on a throw.

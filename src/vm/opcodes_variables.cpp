@@ -22,6 +22,7 @@
 
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
+#include "core/instance_cast.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
 #include "game/header_flags.h"
@@ -80,8 +81,6 @@ constexpr uint32_t kConfigurable = 2;
 
 bool IsSlow(uint32_t kind) { return ((kSlowPathKindBits >> (kind & 31)) & 1) != 0; }
 
-QvObjectBase* AsObject(CInstance* i) { return reinterpret_cast<QvObjectBase*>(i); }
-
 RValue BoolValue(bool b)
 {
     RValue v;
@@ -90,15 +89,6 @@ RValue BoolValue(bool b)
     v.kind = VALUE_BOOL;
     return v;
 }
-
-// Publishes the owner of the member being worked on for one element access.
-class LayerOwnerScope {
-public:
-    explicit LayerOwnerScope(QvObjectBase* owner) { ArrayLayerOwner = owner; }
-    ~LayerOwnerScope() { ArrayLayerOwner = nullptr; }
-    LayerOwnerScope(const LayerOwnerScope&) = delete;
-    LayerOwnerScope& operator=(const LayerOwnerScope&) = delete;
-};
 
 // A decoded variable reference.
 struct VarRef {

@@ -26,12 +26,6 @@ bool Get(ValueSaveBuffer* buffer, T* v) {
     return true;
 }
 
-void SetUndefinedValue(RValue* v) {
-    v->i64 = 0;
-    v->flags = 0;
-    v->kind = VALUE_UNDEFINED;
-}
-
 bool IsValueKind(int32_t kind) { return kind >= 0 && kind <= int32_t(VALUE_ITERATOR); }
 
 bool ReadInto(RValue* out, ValueSaveBuffer* buffer, int32_t depth);
@@ -50,7 +44,7 @@ bool ReadArray(RValue* out, ValueSaveBuffer* buffer, int32_t depth) {
     Array_AllocItems(array, length);
     ContextStackScope barrierOwner(array);
     for (int32_t i = 0; i < length; ++i) {
-        SetUndefinedValue(&array->items[i]);
+        StoreUndefined(&array->items[i]);
         array->length = i + 1;
         if (!ReadInto(&array->items[i], buffer, depth + 1)) return false;
         const uint32_t k = array->items[i].Kind();
@@ -157,9 +151,9 @@ void WriteValue(const RValue* value, ValueSaveBuffer* buffer) {
 
 bool ReadValue(RValue* out, ValueSaveBuffer* buffer) {
     ReleaseValue(out);
-    SetUndefinedValue(out);
+    StoreUndefined(out);
     if (ReadInto(out, buffer, 0)) return true;
     ReleaseValue(out);
-    SetUndefinedValue(out);
+    StoreUndefined(out);
     return false;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/gc_generations.h"
+#include "core/instance_cast.h"
 #include "game/instance_access.h"
 #include "game/instance_lookup.h"
 #include "game/run_state.h"
@@ -20,19 +21,7 @@ constexpr int32_t kTargetAll = -3;
 constexpr int32_t kFirstInstanceId = 100000;
 constexpr uint32_t kNotLive = kInstanceFlagDestroyed | kInstanceFlagDeactivated;
 
-CInstance* AsInstance(QvObjectBase* o) { return reinterpret_cast<CInstance*>(o); }
-QvObjectBase* AsObject(CInstance* i) { return reinterpret_cast<QvObjectBase*>(i); }
-
 bool IsLive(const CInstance* i) { return (Instance_Flags(i) & kNotLive) == 0; }
-
-// Publishes the owner of the member being worked on for one element access.
-class LayerOwnerScope {
-public:
-    explicit LayerOwnerScope(QvObjectBase* owner) { ArrayLayerOwner = owner; }
-    ~LayerOwnerScope() { ArrayLayerOwner = nullptr; }
-    LayerOwnerScope(const LayerOwnerScope&) = delete;
-    LayerOwnerScope& operator=(const LayerOwnerScope&) = delete;
-};
 
 void SetUnset(RValue* v)
 {
