@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/skeleton.h"
+#include "sprite/skeleton.h"
 #include "sprite/skeleton_instance.h"
 
 namespace {

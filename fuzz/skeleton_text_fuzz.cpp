@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/console.h"
-#include "platform/skeleton.h"
+#include "sprite/skeleton.h"
 
 namespace {
 int g_events = 0;

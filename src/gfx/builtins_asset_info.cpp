@@ -16,7 +16,7 @@
 #include "sprite/font.h"
 #include "sprite/font_table.h"
 #include "sprite/nine_slice.h"
-#include "platform/skeleton.h"
+#include "sprite/skeleton.h"
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_frame_select.h"

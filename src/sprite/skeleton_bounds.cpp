@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/skeleton.h"
-#include "sprite/sprite.h"
+#include "sprite/skeleton.h"
 #include "sprite/skeleton_instance.h"
+#include "sprite/sprite.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 
 #include "core/console.h"
 #include "core/header_flags.h"
+#include "core/script_services.h"
 #include "core/timing.h"
 #include "data/async_event_maps.h"
-#include "gfx/texture_table.h"
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
 #include "game/event_dispatch.h"
 #include "game/instance.h"
 #include "game/run_state.h"
-#include "platform/skeleton.h"
+#include "gfx/texture_table.h"
 #include "room/room.h"
+#include "sprite/skeleton.h"
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
-#include "core/script_services.h"
 #include "vm/value_conversions.h"
 
 CInstance* Skeleton_CurrentInstance = nullptr;

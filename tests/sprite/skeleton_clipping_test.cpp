@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/skeleton.h"
+#include "sprite/skeleton.h"
 
 namespace {
 

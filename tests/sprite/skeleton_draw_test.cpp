@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "core/header_flags.h"
+#include "game/instance.h"
 #include "gfx/draw_state.h"
+#include "gfx/draw_vertices.h"
 #include "gfx/game_shaders.h"
 #include "gfx/gpu_state.h"
-#include "gfx/draw_vertices.h"
 #include "gfx/vertex_batch.h"
-#include "game/instance.h"
 #include "room/room_draw_view.h"
-#include "platform/skeleton.h"
 #include "skeleton_pair_test.h"
+#include "sprite/skeleton.h"
 #include "sprite/skeleton_instance.h"
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite_draw.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/skeleton.h"
 #include "skeleton_fixture.h"
+#include "sprite/skeleton.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "data/async_event_maps.h"
 #include "data/ds_list.h"
 #include "data/ds_map.h"
-#include "vm/value_conversions.h"
 #include "data/ds_pools.h"
-#include "platform/skeleton.h"
 #include "skeleton_block_writer.h"
 #include "skeleton_fixture.h"
+#include "sprite/skeleton.h"
 #include "sprite/skeleton_instance.h"
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite_support.h"
+#include "vm/value_conversions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/data_file_support.h"
-#include "platform/skeleton.h"
+#include "sprite/skeleton.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "sprites_chunk_writer.h"

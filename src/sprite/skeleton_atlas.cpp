@@ -1,5 +1,5 @@
 // The line-based atlas text: pages, their fields and their regions.
-#include "platform/skeleton.h"
+#include "sprite/skeleton.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Keyed timelines, animations and the track-based animation state.
-#include "platform/skeleton_timelines.h"
+#include "sprite/skeleton_timelines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Posed skeletons: bones, slots, skins, world transforms, IK and bounds.
-#include "platform/skeleton.h"
+#include "sprite/skeleton.h"
 
 #include <algorithm>
 #include <cmath>

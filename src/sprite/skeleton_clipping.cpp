@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/skeleton.h"
+#include "sprite/skeleton.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // animation code).
 #pragma once
 
-#include "platform/skeleton.h"
+#include "sprite/skeleton.h"
 
 // Curve of the segment from key i to key i + 1.
 enum SkeletonCurveType { SKELETON_CURVE_LINEAR, SKELETON_CURVE_STEPPED, SKELETON_CURVE_BEZIER };

@@ -1,5 +1,5 @@
 // Reading skeleton descriptions from their JSON text.
-#include "platform/skeleton_timelines.h"
+#include "sprite/skeleton_timelines.h"
 
 #include <json-c/json.h>
 
