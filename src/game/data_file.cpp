@@ -181,7 +181,12 @@ bool TrovikLoadGame()
         return false;
     }
     size_t size = 0;
-    char* bytes = inBundle ? Platform_ReadWholeFile(GameFilePath, &size) : File_LoadFromSaveArea(GameFilePath, &size);
+    // Mapped, the file costs nothing for what the load never touches (sounds
+    // streamed later, say); read when it cannot be mapped.
+    char* bytes = inBundle ? Platform_MapWholeFile(GameFilePath, &size) : nullptr;
+    const bool mapped = bytes != nullptr;
+    if (!bytes)
+        bytes = inBundle ? Platform_ReadWholeFile(GameFilePath, &size) : File_LoadFromSaveArea(GameFilePath, &size);
     if (!bytes) {
         OutputConsole->Output("FAILED to load File %s\n", GameFilePath);
         Platform_ShowMessage(text);
@@ -190,6 +195,7 @@ bool TrovikLoadGame()
     StartupConsole->Output("Loaded File %s(%d)\n", GameFilePath, static_cast<int>(size));
     g_GameData.image = reinterpret_cast<uint8_t*>(bytes);
     g_GameData.size = size;
+    g_GameData.imageMapped = mapped;
     if (size >= 4 && (std::memcmp(bytes, "FORM", 4) == 0 || std::memcmp(bytes, "MROF", 4) == 0))
         StartupConsole->Output("IFF wad found\n");
     return true;
@@ -249,7 +255,10 @@ void FreeGameData()
     Background_Free();   // entries and tile ids point into the image
     Language_Reset();    // both point into the image
     TagManager_Reset();
-    if (g_GameData.image) MemoryManager::Free(g_GameData.image);
+    if (g_GameData.image && g_GameData.imageMapped)
+        Platform_UnmapWholeFile(reinterpret_cast<char*>(g_GameData.image), g_GameData.size);
+    else if (g_GameData.image)
+        MemoryManager::Free(g_GameData.image);
     if (g_GameData.optionsIni) IniFile_Destroy(g_GameData.optionsIni);
     g_GameData = LoadedGameData{};
 }

@@ -22,8 +22,9 @@
 class IniFile;
 
 struct LoadedGameData {
-    uint8_t* image = nullptr;  // tracked block, null while nothing is loaded
+    uint8_t* image = nullptr;  // null while nothing is loaded
     size_t size = 0;
+    bool imageMapped = false;  // the file mapped (Platform_MapWholeFile), else a tracked block
     bool headerRead = false;
     bool debuggerDisabled = true;  // no header: nothing to debug
     bool version2 = false;

@@ -333,6 +333,15 @@ static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
              static_cast<uint32_t>(offset), have, need);
 }
 
+// Stops the run: the instruction at offset would take bytes of typed items
+// (or bytes nobody wrote) for a value, which the validation could not rule
+// out for what lies on the stack now.
+[[gnu::noinline, gnu::cold]] static void TypedValueFault(VMExecContext* c, int32_t offset)
+{
+    VM_Error(c, "Invalid bytecode at offset 0x%08x: reads a value where a typed item may lie",
+             static_cast<uint32_t>(offset));
+}
+
 // Before a kFastChecked instruction: whether what it reads lies above the
 // frame (aux: the bytes it reads at least, 0 when proven). Raises (or, with
 // errors suppressed, ends the run) when not. *post: the depth after it must
@@ -354,10 +363,15 @@ static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
     }
     if (!full) return true;
     *post = true;
+    int32_t values = 0;
     need = vm::StackNeedAt(ip->word, VM_CodeBytes(c) + ip->offset + 4, sp, depth, ip->handler == DoPopLocalFast,
-                           c->callDepth > 0);
-    if (need >= 0 && need <= depth) return true;
-    StackFault(c, ip->offset, depth, need < 0 ? depth + 4 : need);  // -1: even its own items run past the frame
+                           c->callDepth > 0, &values);
+    if (need < 0 || need > depth) {
+        StackFault(c, ip->offset, depth, need < 0 ? depth + 4 : need);  // -1: even its own items run past the frame
+        return false;
+    }
+    if (values <= ip->valueLimit) return true;
+    TypedValueFault(c, ip->offset);
     return false;
 }
 

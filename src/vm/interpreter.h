@@ -52,9 +52,16 @@ struct DispatchEntry {
     uint8_t check;    // StackCheck of a kFastChecked entry
     uint8_t scopeAt;  // kCheckScope: offset of the scope item
     uint8_t endValue; // ret, exit and the end entry: ending the run here leaves a value on top
-    // kFastPushSelf: where in a member map the member was found last (the
-    // loop writes it; a stale one only costs the full lookup).
-    int32_t memberHint;
+    union {
+        // kFastPushSelf: where in a member map the member was found last
+        // (the loop writes it; a stale one only costs the full lookup).
+        int32_t memberHint;
+        // A checked entry: the most bytes it may read as values because of
+        // what lies on the stack (the target values a scope item or a with
+        // code of -9 asks for, a return value handed to a caller); more
+        // would read typed items as values (stack_depth.h).
+        int32_t valueLimit;
+    };
 };
 static_assert(sizeof(DispatchEntry) == 32, "the hint fills the entry's padding");
 
