@@ -314,9 +314,9 @@ Bytes SplashPng()
 // header are known before it is drawn ("RAW " blocks and stored PNGs alike);
 // a PNG's place holds its largest deflated encoding, which the stored one
 // never exceeds.
-constexpr uint32_t kRawHeaderBytes = 16;
+constexpr uint32_t kBuiltinRawHeaderBytes = 16;
 
-uint32_t RawBytes(int width, int height) { return kRawHeaderBytes + static_cast<uint32_t>(width * height * 4); }
+uint32_t RawBytes(int width, int height) { return kBuiltinRawHeaderBytes + static_cast<uint32_t>(width * height * 4); }
 
 // Signature, IHDR, IDAT around the deflated rows, IEND.
 uint32_t PngBound(int width, int height)
@@ -324,21 +324,21 @@ uint32_t PngBound(int width, int height)
     return 8 + 25 + 12 + static_cast<uint32_t>(compressBound(PngRowBytes(width, height))) + 12;
 }
 
-constexpr int kSoftParticleImage = 16;
+constexpr int kBuiltinSoftParticle = 16;
 constexpr int kPngSide[2][2] = {{64, 64}, {320, 180}};  // images 16 and 17
 
 uint32_t PlaceBytes(int index)
 {
     if (index < 15) return RawBytes(64, 64);
     if (index == 15) return RawBytes(256, 128);
-    return PngBound(kPngSide[index - kSoftParticleImage][0], kPngSide[index - kSoftParticleImage][1]);
+    return PngBound(kPngSide[index - kBuiltinSoftParticle][0], kPngSide[index - kBuiltinSoftParticle][1]);
 }
 
 Bytes DrawImage(int index)
 {
     if (index < 15) return RawBlock(64, 64, ParticleShape(index));
     if (index == 15) return OverlayFont();
-    if (index == kSoftParticleImage) return SoftParticlePng();
+    if (index == kBuiltinSoftParticle) return SoftParticlePng();
     return SplashPng();
 }
 
@@ -378,7 +378,7 @@ LazyTable& DefaultTable()
                 WriteLE32(t->base + at + 12, 6);  // 32 bits per pixel
             } else {
                 // So is a stored PNG's header, up to its IDAT's type.
-                const int width = kPngSide[i - kSoftParticleImage][0], height = kPngSide[i - kSoftParticleImage][1];
+                const int width = kPngSide[i - kBuiltinSoftParticle][0], height = kPngSide[i - kBuiltinSoftParticle][1];
                 if (PngBytes(width, height) > PlaceBytes(i)) std::abort();
                 WriteLE32(t->base + 4 + 8 * i, PngBytes(width, height));
                 const Bytes head = PngHead(width, height);
@@ -429,8 +429,7 @@ struct InstalledTable {
     bool lazy = false;    // the program's table: images drawn on first use
 };
 
-InstalledTable s_installed;
-
+InstalledTable s_imagesInstalled;
 
 }  // namespace
 
@@ -441,61 +440,59 @@ const void* EmbeddedImages_DefaultTable()
 
 void EmbeddedImages_Init(const void* table)
 {
-    s_installed = InstalledTable{};
+    s_imagesInstalled = InstalledTable{};
     if (!table) return;
-    s_installed.base = static_cast<const uint8_t*>(table);
-    s_installed.count = ReadLE32(s_installed.base);
-    s_installed.lazy = IsDefaultTable(s_installed.base);
-    for (uint32_t i = 0; i < s_installed.count; ++i) {
+    s_imagesInstalled.base = static_cast<const uint8_t*>(table);
+    s_imagesInstalled.count = ReadLE32(s_imagesInstalled.base);
+    s_imagesInstalled.lazy = IsDefaultTable(s_imagesInstalled.base);
+    for (uint32_t i = 0; i < s_imagesInstalled.count; ++i) {
         // An undrawn image counts at its largest size here; Contains narrows
         // it to the drawn bytes.
-        uint64_t size = s_installed.lazy ? PlaceBytes(static_cast<int>(i)) : ReadLE32(s_installed.base + 4 + 8 * i);
-        uint64_t offset = ReadLE32(s_installed.base + 8 + 8 * i);
-        s_installed.extent = std::max(s_installed.extent, offset + size);
+        uint64_t size =
+            s_imagesInstalled.lazy ? PlaceBytes(static_cast<int>(i)) : ReadLE32(s_imagesInstalled.base + 4 + 8 * i);
+        uint64_t offset = ReadLE32(s_imagesInstalled.base + 8 + 8 * i);
+        s_imagesInstalled.extent = std::max(s_imagesInstalled.extent, offset + size);
     }
 }
 
 bool EmbeddedImages_Contains(const void* address)
 {
-    if (!s_installed.base || !address) return false;
+    if (!s_imagesInstalled.base || !address) return false;
     auto a = reinterpret_cast<uintptr_t>(address);
-    auto base = reinterpret_cast<uintptr_t>(s_installed.base);
-    if (a < base || a - base >= s_installed.extent) return false;
-    if (!s_installed.lazy) return true;
+    auto base = reinterpret_cast<uintptr_t>(s_imagesInstalled.base);
+    if (a < base || a - base >= s_imagesInstalled.extent) return false;
+    if (!s_imagesInstalled.lazy) return true;
     // In the program's table only the header and drawn bytes count.
     const uint64_t at = a - base;
     if (at < kDataStart) return true;
-    for (uint32_t i = 0; i < s_installed.count; ++i) {
-        const uint64_t offset = ReadLE32(s_installed.base + 8 + 8 * i);
+    for (uint32_t i = 0; i < s_imagesInstalled.count; ++i) {
+        const uint64_t offset = ReadLE32(s_imagesInstalled.base + 8 + 8 * i);
         if (at >= offset && at < offset + PlaceBytes(static_cast<int>(i)))
-            return at < offset + ReadLE32(s_installed.base + 4 + 8 * i);
+            return at < offset + ReadLE32(s_imagesInstalled.base + 4 + 8 * i);
     }
     return false;
 }
 
 const void* EmbeddedImages_GetUndrawnData(int index)
 {
-    if (!s_installed.base || index < 0 || static_cast<uint32_t>(index) >= s_installed.count) return nullptr;
-    return s_installed.base + ReadLE32(s_installed.base + 8 + 8 * index);
+    if (!s_imagesInstalled.base || index < 0 || static_cast<uint32_t>(index) >= s_imagesInstalled.count) return nullptr;
+    return s_imagesInstalled.base + ReadLE32(s_imagesInstalled.base + 8 + 8 * index);
 }
 
 const void* EmbeddedImages_GetData(int index)
 {
     const void* data = EmbeddedImages_GetUndrawnData(index);
-    if (data && s_installed.lazy) EnsureDrawn(index);
+    if (data && s_imagesInstalled.lazy) EnsureDrawn(index);
     return data;
 }
 
 uint32_t EmbeddedImages_GetSize(int index)
 {
-    if (!s_installed.base || index < 0 || static_cast<uint32_t>(index) >= s_installed.count) return 0;
-    return ReadLE32(s_installed.base + 4 + 8 * index);
+    if (!s_imagesInstalled.base || index < 0 || static_cast<uint32_t>(index) >= s_imagesInstalled.count) return 0;
+    return ReadLE32(s_imagesInstalled.base + 4 + 8 * index);
 }
 
-int EmbeddedImages_Count()
-{
-    return static_cast<int>(s_installed.count);
-}
+int EmbeddedImages_Count() { return static_cast<int>(s_imagesInstalled.count); }
 
 namespace {
 EmbeddedTextureMaker s_textureMaker = nullptr;

@@ -19,7 +19,7 @@ inline bool IsSeparator(char c)
     return c == '/' || c == '\\';
 }
 
-std::string NativePath(const char* path)
+std::string FileNativePath(const char* path)
 {
     std::string native(path);
     for (char& c : native) {
@@ -41,13 +41,13 @@ char* s_tempDirectory = nullptr;
 bool File_Exists(const char* utf8Path)
 {
     if (!utf8Path || !*utf8Path) return false;
-    return Platform_PathKind(NativePath(utf8Path).c_str()) == PlatformPathKind::File;
+    return Platform_PathKind(FileNativePath(utf8Path).c_str()) == PlatformPathKind::File;
 }
 
 bool Directory_Exists(const char* utf8Path)
 {
     if (!utf8Path || !*utf8Path) return false;
-    return Platform_PathKind(NativePath(utf8Path).c_str()) == PlatformPathKind::Directory;
+    return Platform_PathKind(FileNativePath(utf8Path).c_str()) == PlatformPathKind::Directory;
 }
 
 bool Directory_Create(const char* utf8Path)
@@ -62,13 +62,13 @@ bool Directory_Create(const char* utf8Path)
     // An empty parent is the root or the current folder, which exist.
     if (parent && *parent && path != parent) parentReady = Directory_Create(parent);
     MemoryManager::Free(parent);
-    return parentReady && Platform_MakeDirectory(NativePath(path.c_str()).c_str());
+    return parentReady && Platform_MakeDirectory(FileNativePath(path.c_str()).c_str());
 }
 
 bool Directory_Delete(const char* utf8Path)
 {
     if (!utf8Path || !*utf8Path) return false;
-    std::string path = NativePath(utf8Path);
+    std::string path = FileNativePath(utf8Path);
     TrimTrailingSeparators(path, 1);
     return Platform_RemoveTree(path.c_str());
 }
@@ -76,7 +76,7 @@ bool Directory_Delete(const char* utf8Path)
 int File_Rename(const char* utf8Old, const char* utf8New)
 {
     if (!utf8Old || !utf8New) return -1;
-    return Platform_Rename(NativePath(utf8Old).c_str(), NativePath(utf8New).c_str());
+    return Platform_Rename(FileNativePath(utf8Old).c_str(), FileNativePath(utf8New).c_str());
 }
 
 char* Filename_Drive(const char*) { return OwnText(""); }
@@ -137,7 +137,7 @@ char* File_LoadSaveAreaThenBundle(const char* utf8Name, size_t* size)
     // runtime's own (command line, tools) and is opened as given.
     const GameFileServices& s = g_GameFileServices;
     if (s.sandboxConfigured == nullptr || !s.sandboxConfigured())
-        return Platform_ReadWholeFile(NativePath(utf8Name).c_str(), size);
+        return Platform_ReadWholeFile(FileNativePath(utf8Name).c_str(), size);
     char* data = s.loadFromSaveArea(utf8Name, size);
     return data ? data : s.loadFromBundle(utf8Name, size);
 }

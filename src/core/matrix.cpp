@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
+constexpr float kMatrixDegToRad = 0.017453292f;
 
 float Dot(const Vector3& a, const Vector3& b)
 {
@@ -61,7 +61,7 @@ void Matrix::Transpose(Matrix& out, const Matrix& in)
 
 void Matrix::BuildRotationX(Matrix& m, float degrees)
 {
-    const float rad = degrees * kDegToRad;
+    const float rad = degrees * kMatrixDegToRad;
     const float c = std::cos(rad), s = std::sin(rad);
     Matrix_Identity(m);
     m.At(1, 1) = c;
@@ -72,7 +72,7 @@ void Matrix::BuildRotationX(Matrix& m, float degrees)
 
 void Matrix::BuildRotationY(Matrix& m, float degrees)
 {
-    const float rad = degrees * kDegToRad;
+    const float rad = degrees * kMatrixDegToRad;
     const float c = std::cos(rad), s = std::sin(rad);
     Matrix_Identity(m);
     m.At(0, 0) = c;
@@ -83,7 +83,7 @@ void Matrix::BuildRotationY(Matrix& m, float degrees)
 
 void Matrix::BuildRotationZ(Matrix& m, float degrees)
 {
-    const float rad = degrees * kDegToRad;
+    const float rad = degrees * kMatrixDegToRad;
     const float c = std::cos(rad), s = std::sin(rad);
     Matrix_Identity(m);
     m.At(0, 0) = c;
@@ -101,7 +101,7 @@ void Matrix::BuildRotationAxis(Matrix& m, Vector3& axis, float degrees)
     }
     axis = {axis.x / length, axis.y / length, axis.z / length};
     const float x = axis.x, y = axis.y, z = axis.z;
-    const float rad = degrees * kDegToRad;
+    const float rad = degrees * kMatrixDegToRad;
     const float c = std::cos(rad), s = std::sin(rad), t = 1.0f - c;
     m.At(0, 0) = t * x * x + c;
     m.At(0, 1) = t * x * y + s * z;

@@ -31,7 +31,7 @@ void PrepareZStream(z_stream& z)
     z.zfree = ZStream_Free;
 }
 
-inline int HexDigit(char c)
+inline int StreamHexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -331,14 +331,15 @@ void CStream::FromHexString(const char* text)
 {
     if (!text || !*text) return;
     size_t pairs = 0;
-    while (HexDigit(text[2 * pairs]) >= 0 && HexDigit(text[2 * pairs + 1]) >= 0 && pairs < kMaxSize) ++pairs;
+    while (StreamHexDigit(text[2 * pairs]) >= 0 && StreamHexDigit(text[2 * pairs + 1]) >= 0 && pairs < kMaxSize)
+        ++pairs;
 
     uint8_t* block = nullptr;
     if (pairs) {
         block = static_cast<uint8_t*>(MemoryManager::Alloc(pairs, __FILE__, __LINE__, false));
         if (!block) return;
         for (size_t i = 0; i < pairs; ++i) {
-            block[i] = static_cast<uint8_t>(HexDigit(text[2 * i]) << 4 | HexDigit(text[2 * i + 1]));
+            block[i] = static_cast<uint8_t>(StreamHexDigit(text[2 * i]) << 4 | StreamHexDigit(text[2 * i + 1]));
         }
     }
     FreeBuffer();

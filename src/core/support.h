@@ -1,8 +1,9 @@
 // Small support routines: the folder part of a path, the legacy
-// '#'-as-newline conversion of dialog texts, and two numeric helpers. Texts
-// are UTF-8; texts given back are new tracked blocks.
+// '#'-as-newline conversion of dialog texts, a text copy and two numeric
+// helpers. Texts are UTF-8; texts given back are new tracked blocks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The path up to its last '\' or '/', with that separator when keepSeparator

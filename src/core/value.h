@@ -155,6 +155,14 @@ inline void SetReal(RValue& v, double d) {
     StoreReal(&v, d);
 }
 
+// A built-in's object result (null allowed): lets go of what the value held.
+inline void SetObject(RValue& v, QvObjectBase* object) {
+    ReleaseValue(&v);
+    v.obj = object;
+    v.flags = 0;
+    v.kind = VALUE_OBJECT;
+}
+
 // One owned value, released on scope exit (unset at first); Text() and
 // Length() read it as a string ("" and 0 for any other kind).
 struct OwnedValue {

@@ -41,7 +41,7 @@ AsyncSaveLoadEntry* s_saveList = nullptr;
 AsyncSaveLoadEntry* s_loadList = nullptr;
 AsyncGroupOptions s_options;
 
-char* CopyText(const char* text)
+char* CopyRequestText(const char* text)
 {
     const size_t n = std::strlen(text) + 1;
     auto* copy = static_cast<char*>(KV_ALLOC(n, false));
@@ -230,7 +230,7 @@ int32_t StartAsyncSaveLoad(bool isSave, AsyncSaveLoadEntry* entries, const char*
     }
     auto* request = new ASYNC_SAVE_LOAD_REQ_CONTEXT();
     request->entries = entries;
-    request->groupName = CopyText(groupName);
+    request->groupName = CopyRequestText(groupName);
     request->isSave = isSave;
     request->fileStatus = 1;
     request->error = 0;
@@ -260,7 +260,7 @@ void F_BufferSaveAsync(RValue& result, CInstance*, CInstance*, int32_t argc, RVa
     IBuffer* buffer = BufferArgument(args, 0);
     if (!buffer) return;
     auto* entry = new AsyncSaveLoadEntry();
-    entry->fileName = CopyText(GetArgString(args, 1));
+    entry->fileName = CopyRequestText(GetArgString(args, 1));
     entry->offset = GetArgInt32(args, 2);
     entry->size = GetArgInt32(args, 3);
     entry->data = CopySaveBytes(*buffer, entry->offset, &entry->size);
@@ -282,7 +282,7 @@ void F_BufferLoadAsync(RValue& result, CInstance*, CInstance*, int32_t argc, RVa
     if (!buffer) return;
     auto* entry = new AsyncSaveLoadEntry();
     entry->buffer = GetArgInt32(args, 0);
-    entry->fileName = CopyText(GetArgString(args, 1));
+    entry->fileName = CopyRequestText(GetArgString(args, 1));
     entry->offset = GetArgInt32(args, 2);
     entry->size = GetArgInt32(args, 3);
     ++buffer->inUseCount;

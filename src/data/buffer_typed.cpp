@@ -93,7 +93,7 @@ void SetInt32(RValue* out, int32_t v)
     out->kind = VALUE_INT32;
 }
 
-void SetInt64(RValue* out, int64_t v)
+void BufferSetInt64(RValue* out, int64_t v)
 {
     ReleaseValue(out);
     out->i64 = v;
@@ -137,7 +137,7 @@ void Decode(int32_t type, const uint8_t* bytes, RValue* out)
         SetInt32(out, Load<int16_t>(bytes));
         break;
     case BUFFER_U32:
-        SetInt64(out, Load<uint32_t>(bytes));
+        BufferSetInt64(out, Load<uint32_t>(bytes));
         break;
     case BUFFER_S32:
         SetInt32(out, Load<int32_t>(bytes));
@@ -152,7 +152,7 @@ void Decode(int32_t type, const uint8_t* bytes, RValue* out)
         BufferSetReal(out, Load<double>(bytes));
         break;
     case BUFFER_U64:
-        SetInt64(out, Load<int64_t>(bytes));
+        BufferSetInt64(out, Load<int64_t>(bytes));
         break;
     default:
         BufferSetReal(out, 0.0);

@@ -113,39 +113,40 @@ DS_BUILTIN(F_DsGridApplyGridRegion) {
 
 // ---- statistics and searches -----------------------------------------------------------
 
-struct Region {
+struct GridRegion {
     int32_t x1, y1, x2, y2;
 };
 
-Region RegionArgs(RValue* args) {
+GridRegion RegionArgs(RValue* args)
+{
     return {GetArgInt32(args, 1), GetArgInt32(args, 2), GetArgInt32(args, 3), GetArgInt32(args, 4)};
 }
 
 DS_BUILTIN(F_DsGridGetSum) {
     CDS_Grid* grid = GridArg(argc, args, 5);
     if (grid == nullptr) return;
-    const Region r = RegionArgs(args);
+    const GridRegion r = RegionArgs(args);
     SetReal(result, grid->GetSum(r.x1, r.y1, r.x2, r.y2));
 }
 
 DS_BUILTIN(F_DsGridGetMean) {
     CDS_Grid* grid = GridArg(argc, args, 5);
     if (grid == nullptr) return;
-    const Region r = RegionArgs(args);
+    const GridRegion r = RegionArgs(args);
     SetReal(result, grid->GetMean(r.x1, r.y1, r.x2, r.y2));
 }
 
 DS_BUILTIN(F_DsGridGetMax) {
     CDS_Grid* grid = GridArg(argc, args, 5);
     if (grid == nullptr) return;
-    const Region r = RegionArgs(args);
+    const GridRegion r = RegionArgs(args);
     grid->GetMax(&result, r.x1, r.y1, r.x2, r.y2);
 }
 
 DS_BUILTIN(F_DsGridGetMin) {
     CDS_Grid* grid = GridArg(argc, args, 5);
     if (grid == nullptr) return;
-    const Region r = RegionArgs(args);
+    const GridRegion r = RegionArgs(args);
     grid->GetMin(&result, r.x1, r.y1, r.x2, r.y2);
 }
 
@@ -176,7 +177,7 @@ template <RegionSearch Search>
 DS_BUILTIN(F_DsGridRegionSearch) {
     CDS_Grid* grid = GridArg(argc, args, 6);
     if (grid == nullptr) return;
-    const Region r = RegionArgs(args);
+    const GridRegion r = RegionArgs(args);
     SetReal(result, (grid->*Search)(r.x1, r.y1, r.x2, r.y2, args[5]));
 }
 

@@ -26,7 +26,7 @@ namespace {
 IniFile* s_iniFile = nullptr;
 
 using file_builtins::ArgString;
-using file_builtins::SetString;
+using file_builtins::SetFileText;
 
 std::string Format(const char* format, double value)
 {
@@ -150,7 +150,7 @@ void F_FileTextClose(RValue&, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_FileTextReadString(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    if (LoadSaveFile* file = TextReader(args)) SetString(result, LoadSaveFile_ReadString(file).c_str());
+    if (LoadSaveFile* file = TextReader(args)) SetFileText(result, LoadSaveFile_ReadString(file).c_str());
 }
 
 void F_FileTextReadReal(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -164,7 +164,7 @@ void F_FileTextReadReal(RValue& result, CInstance*, CInstance*, int32_t, RValue*
 
 void F_FileTextReadln(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    if (LoadSaveFile* file = TextReader(args)) SetString(result, LoadSaveFile_ReadLine(file).c_str());
+    if (LoadSaveFile* file = TextReader(args)) SetFileText(result, LoadSaveFile_ReadLine(file).c_str());
 }
 
 void F_FileTextEof(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -243,13 +243,13 @@ void F_IniOpen(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 void F_IniClose(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
     if (!s_iniFile) {
-        SetString(result, "");
+        SetFileText(result, "");
         return;
     }
     const std::string text = IniFile_Serialize(s_iniFile);
     IniFile_Destroy(s_iniFile);
     s_iniFile = nullptr;
-    SetString(result, text.c_str());
+    SetFileText(result, text.c_str());
 }
 
 void F_IniReadString(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -257,12 +257,12 @@ void F_IniReadString(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
     IniFile* ini = IniForReading();
     if (!ini) return;
     if (const char* value = IniFile_ReadString(ini, GetArgString(args, 0), GetArgString(args, 1), nullptr)) {
-        SetString(result, value);
+        SetFileText(result, value);
         return;
     }
     TextBuffer text;
     if (argc > 2) AppendValueText(text, args[2]);
-    SetString(result, text.base ? text.base : "");
+    SetFileText(result, text.base ? text.base : "");
     TextBuffer_Free(text);
 }
 

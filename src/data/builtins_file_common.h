@@ -9,10 +9,7 @@
 
 namespace file_builtins {
 
-inline void SetString(RValue& result, const char* text)
-{
-    CreateStringValue(&result, text ? text : "");
-}
+inline void SetFileText(RValue& result, const char* text) { CreateStringValue(&result, text ? text : ""); }
 
 // Null for an argument the call did not pass.
 inline const char* ArgString(int32_t argc, RValue* args, int i)

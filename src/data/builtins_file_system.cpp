@@ -31,10 +31,10 @@ bool s_findActive = false;
 constexpr size_t kCopyBlock = 4096;
 
 using file_builtins::ArgString;
-using file_builtins::SetString;
+using file_builtins::SetFileText;
 
 // A tracked text from the core helpers, copied out and freed.
-std::string TakeText(char* text)
+std::string TakeFileText(char* text)
 {
     std::string out = text ? text : "";
     if (text) KV_FREE(text);
@@ -195,18 +195,18 @@ void F_FileFindFirst(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
         File_FindFirst(&s_findList, savePattern.c_str(), bundlePattern.c_str(), attributes);
     }
     s_findActive = s_findList.count > 0;
-    SetString(result, s_findActive ? s_findList.names[0] : "");
+    SetFileText(result, s_findActive ? s_findList.names[0] : "");
 }
 
 void F_FileFindNext(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
     if (s_findActive && s_findList.index + 1 < s_findList.count) {
         ++s_findList.index;
-        SetString(result, s_findList.names[s_findList.index]);
+        SetFileText(result, s_findList.names[s_findList.index]);
         return;
     }
     s_findActive = false;
-    SetString(result, "");
+    SetFileText(result, "");
 }
 
 void F_FileFindClose(RValue&, CInstance*, CInstance*, int32_t, RValue*)
@@ -224,7 +224,7 @@ void F_FileAttributes(RValue& result, CInstance*, CInstance*, int32_t argc, RVal
 void F_FilenameName(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     const char* path = ArgString(argc, args, 0);
-    SetString(result, path ? TakeText(Filename_Name(path)).c_str() : "");
+    SetFileText(result, path ? TakeFileText(Filename_Name(path)).c_str() : "");
 }
 
 // The folder of a bare name: of its save-area path when it is there, else of
@@ -232,7 +232,7 @@ void F_FilenameName(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
 static std::string ResolvedFolder(const char* name)
 {
     const std::string resolved = ResolveExisting(name);
-    return resolved.empty() ? std::string() : TakeText(Filename_Path(resolved.c_str(), false));
+    return resolved.empty() ? std::string() : TakeFileText(Filename_Path(resolved.c_str(), false));
 }
 
 void F_FilenamePath(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -242,10 +242,10 @@ void F_FilenamePath(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
         RaiseRuntimeError("null string passed to filename_path");
         return;
     }
-    std::string folder = TakeText(Filename_Path(path, true));
+    std::string folder = TakeFileText(Filename_Path(path, true));
     if (folder.empty()) folder = ResolvedFolder(path);
     if (!folder.empty() && !EndsWithSeparator(folder)) folder += '/';
-    SetString(result, folder.c_str());
+    SetFileText(result, folder.c_str());
 }
 
 void F_FilenameDir(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -255,29 +255,29 @@ void F_FilenameDir(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*
         RaiseRuntimeError("null string passed to filename_dir");
         return;
     }
-    std::string folder = TakeText(Filename_Path(path, false));
+    std::string folder = TakeFileText(Filename_Path(path, false));
     if (folder.empty()) folder = ResolvedFolder(path);
     if (folder.size() > 1 && EndsWithSeparator(folder)) folder.pop_back();
-    SetString(result, folder.c_str());
+    SetFileText(result, folder.c_str());
 }
 
 void F_FilenameDrive(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     const char* path = ArgString(argc, args, 0);
-    SetString(result, path ? TakeText(Filename_Drive(path)).c_str() : "");
+    SetFileText(result, path ? TakeFileText(Filename_Drive(path)).c_str() : "");
 }
 
 void F_FilenameExt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     const char* path = ArgString(argc, args, 0);
-    SetString(result, path ? TakeText(Filename_Ext(path)).c_str() : "");
+    SetFileText(result, path ? TakeFileText(Filename_Ext(path)).c_str() : "");
 }
 
 void F_FilenameChangeExt(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     const char* pathArg = ArgString(argc, args, 0);
     if (!pathArg) {
-        SetString(result, "");
+        SetFileText(result, "");
         return;
     }
     const std::string path(pathArg);
@@ -291,7 +291,7 @@ void F_FilenameChangeExt(RValue& result, CInstance*, CInstance*, int32_t argc, R
     } else {
         changed = path + extension;
     }
-    SetString(result, changed.c_str());
+    SetFileText(result, changed.c_str());
 }
 
 void F_ParameterCount(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
@@ -303,13 +303,13 @@ void F_ParameterString(RValue& result, CInstance*, CInstance*, int32_t argc, RVa
 {
     const double n = argc > 0 ? GetArgReal(args, 0) : -1;
     const bool inRange = n >= 0 && n < CommandLine_TokenCount();
-    SetString(result, inRange ? CommandLine_Token(static_cast<int32_t>(n)) : "");
+    SetFileText(result, inRange ? CommandLine_Token(static_cast<int32_t>(n)) : "");
 }
 
 void F_EnvironmentGetVariable(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     const char* name = ArgString(argc, args, 0);
-    SetString(result, name ? TakeText(Platform_GetEnvironmentVariable(name)).c_str() : "");
+    SetFileText(result, name ? TakeFileText(Platform_GetEnvironmentVariable(name)).c_str() : "");
 }
 
 void F_ZipUnzip(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)

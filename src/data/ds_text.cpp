@@ -14,7 +14,8 @@
 
 namespace {
 
-void SetUndefined(RValue* v) {
+void SetTextUndefined(RValue* v)
+{
     v->i64 = 0;
     v->flags = 0;
     v->kind = VALUE_UNDEFINED;
@@ -50,7 +51,7 @@ bool FillNewArray(RValue* value, int32_t count, ReadElement&& readElement) {
     Array_AllocItems(array, count);
     ContextStackScope barrierOwner(array);
     for (int32_t i = 0; i < count; ++i) {
-        SetUndefined(&array->items[i]);
+        SetTextUndefined(&array->items[i]);
         array->length = i + 1;
         if (!readElement(&array->items[i])) return false;
         if (array->items[i].Kind() == VALUE_ARRAY) GC_RecordReference(array, array->items[i].arr);
@@ -251,7 +252,7 @@ void DsWriteValue(CStream* stream, const RValue& value, int32_t depth) {
 
 bool DsReadValue(RValue* value, CStream* stream, int32_t generation, int32_t depth) {
     ReleaseValue(value);
-    SetUndefined(value);
+    SetTextUndefined(value);
     const uint32_t kindWord = uint32_t(stream->ReadInteger());
     bool ok = true;
     switch (generation) {
@@ -270,7 +271,7 @@ bool DsReadValue(RValue* value, CStream* stream, int32_t generation, int32_t dep
     }
     if (!ok) {
         ReleaseValue(value);
-        SetUndefined(value);
+        SetTextUndefined(value);
     }
     return ok;
 }

@@ -13,7 +13,7 @@ namespace {
 // Buffers index with 32-bit positions.
 constexpr int64_t kMaxFileBufferSize = 0x7FFFFFFF;
 
-locale_t CLocale()
+locale_t FileCLocale()
 {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return c;
@@ -183,7 +183,7 @@ int LoadSaveFile_ReadReal(LoadSaveFile* file, double* out)
     if (file->Position() < 0 || file->Position() >= file->Size()) return 0;
     const char* start = reinterpret_cast<const char*>(data + file->Position());
     char* end = nullptr;
-    const double value = strtod_l(start, &end, CLocale());
+    const double value = strtod_l(start, &end, FileCLocale());
     const int consumed = static_cast<int>(end - start);
     if (consumed <= 0) return 0;
     *out = value;

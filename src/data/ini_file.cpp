@@ -7,10 +7,7 @@
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '#' || c == ';';
-}
+bool IsIniBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '#' || c == ';'; }
 
 bool IsLineEnd(char c)
 {
@@ -49,7 +46,7 @@ private:
     void SkipBlanks()
     {
         int32_t& pos = doc_.position;
-        while (pos < length_ && IsBlank(text_[pos])) {
+        while (pos < length_ && IsIniBlank(text_[pos])) {
             const char c = text_[pos];
             if (c == '#' || c == ';') {
                 while (pos < length_ && !IsLineEnd(text_[pos])) ++pos;
@@ -90,7 +87,7 @@ private:
             return Entry::Stop;
         }
         size_t keyEnd = equals;
-        while (keyEnd > static_cast<size_t>(pos) && IsBlank(text_[keyEnd - 1])) --keyEnd;
+        while (keyEnd > static_cast<size_t>(pos) && IsIniBlank(text_[keyEnd - 1])) --keyEnd;
         entry->key = text_.substr(static_cast<size_t>(pos), keyEnd - static_cast<size_t>(pos));
         pos = static_cast<int32_t>(equals) + 1;
 

@@ -81,7 +81,7 @@ int32_t CompareTexts(const RValue& l, const RValue& r) {
 inline int64_t IntOf(const RValue& v) { return v.Kind() == VALUE_INT32 ? int64_t(v.i32) : v.i64; }
 
 inline bool IsRealOrBool(uint32_t k) { return k == VALUE_REAL || k == VALUE_BOOL; }
-inline bool IsInteger(uint32_t k) { return k == VALUE_INT32 || k == VALUE_INT64; }
+inline bool IsIntegerKind(uint32_t k) { return k == VALUE_INT32 || k == VALUE_INT64; }
 // The kinds an array or undefined meets with a fixed answer.
 inline bool IsPlainOperand(uint32_t k) {
     return k == VALUE_REAL || k == VALUE_OBJECT || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL;
@@ -132,13 +132,13 @@ int32_t CompareSlow(const RValue& l, const RValue& r, double t) {
         return Numeric(d, t);
     }
     if (L == VALUE_STRING && R == VALUE_STRING) return CompareTexts(l, r);
-    if ((L == VALUE_STRING && (IsRealOrBool(R) || IsInteger(R))) ||
-        (R == VALUE_STRING && (IsRealOrBool(L) || IsInteger(L)))) {
+    if ((L == VALUE_STRING && (IsRealOrBool(R) || IsIntegerKind(R))) ||
+        (R == VALUE_STRING && (IsRealOrBool(L) || IsIntegerKind(L)))) {
         return CompareStringWithNumber(l, r);
     }
-    if (IsInteger(L) && IsInteger(R)) return Order(IntOf(l), IntOf(r));
-    if (IsInteger(L) && R == VALUE_BOOL) return Order(IntOf(l), TruncateToInt64(r.real));
-    if (L == VALUE_BOOL && IsInteger(R)) return Order(TruncateToInt64(l.real), IntOf(r));
+    if (IsIntegerKind(L) && IsIntegerKind(R)) return Order(IntOf(l), IntOf(r));
+    if (IsIntegerKind(L) && R == VALUE_BOOL) return Order(IntOf(l), TruncateToInt64(r.real));
+    if (L == VALUE_BOOL && IsIntegerKind(R)) return Order(TruncateToInt64(l.real), IntOf(r));
 
     if (L == VALUE_ARRAY && R == VALUE_ARRAY) return (l.arr != nullptr && l.arr == r.arr) ? 0 : 1;
     if (L == VALUE_ARRAY && R == VALUE_UNDEFINED) return l.arr != nullptr ? 1 : 0;

@@ -39,14 +39,14 @@ void WriteCodeRef(IBuffer* reply, const CCode* code)
     DebugWrite_U64(reply, DebugHandle_ForCodeObject(code));
 }
 
-struct ObjectWalk {
+struct GameDataWalk {
     IBuffer* reply;
     uint32_t count;
 };
 
 void WriteObject(CObjectDef* definition, void* context)
 {
-    auto* walk = static_cast<ObjectWalk*>(context);
+    auto* walk = static_cast<GameDataWalk*>(context);
     IBuffer* reply = walk->reply;
     if (definition == nullptr) return;
     for (int32_t word : {definition->index, static_cast<int32_t>(definition->flags), definition->spriteIndex,
@@ -97,7 +97,7 @@ void Debug_WriteObjects(IBuffer* reply)
 {
     DebugWrite_U32(reply, DebugSectionTag("OBJ_"));
     CountPatch objects(reply);
-    ObjectWalk walk{reply, 0};
+    GameDataWalk walk{reply, 0};
     ObjectTable_ForEachRaw(WriteObject, &walk);
     objects.Finish(walk.count);
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-// The addresses handed out; handle entry n names s_entries[n - 1].
-std::vector<const void*> s_entries;
+// The addresses handed out; handle entry n names s_handleEntries[n - 1].
+std::vector<const void*> s_handleEntries;
 std::unordered_map<const void*, uint64_t> s_byAddress;
 
 // Block start -> lowest code index over it; rebuilt when the code list grows
@@ -46,11 +46,11 @@ uint64_t Issue(QvObjectBase* object)
         if (!registered || (object->flags & kObjectFlagDebugHandle) != 0) return found->second;
         // The named object is gone and another lives at its address: the old
         // handle names nothing from now on.
-        s_entries[(found->second & ~kDebugObjectHandleBit) - 1] = nullptr;
+        s_handleEntries[(found->second & ~kDebugObjectHandleBit) - 1] = nullptr;
         s_byAddress.erase(found);
     }
-    s_entries.push_back(object);
-    const uint64_t handle = kDebugObjectHandleBit | static_cast<uint64_t>(s_entries.size());
+    s_handleEntries.push_back(object);
+    const uint64_t handle = kDebugObjectHandleBit | static_cast<uint64_t>(s_handleEntries.size());
     s_byAddress.emplace(object, handle);
     if (registered) object->flags |= kObjectFlagDebugHandle;
     return handle;
@@ -85,8 +85,8 @@ QvObjectBase* DebugHandle_Object(uint64_t handle)
 {
     if ((handle & kDebugObjectHandleBit) == 0) return nullptr;
     const uint64_t entry = handle & ~kDebugObjectHandleBit;
-    if (entry == 0 || entry > s_entries.size()) return nullptr;
-    const void* address = s_entries[entry - 1];
+    if (entry == 0 || entry > s_handleEntries.size()) return nullptr;
+    const void* address = s_handleEntries[entry - 1];
     if (address == nullptr || !ObjectTable_Holds(address)) return nullptr;
     auto* object = static_cast<QvObjectBase*>(const_cast<void*>(address));
     // A registered object without the mark was made after the named one went.
@@ -95,13 +95,13 @@ QvObjectBase* DebugHandle_Object(uint64_t handle)
 
 void DebugHandle_Clear()
 {
-    for (const void* address : s_entries)
+    for (const void* address : s_handleEntries)
         if (address != nullptr && ObjectTable_Holds(address))
             static_cast<QvObjectBase*>(const_cast<void*>(address))->flags &= ~kObjectFlagDebugHandle;
-    s_entries.clear();
+    s_handleEntries.clear();
     s_byAddress.clear();
     s_blockOwner.clear();
     s_blockOwnerCodes = -1;
 }
 
-int32_t DebugHandle_Count() { return static_cast<int32_t>(s_entries.size()); }
+int32_t DebugHandle_Count() { return static_cast<int32_t>(s_handleEntries.size()); }

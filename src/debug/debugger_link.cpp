@@ -34,7 +34,7 @@ bool DebuggerPaused = false;
 
 namespace {
 
-DebugClock s_clock = nullptr;
+DebugClock s_linkClock = nullptr;
 
 char* CopyText(const char* text)
 {
@@ -138,8 +138,8 @@ uint32_t DebuggerThreadBody(Thread* thread)
 
 }  // namespace
 
-void Debug_SetClock(DebugClock clock) { s_clock = clock; }
-int64_t Debug_Now() { return s_clock ? s_clock() : Timing_Microseconds(); }
+void Debug_SetClock(DebugClock clock) { s_linkClock = clock; }
+int64_t Debug_Now() { return s_linkClock ? s_linkClock() : Timing_Microseconds(); }
 
 DbgServer::DbgServer(bool waitFlag) : server(new qvServer(false))
 {

@@ -14,9 +14,9 @@ OverlayTimingState s_timing;
 uint64_t EngineClock() { return static_cast<uint64_t>(Timing_Microseconds()); }
 OverlayClockFn s_overlayClock = EngineClock;
 
-uint64_t s_stepClock = 0;
+uint64_t s_overlayStepClock = 0;
 uint64_t s_stepMicros = 0;
-uint64_t StepClock() { return s_stepClock += s_stepMicros; }
+uint64_t StepClock() { return s_overlayStepClock += s_stepMicros; }
 
 // Our own cells: the corners clockwise and the centre for the panel, each
 // corner twice anticlockwise for the toggles.
@@ -27,7 +27,7 @@ constexpr OverlayClickStep kToggleSteps[8] = {{0, 0, 1}, {0, 0, 1}, {0, 9, 1}, {
 constexpr OverlayClickSequence kPanelSequence{kPanelSteps, 7};
 constexpr OverlayClickSequence kToggleSequence{kToggleSteps, 8};
 
-constexpr float kMicrosPerSecond = 1000000.0f;
+constexpr float kOverlayMicrosPerSecond = 1000000.0f;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void Overlay_SetClock(OverlayClockFn clock) { s_overlayClock = clock ? clock : E
 
 void Overlay_UseStepClock(uint64_t microsPerRead)
 {
-    s_stepClock = 0;
+    s_overlayStepClock = 0;
     s_stepMicros = microsPerRead;
     s_overlayClock = microsPerRead != 0 ? StepClock : EngineClock;
 }
@@ -108,7 +108,7 @@ float Overlay_EndFrameTiming(float currentFpsReal, int64_t presentMicros)
     // the rate stays finite.
     const uint64_t duration = total.end > total.start ? total.end - total.start : 1;
     t.previousFpsReal = currentFpsReal;
-    const float fpsReal = kMicrosPerSecond / static_cast<float>(duration);
+    const float fpsReal = kOverlayMicrosPerSecond / static_cast<float>(duration);
     const uint64_t withPresent = duration + static_cast<uint64_t>(presentMicros > 0 ? presentMicros : 0);
     const int32_t rate = static_cast<int32_t>(1000000u / withPresent);
     if (t.framesSeen > 100) {

@@ -36,7 +36,7 @@ constexpr size_t kCallStackGrowth = 10;
 constexpr size_t kInitialSampleWords = 32768;
 constexpr int kDumpLineLimit = 1022;
 
-ProfilerState s_state;
+ProfilerState s_profilerState;
 
 // The engine clock costs a system call's worth of time per read, and a
 // profiled call reads it three times. On x86-64 the profiler reads the
@@ -106,7 +106,7 @@ inline uint64_t CounterMicros()
 // Null: the engine's time line (through the counter when it is usable).
 ProfilerClockFn s_profilerClock = nullptr;
 
-inline uint64_t Now()
+inline uint64_t ProfilerNow()
 {
     if (s_profilerClock != nullptr) return s_profilerClock();
     return s_counter.usable ? CounterMicros() : EngineMicros();
@@ -192,13 +192,13 @@ const char* Profiler_MarkerName(int32_t index)
     return (index >= 0 && index < kProfileMarkerCount) ? kMarkerNames[index] : nullptr;
 }
 
-ProfilerState& Profiler_State() { return s_state; }
+ProfilerState& Profiler_State() { return s_profilerState; }
 
 void Profiler_SetClock(ProfilerClockFn clock) { s_profilerClock = clock; }
 
 void Profiler_Init(const char* dumpFile, int32_t intervalSeconds)
 {
-    ProfilerState& s = s_state;
+    ProfilerState& s = s_profilerState;
     const bool dumping = dumpFile != nullptr && dumpFile[0] != '\0';
     const bool requested = s.requested;  // the debugger may have asked already
     const bool paused = s.paused;
@@ -229,7 +229,7 @@ void Profiler_Init(const char* dumpFile, int32_t intervalSeconds)
 
 int32_t Profiler_FindOrAddRecord(int32_t kind, int32_t index)
 {
-    ProfilerState& s = s_state;
+    ProfilerState& s = s_profilerState;
     const uint32_t id = Profiler_RecordId(static_cast<uint32_t>(kind), static_cast<uint32_t>(index));
     int32_t last = -1;
     for (int32_t r = s.records[static_cast<size_t>(s.currentRecord)].firstChild; r >= 0;
@@ -249,22 +249,22 @@ int32_t Profiler_FindOrAddRecord(int32_t kind, int32_t index)
 
 void Profiler_Begin(int32_t kind, int32_t index)
 {
-    ProfilerState& s = s_state;
+    ProfilerState& s = s_profilerState;
     if (!s.initialised) return;
-    const uint64_t t0 = Now();
+    const uint64_t t0 = ProfilerNow();
     const int32_t r = Profiler_FindOrAddRecord(kind, index);
     s.currentRecord = r;
     if (s.callStack.size() == s.callStack.capacity()) s.callStack.reserve(s.callStack.capacity() + kCallStackGrowth);
     s.callStack.push_back(ProfileCallEntry{static_cast<uint32_t>(kind), static_cast<uint32_t>(index), r, 0});
-    const uint64_t t1 = Now();
+    const uint64_t t1 = ProfilerNow();
     s.overhead += t1 - t0;
     s.callStack.back().start = t1 - s.overhead;
 }
 
 void Profiler_End()
 {
-    ProfilerState& s = s_state;
-    const uint64_t now = Now();
+    ProfilerState& s = s_profilerState;
+    const uint64_t now = ProfilerNow();
     if (s.callStack.empty()) return;
     const ProfileCallEntry entry = s.callStack.back();
     s.callStack.pop_back();
@@ -278,7 +278,7 @@ void Profiler_End()
 
 void Profiler_StartFrame()
 {
-    ProfilerState& s = s_state;
+    ProfilerState& s = s_profilerState;
     uint64_t t = 0;
     if (s.initialised && s.requested && !s.paused) {
         ProfilerOn = true;
@@ -289,7 +289,7 @@ void Profiler_StartFrame()
         s.callStack.clear();
         s.currentRecord = 0;
         if (s_profilerClock == nullptr) AnchorCounterClock();
-        t = Now();
+        t = ProfilerNow();
         if (s.frameStart != 0) s.wallTime += t - s.frameStart;
     } else {
         ProfilerOn = false;
@@ -299,29 +299,29 @@ void Profiler_StartFrame()
 
 void Profiler_BeginStep()
 {
-    ProfilerState& s = s_state;
+    ProfilerState& s = s_profilerState;
     if (!ProfilerOn) return;
-    s.stepStart = Now() - s.overhead;
+    s.stepStart = ProfilerNow() - s.overhead;
     s.stepTime = 0;
     Profiler_Begin(kProfileKindMarker, kProfileMarkerDoAStep);
 }
 
 void Profiler_EndStep()
 {
-    ProfilerState& s = s_state;
+    ProfilerState& s = s_profilerState;
     if (!ProfilerOn) return;
     Profiler_End();
-    s.stepTime = Now() - s.overhead - s.stepStart;
+    s.stepTime = ProfilerNow() - s.overhead - s.stepStart;
     s.totalStepTime += s.stepTime;
 }
 
 void Profiler_EndFrame()
 {
-    ProfilerState& s = s_state;
+    ProfilerState& s = s_profilerState;
     s.inFrame = false;
     if (!ProfilerOn) return;
     s.frameCount += 1;
-    const uint64_t d = Now() - s.overhead - s.frameStart;
+    const uint64_t d = ProfilerNow() - s.overhead - s.frameStart;
     s.totalFrameTime += d;
     if (s.sampling) {
         const size_t n = s.records.size();
@@ -343,7 +343,7 @@ void Profiler_EndFrame()
         }
     }
     if (s.dumping && s.dumpInterval >= 1) {
-        const uint64_t now = Now();
+        const uint64_t now = ProfilerNow();
         if (s.lastDumpTime == 0) s.lastDumpTime = now;
         if (now - s.lastDumpTime > static_cast<uint64_t>(s.dumpInterval) * 1000000u) {
             Profiler_DumpFile();
@@ -354,19 +354,19 @@ void Profiler_EndFrame()
 
 void Profiler_SetRequested(bool on)
 {
-    s_state.requested = on;
+    s_profilerState.requested = on;
     if (!on) ProfilerOn = false;
 }
 
 void Profiler_SetPaused(bool on)
 {
-    s_state.paused = on;
+    s_profilerState.paused = on;
     if (on) ProfilerOn = false;
 }
 
 void Profiler_WriteSamples(IBuffer* reply)
 {
-    ProfilerState& s = s_state;
+    ProfilerState& s = s_profilerState;
     if (s.inFrame || s.frameCount == 0) {
         DebugWrite_U32(reply, 0);
         return;
@@ -398,7 +398,7 @@ void Profiler_WriteSamples(IBuffer* reply)
 
 bool Profiler_DumpFile()
 {
-    ProfilerState& s = s_state;
+    ProfilerState& s = s_profilerState;
     // The save area may not exist yet when the game has saved nothing.
     FilePathDir(s.dumpFile.c_str());
     FILE* f = File_OpenUtf8(s.dumpFile.c_str(), "w");
@@ -453,12 +453,12 @@ bool Profiler_DumpFile()
 
 void Profiler_FinalDump()
 {
-    const ProfilerState& s = s_state;
+    const ProfilerState& s = s_profilerState;
     if (s.initialised && s.dumping && !s.dumpFile.empty()) Profiler_DumpFile();
 }
 
 void Profiler_Free()
 {
     ProfilerOn = false;
-    s_state = ProfilerState{};
+    s_profilerState = ProfilerState{};
 }

@@ -23,7 +23,7 @@ namespace {
 GlobalMutex s_httpMutex("HttpMutex");
 // Guarded by "HttpMutex".
 HTTP_REQ_CONTEXT* s_head = nullptr;
-int32_t s_nextId = 0;
+int32_t s_nextAsyncId = 0;
 
 void Link(HTTP_REQ_CONTEXT* record, bool append)
 {
@@ -144,7 +144,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* urlText, int32_t dataCapacity, As
     cleanupCallback = cleanup;
     payload = payloadPointer;
     url = CopyQueuedText(urlText);
-    id = s_nextId++;
+    id = s_nextAsyncId++;
     const int32_t slot = DsMapAllocSlot();
     DsMapPool.table[slot] = new CDS_Map();
     headerMap = slot;
@@ -170,15 +170,15 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
 int32_t AsyncRequest_PeekId()
 {
     MutexLock<GlobalMutex> http(s_httpMutex);
-    return s_nextId;
+    return s_nextAsyncId;
 }
 
-const int32_t* AsyncRequest_Counter() { return &s_nextId; }
+const int32_t* AsyncRequest_Counter() { return &s_nextAsyncId; }
 
 int32_t AsyncRequest_NextId()
 {
     MutexLock<GlobalMutex> http(s_httpMutex);
-    return s_nextId++;
+    return s_nextAsyncId++;
 }
 
 HTTP_REQ_CONTEXT* Async_PostEventWithBuffer(int32_t mapId, int32_t bufferId, int32_t kind)

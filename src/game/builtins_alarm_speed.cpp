@@ -21,8 +21,6 @@
 
 namespace {
 
-using misc_builtins::NeedArgs;
-
 constexpr double kMicrosecondsPerSecond = 1000000.0;
 
 int32_t AlarmRow() { return BuiltinVar_Find("alarm"); }

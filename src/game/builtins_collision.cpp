@@ -20,8 +20,6 @@
 
 namespace {
 
-using misc_builtins::NeedArgs;
-
 constexpr int32_t kNoone = -4;
 
 bool IsInstance(const CInstance* i)

@@ -23,8 +23,6 @@
 
 namespace {
 
-using misc_builtins::NeedArgs;
-
 int64_t FullYear(const std::tm& f) { return int64_t(f.tm_year) + 1900; }
 
 // ---- clock and construction -------------------------------------------------------

@@ -43,8 +43,6 @@ bool BreakOnErrorFlag = false;
 
 namespace {
 
-using misc_builtins::SetObject;
-
 constexpr size_t kWholeLineLimit = 1024;
 constexpr size_t kPieceLength = 1023;
 
@@ -171,7 +169,7 @@ void DebugMessage_Write(const char* text, size_t length)
 
 void F_ShowDebugMessage(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!misc_builtins::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const RValue& value = args[0];
     TextBuffer converted;
     const char* text = nullptr;
@@ -196,14 +194,14 @@ void F_ShowDebugMessage(RValue&, CInstance*, CInstance*, int32_t argc, RValue* a
 
 void F_ShowDebugOverlay(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!misc_builtins::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     if (GetArgBool(args, 0)) DebugOverlayFlags |= kDebugOverlayShown;
     else DebugOverlayFlags &= ~kDebugOverlayShown;
 }
 
 void F_DebugEvent(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    if (!misc_builtins::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     // Copied: the getter's scratch text may not outlive the commands below.
     const std::string text = GetArgString(args, 0);
     g_TraceLog.WriteEvent("%s", text.c_str());

@@ -6,8 +6,6 @@
 #include "game/object_definitions.h"
 #include "vm/arg_getters.h"
 
-using misc_builtins::NeedArgs;
-
 void (*AsyncPostEventHook)(int32_t map, int32_t type) = nullptr;
 
 void F_EventInherited(RValue&, CInstance* self, CInstance* other, int32_t, RValue*)

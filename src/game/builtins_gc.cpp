@@ -19,9 +19,6 @@
 
 namespace {
 
-using misc_builtins::NeedArgs;
-using misc_builtins::SetObject;
-
 // Live objects per generation; the walk stops once the table's count is seen.
 void CountObjectsPerGeneration(int32_t counts[kGCGenerationCount])
 {

@@ -19,9 +19,6 @@
 
 namespace {
 
-using misc_builtins::NeedArgs;
-using misc_builtins::SetObject;
-
 constexpr int32_t kNooneInstance = -4;
 
 // An instance result: the instance itself as an object value in games with the

@@ -28,8 +28,6 @@
 
 namespace {
 
-using misc_builtins::NeedArgs;
-
 // ---- window handles ------------------------------------------------------------------
 
 void SetPointer(RValue& result, void* pointer)

@@ -26,21 +26,7 @@ inline void SetKindOnly(RValue& result, uint32_t kind)
     result.kind = kind;
 }
 
-inline void SetObject(RValue& result, QvObjectBase* object)
-{
-    ReleaseValue(&result);
-    result.obj = object;
-    result.flags = 0;
-    result.kind = VALUE_OBJECT;
-}
-
 // Raises "<built-in> :: takes n arguments" when fewer were passed: the
 // handlers never read past the arguments they were given.
-inline bool NeedArgs(int32_t argc, int32_t needed)
-{
-    if (argc >= needed) return true;
-    RaiseRuntimeError("%s :: takes %d arguments", RunningBuiltinName ? RunningBuiltinName : "?", needed);
-    return false;
-}
 
 }  // namespace misc_builtins

@@ -18,8 +18,6 @@
 
 namespace {
 
-using misc_builtins::NeedArgs;
-
 constexpr const char* kMissingPathText = "Trying to assign to a non-existing path.";
 
 // Self when it is an instance; otherwise the runtime error and null.

@@ -20,8 +20,6 @@
 
 namespace {
 
-using misc_builtins::NeedArgs;
-
 bool GameIsEnding() { return RoomChangeRequest == kRoomChangeAbort || RoomChangeRequest == kRoomChangeEndGame; }
 
 // A refused move past the end of the order: the error, or with errors

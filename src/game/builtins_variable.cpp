@@ -44,14 +44,13 @@
 
 namespace {
 
-using misc_builtins::NeedArgs;
 using misc_builtins::SetKindOnly;
 
 constexpr int32_t kTargetSelf = -1;
 constexpr int32_t kTargetOther = -2;
-constexpr int32_t kTargetAll = -3;
+constexpr int32_t kVariableTargetAll = -3;
 constexpr int32_t kTargetGlobal = -5;
-constexpr int32_t kFirstInstanceId = 100000;
+constexpr int32_t kVariableFirstInstanceId = 100000;
 
 bool IsInstanceRow(int32_t id) { return id >= 0 && id < BuiltinInstanceVarCount; }
 
@@ -225,13 +224,13 @@ bool TargetHasVariable(int32_t target, CInstance* self, CInstance* other, const 
     case kTargetSelf: return has(AsObject(self));
     case kTargetOther: return has(AsObject(other));
     case kTargetGlobal: return GlobalObject != nullptr && GlobalExists(name, self);
-    case kTargetAll:
+    case kVariableTargetAll:
         for (CInstance* i = Room_FirstActive(g_RunState.currentRoom); i != nullptr; i = Instance_NextActive(i))
             if (has(AsObject(i))) return true;
         return !ForEachUnlistedReactivation(-3, [&has](CInstance* i) { return !has(AsObject(i)); });
     default: break;
     }
-    if (target >= kFirstInstanceId) return has(AsObject(FindInstanceById(target)));
+    if (target >= kVariableFirstInstanceId) return has(AsObject(FindInstanceById(target)));
     if (target < 0) return false;
     for (ObjectInstanceNode* n = ObjectDef_Instances(Object_Data(target)); n != nullptr && n->element != nullptr;
          n = n->next)

@@ -20,13 +20,13 @@ Axis EdgeNormal(const BoxCorners& b, int i)
     return {-dy / length, dx / length, true};
 }
 
-struct Span {
+struct BoxSpan {
     double min, max;
 };
 
-Span Project(const BoxCorners& b, const Axis& a)
+BoxSpan Project(const BoxCorners& b, const Axis& a)
 {
-    Span s{b.x[0] * a.x + b.y[0] * a.y, b.x[0] * a.x + b.y[0] * a.y};
+    BoxSpan s{b.x[0] * a.x + b.y[0] * a.y, b.x[0] * a.x + b.y[0] * a.y};
     for (int k = 1; k < 4; ++k) {
         const double p = b.x[k] * a.x + b.y[k] * a.y;
         s.min = std::min(s.min, p);
@@ -35,7 +35,7 @@ Span Project(const BoxCorners& b, const Axis& a)
     return s;
 }
 
-bool Separated(const Span& a, const Span& b) { return a.max <= b.min || b.max <= a.min; }
+bool Separated(const BoxSpan& a, const BoxSpan& b) { return a.max <= b.min || b.max <= a.min; }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ bool BoxOverlapsEllipse(const BoxCorners& box, double centreX, double centreY, d
     for (int i = 0; i < 2; ++i) {
         const Axis axis = EdgeNormal(scaled, i);
         if (!axis.valid) continue;
-        const Span s = Project(scaled, axis);
+        const BoxSpan s = Project(scaled, axis);
         const double c = cx * axis.x + centreY * axis.y;
         if (s.max <= c - radius || c + radius <= s.min) return false;
     }
@@ -77,7 +77,7 @@ bool BoxOverlapsSegment(const BoxCorners& box, double x1, double y1, double x2, 
     if (length > 0.0) axes[2] = {-dy / length, dx / length, true};
     for (const Axis& axis : axes) {
         if (!axis.valid) continue;
-        const Span s = Project(box, axis);
+        const BoxSpan s = Project(box, axis);
         const double p1 = x1 * axis.x + y1 * axis.y, p2 = x2 * axis.x + y2 * axis.y;
         if (Separated(s, {std::min(p1, p2), std::max(p1, p2)})) return false;
     }
@@ -89,7 +89,7 @@ bool BoxContainsPoint(const BoxCorners& box, double x, double y)
     for (int i = 0; i < 2; ++i) {
         const Axis axis = EdgeNormal(box, i);
         if (!axis.valid) return false;  // a flat box holds no point strictly inside
-        const Span s = Project(box, axis);
+        const BoxSpan s = Project(box, axis);
         const double p = x * axis.x + y * axis.y;
         if (!(s.min < p && p < s.max)) return false;
     }

@@ -163,19 +163,20 @@ CInstance* s_placed = nullptr;
 bool TestPlaced(CInstance* i, const QueryContext&) { return Instance_CollisionInstance(i, s_placed, true, true); }
 
 // Self moved to (x, y) for a placement test; moved back by Restore.
-struct Placement {
+struct QueryPlacement {
     CInstance* self;
     float keptX, keptY;
     int32_t keptBox[4];
     bool keepBox;
-    Placement(CInstance* s, float x, float y, bool withBox) : self(s), keptX(s->i_x), keptY(s->i_y), keepBox(withBox)
+    QueryPlacement(CInstance* s, float x, float y, bool withBox)
+        : self(s), keptX(s->i_x), keptY(s->i_y), keepBox(withBox)
     {
         if (withBox && (s->flags & kInstBoxDirty)) Instance_ComputeBBox(s, true);
         std::copy(s->i_bbox, s->i_bbox + 4, keptBox);
         s->Instance_SetPosition(x, y);
         if (s->flags & kInstBoxDirty) Instance_ComputeBBox(s, false);
     }
-    ~Placement()
+    ~QueryPlacement()
     {
         self->Instance_SetPosition(keptX, keptY);
         if (keepBox) {
@@ -183,8 +184,8 @@ struct Placement {
             self->flags &= ~kInstBoxDirty;
         }
     }
-    Placement(const Placement&) = delete;
-    Placement& operator=(const Placement&) = delete;
+    QueryPlacement(const QueryPlacement&) = delete;
+    QueryPlacement& operator=(const QueryPlacement&) = delete;
 };
 
 // Self at (x, y) against the target; the caller has checked self.
@@ -304,7 +305,7 @@ CInstance* InstancePlace(CInstance* self, float x, float y, int32_t target, CDS_
     QueryScope scope;
     s_query.list = list;
     {
-        Placement placed(self, x, y, true);
+        QueryPlacement placed(self, x, y, true);
         PlaceSearch(self, target, false, false);
     }
     return Finish();
@@ -321,7 +322,7 @@ bool PlaceEmpty(CInstance* self, float x, float y, int32_t target)
     if (!SelfIsInstance(self)) return true;
     QueryScope scope;
     {
-        Placement placed(self, x, y, false);
+        QueryPlacement placed(self, x, y, false);
         PlaceSearch(self, target, false, false);
     }
     return s_query.result == nullptr;
@@ -333,7 +334,7 @@ bool PlaceFree(CInstance* self, float x, float y)
     if (!SelfIsInstance(self)) return true;
     QueryScope scope;
     {
-        Placement placed(self, x, y, false);
+        QueryPlacement placed(self, x, y, false);
         PlaceSearch(self, -3, true, true);
     }
     return s_query.result == nullptr;

@@ -21,7 +21,7 @@ std::vector<std::string> s_tokens;
 char s_tokenBuffer[kTokenBufferSize];
 
 // Bytes are compared unsigned, so UTF-8 letters never end a token.
-inline bool IsBlank(char c) { return static_cast<unsigned char>(c) < '!'; }
+inline bool IsArgumentBlank(char c) { return static_cast<unsigned char>(c) < '!'; }
 
 enum class Arg { None, Text, TextThenNumber };
 
@@ -173,7 +173,7 @@ size_t CommandLine_NextToken(size_t position, const char* line)
 {
     s_tokenBuffer[0] = '\0';
     if (!line || line[position] == '\0') return position;
-    while (line[position] != '\0' && IsBlank(line[position])) ++position;
+    while (line[position] != '\0' && IsArgumentBlank(line[position])) ++position;
     if (line[position] == '\0') return position;
 
     size_t length = 0;
@@ -183,7 +183,7 @@ size_t CommandLine_NextToken(size_t position, const char* line)
             quoted = !quoted;
             continue;
         }
-        if (!quoted && IsBlank(c)) break;
+        if (!quoted && IsArgumentBlank(c)) break;
         if (length < static_cast<size_t>(kMaxTokenBytes)) s_tokenBuffer[length++] = c;
     }
     s_tokenBuffer[length] = '\0';
@@ -253,7 +253,7 @@ std::string CommandLine_Join(int argc, const char* const* argv)
         bool needsQuotes = argv[i][0] == '\0';
         for (const char* p = argv[i]; *p; ++p) {
             if (*p == '"') continue;
-            if (IsBlank(*p)) needsQuotes = true;
+            if (IsArgumentBlank(*p)) needsQuotes = true;
             arg.push_back(*p);
         }
         if (needsQuotes) line += '"' + arg + '"';

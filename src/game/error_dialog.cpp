@@ -12,15 +12,15 @@
 
 namespace {
 
-ErrorDialogState s_state;
+ErrorDialogState s_dialog;
 
 constexpr uint32_t kSettleMilliseconds = 100;
 
 }  // namespace
 
-ErrorDialogState& ErrorDialog_GetState() { return s_state; }
+ErrorDialogState& ErrorDialog_GetState() { return s_dialog; }
 
-void ErrorDialog_CreateState() { s_state = ErrorDialogState{}; }
+void ErrorDialog_CreateState() { s_dialog = ErrorDialogState{}; }
 
 int32_t ErrorDialog_Proc(ErrorDialogSession& session, int32_t button)
 {
@@ -54,13 +54,13 @@ int32_t ErrorDialog_Show(const ErrorDialogRecord& record)
     Platform_Sleep(kSettleMilliseconds);
     ProcessMessages();
 
-    s_state.text = record.text;
-    s_state.canIgnore = record.canIgnore;
-    ErrorDialogSession session{&s_state, record.text ? record.text : ""};
+    s_dialog.text = record.text;
+    s_dialog.canIgnore = record.canIgnore;
+    ErrorDialogSession session{&s_dialog, record.text ? record.text : ""};
     static constexpr DialogButton kAll[] = {
         {kErrorDialogCopy, "Copy"}, {kErrorDialogClear, "Clear"}, {kErrorDialogAbort, "Abort"},
         {kErrorDialogIgnore, "Ignore"}};
-    const int32_t count = s_state.canIgnore ? 4 : 3;
+    const int32_t count = s_dialog.canIgnore ? 4 : 3;
     while (!session.ended) {
         // Asked to end while the error shows: the report ends the process
         // anyway, with no game-end path to run.

@@ -24,7 +24,7 @@ namespace {
 constexpr uint32_t kReaderOwnedFlags = kInstOnLayer | kInstInTree | kInstObjectChangeQueued | kInstInDeactivatedList;
 
 // Smallest saved member: the id and the value's kind word.
-constexpr int64_t kMinMemberBytes = 8;
+constexpr int64_t kMinInstanceMemberBytes = 8;
 constexpr int32_t kMaxMembers = 1 << 24;
 // In place of a member id: the member's name follows (a zero-terminated
 // text), then its value. Members whose ids a run makes as it first uses
@@ -162,7 +162,7 @@ bool Instance_ReadSave(CInstance* instance, SaveReader& r, bool link)
         p->timelineSpeed = r.F32();
     }
     instance->layerId = r.S32();
-    const int32_t count = r.Count(kMinMemberBytes, kMaxMembers);
+    const int32_t count = r.Count(kMinInstanceMemberBytes, kMaxMembers);
     if (!r.Ok()) return false;
     BufferValueStream stream(r.Buffer());
     for (int32_t k = 0; k < count; ++k) {

@@ -4,13 +4,13 @@
 
 namespace {
 
-LanguageTable s_table;
+LanguageTable s_languages;
 
 }  // namespace
 
-const LanguageTable& Language_Table() { return s_table; }
+const LanguageTable& Language_Table() { return s_languages; }
 
-void Language_Reset() { s_table = LanguageTable{}; }
+void Language_Reset() { s_languages = LanguageTable{}; }
 
 bool LoadLanguageTable(const uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error)
 {
@@ -55,7 +55,7 @@ bool LoadLanguageTable(const uint8_t* image, size_t imageSize, size_t data, uint
     table.languageCount = int32_t(languages);
     table.entryCount = int32_t(entries);
     table.currentLanguage = 0;
-    s_table = std::move(table);
+    s_languages = std::move(table);
     return true;
 }
 

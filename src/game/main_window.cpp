@@ -20,24 +20,26 @@ MainWindowState g_MainWindow;
 namespace {
 
 constexpr int32_t kSizeCountdownStart = 10;
-constexpr int32_t kCursorArrow = 0;
-constexpr int32_t kCursorNone = 1;
+constexpr int32_t kWindowCursorArrow = 0;
+constexpr int32_t kWindowCursorNone = 1;
 // The built-in image shown as the window's icon (a 64 x 64 sphere).
 constexpr int kIconImage = 8;
-constexpr uint32_t kRawHeaderBytes = 16;
+constexpr uint32_t kWindowRawHeaderBytes = 16;
 
 void LoadIcon()
 {
     const auto* data = static_cast<const uint8_t*>(EmbeddedImages_GetData(kIconImage));
     const uint32_t size = EmbeddedImages_GetSize(kIconImage);
     uint32_t words[4] = {};
-    if (data && size >= kRawHeaderBytes) std::memcpy(words, data, sizeof(words));
+    if (data && size >= kWindowRawHeaderBytes) std::memcpy(words, data, sizeof(words));
     const uint64_t pixelBytes = static_cast<uint64_t>(words[1]) * words[2] * 4;
-    if (!data || words[0] != kRawTextureMagic || words[1] == 0 || words[2] == 0 || pixelBytes > size - kRawHeaderBytes) {
+    if (!data || words[0] != kRawTextureMagic || words[1] == 0 || words[2] == 0 ||
+        pixelBytes > size - kWindowRawHeaderBytes) {
         StartupConsole->Output("Unable to load icon\n");
         return;
     }
-    PlatformWindow_SetIcon(data + kRawHeaderBytes, static_cast<int32_t>(words[1]), static_cast<int32_t>(words[2]));
+    PlatformWindow_SetIcon(data + kWindowRawHeaderBytes, static_cast<int32_t>(words[1]),
+                           static_cast<int32_t>(words[2]));
 }
 
 void StartSizeCountdown(int32_t width, int32_t height)
@@ -235,7 +237,8 @@ void MainWindow_Create(int32_t width, int32_t height)
     }
     PlatformWindow_SetTitle(g_GameData.displayName.c_str());
     LoadIcon();
-    g_MainWindow.cursor = (flags & kWindowFlagShowCursor) && g_Options.showCursor ? kCursorArrow : kCursorNone;
+    g_MainWindow.cursor =
+        (flags & kWindowFlagShowCursor) && g_Options.showCursor ? kWindowCursorArrow : kWindowCursorNone;
     PlatformWindow_SetCursor(g_MainWindow.cursor);
     DInput_Init();
 }

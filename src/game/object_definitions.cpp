@@ -214,7 +214,7 @@ bool Object_Prepare()
 // ---- OBJT ------------------------------------------------------------------------------
 namespace {
 
-struct Reader {
+struct ObjectReader {
     DataImage img;
     std::string* error;
     size_t at = 0;  // where the failing read was, for the message
@@ -259,7 +259,7 @@ void ResetDefinition(CObjectDef* d)
 }
 
 // The event table: t types, each a list of events (subtype, actions...).
-bool LoadEvents(Reader& r, CObjectDef* d, size_t at, bool hasCode)
+bool LoadEvents(ObjectReader& r, CObjectDef* d, size_t at, bool hasCode)
 {
     uint32_t typeCount;
     if (!r.U32(at, &typeCount, "event type count missing")) return false;
@@ -292,7 +292,7 @@ bool LoadEvents(Reader& r, CObjectDef* d, size_t at, bool hasCode)
     return true;
 }
 
-bool LoadEntry(Reader& r, CObjectDef* d, size_t e, uint32_t version, bool hasCode)
+bool LoadEntry(ObjectReader& r, CObjectDef* d, size_t e, uint32_t version, bool hasCode)
 {
     ResetDefinition(d);
     uint32_t nameOffset, visible, solid, persistent;
@@ -372,7 +372,7 @@ void AddHiddenObject(int32_t n)
 bool OBJT_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error)
 {
     Objects_Free();
-    Reader r{DataImage{image, imageSize}, error};
+    ObjectReader r{DataImage{image, imageSize}, error};
     uint32_t n;
     if (size < 4 || !r.U32(data, &n, "count missing")) return r.Fail(data, "count missing");
     if (n > (size - 4) / 4) return r.Fail(data, "count exceeds the chunk");
@@ -502,7 +502,7 @@ struct NotedCollision {
     CObjectEvent* record;
     CObjectDef* target;
 };
-std::vector<NotedCollision> s_scratch;
+std::vector<NotedCollision> s_objectScratch;
 
 void AddCollisionWithChildren(CObjectDef* d, CObjectEvent* record, CObjectDef* t, int32_t depth)
 {
@@ -525,18 +525,19 @@ void Resolve(CObjectDef* d, int32_t depth)
     d->flags |= kObjectFlagInheritanceResolved;
     if (d->parent && depth < 100000) Resolve(d->parent, depth + 1);
 
-    const size_t base = s_scratch.size();
-    if (s_scratch.capacity() < 256) s_scratch.reserve(256);
+    const size_t base = s_objectScratch.size();
+    if (s_objectScratch.capacity() < 256) s_objectScratch.reserve(256);
     int32_t cursor = -1;
     ObjectEventKey key;
     CObjectEvent* record;
     while (d->events.Iterate(&cursor, &key, &record)) {
         if ((key >> 32) != 4) continue;
         CObjectDef* t = ObjectTable_Lookup(static_cast<int32_t>(key));
-        if (t && t->children.Count() > 0) s_scratch.push_back({record, t});
+        if (t && t->children.Count() > 0) s_objectScratch.push_back({record, t});
     }
-    for (size_t i = base; i < s_scratch.size(); ++i) AddCollisionWithChildren(d, s_scratch[i].record, s_scratch[i].target, 0);
-    s_scratch.resize(base);
+    for (size_t i = base; i < s_objectScratch.size(); ++i)
+        AddCollisionWithChildren(d, s_objectScratch[i].record, s_objectScratch[i].target, 0);
+    s_objectScratch.resize(base);
 
     if (CObjectDef* p = d->parent) {
         cursor = -1;

@@ -19,7 +19,7 @@ struct ConstantList {
     std::vector<std::string> values;
     std::vector<ConstantDefinition> rows;  // points into names and values
 };
-ConstantList s_constants;
+ConstantList s_optionConstants;
 
 constexpr size_t kNewLayoutConstants = 60;
 constexpr size_t kOldLayoutConstants = 140;
@@ -94,7 +94,7 @@ void Options_Reset()
 {
     g_Options = GameOptions{};
     AllErrorsFatal = false;
-    s_constants = ConstantList{};
+    s_optionConstants = ConstantList{};
 }
 
 bool OPTN_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std::string* error)
@@ -151,14 +151,17 @@ bool OPTN_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
     g_Options = options;
     // The error reporter reads the option through its own flag.
     AllErrorsFatal = options.errorsAlwaysFatal;
-    s_constants = std::move(list);
-    for (size_t i = 0; i < s_constants.names.size(); ++i)
-        s_constants.rows.push_back({s_constants.names[i].c_str(), s_constants.values[i].c_str()});
+    s_optionConstants = std::move(list);
+    for (size_t i = 0; i < s_optionConstants.names.size(); ++i)
+        s_optionConstants.rows.push_back({s_optionConstants.names[i].c_str(), s_optionConstants.values[i].c_str()});
     return true;
 }
 
-const ConstantDefinition* Options_Constants() { return s_constants.rows.empty() ? nullptr : s_constants.rows.data(); }
-int32_t Options_ConstantCount() { return static_cast<int32_t>(s_constants.rows.size()); }
+const ConstantDefinition* Options_Constants()
+{
+    return s_optionConstants.rows.empty() ? nullptr : s_optionConstants.rows.data();
+}
+int32_t Options_ConstantCount() { return static_cast<int32_t>(s_optionConstants.rows.size()); }
 
 const StartupGameOptions& GameOptions_ForStartUp()
 {

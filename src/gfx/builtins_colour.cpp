@@ -65,7 +65,7 @@ void F_MergeColour(RValue& result, CInstance*, CInstance*, int32_t, RValue* args
     SetReal(result, Colour_Merge(first, second, amount));
 }
 
-const GraphicFunctionRow kRows[] = {
+const GraphicFunctionRow kColourRows[] = {
     {"make_colour_rgb", F_MakeColourRGB, 3},
     {"make_color_rgb", F_MakeColourRGB, 3},
     {"make_colour_hsv", F_MakeColourHSV, 3},
@@ -88,4 +88,4 @@ const GraphicFunctionRow kRows[] = {
 
 }  // namespace
 
-GraphicFunctionRows ColourFunctionRows() { return {kRows, std::size(kRows)}; }
+GraphicFunctionRows ColourFunctionRows() { return {kColourRows, std::size(kColourRows)}; }

@@ -29,7 +29,7 @@ namespace {
 
 // The calling instance's skeleton, made on first request; null when self is
 // not an instance or its sprite is not a (valid) skeleton sprite.
-CSkeletonInstance* SkeletonOf(CInstance* self)
+CSkeletonInstance* InstanceSkeleton(CInstance* self)
 {
     if (self == nullptr || self->kindTag != OBJECT_KIND_INSTANCE) return nullptr;
     return static_cast<CSkeletonInstance*>(self->Instance_GetSkeleton());
@@ -59,7 +59,7 @@ void F_SkeletonAnimationSet(RValue& result, CInstance* self, CInstance*, int32_t
 {
     SetReal(result, 0);
     const char* name = OptionalString(args, 0);
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr) return;
     if (!skeleton->SetAnimation(name ? name : "")) RestartImage(self, skeleton);
     SetReal(result, 1);
@@ -70,7 +70,7 @@ void F_SkeletonAnimationSetExt(RValue& result, CInstance* self, CInstance*, int3
     SetReal(result, -1);
     const int32_t track = GetArgInt32(args, 1);
     const char* name = OptionalString(args, 0);
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr) return;
     if (!skeleton->SetAnimationExt(name, track) && track == 0) RestartImage(self, skeleton);
     SetReal(result, 1);
@@ -80,7 +80,7 @@ void F_SkeletonAnimationGet(RValue& result, CInstance* self, CInstance*, int32_t
 {
     SetString(result, "");
     const int32_t track = argc == 1 ? GetArgInt32(args, 0) : 0;
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetString(result, skeleton->GetAnimationName(track));
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self)) SetString(result, skeleton->GetAnimationName(track));
 }
 
 void F_SkeletonAnimationMix(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
@@ -89,7 +89,7 @@ void F_SkeletonAnimationMix(RValue& result, CInstance* self, CInstance*, int32_t
     const char* from = GetArgString(args, 0);
     const char* to = GetArgString(args, 1);
     const float duration = GetArgFloat(args, 2);
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr) return;
     skeleton->SetMix(from, to, duration);
     SetReal(result, 1);
@@ -99,14 +99,14 @@ void F_SkeletonAnimationClear(RValue& result, CInstance* self, CInstance*, int32
 {
     SetReal(result, 0);
     const int32_t track = GetArgInt32(args, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) skeleton->ClearTrack(track);
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self)) skeleton->ClearTrack(track);
 }
 
 void F_SkeletonAnimationGetFrame(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
     SetReal(result, -1);
     const int32_t track = GetArgInt32(args, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetReal(result, skeleton->GetTrackFrame(track));
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self)) SetReal(result, skeleton->GetTrackFrame(track));
 }
 
 void F_SkeletonAnimationSetFrame(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
@@ -114,21 +114,21 @@ void F_SkeletonAnimationSetFrame(RValue& result, CInstance* self, CInstance*, in
     SetReal(result, 0);
     const int32_t track = GetArgInt32(args, 0);
     const float frame = GetArgFloat(args, 1);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) skeleton->SetFrame(track, frame);
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self)) skeleton->SetFrame(track, frame);
 }
 
 void F_SkeletonAnimationGetDuration(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
     SetReal(result, 0);
     const char* name = GetArgString(args, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetReal(result, skeleton->GetAnimationDuration(name));
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self)) SetReal(result, skeleton->GetAnimationDuration(name));
 }
 
 void F_SkeletonAnimationGetFrames(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
     SetReal(result, 0);
     const char* name = GetArgString(args, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetReal(result, skeleton->GetAnimationFrames(name));
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self)) SetReal(result, skeleton->GetAnimationFrames(name));
 }
 
 void F_SkeletonAnimationGetEventFrames(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
@@ -136,7 +136,7 @@ void F_SkeletonAnimationGetEventFrames(RValue& result, CInstance* self, CInstanc
     const char* animation = GetArgString(args, 0);
     const char* event = GetArgString(args, 1);
     std::vector<double> frames;
-    if (CSkeletonInstance* skeleton = SkeletonOf(self))
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self))
         for (float f : skeleton->GetEventFrames(animation, event)) frames.push_back(f);
     if (frames.empty()) frames.push_back(-1);
     ReleaseValue(&result);
@@ -147,7 +147,7 @@ void F_SkeletonSkinSet(RValue& result, CInstance* self, CInstance*, int32_t, RVa
 {
     SetReal(result, -1);
     const char* name = OptionalString(args, 0);
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr) return;
     skeleton->SetSkin(name);
     SetReal(result, 1);
@@ -156,7 +156,7 @@ void F_SkeletonSkinSet(RValue& result, CInstance* self, CInstance*, int32_t, RVa
 void F_SkeletonSkinGet(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
 {
     SetString(result, "");
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetString(result, skeleton->GetSkinName());
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self)) SetString(result, skeleton->GetSkinName());
 }
 
 // A sprite instead of a name: the attachment named after the sprite, made
@@ -178,7 +178,7 @@ void F_SkeletonAttachmentSet(RValue& result, CInstance* self, CInstance*, int32_
 {
     SetReal(result, -1);
     const char* slot = GetArgString(args, 0);
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr) return;
     const char* name = ArgValue(args, 1).Kind() == VALUE_STRING ? GetArgString(args, 1)
                                                       : AttachmentFromSprite(self, skeleton, slot, GetArgInt32(args, 1));
@@ -190,7 +190,7 @@ void F_SkeletonAttachmentGet(RValue& result, CInstance* self, CInstance*, int32_
 {
     SetString(result, "");
     const char* slot = GetArgString(args, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetString(result, skeleton->GetAttachment(slot));
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self)) SetString(result, skeleton->GetAttachment(slot));
 }
 
 void CreateAttachment(RValue& result, CInstance* self, RValue* args, bool coloured)
@@ -208,7 +208,7 @@ void CreateAttachment(RValue& result, CInstance* self, RValue* args, bool colour
     const auto f = Graphic_ReadFloats<5>(args, 3);
     const int32_t colour = coloured ? GetArgInt32(args, 8) : -1;
     const float alpha = coloured ? GetArgFloat(args, 9) : 1.0f;
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr) return;
     skeleton->CreateAttachment(name, sprite, frame, f[0], f[1], f[2], f[3], f[4], colour, alpha);
     SetReal(result, 1);
@@ -228,7 +228,7 @@ void F_SkeletonCollisionDrawSet(RValue& result, CInstance* self, CInstance*, int
 {
     SetReal(result, -1);
     const bool on = GetArgBool(args, 0);
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr) return;
     skeleton->drawBounds = on;
     SetReal(result, 1);
@@ -241,7 +241,7 @@ void BoneMap(RValue& result, CInstance* self, RValue* args, Operation operation)
     SetReal(result, -1);
     const char* bone = GetArgString(args, 0);
     const int32_t map = GetArgInt32(args, 1);
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr) return;
     SetReal(result, operation(*skeleton, bone, map) ? 1 : 0);
 }
@@ -272,7 +272,7 @@ void F_SkeletonSlotColourSet(RValue& result, CInstance* self, CInstance*, int32_
     const char* slot = GetArgString(args, 0);
     const int32_t colour = GetArgInt32(args, 1);
     const float alpha = GetArgFloat(args, 2);
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr) return;
     skeleton->SetSlotColour(slot, colour);
     skeleton->SetSlotAlpha(slot, alpha);
@@ -283,7 +283,7 @@ void F_SkeletonSlotColourGet(RValue& result, CInstance* self, CInstance*, int32_
 {
     SetReal(result, -1);
     const char* slot = GetArgString(args, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self))
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self))
         SetReal(result, double(uint32_t(skeleton->GetSlotColour(slot))));
 }
 
@@ -291,14 +291,14 @@ void F_SkeletonSlotAlphaGet(RValue& result, CInstance* self, CInstance*, int32_t
 {
     SetReal(result, -1);
     const char* slot = GetArgString(args, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetReal(result, skeleton->GetSlotAlpha(slot));
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self)) SetReal(result, skeleton->GetSlotAlpha(slot));
 }
 
 void F_SkeletonSlotDataInstance(RValue& result, CInstance* self, CInstance*, int32_t, RValue* args)
 {
     SetReal(result, -1);
     const int32_t list = GetArgInt32(args, 0);
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr) return;
     CDS_List* slots = GetDsList(list);
     if (slots == nullptr) return;
@@ -309,7 +309,7 @@ void F_SkeletonSlotDataInstance(RValue& result, CInstance* self, CInstance*, int
 void F_SkeletonGetMinmax(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
 {
     float box[4] = {0, 0, 0, 0};
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr || !skeleton->GetMinMax(box)) box[0] = box[1] = box[2] = box[3] = 0;
     const double reals[4] = {box[0], box[1], box[2], box[3]};
     ReleaseValue(&result);
@@ -319,7 +319,7 @@ void F_SkeletonGetMinmax(RValue& result, CInstance* self, CInstance*, int32_t, R
 void F_SkeletonGetNumBounds(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
 {
     SetReal(result, 0);
-    if (CSkeletonInstance* skeleton = SkeletonOf(self)) SetReal(result, skeleton->GetNumBounds());
+    if (CSkeletonInstance* skeleton = InstanceSkeleton(self)) SetReal(result, skeleton->GetNumBounds());
 }
 
 // [count, name, x0, y0, x1, y1, ...]; [0, ""] without a skeleton or polygon.
@@ -328,7 +328,7 @@ void F_SkeletonGetBounds(RValue& result, CInstance* self, CInstance*, int32_t, R
     const int32_t index = GetArgInt32(args, 0);
     std::string name;
     std::vector<float> points;
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr || !skeleton->GetBounds(index, &name, &points)) points.clear(), name.clear();
     std::vector<MixedArrayItem> items;
     items.push_back({double(points.size() / 2), nullptr});
@@ -480,7 +480,7 @@ void F_SkeletonFindSlot(RValue&, CInstance* self, CInstance*, int32_t, RValue* a
 {
     const float x = GetArgFloat(args, 0), y = GetArgFloat(args, 1);
     const int32_t index = GetArgInt32(args, 2);
-    CSkeletonInstance* skeleton = SkeletonOf(self);
+    CSkeletonInstance* skeleton = InstanceSkeleton(self);
     if (skeleton == nullptr) return;
     CDS_List* list = GetDsList(index);
     CSprite* sprite = Sprite_Lookup(self->i_spriteindex);

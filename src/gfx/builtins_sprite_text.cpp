@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* kNoSprite = "Trying to draw non-existing sprite.";
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kTextWhite = 0xFFFFFF;
 
 // The frame (argument 1; a negative one is the caller's floored image index)
 // and the sprite (argument 0); null after raising when there is no sprite.
@@ -137,7 +137,7 @@ void F_DrawSpritePart(RValue&, CInstance* self, CInstance*, int32_t, RValue* arg
     CSprite* sprite = GetSpriteFrameArgs(self, args, &frame);
     if (sprite == nullptr || !KindSupported(*sprite, "draw_sprite_part")) return;
     const auto f = Graphic_ReadFloats<6>(args, 2);
-    Sprite_DrawPart(*sprite, frame, f[0], f[1], f[2], f[3], f[4], f[5], 1.0f, 1.0f, kWhite, Draw_GetAlpha());
+    Sprite_DrawPart(*sprite, frame, f[0], f[1], f[2], f[3], f[4], f[5], 1.0f, 1.0f, kTextWhite, Draw_GetAlpha());
 }
 
 void F_DrawSpritePartExt(RValue&, CInstance* self, CInstance*, int32_t, RValue* args)
@@ -172,7 +172,7 @@ void F_DrawSpriteStretched(RValue&, CInstance* self, CInstance*, int32_t, RValue
     CSprite* sprite = GetSpriteFrameArgs(self, args, &frame);
     if (sprite == nullptr) return;
     const auto f = Graphic_ReadFloats<4>(args, 2);
-    Sprite_DrawStretched(*sprite, frame, f[0], f[1], f[2], f[3], kWhite, Draw_GetAlpha());
+    Sprite_DrawStretched(*sprite, frame, f[0], f[1], f[2], f[3], kTextWhite, Draw_GetAlpha());
 }
 
 void F_DrawSpriteStretchedExt(RValue&, CInstance* self, CInstance*, int32_t, RValue* args)
@@ -201,7 +201,7 @@ void F_DrawSpriteTiled(RValue&, CInstance* self, CInstance*, int32_t, RValue* ar
     CSprite* sprite = GetSpriteFrameArgs(self, args, &frame);
     if (sprite == nullptr) return;
     const auto f = Graphic_ReadFloats<2>(args, 2);
-    DrawTiledOverRoom(*sprite, frame, f[0], f[1], 1.0f, 1.0f, kWhite, Draw_GetAlpha());
+    DrawTiledOverRoom(*sprite, frame, f[0], f[1], 1.0f, 1.0f, kTextWhite, Draw_GetAlpha());
 }
 
 void F_DrawSpriteTiledExt(RValue&, CInstance* self, CInstance*, int32_t, RValue* args)

@@ -19,7 +19,7 @@
 
 namespace {
 
-RValue RealValue(double v)
+RValue CameraReal(double v)
 {
     RValue r{};
     r.real = v;
@@ -121,15 +121,9 @@ void Camera_GCProxy::Release()
 
 // ---- the camera -----------------------------------------------------------------
 CCamera::CCamera()
-    : projection(IdentityMatrix()),
-      view(IdentityMatrix()),
-      viewProjection{},
-      inverseProjection(IdentityMatrix()),
-      inverseView(IdentityMatrix()),
-      inverseViewProjection{},
-      beginScript(RealValue(-1.0)),
-      endScript(RealValue(-1.0)),
-      updateScript(RealValue(-1.0))
+    : projection(IdentityMatrix()), view(IdentityMatrix()), viewProjection{}, inverseProjection(IdentityMatrix()),
+      inverseView(IdentityMatrix()), inverseViewProjection{}, beginScript(CameraReal(-1.0)),
+      endScript(CameraReal(-1.0)), updateScript(CameraReal(-1.0))
 {
 }
 

@@ -273,12 +273,12 @@ KV_VIEW_PAIR(HPort, "view_hport")
 KV_VIEW_PAIR(SurfaceId, "view_surface_id")
 #undef KV_VIEW_PAIR
 
-struct Row {
+struct CameraRow {
     const char* name;
     BuiltinFunctionHandler handler;
 };
 
-constexpr Row kCameraRows[] = {
+constexpr CameraRow kCameraRows[] = {
     {"camera_create", F_CameraCreate},
     {"camera_create_view", F_CameraCreateView},
     {"camera_destroy", F_CameraDestroy},
@@ -334,5 +334,5 @@ static_assert(std::size(kCameraRows) == 47);
 void InitCameraFunctions()
 {
     // Handlers check their own counts (camera_create_view takes 4 to 10).
-    for (const Row& row : kCameraRows) RegisterBuiltinFunction(row.name, row.handler, -1, 0);
+    for (const CameraRow& row : kCameraRows) RegisterBuiltinFunction(row.name, row.handler, -1, 0);
 }

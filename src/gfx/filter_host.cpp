@@ -40,8 +40,8 @@ constexpr int32_t kDrawSubtypeNormal = 0;
 
 // Shared by every host; kept by the root container and forgotten at
 // shutdown, so that a later start-up never builds on a freed prototype.
-QvObjectBase* s_prototype = nullptr;
-void ForgetPrototype() { s_prototype = nullptr; }
+QvObjectBase* s_filterPrototype = nullptr;
+void ForgetPrototype() { s_filterPrototype = nullptr; }
 
 // Surfaces of hosts the collector destroyed without their dispose call; the
 // destructor may run on the collector thread, so the main thread frees them.
@@ -72,10 +72,9 @@ struct HostMethod {
     ObjectNativeFunction function;
     int32_t argumentCount;
 };
-constexpr HostMethod kMethods[] = {
-    {"cleanup", NativeCleanup, 0},        {"step", NativeStep, 0},
-    {"layer_begin", NativeLayerBegin, 1}, {"layer_end", NativeLayerEnd, 1},
-    {"@@Dispose@@", NativeCleanup, 0},
+constexpr HostMethod kFilterMethods[] = {
+    {"cleanup", NativeCleanup, 0},    {"step", NativeStep, 0},           {"layer_begin", NativeLayerBegin, 1},
+    {"layer_end", NativeLayerEnd, 1}, {"@@Dispose@@", NativeCleanup, 0},
 };
 
 // World, view and projection, in that order, each followed by the bounds
@@ -105,10 +104,10 @@ FilterHost::FilterHost(ShaderRecord* shader_, EffectInfo* description_)
     Register();
     GC_AddShutdownReset(ForgetPrototype);
     // The prototype is made only while the root container exists to keep it.
-    QvObjectBase::SetupNativeClass(this, RootObjectContainer || s_prototype ? &s_prototype : nullptr, "FilterHost",
-                                   "FilterHostPrototype", nullptr, 0);
+    QvObjectBase::SetupNativeClass(this, RootObjectContainer || s_filterPrototype ? &s_filterPrototype : nullptr,
+                                   "FilterHost", "FilterHostPrototype", nullptr, 0);
     if (g_ObjectModelServices.newNativeFunction)
-        for (const HostMethod& m : kMethods)
+        for (const HostMethod& m : kFilterMethods)
             AddObjectMember(m.name, g_ObjectModelServices.newNativeFunction(m.function, m.argumentCount), 0);
     if (!shader) return;
     vertexTimeUniform = Graphics::GetUniformIndex(shader, "kv_vTime");

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kRotationThreshold = 0.001f;
+constexpr float kTextureRotationThreshold = 0.001f;
 constexpr float kGeneralRotationThreshold = 0.0001f;
 
 struct Corners {
@@ -147,7 +147,7 @@ bool Texture_Draw(int32_t index, float originX, float originY, float x, float y,
     }
     const float left = -(originX * xScale), top = -(originY * yScale);
     const float right = left + slot->width * xScale, bottom = top + slot->height * yScale;
-    const Corners c = Place(x, y, left, top, right, bottom, angle, kRotationThreshold);
+    const Corners c = Place(x, y, left, top, right, bottom, angle, kTextureRotationThreshold);
     const uint32_t w = TruncatedWord(colour, alpha);
     const uint32_t words[4] = {w, w, w, w};
     Emit(slot->texture, c, 0, 0, slot->width * slot->texelWidth, slot->height * slot->texelHeight, words);
@@ -164,7 +164,7 @@ bool TPageEntry_Draw(TPageEntry* e, float originX, float originY, float x, float
     const float top = (Field(e, kTPageTargetY) - originY) * yScale;
     const float right = left + Field(e, kTPageTargetWidth) * xScale;
     const float bottom = top + Field(e, kTPageTargetHeight) * yScale;
-    const Corners c = Place(x, y, left, top, right, bottom, angle, kRotationThreshold);
+    const Corners c = Place(x, y, left, top, right, bottom, angle, kTextureRotationThreshold);
     float uv[4];
     SourceUVs(e, slot, uv);
     uint32_t words[4];
@@ -178,7 +178,7 @@ bool Texture_DrawPart(int32_t index, float left, float top, float width, float h
 {
     const TextureSlot* slot = Texture_GetSlot(index);
     if (slot == nullptr) return false;
-    const Corners c = Place(x, y, 0, 0, width * xScale, height * yScale, angle, kRotationThreshold);
+    const Corners c = Place(x, y, 0, 0, width * xScale, height * yScale, angle, kTextureRotationThreshold);
     const uint32_t w = TruncatedWord(colour, alpha);
     const uint32_t words[4] = {w, w, w, w};
     Emit(slot->texture, c, left * slot->texelWidth, top * slot->texelHeight, (left + width) * slot->texelWidth,
@@ -193,7 +193,7 @@ bool TPageEntry_DrawPart(const TPageEntry* e, float left, float top, float width
     if (slot == nullptr) return false;
     Corners c;
     float uv[4];
-    if (!PlacePart(e, slot, {left, top, width, height, x, y}, xScale, yScale, angle, kRotationThreshold, &c, uv))
+    if (!PlacePart(e, slot, {left, top, width, height, x, y}, xScale, yScale, angle, kTextureRotationThreshold, &c, uv))
         return true;
     uint32_t words[4];
     Draw_GetQuadColours(colour, alpha, words);
@@ -257,7 +257,7 @@ bool Texture_DrawAt(int32_t index, float x, float y)
 {
     const TextureSlot* slot = Texture_GetSlot(index);
     if (slot == nullptr) return false;
-    const Corners c = Place(x, y, 0, 0, slot->width, slot->height, 0.0f, kRotationThreshold);
+    const Corners c = Place(x, y, 0, 0, slot->width, slot->height, 0.0f, kTextureRotationThreshold);
     uint32_t words[4];
     Draw_GetQuadColours(0xFFFFFF, Draw_GetAlpha(), words);
     Emit(slot->texture, c, 0, 0, slot->width * slot->texelWidth, slot->height * slot->texelHeight, words);
@@ -271,7 +271,7 @@ bool TPageEntry_DrawAt(TPageEntry* e, float x, float y)
     FixZeroTargetSize(e);
     const float left = Field(e, kTPageTargetX), top = Field(e, kTPageTargetY);
     const Corners c = Place(x, y, left, top, left + Field(e, kTPageTargetWidth), top + Field(e, kTPageTargetHeight),
-                            0.0f, kRotationThreshold);
+                            0.0f, kTextureRotationThreshold);
     float uv[4];
     SourceUVs(e, slot, uv);
     uint32_t words[4];

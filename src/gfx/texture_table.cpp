@@ -16,14 +16,14 @@ namespace {
 
 // The pointer array grows by one record at a time and never shrinks, so
 // slot pointers stay valid until the table is cleared.
-std::vector<TextureSlot*> s_slots;
-std::unordered_set<const TPageEntry*> s_entries;
+std::vector<TextureSlot*> s_textureSlots;
+std::unordered_set<const TPageEntry*> s_textureEntries;
 
 // Fills the slot taken for `texture`: the slot index goes into the texture.
 int32_t FillSlot(GPUTexture* texture, int32_t width, int32_t height, float texelWidth, float texelHeight)
 {
     const int32_t index = Texture_AllocSlot();
-    TextureSlot* slot = s_slots[size_t(index)];
+    TextureSlot* slot = s_textureSlots[size_t(index)];
     texture->slot = index;
     slot->inUse = 1;
     slot->width = static_cast<int16_t>(width);
@@ -59,26 +59,26 @@ void TPageEntry_Set(TPageEntry* entry, TPageField field, int16_t value)
 
 void TPageEntry_Register(const TPageEntry* entry)
 {
-    if (entry) s_entries.insert(entry);
+    if (entry) s_textureEntries.insert(entry);
 }
 
-void TPageEntry_Unregister(const TPageEntry* entry) { s_entries.erase(entry); }
+void TPageEntry_Unregister(const TPageEntry* entry) { s_textureEntries.erase(entry); }
 
-bool TPageEntry_IsRegistered(const TPageEntry* entry) { return entry && s_entries.count(entry) != 0; }
+bool TPageEntry_IsRegistered(const TPageEntry* entry) { return entry && s_textureEntries.count(entry) != 0; }
 
 TPageEntry* TPageEntry_FromValue(uint64_t payload)
 {
     // Only compared as a key; dereferenced by callers only once found.
     const auto* key = reinterpret_cast<const TPageEntry*>(static_cast<uintptr_t>(payload));
-    return s_entries.count(key) ? const_cast<TPageEntry*>(key) : nullptr;
+    return s_textureEntries.count(key) ? const_cast<TPageEntry*>(key) : nullptr;
 }
 
 void TPageEntry_UnregisterRange(const void* begin, size_t size)
 {
     const auto lo = reinterpret_cast<uintptr_t>(begin), hi = lo + size;
-    for (auto it = s_entries.begin(); it != s_entries.end();) {
+    for (auto it = s_textureEntries.begin(); it != s_textureEntries.end();) {
         const auto at = reinterpret_cast<uintptr_t>(*it);
-        it = (at >= lo && at < hi) ? s_entries.erase(it) : std::next(it);
+        it = (at >= lo && at < hi) ? s_textureEntries.erase(it) : std::next(it);
     }
 }
 
@@ -89,10 +89,10 @@ bool TPageEntry_IsValid(const TPageEntry* entry)
 
 int32_t Texture_AllocSlot()
 {
-    for (size_t i = 0; i < s_slots.size(); ++i)
-        if (s_slots[i]->inUse == 0) return int32_t(i);
-    s_slots.push_back(new TextureSlot{});
-    return int32_t(s_slots.size() - 1);
+    for (size_t i = 0; i < s_textureSlots.size(); ++i)
+        if (s_textureSlots[i]->inUse == 0) return int32_t(i);
+    s_textureSlots.push_back(new TextureSlot{});
+    return int32_t(s_textureSlots.size() - 1);
 }
 
 int32_t Texture_CreateFromData(int32_t width, int32_t height, const void* data, size_t size)
@@ -167,18 +167,18 @@ void Texture_SetMipLevels(int32_t index, uint32_t levels)
     t->flags |= kTexMipmap;
 }
 
-int32_t Texture_Count() { return int32_t(s_slots.size()); }
+int32_t Texture_Count() { return int32_t(s_textureSlots.size()); }
 
 bool Texture_Exists(int32_t index)
 {
-    return index >= 0 && size_t(index) < s_slots.size() && s_slots[size_t(index)]->inUse != 0;
+    return index >= 0 && size_t(index) < s_textureSlots.size() && s_textureSlots[size_t(index)]->inUse != 0;
 }
 
-TextureSlot* Texture_GetSlot(int32_t index) { return Texture_Exists(index) ? s_slots[size_t(index)] : nullptr; }
+TextureSlot* Texture_GetSlot(int32_t index) { return Texture_Exists(index) ? s_textureSlots[size_t(index)] : nullptr; }
 
 GPUTexture* Texture_GetGPUTexture(int32_t index)
 {
-    return Texture_Exists(index) ? s_slots[size_t(index)]->texture : nullptr;
+    return Texture_Exists(index) ? s_textureSlots[size_t(index)]->texture : nullptr;
 }
 
 float Texture_GetUVWidth(int32_t index)
@@ -204,9 +204,9 @@ void Texture_Free(int32_t index)
 
 TextureSlot* Texture_Preload(int32_t index)
 {
-    if (index < 0 || size_t(index) >= s_slots.size()) return nullptr;
+    if (index < 0 || size_t(index) >= s_textureSlots.size()) return nullptr;
     // The back end's preload does nothing.
-    return s_slots[size_t(index)];
+    return s_textureSlots[size_t(index)];
 }
 
 void Texture_SetPriority(int32_t, int32_t) {}
@@ -219,14 +219,14 @@ void Graphics_FlushAllTextures(bool all)
 
 void Texture_ClearTable()
 {
-    for (TextureSlot* s : s_slots) delete s;
-    s_slots.clear();
-    s_slots.shrink_to_fit();
+    for (TextureSlot* s : s_textureSlots) delete s;
+    s_textureSlots.clear();
+    s_textureSlots.shrink_to_fit();
 }
 
 void Texture_FreeAll()
 {
-    for (size_t i = 0; i < s_slots.size(); ++i) Texture_Free(int32_t(i));
+    for (size_t i = 0; i < s_textureSlots.size(); ++i) Texture_Free(int32_t(i));
     Texture_ClearTable();
     // The surfaces' textures went with the table; their records go now.
     Surface_ResetAll();
@@ -235,8 +235,8 @@ void Texture_FreeAll()
 void Texture_FreeFromBlocksIn(const void* begin, size_t size)
 {
     const auto lo = reinterpret_cast<uintptr_t>(begin), hi = lo + size;
-    for (size_t i = 0; i < s_slots.size(); ++i) {
-        const TextureSlot* s = s_slots[i];
+    for (size_t i = 0; i < s_textureSlots.size(); ++i) {
+        const TextureSlot* s = s_textureSlots[i];
         if (!s->inUse || s->texture == nullptr || s->texture->source == nullptr) continue;
         const auto at = reinterpret_cast<uintptr_t>(s->texture->source);
         if (at >= lo && at < hi) Texture_Free(int32_t(i));

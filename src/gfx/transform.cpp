@@ -18,7 +18,7 @@ uint32_t ViewBoundsInvalidations = 0;
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
+constexpr float kTransformDegToRad = 0.017453292f;
 
 // After a change: the game shader's kv_Matrices and the built-in buffer.
 void Publish()
@@ -85,7 +85,7 @@ void Graphics_InvalidateBounds()
 
 void Graphics_SetViewMatrices(float x, float y, float width, float height, float angle)
 {
-    const float a = -angle * kDegToRad;
+    const float a = -angle * kTransformDegToRad;
     const float cx = x + width / 2.0f, cy = y + height / 2.0f;
     Matrix view, projection;
     Matrix::BuildLookAt(view, {cx, cy, -16000.0f}, {cx, cy, 0.0f}, {std::sin(a), std::cos(a), 0.0f});
@@ -119,7 +119,7 @@ void Graphics_SetViewBounds(float x, float y, float width, float height, float a
         right = x + width + 0.999f;
         bottom = y + height + 0.999f;
     } else {
-        const float a = angle * kDegToRad;
+        const float a = angle * kTransformDegToRad;
         float s = std::fabs(std::sin(a)), c = std::fabs(std::cos(a));
         // Quarter turns are exact: the float sine and cosine of a right angle
         // are off by about 4e-8, enough to push a truncated bound one further.

@@ -11,7 +11,7 @@ VertexFormatBuilder g_VertexFormatBuilder;
 namespace {
 
 std::unordered_map<uint32_t, std::unique_ptr<VertexFormat>> s_registry;
-VertexFormat* s_cache = nullptr;
+VertexFormat* s_formatCache = nullptr;
 // Never reset, so a deleted id is never handed out again.
 uint32_t s_nextFormatSerial = 0;
 
@@ -73,10 +73,10 @@ uint32_t VertexFormat_Register(VertexFormat* format)
 
 VertexFormat* FindVertexFormat(uint32_t id)
 {
-    if (s_cache && s_cache->id == id) return s_cache;
+    if (s_formatCache && s_formatCache->id == id) return s_formatCache;
     auto it = s_registry.find(id);
-    s_cache = it == s_registry.end() ? nullptr : it->second.get();
-    return s_cache;
+    s_formatCache = it == s_registry.end() ? nullptr : it->second.get();
+    return s_formatCache;
 }
 
 void VertexFormat_Delete(uint32_t id)
@@ -84,7 +84,7 @@ void VertexFormat_Delete(uint32_t id)
     Graphics::Flush();
     auto it = s_registry.find(id);
     if (it == s_registry.end()) return;
-    if (s_cache == it->second.get()) s_cache = nullptr;
+    if (s_formatCache == it->second.get()) s_formatCache = nullptr;
     s_registry.erase(it);
 }
 
@@ -92,7 +92,7 @@ void VertexFormat_FreeAll()
 {
     Graphics::Flush();
     s_registry.clear();
-    s_cache = nullptr;
+    s_formatCache = nullptr;
     delete g_VertexFormatBuilder.format;
     g_VertexFormatBuilder = {};
 }

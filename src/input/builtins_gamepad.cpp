@@ -16,10 +16,9 @@
 
 namespace {
 
-using misc_builtins::NeedArgs;
 using misc_builtins::SetKindOnly;
 
-void SetText(RValue& result, const char* text)
+void SetGamepadText(RValue& result, const char* text)
 {
     ReleaseValue(&result);
     CreateStringValue(&result, text);
@@ -45,8 +44,8 @@ void F_IsConnected(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*
 
 void F_GetDescription(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    SetText(result, "");
-    if (GamepadDevice* pad = Device(argc, args, 1)) SetText(result, pad->Description());
+    SetGamepadText(result, "");
+    if (GamepadDevice* pad = Device(argc, args, 1)) SetGamepadText(result, pad->Description());
 }
 
 template <float (GamepadDevice::*Get)() const>
@@ -128,17 +127,18 @@ void F_TestMapping(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 
 void F_GetMapping(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    SetText(result, "device index out of range");
+    SetGamepadText(result, "device index out of range");
     GamepadDevice* pad = Device(argc, args, 1);
     if (!pad) return;
     const std::string text = pad->GetMappingText();
-    SetText(result, text.empty() ? "no mapping" : text.c_str());
+    SetGamepadText(result, text.empty() ? "no mapping" : text.c_str());
 }
 
 void F_GetGuid(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    SetText(result, "device index out of range");
-    if (GamepadDevice* pad = Device(argc, args, 1)) SetText(result, pad->GetGuidText() ? pad->GetGuidText() : "none");
+    SetGamepadText(result, "device index out of range");
+    if (GamepadDevice* pad = Device(argc, args, 1))
+        SetGamepadText(result, pad->GetGuidText() ? pad->GetGuidText() : "none");
 }
 
 void F_SetVibration(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -170,7 +170,7 @@ void F_GetHardwareMappings(RValue& result, CInstance*, CInstance*, int32_t, RVal
 {
     std::string all;
     for (const GamepadMapping* m = g_GamepadMappings; m; m = m->next) all += GamepadMapping_ToText(*m) + "\n";
-    SetText(result, all.c_str());
+    SetGamepadText(result, all.c_str());
 }
 
 void F_SetColour(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)

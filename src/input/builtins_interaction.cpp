@@ -104,7 +104,7 @@ void F_MouseDbClickEnable(RValue&, CInstance*, CInstance*, int32_t argc, RValue*
     if (argc > 0) s_mouseDoubleClick = GetArgBool(a, 0);
 }
 
-void F_Nothing(RValue&, CInstance*, CInstance*, int32_t, RValue*) {}
+void F_InteractionNothing(RValue&, CInstance*, CInstance*, int32_t, RValue*) { }
 
 void F_ShowInfo(RValue&, CInstance*, CInstance*, int32_t, RValue*)
 {
@@ -265,10 +265,10 @@ const Named kKeysAndMouse[] = {
 };
 
 const Named kVirtualKeyboard[] = {
-    {"keyboard_virtual_show", F_Nothing, 4},
-    {"keyboard_virtual_hide", F_Nothing, 0},
-    {"keyboard_virtual_status", F_Nothing, 0},
-    {"keyboard_virtual_height", F_Nothing, 0},
+    {"keyboard_virtual_show", F_InteractionNothing, 4},
+    {"keyboard_virtual_hide", F_InteractionNothing, 0},
+    {"keyboard_virtual_status", F_InteractionNothing, 0},
+    {"keyboard_virtual_height", F_InteractionNothing, 0},
 };
 
 const Named kClears[] = {
@@ -276,7 +276,7 @@ const Named kClears[] = {
     {"mouse_clear", F_MouseClear, 1},
     {"io_clear", F_IoClear, 0},
     {"device_mouse_dbclick_enable", F_MouseDbClickEnable, 0},
-    {"browser_input_capture", F_Nothing, 1},
+    {"browser_input_capture", F_InteractionNothing, 1},
 };
 
 const Named kWin8[] = {

@@ -23,19 +23,19 @@ namespace {
 constexpr int32_t kLastKind = 12;
 constexpr int32_t kGlobalOffset = 64;
 
-std::vector<GestureEvent> s_queue;
+std::vector<GestureEvent> s_gestureQueue;
 int32_t s_nextGestureId = 0;
 // The entries of the 26 gesture object lists; -1 until counted.
 int64_t s_listedObjects = -1;
-int64_t (*s_clock)() = nullptr;
+int64_t (*s_gestureClock)() = nullptr;
 
-int64_t Now() { return s_clock ? s_clock() : Timing_Microseconds(); }
+int64_t Now() { return s_gestureClock ? s_gestureClock() : Timing_Microseconds(); }
 
 void DestroyQueue()
 {
-    for (GestureEvent& e : s_queue)
+    for (GestureEvent& e : s_gestureQueue)
         if (e.mapIndex >= 0) DsMapDestroyByIndex(e.mapIndex);
-    s_queue.clear();
+    s_gestureQueue.clear();
 }
 
 int64_t CountListedObjects()
@@ -50,7 +50,7 @@ int64_t CountListedObjects()
     return sum;
 }
 
-int32_t TruncToInt(double v)
+int32_t GestureTrunc(double v)
 {
     if (!std::isfinite(v)) return 0;
     return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
@@ -100,12 +100,12 @@ void Gesture_Shutdown()
     Touch_FreeAll();
 }
 
-int32_t Gesture_QueuedCount() { return static_cast<int32_t>(s_queue.size()); }
+int32_t Gesture_QueuedCount() { return static_cast<int32_t>(s_gestureQueue.size()); }
 
 const GestureEvent* Gesture_QueuedEvent(int32_t index)
 {
     if (index < 0 || index >= Gesture_QueuedCount()) return nullptr;
-    return &s_queue[static_cast<size_t>(index)];
+    return &s_gestureQueue[static_cast<size_t>(index)];
 }
 
 int32_t Gesture_KindToSubtype(int32_t kind, bool global)
@@ -116,7 +116,7 @@ int32_t Gesture_KindToSubtype(int32_t kind, bool global)
 
 void Gesture_Queue(int32_t kind, int32_t mapIndex, const std::vector<int32_t>& touched)
 {
-    s_queue.push_back(GestureEvent{kind, mapIndex, touched});
+    s_gestureQueue.push_back(GestureEvent{kind, mapIndex, touched});
 }
 
 int32_t Gesture_NextId() { return s_nextGestureId++; }
@@ -125,8 +125,8 @@ void CollectTouchedInstances(int32_t type, int32_t subtype, float x, float y, st
 {
     if (!append) ids.clear();
     float rx = 0, ry = 0;
-    Mouse_WindowToRoom(static_cast<float>(TruncToInt(x)), static_cast<float>(TruncToInt(y)), &rx, &ry);
-    const float px = static_cast<float>(TruncToInt(rx)), py = static_cast<float>(TruncToInt(ry));
+    Mouse_WindowToRoom(static_cast<float>(GestureTrunc(x)), static_cast<float>(GestureTrunc(y)), &rx, &ry);
+    const float px = static_cast<float>(GestureTrunc(rx)), py = static_cast<float>(GestureTrunc(ry));
     ForEachEventInstance(type, subtype, [&](CInstance* i) {
         if (!Instance_CollisionPoint(i, px, py, true)) return;
         if (append && std::find(ids.begin(), ids.end(), i->i_id) != ids.end()) return;
@@ -136,7 +136,7 @@ void CollectTouchedInstances(int32_t type, int32_t subtype, float x, float y, st
 
 void Gesture_ConvertPoint(float x, float y, int32_t view, double* roomX, double* roomY)
 {
-    const float ix = static_cast<float>(TruncToInt(x)), iy = static_cast<float>(TruncToInt(y));
+    const float ix = static_cast<float>(GestureTrunc(x)), iy = static_cast<float>(GestureTrunc(y));
     float rx = 0, ry = 0;
     if (view != -1)
         Mouse_WindowToView(view, ix, iy, &rx, &ry);
@@ -154,7 +154,7 @@ void Gesture_GuiPoint(float x, float y, double* guiX, double* guiY)
     *guiY = gy;
 }
 
-void Gesture_SetClockForTests(int64_t (*clock)()) { s_clock = clock; }
+void Gesture_SetClockForTests(int64_t (*clock)()) { s_gestureClock = clock; }
 
 void Gesture_ResetForTests()
 {

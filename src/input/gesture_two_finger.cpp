@@ -17,7 +17,7 @@ namespace {
 
 constexpr int32_t kPinchStart = 6, kPinchIn = 7, kPinchOut = 8, kPinchEnd = 9;
 constexpr int32_t kRotateStart = 10, kRotating = 11, kRotateEnd = 12;
-constexpr float kDegreesPerRadian = 57.295776f;
+constexpr float kGestureDegreesPerRadian = 57.295776f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 // Below this many inches a finger counts as not moved.
 constexpr float kStill = 0.001f;
@@ -220,7 +220,7 @@ void CGestureRotate::Update(int64_t)
         return;
     }
     if (f.ended) {
-        PointValues(*this, pivotX, pivotY, 0, accumulated * kDegreesPerRadian, values);
+        PointValues(*this, pivotX, pivotY, 0, accumulated * kGestureDegreesPerRadian, values);
         Gesture_Queue(kRotateEnd, TwoFingerMap(*this, f, kNames, values), touched);
         Finish();
         return;
@@ -231,7 +231,8 @@ void CGestureRotate::Update(int64_t)
     if (delta > kPiF) delta -= 2.0f * kPiF;
     accumulated += delta;
     lastAngle = angle;
-    PointValues(*this, pivotX, pivotY, delta * kDegreesPerRadian, accumulated * kDegreesPerRadian, values);
+    PointValues(*this, pivotX, pivotY, delta * kGestureDegreesPerRadian, accumulated * kGestureDegreesPerRadian,
+                values);
     Gesture_Queue(kRotating, TwoFingerMap(*this, f, kNames, values), touched);
 }
 

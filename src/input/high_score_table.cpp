@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kFileName[] = "hiscore.dat";
+constexpr char kScoresFileName[] = "hiscore.dat";
 constexpr uint8_t kMagic[4] = {'H', 'I', 'S', 'C'};
 constexpr uint8_t kPadByte = 0xF0;
 
@@ -23,8 +23,8 @@ struct Entry {
     int32_t score = 0;
 };
 
-std::array<Entry, kHighScoreEntries> s_table;
-bool s_changed = false;
+std::array<Entry, kHighScoreEntries> s_scores;
+bool s_scoresChanged = false;
 
 void PutInt32(std::vector<uint8_t>& out, int32_t value)
 {
@@ -47,7 +47,7 @@ size_t SavedNameLength(const std::string& name)
 void HighScore_Reset()
 {
     const StringRecord* def = HighScore_DefaultName();
-    for (Entry& e : s_table) {
+    for (Entry& e : s_scores) {
         e.hasName = true;
         e.name = def && def->text ? def->text : "";
         e.score = 0;
@@ -58,14 +58,14 @@ void HighScore_Clear() { HighScore_Reset(); }
 
 void HighScore_LoadFromBytes(const uint8_t* bytes, size_t size)
 {
-    s_changed = false;
+    s_scoresChanged = false;
     if (!bytes || size < 8 || std::memcmp(bytes, kMagic, 4) != 0) return;
     const int32_t total = ReadLEInt32(bytes + 4);
     if (total < 0 || static_cast<uint64_t>(total) > size) return;
     // Read within the header's length only: bytes past it are not the table's.
     const size_t end = static_cast<size_t>(total);
     size_t pos = 8;
-    for (Entry& e : s_table) {
+    for (Entry& e : s_scores) {
         if (pos > end || end - pos < 4) return;
         const int32_t length = ReadLEInt32(bytes + pos);
         if (length < 0 || length > kHighScoreMaxName) return;
@@ -85,7 +85,7 @@ void HighScore_LoadFromBytes(const uint8_t* bytes, size_t size)
 void HighScore_Load()
 {
     size_t size = 0;
-    char* data = File_LoadFromSaveArea(kFileName, &size);
+    char* data = File_LoadFromSaveArea(kScoresFileName, &size);
     HighScore_LoadFromBytes(reinterpret_cast<const uint8_t*>(data), data ? size : 0);
     if (data) MemoryManager::Free(data);
 }
@@ -94,7 +94,7 @@ std::vector<uint8_t> HighScore_Serialize()
 {
     std::vector<uint8_t> out(kMagic, kMagic + 4);
     PutInt32(out, 0);
-    for (const Entry& e : s_table) {
+    for (const Entry& e : s_scores) {
         const size_t length = e.hasName ? SavedNameLength(e.name) : 0;
         if (length == 0) {
             PutInt32(out, 0);
@@ -113,10 +113,10 @@ std::vector<uint8_t> HighScore_Serialize()
 
 void HighScore_Save()
 {
-    if (!s_changed) return;
-    s_changed = false;
+    if (!s_scoresChanged) return;
+    s_scoresChanged = false;
     std::string path;
-    if (!File_ResolveSave(kFileName, &path) || path.empty()) return;
+    if (!File_ResolveSave(kScoresFileName, &path) || path.empty()) return;
     FilePathDir(path.c_str());
     FILE* file = File_OpenUtf8(path.c_str(), "wb");
     if (!file) return;
@@ -128,26 +128,27 @@ void HighScore_Save()
 void HighScore_Add(const char* name, int32_t score)
 {
     int32_t i = 0;
-    while (i < kHighScoreEntries && s_table[static_cast<size_t>(i)].score >= score) ++i;
+    while (i < kHighScoreEntries && s_scores[static_cast<size_t>(i)].score >= score) ++i;
     if (i == kHighScoreEntries) return;
-    for (int32_t k = kHighScoreEntries - 1; k > i; --k) s_table[static_cast<size_t>(k)] = std::move(s_table[static_cast<size_t>(k - 1)]);
-    Entry& e = s_table[static_cast<size_t>(i)];
+    for (int32_t k = kHighScoreEntries - 1; k > i; --k)
+        s_scores[static_cast<size_t>(k)] = std::move(s_scores[static_cast<size_t>(k - 1)]);
+    Entry& e = s_scores[static_cast<size_t>(i)];
     e.hasName = name != nullptr;
     e.name = name ? name : "";
     e.score = score;
-    s_changed = true;
+    s_scoresChanged = true;
 }
 
 const char* HighScore_GetName(int32_t index)
 {
     if (index < 1 || index > kHighScoreEntries) return "";
-    return s_table[static_cast<size_t>(index - 1)].name.c_str();
+    return s_scores[static_cast<size_t>(index - 1)].name.c_str();
 }
 
 int32_t HighScore_GetValue(int32_t index)
 {
     if (index < 1 || index > kHighScoreEntries) return 0;
-    return s_table[static_cast<size_t>(index - 1)].score;
+    return s_scores[static_cast<size_t>(index - 1)].score;
 }
 
-bool HighScore_Changed() { return s_changed; }
+bool HighScore_Changed() { return s_scoresChanged; }

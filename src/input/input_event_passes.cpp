@@ -65,7 +65,7 @@ void WalkPass(int32_t type, int32_t subtype, uint64_t pass, Fn&& fn)
     });
 }
 
-void RunOnAll(int32_t type, int32_t subtype)
+void RunInputOnAll(int32_t type, int32_t subtype)
 {
     WalkPass(type, subtype, EventPassCounter++, [&](CInstance* i) { PerformEventSafe(i, i, type, subtype); });
 }
@@ -142,10 +142,10 @@ void DeliverGesture(const GestureEvent& event)
 
 }  // namespace
 
-void KeyboardEventPass(int32_t subtype) { RunOnAll(kEventKeyboard, subtype); }
-void KeyPressEventPass(int32_t subtype) { RunOnAll(kEventKeyPress, subtype); }
-void KeyReleaseEventPass(int32_t subtype) { RunOnAll(kEventKeyRelease, subtype); }
-void GlobalMouseEventPass(int32_t subtype) { RunOnAll(kEventMouse, subtype); }
+void KeyboardEventPass(int32_t subtype) { RunInputOnAll(kEventKeyboard, subtype); }
+void KeyPressEventPass(int32_t subtype) { RunInputOnAll(kEventKeyPress, subtype); }
+void KeyReleaseEventPass(int32_t subtype) { RunInputOnAll(kEventKeyRelease, subtype); }
+void GlobalMouseEventPass(int32_t subtype) { RunInputOnAll(kEventMouse, subtype); }
 
 void MouseEventPass(int32_t subtype)
 {

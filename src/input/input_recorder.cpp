@@ -45,9 +45,9 @@ private:
 };
 
 // The caller has checked that a whole record is there.
-class RecordReader {
+class InputRecordReader {
 public:
-    explicit RecordReader(const uint8_t* p) : p_(p) {}
+    explicit InputRecordReader(const uint8_t* p) : p_(p) { }
     void Int(int32_t& v)
     {
         v = static_cast<int32_t>(ReadLE32(p_));
@@ -331,7 +331,7 @@ void IO_PlaybackFrame()
         return;
     }
     ++rec.frameIndex;
-    RecordReader r(buffer->data + buffer->position);
+    InputRecordReader r(buffer->data + buffer->position);
     WalkFrameRecord(r, rec.flags);
     buffer->position += recordSize;
 }

@@ -58,13 +58,16 @@ int32_t ConstantValue(const char* name)
     }
 }
 
-bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+bool KeyNameStartsWith(const char* text, const char* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
 
 int32_t KeyFromText(const char* text)
 {
     if (text == nullptr || text[0] == '\0') return 0;
-    if (StartsWith(text, "VK_")) return ConstantValue(text) & 0xFF;
-    if (StartsWith(text, "MB_")) return 0;
+    if (KeyNameStartsWith(text, "VK_")) return ConstantValue(text) & 0xFF;
+    if (KeyNameStartsWith(text, "MB_")) return 0;
     const unsigned char first = static_cast<unsigned char>(text[0]);
     if (first == ' ' || (first >= '\t' && first <= '\r')) return 0;
     return first & 0xFF;
@@ -72,7 +75,7 @@ int32_t KeyFromText(const char* text)
 
 int32_t ButtonFromText(const char* text)
 {
-    if (text == nullptr || !StartsWith(text, "MB_")) return 0;
+    if (text == nullptr || !KeyNameStartsWith(text, "MB_")) return 0;
     return ConstantValue(text) & 0xFF;
 }
 

@@ -12,11 +12,11 @@
 
 namespace {
 
-AchievementPost* s_head = nullptr;
+AchievementPost* s_postHead = nullptr;
 AchievementPost* s_tail = nullptr;
 int32_t s_count = 0;
 // Written by the service's report, possibly from another thread.
-std::atomic<int32_t> s_state{ACHIEVEMENT_IDLE};
+std::atomic<int32_t> s_postState{ACHIEVEMENT_IDLE};
 AchievementPost* s_inFlight = nullptr;
 int32_t s_backoff = 0;
 bool s_available = false;
@@ -38,7 +38,8 @@ bool CacheFileName(char* out, size_t size)
 void Unlink(AchievementPost* post)
 {
     if (post->previous) post->previous->next = post->next;
-    else s_head = post->next;
+    else
+        s_postHead = post->next;
     if (post->next) post->next->previous = post->previous;
     else s_tail = post->previous;
     post->next = post->previous = nullptr;
@@ -50,7 +51,8 @@ void Append(AchievementPost* post)
     post->next = nullptr;
     post->previous = s_tail;
     if (s_tail) s_tail->next = post;
-    else s_head = post;
+    else
+        s_postHead = post;
     s_tail = post;
     ++s_count;
 }
@@ -111,10 +113,10 @@ void SaveAchievementCache()
     char file[512];
     if (s_count == 0 || !CacheFileName(file, sizeof file)) return;
     size_t total = 0;
-    for (const AchievementPost* p = s_head; p; p = p->next) total += kRecordFixedBytes + std::strlen(p->name);
+    for (const AchievementPost* p = s_postHead; p; p = p->next) total += kRecordFixedBytes + std::strlen(p->name);
     auto* image = static_cast<uint8_t*>(KV_ALLOC(total, false));
     uint8_t* out = image;
-    for (const AchievementPost* p = s_head; p; p = p->next) {
+    for (const AchievementPost* p = s_postHead; p; p = p->next) {
         const size_t n = std::strlen(p->name);
         PutU32(out, static_cast<uint32_t>(p->kind));
         std::memcpy(out + 4, p->name, n + 1);
@@ -175,12 +177,12 @@ void AchievementQueue_Step()
 {
     if (!s_available || s_count == 0) return;
     MutexLock<Mutex> lock(AchievementCacheMutex());
-    switch (s_state.load()) {
+    switch (s_postState.load()) {
     case ACHIEVEMENT_IDLE: {
-        AchievementPost* post = s_head;
+        AchievementPost* post = s_postHead;
         if (post == nullptr) break;
         s_inFlight = post;
-        s_state = ACHIEVEMENT_SENDING;
+        s_postState = ACHIEVEMENT_SENDING;
         if (post->kind == 1) {
             Platform_SendScore(1, post->name, static_cast<int32_t>(post->value));
         } else if (post->kind == 2 || post->kind == 3) {
@@ -191,7 +193,7 @@ void AchievementQueue_Step()
             s_inFlight = nullptr;
             DropPost(post);
             s_backoff = kAchievementBackoffFrames;
-            s_state = ACHIEVEMENT_BACKOFF;
+            s_postState = ACHIEVEMENT_BACKOFF;
         }
         break;
     }
@@ -200,11 +202,11 @@ void AchievementQueue_Step()
     case ACHIEVEMENT_SENT:
         if (s_inFlight) DropPost(s_inFlight);
         s_inFlight = nullptr;
-        s_state = ACHIEVEMENT_IDLE;
+        s_postState = ACHIEVEMENT_IDLE;
         break;
     case ACHIEVEMENT_FAILED:
         s_backoff = kAchievementBackoffFrames;
-        s_state = ACHIEVEMENT_BACKOFF;
+        s_postState = ACHIEVEMENT_BACKOFF;
         if (s_inFlight) {
             Unlink(s_inFlight);
             Append(s_inFlight);
@@ -213,7 +215,8 @@ void AchievementQueue_Step()
         s_inFlight = nullptr;
         break;
     case ACHIEVEMENT_BACKOFF:
-        if (s_backoff <= 0) s_state = ACHIEVEMENT_IDLE;
+        if (s_backoff <= 0)
+            s_postState = ACHIEVEMENT_IDLE;
         else --s_backoff;
         break;
     default:
@@ -221,7 +224,7 @@ void AchievementQueue_Step()
     }
 }
 
-void Platform_SetAchievementResult(int32_t state) { s_state = state; }
+void Platform_SetAchievementResult(int32_t state) { s_postState = state; }
 void Platform_SetAchievementsAvailable(bool available) { s_available = available; }
 bool Platform_AchievementsAvailable() { return s_available; }
 void Platform_InitAchievements() { Platform_SetAchievementsAvailable(false); }
@@ -230,17 +233,17 @@ bool Platform_SendScore(int32_t, const char*, int32_t) { return false; }
 bool Platform_SendAchievement(int32_t, const char*, float) { return false; }
 
 int32_t AchievementQueue_Count() { return s_count; }
-const AchievementPost* AchievementQueue_Head() { return s_head; }
-int32_t AchievementQueue_State() { return s_state; }
+const AchievementPost* AchievementQueue_Head() { return s_postHead; }
+int32_t AchievementQueue_State() { return s_postState; }
 int32_t AchievementQueue_Backoff() { return s_backoff; }
 
 void AchievementQueue_Clear()
 {
-    while (AchievementPost* p = s_head) {
+    while (AchievementPost* p = s_postHead) {
         Unlink(p);
         MemoryManager::Free(p);
     }
     s_inFlight = nullptr;
-    s_state = ACHIEVEMENT_IDLE;
+    s_postState = ACHIEVEMENT_IDLE;
     s_backoff = 0;
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-using platsvc::NeedArgs;
 using platsvc::SetString;
 
 // The platform's operations: no service to talk to here.

@@ -11,8 +11,6 @@
 
 namespace {
 
-using platsvc::NeedArgs;
-
 constexpr int32_t kAdSlots = 5;
 
 // Reads the slot of argument i; raises for one outside 0..4.

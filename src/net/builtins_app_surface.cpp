@@ -13,8 +13,6 @@ AppSurfaceSavedSize g_AppSurfaceSaved;
 
 namespace {
 
-using platsvc::NeedArgs;
-
 // Release mode (0.5 or more) selects the unchecked grid and vertex writers.
 void F_ReleaseMode(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 {

@@ -16,8 +16,6 @@
 
 namespace {
 
-using platsvc::NeedArgs;
-
 bool KnownDevice(int32_t device) { return device >= 0 && device < kMouseDeviceCount; }
 
 // The mouse checks of the input area on one device; a device outside the

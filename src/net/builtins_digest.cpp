@@ -22,7 +22,6 @@
 
 namespace {
 
-using platsvc::NeedArgs;
 using platsvc::SetString;
 
 constexpr size_t kFileChunk = 2048;

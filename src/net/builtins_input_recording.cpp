@@ -9,8 +9,6 @@
 
 namespace {
 
-using platsvc::NeedArgs;
-
 void F_InputPlayback(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!NeedArgs(argc, 1)) return;

@@ -18,7 +18,6 @@
 
 namespace {
 
-using platsvc::NeedArgs;
 using platsvc::SetString;
 
 constexpr int kUdidLimit = 2047;

@@ -12,7 +12,6 @@ DeviceSensorState g_DeviceSensors;
 
 namespace {
 
-using platsvc::NeedArgs;
 using platsvc::SetString;
 
 void Platform_SetPowerSave(bool) {}

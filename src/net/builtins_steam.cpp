@@ -48,7 +48,7 @@ void F_SteamActivateOverlay(RValue& result, CInstance*, CInstance*, int32_t argc
 {
     // The dialog is read before the store test, so a wrong kind raises even
     // without the store.
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const uint32_t dialog = static_cast<uint32_t>(GetArgInt32(args, 0));
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
     KvStoreFriends* friends = Interfaces().friends;
@@ -141,7 +141,7 @@ KvStoreFriends* FriendsWith(Method KvStoreFriends::*method)
 void F_SteamActivateOverlayBrowser(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, 0.0);
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const char* url = GetArgString(args, 0);
     KvStoreFriends* friends = FriendsWith(&KvStoreFriends::ActivateGameOverlayToWebPage);
     if (friends == nullptr) return SetReal(result, 0.0);
@@ -152,7 +152,7 @@ void F_SteamActivateOverlayBrowser(RValue& result, CInstance*, CInstance*, int32
 void F_SteamActivateOverlayStore(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, 0.0);
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const uint32_t appId = static_cast<uint32_t>(GetArgInt32(args, 0));
     KvStoreFriends* friends = FriendsWith(&KvStoreFriends::ActivateGameOverlayToStore);
     if (friends == nullptr) return SetReal(result, 0.0);
@@ -163,7 +163,7 @@ void F_SteamActivateOverlayStore(RValue& result, CInstance*, CInstance*, int32_t
 void F_SteamActivateOverlayUser(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, 0.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const char* dialog = GetArgString(args, 0);
     const uint64_t steamId = static_cast<uint64_t>(GetArgInt64(args, 1));
     KvStoreFriends* friends = FriendsWith(&KvStoreFriends::ActivateGameOverlayToUser);
@@ -175,7 +175,7 @@ void F_SteamActivateOverlayUser(RValue& result, CInstance*, CInstance*, int32_t 
 void F_SteamGetUserPersonaName(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, 0.0);
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const uint64_t steamId = static_cast<uint64_t>(GetArgInt64(args, 0));
     KvStoreFriends* friends = Interfaces().friends;
     if (friends == nullptr || friends->RequestUserInformation == nullptr) return SetReal(result, 0.0);

@@ -45,7 +45,7 @@ bool CloudWrite(const char* name, const void* bytes, int32_t count)
 void NameQuery(RValue& result, int32_t argc, RValue* args,
                bool (*KvStoreRemoteStorage::*method)(KvStoreRemoteStorage*, const char*))
 {
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const char* name = GetArgString(args, 0);
     KvStoreRemoteStorage* storage = StorageWith(method);
     SetReal(result, storage && (storage->*method)(storage, name) ? 1.0 : 0.0);
@@ -128,7 +128,7 @@ void F_SteamFileDelete(RValue& result, CInstance*, CInstance*, int32_t argc, RVa
 void F_SteamFileSize(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const char* name = GetArgString(args, 0);
     KvStoreRemoteStorage* storage = StorageWith(&KvStoreRemoteStorage::GetFileSize);
     SetReal(result, storage ? storage->GetFileSize(storage, name) : 0.0);
@@ -137,7 +137,7 @@ void F_SteamFileSize(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
 void F_SteamFileWrite(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 3)) return;
+    if (!NeedArgs(argc, 3)) return;
     const char* name = GetArgString(args, 0);
     const char* data = GetArgString(args, 1);
     const int32_t size = GetArgInt32(args, 2);
@@ -151,7 +151,7 @@ void F_SteamFileWrite(RValue& result, CInstance*, CInstance*, int32_t argc, RVal
 void F_SteamFileWriteFile(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const char* name = GetArgString(args, 0);
     const char* local = GetArgString(args, 1);
     std::string path;
@@ -182,7 +182,7 @@ void F_SteamFileWriteFile(RValue& result, CInstance*, CInstance*, int32_t argc, 
 void F_SteamFileRead(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return platsvc::SetString(result, "");
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const char* name = GetArgString(args, 0);
     KvStoreRemoteStorage* storage = RemoteStorage();
     if (storage == nullptr || !storage->FileExists || !storage->GetFileSize || !storage->FileRead ||
@@ -202,7 +202,7 @@ void F_SteamFileRead(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
 void F_SteamFileShare(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const char* name = GetArgString(args, 0);
     KvStoreUser* user = g_SteamInterfaces->user;
     if (user == nullptr || user->BLoggedOn == nullptr || !user->BLoggedOn(user)) {
@@ -230,7 +230,7 @@ void F_SteamIsScreenshotRequested(RValue& result, CInstance*, CInstance*, int32_
 void F_SteamSendScreenshot(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 3)) return;
+    if (!NeedArgs(argc, 3)) return;
     const char* file = GetArgString(args, 0);
     const int32_t width = GetArgInt32(args, 1);
     const int32_t height = GetArgInt32(args, 2);

@@ -22,7 +22,7 @@ bool Open(RValue& result, int32_t argc, int32_t needed)
         SetReal(result, -1.0);
         return false;
     }
-    return platsvc::NeedArgs(argc, needed);
+    return NeedArgs(argc, needed);
 }
 
 // The statistics interface once the statistics are in; otherwise null with
@@ -54,7 +54,7 @@ void Upload(RValue& result, int32_t argc, RValue* args, bool withBuffer, bool wi
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
     const int32_t needed = 2 + (withBuffer ? 1 : 0) + (withForce ? 1 : 0);
-    if (!platsvc::NeedArgs(argc, needed)) return;
+    if (!NeedArgs(argc, needed)) return;
     const char* name = GetArgString(args, 0);
     const int32_t score = GetArgInt32(args, 1);
     const int32_t buffer = withBuffer ? GetArgInt32(args, 2) : -1;
@@ -66,7 +66,7 @@ void Download(RValue& result, int32_t argc, RValue* args, int32_t requestType)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
     const bool ranged = requestType != 2;
-    if (!platsvc::NeedArgs(argc, ranged ? 3 : 1)) return;
+    if (!NeedArgs(argc, ranged ? 3 : 1)) return;
     const char* name = GetArgString(args, 0);
     const int32_t start = ranged ? GetArgInt32(args, 1) : 0;
     const int32_t end = ranged ? GetArgInt32(args, 2) : 0;
@@ -174,7 +174,7 @@ void F_SteamResetAllStatsAchievements(RValue& result, CInstance*, CInstance*, in
 void F_SteamCreateLeaderboard(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 3)) return;
+    if (!NeedArgs(argc, 3)) return;
     const char* name = GetArgString(args, 0);
     const int32_t sort = GetArgInt32(args, 1);
     const int32_t display = GetArgInt32(args, 2);

@@ -145,7 +145,7 @@ private:
 void SetItemText(RValue& result, int32_t argc, RValue* args,
                  bool (*KvStoreUGC::*method)(KvStoreUGC*, uint64_t, const char*))
 {
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint64_t handle = static_cast<uint64_t>(GetArgInt64(args, 0));
     const char* text = GetArgString(args, 1);
     KvStoreUGC* ugc = UGCWith(method);
@@ -157,7 +157,7 @@ void SetItemText(RValue& result, int32_t argc, RValue* args,
 void F_SteamUGCCreateItem(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint32_t appId = static_cast<uint32_t>(GetArgInt32(args, 0));
     const int32_t fileType = GetArgInt32(args, 1);
     const int32_t id = AsyncRequest_NextId();
@@ -170,7 +170,7 @@ void F_SteamUGCCreateItem(RValue& result, CInstance*, CInstance*, int32_t argc, 
 void F_SteamUGCStartItemUpdate(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return;
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint32_t appId = static_cast<uint32_t>(GetArgInt32(args, 0));
     const uint64_t item = static_cast<uint64_t>(GetArgInt64(args, 1));
     KvStoreUGC* ugc = UGCWith(&KvStoreUGC::StartItemUpdate);
@@ -192,7 +192,7 @@ void F_SteamUGCSetItemDescription(RValue& result, CInstance*, CInstance*, int32_
 void F_SteamUGCSetItemVisibility(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint64_t handle = static_cast<uint64_t>(GetArgInt64(args, 0));
     const int32_t visibility = GetArgInt32(args, 1);
     KvStoreUGC* ugc = UGCWith(&KvStoreUGC::SetItemVisibility);
@@ -202,7 +202,7 @@ void F_SteamUGCSetItemVisibility(RValue& result, CInstance*, CInstance*, int32_t
 void F_SteamUGCSetItemTags(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint64_t handle = static_cast<uint64_t>(GetArgInt64(args, 0));
     // Anything but an array is refused before an item is read.
     if (args[1].Kind() != VALUE_ARRAY || args[1].arr == nullptr) return SetReal(result, 0.0);
@@ -221,7 +221,7 @@ void F_SteamUGCSetItemTags(RValue& result, CInstance*, CInstance*, int32_t argc,
 void F_SteamUGCSetItemContent(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint64_t handle = static_cast<uint64_t>(GetArgInt64(args, 0));
     const char* name = GetArgString(args, 1);
     char folder[kFilePathAreaSmall];
@@ -241,7 +241,7 @@ void F_SteamUGCSetItemContent(RValue& result, CInstance*, CInstance*, int32_t ar
 void F_SteamUGCSetItemPreview(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint64_t handle = static_cast<uint64_t>(GetArgInt64(args, 0));
     const char* name = GetArgString(args, 1);
     std::string path;
@@ -259,7 +259,7 @@ void F_SteamUGCSetItemPreview(RValue& result, CInstance*, CInstance*, int32_t ar
 void F_SteamUGCSubmitItemUpdate(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint64_t handle = static_cast<uint64_t>(GetArgInt64(args, 0));
     const char* note = GetArgString(args, 1);
     const int32_t id = AsyncRequest_NextId();
@@ -271,7 +271,7 @@ void F_SteamUGCSubmitItemUpdate(RValue& result, CInstance*, CInstance*, int32_t 
 void F_SteamUGCGetItemUpdateProgress(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const uint64_t handle = static_cast<uint64_t>(GetArgInt64(args, 0));
     const int32_t map = MapArg(argc, args, 1);
     uint64_t processed = 0;
@@ -292,7 +292,7 @@ namespace {
 
 void Subscription(RValue& result, int32_t argc, RValue* args, bool subscribe)
 {
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const uint64_t item = static_cast<uint64_t>(GetArgInt64(args, 0));
     const int32_t id = AsyncRequest_NextId();
     KvStoreUGC* ugc = UGC();
@@ -333,7 +333,7 @@ void F_SteamUGCNumSubscribedItems(RValue& result, CInstance*, CInstance*, int32_
 void F_SteamUGCGetSubscribedItems(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const int32_t list = GetArgInt32(args, 0);
     KvStoreUGC* ugc = UGC();
     const uint32_t count = ugc && ugc->GetNumSubscribedItems ? ugc->GetNumSubscribedItems(ugc) : 0;
@@ -353,7 +353,7 @@ void F_SteamUGCGetSubscribedItems(RValue& result, CInstance*, CInstance*, int32_
 void F_SteamUGCGetItemInstallInfo(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint64_t item = static_cast<uint64_t>(GetArgInt64(args, 0));
     const int32_t map = GetArgInt32(args, 1);
     KvStoreUGC* ugc = UGC();
@@ -379,7 +379,7 @@ void F_SteamUGCGetItemInstallInfo(RValue& result, CInstance*, CInstance*, int32_
 void F_SteamUGCGetItemUpdateInfo(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint64_t item = static_cast<uint64_t>(GetArgInt64(args, 0));
     const int32_t map = GetArgInt32(args, 1);
     KvStoreUGC* ugc = UGC();
@@ -405,7 +405,7 @@ void F_SteamUGCGetItemUpdateInfo(RValue& result, CInstance*, CInstance*, int32_t
 void F_SteamUGCDownload(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint64_t content = static_cast<uint64_t>(GetArgInt64(args, 0));
     const char* name = GetArgString(args, 1);
     // Through the sandbox for writing: "..", absolute paths and links out of

@@ -139,7 +139,7 @@ template <typename Value, typename Read>
 void QuerySetter(RValue& result, int32_t argc, RValue* args, bool (*KvStoreUGC::*method)(KvStoreUGC*, uint64_t, Value),
                  Read read)
 {
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint64_t query = static_cast<uint64_t>(GetArgInt64(args, 0));
     const Value value = read(args);
     KvStoreUGC* ugc = QueryUGCWith(method);
@@ -155,7 +155,7 @@ uint32_t ReadCount(RValue* args) { return static_cast<uint32_t>(GetArgInt32(args
 void F_SteamUGCCreateQueryUser(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return steamsvc::SetInt64(result, -1);
-    if (!platsvc::NeedArgs(argc, 4)) return;
+    if (!NeedArgs(argc, 4)) return;
     const int32_t list = GetArgInt32(args, 0);
     const int32_t match = GetArgInt32(args, 1);
     const int32_t sort = GetArgInt32(args, 2);
@@ -169,7 +169,7 @@ void F_SteamUGCCreateQueryUser(RValue& result, CInstance*, CInstance*, int32_t a
 void F_SteamUGCCreateQueryUserEx(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return steamsvc::SetInt64(result, -1);
-    if (!platsvc::NeedArgs(argc, 7)) return;
+    if (!NeedArgs(argc, 7)) return;
     const int32_t list = GetArgInt32(args, 0);
     const int32_t match = GetArgInt32(args, 1);
     const int32_t sort = GetArgInt32(args, 2);
@@ -185,7 +185,7 @@ void F_SteamUGCCreateQueryUserEx(RValue& result, CInstance*, CInstance*, int32_t
 void F_SteamUGCCreateQueryAll(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return steamsvc::SetInt64(result, -1);
-    if (!platsvc::NeedArgs(argc, 3)) return;
+    if (!NeedArgs(argc, 3)) return;
     const int32_t type = GetArgInt32(args, 0);
     const int32_t match = GetArgInt32(args, 1);
     const uint32_t page = static_cast<uint32_t>(GetArgInt32(args, 2));
@@ -197,7 +197,7 @@ void F_SteamUGCCreateQueryAll(RValue& result, CInstance*, CInstance*, int32_t ar
 void F_SteamUGCCreateQueryAllEx(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return steamsvc::SetInt64(result, -1);
-    if (!platsvc::NeedArgs(argc, 5)) return;
+    if (!NeedArgs(argc, 5)) return;
     const int32_t type = GetArgInt32(args, 0);
     const int32_t match = GetArgInt32(args, 1);
     const uint32_t page = static_cast<uint32_t>(GetArgInt32(args, 2));
@@ -230,7 +230,7 @@ QUERY_SETTER(F_SteamUGCQuerySetAllowCachedResponse, SetAllowCachedResponse, Read
 void F_SteamUGCSendQuery(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 1)) return;
+    if (!NeedArgs(argc, 1)) return;
     const uint64_t query = static_cast<uint64_t>(GetArgInt64(args, 0));
     const int32_t id = AsyncRequest_NextId();
     KvStoreUGC* ugc = QueryUGCWith(&KvStoreUGC::SendQueryUGCRequest);
@@ -241,7 +241,7 @@ void F_SteamUGCSendQuery(RValue& result, CInstance*, CInstance*, int32_t argc, R
 void F_SteamUGCRequestItemDetails(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     if (!Steam_IsInitialised()) return SetReal(result, -1.0);
-    if (!platsvc::NeedArgs(argc, 2)) return;
+    if (!NeedArgs(argc, 2)) return;
     const uint64_t item = static_cast<uint64_t>(GetArgInt64(args, 0));
     const uint32_t maxAge = static_cast<uint32_t>(GetArgInt32(args, 1));
     const int32_t id = AsyncRequest_NextId();

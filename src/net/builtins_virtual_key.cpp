@@ -7,8 +7,6 @@
 
 namespace {
 
-using platsvc::NeedArgs;
-
 constexpr uint16_t kKeyActive = 1;
 constexpr uint16_t kKeyVisible = 2;
 

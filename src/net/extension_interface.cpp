@@ -306,7 +306,7 @@ void MakeString(korvelt_value* value, const char* text)
     if (value != nullptr) CreateStringValue(AsValue(value), text != nullptr ? text : "");
 }
 
-int32_t FindScript(const char* name) { return name != nullptr ? Script_FindIdByName(name) : -1; }
+int32_t FindExtensionScript(const char* name) { return name != nullptr ? Script_FindIdByName(name) : -1; }
 int32_t FindFunction(const char* name)
 {
     int32_t index = -1;
@@ -407,7 +407,7 @@ void ExtIface_FillTable(QvTrovikInterface* t)
     t->set_undefined = ExtIface_SetUndefined;
     t->create_string_value = MakeString;
     t->create_array_of_reals = ExtIface_CreateArrayOfReals;
-    t->script_find_id_by_name = FindScript;
+    t->script_find_id_by_name = FindExtensionScript;
     t->reserved31 = nullptr;
     t->find_function_by_name = FindFunction;
     t->http_get = HttpGet;

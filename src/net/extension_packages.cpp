@@ -29,7 +29,7 @@ struct ExtensionState {
 ExtensionState s_extensions;
 
 // Handed to every library; libraries may keep the pointer for the run.
-QvTrovikInterface s_table;
+QvTrovikInterface s_interface;
 
 template <class T>
 void Resize(std::vector<std::unique_ptr<T>>& items, size_t n)
@@ -136,8 +136,8 @@ void CallInitialiseEntry(const std::string& fileName)
     if (index < 0) index = DLL_Define(fileName.c_str(), KORVELT_EXTENSION_INIT_NAME, 0, 0, nullptr, false);
     const DllFunction* entry = DLL_GetFunction(index);
     if (entry == nullptr || entry->address == nullptr || entry->convention == DLL_CONVENTION_NATIVE) return;
-    ExtIface_FillTable(&s_table);
-    reinterpret_cast<korvelt_extension_init_fn>(entry->address)(&s_table, unsigned(sizeof s_table));
+    ExtIface_FillTable(&s_interface);
+    reinterpret_cast<korvelt_extension_init_fn>(entry->address)(&s_interface, unsigned(sizeof s_interface));
 }
 
 void DefineFile(CExtensionPackage* package, const CExtensionFile& file, bool callLibraries)

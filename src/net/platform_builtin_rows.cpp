@@ -18,11 +18,4 @@ void SetString(RValue& result, const char* text)
 
 const char* RunningName() { return RunningBuiltinName ? RunningBuiltinName : "?"; }
 
-bool NeedArgs(int32_t argc, int32_t needed)
-{
-    if (argc >= needed) return true;
-    RaiseRuntimeError("%s :: takes %d arguments", RunningName(), needed);
-    return false;
-}
-
 }  // namespace platsvc

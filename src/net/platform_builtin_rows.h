@@ -12,6 +12,7 @@
 
 #include "core/builtin_handler.h"
 #include "core/value.h"
+#include "vm/runtime_error.h"
 
 struct PlatformBuiltinRow {
     const char* name;
@@ -31,7 +32,6 @@ namespace platsvc {
 
 void SetString(RValue& result, const char* text);
 // Raises "<built-in> :: takes n arguments" and gives false when argc < needed.
-bool NeedArgs(int32_t argc, int32_t needed);
 // The name of the built-in being run, never null.
 const char* RunningName();
 

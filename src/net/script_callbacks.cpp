@@ -15,9 +15,9 @@ namespace {
 int32_t s_queue = -1;
 
 // Releases whatever a failed or skipped run left in the argument array.
-struct ArgumentBlock {
+struct CallbackArguments {
     std::vector<RValue> values;
-    ~ArgumentBlock()
+    ~CallbackArguments()
     {
         for (RValue& v : values) ReleaseValue(&v);
     }
@@ -58,7 +58,7 @@ void RunQueuedScriptCallbacks()
         const int32_t left = DsQueueSize(s_queue);
         if (!(wanted > 0.0)) wanted = 0.0;
         if (wanted > left) wanted = left;
-        ArgumentBlock block;
+        CallbackArguments block;
         block.values.resize(static_cast<size_t>(wanted));
         for (RValue& v : block.values) {
             v.kind = VALUE_UNDEFINED;

@@ -51,7 +51,7 @@ void FreeResult(HTTP_REQ_CONTEXT* record)
 }
 
 // The pending download request of that id, or null (under "HttpMutex").
-HTTP_REQ_CONTEXT* FindRequest(int32_t requestId)
+HTTP_REQ_CONTEXT* FindDownloadRequest(int32_t requestId)
 {
     for (HTTP_REQ_CONTEXT* r = AsyncRequests_Head(); r; r = r->next)
         if (r->id == requestId && r->resultCallback == LeaderboardDownload_BuildEvent && r->payload &&
@@ -65,7 +65,7 @@ void OnDownloaded(void* object, void* data, bool ioFailure)
     auto* handler = static_cast<CLeaderboardDownloadHandler*>(object);
     const auto* r = static_cast<const LeaderboardScoresDownloaded_t*>(data);
     HttpMutex_Lock();
-    HTTP_REQ_CONTEXT* record = FindRequest(handler->requestId);
+    HTTP_REQ_CONTEXT* record = FindDownloadRequest(handler->requestId);
     if (record == nullptr) {
         HttpMutex_Unlock();
         DebugConsole->Output("%s", "ERROR: failed to identify context for leaderboard download result\n");
@@ -188,7 +188,7 @@ void LeaderboardDownload_Send(KvStoreLeaderboard handle, int32_t requestId, int3
 void LeaderboardDownload_Fail(int32_t requestId)
 {
     HttpMutex_Lock();
-    if (HTTP_REQ_CONTEXT* record = FindRequest(requestId)) {
+    if (HTTP_REQ_CONTEXT* record = FindDownloadRequest(requestId)) {
         record->status.store(-1);
         record->state.store(ASYNC_STATE_FINISHED);
     }

@@ -49,10 +49,7 @@ private:
     RValue v_;
 };
 
-const char* TextOf(const RValue& v)
-{
-    return v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
-}
+const char* EqualityText(const RValue& v) { return v.str != nullptr && v.str->text != nullptr ? v.str->text : ""; }
 
 bool IsInteger(uint32_t kind) { return kind == VALUE_INT32 || kind == VALUE_INT64; }
 bool IsNumeric(uint32_t kind) { return kind == VALUE_REAL || kind == VALUE_BOOL || IsInteger(kind); }
@@ -86,7 +83,8 @@ bool SameKindEquals(const RValue& x, const RValue& y)
     case VALUE_REAL: return x.real == y.real;
     case VALUE_INT32: return x.i32 == y.i32;
     case VALUE_INT64: return x.i64 == y.i64;
-    case VALUE_STRING: return std::strcmp(TextOf(x), TextOf(y)) == 0;
+    case VALUE_STRING:
+        return std::strcmp(EqualityText(x), EqualityText(y)) == 0;
     case VALUE_UNDEFINED:
     case VALUE_NULL: return true;
     case VALUE_OBJECT: return x.obj == y.obj;
@@ -207,7 +205,8 @@ bool StrictEquals(const RValue& x, const RValue& y)
     switch (kx) {
     case VALUE_UNDEFINED:
     case VALUE_NULL: return true;
-    case VALUE_STRING: return std::strcmp(TextOf(x), TextOf(y)) == 0;
+    case VALUE_STRING:
+        return std::strcmp(EqualityText(x), EqualityText(y)) == 0;
     case VALUE_OBJECT: return x.obj == y.obj;
     default: return false;  // array, pointer, vectors, accessor, iterator
     }
@@ -232,7 +231,7 @@ int CompareLessThan(RValue* result, const RValue& x, const RValue& y, bool leftF
     const RValue& a = px.Value();
     const RValue& b = py.Value();
     if (a.Kind() == VALUE_STRING && b.Kind() == VALUE_STRING) {
-        StoreReal(result, StringLess(TextOf(a), TextOf(b)) ? 1.0 : 0.0);
+        StoreReal(result, StringLess(EqualityText(a), EqualityText(b)) ? 1.0 : 0.0);
         return 0;
     }
     Converted nx, ny;

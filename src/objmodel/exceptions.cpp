@@ -28,7 +28,7 @@ QvObjectBase* g_ErrorPrototypes[kErrorKindCount] = {};
 
 namespace {
 
-void SetUndefined(RValue* v)
+void SetExceptionUndefined(RValue* v)
 {
     v->i64 = 0;
     v->flags = 0;
@@ -75,10 +75,10 @@ std::string ExceptionCallstack(const RValue& value)
 void ThrowErrorOfKind(ErrorKind kind, const char* message)
 {
     RValue text;
-    SetUndefined(&text);
+    SetExceptionUndefined(&text);
     CreateStringValue(&text, message);
     RValue error;
-    SetUndefined(&error);
+    SetExceptionUndefined(&error);
     ErrorConstruct(kErrorKindNames[kind], g_ErrorPrototypes[kind], error, nullptr, nullptr, 1, &text);
     ReleaseValue(&text);
     ThrowValue(error);  // an object value holds no count: nothing to release
@@ -91,7 +91,7 @@ void ThrowErrorOfKind(ErrorKind kind, const char* message)
 void ThrowValue(const RValue& value)
 {
     RValue copy;
-    SetUndefined(&copy);
+    SetExceptionUndefined(&copy);
     CopyValue(&copy, &value);  // first: value may be the current exception itself
     ReleaseValue(&g_ScriptException.exception);
     g_ScriptException.exception = copy;
@@ -131,7 +131,7 @@ uint8_t* ScriptException_Resume(VMExecContext* c)
     // The stack takes its own reference; the state keeps the value for a
     // finally block that throws it on.
     RValue pushed;
-    SetUndefined(&pushed);
+    SetExceptionUndefined(&pushed);
     CopyValue(&pushed, &s.exception);
     VM_StoreValue(sp, pushed);
     c->argCount = s.resumeArgCount;
@@ -192,7 +192,7 @@ void ScriptException_FinishCatch()
     s.pending = false;
     s.handlerContext = nullptr;
     ReleaseValue(&s.exception);
-    SetUndefined(&s.exception);
+    SetExceptionUndefined(&s.exception);
 }
 
 void ScriptException_FinishFinally(RValue* result)
@@ -201,7 +201,7 @@ void ScriptException_FinishFinally(RValue* result)
     if (!s.pending) return;
     if (result != nullptr) {
         ReleaseValue(result);
-        SetUndefined(result);
+        SetExceptionUndefined(result);
         CopyValue(result, &s.exception);
     }
     OwnedUndefined again;
@@ -213,7 +213,7 @@ void ScriptException_Reset()
 {
     ScriptExceptionState& s = g_ScriptException;
     ReleaseValue(&s.exception);
-    SetUndefined(&s.exception);
+    SetExceptionUndefined(&s.exception);
     s.pending = false;
     s.handlerContext = nullptr;
     s.resumeStack = nullptr;

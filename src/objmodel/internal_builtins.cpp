@@ -45,12 +45,6 @@ void SetKind(RValue& v, uint32_t kind)
     v.kind = kind;
 }
 
-void SetObject(RValue& v, QvObjectBase* object)
-{
-    SetKind(v, VALUE_OBJECT);
-    v.obj = object;
-}
-
 const char* TextArg(int32_t argc, RValue* args)
 {
     return argc >= 1 ? GetArgString(args, 0) : "";
@@ -124,7 +118,7 @@ void F_GetInstance(RValue& result, CInstance* self, CInstance* other, int32_t ar
 
 // ---- the unhandled-exception handler ------------------------------------------------
 
-bool IsNumberKind(uint32_t kind)
+bool IsNumericKind(uint32_t kind)
 {
     return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL;
 }
@@ -147,7 +141,7 @@ void F_ExceptionUnhandledHandler(RValue& result, CInstance* self, CInstance* oth
     replacement.i64 = 0;
     replacement.flags = 0;
     replacement.kind = VALUE_UNDEFINED;
-    if (IsNumberKind(handler.Kind())) {
+    if (IsNumericKind(handler.Kind())) {
         const int32_t index = GetArgInt32(args, 0);
         if (!IsValidFunctionIndex(index)) {
             RaiseRuntimeError("attempting to call invalid function with script index %d", index);

@@ -47,7 +47,7 @@ void ReplaceWithObject(RValue& v, QvObjectBase* object)
     v.kind = VALUE_OBJECT;
 }
 
-void SetBool(RValue& v, bool b)
+void SetConstructBool(RValue& v, bool b)
 {
     ReleaseValue(&v);
     v.real = b ? 1.0 : 0.0;
@@ -134,7 +134,7 @@ void F_Internal_InstanceOf(RValue& result, CInstance*, CInstance*, int32_t argc,
     const RValue& value = InternalArg(argc, args, 1);
     if (value.Kind() == VALUE_UNSET) return ThrowReferenceError("lhs of instanceof does not exist");
     if (constructor.Kind() == VALUE_UNSET) return ThrowReferenceError("rhs of instanceof does not exist");
-    SetBool(result, false);
+    SetConstructBool(result, false);
     if (constructor.Kind() != VALUE_OBJECT)
         return ThrowTypeError("Trying to look for instances of something which isn't an object");
     if (constructor.obj == nullptr) return;
@@ -145,7 +145,9 @@ void F_Internal_InstanceOf(RValue& result, CInstance*, CInstance*, int32_t argc,
         return ThrowTypeError("Trying to find instances of something which isn't a function (1)");
     switch (function->hasInstance(function, value)) {
     case 2: ThrowTypeError("Left-hand side of instanceof is not an object"); return;
-    case 1: SetBool(result, true); return;
+    case 1:
+        SetConstructBool(result, true);
+        return;
     default: return;
     }
 }

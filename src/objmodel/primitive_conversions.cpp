@@ -47,7 +47,7 @@ bool OnlyWhiteSpaceLeft(const char* p)
     return *SkipWhiteSpace(p) == '\0';
 }
 
-int HexDigit(char c)
+int PrimitiveHexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -138,12 +138,13 @@ void JS_TextToNumber(RValue* out, const char* text, bool keepInt64)
     const char* rest;
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         const char* digits = p + 2;
-        if (HexDigit(*digits) < 0) {
+        if (PrimitiveHexDigit(*digits) < 0) {
             SetNaN(out);
             return;
         }
         uint64_t accumulated = 0;
-        for (; HexDigit(*digits) >= 0; ++digits) accumulated = accumulated * 16 + static_cast<uint64_t>(HexDigit(*digits));
+        for (; PrimitiveHexDigit(*digits) >= 0; ++digits)
+            accumulated = accumulated * 16 + static_cast<uint64_t>(PrimitiveHexDigit(*digits));
         rest = digits;
         int64_t v = static_cast<int64_t>(accumulated);
         if (!keepInt64 && v >= INT32_MIN && v <= INT32_MAX) {

@@ -18,7 +18,7 @@ void (*ArrayPutElementHook)(QvObjectBase*, RValue*, const char*) = nullptr;
 
 namespace {
 
-void SetUnset(RValue* v)
+void SetPropertyUnset(RValue* v)
 {
     v->i64 = 0;
     v->flags = 0;
@@ -185,7 +185,7 @@ bool IsDataValue(const RValue& d)
 
 void StandardGetOwnProperty(QvObjectBase* o, RValue* out, const char* name)
 {
-    SetUnset(out);
+    SetPropertyUnset(out);
     if (o->members == nullptr) return;
     const int32_t id = FindOrAddInstanceVariable(o, name);
     if (id < 0) return;
@@ -277,7 +277,7 @@ void GetOwnProperty(QvObjectBase* o, RValue* out, const char* name)
 {
     GetOwnPropertyHook hook = NearestGetHook(o);
     if (hook == nullptr) {
-        SetUnset(out);
+        SetPropertyUnset(out);
         return;
     }
     hook(o, out, name);
@@ -285,7 +285,7 @@ void GetOwnProperty(QvObjectBase* o, RValue* out, const char* name)
 
 void GetPropertyThroughPrototypes(QvObjectBase* o, RValue* out, const char* name)
 {
-    SetUnset(out);
+    SetPropertyUnset(out);
     for (QvObjectBase* r = o; r != nullptr; r = r->prototype) {
         GetOwnProperty(r, out, name);
         if (out->Kind() != VALUE_UNSET) return;
@@ -305,7 +305,7 @@ void GetPropertyValue(QvObjectBase* o, RValue* out, const char* name)
         return;
     }
     if (found.Kind() == VALUE_UNSET) {
-        SetUnset(out);
+        SetPropertyUnset(out);
         return;
     }
     out->i64 = 0;
@@ -405,7 +405,7 @@ PropertyNameIterator::~PropertyNameIterator() { delete child; }
 // The next raw entry: name (string value, owned) and member (borrowed).
 bool PropertyNameIterator::NextRaw(RValue* name, RValue* value)
 {
-    SetUnset(value);
+    SetPropertyUnset(value);
     name->i64 = 0;
     name->flags = 0;
     name->kind = VALUE_UNDEFINED;

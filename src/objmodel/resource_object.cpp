@@ -42,17 +42,12 @@ int32_t RoomCount() { return Room_Count(); }
 const char* RoomName(int32_t index) { return Room_Exists(index) ? Room_GetName(index) : nullptr; }
 
 // The families in their order (a later family's name wins).
-constexpr ResourceFamily kFamilies[] = {
-    {ObjectCount, ObjectName},
-    {Sprite_Count, Sprite_NameOrNull},
-    {SoundCount, SoundName},
-    {Background_Count, Background_NameOrNull},
-    {Path_GetCount, PathName},
-    {Font_Count, Font_NameOrNull},
-    {TimelineCount, TimelineName},
-    {ScriptCount, ScriptName},
-    {RoomCount, RoomName},
-    {Shader_Count, ShaderName},
+constexpr ResourceFamily kResourceFamilies[] = {
+    {ObjectCount, ObjectName},     {Sprite_Count, Sprite_NameOrNull},
+    {SoundCount, SoundName},       {Background_Count, Background_NameOrNull},
+    {Path_GetCount, PathName},     {Font_Count, Font_NameOrNull},
+    {TimelineCount, TimelineName}, {ScriptCount, ScriptName},
+    {RoomCount, RoomName},         {Shader_Count, ShaderName},
 };
 
 }  // namespace
@@ -74,5 +69,5 @@ void BuildResourceObject()
     QvObjectBase* resource = NewPlainObject();
     GlobalObject->AddObjectMember("resource", resource, 1);
     ContextStackScope owner(resource);
-    for (const ResourceFamily& family : kFamilies) AddResourceFamily(resource, family);
+    for (const ResourceFamily& family : kResourceFamilies) AddResourceFamily(resource, family);
 }

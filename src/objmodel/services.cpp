@@ -29,14 +29,14 @@ QvObjectBase* NewMethodPropertyObject(ObjectNativeFunction function, int32_t)
 
 QvObjectBase* ObjectPrototype() { return g_ObjectPrototype; }
 
-bool IsCallableValue(const RValue& value)
+bool IsCallableService(const RValue& value)
 {
     return value.Kind() == VALUE_OBJECT && value.obj != nullptr && value.obj->kindTag == OBJECT_KIND_SCRIPTREF;
 }
 
 void CallWithSelf(const RValue& callable, QvObjectBase* self)
 {
-    if (!IsCallableValue(callable)) return;
+    if (!IsCallableService(callable)) return;
     RValue result{};
     result.kind = VALUE_UNDEFINED;
     CallFunctionObject(self, self, &result, callable.obj, 0, nullptr);
@@ -65,7 +65,7 @@ void ObjectModel_InstallServices()
     s.newPropertyObject = NewPropertyObject;
     s.newMethodProperty = NewMethodPropertyObject;
     s.objectPrototype = ObjectPrototype;
-    s.isCallable = IsCallableValue;
+    s.isCallable = IsCallableService;
     s.callWithSelf = CallWithSelf;
     s.readGetterMember = ReadMemberValue;
     s.freePattern = RegExp_FreePattern;

@@ -55,18 +55,18 @@ bool IsOddInteger(double y)
     return IsInteger(y) && Int32Truncation(y, &t) && (t & 1) != 0;
 }
 
-double Abs(double x) { return std::fabs(x); }
-double Acos(double x) { return std::acos(x); }
-double Asin(double x) { return std::asin(x); }
-double Atan(double x) { return std::atan(x); }
-double Ceil(double x) { return std::ceil(x); }
-double Cos(double x) { return std::cos(x); }
-double Exp(double x) { return std::exp(x); }
-double Floor(double x) { return std::floor(x); }
-double Log(double x) { return std::log(x); }
-double Sin(double x) { return std::sin(x); }
-double Sqrt(double x) { return std::sqrt(x); }
-double Tan(double x) { return std::tan(x); }
+double StdAbs(double x) { return std::fabs(x); }
+double StdAcos(double x) { return std::acos(x); }
+double StdAsin(double x) { return std::asin(x); }
+double StdAtan(double x) { return std::atan(x); }
+double StdCeil(double x) { return std::ceil(x); }
+double StdCos(double x) { return std::cos(x); }
+double StdExp(double x) { return std::exp(x); }
+double StdFloor(double x) { return std::floor(x); }
+double StdLog(double x) { return std::log(x); }
+double StdSin(double x) { return std::sin(x); }
+double StdSqrt(double x) { return std::sqrt(x); }
+double StdTan(double x) { return std::tan(x); }
 
 template <double (*F)(double)>
 void UnaryMath(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
@@ -124,24 +124,24 @@ struct MathFunction {
 };
 
 const MathFunction kMathFunctions[] = {
-    {"abs", UnaryMath<Abs>},
-    {"acos", UnaryMath<Acos>},
-    {"asin", UnaryMath<Asin>},
-    {"atan", UnaryMath<Atan>},
+    {"abs", UnaryMath<StdAbs>},
+    {"acos", UnaryMath<StdAcos>},
+    {"asin", UnaryMath<StdAsin>},
+    {"atan", UnaryMath<StdAtan>},
     {"atan2", BinaryMath<Atan2, false>},
-    {"ceil", UnaryMath<Ceil>},
-    {"cos", UnaryMath<Cos>},
-    {"exp", UnaryMath<Exp>},
-    {"floor", UnaryMath<Floor>},
-    {"log", UnaryMath<Log>},
+    {"ceil", UnaryMath<StdCeil>},
+    {"cos", UnaryMath<StdCos>},
+    {"exp", UnaryMath<StdExp>},
+    {"floor", UnaryMath<StdFloor>},
+    {"log", UnaryMath<StdLog>},
     {"max", Extreme<true>},
     {"min", Extreme<false>},
     {"pow", BinaryMath<MathPow, true>},
     {"random", MathRandom},
     {"round", UnaryMath<MathRoundHalfEven>},
-    {"sin", UnaryMath<Sin>},
-    {"sqrt", UnaryMath<Sqrt>},
-    {"tan", UnaryMath<Tan>},
+    {"sin", UnaryMath<StdSin>},
+    {"sqrt", UnaryMath<StdSqrt>},
+    {"tan", UnaryMath<StdTan>},
 };
 
 }  // namespace

@@ -119,7 +119,7 @@ struct PathRow {
     int32_t count;
 };
 
-constexpr PathRow kRows[] = {
+constexpr PathRow kPathRows[] = {
     {"path_exists", F_PathExists, 1},
     {"path_get_name", F_PathGetName, 1},
     {"path_get_length", F_PathGetLength, 1},
@@ -158,5 +158,5 @@ constexpr PathRow kRows[] = {
 
 void InitPathFunctions()
 {
-    for (const PathRow& row : kRows) RegisterBuiltinFunction(row.name, row.handler, row.count, 0);
+    for (const PathRow& row : kPathRows) RegisterBuiltinFunction(row.name, row.handler, row.count, 0);
 }

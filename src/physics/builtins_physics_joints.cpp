@@ -15,13 +15,13 @@ using namespace physbi;
 
 namespace {
 
-constexpr int32_t kFirstInstanceId = 100000;
+constexpr int32_t kFirstJointInstanceId = 100000;
 
 CInstance* JointInstance(int32_t argument, CInstance* self, CInstance* other)
 {
     if (argument == -1) return self;
     if (argument == -2) return other;
-    if (argument >= kFirstInstanceId) return FindInstanceById(argument);
+    if (argument >= kFirstJointInstanceId) return FindInstanceById(argument);
     const ObjectInstanceNode* node = ObjectDef_Instances(Object_Data(argument));
     return node != nullptr ? node->element : nullptr;
 }

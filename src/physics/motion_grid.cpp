@@ -22,7 +22,7 @@ constexpr uint32_t kRed = 255;
 constexpr uint32_t kGreen = 32768;
 
 std::vector<std::unique_ptr<CGrid>> s_grids;
-GridSearchQueue s_queue;
+GridSearchQueue s_searchQueue;
 
 CGrid* Grid(int32_t id)
 {
@@ -106,13 +106,13 @@ bool CGrid::ComputePath(CPath* path, int32_t xs, int32_t ys, int32_t xg, int32_t
     int32_t si, sj, gi, gj;
     if (!path || !CellOf(xs, ys, &si, &sj) || !CellOf(xg, yg, &gi, &gj)) return false;
     const int32_t goal = gi * rows + gj;
-    s_queue.Reset();
+    s_searchQueue.Reset();
     At(si, sj) = 1;
-    s_queue.Push(si * rows + sj);
+    s_searchQueue.Push(si * rows + sj);
     bool found = false;
     auto free = [this](int32_t i, int32_t j) { return Inside(i, j) && At(i, j) == 0; };
-    while (s_queue.count > 0) {
-        const int32_t cell = s_queue.Pop();
+    while (s_searchQueue.count > 0) {
+        const int32_t cell = s_searchQueue.Pop();
         if (cell == goal) {
             found = true;
             break;
@@ -123,7 +123,7 @@ bool CGrid::ComputePath(CPath* path, int32_t xs, int32_t ys, int32_t xg, int32_t
         const bool ld = free(i - 1, j + 1), lu = free(i - 1, j - 1), rd = free(i + 1, j + 1), ru = free(i + 1, j - 1);
         auto reach = [this, next](int32_t ci, int32_t cj) {
             At(ci, cj) = next;
-            s_queue.Push(ci * rows + cj);
+            s_searchQueue.Push(ci * rows + cj);
         };
         if (l) reach(i - 1, j);
         if (r) reach(i + 1, j);
@@ -303,7 +303,7 @@ void MotionGrid_FreeAll()
 {
     s_grids.clear();
     s_grids.shrink_to_fit();
-    s_queue = GridSearchQueue{};
+    s_searchQueue = GridSearchQueue{};
 }
 
-const GridSearchQueue& MotionGrid_SearchQueue() { return s_queue; }
+const GridSearchQueue& MotionGrid_SearchQueue() { return s_searchQueue; }

@@ -19,7 +19,7 @@ namespace {
 // Per system index, the named layer its element sat on at the last room end.
 std::vector<std::optional<std::string>> s_rememberedLayers;
 
-CRoom* CurrentRoom() { return g_RunState.currentRoom; }
+CRoom* ParticleRoom() { return g_RunState.currentRoom; }
 
 // Layer depths are whole numbers.
 int32_t LayerDepth(float depth) { return static_cast<int32_t>(std::trunc(depth)); }
@@ -35,7 +35,7 @@ ParticleSystemElement* NewElement(int32_t systemIndex)
 int32_t Place(ParticleSystemElement* e, RoomLayer* layer, int32_t autoDepth)
 {
     if (e == nullptr) return -1;
-    CRoom* room = CurrentRoom();
+    CRoom* room = ParticleRoom();
     const int32_t id = layer != nullptr ? AddElementToLayer(room, layer, e, true)
                                         : AddElementAtDepth(room, autoDepth, e, true, true);
     if (id == -1) ElementPool_GiveElement(e);
@@ -44,7 +44,7 @@ int32_t Place(ParticleSystemElement* e, RoomLayer* layer, int32_t autoDepth)
 
 void RemoveElementOf(CParticleSystem& s)
 {
-    if (s.layerElementId != -1) RemoveElementById(CurrentRoom(), s.layerElementId, true, false);
+    if (s.layerElementId != -1) RemoveElementById(ParticleRoom(), s.layerElementId, true, false);
     s.layerElementId = -1;
 }
 
@@ -62,7 +62,7 @@ int32_t ParticleSystem_MakeLayerElement(int32_t layerId)
     CRoom* target = GetTargetRoom();
     RoomLayer* layer = target != nullptr ? FindLayerById(target, layerId) : nullptr;
     if (layer == nullptr) return -1;
-    if (target == CurrentRoom()) return Place(NewElement(-1), layer, 0);
+    if (target == ParticleRoom()) return Place(NewElement(-1), layer, 0);
     return Place(NewElement(-1), nullptr, 0);
 }
 
@@ -70,7 +70,7 @@ void ParticleSystem_LinkLayerElement(int32_t systemIndex, int32_t elementId)
 {
     CParticleSystem* s = ParticleSystem_Get(systemIndex);
     RoomLayer* layer = nullptr;
-    LayerElement* e = FindElementById(CurrentRoom(), elementId, &layer);
+    LayerElement* e = FindElementById(ParticleRoom(), elementId, &layer);
     if (s == nullptr || e == nullptr || e->type != kElementParticleSystem) return;
     static_cast<ParticleSystemElement*>(e)->systemId = systemIndex;
     if (layer != nullptr) s->depth = static_cast<float>(layer->depth);
@@ -83,7 +83,8 @@ void ParticleSystem_ReattachAtDepthZero(int32_t index)
     CParticleSystem* s = ParticleSystem_Get(index);
     if (s == nullptr || !GameVersion2Flag) return;  // rooms without layers keep none
     RoomLayer* layer = nullptr;
-    const LayerElement* e = s->layerElementId != -1 ? FindElementById(CurrentRoom(), s->layerElementId, &layer) : nullptr;
+    const LayerElement* e =
+        s->layerElementId != -1 ? FindElementById(ParticleRoom(), s->layerElementId, &layer) : nullptr;
     if (e != nullptr && layer != nullptr && layer->depth == 0) return;
     RemoveElementOf(*s);
     PlaceAtOwnDepth(index, *s);
@@ -111,7 +112,7 @@ void ParticleSystem_SetLayer(int32_t index, int32_t layerId)
     if (s == nullptr || !GameVersion2Flag) return;
     RemoveElementOf(*s);
     CRoom* target = GetTargetRoom();
-    RoomLayer* layer = target != nullptr && target == CurrentRoom() ? FindLayerById(target, layerId) : nullptr;
+    RoomLayer* layer = target != nullptr && target == ParticleRoom() ? FindLayerById(target, layerId) : nullptr;
     if (layer != nullptr) {
         s->layerElementId = Place(NewElement(index), layer, 0);
         if (s->layerElementId != -1) {
@@ -129,7 +130,7 @@ int32_t ParticleSystem_GetLayer(int32_t index)
     const CParticleSystem* s = ParticleSystem_Get(index);
     if (s == nullptr || s->layerElementId == -1) return -1;
     RoomLayer* layer = nullptr;
-    if (FindElementById(CurrentRoom(), s->layerElementId, &layer) == nullptr || layer == nullptr) return -1;
+    if (FindElementById(ParticleRoom(), s->layerElementId, &layer) == nullptr || layer == nullptr) return -1;
     return layer->id;
 }
 
@@ -142,7 +143,7 @@ void Particles_RoomEnd()
         CParticleSystem* s = ParticleSystem_Get(k);
         if (s == nullptr) continue;
         RoomLayer* layer = nullptr;
-        if (s->layerElementId != -1) FindElementById(CurrentRoom(), s->layerElementId, &layer);
+        if (s->layerElementId != -1) FindElementById(ParticleRoom(), s->layerElementId, &layer);
         const bool named = layer != nullptr && !layer->automatic && layer->name != nullptr;
         std::optional<std::string> name = named ? std::optional<std::string>(layer->name) : std::nullopt;
         RemoveElementOf(*s);
@@ -159,7 +160,7 @@ void Particles_RoomStart()
     if (!GameVersion2Flag) return;
     const int32_t n = ParticleSystems_Length();
     if (s_rememberedLayers.size() < static_cast<size_t>(n)) s_rememberedLayers.resize(static_cast<size_t>(n));
-    CRoom* room = CurrentRoom();
+    CRoom* room = ParticleRoom();
     for (int32_t k = 0; k < n; ++k) {
         CParticleSystem* s = ParticleSystem_Get(k);
         if (s == nullptr || s->layerElementId != -1) continue;

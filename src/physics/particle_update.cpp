@@ -16,15 +16,21 @@ namespace {
 
 constexpr float kRadiansToDegrees = 180.0f / kPiF;
 
-float Cos(float degrees) { return static_cast<float>(std::cos(static_cast<double>(degrees * kDegreesToRadiansF))); }
-float Sin(float degrees) { return static_cast<float>(std::sin(static_cast<double>(degrees * kDegreesToRadiansF))); }
+float ParticleCos(float degrees)
+{
+    return static_cast<float>(std::cos(static_cast<double>(degrees * kDegreesToRadiansF)));
+}
+float ParticleSin(float degrees)
+{
+    return static_cast<float>(std::sin(static_cast<double>(degrees * kDegreesToRadiansF)));
+}
 
 // The unit vector of the particle's direction, (cos, -sin) as the motion
 // takes them, made for the direction it now has.
 void MakeVector(CParticle& p)
 {
-    p.ux = Cos(p.direction);
-    p.uy = -Sin(p.direction);
+    p.ux = ParticleCos(p.direction);
+    p.uy = -ParticleSin(p.direction);
     p.vectorDirection = p.direction;
     p.motion = kParticleVectorMade;
 }
@@ -44,8 +50,8 @@ const ParticleMotionSines& MotionSinesOf(CParticleType& t)
     ParticleMotionSines& m = t.motionSines;
     if (!(m.ready & kIncrement) || m.increment != t.direction.increment) {
         m.increment = t.direction.increment;
-        m.incrementCos = Cos(m.increment);
-        m.incrementSin = Sin(m.increment);
+        m.incrementCos = ParticleCos(m.increment);
+        m.incrementSin = ParticleSin(m.increment);
         m.ready |= kIncrement;
     }
     if (!(m.ready & kWiggle) || m.wiggle != t.direction.wiggle) {
@@ -55,8 +61,8 @@ const ParticleMotionSines& MotionSinesOf(CParticleType& t)
             float a = static_cast<float>(step) / 6.0f;
             if (a > 2.0f) a = 4.0f - a;
             const float turn = (a - 1.0f) * m.wiggle;
-            m.wiggleCos[step] = Cos(turn);
-            m.wiggleSin[step] = Sin(turn);
+            m.wiggleCos[step] = ParticleCos(turn);
+            m.wiggleSin[step] = ParticleSin(turn);
         }
         m.ready |= kWiggle;
     }
@@ -73,8 +79,8 @@ const ParticleMotionSines& MotionSinesOf(CParticleType& t)
     if (!(m.ready & kGravity) || m.gravityAmount != t.gravityAmount || m.gravityDirection != t.gravityDirection) {
         m.gravityAmount = t.gravityAmount;
         m.gravityDirection = t.gravityDirection;
-        m.gravityX = Cos(t.gravityDirection) * t.gravityAmount;
-        m.gravityY = Sin(t.gravityDirection) * t.gravityAmount;
+        m.gravityX = ParticleCos(t.gravityDirection) * t.gravityAmount;
+        m.gravityY = ParticleSin(t.gravityDirection) * t.gravityAmount;
         m.ready |= kGravity;
     }
     return m;

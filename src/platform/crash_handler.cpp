@@ -13,7 +13,7 @@
 namespace {
 
 CrashFilter s_filter = nullptr;
-bool s_installed = false;
+bool s_crashHandlerInstalled = false;
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // The handler's own stack: a stack overflow leaves none to run on.
 alignas(16) char s_alternateStack[64 * 1024];
@@ -34,7 +34,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void*)
 void CrashHandler_Install(CrashFilter filter)
 {
     s_filter = filter;
-    if (s_installed) return;
+    if (s_crashHandlerInstalled) return;
     stack_t stack{};
     stack.ss_sp = s_alternateStack;
     stack.ss_size = sizeof s_alternateStack;
@@ -44,10 +44,10 @@ void CrashHandler_Install(CrashFilter filter)
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int signal : kSignals) sigaction(signal, &action, nullptr);
-    s_installed = true;
+    s_crashHandlerInstalled = true;
 }
 
-bool CrashHandler_Installed() { return s_installed; }
+bool CrashHandler_Installed() { return s_crashHandlerInstalled; }
 
 std::string CrashReport_NewId()
 {

@@ -23,14 +23,14 @@ using namespace layer_builtins;
 
 namespace {
 
-constexpr int32_t kFirstInstanceId = 100000;  // integers above this name instances
+constexpr int32_t kLayerFirstInstanceId = 100000;  // integers above this name instances
 
 InstanceElement* AsInstanceElement(LayerElement* e)
 {
     return e && e->type == kElementInstance ? static_cast<InstanceElement*>(e) : nullptr;
 }
 
-bool Deactivated(const CInstance* i) { return (i->flags & kInstDeactivated) != 0; }
+bool IsDeactivated(const CInstance* i) { return (i->flags & kInstDeactivated) != 0; }
 
 // The depth a script-called draw uses: the calling instance's.
 float CallerDepth(CInstance* self)
@@ -184,7 +184,7 @@ void F_LayerHasInstance(RValue& result, CInstance*, CInstance*, int32_t argc, RV
         return;
     }
     const int32_t value = GetArgInt32(args, 1);
-    if (value >= kFirstInstanceId) {
+    if (value >= kLayerFirstInstanceId) {
         CInstance* instance = FindInstanceById(value);
         if (!instance) {
             Notice("layer_has_instance() - could not find specified instance\n");
@@ -209,11 +209,11 @@ void F_InstanceDeactivateLayer(RValue& result, CInstance*, CInstance*, int32_t a
     if (!CountIs(argc, 1, "instance_deactivate_layer() - wrong number of arguments")) return;
     RoomLayer* layer = ArgLayer(GetTargetRoom(), args, 0);
     if (!layer) return;
-    // Deactivated instances sit at the tail: the walk ends at the first one.
+    // IsDeactivated instances sit at the tail: the walk ends at the first one.
     for (LayerElement* e = layer->elements.head; e; e = e->next) {
         InstanceElement* ie = AsInstanceElement(e);
         if (!ie || !ie->instance) continue;
-        if (Deactivated(ie->instance)) break;
+        if (IsDeactivated(ie->instance)) break;
         Instance_QueueActivation(ie->instance, true);
     }
 }
@@ -227,7 +227,7 @@ void F_InstanceActivateLayer(RValue& result, CInstance*, CInstance*, int32_t arg
     for (LayerElement* e = layer->elements.tail; e; e = e->prev) {
         InstanceElement* ie = AsInstanceElement(e);
         if (!ie || !ie->instance) continue;
-        if (!Deactivated(ie->instance)) break;
+        if (!IsDeactivated(ie->instance)) break;
         Instance_QueueActivation(ie->instance, false);
     }
 }

@@ -33,14 +33,6 @@ CSequenceInstance* InstanceOf(const SequenceElement* e) { return e ? PtrArray_Ge
 
 CSequenceInstance* ArgInstance(RValue* args) { return InstanceOf(ArgSequenceElement(args)); }
 
-void SetObject(RValue& result, QvObjectBase* object)
-{
-    ReleaseValue(&result);
-    result.obj = object;
-    result.flags = 0;
-    result.kind = VALUE_OBJECT;
-}
-
 // The five placement setters: a miss writes the notice and changes nothing.
 template <class Write>
 void Place(RValue& result, int32_t argc, RValue* args, const char* name, uint32_t flag, Write write)
@@ -111,7 +103,7 @@ void WithInstance(RValue& result, int32_t argc, RValue* args, int32_t count, con
     if (CSequenceInstance* si = ArgInstance(args)) act(*si);
 }
 
-void F_SequenceCreate(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+void F_LayerSequenceCreate(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     SetReal(result, -1.0);
     if (!CountIsNamed(argc, 4, "layer_sequence_create")) return;
@@ -133,7 +125,7 @@ void F_SequenceCreate(RValue& result, CInstance*, CInstance*, int32_t argc, RVal
     SetReal(result, AddElementToLayer(room, layer, e, IsCurrentRoom(room)));
 }
 
-void F_SequenceDestroy(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+void F_LayerSequenceDestroy(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     SetReal(result, -1.0);
     if (!CountIsNamed(argc, 1, "layer_sequence_destroy")) return;
@@ -149,7 +141,7 @@ void F_SequenceDestroy(RValue& result, CInstance*, CInstance*, int32_t argc, RVa
     RemoveElementById(room, id, true, false);
 }
 
-void F_SequenceExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+void F_LayerSequenceExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     SetReal(result, -1.0);
     if (!CountIsNamed(argc, 2, "layer_sequence_exists")) return;
@@ -229,7 +221,7 @@ void F_SequencePlay(RValue& result, CInstance*, CInstance*, int32_t argc, RValue
     });
 }
 
-void F_SequenceGetLength(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+void F_LayerSequenceGetLength(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     WithInstance(result, argc, args, 1, "layer_sequence_get_length", [&result](CSequenceInstance& si) {
         if (const CSequence* s = IntArray_Get(si.sequence)) SetReal(result, s->length);
@@ -253,9 +245,9 @@ void F_SequenceGetInstance(RValue& result, CInstance*, CInstance*, int32_t argc,
 
 void RegisterLayerSequenceBuiltins()
 {
-    Register("layer_sequence_create", F_SequenceCreate);
-    Register("layer_sequence_destroy", F_SequenceDestroy);
-    Register("layer_sequence_exists", F_SequenceExists);
+    Register("layer_sequence_create", F_LayerSequenceCreate);
+    Register("layer_sequence_destroy", F_LayerSequenceDestroy);
+    Register("layer_sequence_exists", F_LayerSequenceExists);
     Register("sequence_instance_exists", F_SequenceInstanceExists);
     Register("layer_sequence_x", F_SequenceX);
     Register("layer_sequence_y", F_SequenceY);
@@ -275,7 +267,7 @@ void RegisterLayerSequenceBuiltins()
     Register("layer_sequence_get_headpos", F_SequenceGetHeadpos);
     Register("layer_sequence_get_headdir", F_SequenceGetHeaddir);
     Register("layer_sequence_get_speedscale", F_SequenceGetSpeedscale);
-    Register("layer_sequence_get_length", F_SequenceGetLength);
+    Register("layer_sequence_get_length", F_LayerSequenceGetLength);
     Register("layer_sequence_get_sequence", F_SequenceGetSequence);
     Register("layer_sequence_get_instance", F_SequenceGetInstance);
     Register("layer_sequence_is_paused", F_SequenceIsPaused);

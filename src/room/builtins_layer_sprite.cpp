@@ -60,7 +60,7 @@ SPRITE_SETTER(F_SpriteX, "x", s.x = GetArgFloat(a, 1))
 SPRITE_SETTER(F_SpriteY, "y", s.y = GetArgFloat(a, 1))
 SPRITE_GETTER(F_SpriteGetSprite, "sprite", -1.0, s.spriteIndex)
 SPRITE_GETTER(F_SpriteGetIndex, "index", -1.0, s.imageIndex)
-SPRITE_GETTER(F_SpriteGetSpeed, "speed", 0.0, s.imageSpeed)
+SPRITE_GETTER(F_LayerSpriteGetSpeed, "speed", 0.0, s.imageSpeed)
 SPRITE_GETTER(F_SpriteGetXscale, "xscale", 1.0, s.xScale)
 SPRITE_GETTER(F_SpriteGetYscale, "yscale", 1.0, s.yScale)
 SPRITE_GETTER(F_SpriteGetAngle, "angle", 0.0, s.angle)
@@ -97,7 +97,7 @@ void F_SpriteDestroy(RValue& result, CInstance*, CInstance*, int32_t argc, RValu
     DestroyElement(result, argc, args, "layer_sprite_destroy() - wrong number of arguments");
 }
 
-void F_SpriteExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
+void F_LayerSpriteExists(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     SetReal(result, -1.0);
     if (!CountIs(argc, 2, "layer_sprite_exists() - wrong number of arguments")) return;
@@ -162,7 +162,7 @@ void F_SpriteIndex(RValue& result, CInstance*, CInstance*, int32_t argc, RValue*
 void RegisterLayerSpriteBuiltins()
 {
     Register("layer_sprite_get_id", F_SpriteGetId);
-    Register("layer_sprite_exists", F_SpriteExists);
+    Register("layer_sprite_exists", F_LayerSpriteExists);
     Register("layer_sprite_create", F_SpriteCreate);
     Register("layer_sprite_destroy", F_SpriteDestroy);
     Register("layer_sprite_change", F_SpriteChange);
@@ -177,7 +177,7 @@ void RegisterLayerSpriteBuiltins()
     Register("layer_sprite_y", F_SpriteY);
     Register("layer_sprite_get_sprite", F_SpriteGetSprite);
     Register("layer_sprite_get_index", F_SpriteGetIndex);
-    Register("layer_sprite_get_speed", F_SpriteGetSpeed);
+    Register("layer_sprite_get_speed", F_LayerSpriteGetSpeed);
     Register("layer_sprite_get_xscale", F_SpriteGetXscale);
     Register("layer_sprite_get_yscale", F_SpriteGetYscale);
     Register("layer_sprite_get_angle", F_SpriteGetAngle);

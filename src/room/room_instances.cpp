@@ -110,7 +110,7 @@ void ReleaseAll(CRoom* room, InstanceList& list, bool forgetQueued)
 
 // An object whose ancestor collides or is kept in the instance tree is kept
 // there too, so that collision checks against the ancestor find its instances.
-void InheritTreeFlag(CObjectDef* object)
+void InheritRoomTreeFlag(CObjectDef* object)
 {
     if (!object || (object->flags & kInstTreeFlags)) return;
     // Parent chains are acyclic in a valid game; the bound guards a damaged one.
@@ -131,7 +131,7 @@ void Enter(CRoom* room, CInstance* instance, RoomLayer* layer, bool givenLayer)
     InstanceIdHash_Add(instance);
     if (givenLayer) AddInstanceToLayer(room, layer, instance);
     else AttachInstanceToLayer(room, instance);
-    InheritTreeFlag(instance->object);
+    InheritRoomTreeFlag(instance->object);
     InstanceTree_Add(instance);
 }
 

@@ -21,11 +21,11 @@ struct RoomTable {
     std::vector<std::unique_ptr<CRoom>> rooms;
     std::vector<std::optional<std::string>> names;
 };
-RoomTable s_table;
+RoomTable s_rooms;
 int32_t s_lastInstanceId = 0;
 int32_t s_lastTileId = 0;
 
-bool InTable(int32_t index) { return index >= 0 && static_cast<size_t>(index) < s_table.rooms.size(); }
+bool InTable(int32_t index) { return index >= 0 && static_cast<size_t>(index) < s_rooms.rooms.size(); }
 
 std::string NewRoomName(size_t index)
 {
@@ -37,9 +37,9 @@ std::string NewRoomName(size_t index)
 // Appends a room under the next "__newroom<n>" name; its index.
 int32_t Append(std::unique_ptr<CRoom> room)
 {
-    const size_t index = s_table.rooms.size();
-    s_table.names.push_back(NewRoomName(index));
-    s_table.rooms.push_back(std::move(room));
+    const size_t index = s_rooms.rooms.size();
+    s_rooms.names.push_back(NewRoomName(index));
+    s_rooms.rooms.push_back(std::move(room));
     return static_cast<int32_t>(index);
 }
 
@@ -72,7 +72,7 @@ bool ROOM_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
         table.names[i] = room->name;
         table.rooms[i] = std::move(room);
     }
-    s_table = std::move(table);
+    s_rooms = std::move(table);
     CameraManager_NoteLastFoundCamera();
     DefaultCamera_Fetch();
     return true;
@@ -80,7 +80,7 @@ bool ROOM_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, std
 
 void Room_Init()
 {
-    s_table = RoomTable{};
+    s_rooms = RoomTable{};
     g_RoomDraw.gui = GUISettings{};
 }
 
@@ -89,36 +89,36 @@ bool Room_Prepare() { return true; }
 void Room_Free()
 {
     SetCurrentRoom(nullptr);
-    s_table = RoomTable{};
+    s_rooms = RoomTable{};
     Room_ForgetSavedElementNames();
     g_RunState.cursorFrame = 0;
 }
 
-CRoom* Room_Data(int32_t index) { return InTable(index) ? s_table.rooms[size_t(index)].get() : nullptr; }
+CRoom* Room_Data(int32_t index) { return InTable(index) ? s_rooms.rooms[size_t(index)].get() : nullptr; }
 
 bool Room_Exists(int32_t index) { return Room_Data(index) != nullptr; }
 
 const char* Room_GetName(int32_t index)
 {
-    if (!Room_Exists(index) || !s_table.names[size_t(index)]) return "<undefined>";
-    return s_table.names[size_t(index)]->c_str();
+    if (!Room_Exists(index) || !s_rooms.names[size_t(index)]) return "<undefined>";
+    return s_rooms.names[size_t(index)]->c_str();
 }
 
 int32_t Room_Find(const char* name)
 {
     if (!name) return -1;
-    for (size_t i = 0; i < s_table.rooms.size(); ++i) {
-        if (s_table.rooms[i] && s_table.names[i] && *s_table.names[i] == name) return static_cast<int32_t>(i);
+    for (size_t i = 0; i < s_rooms.rooms.size(); ++i) {
+        if (s_rooms.rooms[i] && s_rooms.names[i] && *s_rooms.names[i] == name) return static_cast<int32_t>(i);
     }
     return -1;
 }
 
-int32_t Room_Count() { return static_cast<int32_t>(s_table.rooms.size()); }
+int32_t Room_Count() { return static_cast<int32_t>(s_rooms.rooms.size()); }
 
 int32_t Room_CountUsed()
 {
     int32_t used = 0;
-    for (const auto& room : s_table.rooms) used += room ? 1 : 0;
+    for (const auto& room : s_rooms.rooms) used += room ? 1 : 0;
     return used;
 }
 
@@ -158,9 +158,9 @@ bool Room_Assign(int32_t index, int32_t source)
     // Definitions hold no live instances: copying them in would make them
     // twice when the room is entered.
     auto room = std::make_unique<CRoom>();
-    room->CopyFrom(s_table.rooms[size_t(source)].get(), false, false);
+    room->CopyFrom(s_rooms.rooms[size_t(source)].get(), false, false);
     // The replaced room is deleted only after the copy (index may be source).
-    s_table.rooms[size_t(index)] = std::move(room);
+    s_rooms.rooms[size_t(index)] = std::move(room);
     return true;
 }
 
@@ -169,7 +169,7 @@ int32_t Room_Duplicate(int32_t source)
     if (!Room_Exists(source)) return -1;
     auto room = std::make_unique<CRoom>();
     room->SetOwnsRecord(true);
-    room->CopyFrom(s_table.rooms[size_t(source)].get(), false, false);
+    room->CopyFrom(s_rooms.rooms[size_t(source)].get(), false, false);
     return Append(std::move(room));
 }
 

@@ -47,8 +47,8 @@ namespace {
 constexpr uint32_t kUnchanged = 0xCAFEBABE;
 enum ClipState { kRef, kStencilOn, kFunc, kPassOp, kColourWrite, kZWrite, kAlphaTest, kAlphaRef, kAlphaFunc, kStates };
 constexpr int kStateIndex[kStates] = {30, 25, 29, 28, 24, 4, 5, 10, 11};
-constexpr uint32_t kCmpEqual = 3, kCmpLessEqual = 4, kCmpGreater = 5;
-constexpr uint32_t kOpZero = 2, kOpReplace = 3, kOpIncrement = 7;
+constexpr uint32_t kSequenceCmpEqual = 3, kCmpLessEqual = 4, kCmpGreater = 5;
+constexpr uint32_t kOpZero = 2, kOpReplace = 3, kSequenceOpIncrement = 7;
 
 struct ClipLevel {
     uint32_t values[kStates];
@@ -378,15 +378,15 @@ void DrawClipMaskTrack(const TrackContext& c, CSequenceBaseTrack* track, TrackEv
 
     DrawClipPart(c, mask, maskNode);
 
-    SetLevelStates({{kPassOp, kOpIncrement},
-                    {kFunc, only ? kCmpLessEqual : kCmpEqual},
+    SetLevelStates({{kPassOp, kSequenceOpIncrement},
+                    {kFunc, only ? kCmpLessEqual : kSequenceCmpEqual},
                     {kColourWrite, only ? saved[kColourWrite] : 0},
                     {kZWrite, only ? saved[kZWrite] : 0}});
     if (alphaWasOff) SetLevelStates({{kAlphaTest, saved[kAlphaTest]}});
     DrawClipPart(c, subject, subjectNode);
 
     if (alphaWasOff) SetLevelStates({{kAlphaTest, 1}, {kAlphaRef, 0}, {kAlphaFunc, kCmpGreater}});
-    SetLevelStates({{kPassOp, kOpZero}, {kFunc, kCmpEqual}, {kColourWrite, 0}, {kZWrite, 0}});
+    SetLevelStates({{kPassOp, kOpZero}, {kFunc, kSequenceCmpEqual}, {kColourWrite, 0}, {kZWrite, 0}});
     DrawClipPart(c, mask, maskNode);
 
     g_Clip.levels.pop_back();

@@ -12,13 +12,6 @@ namespace seqbuiltins {
 
 inline bool IsStruct(const RValue& value) { return value.Kind() == VALUE_OBJECT && value.obj != nullptr; }
 
-inline void SetObject(RValue& result, QvObjectBase* object)
-{
-    result.kind = VALUE_OBJECT;
-    result.flags = 0;
-    result.obj = object;
-}
-
 // False (after raising `message`) when argc is not `count`.
 inline bool CountIs(int32_t argc, int32_t count, const char* message)
 {

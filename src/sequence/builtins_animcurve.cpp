@@ -17,7 +17,6 @@ namespace {
 
 using seqbuiltins::CountIs;
 using seqbuiltins::IsStruct;
-using seqbuiltins::SetObject;
 
 bool IsCurveStruct(const RValue& value) { return IsStruct(value) && value.obj->kindTag == kKindAnimCurve; }
 

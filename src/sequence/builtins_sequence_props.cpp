@@ -23,7 +23,6 @@ namespace {
 
 using seqbuiltins::CountIs;
 using seqbuiltins::IsStruct;
-using seqbuiltins::SetObject;
 
 void F_SequenceCreate(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {

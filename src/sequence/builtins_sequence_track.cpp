@@ -19,7 +19,6 @@
 namespace {
 
 using seqbuiltins::CountIs;
-using seqbuiltins::SetObject;
 
 // A track struct, or a track id.
 CSequenceBaseTrack* SequenceTrack_FromArgument(RValue* args, int32_t i)

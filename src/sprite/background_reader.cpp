@@ -23,9 +23,9 @@ namespace {
 constexpr size_t kRecordSize = 24;
 constexpr size_t kTilesetRecordSize = 64;
 
-class RecordReader {
+class BackgroundRecordReader {
 public:
-    RecordReader(const BackgroundLoadContext& c, std::string* error)
+    BackgroundRecordReader(const BackgroundLoadContext& c, std::string* error)
         : c_(c), file_{c.image, c.imageSize}, end_(c.chunk + c.chunkSize), error_(error)
     {
     }
@@ -51,7 +51,7 @@ private:
 bool CBackground::LoadFromChunk(const BackgroundLoadContext& context, size_t record, std::string* error)
 {
     Clear();
-    RecordReader r(context, error);
+    BackgroundRecordReader r(context, error);
     if (!r.InChunk(record, kRecordSize)) return r.Fail(record, "background record exceeds the chunk");
     const uint8_t* p = r.At(record);
     if (!r.File().TextAt(ReadLE32(p))) return r.Fail(record, "background name outside the file");
@@ -90,7 +90,7 @@ bool CBackground::LoadFromChunk(const BackgroundLoadContext& context, size_t rec
 bool Background_LoadRecords(const BackgroundLoadContext& context, std::vector<std::unique_ptr<CBackground>>* backgrounds,
                             std::vector<std::unique_ptr<char[]>>* names, std::string* error)
 {
-    RecordReader r(context, error);
+    BackgroundRecordReader r(context, error);
     const DataImage file{context.image, context.imageSize};
     if (!file.Has(context.chunk, context.chunkSize)) return r.Fail(context.chunk, "chunk outside the file");
     if (context.chunkSize < 4) return r.Fail(context.chunk, "count missing");

@@ -13,7 +13,7 @@ struct BackgroundTable {
     std::vector<std::unique_ptr<CBackground>> backgrounds;
     std::vector<std::unique_ptr<char[]>> names;
 };
-BackgroundTable s_table;
+BackgroundTable s_backgrounds;
 
 }  // namespace
 
@@ -29,20 +29,20 @@ bool Background_Load(const uint8_t* image, size_t imageSize, size_t data, uint32
         return false;
     }
     Background_Init();
-    s_table.backgrounds = std::move(backgrounds);
-    s_table.names = std::move(names);
+    s_backgrounds.backgrounds = std::move(backgrounds);
+    s_backgrounds.names = std::move(names);
     return true;
 }
 
 void Background_Init()
 {
-    s_table.backgrounds.clear();
-    s_table.names.clear();
+    s_backgrounds.backgrounds.clear();
+    s_backgrounds.names.clear();
 }
 
 void Background_InitTextures()
 {
-    for (const auto& b : s_table.backgrounds) {
+    for (const auto& b : s_backgrounds.backgrounds) {
         if (!b) continue;
         if (b->textureSlot >= 0) Texture_Free(b->textureSlot);
         b->textureSlot = Texture_CreateFromBitmap32(b->image.get());
@@ -53,17 +53,17 @@ void Background_InitTextures()
 
 void Background_Free()
 {
-    s_table.names.clear();
+    s_backgrounds.names.clear();
     // Clearing a background frees its texture slot and owned entry.
-    s_table.backgrounds.clear();
+    s_backgrounds.backgrounds.clear();
 }
 
 void Backgrounds_Shutdown() { Background_Free(); }
 
 CBackground* Background_Data(int32_t index)
 {
-    if (index < 0 || size_t(index) >= s_table.backgrounds.size()) return nullptr;
-    return s_table.backgrounds[size_t(index)].get();
+    if (index < 0 || size_t(index) >= s_backgrounds.backgrounds.size()) return nullptr;
+    return s_backgrounds.backgrounds[size_t(index)].get();
 }
 
 bool Background_Exists(int32_t index) { return Background_Data(index) != nullptr; }
@@ -71,14 +71,14 @@ bool Background_Exists(int32_t index) { return Background_Data(index) != nullptr
 int32_t Background_Find(const char* name)
 {
     if (!name) return -1;
-    for (size_t i = 0; i < s_table.backgrounds.size(); ++i)
-        if (s_table.backgrounds[i] && std::strcmp(s_table.names[i].get(), name) == 0) return int32_t(i);
+    for (size_t i = 0; i < s_backgrounds.backgrounds.size(); ++i)
+        if (s_backgrounds.backgrounds[i] && std::strcmp(s_backgrounds.names[i].get(), name) == 0) return int32_t(i);
     return -1;
 }
 
 const char* Background_NameOrNull(int32_t index)
 {
-    return Background_Exists(index) ? s_table.names[size_t(index)].get() : nullptr;
+    return Background_Exists(index) ? s_backgrounds.names[size_t(index)].get() : nullptr;
 }
 
 const char* Background_GetName(int32_t index)
@@ -87,7 +87,7 @@ const char* Background_GetName(int32_t index)
     return name ? name : "<undefined>";
 }
 
-int32_t Background_Count() { return int32_t(s_table.backgrounds.size()); }
+int32_t Background_Count() { return int32_t(s_backgrounds.backgrounds.size()); }
 
 bool Background_ImageSize(int32_t index, int32_t* width, int32_t* height)
 {

@@ -13,14 +13,6 @@
 
 namespace {
 
-void SetObject(RValue& result, QvObjectBase* object)
-{
-    ReleaseValue(&result);
-    result.obj = object;
-    result.flags = 0;
-    result.kind = VALUE_OBJECT;
-}
-
 void F_SpriteDelete(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
 {
     const int32_t index = GetArgInt32(args, 0);

@@ -14,9 +14,9 @@ namespace {
 
 // Shared by every object; kept by the root container and forgotten at
 // shutdown, so that a later start-up never builds on a freed prototype.
-QvObjectBase* s_prototype = nullptr;
+QvObjectBase* s_nineSlicePrototype = nullptr;
 
-void ForgetPrototype() { s_prototype = nullptr; }
+void ForgetNineSlicePrototype() { s_nineSlicePrototype = nullptr; }
 
 CNineSliceData* Self(QvObjectBase* self) { return dynamic_cast<CNineSliceData*>(self); }
 
@@ -169,10 +169,10 @@ CNineSliceData::CNineSliceData() : QvObjectBase(0, VALUE_UNSET)
 {
     kindTag = kNineSliceKindTag;
     Register();
-    GC_AddShutdownReset(ForgetPrototype);
+    GC_AddShutdownReset(ForgetNineSlicePrototype);
     // The prototype is made only while the root container exists to keep it.
-    QvObjectBase::SetupNativeClass(this, RootObjectContainer || s_prototype ? &s_prototype : nullptr, "NineSlice",
-                                   "NineSlicePrototype", nullptr, 0);
+    QvObjectBase::SetupNativeClass(this, RootObjectContainer || s_nineSlicePrototype ? &s_nineSlicePrototype : nullptr,
+                                   "NineSlice", "NineSlicePrototype", nullptr, 0);
     const ObjectModelServices& s = g_ObjectModelServices;
     if (s.newPropertyObject == nullptr) return;
     for (const NineSliceProperty& p : kProperties) AddObjectMember(p.name, s.newPropertyObject(this, p.getter, p.setter), 0);

@@ -33,7 +33,7 @@ bool IsNineSlice(const CSprite& sprite)
     return sprite.kind == SPRITE_KIND_BITMAP && sprite.nineSlice && sprite.nineSlice->enabled;
 }
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kSpriteWhite = 0xFFFFFF;
 
 // The texture-page or texture-slot quad of a frame; the error line (with
 // its number, 0 for none) when the back end declines.
@@ -121,12 +121,12 @@ void Sprite_Draw(CSprite& sprite, int32_t frame, float x, float y)
         return;
     }
     if (sprite.kind == SPRITE_KIND_VECTOR) {
-        sprite.DrawVector(f, float(sprite.xOrigin), float(sprite.yOrigin), x, y, 1, 1, 0, kWhite, 1);
+        sprite.DrawVector(f, float(sprite.xOrigin), float(sprite.yOrigin), x, y, 1, 1, 0, kSpriteWhite, 1);
         return;
     }
     if (IsNineSlice(sprite)) {
-        sprite.nineSlice->Draw(x, y, static_cast<float>(sprite.width), static_cast<float>(sprite.height), 0, kWhite, 1,
-                               f, &sprite);
+        sprite.nineSlice->Draw(x, y, static_cast<float>(sprite.width), static_cast<float>(sprite.height), 0,
+                               kSpriteWhite, 1, f, &sprite);
         return;
     }
     DrawBitmapAt(sprite, f, x, y, 7, 6);
@@ -138,7 +138,7 @@ void Sprite_DrawInstance(CSprite& sprite, CInstance* instance)
     if (sprite.kind == SPRITE_KIND_SKELETON) {
         Skeleton_DrawInstance(sprite, instance, instance ? instance->i_imagescalex : 1,
                               instance ? instance->i_imagescaley : 1, instance ? instance->i_imageangle : 0,
-                              instance ? instance->i_imageblend : kWhite, instance ? instance->i_imagealpha : 1);
+                              instance ? instance->i_imageblend : kSpriteWhite, instance ? instance->i_imagealpha : 1);
         return;
     }
     if (sprite.frameCount <= 0 || !instance) return;
@@ -166,7 +166,7 @@ void Sprite_DrawInstanceSimple(CSprite& sprite, CInstance* instance)
     ProfileMarkerScope marker(kProfileMarkerSpriteDrawSimple);
     if (!instance) return;
     if (sprite.kind == SPRITE_KIND_SKELETON) {
-        Skeleton_DrawInstance(sprite, instance, 1, 1, 0, kWhite, 1);
+        Skeleton_DrawInstance(sprite, instance, 1, 1, 0, kSpriteWhite, 1);
         return;
     }
     if (!Sprite_InView(sprite, instance->i_x, instance->i_y, static_cast<float>(sprite.cullRadius))) return;
@@ -174,7 +174,7 @@ void Sprite_DrawInstanceSimple(CSprite& sprite, CInstance* instance)
     const int32_t f = Sprite_FrameFromImageIndex(instance->Instance_GetImageIndex(), sprite.frameCount);
     if (sprite.kind == SPRITE_KIND_VECTOR) {
         const float ox = float(sprite.xOrigin), oy = float(sprite.yOrigin);
-        sprite.DrawVector(f, ox, oy, instance->i_x, instance->i_y, 1, 1, 0, kWhite, 1);
+        sprite.DrawVector(f, ox, oy, instance->i_x, instance->i_y, 1, 1, 0, kSpriteWhite, 1);
         return;
     }
     if (IsNineSlice(sprite)) {
@@ -182,8 +182,8 @@ void Sprite_DrawInstanceSimple(CSprite& sprite, CInstance* instance)
         const double n = sprite.frameCount;
         const double wrapped = std::fmod(std::fmod(double(instance->Instance_GetImageIndex()), n) + n, n);
         sprite.nineSlice->Draw(instance->i_x, instance->i_y, static_cast<float>(sprite.width),
-                               static_cast<float>(sprite.height), 0, kWhite, 1, std::isfinite(wrapped) ? int32_t(wrapped) : 0,
-                               &sprite);
+                               static_cast<float>(sprite.height), 0, kSpriteWhite, 1,
+                               std::isfinite(wrapped) ? int32_t(wrapped) : 0, &sprite);
         return;
     }
     DrawBitmapAt(sprite, f, instance->i_x, instance->i_y, 9, 8);

@@ -30,9 +30,9 @@ constexpr uint32_t kExtendedLayout = 0xFFFFFFFFu;
 constexpr size_t kTPageEntrySize = sizeof(TPageEntry);
 
 // Bounded reads of one record.
-class RecordReader {
+class SpriteRecordReader {
 public:
-    RecordReader(const SpriteLoadContext& c, std::string* error)
+    SpriteRecordReader(const SpriteLoadContext& c, std::string* error)
         : c_(c), file_{c.image, c.imageSize}, end_(c.chunk + c.chunkSize), error_(error)
     {
     }
@@ -61,7 +61,7 @@ private:
 
 // `count` texture-page entry offsets from `at`; each nonzero one must hold a
 // whole entry inside the image.
-bool ReadFrameOffsets(RecordReader& r, size_t at, uint32_t count, std::vector<const TPageEntry*>* frames)
+bool ReadFrameOffsets(SpriteRecordReader& r, size_t at, uint32_t count, std::vector<const TPageEntry*>* frames)
 {
     if (count > (r.ChunkEnd() - std::min(at, r.ChunkEnd())) / 4) return r.Fail(at, "frame list exceeds the chunk");
     frames->assign(count, nullptr);
@@ -91,7 +91,7 @@ void PrintSkeletonBanner(const char* spriteName)
 bool CSprite::LoadFromChunk(const SpriteLoadContext& context, size_t record, std::string* error)
 {
     Clear();
-    RecordReader r(context, error);
+    SpriteRecordReader r(context, error);
     if (!r.InChunk(record, 60)) return r.Fail(record, "sprite record exceeds the chunk");
     const uint8_t* p = r.At(record);
     const char* recordName = r.File().TextAt(ReadLE32(p));
@@ -245,7 +245,7 @@ bool CSprite::LoadFromChunk(const SpriteLoadContext& context, size_t record, std
 bool Sprite_LoadRecords(const SpriteLoadContext& context, std::vector<std::unique_ptr<CSprite>>* sprites,
                         std::vector<std::unique_ptr<char[]>>* names, std::string* error)
 {
-    RecordReader r(context, error);
+    SpriteRecordReader r(context, error);
     const DataImage file{context.image, context.imageSize};
     if (!file.Has(context.chunk, context.chunkSize)) return r.Fail(context.chunk, "chunk outside the file");
     uint32_t count = 0;

@@ -26,7 +26,7 @@ struct SpriteTable {
     std::vector<std::unique_ptr<CSprite>> sprites;
     std::vector<std::unique_ptr<char[]>> names;
 };
-SpriteTable s_table;
+SpriteTable s_sprites;
 // Made at first use and kept for the run; its capacity carries over resets.
 SpriteNameMap& NameMap()
 {
@@ -58,8 +58,8 @@ void InstallServices()
 
 void EmptySpriteTable()
 {
-    s_table.sprites.clear();
-    s_table.names.clear();
+    s_sprites.sprites.clear();
+    s_sprites.names.clear();
 }
 
 }  // namespace
@@ -78,13 +78,13 @@ bool Sprite_Load(const uint8_t* image, size_t imageSize, size_t data, uint32_t s
         NameMap().Clear();
         return false;
     }
-    s_table.sprites = std::move(sprites);
-    s_table.names = std::move(names);
-    for (size_t i = 0; i < s_table.sprites.size(); ++i) {
-        CSprite* s = s_table.sprites[i].get();
+    s_sprites.sprites = std::move(sprites);
+    s_sprites.names = std::move(names);
+    for (size_t i = 0; i < s_sprites.sprites.size(); ++i) {
+        CSprite* s = s_sprites.sprites[i].get();
         if (!s) continue;
         s->index = int32_t(i);
-        s->name = s_table.names[i].get();
+        s->name = s_sprites.names[i].get();
         NameMap().Insert(s->name, int32_t(i));
     }
     return true;
@@ -100,7 +100,7 @@ void Sprite_Init()
 
 void Sprite_InitTextures()
 {
-    for (const auto& s : s_table.sprites) {
+    for (const auto& s : s_sprites.sprites) {
         if (!s) continue;
         s->MakeFrameTextures();
         s->MakeFrameEntries();
@@ -109,10 +109,10 @@ void Sprite_InitTextures()
 
 void Sprite_Free()
 {
-    s_table.names.clear();
-    for (const auto& s : s_table.sprites)
+    s_sprites.names.clear();
+    for (const auto& s : s_sprites.sprites)
         if (s) s->FreeFrameTextures();
-    s_table.sprites.clear();
+    s_sprites.sprites.clear();
     // The names the map points at are gone with the table.
     NameMap().Clear();
 }
@@ -127,8 +127,8 @@ void Sprites_Shutdown()
 
 CSprite* Sprite_Lookup(int32_t index)
 {
-    if (index < 0 || size_t(index) >= s_table.sprites.size()) return nullptr;
-    return s_table.sprites[size_t(index)].get();
+    if (index < 0 || size_t(index) >= s_sprites.sprites.size()) return nullptr;
+    return s_sprites.sprites[size_t(index)].get();
 }
 
 bool Sprite_IsValid(int32_t index) { return Sprite_Lookup(index) != nullptr; }
@@ -149,15 +149,15 @@ const char* Sprite_GetName(int32_t index)
 const char* Sprite_NameOrNull(int32_t index)
 {
     const CSprite* s = Sprite_Lookup(index);
-    return s ? s_table.names[size_t(index)].get() : nullptr;
+    return s ? s_sprites.names[size_t(index)].get() : nullptr;
 }
 
-int32_t Sprite_Count() { return int32_t(s_table.sprites.size()); }
+int32_t Sprite_Count() { return int32_t(s_sprites.sprites.size()); }
 
 int32_t Sprite_CountUsed()
 {
     int32_t used = 0;
-    for (const auto& s : s_table.sprites) used += s ? 1 : 0;
+    for (const auto& s : s_sprites.sprites) used += s ? 1 : 0;
     return used;
 }
 
@@ -192,36 +192,36 @@ std::unique_ptr<char[]> NewSlotName(size_t index)
 
 int32_t Sprite_AppendSlot(std::unique_ptr<CSprite> sprite)
 {
-    const size_t index = s_table.sprites.size();
-    s_table.sprites.push_back(std::move(sprite));
-    s_table.names.push_back(NewSlotName(index));
+    const size_t index = s_sprites.sprites.size();
+    s_sprites.sprites.push_back(std::move(sprite));
+    s_sprites.names.push_back(NewSlotName(index));
     return int32_t(index);
 }
 
 void Sprite_DropLastSlot()
 {
-    if (s_table.sprites.empty()) return;
-    const char* name = s_table.names.back().get();
+    if (s_sprites.sprites.empty()) return;
+    const char* name = s_sprites.names.back().get();
     if (name) {
         const auto* entry = NameMap().Find(name);
-        if (entry && entry->value == int32_t(s_table.sprites.size() - 1)) NameMap().Remove(name);
+        if (entry && entry->value == int32_t(s_sprites.sprites.size() - 1)) NameMap().Remove(name);
     }
-    s_table.sprites.pop_back();
-    s_table.names.pop_back();
+    s_sprites.sprites.pop_back();
+    s_sprites.names.pop_back();
 }
 
 CSprite* Sprite_EnsureSlot(int32_t index)
 {
-    if (index < 0 || size_t(index) >= s_table.sprites.size()) return nullptr;
-    auto& slot = s_table.sprites[size_t(index)];
+    if (index < 0 || size_t(index) >= s_sprites.sprites.size()) return nullptr;
+    auto& slot = s_sprites.sprites[size_t(index)];
     if (!slot) slot = std::make_unique<CSprite>();
     return slot.get();
 }
 
 void Sprite_InsertName(int32_t index)
 {
-    if (index < 0 || size_t(index) >= s_table.sprites.size()) return;
-    auto& name = s_table.names[size_t(index)];
+    if (index < 0 || size_t(index) >= s_sprites.sprites.size()) return;
+    auto& name = s_sprites.names[size_t(index)];
     if (!name) name = NewSlotName(size_t(index));
     NameMap().Insert(name.get(), index);
 }
@@ -230,7 +230,7 @@ void Sprite_SetIndexAndName(int32_t index)
 {
     CSprite* s = Sprite_Lookup(index);
     if (!s) return;
-    auto& name = s_table.names[size_t(index)];
+    auto& name = s_sprites.names[size_t(index)];
     if (!name) name = NewSlotName(size_t(index));
     s->index = index;
     s->name = name.get();
@@ -241,8 +241,8 @@ bool Sprite_Delete(int32_t index)
     CSprite* s = Sprite_Lookup(index);
     if (!s) return false;
     s->Clear();
-    s_table.sprites[size_t(index)].reset();
-    auto& name = s_table.names[size_t(index)];
+    s_sprites.sprites[size_t(index)].reset();
+    auto& name = s_sprites.names[size_t(index)];
     if (name) {
         const auto* entry = NameMap().Find(name.get());
         if (entry && entry->value == index) NameMap().Remove(name.get());

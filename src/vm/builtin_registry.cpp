@@ -34,7 +34,7 @@ struct BuiltinFunctionTable {
     size_t nameRoom = 0;
 };
 
-BuiltinFunctionTable& Table()
+BuiltinFunctionTable& RegistryTable()
 {
     static BuiltinFunctionTable table;
     return table;
@@ -42,7 +42,7 @@ BuiltinFunctionTable& Table()
 
 int32_t FindBuiltinByName(const char* name)
 {
-    auto& table = Table();
+    auto& table = RegistryTable();
     auto it = table.firstByName.find(std::string_view(name));
     return it == table.firstByName.end() ? -1 : it->second;
 }
@@ -83,14 +83,14 @@ const char* CopyName(BuiltinFunctionTable& table, const char* name, size_t lengt
 
 void ReserveBuiltinFunctions(int32_t count)
 {
-    auto& table = Table();
+    auto& table = RegistryTable();
     if (count > table.capacity) GrowRecords(table, count);
     table.firstByName.reserve(static_cast<size_t>(count));
 }
 
 void RegisterBuiltinFunction(const char* name, BuiltinFunctionHandler handler, int32_t argumentCount, int32_t)
 {
-    auto& table = Table();
+    auto& table = RegistryTable();
     if (table.count == table.capacity && !GrowRecords(table, table.capacity + kGrowth)) return;
     if (!name) name = "";
     size_t length = std::strlen(name);
@@ -146,12 +146,12 @@ void ReplaceBuiltinHandler(const char* name, BuiltinFunctionHandler handler)
 {
     if (!name) return;
     int32_t index = FindBuiltinByName(name);
-    if (index >= 0) Table().records[index].handler = handler;
+    if (index >= 0) RegistryTable().records[index].handler = handler;
 }
 
 void ClearBuiltinFunctions()
 {
-    auto& table = Table();
+    auto& table = RegistryTable();
     table.firstByName.clear();
     while (NameChunk* chunk = table.nameChunks) {
         table.nameChunks = chunk->next;
@@ -165,14 +165,11 @@ void ClearBuiltinFunctions()
     table.capacity = 0;
 }
 
-int32_t BuiltinFunctionCount()
-{
-    return Table().count;
-}
+int32_t BuiltinFunctionCount() { return RegistryTable().count; }
 
 const BuiltinFunction* BuiltinFunctionAt(int32_t index)
 {
-    auto& table = Table();
+    auto& table = RegistryTable();
     if (index < 0 || index >= table.count) return nullptr;
     return &table.records[index];
 }

@@ -36,14 +36,6 @@ void SetKindWithReal(RValue& result, uint32_t kind, double value)
     result.kind = kind;
 }
 
-void SetObject(RValue& result, QvObjectBase* object)
-{
-    ReleaseValue(&result);
-    result.obj = object;
-    result.flags = 0;
-    result.kind = VALUE_OBJECT;
-}
-
 bool TypeNeedArgs(int32_t argc, int32_t needed)
 {
     if (argc >= needed) return true;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/value.h"
+#include "vm/builtin_registry.h"
 
 // Carries one script value; the exception holds one reference of its own.
 class QvZSLException {
@@ -46,4 +47,9 @@ inline bool NeedArgs(int32_t argc, int32_t n, const char* name)
     if (argc >= n) return true;
     RaiseRuntimeError("%s :: takes %d arguments", name, n);
     return false;
+}
+// The same with the name of the built-in being run.
+inline bool NeedArgs(int32_t argc, int32_t n)
+{
+    return NeedArgs(argc, n, RunningBuiltinName ? RunningBuiltinName : "?");
 }
