@@ -39,6 +39,7 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/plain_argument.h"
+#include "vm/run_items.h"
 #include "vm/self_member_read.h"
 #include "vm/self_method_call.h"
 #include "vm/operand_typing.h"
@@ -1094,6 +1095,11 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
         ResetScratchStrings();
     };
 
+    // However the run ends, what its typed items still own then is let go.
+    struct LeftItems {
+        RunItemsMark mark = VM_MarkRunItems();
+        ~LeftItems() { VM_ReleaseRunItemsSince(mark); }
+    } leftItems;
     ++VMNestingDepth;
     try {
         VM_LoadCodeState(&ctx);
