@@ -13,22 +13,13 @@
 #include "core/memory_manager.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/objmodel_test_support.h"
-#include "vm/arg_getters.h"
 #include "vm/interpreter.h"
 #include "vm/run_items.h"
 #include "vm/string_values.h"
 #include "support/vm_harness.h"
+#include "stack_programs.h"
 
 namespace {
-
-void TryHook(RValue&, CInstance*, CInstance*, int32_t argc, RValue* args)
-{
-    VM_PushTryRecord(VMCurrentContext, GetArgInt32(args, 0), GetArgInt32(args, 1),
-                     reinterpret_cast<uint8_t*>(args + argc));
-}
-void TryUnhook(RValue&, CInstance*, CInstance*, int32_t, RValue*) { VM_PopTryRecord(VMCurrentContext); }
-void FinishCatch(RValue&, CInstance*, CInstance*, int32_t, RValue*) { ScriptException_FinishCatch(); }
-void Fail(RValue&, CInstance*, CInstance*, int32_t, RValue*) { RaiseRuntimeError("the call failed"); }
 
 CCode* g_inner = nullptr;
 // Runs g_inner in a run of its own, as a built-in that calls back does.
@@ -118,10 +109,7 @@ protected:
         ObjectModel_InstallServices();
         ScriptException_Reset();
         VMLoop = GetParam();
-        RegisterBuiltinFunction("try_hook", TryHook, 2, 0);
-        RegisterBuiltinFunction("try_unhook", TryUnhook, 0, 0);
-        RegisterBuiltinFunction("finish_catch", FinishCatch, 0, 0);
-        RegisterBuiltinFunction("fail", Fail, -1, 0);
+        vmtest::RegisterStackProgramBuiltins();
         RegisterBuiltinFunction("nested", Nested, -1, 0);
         h.Script(0, "failing_script", "push.s \"in the script\"\npush.s \"and\"\n" + std::string(kFailingCall), 1);
         g_inner = h.Code("push.s \"in the inner run\"\n" + std::string(kFailingCall));
