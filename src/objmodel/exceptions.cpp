@@ -131,6 +131,7 @@ uint8_t* ScriptException_Resume(VMExecContext* c)
     // The typed items the exception left behind (inner runs let go of theirs
     // as they ended).
     VM_ReleaseRunItemsSince(s.resumeItems);
+    s.resumeItems = kNoRunItemsMark;
     uint8_t* sp = s.resumeStack - 16;
     // The stack takes its own reference; the state keeps the value for a
     // finally block that throws it on.
@@ -224,6 +225,7 @@ void ScriptException_Reset()
     s.resumeStack = nullptr;
     s.resumeArgCount = 0;
     s.resumeArgs = nullptr;
+    s.resumeItems = kNoRunItemsMark;
     ScriptExceptionUnwinding = false;
 }
 

@@ -33,7 +33,7 @@ struct ScriptExceptionState {
     uint8_t* resumeStack = nullptr;  // the handler continues with the exception just below it
     int32_t resumeArgCount = 0;
     RValue* resumeArgs = nullptr;
-    RunItemsMark resumeItems{};  // the handler's try record's: what came after is left behind
+    RunItemsMark resumeItems = kNoRunItemsMark;  // the handler's try record's: what came after is left behind
 };
 extern ScriptExceptionState g_ScriptException;
 // The state's unwinding flag. It lives alone so that the interpreter loops

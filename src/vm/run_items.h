@@ -32,6 +32,8 @@ struct RunItemsMark {
     StringHandleMark strings;
     WithTargetsMark targets;
 };
+// A mark past every handle: releasing since it lets go of nothing.
+inline constexpr RunItemsMark kNoRunItemsMark = {{UINT64_MAX, INT32_MAX}, {UINT64_MAX, INT32_MAX}};
 RunItemsMark VM_MarkRunItems();
 // One compare per table unless it holds more than at the mark.
 void VM_ReleaseRunItemsSince(const RunItemsMark& mark);
