@@ -2,9 +2,9 @@
 // pre-decoded loops: a number-like, struct, instance or method member the
 // running self holds itself is copied straight from its slot or member map.
 // A built-in instance row, a member found only on the prototype or the
-// statics, an unset member, a property object or a string, array or pointer
-// value take the full read (null returned), so every result and error stays
-// the same.
+// statics, an unset member, a property or accessor object or a string, array
+// or pointer value take the full read (null returned), so every result and
+// error stays the same.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +43,9 @@ int32_t VM_SelfMemberSlot(uint32_t word, const uint8_t* operand);
     if (kind == VALUE_OBJECT) {
         // A method or struct member (a method call's callee, mostly) is
         // copied as the full read copies it, the write barrier passed under
-        // no owner; a property object runs its getter there.
-        if (m->obj == nullptr || m->obj->kindTag == OBJECT_KIND_PROPERTY) return nullptr;
+        // no owner; a property or accessor object runs its getter there.
+        if (m->obj == nullptr || m->obj->kindTag == OBJECT_KIND_PROPERTY || m->obj->kindTag == OBJECT_KIND_ACCESSOR)
+            return nullptr;
         GC_BarrierUnderNoOwner(*m);
     } else if (!IsPlainReadValue(*m) || kind == VALUE_UNSET) {
         return nullptr;
