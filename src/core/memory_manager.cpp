@@ -766,6 +766,22 @@ size_t MemoryManager::GetPooledBlockSize(const void* block)
     return pool ? pool->GetBlockSize() : 0;
 }
 
+size_t MemoryManager::BlockCapacity(const void* block)
+{
+    if (!block) return 0;
+    auto address = reinterpret_cast<uintptr_t>(block);
+    if (ThreadBlockCache* cache = ThreadCache()) {
+        const PageHint& hint = HintFor(*cache, address);
+        if (address >= hint.first && address <= hint.last) [[likely]]
+            return kPoolBlockSize[hint.index];
+    }
+    Lock lock(g_mutex);
+    if (g_bucketsReady) {
+        if (CBucketBase* pool = g_pageTable.Find(address)) return pool->GetBlockSize();
+    }
+    return g_headerBlocks.Contains(address) ? HeaderOf(address)->size : 0;
+}
+
 void MemoryManager::DumpUsage(UsageCallback callback, void* user)
 {
     int64_t total = 0, pooledFree = 0;

@@ -174,10 +174,12 @@ public:
         PropertyMap::Entry* e = members->Find(id);
         return e != nullptr ? e->value : nullptr;
     }
-    // The same, trying the map entry at *hint first (CHashMap::FindHinted).
-    RValue* FindMemberHinted(int32_t id, int32_t* hint) const {
+
+    // The member of this id when the map entry at index `at` holds it (no
+    // search), else null.
+    RValue* MemberAt(int32_t id, int32_t at) const {
         if (members == nullptr) return nullptr;
-        PropertyMap::Entry* e = members->FindHinted(id, hint);
+        PropertyMap::Entry* e = members->EntryAt(id, at);
         return e != nullptr ? e->value : nullptr;
     }
 

@@ -8,6 +8,8 @@
 #include "vm/builtin_variables.h"
 #include "vm/global_member_access.h"
 #include "vm/interpreter.h"
+#include "vm/element_access.h"
+#include "vm/member_access.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/plain_argument.h"
@@ -97,12 +99,20 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         } else if (const int32_t global = VM_GlobalMemberSlot(w, operand); global >= 0) {
             e.fast = kFastPushGlobal;
             e.aux = global;
+        } else if (const int32_t target = VM_StackTopMemberSlot(w, operand); target >= 0) {
+            e.fast = kFastPushStackTop;
+            e.aux = target;
+        } else if (const int32_t element = VM_LocalElementSlot(w, operand); element >= 0) {
+            e.fast = kFastPushLocalElement;
+            e.aux = element;
         } else if (!hasOperand && t1 == vm::kTypeImmediate) {
             e.fast = kFastPushInt16;
             e.aux = vm::Immediate(w);
         } else if (hasOperand && t1 == vm::kTypeInt32) {
             e.fast = kFastPushInt32;
             e.aux = value;
+        } else if (hasOperand && t1 == vm::kTypeString) {
+            e.aux = value;  // the string index, for a joined s = s + "text"
         }
         break;
     case vm::kOpPushInt16:
@@ -122,11 +132,17 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
             if ((ref & 0x80000000u) && (ref & 0x20000000u)) {
                 e.fast = kFastPopLocal;
                 e.aux = value & 0x7FFFFFF;
+            } else if (const int32_t element = VM_LocalElementSlot(w, operand); element >= 0) {
+                e.fast = kFastPopLocalElement;
+                e.aux = element;
             }
         } else if (hasOperand && t1 == vm::kTypeVariable && t2 == vm::kTypeVariable) {
             if (const int32_t global = VM_GlobalMemberSlot(w, operand); global >= 0) {
                 e.fast = kFastPopGlobal;
                 e.aux = global;
+            } else if (const int32_t target = VM_StackTopMemberSlot(w, operand); target >= 0) {
+                e.fast = kFastPopStackTop;
+                e.aux = target;
             }
         }
         break;
@@ -137,6 +153,8 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         if (t1 == vm::kTypeInt32 && t2 == vm::kTypeVariable && vm::Form(w) == 0) {
             e.handler = DoConvIntToVar;
             e.fast = kFastConvIntToVar;
+        } else if (t1 == vm::kTypeVariable && t2 == vm::kTypeInt32 && vm::Form(w) == 0) {
+            e.fast = kFastConvVarToInt;
         }
         break;
     case vm::kOpAdd:
@@ -290,6 +308,7 @@ void FuseCompareBranches(DispatchEntry* entries, int32_t count)
         if (next != kFastBranchTrue && next != kFastBranchFalse) continue;
         if (entries[i].fast == kFastSetII) entries[i].fast = kFastSetIIJump;
         else if (entries[i].fast == kFastSetVarInt) entries[i].fast = kFastSetVarIntJump;
+        else if (entries[i].fast == kFastSetNum) entries[i].fast = kFastSetNumJump;
     }
 }
 
@@ -328,6 +347,44 @@ void FuseArgumentPushes(DispatchEntry* entries, int32_t count)
     for (int32_t i = 0; i + 1 < count; ++i)
         if (entries[i].fast == kFastPushArgument && entries[i + 1].fast == kFastPushArgument)
             entries[i].fast = kFastPushArgumentPair;
+}
+
+// push.s with its string index in aux, proven.
+bool IsStringConstantPush(const DispatchEntry& e)
+{
+    return e.fast == kFastGeneric && vm::OpcodeByte(e.word) != vm::opbyte::kBreak &&
+           vm::HandlerIndex(e.word) == vm::kOpPush && vm::FirstType(e.word) == vm::kTypeString &&
+           vm::HasOperand(e.word);
+}
+
+// add.s.v of a typed form (a string on top, a variable below), proven.
+bool IsTypedStringAdd(const DispatchEntry& e)
+{
+    return e.fast == kFastRealArith && vm::HandlerIndex(e.word) == vm::kOpAdd &&
+           vm::FirstType(e.word) == vm::kTypeString && vm::SecondType(e.word) == vm::kTypeVariable;
+}
+
+// A local pushed only for what the next instructions do with it: to read or
+// write one of its members (p.x, p.x = v: the struct never pushed), to make
+// it an int32 (an index), to step it by a constant (i += 1, after the
+// constant was joined to its arithmetic) or to append a constant text to it
+// (s += "x"). All proven; the later entries keep theirs.
+void FuseLocalPushes(DispatchEntry* entries, int32_t count)
+{
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        DispatchEntry& e = entries[i];
+        if (e.fast != kFastPushLocal) continue;
+        const uint8_t next = entries[i + 1].fast;
+        if (next == kFastPushStackTop) e.fast = kFastPushLocalMember;
+        else if (next == kFastPopStackTop) e.fast = kFastPopLocalMember;
+        else if (next == kFastConvVarToInt) e.fast = kFastPushLocalInt;
+        else if (next == kFastPushIntArith && i + 3 < count && entries[i + 3].fast == kFastPopLocal &&
+                 entries[i + 3].aux == e.aux)
+            e.fast = kFastLocalArith;
+        else if (IsStringConstantPush(entries[i + 1]) && i + 3 < count && IsTypedStringAdd(entries[i + 2]) &&
+                 entries[i + 3].fast == kFastPopLocal && entries[i + 3].aux == e.aux)
+            e.fast = kFastLocalAppend;
+    }
 }
 
 DispatchRecord* Build(const uint8_t* code, int32_t size)
@@ -371,6 +428,7 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     FusePushedConstants(entries, count);
     FuseSelfMethodCalls(entries, count);
     FuseArgumentPushes(entries, count);
+    FuseLocalPushes(entries, count);
 
     ++s_buildCount;
     auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));

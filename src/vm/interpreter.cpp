@@ -32,10 +32,14 @@
 #include "vm/compare_numbers.h"
 #include "vm/context_code.h"
 #include "vm/dispatch.h"
+#include "vm/element_access.h"
 #include "vm/error_report.h"
 #include "vm/global_member_access.h"
 #include "vm/line_tables.h"
 #include "vm/listing.h"
+#include "vm/local_access.h"
+#include "vm/local_append.h"
+#include "vm/member_access.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/plain_argument.h"
@@ -430,7 +434,11 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastPopzV),      VM_LABEL_ADDR(kFastPushGlobal), VM_LABEL_ADDR(kFastPopGlobal),
         VM_LABEL_ADDR(kFastConvIntToVar), VM_LABEL_ADDR(kFastPushIntArith), VM_LABEL_ADDR(kFastPushIntSetJump),
         VM_LABEL_ADDR(kFastPushIntValue), VM_LABEL_ADDR(kFastPushArgumentPair), VM_LABEL_ADDR(kFastCallValue),
-        VM_LABEL_ADDR(kFastCallSelfMethod),
+        VM_LABEL_ADDR(kFastCallSelfMethod), VM_LABEL_ADDR(kFastPushStackTop), VM_LABEL_ADDR(kFastPopStackTop),
+        VM_LABEL_ADDR(kFastPushLocalMember), VM_LABEL_ADDR(kFastPopLocalMember),
+        VM_LABEL_ADDR(kFastPushLocalElement), VM_LABEL_ADDR(kFastPopLocalElement), VM_LABEL_ADDR(kFastConvVarToInt),
+        VM_LABEL_ADDR(kFastPushLocalInt), VM_LABEL_ADDR(kFastLocalArith), VM_LABEL_ADDR(kFastSetNumJump),
+        VM_LABEL_ADDR(kFastLocalAppend),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -484,21 +492,17 @@ top:
     }
     VM_CASE(kFastPushLocal)
     {
-        const RValue* m = c->locals ? c->locals->FindOwnSlot(ip->aux) : nullptr;
-        if (!m || !IsPlain(m->kind)) goto L_kFastGeneric;
-        sp = VM_EnsureItemRoom(c, sp);
-        sp -= 16;
-        VM_StoreValue(sp, *m);
+        uint8_t* pushed = VM_PushLocal(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
         ++ip;
         VM_NEXT();
     }
     VM_CASE(kFastPopLocal)
     {
-        RValue* m = c->locals ? c->locals->FindOwnSlot(ip->aux) : nullptr;
-        const RValue v = VM_LoadValue(sp);
-        if (!m || ((kSlowPathKindBits >> (m->kind & 31)) & 1) || !IsPlain(v.kind)) goto L_kFastGeneric;
-        *m = v;
-        sp += 16;
+        uint8_t* popped = VM_PopLocal(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
+        if (!popped) goto L_kFastGeneric;
+        sp = popped;
         ++ip;
         VM_NEXT();
     }
@@ -534,6 +538,16 @@ top:
         if (!out) goto L_kFastGeneric;
         sp = out;
         ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastSetNumJump)
+    {
+        uint8_t* end;
+        const int32_t b = VM_ComparePlainNumbers(ip->word, sp, &end);
+        if (b < 0) goto L_kFastGeneric;
+        sp = end;
+        VM_CountBranch();
+        ip = JoinedBranch(b != 0, ip + 1, table);
         VM_NEXT();
     }
     VM_CASE(kFastSetVarInt)
@@ -646,10 +660,97 @@ top:
     }
     VM_CASE(kFastPushSelf)
     {
-        uint8_t* pushed = VM_PushSelfMember(ip->aux, &const_cast<DispatchEntry*>(ip)->memberHint, sp, c);
+        uint8_t* pushed = VM_PushSelfMember(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
         ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushStackTop)
+    {
+        uint8_t* pushed = VM_PushTargetMember(ip->aux, const_cast<DispatchEntry*>(ip), sp);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopStackTop)
+    {
+        uint8_t* popped = VM_PopTargetMember(ip->aux, const_cast<DispatchEntry*>(ip), sp);
+        if (!popped) goto L_kFastGeneric;
+        sp = popped;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushLocalMember)
+    {
+        // The local and its member (ip[1], whose own entry stays for code
+        // that jumps to it); anything the two cannot prove together runs
+        // them one by one.
+        uint8_t* pushed = VM_PushLocalMember(const_cast<DispatchEntry*>(ip), sp, c);
+        if (!pushed) goto L_kFastPushLocal;
+        sp = pushed;
+        ip += 2;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopLocalMember)
+    {
+        uint8_t* popped = VM_PopLocalMember(const_cast<DispatchEntry*>(ip), sp, c);
+        if (!popped) goto L_kFastPushLocal;
+        sp = popped;
+        ip += 2;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushLocalElement)
+    {
+        uint8_t* pushed = VM_PushLocalElement(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopLocalElement)
+    {
+        uint8_t* popped = VM_PopLocalElement(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
+        if (!popped) goto L_kFastGeneric;
+        sp = popped;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastConvVarToInt)
+    {
+        uint8_t* converted = VM_ConvRealToInt(sp);
+        if (!converted) goto L_kFastGeneric;
+        sp = converted;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushLocalInt)
+    {
+        // The local and the conv.v.i after it (ip[1] keeps its entry): a
+        // real or bool local pushed as the int32 the conv makes of it.
+        uint8_t* pushed = VM_PushLocalInt(const_cast<DispatchEntry*>(ip), sp, c);
+        if (!pushed) goto L_kFastPushLocal;
+        sp = pushed;
+        ip += 2;
+        VM_NEXT();
+    }
+    VM_CASE(kFastLocalArith)
+    {
+        // n = n op k for a real local, as the four would leave it (the sum
+        // a real value, flags 0); ip[1] to ip[3] keep their entries.
+        RValue* m = VM_FindLocal(ip->aux, const_cast<DispatchEntry*>(ip), c);
+        if (!m || m->kind != VALUE_REAL) goto L_kFastPushLocal;
+        m->real = RealArith(ip[2].aux, m->real, ip[1].aux);
+        m->flags = 0;
+        ip += 4;
+        VM_NEXT();
+    }
+    VM_CASE(kFastLocalAppend)
+    {
+        // s = s + "text": the four as one (ip[1] to ip[3] keep their entries).
+        if (!VM_AppendConstantToLocal(const_cast<DispatchEntry*>(ip), c)) goto L_kFastPushLocal;
+        ip += 4;
         VM_NEXT();
     }
     VM_CASE(kFastPushGlobal)
@@ -783,7 +884,7 @@ top:
         {
             const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip[3].word));
             CInstance* self = nullptr;
-            if (CCode* callee = VM_ReadySelfMethod(ip[2].aux, &const_cast<DispatchEntry*>(ip)->memberHint, argc, sp, c,
+            if (CCode* callee = VM_ReadySelfMethod(ip[2].aux, const_cast<DispatchEntry*>(ip), argc, sp, c,
                                                    &self)) {
                 ip += 3;
                 VM_ENTER_READY(callee, argc, sp, self, kLocalsPendingLargest);

@@ -52,8 +52,9 @@ struct DispatchEntry {
     uint8_t check;    // StackCheck of a kFastChecked entry
     uint8_t scopeAt;  // kCheckScope: offset of the scope item
     uint8_t endValue; // ret, exit and the end entry: ending the run here leaves a value on top
-    // kFastPushSelf: where in a member map the member was found last (the
-    // loop writes it; a stale one only costs the full lookup).
+    // kFastPushSelf, kFastPushLocal, kFastPopLocal: where in a member map
+    // the member was found last (the loop writes it; a stale one only costs
+    // the full lookup).
     int32_t memberHint;
 };
 static_assert(sizeof(DispatchEntry) == 32, "the hint fills the entry's padding");

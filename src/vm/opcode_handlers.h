@@ -46,6 +46,19 @@ enum FastOp : uint8_t {
     kFastPushArgumentPair, // kFastPushArgument followed by another: aux = the first's slot
     kFastCallValue,      // call.v, checked as kFastChecked with kCheckCall: aux = bytes read
     kFastCallSelfMethod, // kFastPushIntValue of -1, kFastPushSelf, proven kFastCallValue: self.<member>(...)
+    kFastPushStackTop,   // push.v stacktop.<member>, no index: aux = variable slot
+    kFastPopStackTop,    // pop.v.v stacktop.<member>, no index: aux = variable slot
+    kFastPushLocalMember, // kFastPushLocal followed by kFastPushStackTop: p.<member>
+    kFastPopLocalMember, // kFastPushLocal followed by kFastPopStackTop: p.<member> = value
+    kFastPushLocalElement, // push.v local.<a>[], index on the stack: aux = variable slot
+    kFastPopLocalElement, // pop.v.v local.<a>[], index on the stack: aux = variable slot
+    kFastConvVarToInt,   // conv.v.i
+    kFastPushLocalInt,   // kFastPushLocal followed by kFastConvVarToInt: the local's int32
+    kFastLocalArith,     // kFastPushLocal, kFastPushIntArith and its arithmetic, kFastPopLocal of the
+                         // same local: n = n op k
+    kFastSetNumJump,     // kFastSetNum followed by a proven bt or bf: taken together
+    kFastLocalAppend,    // kFastPushLocal, push.s, add.s.v, kFastPopLocal of the same local:
+                         // s = s + "text" (vm/local_append.h)
     kFastCount
 };
 

@@ -26,6 +26,10 @@ void NewStringRecord(RValue* value, const char* text);
 void CreateStringValueFromRecord(RValue* value, const StringRecord* record);
 
 StringRecord* NewStringRecordFromText(const char* text);
+// Appends n bytes to the text of a record its caller holds alone (count 1,
+// a text of its own); the text block grows by half its size at least, so a
+// run of appends copies each byte a bounded number of times.
+void StringRecord_AppendInPlace(StringRecord* record, const char* bytes, int32_t n);
 // Count 1, length n, a text block of n + 1 bytes for the caller to fill (its
 // last byte is already 0). n below 0 is taken as 0.
 StringRecord* NewStringRecordOfLength(int32_t n);

@@ -75,12 +75,6 @@ inline RValue* Variable_FindOwnMember(QvObjectBase* owner, int32_t id)
     if (owner->slots && static_cast<uint32_t>(id) < static_cast<uint32_t>(owner->slotCount)) return &owner->slots[id];
     return owner->FindMember(id);
 }
-// The same with the map lookup trying *hint first (QvObjectBase::FindMemberHinted).
-inline RValue* Variable_FindOwnMemberHinted(QvObjectBase* owner, int32_t id, int32_t* hint)
-{
-    if (owner->slots && static_cast<uint32_t>(id) < static_cast<uint32_t>(owner->slotCount)) return &owner->slots[id];
-    return owner->FindMemberHinted(id, hint);
-}
 
 // A checked read through a target (-1 self and -2 other of the running code,
 // else as Variable_GetFromTarget) for the built-in variable layer: a failure

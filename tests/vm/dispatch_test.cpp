@@ -194,6 +194,83 @@ TEST(Dispatch, UnindexedSelfAndGlobalAccessGetTheInlineCases)
     EXPECT_EQ(Table(b)[5].fast, kFastGeneric);  // pop of an int32 item
 }
 
+TEST(Dispatch, StackTopMembersAndLocalElementsGetTheInlineCases)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code("push.v argument.arg0\npush.v stacktop.#100005\npush.v argument.arg0\n"
+                         "pop.v.v stacktop.#100006\npush.i 0\npush.v local.a[]\npush.i 0\npop.v.v local.a[]\n"
+                         "push.v argument.arg0\npush.i 0\npush.v stacktop.#100005[]\nconv.v.i\n");
+    VMBuffer* b = Prepared(code);
+    EXPECT_EQ(Table(b)[1].fast, kFastPushStackTop);
+    EXPECT_EQ(Table(b)[1].aux, 100005);
+    EXPECT_EQ(Table(b)[3].fast, kFastPopStackTop);
+    EXPECT_EQ(Table(b)[3].aux, 100006);
+    EXPECT_EQ(Table(b)[5].fast, kFastPushLocalElement);
+    EXPECT_EQ(Table(b)[7].fast, kFastPopLocalElement);
+    EXPECT_EQ(Table(b)[7].aux, Table(b)[5].aux);
+    EXPECT_EQ(Table(b)[10].fast, kFastGeneric);  // a stack-top member with an index
+    EXPECT_EQ(Table(b)[11].fast, kFastConvVarToInt);
+}
+
+// A local pushed for what the next instructions do with it is taken with
+// them; the later entries keep theirs for code that jumps to them, and a
+// near miss (another local, an index, another type) stays apart.
+TEST(Dispatch, LocalPushesAreJoinedToWhatUsesThem)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code(R"(
+        push.l.v local.p
+        push.v stacktop.#100005
+        push.l.v local.p
+        pop.v.v stacktop.#100005
+        push.l.v local.i
+        conv.v.i
+        push.l.v local.i
+        push.i 1
+        add.i.v
+        pop.v.v local.i
+        push.l.v local.s
+        push.s "x"
+        add.s.v
+        pop.v.v local.s
+        push.l.v local.i
+        push.i 1
+        add.i.v
+        pop.v.v local.j
+        push.l.v local.s
+        push.s "x"
+        add.s.v
+        pop.v.v local.t
+        push.l.v local.i
+        push.v argument.arg0
+        set.v.v lt
+        bt done
+    done:
+    )");
+    VMBuffer* b = nullptr;
+    try {
+        b = Prepared(code);
+    } catch (const QvZSLException& e) {
+        FAIL() << ErrorText(e);
+    }
+    const DispatchEntry* t = Table(b);
+    EXPECT_EQ(t[0].fast, kFastPushLocalMember);
+    EXPECT_EQ(t[1].fast, kFastPushStackTop);
+    EXPECT_EQ(t[2].fast, kFastPopLocalMember);
+    EXPECT_EQ(t[3].fast, kFastPopStackTop);
+    EXPECT_EQ(t[4].fast, kFastPushLocalInt);
+    EXPECT_EQ(t[5].fast, kFastConvVarToInt);
+    EXPECT_EQ(t[6].fast, kFastLocalArith);
+    EXPECT_EQ(t[7].fast, kFastPushIntArith);
+    EXPECT_EQ(t[9].fast, kFastPopLocal);
+    EXPECT_EQ(t[10].fast, kFastLocalAppend);
+    EXPECT_EQ(t[11].aux, 0);  // the string's index
+    EXPECT_EQ(t[14].fast, kFastPushLocal);  // stored into another local
+    EXPECT_EQ(t[18].fast, kFastPushLocal);
+    EXPECT_EQ(t[24].fast, kFastSetNumJump);
+    EXPECT_EQ(t[25].fast, kFastBranchTrue);
+}
+
 TEST(Dispatch, PopzOfAValueGetsTheInlineCase)
 {
     vmtest::Harness h;

@@ -1,0 +1,112 @@
+// Element reads and writes of a local array, as inline cases of the
+// pre-decoded loops: push.v local.<a>[] and pop.v.v local.<a>[] with the
+// int32 index on the stack and the scope in the word, and conv.v.i of a real
+// (the usual way to such an index).
+//
+// A read takes element i of the array the local holds when 0 <= i < length:
+// a number-like element is copied, a string its count taken, a struct,
+// instance or method passing the barrier under no owner (as the full read,
+// which runs under no owner, copies them); the array is stamped with the
+// running code's owner when it has none, and the nested-array reference is
+// cleared, as the full read does.
+//
+// A write stores a number-like value over a number-like (or unset) element
+// i < length, or appends it at i = length while the item block has room,
+// when the array needs no copy first: its stamp is the running code's, or
+// the local holds its only reference (copy-on-write, vm/array_access.h). The
+// array is stamped when it has none.
+//
+// Anything else (no Locals made yet, a local that is no array, an index out
+// of range or past the room, an immutable array, an array another owner
+// shares, strings, references, property objects on either side) takes the
+// handler (null returned), so every result, error and copy stays the same.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/array_ref.h"
+#include "vm/array_access.h"
+#include "vm/interpreter.h"
+#include "vm/local_access.h"
+#include "vm/member_access.h"
+#include "vm/member_cache.h"
+#include "vm/value_conversions.h"
+
+// The variable slot of a push.v or pop.v.v operand that names an element of
+// a local (index on the stack, scope in the word), else -1.
+int32_t VM_LocalElementSlot(uint32_t word, const uint8_t* operand);
+
+// The array a local holds (its Locals member found with e's hint), else null.
+[[gnu::always_inline]] inline RefDynamicArrayOfRValue* VM_LocalArray(int32_t slot, DispatchEntry* e,
+                                                                      const VMExecContext* c)
+{
+    const RValue* m = VM_FindLocal(slot, e, c);
+    if (m == nullptr || m->Kind() != VALUE_ARRAY) [[unlikely]]
+        return nullptr;
+    return m->arr;
+}
+
+// push.v local.<a>[]: the int32 index item on top becomes the element.
+[[gnu::always_inline]] inline uint8_t* VM_PushLocalElement(int32_t slot, DispatchEntry* e, uint8_t* sp,
+                                                           VMExecContext* c)
+{
+    RefDynamicArrayOfRValue* array = VM_LocalArray(slot, e, c);
+    const int32_t i = VM_Load<int32_t>(sp);
+    if (array == nullptr || static_cast<uint32_t>(i) >= static_cast<uint32_t>(array->length)) [[unlikely]]
+        return nullptr;
+    uint64_t lo, hi;
+    if (!VM_ReadTargetMember(&array->items[i], &lo, &hi)) [[unlikely]]
+        return nullptr;
+    Array_SetOwner(array);
+    CurrentArrayReference = nullptr;
+    sp = VM_EnsureItemRoom(c, sp + 4) - 16;
+    std::memcpy(sp, &lo, 8);
+    std::memcpy(sp + 8, &hi, 8);
+    return sp;
+}
+
+// pop.v.v local.<a>[]: the int32 index item on top, the value below it.
+[[gnu::always_inline]] inline uint8_t* VM_PopLocalElement(int32_t slot, DispatchEntry* e, uint8_t* sp,
+                                                          const VMExecContext* c)
+{
+    RefDynamicArrayOfRValue* array = VM_LocalArray(slot, e, c);
+    if (array == nullptr) [[unlikely]]
+        return nullptr;
+    const int32_t i = VM_Load<int32_t>(sp);
+    uint64_t lo, hi;
+    std::memcpy(&lo, sp + 4, 8);
+    std::memcpy(&hi, sp + 12, 8);
+    const bool own = array->owner == CurrentArrayOwner || array->refCount == 1;
+    if (!own || (array->arrayFlags & kArrayImmutableFlag) || !VM_CopiedAsItIs(hi) || i < 0) [[unlikely]]
+        return nullptr;
+    if (i < array->length) {
+        RValue* item = &array->items[i];
+        if ((kSlowPathKindBits >> (item->kind & 31)) & 1) [[unlikely]]
+            return nullptr;
+        std::memcpy(item, &lo, 8);
+        std::memcpy(reinterpret_cast<uint8_t*>(item) + 8, &hi, 8);
+    } else if (i == array->length && i < array->capacity) {
+        RValue* item = &array->items[i];
+        std::memcpy(item, &lo, 8);
+        std::memcpy(reinterpret_cast<uint8_t*>(item) + 8, &hi, 8);
+        array->length = i + 1;
+    } else {
+        return nullptr;
+    }
+    Array_SetOwner(array);
+    return sp + 20;
+}
+
+// conv.v.i of a real or bool value: the value becomes the int32 item that
+// ends where it ended; null for any other kind (the whole kind word, as the
+// handler reads it).
+[[gnu::always_inline]] inline uint8_t* VM_ConvRealToInt(uint8_t* sp)
+{
+    const uint32_t kind = VM_Load<uint32_t>(sp + 12);
+    if (kind != VALUE_REAL && kind != VALUE_BOOL) [[unlikely]]
+        return nullptr;
+    const int32_t i = TruncateToInt32(VM_Load<double>(sp));
+    VM_Store<int32_t>(sp + 12, i);
+    return sp + 12;
+}
