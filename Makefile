@@ -10,8 +10,8 @@ CMAKE_GEN := -G Ninja $$(command -v ccache >/dev/null && echo -DCMAKE_C_COMPILER
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps build build-asan build-tsan demo test test-release test-asan test-tsan fuzz-smoke bench bench-peers \
-	bench-frames bench-programs clean check-layers
+.PHONY: deps build build-asan build-tsan demo play test test-release test-asan test-tsan fuzz-smoke bench bench-peers \
+	bench-frames bench-games bench-programs clean check-layers
 
 deps:
 	@bash scripts/install-deps
@@ -44,6 +44,11 @@ build-tsan: deps
 
 demo: build
 	@bash scripts/run-demo $(BUILD_DIR)/rel
+
+# A sample game of games/ in a window with sound:  make play GAME=platformer
+GAME ?= platformer
+play: bench-programs
+	@bash scripts/play-game $(BUILD_DIR)/rel $(GAME)
 
 test-release: build
 	@cd $(BUILD_DIR)/rel && ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -127,6 +132,11 @@ bench-peers: bench-programs
 
 bench-frames: bench-programs
 	@bash bench/peers/run-peers $(BUILD_DIR)/rel $(BENCH_ARGS)
+
+# The sample games of games/ for 600 frames with no frame limit: frames per
+# second and CPU per frame (bench/sample-games; BENCH_ARGS="runs=5" and so on).
+bench-games: bench-programs
+	@bash bench/sample-games $(BUILD_DIR)/rel $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -13,9 +13,15 @@
 
 namespace {
 
+enum class PadAction { None, Attach, Button, Axis, Detach };
+
 struct ScriptedEvent {
     int64_t frame = 0;
     SDL_Event event{};
+    PadAction pad = PadAction::None;  // the event is pushed when None
+    int32_t control = 0;              // the pad's button or axis
+    int32_t value = 0;                // pressed (1 or 0) or the axis value
+    int32_t line = 0;
 };
 
 struct EventScript {
@@ -23,6 +29,7 @@ struct EventScript {
     size_t next = 0;
     int64_t framesEnded = 0;
     bool loaded = false;
+    SDL_Joystick* pad = nullptr;  // the virtual pad plugged in
 };
 
 EventScript& Script()
@@ -67,11 +74,38 @@ bool ParseButton(const std::string& what, std::istringstream& in, SDL_Event* e)
     return true;
 }
 
+bool ParsePad(const std::string& what, std::istringstream& in, ScriptedEvent* out)
+{
+    std::string name, rest;
+    if (what == "padattach" || what == "paddetach") {
+        out->pad = what == "padattach" ? PadAction::Attach : PadAction::Detach;
+        return !(in >> rest);
+    }
+    if (!(in >> name)) return false;
+    if (what == "padbutton") {
+        std::string state;
+        out->pad = PadAction::Button;
+        out->control = SDL_GameControllerGetButtonFromString(name.c_str());
+        if (out->control == SDL_CONTROLLER_BUTTON_INVALID || !(in >> state) || (state != "down" && state != "up"))
+            return false;
+        out->value = state == "down" ? 1 : 0;
+        return !(in >> rest);
+    }
+    if (what != "padaxis") return false;
+    long value = 0;
+    out->pad = PadAction::Axis;
+    out->control = SDL_GameControllerGetAxisFromString(name.c_str());
+    if (out->control == SDL_CONTROLLER_AXIS_INVALID || !(in >> value) || value < -32768 || value > 32767) return false;
+    out->value = static_cast<int32_t>(value);
+    return !(in >> rest);
+}
+
 bool ParseLine(const std::string& line, ScriptedEvent* out)
 {
     std::istringstream in(line);
     std::string what;
     if (!(in >> out->frame >> what) || out->frame < 1) return false;
+    if (what.compare(0, 3, "pad") == 0) return ParsePad(what, in, out);
     SDL_Event& e = out->event;
     e = SDL_Event{};
     if (what == "keydown" || what == "keyup") return ParseKey(what, in, &e);
@@ -83,6 +117,12 @@ bool ParseLine(const std::string& line, ScriptedEvent* out)
         e.motion.x = x;
         e.motion.y = y;
         return true;
+    }
+    if (what == "focus" || what == "unfocus") {
+        std::string rest;
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what == "focus" ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        return !(in >> rest);
     }
     if (what == "text") {
         std::string text;
@@ -99,9 +139,8 @@ bool ParseLine(const std::string& line, ScriptedEvent* out)
 
 int32_t EventScript_Parse(const std::string& text, std::FILE* messages)
 {
+    EventScript_Clear();
     EventScript& script = Script();
-    script = EventScript{};
-    script.loaded = true;
     std::istringstream lines(text);
     std::string line;
     int32_t number = 0, bad = 0;
@@ -111,6 +150,7 @@ int32_t EventScript_Parse(const std::string& text, std::FILE* messages)
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == '#') continue;
         ScriptedEvent event;
+        event.line = number;
         if (ParseLine(line, &event)) {
             script.events.push_back(event);
         } else {
@@ -149,6 +189,7 @@ void AddressTo(SDL_Event* event, uint32_t window)
     case SDL_MOUSEMOTION: event->motion.windowID = window; break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: event->button.windowID = window; break;
+    case SDL_WINDOWEVENT: event->window.windowID = window; break;
     default: break;
     }
 }
@@ -157,13 +198,64 @@ void AddressTo(SDL_Event* event, uint32_t window)
 
 void EventScript_FrameEnded() { ++Script().framesEnded; }
 
+namespace {
+
+// Plugs in a virtual Xbox 360 controller and opens it for its values.
+SDL_Joystick* AttachPad()
+{
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.vendor_id = 0x045E;
+    desc.product_id = 0x028E;
+    desc.name = "Scripted pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+}
+
+void DetachPad(SDL_Joystick* pad)
+{
+    const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
+    SDL_JoystickClose(pad);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+}
+
+void ActOnPad(EventScript& script, const ScriptedEvent& e)
+{
+    bool done = true;
+    if (e.pad == PadAction::Attach) {
+        if (!script.pad) script.pad = AttachPad();
+        done = script.pad != nullptr;
+    } else if (!script.pad) {
+        done = false;
+    } else if (e.pad == PadAction::Detach) {
+        DetachPad(script.pad);
+        script.pad = nullptr;
+    } else if (e.pad == PadAction::Button) {
+        done = SDL_JoystickSetVirtualButton(script.pad, e.control, static_cast<Uint8>(e.value)) == 0;
+    } else {
+        done = SDL_JoystickSetVirtualAxis(script.pad, e.control, static_cast<Sint16>(e.value)) == 0;
+    }
+    if (!done) std::fprintf(stderr, "event script: line %d: no pad to act on; skipped\n", e.line);
+}
+
+}  // namespace
+
 void EventScript_StartDrain()
 {
     EventScript& script = Script();
     while (script.next < script.events.size() && script.events[script.next].frame <= script.framesEnded) {
-        SDL_Event event = script.events[script.next].event;
-        AddressTo(&event, Dialogs_QueuedWindowId());
-        SDL_PushEvent(&event);
+        const ScriptedEvent& scripted = script.events[script.next];
+        if (scripted.pad != PadAction::None) {
+            ActOnPad(script, scripted);
+        } else {
+            SDL_Event event = scripted.event;
+            AddressTo(&event, Dialogs_QueuedWindowId());
+            SDL_PushEvent(&event);
+        }
         ++script.next;
     }
 }
@@ -172,6 +264,7 @@ int32_t EventScript_Pending() { return static_cast<int32_t>(Script().events.size
 
 void EventScript_Clear()
 {
+    if (Script().pad) DetachPad(Script().pad);
     Script() = EventScript{};
     Script().loaded = true;
 }

@@ -11,6 +11,19 @@
 //   text UTF-8                   typed text (the rest of the line, 31 bytes)
 //   move X Y                     the mouse moves to the client point
 //   buttondown N X Y / buttonup N X Y   mouse button 1 left, 2 right, 3 middle
+//   focus / unfocus              the window gains or loses the input focus
+//                                (the offscreen driver never gives it)
+//   padattach                    an Xbox 360 pad is plugged in: an SDL virtual
+//                                joystick of the game-controller kind
+//   padbutton NAME down|up       its button by SDL's name (a, b, x, y, back,
+//                                start, leftshoulder, dpup, dpdown, ...)
+//   padaxis NAME VALUE           its axis by SDL's name (leftx, lefty, rightx,
+//                                righty, lefttrigger, righttrigger) to VALUE,
+//                                -32768 .. 32767
+//   paddetach                    the pad is pulled out
+// The pad lines act on the pad when their drain starts (plugging and pulling
+// post SDL's own device events); a pad line without a pad plugged in, or
+// whose pad SDL refuses, is reported on standard error and skipped.
 // Blank lines and lines starting with '#' are skipped. A malformed line is
 // reported on standard error with its number and skipped.
 #pragma once

@@ -134,6 +134,10 @@ bool PlatformWindow_NextEvent(WindowEvent* out)
         if (Dialogs_TakeWindowEvent(event)) continue;  // the open dialog's window
         if (Translate(event, out)) return true;
     }
+    // An answer the drain's events gave the open dialog is handed over now,
+    // as a dialog's button stores its answer at once: the next frame gets
+    // it, whether or not the loop drains again before that frame.
+    Dialogs_PumpQueued();
     draining = false;
     return false;
 }

@@ -274,7 +274,9 @@ TEST_F(DialogWindowTest, QuitAnswersCancelAndIsKeptForTheGame)
 }
 
 // A queued form stays open while the game's drain runs: its window's events
-// go to it, the others to the game, and the answer comes at the next drain.
+// go to it, the others to the game, and the answer is handed over before
+// that drain ends, so the frame after it gets the answer however often the
+// loop drains in between.
 TEST_F(DialogWindowTest, QueuedFormIsAnsweredThroughTheGamesDrain)
 {
     static std::vector<std::pair<int32_t, DialogReply>> answered;
@@ -292,12 +294,11 @@ TEST_F(DialogWindowTest, QueuedFormIsAnsweredThroughTheGamesDrain)
     PushKey(opened, SDLK_RETURN);
     WindowEvent out;
     int32_t gameEvents = 0;
-    while (PlatformWindow_NextEvent(&out)) ++gameEvents;
-    EXPECT_EQ(gameEvents, 1);
-    EXPECT_TRUE(answered.empty());
-    EXPECT_TRUE(Dialogs_QueuedIsOpen());
     while (PlatformWindow_NextEvent(&out)) {
+        ++gameEvents;
+        EXPECT_TRUE(answered.empty()) << "handed over before the drain ended";
     }
+    EXPECT_EQ(gameEvents, 1);
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_EQ(answered[0].first, 17);
     EXPECT_EQ(answered[0].second.button, 1);
@@ -332,7 +333,6 @@ TEST_F(DialogWindowTest, QueuedQuestionAndMessageStayOpenWhileTheGameRuns)
         std::function<void(uint32_t)> answer;
         int32_t button;
     };
-    const SDL_Keycode escape = SDLK_ESCAPE, enter = SDLK_RETURN;
     const auto close = [](uint32_t window) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
@@ -343,11 +343,11 @@ TEST_F(DialogWindowTest, QueuedQuestionAndMessageStayOpenWhileTheGameRuns)
     const Case cases[] = {
         {&question, [](uint32_t w) { PushClick(w, yesX, yesY); }, 1},
         {&question, [](uint32_t w) { PushClick(w, noX, noY); }, 0},
-        {&question, [enter](uint32_t w) { PushKey(w, enter); }, 1},
-        {&question, [escape](uint32_t w) { PushKey(w, escape); }, 0},
+        {&question, [](uint32_t w) { PushKey(w, SDLK_RETURN); }, 1},
+        {&question, [](uint32_t w) { PushKey(w, SDLK_ESCAPE); }, 0},
         {&question, close, 0},
         {&message, [](uint32_t w) { PushClick(w, okX, okY); }, 1},
-        {&message, [escape](uint32_t w) { PushKey(w, escape); }, 1},
+        {&message, [](uint32_t w) { PushKey(w, SDLK_ESCAPE); }, 1},
         {&message, close, 1},
     };
     static std::vector<DialogReply> answered;
@@ -364,10 +364,9 @@ TEST_F(DialogWindowTest, QueuedQuestionAndMessageStayOpenWhileTheGameRuns)
         EXPECT_TRUE(answered.empty());
         EXPECT_TRUE(Dialogs_QueuedIsOpen());
         c.answer(opened);
-        for (int round = 0; round < 2; ++round)
-            while (PlatformWindow_NextEvent(&out)) {
-            }
-        ASSERT_EQ(answered.size(), 1u);
+        while (PlatformWindow_NextEvent(&out)) {
+        }
+        ASSERT_EQ(answered.size(), 1u);  // from the drain that carried the answer
         EXPECT_EQ(answered[0].button, c.button) << c.content->prompt;
         EXPECT_FALSE(Dialogs_QueuedIsOpen());
     }

@@ -15,6 +15,7 @@
 #include "image_encoders.h"
 #include "sprite/background.h"
 #include "sprite/background_table.h"
+#include "sprite/nine_slice.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_table.h"
 #include "sprites_chunk_writer.h"
@@ -98,7 +99,7 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
 {
     PackFolder folder;
     const std::string manifest = R"({
-      "header": { "name": "g", "version2": true, "objectModel": true, "infoFlags": 2 },
+      "header": { "name": "g", "version2": true, "objectModel": true, "infoFlags": 2, "optionFlags": 4 },
       "options": { "showCursor": false, "windowColour": "#FF8000", "constants": { "LEVELS": "3", "NAME": "x" } },
       "code": [ { "name": "shared", "file": "print.asm" } ],
       "objects": [
@@ -129,6 +130,7 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
     w.header.gameName = "g";
     w.header.majorVersion = 2;
     w.header.infoFlags = 2 | 0x8000;
+    w.header.optionFlags = 4;
     kvtool::OptionsSpec options;
     options.showCursor = false;
     options.windowColour = 0x0080FF;
@@ -190,6 +192,7 @@ TEST(PackManifestSections, ObjectsTimelinesRoomsAndOptionsMatchTheChunkWriters)
 
     EXPECT_EQ(packed.header.majorVersion, 2u);
     EXPECT_EQ(packed.header.infoFlags, 0x8002u);
+    EXPECT_EQ(packed.header.optionFlags, 4u);
     EXPECT_EQ(packed.header.lastInstanceId, 100003u);
     EXPECT_EQ(packed.header.roomOrder, std::vector<int32_t>({1, 0}));
     EXPECT_EQ(Bytes(packed), Bytes(w));
@@ -547,6 +550,38 @@ TEST_F(PackReadBackTest, StripIsCutIntoFramesWhosePixelsLieOnThePage)
     }
 }
 
+// A sprite's nine-slice settings reach the sprite as its nine-slice object;
+// a sprite without them has none.
+TEST_F(PackReadBackTest, NineSliceSettingsAreReadBack)
+{
+    PackFolder folder;
+    const std::string manifest = R"({
+      "header": { "name": "g", "version2": true },
+      "sprites": [ { "name": "spr_panel", "file": "strip.png",
+                     "nineSlice": { "left": 1, "top": 2, "right": 3, "bottom": 1,
+                                    "tileModes": [ "repeat", 2, "blankRepeat", "hide", "stretch" ] } },
+                   { "name": "spr_off", "file": "strip.png", "nineSlice": { "left": 2, "enabled": false } },
+                   { "name": "spr_plain", "file": "strip.png" } ]
+    })";
+    ASSERT_TRUE(PackAndWalk(manifest, folder));
+    const CNineSliceData* panel = Sprite_Lookup(Sprite_Find("spr_panel"))->nineSlice;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->left, 1);
+    EXPECT_EQ(panel->top, 2);
+    EXPECT_EQ(panel->right, 3);
+    EXPECT_EQ(panel->bottom, 1);
+    EXPECT_TRUE(panel->enabled);
+    const int32_t modes[5] = {NINESLICE_REPEAT, NINESLICE_MIRROR, NINESLICE_BLANK_REPEAT, NINESLICE_HIDE,
+                              NINESLICE_STRETCH};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(panel->tileModes[i], modes[i]) << i;
+    const CNineSliceData* off = Sprite_Lookup(Sprite_Find("spr_off"))->nineSlice;
+    ASSERT_NE(off, nullptr);
+    EXPECT_FALSE(off->enabled);
+    EXPECT_EQ(off->left, 2);
+    EXPECT_EQ(off->right, 0);
+    EXPECT_EQ(Sprite_Lookup(Sprite_Find("spr_plain"))->nineSlice, nullptr);
+}
+
 // A vector block file named by a sprite: the record carries it and the
 // sprite reads its frames and size from it, in both record layouts.
 TEST_F(PackReadBackTest, VectorBlockFilesBecomeVectorSprites)
@@ -770,6 +805,7 @@ const BadManifest kBadManifests[] = {
     {"misspelt section", R"({"object": []})", "object: unknown field"},
     {"wrong type", R"({"header": {"width": "wide"}})", "header.width: expected an integer"},
     {"out of range", R"({"header": {"version": 300}})", "header.version: value out of range 0 to 255"},
+    {"negative option flags", R"({"header": {"optionFlags": -4}})", "header.optionFlags: value out of range 0 to"},
     {"room index", R"({"header": {"rooms": ["a"]}})", "header.rooms[0]: expected a room index"},
     {"flag contradicts major", R"({"header": {"major": 1, "version2": true}})", "header.version2: contradicts"},
     {"object without name", R"({"objects": [{}]})", "objects[0].name: missing"},
@@ -952,6 +988,19 @@ const BadManifest kBadManifests[] = {
      "sequences[0].messages[0].keys[0].curve: expected a curve index or a curve"},
     {"curve type", R"({"curves": [{"channels": [{"type": 3}]}]})", "curves[0].channels[0].type"},
     {"room sequence", R"({"rooms": [{"name": "r", "sequences": ["nope"]}]})", "rooms[0].sequences: no sequence \"nope\""},
+    {"nine-slice v1", R"({"header": {"version2": false}, "sprites": [{"name": "s", "file": "strip.png",
+                              "nineSlice": {"left": 1}}]})",
+     "sprites[0].nineSlice: needs header major version 2"},
+    {"nine-slice mode count", R"({"sprites": [{"name": "s", "file": "strip.png", "nineSlice": {"tileModes": [0, 1]}}]})",
+     "sprites[0].nineSlice.tileModes: expected five modes"},
+    {"nine-slice mode", R"({"sprites": [{"name": "s", "file": "strip.png",
+                              "nineSlice": {"tileModes": [0, 0, "tile", 0, 0]}}]})",
+     "sprites[0].nineSlice.tileModes[2]: expected stretch, repeat, mirror, blankRepeat, hide or a number"},
+    {"nine-slice mode range", R"({"sprites": [{"name": "s", "file": "strip.png",
+                                    "nineSlice": {"tileModes": [0, 0, 0, 0, 5]}}]})",
+     "sprites[0].nineSlice.tileModes[4]: out of range 0 to 4"},
+    {"nine-slice member", R"({"sprites": [{"name": "s", "file": "strip.png", "nineSlice": {"middle": 1}}]})",
+     "sprites[0].nineSlice.middle"},
     {"sprite sequence v1", R"({"header": {"version2": false}, "sprites": [{"name": "s", "file": "strip.png",
                                  "sequence": {"name": "q"}}]})",
      "sprites[0].sequence: needs header major version 2"},

@@ -5,6 +5,7 @@
 #include "pack_manifest.h"
 
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -77,6 +78,9 @@ bool PackHeader(PackContext& ctx, json_object* header)
         s.infoFlags = on ? (s.infoFlags | kInfoObjectModel) : (s.infoFlags & ~kInfoObjectModel);
     }
     f.Int("gameId", &s.gameId);
+    int64_t optionFlags = int64_t(s.optionFlags);
+    f.Int("optionFlags", &optionFlags, 0, std::numeric_limits<int64_t>::max());
+    s.optionFlags = uint64_t(optionFlags);
     f.Int("steamAppId", &s.steamAppId);
     bool debuggerDisabled = s.debuggerDisabled != 0;
     f.Bool("debuggerDisabled", &debuggerDisabled);

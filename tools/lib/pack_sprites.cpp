@@ -26,15 +26,14 @@ namespace {
 
 constexpr int32_t kLargestFrame = 4096;
 
-// A word from a list of names, or its number.
-bool NamedChoice(PackFields& f, const char* key, const std::vector<const char*>& names, uint32_t* out)
+// A word from a list of names, or its number: the JSON value v at path.
+bool ChoiceValue(PackError& error, json_object* v, const std::string& path, const std::vector<const char*>& names,
+                 uint32_t* out)
 {
-    json_object* v = f.Raw(key);
-    if (!v) return true;
     if (json_object_is_type(v, json_type_int)) {
         const int64_t n = json_object_get_int64(v);
         if (n < 0 || n >= int64_t(names.size()))
-            return f.Fail(key, "out of range 0 to " + std::to_string(names.size() - 1));
+            return error.Set(path + ": out of range 0 to " + std::to_string(names.size() - 1));
         *out = uint32_t(n);
         return true;
     }
@@ -47,7 +46,15 @@ bool NamedChoice(PackFields& f, const char* key, const std::vector<const char*>&
     }
     std::string list;
     for (size_t i = 0; i < names.size(); ++i) list += (i ? ", " : "") + std::string(names[i]);
-    return f.Fail(key, "expected " + list + " or a number");
+    return error.Set(path + ": expected " + list + " or a number");
+}
+
+// The same for the member `key` of f, when present.
+bool NamedChoice(PackContext& ctx, PackFields& f, const char* key, const std::vector<const char*>& names,
+                 uint32_t* out)
+{
+    json_object* v = f.Raw(key);
+    return !v || ChoiceValue(ctx.error, v, f.PathOf(key), names, out);
 }
 
 bool ReadBox(PackContext& ctx, PackFields& f, SpriteSpec* s)
@@ -90,6 +97,35 @@ void AutomaticBox(const std::vector<FrameImage>& frames, SpriteSpec* s)
     s->bboxBottom = bottom;
 }
 
+// The nine-slice settings: four insets in pixels, the enabled flag and the
+// five tile modes (left, top, right, bottom, centre), by name or number.
+bool ReadNineSlice(PackContext& ctx, PackFields& f, SpriteSpec* s)
+{
+    json_object* json = f.Raw("nineSlice");
+    if (!json) return true;
+    PackFields n(json, f.PathOf("nineSlice"), &ctx.error);
+    SpriteNineSliceSpec& spec = s->nineSlice;
+    n.Int("left", &spec.left);
+    n.Int("top", &spec.top);
+    n.Int("right", &spec.right);
+    n.Int("bottom", &spec.bottom);
+    n.Bool("enabled", &spec.enabled);
+    if (json_object* modes = n.Array("tileModes")) {
+        if (json_object_array_length(modes) != 5)
+            return n.Fail("tileModes", "expected five modes: left, top, right, bottom and centre");
+        for (size_t i = 0; i < 5; ++i) {
+            uint32_t mode = 0;
+            if (!ChoiceValue(ctx.error, json_object_array_get_idx(modes, i),
+                             n.PathOf("tileModes") + "[" + std::to_string(i) + "]",
+                             {"stretch", "repeat", "mirror", "blankRepeat", "hide"}, &mode))
+                return false;
+            spec.tileModes[i] = int32_t(mode);
+        }
+    }
+    s->hasNineSlice = true;
+    return !ctx.error.Failed() && n.Done();
+}
+
 // A vector sprite carries its block as written (no pre-rendered frames); the
 // kind needs the extended record.
 bool ReadVectorBlock(PackContext& ctx, PackFields& f, const std::string& file, SpriteSpec* s)
@@ -130,10 +166,10 @@ bool PackSprite(PackContext& ctx, json_object* json, const std::string& path, Sp
         s->sequence.resize(1);
         if (!PackSequenceSpec(ctx, sequence, f.PathOf("sequence"), &s->sequence[0])) return false;
     }
-    if (ctx.error.Failed() || !NamedChoice(f, "speedType", {"fps", "frames"}, &s->speedType) ||
-        !NamedChoice(f, "bboxMode", {"automatic", "full", "manual"}, &s->bboxMode) ||
-        !NamedChoice(f, "collision", {"box", "precise", "rotated"}, &s->collisionKind) || !ReadBox(ctx, f, s) ||
-        !f.Done())
+    if (ctx.error.Failed() || !NamedChoice(ctx, f, "speedType", {"fps", "frames"}, &s->speedType) ||
+        !NamedChoice(ctx, f, "bboxMode", {"automatic", "full", "manual"}, &s->bboxMode) ||
+        !NamedChoice(ctx, f, "collision", {"box", "precise", "rotated"}, &s->collisionKind) || !ReadBox(ctx, f, s) ||
+        !ReadNineSlice(ctx, f, s) || !f.Done())
         return false;
     if (!skeleton.empty()) {
         if (!file.empty() || !vector.empty())
@@ -201,6 +237,8 @@ bool PackSprites(PackContext& ctx, json_object* list)
         sprites[i].extended = v2 || sprites[i].kind != 0;
         if (sprites[i].hasSequence && !v2)
             return ctx.error.Set(IndexPath("sprites", i) + ".sequence: needs header major version 2");
+        if (sprites[i].hasNineSlice && !v2)
+            return ctx.error.Set(IndexPath("sprites", i) + ".nineSlice: needs header major version 2");
     }
     SetSpritesChunk(*ctx.writer, std::move(sprites));
     return true;
