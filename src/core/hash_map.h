@@ -90,9 +90,13 @@ public:
     // Find for a miss, the form for callers that keep the index themselves.
     // (An index past the end is folded into range: the key test decides.)
     Entry* EntryAt(const K& key, int32_t at) const {
-        Entry& e = entries_[at & mask_];
+        Entry& e = EntryAtIndex(at);
         return IsLive(e.hash) && Policy::Equals(e.key, key) ? &e : nullptr;
     }
+    // The entry at index `at` folded into range, live or not. An entry that
+    // is not live is all zero (key, value and hash), so a caller whose live
+    // values are never zero may test the key and take the value alone.
+    Entry& EntryAtIndex(int32_t at) const { return entries_[at & mask_]; }
     int32_t IndexOf(const Entry* e) const { return static_cast<int32_t>(e - entries_); }
     bool Contains(const K& key) const { return Find(key) != nullptr; }
 

@@ -176,11 +176,12 @@ public:
     }
 
     // The member of this id when the map entry at index `at` holds it (no
-    // search), else null.
+    // search), else null. A live entry always holds a block, an empty one
+    // is all zero: an entry of the id holding a block is the member.
     RValue* MemberAt(int32_t id, int32_t at) const {
         if (members == nullptr) return nullptr;
-        PropertyMap::Entry* e = members->EntryAt(id, at);
-        return e != nullptr ? e->value : nullptr;
+        const PropertyMap::Entry& e = members->EntryAtIndex(at);
+        return e.key == id ? e.value : nullptr;
     }
 
 protected:

@@ -178,6 +178,7 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
             e.aux = vm::Form(w);
         } else if (vm::Form(w) >= 1 && vm::Form(w) <= 6) {
             e.fast = kFastSetNum;
+            e.aux = vm::Form(w);
         }
         break;
     case vm::kOpRet:
@@ -308,7 +309,10 @@ void FuseCompareBranches(DispatchEntry* entries, int32_t count)
         if (next != kFastBranchTrue && next != kFastBranchFalse) continue;
         if (entries[i].fast == kFastSetII) entries[i].fast = kFastSetIIJump;
         else if (entries[i].fast == kFastSetVarInt) entries[i].fast = kFastSetVarIntJump;
-        else if (entries[i].fast == kFastSetNum) entries[i].fast = kFastSetNumJump;
+        else if (entries[i].fast == kFastSetNum)
+            entries[i].fast = ((entries[i].word >> 16) & 0xFF) == ((vm::kTypeVariable << 4) | vm::kTypeVariable)
+                                  ? kFastSetVarVarJump
+                                  : kFastSetNumJump;
     }
 }
 
@@ -364,11 +368,23 @@ bool IsTypedStringAdd(const DispatchEntry& e)
            vm::FirstType(e.word) == vm::kTypeString && vm::SecondType(e.word) == vm::kTypeVariable;
 }
 
+// Arithmetic on two variables whose result goes straight into a local (x =
+// a + b): the result never pushed. Both proven; the pop keeps its entry.
+void FuseArithmeticStores(DispatchEntry* entries, int32_t count)
+{
+    for (int32_t i = 0; i + 1 < count; ++i)
+        if (entries[i].fast == kFastRealArith && ((entries[i].word >> 16) & 0xFF) == 0x55 &&
+            entries[i + 1].fast == kFastPopLocal)
+            entries[i].fast = kFastRealArithToLocal;
+}
+
 // A local pushed only for what the next instructions do with it: to read or
 // write one of its members (p.x, p.x = v: the struct never pushed), to make
-// it an int32 (an index), to step it by a constant (i += 1, after the
-// constant was joined to its arithmetic) or to append a constant text to it
-// (s += "x"). All proven; the later entries keep theirs.
+// it an int32 (an index, also of an element of a local array: a[i]), to
+// step it by a constant (i += 1, after the constant was joined to its
+// arithmetic), to append a constant text to it (s += "x") or to compare it
+// with an argument and branch (i < argument0, after the compare was joined
+// to its branch). All proven; the later entries keep theirs.
 void FuseLocalPushes(DispatchEntry* entries, int32_t count)
 {
     for (int32_t i = 0; i + 1 < count; ++i) {
@@ -377,7 +393,12 @@ void FuseLocalPushes(DispatchEntry* entries, int32_t count)
         const uint8_t next = entries[i + 1].fast;
         if (next == kFastPushStackTop) e.fast = kFastPushLocalMember;
         else if (next == kFastPopStackTop) e.fast = kFastPopLocalMember;
-        else if (next == kFastConvVarToInt) e.fast = kFastPushLocalInt;
+        else if (next == kFastConvVarToInt)
+            e.fast = i + 2 < count && entries[i + 2].fast == kFastPushLocalElement ? kFastPushElementAtLocal
+                     : i + 2 < count && entries[i + 2].fast == kFastPopLocalElement ? kFastPopElementAtLocal
+                                                                                    : kFastPushLocalInt;
+        else if (next == kFastPushArgument && i + 2 < count && entries[i + 2].fast == kFastSetVarVarJump)
+            e.fast = kFastLocalArgCompareJump;
         else if (next == kFastPushIntArith && i + 3 < count && entries[i + 3].fast == kFastPopLocal &&
                  entries[i + 3].aux == e.aux)
             e.fast = kFastLocalArith;
@@ -429,6 +450,7 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     FuseSelfMethodCalls(entries, count);
     FuseArgumentPushes(entries, count);
     FuseLocalPushes(entries, count);
+    FuseArithmeticStores(entries, count);
 
     ++s_buildCount;
     auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));

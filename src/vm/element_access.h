@@ -47,43 +47,54 @@ int32_t VM_LocalElementSlot(uint32_t word, const uint8_t* operand);
     return m->arr;
 }
 
+// Element i of the array a local holds, as the full read gives it, its
+// halves in *lo and *hi (the reference taken); false (nothing done) when the
+// full read must run.
+[[gnu::always_inline]] inline bool VM_ReadLocalElement(int32_t slot, DispatchEntry* e, int32_t i,
+                                                       const VMExecContext* c, uint64_t* lo, uint64_t* hi)
+{
+    RefDynamicArrayOfRValue* array = VM_LocalArray(slot, e, c);
+    if (array == nullptr || static_cast<uint32_t>(i) >= static_cast<uint32_t>(array->length)) [[unlikely]]
+        return false;
+    if (!VM_ReadTargetMember(&array->items[i], lo, hi)) [[unlikely]]
+        return false;
+    Array_SetOwner(array);
+    CurrentArrayReference = nullptr;
+    return true;
+}
+
 // push.v local.<a>[]: the int32 index item on top becomes the element.
 [[gnu::always_inline]] inline uint8_t* VM_PushLocalElement(int32_t slot, DispatchEntry* e, uint8_t* sp,
                                                            VMExecContext* c)
 {
-    RefDynamicArrayOfRValue* array = VM_LocalArray(slot, e, c);
-    const int32_t i = VM_Load<int32_t>(sp);
-    if (array == nullptr || static_cast<uint32_t>(i) >= static_cast<uint32_t>(array->length)) [[unlikely]]
-        return nullptr;
     uint64_t lo, hi;
-    if (!VM_ReadTargetMember(&array->items[i], &lo, &hi)) [[unlikely]]
+    if (!VM_ReadLocalElement(slot, e, VM_Load<int32_t>(sp), c, &lo, &hi)) [[unlikely]]
         return nullptr;
-    Array_SetOwner(array);
-    CurrentArrayReference = nullptr;
     sp = VM_EnsureItemRoom(c, sp + 4) - 16;
     std::memcpy(sp, &lo, 8);
     std::memcpy(sp + 8, &hi, 8);
     return sp;
 }
 
-// pop.v.v local.<a>[]: the int32 index item on top, the value below it.
-[[gnu::always_inline]] inline uint8_t* VM_PopLocalElement(int32_t slot, DispatchEntry* e, uint8_t* sp,
-                                                          const VMExecContext* c)
+// Element i of the array a local holds stored from the 16-byte item at
+// value, as the full write stores it; false (nothing done) when the full
+// write must run.
+[[gnu::always_inline]] inline bool VM_WriteLocalElement(int32_t slot, DispatchEntry* e, int32_t i,
+                                                        const uint8_t* value, const VMExecContext* c)
 {
     RefDynamicArrayOfRValue* array = VM_LocalArray(slot, e, c);
     if (array == nullptr) [[unlikely]]
-        return nullptr;
-    const int32_t i = VM_Load<int32_t>(sp);
+        return false;
     uint64_t lo, hi;
-    std::memcpy(&lo, sp + 4, 8);
-    std::memcpy(&hi, sp + 12, 8);
+    std::memcpy(&lo, value, 8);
+    std::memcpy(&hi, value + 8, 8);
     const bool own = array->owner == CurrentArrayOwner || array->refCount == 1;
     if (!own || (array->arrayFlags & kArrayImmutableFlag) || !VM_CopiedAsItIs(hi) || i < 0) [[unlikely]]
-        return nullptr;
+        return false;
     if (i < array->length) {
         RValue* item = &array->items[i];
         if ((kSlowPathKindBits >> (item->kind & 31)) & 1) [[unlikely]]
-            return nullptr;
+            return false;
         std::memcpy(item, &lo, 8);
         std::memcpy(reinterpret_cast<uint8_t*>(item) + 8, &hi, 8);
     } else if (i == array->length && i < array->capacity) {
@@ -92,10 +103,50 @@ int32_t VM_LocalElementSlot(uint32_t word, const uint8_t* operand);
         std::memcpy(reinterpret_cast<uint8_t*>(item) + 8, &hi, 8);
         array->length = i + 1;
     } else {
-        return nullptr;
+        return false;
     }
     Array_SetOwner(array);
+    return true;
+}
+
+// pop.v.v local.<a>[]: the int32 index item on top, the value below it.
+[[gnu::always_inline]] inline uint8_t* VM_PopLocalElement(int32_t slot, DispatchEntry* e, uint8_t* sp,
+                                                          const VMExecContext* c)
+{
+    if (!VM_WriteLocalElement(slot, e, VM_Load<int32_t>(sp), sp + 4, c)) [[unlikely]]
+        return nullptr;
     return sp + 20;
+}
+
+// The int32 that conv.v.i makes of a real or bool local (the whole kind
+// word, as the conversion reads it); false for any other.
+[[gnu::always_inline]] inline bool VM_LocalIndex(DispatchEntry* e, const VMExecContext* c, int32_t* index)
+{
+    const RValue* m = VM_FindLocal(e->aux, e, c);
+    if (m == nullptr || (m->kind != VALUE_REAL && m->kind != VALUE_BOOL)) [[unlikely]]
+        return false;
+    *index = TruncateToInt32(m->real);
+    return true;
+}
+
+// push.l.v local.<i> (entry e), conv.v.i, push.v local.<a>[] in one: a[i].
+[[gnu::always_inline]] inline uint8_t* VM_PushElementAtLocal(DispatchEntry* e, uint8_t* sp, VMExecContext* c)
+{
+    int32_t i;
+    uint64_t lo, hi;
+    if (!VM_LocalIndex(e, c, &i) || !VM_ReadLocalElement(e[2].aux, e + 2, i, c, &lo, &hi)) [[unlikely]]
+        return nullptr;
+    return VM_PushItemHalves(lo, hi, sp, c);
+}
+
+// push.l.v local.<i> (entry e), conv.v.i, pop.v.v local.<a>[] in one: a[i]
+// = the value on top.
+[[gnu::always_inline]] inline uint8_t* VM_PopElementAtLocal(DispatchEntry* e, uint8_t* sp, const VMExecContext* c)
+{
+    int32_t i;
+    if (!VM_LocalIndex(e, c, &i) || !VM_WriteLocalElement(e[2].aux, e + 2, i, sp, c)) [[unlikely]]
+        return nullptr;
+    return sp + 16;
 }
 
 // conv.v.i of a real or bool value: the value becomes the int32 item that

@@ -438,7 +438,9 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastPushLocalMember), VM_LABEL_ADDR(kFastPopLocalMember),
         VM_LABEL_ADDR(kFastPushLocalElement), VM_LABEL_ADDR(kFastPopLocalElement), VM_LABEL_ADDR(kFastConvVarToInt),
         VM_LABEL_ADDR(kFastPushLocalInt), VM_LABEL_ADDR(kFastLocalArith), VM_LABEL_ADDR(kFastSetNumJump),
-        VM_LABEL_ADDR(kFastLocalAppend),
+        VM_LABEL_ADDR(kFastLocalAppend), VM_LABEL_ADDR(kFastSetVarVarJump), VM_LABEL_ADDR(kFastPushElementAtLocal),
+        VM_LABEL_ADDR(kFastPopElementAtLocal), VM_LABEL_ADDR(kFastLocalArgCompareJump),
+        VM_LABEL_ADDR(kFastRealArithToLocal),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -548,6 +550,19 @@ top:
         sp = end;
         VM_CountBranch();
         ip = JoinedBranch(b != 0, ip + 1, table);
+        VM_NEXT();
+    }
+    VM_CASE(kFastSetVarVarJump)
+    {
+        // Two real values (the whole kind words), as VM_ComparePlainNumbers
+        // compares them; any other pair takes that general path.
+        if (VM_Load<uint32_t>(sp + 12) != VALUE_REAL || VM_Load<uint32_t>(sp + 28) != VALUE_REAL)
+            goto L_kFastSetNumJump;
+        const double d = VM_RealDifference(VM_Load<double>(sp + 16), VM_Load<double>(sp), MathEpsilon);
+        const bool b = VM_ApplyDifference(ip->aux, d, MathEpsilon);
+        sp += 32;
+        VM_CountBranch();
+        ip = JoinedBranch(b, ip + 1, table);
         VM_NEXT();
     }
     VM_CASE(kFastSetVarInt)
@@ -732,6 +747,55 @@ top:
         uint8_t* pushed = VM_PushLocalInt(const_cast<DispatchEntry*>(ip), sp, c);
         if (!pushed) goto L_kFastPushLocal;
         sp = pushed;
+        ip += 2;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushElementAtLocal)
+    {
+        // push.l.v local.<i>, conv.v.i, push.v local.<a>[] (ip[1] and ip[2]
+        // keep their entries): the element pushed, the index never.
+        uint8_t* pushed = VM_PushElementAtLocal(const_cast<DispatchEntry*>(ip), sp, c);
+        if (!pushed) goto L_kFastPushLocalInt;
+        sp = pushed;
+        ip += 3;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopElementAtLocal)
+    {
+        uint8_t* popped = VM_PopElementAtLocal(const_cast<DispatchEntry*>(ip), sp, c);
+        if (!popped) goto L_kFastPushLocalInt;
+        sp = popped;
+        ip += 3;
+        VM_NEXT();
+    }
+    VM_CASE(kFastLocalArgCompareJump)
+    {
+        // push.l.v local.<i>, push.v builtin.argumentN, set.v.v and its
+        // branch (ip[1] to ip[3] keep their entries): a real local against a
+        // real argument as kFastSetVarVarJump compares them, nothing pushed.
+        const RValue* m = VM_FindLocal(ip->aux, const_cast<DispatchEntry*>(ip), c);
+        const uint8_t* item;
+        if (!m || m->kind != VALUE_REAL || !VM_PlainArgumentItem(ip[1].aux, c, &item) ||
+            VM_Load<uint32_t>(item + 12) != VALUE_REAL)
+            goto L_kFastPushLocal;
+        const bool b =
+            VM_ApplyDifference(ip[2].aux, VM_RealDifference(m->real, VM_Load<double>(item), MathEpsilon), MathEpsilon);
+        VM_CountBranch();
+        ip = JoinedBranch(b, ip + 3, table);
+        VM_NEXT();
+    }
+    VM_CASE(kFastRealArithToLocal)
+    {
+        // Two real values and the pop of their result into a local (ip[1],
+        // which keeps its entry, and whose member hint finds the local): the
+        // local becomes the real result, flags 0, as the two leave it.
+        if ((VM_Load<uint32_t>(sp + 12) | VM_Load<uint32_t>(sp + 28)) != VALUE_REAL) goto L_kFastRealArith;
+        RValue* m = VM_FindLocal(ip[1].aux, const_cast<DispatchEntry*>(ip) + 1, c);
+        if (!m || ((kSlowPathKindBits >> (m->kind & 31)) & 1)) goto L_kFastRealArith;
+        m->real = RealArith(ip->aux, VM_Load<double>(sp + 16), VM_Load<double>(sp));
+        m->flags = 0;
+        m->kind = VALUE_REAL;
+        sp += 32;
         ip += 2;
         VM_NEXT();
     }

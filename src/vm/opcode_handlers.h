@@ -29,7 +29,7 @@ enum FastOp : uint8_t {
     kFastPushArgument,   // push.v builtin.argumentN, no index: aux = variable slot
     kFastRealArith,      // add, sub, mul of a real pair (VM_RealPair): aux = 0 add, 1 sub, 2 mul
     kFastRetValue,       // ret.v
-    kFastSetNum,         // set kinds 1-6 of other typed pairs (VM_SetPlainNumbers)
+    kFastSetNum,         // set kinds 1-6 of other typed pairs (VM_SetPlainNumbers): aux = kind
     kFastPushArgScope,   // push.v argument.argN, no index: aux = variable slot
     kFastChecked,        // stack use checked at run time (check, stack_depth.h)
     kFastSetVarInt,      // set.i.v kinds 1-6 (a variable against an int32): aux = kind
@@ -59,6 +59,11 @@ enum FastOp : uint8_t {
     kFastSetNumJump,     // kFastSetNum followed by a proven bt or bf: taken together
     kFastLocalAppend,    // kFastPushLocal, push.s, add.s.v, kFastPopLocal of the same local:
                          // s = s + "text" (vm/local_append.h)
+    kFastSetVarVarJump,  // kFastSetNumJump of set.v.v: two reals compared inline
+    kFastPushElementAtLocal, // kFastPushLocalInt followed by kFastPushLocalElement: a[i]
+    kFastPopElementAtLocal, // kFastPushLocalInt followed by kFastPopLocalElement: a[i] = value
+    kFastLocalArgCompareJump, // kFastPushLocal, kFastPushArgument, kFastSetVarVarJump: i < argumentN
+    kFastRealArithToLocal, // kFastRealArith of two variables followed by kFastPopLocal: x = a op b
     kFastCount
 };
 

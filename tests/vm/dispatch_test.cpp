@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "vm/builtin_variables.h"
 #include "vm/dispatch.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
@@ -245,6 +246,10 @@ TEST(Dispatch, LocalPushesAreJoinedToWhatUsesThem)
         push.v argument.arg0
         set.v.v lt
         bt done
+        push.v argument.arg0
+        push.d 2
+        set.d.v lt
+        bf done
     done:
     )");
     VMBuffer* b = nullptr;
@@ -267,8 +272,62 @@ TEST(Dispatch, LocalPushesAreJoinedToWhatUsesThem)
     EXPECT_EQ(t[11].aux, 0);  // the string's index
     EXPECT_EQ(t[14].fast, kFastPushLocal);  // stored into another local
     EXPECT_EQ(t[18].fast, kFastPushLocal);
-    EXPECT_EQ(t[24].fast, kFastSetNumJump);
+    EXPECT_EQ(t[24].fast, kFastSetVarVarJump);
     EXPECT_EQ(t[25].fast, kFastBranchTrue);
+    EXPECT_EQ(t[28].fast, kFastSetNumJump);  // another pair of types
+}
+
+// An element read or write at a local index, a local compared with an
+// argument and a sum stored into a local are taken as one; the later entries
+// keep theirs, and a near miss stays apart.
+TEST(Dispatch, IndexedElementsComparesAndStoresAreJoined)
+{
+    vmtest::Harness h;
+    BuiltinVar_Init();  // argument1 is row 91
+    CCode* code = h.Code(R"(
+        push.l.v local.i
+        conv.v.i
+        push.v local.a[]
+        push.l.v local.i
+        conv.v.i
+        pop.v.v local.a[]
+        push.l.v local.i
+        push.v builtin.#91
+        set.v.v lt
+        bt done
+        push.v argument.arg0
+        push.v argument.arg1
+        add.v.v
+        pop.v.v local.x
+        push.v argument.arg0
+        push.i 1
+        add.i.v
+        pop.v.v local.x
+        push.l.v local.i
+        push.v builtin.#91
+        set.v.v lt
+        popz.i
+    done:
+    )");
+    VMBuffer* b = nullptr;
+    try {
+        b = Prepared(code);
+    } catch (const QvZSLException& e) {
+        FAIL() << ErrorText(e);
+    }
+    const DispatchEntry* t = Table(b);
+    EXPECT_EQ(t[0].fast, kFastPushElementAtLocal);
+    EXPECT_EQ(t[1].fast, kFastConvVarToInt);
+    EXPECT_EQ(t[2].fast, kFastPushLocalElement);
+    EXPECT_EQ(t[3].fast, kFastPopElementAtLocal);
+    EXPECT_EQ(t[5].fast, kFastPopLocalElement);
+    EXPECT_EQ(t[6].fast, kFastLocalArgCompareJump);
+    EXPECT_EQ(t[7].fast, kFastPushArgument);
+    EXPECT_EQ(t[8].fast, kFastSetVarVarJump);
+    EXPECT_EQ(t[12].fast, kFastRealArithToLocal);
+    EXPECT_EQ(t[13].fast, kFastPopLocal);
+    EXPECT_EQ(t[16].fast, kFastRealArith);  // a constant and a value
+    EXPECT_EQ(t[18].fast, kFastPushLocal);  // the compare not joined to a branch
 }
 
 TEST(Dispatch, PopzOfAValueGetsTheInlineCase)

@@ -15,6 +15,7 @@
 #include "game/header_flags.h"
 #include "vm/array_access.h"
 #include "vm/global_scope.h"
+#include "vm/plain_argument.h"
 #include "vm/string_values.h"
 #include "vm/variable_access.h"
 #include "support/raised_message.h"
@@ -446,6 +447,154 @@ TEST_P(LocalAccessTest, ElementWritesCopyAnArrayTheyDoNotOwn)
     Run("push.i 7\nconv.i.v\npush.i 0\npop.v.v local.a[]", {}, l);
     EXPECT_EQ(Local(l, "a")->arr, alone);
     EXPECT_EQ(alone->items[0].real, 7.0);
+}
+
+// ---- a[i] with i a local, i < argumentN, x = a op b ------------------------------------------
+
+const char* const kElementAtLocalRead = "push.v argument.arg0\npop.v.v local.a\npush.v argument.arg1\n"
+                                        "pop.v.v local.i\npush.l.v local.i\nconv.v.i\npush.v local.a[]\nret.v";
+const char* const kElementAtLocalWrite = "push.v argument.arg0\npop.v.v local.a\npush.v argument.arg2\n"
+                                         "push.v argument.arg1\npop.v.v local.i\npush.l.v local.i\nconv.v.i\n"
+                                         "pop.v.v local.a[]";
+
+TEST_P(LocalAccessTest, AnElementAtALocalIndexIsWhatTheThreeGive)
+{
+    RValue text = LocalTestText("element");
+    RValue list = LocalTestArray({Real(1), Real(2), text});
+    RValue boolean = Real(1);
+    boolean.kind = VALUE_BOOL;
+    RValue int32{};
+    int32.i32 = 2;
+    int32.kind = VALUE_INT32;
+    RValue digit = LocalTestText("1");
+    CCode* code = h.Code(kElementAtLocalRead);
+    // A real or bool index at once; an int32 or a string one through conv.v.i.
+    EXPECT_EQ(Run(code, {list, Real(0.9)}).real, 1.0);
+    EXPECT_EQ(Run(code, {list, boolean}).real, 2.0);
+    EXPECT_EQ(Run(code, {list, digit}).real, 2.0);
+    EXPECT_EQ(Run(code, {list, int32}).str, text.str);
+    EXPECT_EQ(text.str->refCount, 3);  // ours, the element's, the result's
+    const auto error = [&](RValue a, RValue i) { return testsupport::RaisedMessage([&] { Run(code, {a, i}); }, "<none>"); };
+    EXPECT_EQ(error(list, Real(3)).rfind("Push :: Execution Error - Variable Index [3] out of range [3]", 0), 0u);
+    EXPECT_EQ(Run(code, {list, Real(-0.5)}).real, 1.0);  // truncated to 0
+    EXPECT_EQ(error(list, Real(-1)).rfind("Push :: Execution Error - Variable Index [-1] out of range [3]", 0), 0u);
+    EXPECT_EQ(error(Real(5), Real(0)), "trying to index a variable which is not an array");
+    RValue undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+    EXPECT_NE(error(list, undefined).find("illegal undefined/null use"), std::string::npos);
+    ReleaseValue(&digit);
+    ReleaseValue(&list);
+    ReleaseValue(&text);
+}
+
+TEST_P(LocalAccessTest, AnElementWriteAtALocalIndexStoresWhatTheFullWriteStores)
+{
+    CCode* code = h.Code(kElementAtLocalWrite);
+    RValue text = LocalTestText("replaced");
+    RValue list = LocalTestArray({Real(1), text}, 3);
+    Run(code, {list, Real(0), Real(9)});    // over a number
+    Run(code, {list, Real(1.5), Real(8)});  // over a string, which goes
+    EXPECT_EQ(text.str->refCount, 1);
+    Run(code, {list, Real(2), Real(7)});  // at the end, within the block
+    Run(code, {list, Real(3), Real(6)});  // past the block: grown
+    Run(code, {list, Real(5), Real(5)});  // beyond the end: zeros between
+    RValue value = LocalTestText("stored");
+    Run(code, {list, Real(0), value});  // a string value, its count taken
+    ASSERT_EQ(list.arr->length, 6);
+    EXPECT_EQ(list.arr->items[0].str, value.str);
+    EXPECT_EQ(value.str->refCount, 2);
+    const double want[] = {0, 8, 7, 6, 0, 5};
+    for (int32_t k = 1; k < 6; ++k) {
+        EXPECT_EQ(list.arr->items[k].Kind(), uint32_t(VALUE_REAL)) << k;
+        EXPECT_EQ(list.arr->items[k].real, want[k]) << k;
+    }
+    EXPECT_EQ(testsupport::RaisedMessage([&] { Run(code, {list, Real(-1), Real(1)}); }, "<none>")
+                  .rfind("Pop :: Execution Error - Variable Index [-1] out of range [6]", 0),
+              0u);
+    list.arr->arrayFlags |= kArrayImmutableFlag;
+    EXPECT_EQ(testsupport::RaisedMessage([&] { Run(code, {list, Real(0), Real(1)}); }, "<none>"),
+              "Unable to write to immutable array");
+    list.arr->arrayFlags &= ~kArrayImmutableFlag;
+    // Another owner's array that someone else holds is copied first.
+    list.arr->owner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self_)) + 16;
+    Run(code, {list, Real(1), Real(42)});
+    EXPECT_EQ(list.arr->items[1].real, 8.0);
+    ReleaseValue(&list);
+    ReleaseValue(&value);
+    ReleaseValue(&text);
+}
+
+TEST_P(LocalAccessTest, ALocalComparedWithAnArgumentBranchesAsTheFourDo)
+{
+    // 1 when local i (arg0) < argument1, else 0.
+    const std::string argument1 = "builtin.#" + std::to_string(VMArgumentRowBase + 1);
+    CCode* code = h.Code("push.v argument.arg0\npop.v.v local.i\npush.l.v local.i\npush.v " + argument1 +
+                         "\nset.v.v lt\nbf no\npush.i 1\nconv.i.v\nret.v\nno:\npush.i 0\nconv.i.v\nret.v");
+    RValue int32{};
+    int32.i32 = 5;
+    int32.kind = VALUE_INT32;
+    RValue boolean = Real(1);
+    boolean.kind = VALUE_BOOL;
+    RValue nan = Real(0);
+    nan.i64 = 0x7FF8000000000000ll;
+    RValue one = LocalTestText("1"), two = LocalTestText("2");
+    const struct {
+        RValue left, right;
+        double expected;
+    } cases[] = {{Real(1), Real(2), 1}, {Real(2), Real(1), 0}, {Real(2), Real(2), 0}, {Real(2), Real(2 + 1e-6), 0},
+                 {int32, Real(6), 1},   {Real(4), int32, 1},   {boolean, Real(2), 1}, {nan, Real(1), 0},
+                 {Real(1), nan, 0},     {one, two, 1}};
+    for (const auto& k : cases) EXPECT_EQ(Run(code, {k.left, k.right}).real, k.expected);
+    // No argument1 in the call: the full read's own result.
+    EXPECT_EQ(Run(code, {Real(1)}).real, 0.0);
+    ReleaseValue(&one);
+    ReleaseValue(&two);
+}
+
+TEST_P(LocalAccessTest, ASumStoredIntoALocalIsWhatThePopStores)
+{
+    // x holds arg2, then x = arg0 OP arg1.
+    const auto run = [&](const char* op, RValue l, RValue r, RValue before, QvObjectBase* locals = nullptr) {
+        return Run(std::string("push.v argument.arg2\npop.v.v local.x\npush.v argument.arg0\npush.v argument.arg1\n") +
+                       op + ".v.v\npop.v.v local.x\npush.l.v local.x\nret.v",
+                   {l, r, before}, locals);
+    };
+    RValue flagged = Real(6);
+    flagged.flags = 6;
+    for (const auto& [op, expected] : {std::pair{"add", 8.0}, std::pair{"sub", 4.0}, std::pair{"mul", 12.0}}) {
+        const RValue r = run(op, flagged, Real(2), Real(0));
+        EXPECT_EQ(r.Kind(), uint32_t(VALUE_REAL)) << op;
+        EXPECT_EQ(r.real, expected) << op;
+        EXPECT_EQ(r.flags, 0u) << op;
+    }
+    // Over a string, which goes.
+    RValue text = LocalTestText("held");
+    QvObjectBase* l = Locals();
+    EXPECT_EQ(run("add", Real(1), Real(2), text, l).real, 3.0);
+    EXPECT_EQ(Local(l, "x")->real, 3.0);
+    EXPECT_EQ(text.str->refCount, 1);
+    // Other pairs take the two steps.
+    RValue int32{};
+    int32.i32 = 5;
+    int32.kind = VALUE_INT32;
+    RValue big{};
+    big.i64 = 7;
+    big.kind = VALUE_INT64;
+    const RValue mixed = run("add", int32, Real(0.5), Real(0));
+    EXPECT_EQ(mixed.Kind(), uint32_t(VALUE_REAL));
+    EXPECT_EQ(mixed.real, 5.5);
+    const RValue wide = run("mul", big, Real(2), Real(0));
+    EXPECT_EQ(wide.Kind(), uint32_t(VALUE_REAL));
+    EXPECT_EQ(wide.real, 14.0);
+    RValue a = LocalTestText("a"), b = LocalTestText("b");
+    const RValue joined = run("add", a, b, Real(0));
+    ASSERT_EQ(joined.Kind(), uint32_t(VALUE_STRING));
+    EXPECT_STREQ(joined.str->text, "ab");
+    EXPECT_EQ(testsupport::RaisedMessage([&] { run("sub", Real(1), a, Real(0)); }, "<none>"),
+              "unable to convert string \"a\" to float");
+    ReleaseValue(&a);
+    ReleaseValue(&b);
+    ReleaseValue(&text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, LocalAccessTest,
