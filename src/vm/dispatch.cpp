@@ -345,12 +345,20 @@ void FuseSelfMethodCalls(DispatchEntry* entries, int32_t count)
 }
 
 // Argument pushes in a row (a call passing its own arguments on): each with
-// the next taken together, so a run of them goes two at a time.
+// the next taken together, so a run of them goes two at a time. An argument
+// pushed for a constant's arithmetic or compare-and-branch (n - 1, n < 2:
+// after the constants were joined to them) or to be returned is taken with
+// what uses it. All proven; the later entries keep theirs.
 void FuseArgumentPushes(DispatchEntry* entries, int32_t count)
 {
-    for (int32_t i = 0; i + 1 < count; ++i)
-        if (entries[i].fast == kFastPushArgument && entries[i + 1].fast == kFastPushArgument)
-            entries[i].fast = kFastPushArgumentPair;
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        if (entries[i].fast != kFastPushArgument) continue;
+        const uint8_t next = entries[i + 1].fast;
+        if (next == kFastPushArgument) entries[i].fast = kFastPushArgumentPair;
+        else if (next == kFastPushIntArith) entries[i].fast = kFastArgumentIntArith;
+        else if (next == kFastPushIntSetJump) entries[i].fast = kFastArgumentIntSetJump;
+        else if (next == kFastRetValue) entries[i].fast = kFastReturnArgument;
+    }
 }
 
 // push.s with its string index in aux, proven.
@@ -369,13 +377,15 @@ bool IsTypedStringAdd(const DispatchEntry& e)
 }
 
 // Arithmetic on two variables whose result goes straight into a local (x =
-// a + b): the result never pushed. Both proven; the pop keeps its entry.
+// a + b) or is returned: the result never pushed. Both proven; the pop or
+// the return keeps its entry.
 void FuseArithmeticStores(DispatchEntry* entries, int32_t count)
 {
-    for (int32_t i = 0; i + 1 < count; ++i)
-        if (entries[i].fast == kFastRealArith && ((entries[i].word >> 16) & 0xFF) == 0x55 &&
-            entries[i + 1].fast == kFastPopLocal)
-            entries[i].fast = kFastRealArithToLocal;
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        if (entries[i].fast != kFastRealArith || ((entries[i].word >> 16) & 0xFF) != 0x55) continue;
+        if (entries[i + 1].fast == kFastPopLocal) entries[i].fast = kFastRealArithToLocal;
+        else if (entries[i + 1].fast == kFastRetValue) entries[i].fast = kFastRealArithReturn;
+    }
 }
 
 // A local pushed only for what the next instructions do with it: to read or

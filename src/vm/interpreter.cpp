@@ -440,7 +440,9 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastPushLocalInt), VM_LABEL_ADDR(kFastLocalArith), VM_LABEL_ADDR(kFastSetNumJump),
         VM_LABEL_ADDR(kFastLocalAppend), VM_LABEL_ADDR(kFastSetVarVarJump), VM_LABEL_ADDR(kFastPushElementAtLocal),
         VM_LABEL_ADDR(kFastPopElementAtLocal), VM_LABEL_ADDR(kFastLocalArgCompareJump),
-        VM_LABEL_ADDR(kFastRealArithToLocal),
+        VM_LABEL_ADDR(kFastRealArithToLocal), VM_LABEL_ADDR(kFastArgumentIntArith),
+        VM_LABEL_ADDR(kFastArgumentIntSetJump), VM_LABEL_ADDR(kFastReturnArgument),
+        VM_LABEL_ADDR(kFastRealArithReturn),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -478,6 +480,25 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         sp = reinterpret_cast<uint8_t*>(c->frame);                                                          \
         table = VM_HandlerTable(c);                                                                         \
         VM_NEXT();                                                                                          \
+    } while (0)
+
+// A script call's return of the value whose item halves are lo and hi, as
+// kFastRetValue returns it; ret is the ret.v entry.
+#define VM_RETURN_HALVES(lo, hi, ret)                         \
+    do {                                                      \
+        c->currentOffset = (ret)->offset;                     \
+        ResumePoint resume;                                   \
+        sp = PopCallFrame<true>(c, &resume) - 16;             \
+        std::memcpy(sp, &(lo), 8);                            \
+        std::memcpy(sp + 8, &(hi), 8);                        \
+        if (resume.table) [[likely]] {                        \
+            table = resume.table;                             \
+            ip = resume.ip;                                   \
+        } else {                                              \
+            table = VM_HandlerTable(c);                       \
+            ip = table + c->ordinal;                          \
+        }                                                     \
+        VM_NEXT();                                            \
     } while (0)
 
 top:
@@ -653,6 +674,34 @@ top:
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
         ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastArgumentIntArith)
+    {
+        // push.v builtin.argumentN, the constant and the arithmetic after it
+        // (ip[1] and ip[2] keep their entries): a real argument's result
+        // pushed as kFastPushIntArith leaves it.
+        const uint8_t* item;
+        if (!VM_PlainArgumentItem(ip->aux, c, &item) || VM_Load<uint32_t>(item + 12) != VALUE_REAL)
+            goto L_kFastPushArgument;
+        const double d = RealArith(ip[2].aux, VM_Load<double>(item), ip[1].aux);
+        sp = VM_EnsureItemRoom(c, sp) - 16;
+        VM_StoreReal(sp, d);
+        ip += 3;
+        VM_NEXT();
+    }
+    VM_CASE(kFastArgumentIntSetJump)
+    {
+        // push.v builtin.argumentN, the constant, the compare and its branch
+        // (ip[1] to ip[3] keep their entries), as kFastPushIntSetJump does
+        // them with a real argument; nothing pushed.
+        const uint8_t* item;
+        if (!VM_PlainArgumentItem(ip->aux, c, &item) || VM_Load<uint32_t>(item + 12) != VALUE_REAL)
+            goto L_kFastPushArgument;
+        const double d = VM_Load<double>(item) - static_cast<double>(ip[1].aux);
+        const bool b = VM_ApplyDifference(ip[2].aux, d, MathEpsilon);
+        VM_CountBranch();
+        ip = JoinedBranch(b, ip + 3, table);
         VM_NEXT();
     }
     VM_CASE(kFastPushArgumentPair)
@@ -908,6 +957,31 @@ top:
         }
         VM_NEXT();
     }
+    VM_CASE(kFastReturnArgument)
+    {
+        // push.v builtin.argumentN and ret.v (ip[1] keeps its entry): an
+        // argument copied as it is goes straight to the caller's result slot
+        // (read before its slot goes with the frame).
+        const uint8_t* item;
+        if (c->callDepth <= 0 || !VM_PlainArgumentItem(ip->aux, c, &item)) goto L_kFastPushArgument;
+        uint64_t lo, hi;
+        std::memcpy(&lo, item, 8);
+        std::memcpy(&hi, item + 8, 8);
+        if (!VM_CopiedAsItIs(hi)) goto L_kFastPushArgument;
+        VM_RETURN_HALVES(lo, hi, ip + 1);
+    }
+    VM_CASE(kFastRealArithReturn)
+    {
+        // Two real values and the ret.v of their result (ip[1] keeps its
+        // entry): the real result, flags 0, returned as kFastRetValue would.
+        if ((VM_Load<uint32_t>(sp + 12) | VM_Load<uint32_t>(sp + 28)) != VALUE_REAL || c->callDepth <= 0)
+            goto L_kFastRealArith;
+        const double d = RealArith(ip->aux, VM_Load<double>(sp + 16), VM_Load<double>(sp));
+        uint64_t lo;
+        std::memcpy(&lo, &d, 8);
+        const uint64_t hi = static_cast<uint64_t>(VALUE_REAL) << 32;
+        VM_RETURN_HALVES(lo, hi, ip + 1);
+    }
     VM_CASE(kFastEnd)
     {
         if (c->callDepth <= 0) {
@@ -1016,6 +1090,7 @@ top:
 #undef VM_RUN_HANDLER
 #undef VM_RUN_WITH
 #undef VM_ENTER_READY
+#undef VM_RETURN_HALVES
 }
 
 #if defined(__GNUC__) && !defined(__clang__)

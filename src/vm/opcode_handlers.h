@@ -64,6 +64,10 @@ enum FastOp : uint8_t {
     kFastPopElementAtLocal, // kFastPushLocalInt followed by kFastPopLocalElement: a[i] = value
     kFastLocalArgCompareJump, // kFastPushLocal, kFastPushArgument, kFastSetVarVarJump: i < argumentN
     kFastRealArithToLocal, // kFastRealArith of two variables followed by kFastPopLocal: x = a op b
+    kFastArgumentIntArith, // kFastPushArgument followed by kFastPushIntArith: n - 1 pushed
+    kFastArgumentIntSetJump, // kFastPushArgument followed by kFastPushIntSetJump: n < 2 and its branch
+    kFastReturnArgument, // kFastPushArgument followed by kFastRetValue: return n
+    kFastRealArithReturn, // kFastRealArith of two variables followed by kFastRetValue: return a op b
     kFastCount
 };
 

@@ -330,6 +330,39 @@ TEST(Dispatch, IndexedElementsComparesAndStoresAreJoined)
     EXPECT_EQ(t[18].fast, kFastPushLocal);  // the compare not joined to a branch
 }
 
+// An argument pushed for a constant's arithmetic or compare-and-branch, or
+// to be returned, and a sum returned, are taken as one.
+TEST(Dispatch, ArgumentUsesAndReturnedSumsAreJoined)
+{
+    vmtest::Harness h;
+    BuiltinVar_Init();  // argument0 is row 90, argument1 row 91
+    CCode* code = h.Code(R"(
+        push.v builtin.#90
+        push.i 2
+        set.i.v lt
+        bf recurse
+        push.v builtin.#90
+        ret.v
+    recurse:
+        push.v builtin.#90
+        push.i 1
+        sub.i.v
+        push.v builtin.#91
+        add.v.v
+        ret.v
+    )");
+    const DispatchEntry* t = Table(Prepared(code));
+    EXPECT_EQ(t[0].fast, kFastArgumentIntSetJump);
+    EXPECT_EQ(t[1].fast, kFastPushIntSetJump);
+    EXPECT_EQ(t[4].fast, kFastReturnArgument);
+    EXPECT_EQ(t[5].fast, kFastRetValue);
+    EXPECT_EQ(t[6].fast, kFastArgumentIntArith);
+    EXPECT_EQ(t[7].fast, kFastPushIntArith);
+    EXPECT_EQ(t[9].fast, kFastPushArgument);  // for the add of two values below
+    EXPECT_EQ(t[10].fast, kFastRealArithReturn);
+    EXPECT_EQ(t[11].fast, kFastRetValue);
+}
+
 TEST(Dispatch, PopzOfAValueGetsTheInlineCase)
 {
     vmtest::Harness h;
