@@ -10,8 +10,8 @@ CMAKE_GEN := -G Ninja $$(command -v ccache >/dev/null && echo -DCMAKE_C_COMPILER
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps build build-asan build-tsan demo play test test-release test-asan test-tsan fuzz-smoke bench bench-peers \
-	bench-frames bench-games bench-programs clean check-layers
+.PHONY: deps build build-asan build-tsan demo play test test-release test-asan test-tsan fuzz-corpus fuzz-replay fuzz-smoke \
+	bench bench-peers bench-frames bench-games bench-programs clean check-layers
 
 deps:
 	@bash scripts/install-deps
@@ -65,21 +65,33 @@ test-asan: build-asan
 test-tsan: build-tsan
 	@cd $(BUILD_DIR)/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^(core|audio)_tsan$$'
 
-# Every libFuzzer target fuzz/<T>.cpp, from the sanitizer build above,
-# starts from the seeds fuzz_seeds (fuzz_bytecode_seeds for the bytecode
-# target) writes to $(BUILD_DIR)/fuzz/corpus/<T>/
-# (an empty folder when it writes none) and tries FUZZ_RUNS inputs from the
-# fixed seed FUZZ_SEED, so a bounded run repeats itself exactly: CI never
-# passes or fails by luck (FUZZ_SECONDS only caps a run that slows down). A
-# crash, a sanitizer report, a timeout or the fuzzer's memory limit fails the
-# rule. Each input lives in a runtime of its own that the program's shutdown
-# ends, so a run can go on for an hour:
-#   make fuzz-smoke FUZZ_RUNS=-1 FUZZ_SECONDS=3600 FUZZ_SEED=0
-# (-1: no limit on inputs; seed 0: a random one). The fuzzer's own leak check
-# is off: it would count the tracked allocator's pooled blocks. Inputs a run
-# finds slow or failing are written beside its log, not into the checkout. Each fuzzer is
-# one process on one core, so FUZZ_JOBS of them run at once (at most 8: each
-# may grow to its 2 GB memory limit).
+# The fuzz targets: every libFuzzer target fuzz/<T>.cpp of the sanitizer
+# build above reads the corpus folder $(BUILD_DIR)/fuzz/corpus/<T>/: the
+# seeds fuzz_seeds (fuzz_bytecode_seeds for the bytecode target) writes there
+# (none for a target without a writer), and the regression inputs kept in
+# fuzz/seeds/regressions/<T>/, one file per input that once failed (named
+# <kind>-<hash> as the fuzzer named it), so each fix stays tested.
+#
+# fuzz-replay (the step of `make test`) runs every input of each corpus once,
+# in one process per target, and nothing else: libFuzzer's exploration is
+# not repeatable from machine to machine even with a fixed seed, so CI never
+# passes or fails by luck. A crash, a sanitizer report, a timeout (25 s per
+# input) or the 2 GB memory limit fails the rule.
+#
+# fuzz-smoke explores, on demand only: from the same corpus each target tries
+# FUZZ_RUNS inputs from the seed FUZZ_SEED for at most FUZZ_SECONDS, e.g.
+#   make fuzz-smoke FUZZ_RUNS=-1 FUZZ_SECONDS=600 FUZZ_SEED=0
+# (-1: no limit on inputs; seed 0: a random one). A failing input is written
+# beside the target's log in $(BUILD_DIR)/fuzz/ (<T>-crash-..., -oom-...,
+# -timeout-...), never into the checkout; once its fault is fixed it is copied
+# into fuzz/seeds/regressions/<T>/. With -k every target runs even when one
+# fails.
+#
+# Each input lives in a runtime of its own that the program's shutdown ends,
+# so a run can go on for an hour. The fuzzer's own leak check is off: it
+# would count the tracked allocator's pooled blocks. Each fuzzer is one
+# process on one core, so FUZZ_JOBS of them run at once (at most 8: each may
+# grow to its 2 GB memory limit).
 FUZZ_RUNS ?= 3000
 FUZZ_SECONDS ?= 300
 FUZZ_SEED ?= 1
@@ -87,29 +99,47 @@ FUZZ_JOBS ?= $(shell n=$(JOBS); [ $$n -gt 8 ] && n=8; echo $$n)
 FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard fuzz/*.cpp))))
 FUZZ_BIN = $(BUILD_DIR)/asan
 FUZZ_DIR = $(BUILD_DIR)/fuzz
-fuzz-smoke: build-asan
+FUZZ_REGRESSIONS = fuzz/seeds/regressions
+FUZZ_LIMITS = -timeout=25 -rss_limit_mb=2048 -detect_leaks=0
+FUZZ_ENV = ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+
+fuzz-corpus: build-asan
 	@rm -rf $(FUZZ_DIR) && mkdir -p $(FUZZ_DIR)/corpus
 	@$(FUZZ_BIN)/fuzz_seeds $(FUZZ_DIR)/corpus
 	@$(FUZZ_BIN)/fuzz_bytecode_seeds $(FUZZ_DIR)/corpus
+	@for t in $(FUZZ_TARGETS); do mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+		if [ -d $(FUZZ_REGRESSIONS)/$$t ]; then cp $(FUZZ_REGRESSIONS)/$$t/* $(FUZZ_DIR)/corpus/$$t/; fi; done
+	@for d in $(FUZZ_REGRESSIONS)/*/; do [ -d "$$d" ] || continue; t="$$(basename "$$d")"; \
+		[ -f fuzz/$$t.cpp ] || { echo "fuzz: $$d names no target fuzz/$$t.cpp"; exit 1; }; done
+
+fuzz-replay: fuzz-corpus
+	@$(MAKE) --no-print-directory --output-sync=target -j $(FUZZ_JOBS) $(addprefix fuzz-replay-,$(FUZZ_TARGETS))
+
+fuzz-smoke: fuzz-corpus
 	@$(MAKE) --no-print-directory --output-sync=target -j $(FUZZ_JOBS) $(addprefix fuzz-run-,$(FUZZ_TARGETS))
 
-# One bounded fuzz run; fuzz-smoke runs them after writing the seeds.
+# Every input of one target's corpus, once each, in order (no -max_len: an
+# input longer than the exploring runs' 4,096 bytes is replayed whole).
+fuzz-replay-%:
+	@$(FUZZ_ENV) $(FUZZ_BIN)/$* -runs=0 $(FUZZ_LIMITS) -artifact_prefix=$(FUZZ_DIR)/$*- $(FUZZ_DIR)/corpus/$* \
+		>$(FUZZ_DIR)/$*.log 2>&1 || { tail -n 60 $(FUZZ_DIR)/$*.log; echo "fuzz-replay: $* FAILED"; exit 1; }
+	@echo "fuzz-replay: $*, $$(ls $(FUZZ_DIR)/corpus/$* | wc -l) inputs"
+
+# One exploring run; fuzz-smoke runs them after writing the corpus.
 fuzz-run-%:
-	@mkdir -p $(FUZZ_DIR)/corpus/$*
 	@echo "fuzz-smoke: $*, $(FUZZ_RUNS) inputs"
-	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 $(FUZZ_BIN)/$* \
-		-runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -max_len=4096 -timeout=25 -rss_limit_mb=2048 -detect_leaks=0 \
-		-artifact_prefix=$(FUZZ_DIR)/$*- $(FUZZ_DIR)/corpus/$* >$(FUZZ_DIR)/$*.log 2>&1 \
-		|| { tail -n 60 $(FUZZ_DIR)/$*.log; exit 1; }
+	@$(FUZZ_ENV) $(FUZZ_BIN)/$* -runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -max_len=4096 \
+		$(FUZZ_LIMITS) -artifact_prefix=$(FUZZ_DIR)/$*- $(FUZZ_DIR)/corpus/$* >$(FUZZ_DIR)/$*.log 2>&1 \
+		|| { tail -n 60 $(FUZZ_DIR)/$*.log; echo "fuzz-smoke: $* FAILED"; exit 1; }
 	@grep -E '^#[0-9]+' $(FUZZ_DIR)/$*.log | tail -n 1
 
-# The unit tests under the sanitizers, a bounded run of every fuzzer, then
-# every test in the release build (its summary closes the output).
+# The unit tests under the sanitizers, the replay of every fuzzer's corpus,
+# then every test in the release build (its summary closes the output).
 test: deps
 	@$(MAKE) --no-print-directory check-layers
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-tsan
-	@$(MAKE) --no-print-directory fuzz-smoke
+	@$(MAKE) --no-print-directory fuzz-replay
 	@$(MAKE) --no-print-directory test-release
 
 bench: build

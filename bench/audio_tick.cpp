@@ -15,6 +15,7 @@
 #include "audio/mixer_panning.h"
 #include "audio/sound_assets.h"
 #include "audio/voices.h"
+#include "bench_mixer.h"
 #include "bench_wiring.h"
 
 namespace {
@@ -25,13 +26,7 @@ constexpr int32_t kEmitters = 16;
 
 void BM_AudioTick(benchmark::State& state)
 {
-    auto* device = new ALCdevice_struct;
-    device->format = AL_FORMAT_STEREO16;
-    ALu_SetupPanning(device);
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    alcMakeContextCurrent(context);
-    g_NewAudioSystem = true;
-    g_AudioOff = false;
+    const BenchMixer mixer;
 
     std::vector<int16_t> silence(4410, 0);
     uint32_t buffer = 0;
@@ -68,10 +63,6 @@ void BM_AudioTick(benchmark::State& state)
     for (auto& r : g_SoundTables.assets) r->alBuffer = -1;  // shared: deleted once below
     Audio_ClearSounds();
     alDeleteBuffers(1, &buffer);
-    g_NewAudioSystem = false;
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
-    alcCloseDevice(device);
 }
 
 BENCHMARK(BM_AudioTick)->Unit(benchmark::kMicrosecond);

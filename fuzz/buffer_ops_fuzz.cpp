@@ -33,6 +33,12 @@ int32_t Int32At(const uint8_t* p)
 // Hostile counts stay bounded so a step costs at most a few megabytes.
 int32_t Bounded(int32_t v) { return v % (1 << 20); }
 
+// And so do positions: a grow buffer written at a position past its end grows
+// to hold it, as a game asks, so a seek to 2 GB and one write would take 2 GB
+// (no fault of the buffer's). Seeks move at most a megabyte, and a position
+// past 16 MB goes back to the start.
+constexpr int32_t kLargestPosition = 1 << 24;
+
 void Step(IBuffer& b, uint8_t op, int32_t type, int32_t arg, const uint8_t* rest, int32_t restSize)
 {
     RValue value{};
@@ -55,7 +61,7 @@ void Step(IBuffer& b, uint8_t op, int32_t type, int32_t arg, const uint8_t* rest
         b.Poke(arg, type, &value);
         break;
     case 4:
-        b.Seek(type % 4, arg);
+        if (b.Seek(type % 4, Bounded(arg)) > kLargestPosition) b.Seek(BUFFER_SEEK_START, 0);
         break;
     case 5:
         b.Resize(Bounded(arg));

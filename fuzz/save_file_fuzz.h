@@ -1,7 +1,8 @@
 // Saved-game bytes shared by save_file_fuzz and its seed writer: the records
 // a save is made of, little-endian as the buffer writes them, and a whole
 // saved game that loads (one global member, a camera, a room table whose
-// running room holds a tilemap layer and an instance). No mode byte.
+// running room holds a tilemap layer and an instance with a member saved by
+// id and one saved by name). No mode byte.
 #pragma once
 
 #include <cstdint>
@@ -36,10 +37,14 @@ inline std::string InstanceRecord()
     Put32(b, 1);
     for (int k = 0; k < 13; ++k) Put32(b, 0);
     Put32(b, 0xFFFFFFFFu);
-    Put32(b, 1);
+    Put32(b, 2);
     Put32(b, 3);
     Put32(b, 7);  // an int32 value
     Put32(b, 5);
+    Put32(b, 0xFFFFFFFFu);  // a member saved by name
+    b += std::string("made_0") + '\0';
+    Put32(b, 7);
+    Put32(b, 9);
     return b;
 }
 

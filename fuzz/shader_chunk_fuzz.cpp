@@ -1,7 +1,8 @@
 // libFuzzer target over the SHDR reader: the input is a data file whose SHDR
 // chunk is read into the shader table on the recording device; every shader
 // read is then looked up, selected and given uniforms. Nothing may be read
-// outside the input, whatever its offsets, counts and blocks say.
+// outside the input, whatever its offsets, counts and blocks say, and a
+// long run stays the same size.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,12 +19,16 @@
 #include "gfx/vertex_batch.h"
 #include "platform/gpu_recording.h"
 #include "vm/runtime_error.h"
+#include "fuzz_runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A shader that never built raises its error when applied, and each
+    // error makes collected objects (the exception and its prototype) that
+    // only a collection or the runtime's shutdown frees: the input runs in a
+    // life of the runtime of its own, or a long run grows without end.
+    fuzzing::RuntimeLife life;
     static DummyConsole quiet;
-    DebugConsole = &quiet;
-    OutputConsole = &quiet;
     StartupConsole = &quiet;
     if (Graphics::Device() == nullptr) Graphics::SetDevice(std::make_unique<gpu::RecordingDevice>());
     // A block of exactly the input's length, so a read past it is caught.

@@ -1,6 +1,7 @@
 // Writes the bytecode fuzzer's seed corpus from the stack-depth tests' own
-// programs (refused, checked, handler loops and accepted ones), assembled and written in the fuzzer's
-// input format as raw words (bytecode_fuzz.h).
+// programs (refused, checked, faulting, handler loops and accepted ones),
+// assembled and written in the fuzzer's input format as raw words
+// (bytecode_fuzz.h).
 // Usage: fuzz_bytecode_seeds <corpus-root>; the seeds go to <corpus-root>/bytecode_fuzz/.
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     std::vector<const char*> sources;
     for (const vmtest::RefusedProgram& p : vmtest::kRefusedPrograms) sources.push_back(p.source);
     for (const vmtest::CheckedProgram& p : vmtest::kCheckedPrograms) sources.push_back(p.source);
+    for (const vmtest::FaultingProgram& p : vmtest::kFaultingPrograms) sources.push_back(p.source);
     for (const char* source : vmtest::kHandlerLoopPrograms) sources.push_back(source);
     for (const vmtest::AcceptedProgram& p : vmtest::kAcceptedPrograms) sources.push_back(p.source);
     int written = 0;

@@ -3,8 +3,9 @@
 // Layout: one subfolder per target, named as the target (fuzz/<T>.cpp reads
 // <corpus folder>/<T>/), which `make fuzz-smoke` passes to that target. The
 // seeds of target T come from fuzz/seeds/targets/T_seeds.cc, which registers
-// its writer; `make fuzz-smoke` makes the folder of a target that has no
-// writer, so it starts from an empty corpus.
+// its writer; `make fuzz-corpus` makes the folder of a target that has no
+// writer and adds the target's regression inputs, the files kept in
+// fuzz/seeds/regressions/<T>/ (inputs that once failed).
 #include <cstdio>
 #include <fstream>
 #include <system_error>

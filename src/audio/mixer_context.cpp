@@ -29,11 +29,7 @@ MixerBuffer* FindBuffer(const ALCcontext* context, uint32_t id)
 
 MixerSource* FindSource(const ALCcontext* context, uint32_t id)
 {
-    if (id == 0) return nullptr;
-    for (MixerSource* s = context->sourceHead; s; s = s->next) {
-        if (s->id == id) return s;
-    }
-    return nullptr;
+    return id < context->sourcesById.size() ? context->sourcesById[id] : nullptr;
 }
 
 bool CountAndArrayValid(ALCcontext* context, int32_t n, const void* ids)

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cstdint>
+#include <vector>
 
 #include "audio/mixer_constants.h"
 #include "platform/mutex.h"
@@ -112,6 +113,10 @@ struct ALCcontext {
     Mutex mutex;
     MixerSource* sourceHead = nullptr;
     MixerSource* sourceTail = nullptr;
+    // The live sources by id (ids are dense from 1): a source call finds its
+    // source at once, which a game with thousands of channels needs. Parked
+    // sources are not in it.
+    std::vector<MixerSource*> sourcesById;
     uint32_t nextSourceId = 1;
     MixerSource* freeSources = nullptr;  // most recently deleted first
     MixerBuffer* bufferHead = nullptr;
@@ -135,6 +140,7 @@ extern std::atomic<ALCcontext*> g_CurrentContext;
 void SetError(ALCcontext* context, int32_t code);
 // The first match from the list head, or null (also for id 0).
 MixerBuffer* FindBuffer(const ALCcontext* context, uint32_t id);
+// The live source of the id, or null (also for id 0 and parked sources).
 MixerSource* FindSource(const ALCcontext* context, uint32_t id);
 // Frees the buffer record with its data when it owns it, and its name.
 void FreeBuffer(MixerBuffer* buffer);

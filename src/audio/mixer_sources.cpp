@@ -11,6 +11,8 @@ void AppendSource(ALCcontext* context, MixerSource* source)
     source->prev = context->sourceTail;
     (context->sourceTail ? context->sourceTail->next : context->sourceHead) = source;
     context->sourceTail = source;
+    if (context->sourcesById.size() <= source->id) context->sourcesById.resize(size_t(source->id) + 1, nullptr);
+    context->sourcesById[source->id] = source;
 }
 
 void UnlinkSource(ALCcontext* context, MixerSource* source)
@@ -18,6 +20,7 @@ void UnlinkSource(ALCcontext* context, MixerSource* source)
     (source->prev ? source->prev->next : context->sourceHead) = source->next;
     (source->next ? source->next->prev : context->sourceTail) = source->prev;
     source->next = source->prev = nullptr;
+    context->sourcesById[source->id] = nullptr;
 }
 
 // The source an id names, or null with AL_INVALID_NAME.

@@ -54,14 +54,16 @@ static void TimerWait(int64_t microseconds)
     }
 }
 
-// Naps shorter than the remaining time by this much never end late.
-constexpr int64_t kSpinNapMargin = 2000;
-
-static void NapBriefly()
+// Waits on the clock itself until it reads `end` (Timing_Microseconds
+// terms): an absolute deadline cannot drift by the time spent getting here,
+// and a wait cut short by a signal simply resumes.
+static void WaitForDeadline(int64_t end)
 {
-    ++s_stats.spinNaps;
-    timespec ts{0, 250 * 1000L};
-    nanosleep(&ts, nullptr);
+    ++s_stats.deadlineWaits;
+    const int64_t raw = end + s_base;
+    const timespec at{static_cast<time_t>(raw / 1000000), static_cast<long>(raw % 1000000) * 1000L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
 }
 
 void Timing_Sleep(int64_t d, bool precise)
@@ -76,18 +78,18 @@ void Timing_Sleep(int64_t d, bool precise)
     int64_t end = start + d;
     int64_t wholeMs = (d - static_cast<int64_t>(SleepMargin) * 1000) / 1000;
     if (wholeMs > 0) TimerWait(wholeMs * 1000);
-    bool mainThread = Thread_IsMain();
+    // The margin exists for coarse system timers. This one wakes within tens
+    // of microseconds of an absolute deadline, so the margin is waited on the
+    // deadline instead of spun: a spin that pumped messages on every turn
+    // cost an idle game a tenth of a core. The messages are pumped once, at
+    // the end, so the frame that follows sees the freshest input.
     for (;;) {
-        if (mainThread && s_pump) s_pump();
         int64_t now = Timing_Microseconds();
         ++s_stats.spinReads;
         if (now >= end || now < start) break;
-        // The margin exists for coarse system timers; Linux sleeps overshoot
-        // by tens of microseconds, so naps while far from the end keep the
-        // precision and spare a core that a pure spin would burn for most of
-        // every idle frame.
-        if (end - now > kSpinNapMargin) NapBriefly();
+        WaitForDeadline(end);
     }
+    if (Thread_IsMain() && s_pump) s_pump();
 }
 
 void Support_Sleep(int64_t microseconds, bool precise)

@@ -1,9 +1,9 @@
 // The microsecond clock, sleeping, and the frame timer.
 //
 // One monotonic 64-bit clock, zeroed by Timing_Init, serves every thread. The
-// precise sleep waits on the system timer for all but the sleep margin and
-// spins the rest on the clock, pumping the main thread's messages, so a frame
-// ends on time even where the timer is coarse.
+// precise sleep waits on the system timer for all but the sleep margin, waits
+// the rest on the clock's own absolute deadline and then pumps the main
+// thread's messages once, so a frame ends on time without spinning.
 #pragma once
 
 #include <cstdint>
@@ -17,19 +17,19 @@ int64_t Timing_StartStamp();
 void Timing_Sleep(int64_t microseconds, bool precise);
 void Support_Sleep(int64_t microseconds, bool precise);
 
-// Milliseconds left to the spin at the end of a precise sleep (10 at start).
+// Milliseconds a precise sleep leaves to its deadline wait (10 at start).
 extern int32_t SleepMargin;
 
-// Called while a precise sleep spins on the main thread; a no-op until the
-// window exists.
+// Called once at the end of a precise sleep on the main thread; a no-op until
+// the window exists.
 using MessagePumpHook = void (*)();
 void Timing_SetMessagePump(MessagePumpHook hook);
 
 // Counters for tests and the profiler.
 struct TimingStats {
     uint64_t timerWaits = 0;  // waits on the system timer
-    uint64_t spinReads = 0;   // clock reads while spinning
-    uint64_t spinNaps = 0;    // short sleeps between spins while far from the end
+    uint64_t spinReads = 0;      // clock reads in the last stretch of a precise sleep
+    uint64_t deadlineWaits = 0;  // waits on the deadline in that stretch
 };
 TimingStats& Timing_Stats();
 

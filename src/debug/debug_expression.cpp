@@ -4,6 +4,7 @@
 
 #include "core/gc_roots.h"
 #include "core/memory_manager.h"
+#include "core/timing.h"
 #include "core/value.h"
 #include "debug/debug_stepping.h"
 #include "game/instance.h"
@@ -82,14 +83,17 @@ uint32_t WordAt(const uint8_t* code, int64_t offset)
 }
 
 // Expressions compile to code that only jumps forward (conditionals and
-// short-circuit tests). A jump back, or onto itself, would let one request
-// spin the game for ever, so code with one is not run.
+// short-circuit tests; a with block's pushenv skips forward to its popenv,
+// whose jump back runs the body once per target). A jump back, or onto
+// itself, would let one request spin the game for ever, so code with one is
+// not run; what else runs long meets the evaluation's time limit.
 bool JumpsOnlyForward(const uint8_t* code, int32_t size)
 {
     for (int32_t at = 0; at + 4 <= size; at += vm::InstructionSize(WordAt(code, at))) {
         const uint32_t word = WordAt(code, at);
         const uint8_t op = vm::HandlerIndex(word);
-        const bool jump = op == vm::kOpBranch || op == vm::kOpBranchTrue || op == vm::kOpBranchFalse;
+        const bool jump = op == vm::kOpBranch || op == vm::kOpBranchTrue || op == vm::kOpBranchFalse ||
+                          op == vm::kOpPushEnv;
         if (jump && vm::BranchOffset(word) <= 0) return false;
     }
     return true;
@@ -215,6 +219,13 @@ bool Debug_EvaluateWatch(CCode* code, RValue* result)
     DebugStepMode = -1;
     DebugBreakNext = false;
 
+    // An evaluation is bounded in time: a watch or condition that calls a
+    // script looping for ever gives "Unable to evaluate" instead of holding
+    // the game (an enclosing request's limit stays when it is sooner).
+    const int64_t savedDeadline = VMRunDeadline;
+    const int64_t deadline = Timing_Microseconds() + kDebugEvaluationLimit;
+    if (VMRunDeadline == 0 || deadline < VMRunDeadline) VMRunDeadline = deadline;
+
     CInstance* self = current ? current->self : WatchInstance();
     CInstance* other = current ? current->other : self;
     bool raised = code == nullptr;
@@ -227,6 +238,7 @@ bool Debug_EvaluateWatch(CCode* code, RValue* result)
         raised = raised || SuppressedErrorRaised;
     }
     VMCurrentContext = current;
+    VMRunDeadline = savedDeadline;
     DebugStepMode = savedMode;
     DebugBreakNext = savedBreakNext;
     ErrorsSuppressed = savedSuppressed;

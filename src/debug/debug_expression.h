@@ -61,7 +61,9 @@ void Debug_ReadExpression(DebugByteCursor* in, DebugExpressionKind kind, DebugEx
 // evaluation raised (an invalid expression counts as raising, unrun).
 bool Debug_EvaluateExpression(DebugExpression* expression, RValue* result);
 
-// Runs code as a watch (see above); true when the evaluation raised.
+// Runs code as a watch (see above); true when the evaluation raised. One
+// evaluation stops after kDebugEvaluationLimit microseconds (raising).
+inline constexpr int64_t kDebugEvaluationLimit = 500000;
 bool Debug_EvaluateWatch(CCode* code, RValue* result);
 
 // The text of an index of the current debugger string table, or null.

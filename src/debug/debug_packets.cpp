@@ -9,6 +9,7 @@
 #include "core/memory_usage.h"
 #include "core/object_base.h"
 #include "core/string_record.h"
+#include "core/timing.h"
 #include "core/value.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
@@ -20,6 +21,7 @@
 #include "debug/debug_pixels.h"
 #include "debug/debug_state_view.h"
 #include "debug/debug_breakpoints.h"
+#include "debug/debug_expression.h"
 #include "debug/debug_set_variable.h"
 #include "debug/debug_stepping.h"
 #include "debug/debug_watch.h"
@@ -391,6 +393,17 @@ void ProcessDebugPacket(qvSocket* client, IBuffer* reply, const uint8_t* request
         OutputConsole->Output("ProcessDebugPacket called with unknown command %d\n", command);
         return;
     }
+    // The code one request runs (its watches) stops at one evaluation's
+    // limit in all, however many watches it sends.
+    struct RequestDeadline {
+        const int64_t saved = VMRunDeadline;
+        RequestDeadline()
+        {
+            const int64_t deadline = Timing_Microseconds() + kDebugEvaluationLimit;
+            if (saved == 0 || deadline < saved) VMRunDeadline = deadline;
+        }
+        ~RequestDeadline() { VMRunDeadline = saved; }
+    } deadline;
     switch (command) {
     case 2:
         Debug_SendGameData(client, reply);

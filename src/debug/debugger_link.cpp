@@ -181,6 +181,10 @@ bool Debug_CreateServer()
         OutputConsole->Output("Creating Debugger server port:%d\n", s.serverPort);
         s.link->server->bindHost = host;
         if (s.link->server->Start(SOCKET_KIND_TCP, s.serverPort, 1, true) == 0) {
+            // Port 0 takes one the system gives: the debugger is told that one.
+            NetAddress bound;
+            if (s.serverPort == 0 && NetSocket_LocalAddress(s.link->server->listening->handle, &bound) == 0)
+                s.serverPort = bound.port;
             OutputConsole->Output("[DbgServer]%d\n", s.serverPort);
             OutputConsole->Output("Debugger listening on %s:%d\n", host, s.serverPort);
             return true;

@@ -26,6 +26,7 @@ CodeRegion s_code;
 const uint8_t** s_strings = nullptr;
 int32_t s_globalCount = 0;
 int32_t s_instanceCount = 0;
+int32_t s_namedSlots = 0;
 
 constexpr uint8_t kOpcodeMap[32] = {0x00, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E,
                                     0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x15, 0x15, 0x15, 0x15,
@@ -216,7 +217,7 @@ bool VARI_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, boo
     if (!file.Has(data, size)) return FailCodeTable(error, "VARI", data, "chunk runs past the end of the file");
     if (size < 32) {
         ResetVariableTables(0, 0, 0);
-        s_globalCount = s_instanceCount = 0;
+        s_globalCount = s_instanceCount = s_namedSlots = 0;
         return true;
     }
     uint64_t budget = s_code.present ? (s_code.end - s_code.begin) / 4 : 0;
@@ -262,6 +263,7 @@ bool VARI_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, boo
                 return false;
             }
         }
+        s_namedSlots = InstanceSlotNames.count;
         return true;
     }
 
@@ -279,11 +281,17 @@ bool VARI_Load(uint8_t* image, size_t imageSize, size_t data, uint32_t size, boo
             return false;
         }
     }
+    s_namedSlots = LegacyVariableNames.count;
     return true;
 }
 
 int32_t VARI_GlobalCount() { return s_globalCount; }
 int32_t VARI_InstanceCount() { return s_instanceCount; }
+
+bool VARI_IdIsFixed(int32_t id)
+{
+    return id >= 0 && (id < kInstanceVariableIdBase || id - kInstanceVariableIdBase < s_namedSlots);
+}
 
 void CodeTables_Reset()
 {
@@ -292,5 +300,5 @@ void CodeTables_Reset()
     VM_SetStringTable(nullptr, 0);
     KV_FREE(s_strings);
     s_strings = nullptr;
-    s_globalCount = s_instanceCount = 0;
+    s_globalCount = s_instanceCount = s_namedSlots = 0;
 }

@@ -40,6 +40,11 @@ uint32_t ConvertOldInstruction(uint32_t word);
 // The counts the VARI chunk gave (the global object's slots).
 int32_t VARI_GlobalCount();
 int32_t VARI_InstanceCount();
+// Whether a member id is the same in every run of the game: a built-in
+// variable row, or an instance slot one of the chunk's names took when it was
+// read. A name first used at run time takes the next free slot in the order
+// that run uses names in.
+bool VARI_IdIsFixed(int32_t id);
 
 // Forgets the CODE region, the string table and the counts.
 void CodeTables_Reset();

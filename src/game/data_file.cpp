@@ -41,6 +41,19 @@ std::string DataFile_Error(const char* tag, size_t offset, const char* what)
     return text + std::string(what);
 }
 
+std::string DataFile_ContainerProblem(const uint8_t* bytes, size_t size)
+{
+    if (size == 0) return "the file is empty";
+    if (size < 8) return "the file is cut short: " + std::to_string(size) + " bytes, less than a FORM header";
+    if (std::memcmp(bytes, "FORM", 4) != 0) return "its first four bytes are not \"FORM\"";
+    const uint64_t said = ReadLE32(bytes + 4);
+    if (said != size - 8) {
+        return "its FORM size says " + std::to_string(said) + " bytes follow the header, the file holds " +
+               std::to_string(size - 8) + (said > size - 8 ? " (cut short)" : "");
+    }
+    return {};
+}
+
 bool ChunkWalker::Next(ChunkRef* chunk, std::string* error)
 {
     if (!image_ || offset_ >= size_) return false;
@@ -181,17 +194,34 @@ bool TrovikLoadGame()
         return false;
     }
     size_t size = 0;
-    char* bytes = inBundle ? Platform_ReadWholeFile(GameFilePath, &size) : File_LoadFromSaveArea(GameFilePath, &size);
+    // Mapped, the file costs nothing for what the load never touches (sounds
+    // streamed later, say); read when it cannot be mapped.
+    char* bytes = inBundle ? Platform_MapWholeFile(GameFilePath, &size) : nullptr;
+    const bool mapped = bytes != nullptr;
+    if (!bytes)
+        bytes = inBundle ? Platform_ReadWholeFile(GameFilePath, &size) : File_LoadFromSaveArea(GameFilePath, &size);
     if (!bytes) {
         OutputConsole->Output("FAILED to load File %s\n", GameFilePath);
         Platform_ShowMessage(text);
         return false;
     }
     StartupConsole->Output("Loaded File %s(%d)\n", GameFilePath, static_cast<int>(size));
+    // A file that is no container at all would start an empty game that
+    // never ends: it is refused here, as a file that cannot be read is.
+    const std::string problem = DataFile_ContainerProblem(reinterpret_cast<const uint8_t*>(bytes), size);
+    if (!problem.empty()) {
+        if (mapped)
+            Platform_UnmapWholeFile(bytes, size);
+        else
+            MemoryManager::Free(bytes);
+        const std::string text = std::string("Not a game data file: ") + GameFilePath + " (" + problem + ")";
+        Platform_ShowMessage(text.c_str());
+        return false;
+    }
     g_GameData.image = reinterpret_cast<uint8_t*>(bytes);
     g_GameData.size = size;
-    if (size >= 4 && (std::memcmp(bytes, "FORM", 4) == 0 || std::memcmp(bytes, "MROF", 4) == 0))
-        StartupConsole->Output("IFF wad found\n");
+    g_GameData.imageMapped = mapped;
+    StartupConsole->Output("IFF wad found\n");
     return true;
 }
 
@@ -249,7 +279,10 @@ void FreeGameData()
     Background_Free();   // entries and tile ids point into the image
     Language_Reset();    // both point into the image
     TagManager_Reset();
-    if (g_GameData.image) MemoryManager::Free(g_GameData.image);
+    if (g_GameData.image && g_GameData.imageMapped)
+        Platform_UnmapWholeFile(reinterpret_cast<char*>(g_GameData.image), g_GameData.size);
+    else if (g_GameData.image)
+        MemoryManager::Free(g_GameData.image);
     if (g_GameData.optionsIni) IniFile_Destroy(g_GameData.optionsIni);
     g_GameData = LoadedGameData{};
 }

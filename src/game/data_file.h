@@ -22,8 +22,9 @@
 class IniFile;
 
 struct LoadedGameData {
-    uint8_t* image = nullptr;  // tracked block, null while nothing is loaded
+    uint8_t* image = nullptr;  // null while nothing is loaded
     size_t size = 0;
+    bool imageMapped = false;  // the file mapped (Platform_MapWholeFile), else a tracked block
     bool headerRead = false;
     bool debuggerDisabled = true;  // no header: nothing to debug
     bool version2 = false;
@@ -50,8 +51,9 @@ struct LoadedGameData {
 
 extern LoadedGameData g_GameData;
 
-// Locates and reads the file. False when no game could be read: the reason
-// has been shown, and the run ends with exit code 1.
+// Locates and reads the file. False when no game could be read or what was
+// read is no game data file: the reason has been shown (one line naming the
+// file), and the run ends with exit code 1.
 [[nodiscard]] bool TrovikLoadGame();
 // The pre-scan of the header chunks: GEN8 (registers the built-in functions),
 // CODE, STRG and VARI. False (with g_GameData.loadError set and logged) when
@@ -85,6 +87,11 @@ struct DataImage {
         return std::memchr(base + offset, 0, size - offset) ? reinterpret_cast<const char*>(base + offset) : nullptr;
     }
 };
+
+// What makes the bytes no FORM container whose size matches the file (empty,
+// shorter than the header, another tag, a FORM size that disagrees); empty
+// when they are one.
+std::string DataFile_ContainerProblem(const uint8_t* bytes, size_t size);
 
 // "<TAG> chunk at offset <offset>: <what>" — the form of every load error.
 std::string DataFile_Error(const char* tag, size_t offset, const char* what);

@@ -25,7 +25,9 @@
 #include "platform/files.h"
 #include "platform/library_messages.h"
 #include "platform/scheduler.h"
+#include "platform/termination.h"
 #include "vm/error_report.h"
+#include "vm/interpreter.h"
 #include "vm/unhandled_exception.h"
 
 int32_t ExitCode = 0;
@@ -38,6 +40,13 @@ std::string s_firstCommandLine;  // unchanged for the life of the process
 std::string s_exePath;
 bool s_restart = false;
 bool s_endProcess = false;
+
+// Requests to end that the frame loop does not come back to serve.
+constexpr int64_t kStuckPumpMicroseconds = 100000;
+constexpr int64_t kRequestGraceMicroseconds = 1000000;
+int64_t s_lastPump = 0;
+int64_t s_lastWindowLook = 0;
+int64_t s_requestSeenAt = 0;
 
 constexpr size_t kRelaunchLineSize = 4096;
 
@@ -89,13 +98,39 @@ void LibraryLine(const char* line)
     if (g_CommandLine.debugMode || g_CommandLine.networkDebug) DebugConsole->Output("%s", line);
 }
 
+// A signal asking the program to end is served as the window's close button
+// is: the main loop ends and the game-end path runs.
 void PumpMessages()
 {
     if (std::this_thread::get_id() != s_mainThread) return;
-    if (!MainWindow_PumpMessages()) {
+    s_lastPump = Timing_Microseconds();
+    if (!MainWindow_PumpMessages() || Termination_Signal() != 0) {
         GameRunning = false;
         QuitRequested = true;
     }
+}
+
+// Every 4,096 branches of script code: a script that never returns to the
+// frame loop still hears the request to end (a signal, or the window's close
+// button once the loop has not pumped for a while). A request the loop does
+// not serve within a second ends the process from here: with exit code 128 +
+// the signal, or the game's exit code for a closed window. The game-end path
+// cannot run: the game's code is still inside that script.
+void WatchLongRun()
+{
+    if (std::this_thread::get_id() != s_mainThread) return;
+    const int64_t now = Timing_Microseconds();
+    if (s_requestSeenAt == 0) {
+        bool asked = Termination_Signal() != 0;
+        const bool stuck = now - s_lastPump >= kStuckPumpMicroseconds;
+        if (!asked && stuck && now - s_lastWindowLook >= kStuckPumpMicroseconds) {
+            s_lastWindowLook = now;
+            asked = MainWindow_QuitPending();
+        }
+        if (asked) s_requestSeenAt = now;
+        return;
+    }
+    if (now - s_requestSeenAt >= kRequestGraceMicroseconds) Termination_EndNow(Entry_QuitExitCode());
 }
 
 // One run. False when the process must end at once with the exit code.
@@ -144,12 +179,14 @@ bool RunOnce()
 
 int Game_Main(int argc, const char* const* argv)
 {
+    Termination_Install();
     Runtime_InstallServices();
     LibraryMessages_Route(LibraryLine);
     ExitCode = 0;
     s_endProcess = false;
     s_mainThread = std::this_thread::get_id();
     Timing_SetMessagePump(ProcessMessages);
+    VMPumpMessagesHook = WatchLongRun;
     s_commandLine = CommandLine_Join(argc, argv);
     s_firstCommandLine = s_commandLine;
     MoveAtSignFiles(".");
@@ -190,6 +227,8 @@ void Entry_EndProcess(int32_t exitCode)
     s_endProcess = true;
     GameRunning = false;
 }
+
+int32_t Entry_QuitExitCode() { return Termination_Signal() != 0 ? Termination_ExitCode() : ExitCode; }
 
 const char* Entry_CommandLine() { return s_commandLine.c_str(); }
 

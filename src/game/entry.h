@@ -30,6 +30,9 @@ void MainWindow_PostQuit();
 // Ends the process after this run with the code: no further frames, no
 // restart.
 void Entry_EndProcess(int32_t exitCode);
+// The exit code of a run that ends on a request to end that its game-end path
+// cannot serve: 128 + the signal that asked, else ExitCode (the close button).
+int32_t Entry_QuitExitCode();
 
 // The kept command line (UTF-8).
 const char* Entry_CommandLine();

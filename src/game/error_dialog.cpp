@@ -7,6 +7,7 @@
 #include "game/entry.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "platform/termination.h"
 #include "platform/thread.h"
 
 namespace {
@@ -61,6 +62,9 @@ int32_t ErrorDialog_Show(const ErrorDialogRecord& record)
         {kErrorDialogIgnore, "Ignore"}};
     const int32_t count = s_state.canIgnore ? 4 : 3;
     while (!session.ended) {
+        // Asked to end while the error shows: the report ends the process
+        // anyway, with no game-end path to run.
+        if (Termination_Signal() != 0) Termination_EndNow(Termination_ExitCode());
         // While the box blocks the main thread a connected debugger is served
         // by its own thread.
         const bool serve = Debug_IsConnected();

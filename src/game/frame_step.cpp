@@ -52,11 +52,17 @@ std::vector<int32_t> s_particleRebuilds;
 void ApplyObjectChanges(CRoom* room)
 {
     // The count is read again each time: entries appended meanwhile count too.
+    // The activation changes were applied first, keeping the instance in the
+    // lists of its previous object (CInstance::ListedObject); one the room
+    // holds deactivated is in no object's lists and joins its new object's
+    // when it is reactivated.
     for (int32_t k = 0; k < ObjectChangeQueue.count; ++k) {
         CInstance* i = ObjectChangeQueue.items[k];
-        if (i->previousObject) Object_RemoveInstance(i->previousObject, i);
+        if (!(i->flags & kInstInDeactivatedList)) {
+            if (i->previousObject) Object_RemoveInstance(i->previousObject, i);
+            if (i->object) Object_AddInstance(i->object, i);
+        }
         i->previousObject = nullptr;
-        if (i->object) Object_AddInstance(i->object, i);
         if (room && !(i->flags & kInstDeactivated) && room->UnlinkActiveInstance(i)) room->InsertActiveInstance(i);
         i->flags &= ~kInstObjectChangeQueued;
     }

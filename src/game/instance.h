@@ -105,6 +105,10 @@ public:
     PathTimelineState* PathTimeline();
     // Drops the instance from the queues, the tree and its object's lists.
     void Detach();
+    // The object whose instance lists hold the instance while it is active:
+    // until the frame step applies a queued change of object, the one it had
+    // before (none when it had none).
+    CObjectDef* ListedObject() const { return (flags & kInstObjectChangeQueued) ? previousObject : object; }
 
     uint64_t creationStamp = 0;
     CObjectDef* object = nullptr;

@@ -1,5 +1,7 @@
 #include "game/instance_access.h"
 
+#include <cstring>
+
 #include "core/memory_manager.h"
 #include "game/instance.h"
 #include "game/object_definitions.h"
@@ -10,15 +12,84 @@ InstanceQueue DepthResortQueue;
 InstanceAccessServices g_InstanceAccessServices;
 
 // ---- queues ----------------------------------------------------------------------
+//
+// The index of a long queue maps each instance to its position in the array.
+// It never answers on its own: a hit counts only when the array holds that
+// instance at that position below the count, so a stale entry can only make
+// it miss, never claim an instance that is not there. It remembers the array,
+// the count and the last entry it was last brought up to date with and is
+// rebuilt from the array when any differs (the frame step empties queues by
+// setting the count to 0); a removal or an append that goes round it marks
+// it out of date.
 
-void InstanceQueue_AppendUnique(InstanceQueue* q, CInstance* instance)
+struct InstanceQueueIndex {
+    InstancePositionMap positions{64};
+    CInstance* const* items = nullptr;  // what the index was last brought up to date with
+    int32_t count = -1;
+    const CInstance* last = nullptr;
+
+    bool Current(const InstanceQueue& q) const
+    {
+        return items == q.items && count == q.count && count > 0 && q.items[count - 1] == last;
+    }
+    void Saw(const InstanceQueue& q)
+    {
+        items = q.items;
+        count = q.count;
+        last = q.count > 0 ? q.items[q.count - 1] : nullptr;
+    }
+    bool Holds(const InstanceQueue& q, const CInstance* instance) const
+    {
+        const InstancePositionMap::Entry* e = positions.Find(instance);
+        return e && e->value < q.count && q.items[e->value] == instance;
+    }
+    // Re-made from the queue; the first entry of an instance listed twice is
+    // the one kept. A table far larger than the queue (a step that queued the
+    // whole room) is given back.
+    void Rebuild(const InstanceQueue& q)
+    {
+        positions.Clear();
+        if (positions.Capacity() > 16 * (q.count + 64)) positions.Rebuild(64);
+        for (int32_t k = q.count - 1; k >= 0; --k) positions.Insert(q.items[k], k);
+        Saw(q);
+    }
+};
+
+void InstanceQueueIndexDeleter::operator()(InstanceQueueIndex* index) const { delete index; }
+
+namespace {
+
+// Shorter queues are scanned: the index would cost more than it saves.
+constexpr int32_t kIndexedLength = 32;
+
+bool ScanHolds(const InstanceQueue& q, const CInstance* instance)
 {
-    for (int32_t i = 0; i < q->count; ++i)
-        if (q->items[i] == instance) return;
+    for (int32_t i = 0; i < q.count; ++i)
+        if (q.items[i] == instance) return true;
+    return false;
+}
+
+// The index of a long queue, up to date; null for a short one, whose
+// changes the index then no longer follows.
+InstanceQueueIndex* CurrentIndex(InstanceQueue* q)
+{
+    if (q->count < kIndexedLength) {
+        if (q->index) q->index->count = -1;
+        return nullptr;
+    }
+    if (!q->index) q->index.reset(new InstanceQueueIndex);
+    if (!q->index->Current(*q)) q->index->Rebuild(*q);
+    return q->index.get();
+}
+
+void Push(InstanceQueue* q, CInstance* instance)
+{
     if (q->count >= q->capacity) {
-        const int32_t capacity = q->capacity > 0 ? q->capacity * 2 : 16;
+        // A queue over an array of the caller's own has no capacity but may hold many.
+        int32_t capacity = q->capacity > 0 ? q->capacity * 2 : 16;
+        while (capacity <= q->count) capacity *= 2;
         auto* items = static_cast<CInstance**>(KV_ALLOC(sizeof(CInstance*) * size_t(capacity), false));
-        for (int32_t i = 0; i < q->count; ++i) items[i] = q->items[i];
+        if (q->count > 0) std::memcpy(items, q->items, sizeof(CInstance*) * size_t(q->count));
         if (q->capacity > 0) KV_FREE(q->items);
         q->items = items;
         q->capacity = capacity;
@@ -26,12 +97,27 @@ void InstanceQueue_AppendUnique(InstanceQueue* q, CInstance* instance)
     q->items[q->count++] = instance;
 }
 
+}  // namespace
+
+void InstanceQueue_AppendUnique(InstanceQueue* q, CInstance* instance)
+{
+    InstanceQueueIndex* index = CurrentIndex(q);
+    if (index ? index->Holds(*q, instance) : ScanHolds(*q, instance)) return;
+    Push(q, instance);
+    if (!index) return;
+    index->positions.Insert(instance, q->count - 1);
+    index->Saw(*q);
+}
+
 void InstanceQueue_Remove(InstanceQueue* q, CInstance* instance)
 {
+    InstanceQueueIndex* index = CurrentIndex(q);
+    if (index && !index->Holds(*q, instance)) return;
     int32_t kept = 0;
     for (int32_t i = 0; i < q->count; ++i)
         if (q->items[i] != instance) q->items[kept++] = q->items[i];
     q->count = kept;
+    if (index) index->count = -1;  // positions moved
 }
 
 void InstanceQueue_Free(InstanceQueue* q)

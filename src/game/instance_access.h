@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "core/hash_map.h"
 #include "core/instance_flags.h"
 
 class CInstance;
@@ -33,19 +35,43 @@ struct ObjectInstanceNode {
     ObjectInstanceNode* previous = nullptr;
 };
 
+// Instance pointer keys of the game layer's hash maps.
+struct InstancePointerPolicy {
+    static constexpr int32_t kInitialCapacity = 8;
+    static uint32_t Hash(const CInstance* instance) { return Hash_PointerKey(instance); }
+    static bool Equals(const CInstance* a, const CInstance* b) { return a == b; }
+};
+using InstancePositionMap = CHashMap<const CInstance*, int32_t, InstancePointerPolicy>;
+
+// The position index of a long queue (instance_access.cpp).
+struct InstanceQueueIndex;
+struct InstanceQueueIndexDeleter {
+    void operator()(InstanceQueueIndex* index) const;
+};
+
 // Instance pointers queued during an event pass (index order). A queue with a
 // capacity owns its array; tests may point one at an array of their own.
+//
+// A queue longer than a few dozen entries keeps an index of where each
+// instance sits, so that InstanceQueue_AppendUnique and InstanceQueue_Remove
+// need not scan it. The index checks every answer against the array and is
+// rebuilt whenever the array or the count is not the one it last saw, so
+// code may still empty a queue by setting its count to 0 or append to it
+// directly; only an entry overwritten in place must go through the functions
+// below.
 struct InstanceQueue {
     CInstance** items = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
+    std::unique_ptr<InstanceQueueIndex, InstanceQueueIndexDeleter> index = nullptr;
 };
 extern InstanceQueue ObjectChangeQueue;
 extern InstanceQueue ActivationQueue;
 // Older-format games re-sort an instance by depth after a change of object.
 extern InstanceQueue DepthResortQueue;
-// Appends unless present (the array doubles when full).
+// Appends unless present (the array doubles when full); constant time on average.
 void InstanceQueue_AppendUnique(InstanceQueue* queue, CInstance* instance);
+// Drops every entry of the instance, keeping the others' order.
 void InstanceQueue_Remove(InstanceQueue* queue, CInstance* instance);
 void InstanceQueue_Free(InstanceQueue* queue);
 // Drops the instance from every queue above.

@@ -1,5 +1,6 @@
 #include "game/instance_save.h"
 
+#include <string>
 #include <vector>
 
 #include "core/gc_generations.h"
@@ -8,10 +9,13 @@
 #include "data/buffer.h"
 #include "data/buffer_value_stream.h"
 #include "data/save_record_io.h"
+#include "game/code_tables.h"
 #include "game/instance.h"
 #include "game/instance_bbox.h"
 #include "game/instance_motion.h"
+#include "vm/global_save.h"
 #include "vm/value_save.h"
+#include "vm/variable_names.h"
 
 namespace {
 
@@ -22,6 +26,11 @@ constexpr uint32_t kReaderOwnedFlags = kInstOnLayer | kInstInTree | kInstObjectC
 // Smallest saved member: the id and the value's kind word.
 constexpr int64_t kMinMemberBytes = 8;
 constexpr int32_t kMaxMembers = 1 << 24;
+// In place of a member id: the member's name follows (a zero-terminated
+// text), then its value. Members whose ids a run makes as it first uses
+// their names go by name, so that a load in another run puts each value
+// under its own name; an id the data file fixes goes as it is.
+constexpr int32_t kNamedMember = -1;
 
 // The ids the record lists, in order: set entries of the slot array, then the
 // member map's occupied entries.
@@ -94,7 +103,13 @@ void Instance_WriteSave(CInstance* instance, IBuffer* buffer)
     w.S32(static_cast<int32_t>(ids.size()));
     BufferValueStream stream(buffer);
     for (int32_t id : ids) {
-        w.S32(id);
+        const char* name = VARI_IdIsFixed(id) ? nullptr : SavedMemberName(id);
+        if (name) {
+            w.S32(kNamedMember);
+            w.Str(name);
+        } else {
+            w.S32(id);
+        }
         WriteValue(MemberForWrite(instance, id), &stream);
     }
 }
@@ -151,7 +166,12 @@ bool Instance_ReadSave(CInstance* instance, SaveReader& r, bool link)
     if (!r.Ok()) return false;
     BufferValueStream stream(r.Buffer());
     for (int32_t k = 0; k < count; ++k) {
-        const int32_t memberId = r.S32();
+        int32_t memberId = r.S32();
+        if (memberId == kNamedMember) {
+            // The id the game's own first use of the name would give it.
+            const std::string name = r.Str();
+            memberId = r.Ok() ? VariableIdForName(name.c_str(), true) : -1;
+        }
         if (!r.Ok() || memberId < 0) {
             r.Fail();
             return false;

@@ -1,6 +1,13 @@
 // The saved form of one instance inside a saved room: its identity and flags,
 // sprite and image fields, motion, box, alarms, the optional path and timeline
 // block, its layer and its member values.
+//
+// A member is saved under its id when the data file fixes that id, and
+// otherwise (a name the run made as it first used it: variable_instance_set
+// with a made-up name, a struct-like name, one the game's code never names)
+// under its name: the id -1, the name as a zero-terminated text, then the
+// value. Reading such a member gives the name an id as the game's own use of
+// it would, also when the rest of the save then fails to read.
 #pragma once
 
 class CInstance;

@@ -293,6 +293,8 @@ bool MainWindow_PumpMessages()
 
 void MainWindow_PostQuitMessage() { g_MainWindow.quitRequested = true; }
 
+bool MainWindow_QuitPending() { return g_MainWindow.quitRequested || PlatformWindow_QuitPending(); }
+
 bool MainWindow_HasFocus() { return g_MainWindow.focused; }
 
 void* MainWindow_Handle() { return PlatformWindow_Handle(); }

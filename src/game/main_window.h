@@ -56,6 +56,9 @@ void MainWindow_Proc(const WindowEvent& event);
 bool MainWindow_PumpMessages();
 // Asks the main loop to end at its next pump.
 void MainWindow_PostQuitMessage();
+// Whether the next pump will end the main loop (a quit or a close waits, or
+// was posted), taking no event: for code that runs long between pumps.
+bool MainWindow_QuitPending();
 bool MainWindow_HasFocus();
 // The window as a pointer value; null without one.
 void* MainWindow_Handle();

@@ -30,6 +30,7 @@ void FreeList(ObjectInstanceList& list)
         delete n;
         n = next;
     }
+    delete list.nodes;
     list = ObjectInstanceList{};
 }
 
@@ -562,6 +563,15 @@ void Object_MarkKeptInTree(CObjectDef* d)
 // ---- instance lists -----------------------------------------------------------------------
 namespace {
 
+// Shorter lists are walked: the map would cost more than it saves.
+constexpr int32_t kMappedLength = 32;
+
+void MapNode(ObjectInstanceList& list, ObjectInstanceNode* n)
+{
+    if (list.nodes->Contains(n->element)) ++list.repeats;
+    else list.nodes->Insert(n->element, n);
+}
+
 void Append(ObjectInstanceList& list, CInstance* instance)
 {
     auto* n = new ObjectInstanceNode{nullptr, instance, list.last};
@@ -569,20 +579,48 @@ void Append(ObjectInstanceList& list, CInstance* instance)
     else list.first = n;
     list.last = n;
     ++list.count;
+    if (list.nodes) {
+        MapNode(list, n);
+    } else if (list.count >= kMappedLength) {
+        list.nodes = new ObjectInstanceNodeMap(2 * kMappedLength);
+        for (ObjectInstanceNode* m = list.first; m; m = m->next) MapNode(list, m);
+    }
+}
+
+// The instance's first node, or null.
+ObjectInstanceNode* FirstNode(const ObjectInstanceList& list, const CInstance* instance)
+{
+    if (list.nodes) {
+        const ObjectInstanceNodeMap::Entry* e = list.nodes->Find(instance);
+        return e ? e->value : nullptr;
+    }
+    ObjectInstanceNode* n = list.first;
+    while (n && n->element != instance) n = n->next;
+    return n;
 }
 
 void Unlink(ObjectInstanceList& list, CInstance* instance)
 {
-    for (ObjectInstanceNode* n = list.first; n; n = n->next) {
-        if (n->element != instance) continue;
-        if (n->previous) n->previous->next = n->next;
-        else list.first = n->next;
-        if (n->next) n->next->previous = n->previous;
-        else list.last = n->previous;
-        delete n;
-        --list.count;
-        return;
+    ObjectInstanceNode* n = FirstNode(list, instance);
+    if (!n) return;
+    if (list.nodes) {
+        // The instance's next node, when it is listed again, becomes its first.
+        ObjectInstanceNode* again = nullptr;
+        if (list.repeats > 0)
+            for (again = n->next; again && again->element != instance;) again = again->next;
+        if (again) {
+            list.nodes->Find(instance)->value = again;
+            --list.repeats;
+        } else {
+            list.nodes->Remove(instance);
+        }
     }
+    if (n->previous) n->previous->next = n->next;
+    else list.first = n->next;
+    if (n->next) n->next->previous = n->previous;
+    else list.last = n->previous;
+    delete n;
+    --list.count;
 }
 
 }  // namespace

@@ -69,10 +69,17 @@ struct ObjectChildPolicy {
 };
 using ObjectChildMap = CHashMap<int32_t, CObjectDef*, ObjectChildPolicy>;
 
+// A list of a few dozen instances or more keeps a map from each instance to
+// its first node, so that taking one out needs no walk (the activation
+// changes of the culling pattern take thousands out every step); `repeats`
+// counts the nodes of an instance listed before, which a sound game never has.
+using ObjectInstanceNodeMap = CHashMap<const CInstance*, ObjectInstanceNode*, InstancePointerPolicy>;
 struct ObjectInstanceList {
     ObjectInstanceNode* first = nullptr;
     ObjectInstanceNode* last = nullptr;
     int32_t count = 0;
+    ObjectInstanceNodeMap* nodes = nullptr;  // owned; made once the list is long
+    int32_t repeats = 0;
 };
 
 inline constexpr uint32_t kObjectFlagSolid = 1;

@@ -243,6 +243,12 @@ void RunStartUpSteps()
     KV_STEP(GlobalVarFlags_Reset());
     StartupConsole->Output("PrepareGame()\n");
     if (!KV_STEP(PrepareGame())) return;
+    // A request to end that came before the game started (during the
+    // debugger's start-up wait): no game-end path to run.
+    if (QuitRequested) {
+        Entry_EndProcess(Entry_QuitExitCode());
+        return;
+    }
     KV_STEP(EffectsManager::Init());
     StartupConsole->Output("Run_Start\n");
     KV_STEP(MainLoop_Enter());

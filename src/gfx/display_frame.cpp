@@ -98,6 +98,29 @@ void DrawToBackBuffer(GPUTexture* surface)
     Shader_Apply();
 }
 
+// The copy of the whole surface onto a back buffer of its own size is the
+// surface pixel for pixel (texel centres of its one level sampled, no
+// blending, white vertex colour), unless fog tints it; then the device copies
+// it without drawing,
+// which spares a software rasteriser a full-screen pass each frame.
+bool CopyToBackBuffer(GPUTexture* surface)
+{
+    GPUTexture* back = Graphics::BackBufferTexture();
+    gpu::Device* device = Graphics::Device();
+    const GPUTextureDevice* from = surface->device;
+    const GPUTextureDevice* to = back ? back->device : nullptr;
+    if (device == nullptr || from == nullptr || to == nullptr || (from->flags & kDevMultisampled) ||
+        from->mipLevels > 1 ||
+        from->width != to->width || from->height != to->height || to->width != g_Display.backBufferWidth ||
+        to->height != g_Display.backBufferHeight || g_StateManager.values.fogEnable)
+        return false;
+    Graphics::Flush();
+    if (!device->CopyTexture(from->texture, to->texture)) return false;
+    // The draw it replaces binds the surface at stage 0, without a game shader.
+    Graphics::StandInForDraw(0, surface);
+    return true;
+}
+
 }  // namespace
 
 bool Graphics_StartFrame()
@@ -181,6 +204,10 @@ void BlitApplicationSurface()
 {
     GPUTexture* surface = g_ApplicationSurface;
     if (surface == nullptr || Device() == nullptr) return;
+    if (CopyToBackBuffer(surface)) {
+        SetViewport(0, 0, g_Display.clientWidth, g_Display.clientHeight);
+        return;
+    }
     PushRenderTarget();
     for (int slot = gpu::kColourTargets - 1; slot >= 0; --slot) SetRenderTarget(slot, nullptr);
     DrawToBackBuffer(surface);

@@ -53,6 +53,19 @@ void WriteTexturePixels(const uint32_t* pixels, GPUTexture* texture, int32_t x, 
                         int32_t height);
 void CopySurfacePart(GPUTexture* destination, int32_t x, int32_t y, GPUTexture* source, int32_t sourceX,
                      int32_t sourceY, int32_t width, int32_t height);
+// A draw of a whole texture that changes no texel, done as a device copy:
+// copies `texture` onto colour target 0 when drawing it with texture
+// coordinates (0, 0) to (u1, v1) over the rectangle (x, y, width, height) at
+// depth z, through the current matrices and viewport, in white at full alpha,
+// would give exactly its pixels there, the batch flushed first; false, with
+// nothing done, when that draw would give anything else or the device cannot
+// copy. Such a quad lays one texel on each pixel, every sample on a texel
+// centre of its one level, whatever the filter, so only what comes after the
+// fetch could change a value (blending, fog, alpha test, write mask, stencil,
+// depth test, culling, a game shader): with all of them off it is the copy. A
+// software rasteriser pays a full-screen pass for that draw each frame.
+bool CopyTextureIfDrawIsExact(GPUTexture* texture, float u1, float v1, float x, float y, float width, float height,
+                              float z);
 }  // namespace Graphics
 
 uint32_t Graphics_GetScreenPixel(int32_t x, int32_t y);

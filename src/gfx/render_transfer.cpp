@@ -1,13 +1,16 @@
-// Pixel transfer between textures and the CPU, and copying a rectangle of one
-// texture into the current target.
+// Pixel transfer between textures and the CPU, copying a rectangle of one
+// texture into the current target, and whole-texture draws done as copies.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "core/memory_manager.h"
 #include "gfx/draw_state.h"
 #include "gfx/gpu_device.h"
+#include "gfx/gpu_state.h"
 #include "gfx/render_targets.h"
+#include "gfx/shader_selection.h"
 #include "gfx/transform.h"
 #include "gfx/vertex_batch.h"
 
@@ -33,6 +36,37 @@ struct V24 {
     uint32_t colour;
     float x, y, z;
 };
+
+
+// Off by at most this part of a pixel, a sample still rounds to its texel's
+// value under any filter.
+constexpr float kPixelTolerance = 1.0f / 1024.0f;
+
+bool NothingChangesAFetchedTexel()
+{
+    const auto rs = [](int index) { return GPUState_GetRenderState(index); };
+    const uint32_t fill = rs(kRS_FillMode);
+    return rs(kRS_BlendEnable) == 0 && rs(kRS_AlphaTestEnable) == 0 && rs(kRS_FogEnable) == 0 &&
+           rs(kRS_ColourWriteEnable) == 15 && rs(kRS_StencilEnable) == 0 && rs(kRS_ZTestEnable) == 0 &&
+           rs(kRS_CullMode) == 0 && fill != 1 && fill != 2 && Shader_GetCurrent() == nullptr &&
+           Shader_GetPending() == nullptr;
+}
+
+// True when (x, y, z) lands on the clip-space point (cx, cy), inside the depth
+// range, within the tolerance of a target `width` x `height` pixels.
+bool LandsOn(const Matrix& m, float x, float y, float z, float cx, float cy, int32_t width, int32_t height)
+{
+    const float px = x * m.At(0, 0) + y * m.At(1, 0) + z * m.At(2, 0) + m.At(3, 0);
+    const float py = x * m.At(0, 1) + y * m.At(1, 1) + z * m.At(2, 1) + m.At(3, 1);
+    const float pz = x * m.At(0, 2) + y * m.At(1, 2) + z * m.At(2, 2) + m.At(3, 2);
+    const float pw = x * m.At(0, 3) + y * m.At(1, 3) + z * m.At(2, 3) + m.At(3, 3);
+    if (!(pw > 0.0f)) return false;
+    const float nz = pz / pw;
+    if (!(nz > 0.0f && nz < 1.0f)) return false;
+    // A pixel is 2 / size of clip space.
+    return std::fabs(px / pw - cx) * static_cast<float>(width) / 2.0f <= kPixelTolerance &&
+           std::fabs(py / pw - cy) * static_cast<float>(height) / 2.0f <= kPixelTolerance;
+}
 }  // namespace
 
 namespace Graphics {
@@ -112,6 +146,39 @@ void CopySurfacePart(GPUTexture* destination, int32_t x, int32_t y, GPUTexture* 
     for (int i = 0; i < kMatrixCount; ++i) g_Matrices[i] = saved[i];
     SetMatrices(&saved[kMatrixWorld], &saved[kMatrixView], &saved[kMatrixProjection]);
     SetViewport(g_Viewport.x, g_Viewport.y, g_Viewport.width, g_Viewport.height);
+}
+
+
+bool CopyTextureIfDrawIsExact(GPUTexture* texture, float u1, float v1, float x, float y, float width, float height,
+                              float z)
+{
+    gpu::Device* device = Device();
+    if (device == nullptr || texture == nullptr) return false;
+    const GPUTextureDevice* from = texture->device;
+    const RenderTargetLevel& level = g_RenderTargets.levels[g_RenderTargets.current];
+    GPUTexture* target = level.colour[0];
+    if (from == nullptr || target == nullptr || target == texture || target->device == nullptr) return false;
+    for (int i = 1; i < gpu::kColourTargets; ++i)
+        if (level.colour[i] != nullptr) return false;
+    const GPUTextureDevice* to = target->device;
+    const int32_t w = to->width, h = to->height;
+    if ((from->flags & kDevMultisampled) || (to->flags & kDevMultisampled) || from->mipLevels > 1 ||
+        from->width != w || from->height != h)
+        return false;
+    if (g_Viewport.x != 0 || g_Viewport.y != 0 || g_Viewport.width != w || g_Viewport.height != h) return false;
+    if (std::fabs(u1 - 1.0f) * static_cast<float>(w) > kPixelTolerance ||
+        std::fabs(v1 - 1.0f) * static_cast<float>(h) > kPixelTolerance)
+        return false;
+    if (!NothingChangesAFetchedTexel()) return false;
+    // The four corners on the four corners of clip space (its top is row 0).
+    const Matrix& m = g_Matrices[kMatrixWorldViewProjection];
+    if (!LandsOn(m, x, y, z, -1, 1, w, h) || !LandsOn(m, x + width, y, z, 1, 1, w, h) ||
+        !LandsOn(m, x + width, y + height, z, 1, -1, w, h) || !LandsOn(m, x, y + height, z, -1, -1, w, h))
+        return false;
+    Flush();
+    if (!device->CopyTexture(from->texture, to->texture)) return false;
+    StandInForDraw(g_VertexBatch.textureStage, texture);
+    return true;
 }
 
 }  // namespace Graphics

@@ -97,6 +97,10 @@ int32_t Surface_StackDepth();
 bool Surface_Draw(int32_t id, float x, float y, float xScale, float yScale, float angle, uint32_t colour,
                   float alpha);
 bool Surface_DrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour, float alpha);
+// Surface_DrawStretched in white at full alpha done as a device copy when that
+// draw would put the surface's own pixels onto the whole target unchanged
+// (Graphics::CopyTextureIfDrawIsExact); false, with nothing done, otherwise.
+bool Surface_CopyStretchedIfExact(int32_t id, float x, float y, float width, float height);
 bool Surface_DrawPart(int32_t id, float left, float top, float width, float height, float x, float y, float xScale,
                       float yScale, uint32_t colour, float alpha);
 // Colours top-left, top-right, bottom-right, bottom-left.

@@ -1,5 +1,6 @@
 #include "gfx/vertex_batch.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -46,17 +47,88 @@ uint32_t VertexFormatStride(uint32_t format)
     return 0;
 }
 
+namespace {
+
+// The triangles of a fan of n vertices take 3 (n - 2) vertices; fewer than
+// three vertices draw nothing.
+uint64_t FanListVerts(uint64_t n) { return n < 3 ? 0 : 3 * (n - 2); }
+
+// The vertices the batch holds once its fan (the whole batch for type 6, or
+// the tail one) is turned into triangles.
+uint64_t SettledCount(const VertexBatch& b)
+{
+    if (b.type == kPrimTriangleFan) return FanListVerts(b.count);
+    if (b.fanStart >= b.count) return b.count;
+    return b.fanStart + FanListVerts(b.count - b.fanStart);
+}
+
+// Turns the batch's fan into triangles (v0, vk, vk+1) in place, so the batch
+// becomes a plain triangle list. Triangle k goes to 3k; written from the last
+// to the second (the first is the fan's first three vertices already), each
+// write lands past every vertex the triangles before it still read.
+void SettleFan(VertexBatch& b)
+{
+    uint32_t start = 0;
+    if (b.type == kPrimTriangleFan) {
+        b.type = kPrimTriangleList;
+        b.neverMerge = false;
+    } else if (b.fanStart < b.count) {
+        start = b.fanStart;
+    } else {
+        b.fanStart = VertexBatch::kNoFan;
+        return;
+    }
+    b.fanStart = VertexBatch::kNoFan;
+    uint32_t n = b.count - start;
+    if (n < 3) {
+        b.count = start;
+        return;
+    }
+    const size_t stride = b.stride;
+    uint8_t* v = b.staging.data() + static_cast<size_t>(start) * stride;
+    // A fan closed on its first vertex (a filled rectangle) ends in a
+    // triangle of no area, which fills no pixel: it is left out. Wireframe
+    // would draw its edge, so it stays there. The batch draws with the state
+    // sent last (a flush comes before the dirty state is sent).
+    const uint32_t fill = g_GPUState.appliedRender[kRS_FillMode];
+    if (n > 3 && fill != 1 && fill != 2 && std::memcmp(v + (n - 1) * stride, v, stride) == 0) --n;
+    for (uint32_t k = n - 3; k >= 1; --k) {
+        std::memcpy(v + (3 * k + 2) * stride, v + (k + 2) * stride, stride);
+        std::memcpy(v + (3 * k + 1) * stride, v + (k + 1) * stride, stride);
+        std::memcpy(v + 3 * k * stride, v, stride);
+    }
+    b.count = start + 3 * (n - 2);
+}
+
+bool FanOrList(int32_t type) { return type == kPrimTriangleFan || type == kPrimTriangleList; }
+
+}  // namespace
+
 void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n)
 {
     VertexBatch& b = g_VertexBatch;
     if (n < 0) return nullptr;
     const uint32_t count = static_cast<uint32_t>(n);
+    const bool sameState = b.texture == texture && b.format == format && g_GPUState.anyDirty == 0;
+    const bool fanMerge = sameState && FanOrList(b.type) && FanOrList(type);
+    // What the batch would hold with this request appended (a fan counted as
+    // its triangles, which are written where it stands).
+    const uint64_t merged = fanMerge ? SettledCount(b) + (type == kPrimTriangleFan
+                                                              ? std::max<uint64_t>(count, FanListVerts(count))
+                                                              : count)
+                                     : static_cast<uint64_t>(b.count) + count;
     size_t neededVerts;
-    if (b.texture == texture && b.type == type && b.format == format && g_GPUState.anyDirty == 0 && !b.neverMerge &&
-        static_cast<uint64_t>(b.count) + count <= b.capacityVerts) {
+    if (sameState && b.type == type && !b.neverMerge && b.fanStart == VertexBatch::kNoFan &&
+        merged <= b.capacityVerts) {
+        neededVerts = static_cast<size_t>(b.count) + count;
+    } else if (fanMerge && merged <= b.capacityVerts) {
+        // A fan joins or follows a triangle list: the one before becomes
+        // triangles now, a new fan when the next request or the flush comes.
+        // The room checked above holds the new fan's triangles too.
+        SettleFan(b);
+        if (type == kPrimTriangleFan) b.fanStart = b.count;
         neededVerts = static_cast<size_t>(b.count) + count;
     } else {
-        const uint32_t c0 = b.count;
         Flush();
         const uint32_t stride = VertexFormatStride(format);
         // An unknown user format has no stride to size the room by; the
@@ -67,10 +139,11 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n)
         b.format = format;
         b.stride = stride;
         b.neverMerge = type == kPrimLineStrip || type == kPrimTriangleStrip || type == kPrimTriangleFan;
-        const uint64_t overflow = static_cast<uint64_t>(c0) + count;
-        const uint32_t slack = overflow > b.capacityVerts && overflow <= GetMaxBatchVertices() ? c0 : 0;
+        // A batch that overflowed grows the block to what it would have
+        // needed, so that the next batch of that size fits.
+        const bool grow = merged > b.capacityVerts && merged <= GetMaxBatchVertices();
         b.count = 0;
-        neededVerts = static_cast<size_t>(slack) + count;
+        neededVerts = grow ? static_cast<size_t>(merged) : count;
     }
     const size_t neededBytes = neededVerts * b.stride;
     if (neededBytes > b.staging.size()) {
@@ -145,6 +218,7 @@ void CloseBatch()
     b.type = -1;
     b.neverMerge = true;
     b.count = 0;
+    b.fanStart = VertexBatch::kNoFan;
 }
 
 }  // namespace
@@ -155,6 +229,15 @@ void Flush()
     if (b.type < 0) {
         GPUState_ApplyDirty();
         return;
+    }
+    if (b.fanStart != VertexBatch::kNoFan) {
+        SettleFan(b);
+        if (b.count == 0) {
+            // Only a fan too short to draw was left.
+            CloseBatch();
+            GPUState_ApplyDirty();
+            return;
+        }
     }
     int32_t drawType = b.type;
     uint32_t drawCount = b.count;
@@ -197,6 +280,12 @@ void DrawVertexBuffer(int32_t type, uint32_t count, uint32_t offset, uint32_t fo
     ++DrawCallCount;
 }
 
+void StandInForDraw(int stage, GPUTexture* texture)
+{
+    if (stage >= 0) SetTexture(stage, texture);
+    ++DrawCallCount;
+}
+
 bool FormatHasPositionAndColour(uint32_t usageMask)
 {
     const uint32_t both = kVertexUsagePosition | kVertexUsageColour;
@@ -210,6 +299,7 @@ void ResetBatchForFrame()
     ++g_BatchFrameNumber;
     g_VertexBatch.type = -1;
     g_VertexBatch.count = 0;
+    g_VertexBatch.fanStart = VertexBatch::kNoFan;
 }
 
 }  // namespace Graphics

@@ -1,6 +1,9 @@
 // The one vertex batch every drawing path ends in. A caller asks for room for
 // n vertices of a primitive type, texture and vertex format, writes them in
-// place, and consecutive compatible requests become one draw. Anything that
+// place, and consecutive compatible requests become one draw. Fans are drawn
+// as triangle lists, so fans and triangle lists of one texture, format and
+// state share a draw too: a fan is turned into its triangles in place when
+// the next request or the flush comes (its vertices are written by then). Anything that
 // changes device-visible state flushes the batch first; the flush copies it
 // into a ring of dynamic device buffers (no-overwrite within a frame, discard
 // across frames), draws, and only then sends the dirty GPU state, so the
@@ -39,6 +42,10 @@ struct VertexBatch {
     std::vector<uint8_t> staging;
     uint32_t capacityVerts = 0;  // staging bytes / stride when it last grew
     uint32_t count = 0;
+    // Where the fan at the tail of a triangle-list batch begins (it runs to
+    // `count`), not yet turned into triangles; kNoFan when there is none.
+    static constexpr uint32_t kNoFan = UINT32_MAX;
+    uint32_t fanStart = kNoFan;
     // The stage batch textures are bound to; -1 binds none.
     int textureStage = 0;
 };
@@ -80,6 +87,10 @@ void Flush();
 void DrawVertexBuffer(int32_t type, uint32_t count, uint32_t offset, uint32_t format, GPUTexture* texture,
                       GPUVertexBuffer* buffer);
 void DrawBatchVertices(int32_t type, uint32_t count, uint32_t offset, uint32_t format, gpu::Handle buffer);
+// A device copy that stands for one batch draw of `texture` at `stage` (-1:
+// none): the texture is bound there and the draw counted, as the draw would
+// have done, so the frame statistics and the bindings stay those of the draw.
+void StandInForDraw(int stage, GPUTexture* texture);
 bool FormatHasPositionAndColour(uint32_t usageMask);
 bool CanDrawFrozen(int32_t type);
 void FreeVertexBufferRing();

@@ -105,6 +105,7 @@ void Particle_Init(float x, float y, int32_t type, CParticle& p)
 {
     const CParticleType& t = *ParticleType_Get(type);
     p.alive = 1;
+    p.motion = 0;
     p.type = type;
     p.x = p.xPrevious = x;
     p.y = p.yPrevious = y;

@@ -109,7 +109,7 @@ bool DrawParticle(const CParticleSystem& system, const CParticle& p, bool* addit
         }
     }
     float angle = p.angle;
-    if (type->orientationRelative) angle += p.direction;
+    if (type->orientationRelative) angle += Particle_Direction(p);
     angle += (Wiggle(int64_t(p.age) + 2 * int64_t(p.wigglePhase)) - 1.0f) * type->orientation.wiggle;
     const float size = p.size + (Wiggle(int64_t(p.age) + p.wigglePhase) - 1.0f) * type->size.wiggle;
 

@@ -15,8 +15,16 @@
 #include <memory>
 #include <vector>
 
+// How a particle's motion is held (CParticle::motion): bit 0, the unit
+// vector (ux, uy) = (cos, -sin) of `vectorDirection` is made; bit 1, the
+// vector is the direction, `direction` being left behind (a gravity step
+// turns the vector and takes no arc tangent; Particle_Direction reads it).
+inline constexpr uint8_t kParticleVectorMade = 1;
+inline constexpr uint8_t kParticleDirectionInVector = 2;
+
 struct CParticle {
     uint8_t alive;
+    uint8_t motion;  // kParticle* bits; 0 from creation
     int32_t type;
     int32_t age;   // steps lived
     int32_t life;  // lifetime in steps
@@ -30,7 +38,11 @@ struct CParticle {
     float size;
     int32_t frameOffset;
     int32_t wigglePhase;  // 0..99999, the phase of every wiggle
+    float ux, uy, vectorDirection;  // see `motion`
 };
+
+// The particle's direction in degrees, also while its vector holds it.
+float Particle_Direction(const CParticle& p);
 
 struct CParticleEmitter {
     uint8_t inUse;

@@ -19,6 +19,19 @@ struct ParticleRange {
     float min, max, increment, wiggle;
 };
 
+// What the update keeps of a type's motion so that it turns vectors instead
+// of taking sines for every particle: the turn of the direction increment,
+// the 24 turns of the direction wiggle, the 20 steps of the speed wiggle and
+// the gravity as a vector, each with the value it was made from (a bit of
+// `ready` per part; zero: none made).
+struct ParticleMotionSines {
+    uint8_t ready;
+    float increment, incrementCos, incrementSin;
+    float wiggle, wiggleCos[24], wiggleSin[24];
+    float speedWiggle, speedWiggleSteps[20];
+    float gravityAmount, gravityDirection, gravityX, gravityY;
+};
+
 struct CParticleType {
     int32_t sprite;  // -1 or an invalid sprite: the shape is drawn
     uint8_t spriteAnimate;
@@ -44,6 +57,7 @@ struct CParticleType {
     int32_t colours[6];  // 0xBBGGRR, or the channel ranges of modes 3 and 4
     float alpha1, alpha2, alpha3;  // start, middle, end of life
     uint8_t additive;
+    ParticleMotionSines motionSines;  // the update's, made when first needed
 };
 
 int32_t ParticleType_Create();

@@ -259,7 +259,7 @@ void CPath::SetClosed(bool closed)
 
 void CPath::SetPrecision(int32_t precision)
 {
-    m_precision = std::clamp(precision, 0, 8);
+    m_precision = std::clamp(precision, 0, kMaxPathPrecision);
     Compute();
 }
 
@@ -311,9 +311,10 @@ void CPath::ComputeSmooth()
     auto point = [this, n](int32_t i) { return Sample(m_points[size_t(i % n)]); };
     if (!m_closed) AddSample(point(0));
     const int32_t last = m_closed ? n - 1 : n - 3;
+    const int32_t depth = std::min(m_precision, kMaxPathPrecision);
     for (int32_t i = 0; i <= last; ++i) {
         const PathSample b = point(i + 1);
-        Subdivide(m_precision, Mid(point(i), b), b, Mid(b, point(i + 2)));
+        Subdivide(depth, Mid(point(i), b), b, Mid(b, point(i + 2)));
     }
     if (m_closed) {
         // A closed path without corner samples (precision 0) has nothing to

@@ -13,6 +13,12 @@ struct PathControlPoint {
     float x = 0, y = 0, speed = 0;
 };
 
+// The deepest a smooth corner is subdivided: the range SetPrecision allows.
+// A larger precision stored in a data file is kept and reported, but samples
+// at this depth: a corner makes at most 2^8 - 1 samples, so what a path
+// holds follows from its point count and not from a number in the file.
+inline constexpr int32_t kMaxPathPrecision = 8;
+
 struct PathSample {
     float x = 0, y = 0, speed = 0, length = 0;
 };
@@ -56,7 +62,8 @@ public:
     // unless absolute, where (x, y) is an offset.
     void Draw(float x, float y, bool absolute) const;
 
-    // Kind and precision as stored (not clamped); points as given.
+    // Kind and precision as stored (not clamped; the sampling depth is, see
+    // kMaxPathPrecision); points as given.
     bool LoadFromChunk(int32_t kind, bool closed, int32_t precision, const PathControlPoint* points, int32_t count);
 
     void Compute();

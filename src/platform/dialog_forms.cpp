@@ -16,6 +16,7 @@
 
 #include "platform/dialog_window.h"
 #include "platform/dialogs.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ DialogReply FromMessageBox(const DialogContent& content)
     box.numbuttons = question ? 2 : 1;
     box.buttons = question ? yesNo : ok;
     int pressed = -1;
+    const TerminationBlocking blocking;  // a signal ends the box and the process
     if (SDL_ShowMessageBox(&box, &pressed) != 0) return reply;
     reply.button = pressed == 1 ? 1 : 0;
     return reply;

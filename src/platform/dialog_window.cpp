@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/termination.h"
+
 namespace {
 
 bool s_allowOffscreen = false;
@@ -116,6 +118,11 @@ DialogReply DialogWindow_RunModal(const DialogContent& content, bool* opened)
     if (!window) return DialogReply{};
     bool quit = false;
     while (!window->Panel().Answered()) {
+        // A signal closes the form as Cancel; the game then ends at its pump.
+        if (Termination_Signal() != 0) {
+            window->Panel().Press(kDialogCancel);
+            break;
+        }
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
         if (event.type == SDL_QUIT) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/dialog_window.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ int32_t Platform_AskButtons(const char* caption, const char* utf8Text, const Dia
     box.numbuttons = count;
     box.buttons = data.data();
     int pressed = -1;
+    const TerminationBlocking blocking;  // a signal ends the box and the process
     if (SDL_ShowMessageBox(&box, &pressed) != 0) return kDialogFailed;
     return pressed < 0 ? closeId : pressed;
 }
@@ -99,8 +101,9 @@ int Platform_ShowMessage(const char* utf8Text)
         Scripted("", utf8Text, kOk, 1);
         return 1;
     }
-    if (!HasWindowSystem() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "", utf8Text, nullptr) != 0)
-        ToStandardError(utf8Text);
+    if (!HasWindowSystem()) return ToStandardError(utf8Text), 1;
+    const TerminationBlocking blocking;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "", utf8Text, nullptr) != 0) ToStandardError(utf8Text);
     return 1;
 }
 

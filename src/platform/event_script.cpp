@@ -124,6 +124,11 @@ bool ParseLine(const std::string& line, ScriptedEvent* out)
         e.window.event = what == "focus" ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
         return !(in >> rest);
     }
+    if (what == "close") {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        return true;
+    }
     if (what == "text") {
         std::string text;
         std::getline(in >> std::ws, text);
@@ -242,12 +247,10 @@ void ActOnPad(EventScript& script, const ScriptedEvent& e)
     if (!done) std::fprintf(stderr, "event script: line %d: no pad to act on; skipped\n", e.line);
 }
 
-}  // namespace
-
-void EventScript_StartDrain()
+void PushThrough(int64_t frame)
 {
     EventScript& script = Script();
-    while (script.next < script.events.size() && script.events[script.next].frame <= script.framesEnded) {
+    while (script.next < script.events.size() && script.events[script.next].frame <= frame) {
         const ScriptedEvent& scripted = script.events[script.next];
         if (scripted.pad != PadAction::None) {
             ActOnPad(script, scripted);
@@ -259,6 +262,12 @@ void EventScript_StartDrain()
         ++script.next;
     }
 }
+
+}  // namespace
+
+void EventScript_StartDrain() { PushThrough(Script().framesEnded); }
+
+void EventScript_StartLook() { PushThrough(Script().framesEnded + 1); }
 
 int32_t EventScript_Pending() { return static_cast<int32_t>(Script().events.size() - Script().next); }
 

@@ -6,7 +6,9 @@
 // One event a line: "FRAME WHAT ARGUMENTS": the event is pushed at the start
 // of the first queue drain after the main loop has ended frame FRAME (1 is
 // the first frame), so it reaches the input update of frame FRAME + 1 however
-// many times the loop pumps while it sleeps:
+// many times the loop pumps while it sleeps. A frame that never ends (a
+// script that does not return) gets its own events when code looks at the
+// queue while it runs (PlatformWindow_QuitPending):
 //   keydown NAME / keyup NAME    an SDL key name ("A", "Space", "Left Shift")
 //   text UTF-8                   typed text (the rest of the line, 31 bytes)
 //   move X Y                     the mouse moves to the client point
@@ -24,6 +26,7 @@
 // The pad lines act on the pad when their drain starts (plugging and pulling
 // post SDL's own device events); a pad line without a pad plugged in, or
 // whose pad SDL refuses, is reported on standard error and skipped.
+//   close                        the game window's close button
 // Blank lines and lines starting with '#' are skipped. A malformed line is
 // reported on standard error with its number and skipped.
 #pragma once
@@ -41,6 +44,9 @@ void EventScript_LoadFromEnvironment();
 void EventScript_FrameEnded();
 // Called at the start of every drain: pushes the events of the frames ended.
 void EventScript_StartDrain();
+// Called when code looks at the queue inside a frame that runs long: pushes
+// the events of the frames ended and of the frame running.
+void EventScript_StartLook();
 // Events not yet pushed.
 int32_t EventScript_Pending();
 void EventScript_Clear();

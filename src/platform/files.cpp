@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,4 +129,51 @@ char* Platform_ReadWholeFile(const char* path, size_t* size)
     data[done] = 0;
     if (size) *size = done;
     return data;
+}
+
+namespace {
+
+// The mapping's length: the data, its zero byte, whole pages.
+size_t MappedSpan(size_t size)
+{
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (size + 1 + page - 1) / page * page;
+}
+
+}  // namespace
+
+char* Platform_MapWholeFile(const char* path, size_t* size)
+{
+    if (size) *size = 0;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<unsigned long long>(st.st_size) >= 0x7FFFFFFFull) {
+        close(fd);
+        return nullptr;
+    }
+    const auto length = static_cast<size_t>(st.st_size);
+    const size_t span = MappedSpan(length);
+    // Zero pages first, the file over their start: whatever the length, the
+    // byte after the data lies in the file's last page (zero past its end) or
+    // in a zero page.
+    void* area = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED) {
+        close(fd);
+        return nullptr;
+    }
+    void* file = mmap(area, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+    close(fd);
+    if (file == MAP_FAILED) {
+        munmap(area, span);
+        return nullptr;
+    }
+    if (size) *size = length;
+    return static_cast<char*>(area);
+}
+
+void Platform_UnmapWholeFile(char* data, size_t size)
+{
+    if (data) munmap(data, MappedSpan(size));
 }

@@ -37,3 +37,10 @@ std::string Platform_CurrentDirectory();
 // one zero byte after the data. Null when it does not open or is not a
 // regular file, or when the block cannot be had.
 char* Platform_ReadWholeFile(const char* path, size_t* size);
+// Maps a whole regular file copy-on-write instead: readable and writable,
+// writes never reach the file, one zero byte after the data, and no page read
+// before something touches it. Null when it does not open, is not a regular
+// file, is empty or cannot be mapped (the caller reads it instead). The file
+// must stay whole while mapped. Freed by Platform_UnmapWholeFile with the size.
+char* Platform_MapWholeFile(const char* path, size_t* size);
+void Platform_UnmapWholeFile(char* data, size_t size);

@@ -236,6 +236,11 @@ public:
     virtual bool ReadTexturePixels(Handle, int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/,
                                    void* /*out*/) { return false; }
 
+    // Copies all of RGBA8 texture `from` into RGBA8 texture `to` of the same
+    // size, pixel for pixel and whatever is bound; false (nothing copied) when
+    // the back end cannot or the two do not match.
+    virtual bool CopyTexture(Handle /*from*/, Handle /*to*/) { return false; }
+
     // Render targets: up to four colour textures and one depth-stencil texture
     // (0 for none). Clears apply to what is bound.
     virtual void SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil) = 0;

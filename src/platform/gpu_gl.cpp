@@ -166,6 +166,7 @@ public:
     void UploadTextureLevel(Handle texture, int level, int32_t width, int32_t height, const void* pixels,
                             size_t pitch) override;
     bool ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out) override;
+    bool CopyTexture(Handle from, Handle to) override;
     void SetRenderTargets(const Handle colour[kColourTargets], Handle depthStencil) override;
     void ClearColour(int target, const float rgba[4]) override;
     void ClearDepthStencil(bool depth, float depthValue, bool stencil, uint8_t stencilValue) override;
@@ -480,6 +481,27 @@ bool GLDevice::ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t w
     gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
     return gl_.GetError() == GL_NO_ERROR;
+}
+
+bool GLDevice::CopyTexture(Handle from, Handle to)
+{
+    const Object* a = Find(from, Kind::Texture);
+    const Object* b = Find(to, Kind::Texture);
+    if (a == nullptr || b == nullptr || a == b || a->format != TextureFormat::RGBA8 ||
+        b->format != TextureFormat::RGBA8 || a->width != b->width || a->height != b->height)
+        return false;
+    const Handle colour[kColourTargets] = {to, 0, 0, 0};
+    const GLuint draw = FramebufferFor(colour, 0);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, a->name, 0);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    // Of the fragment operations only the scissor test acts on a blit.
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.BlitFramebuffer(0, 0, a->width, a->height, 0, 0, b->width, b->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
+    return true;
 }
 
 void GLDevice::SetTexture(int stage, Handle texture)

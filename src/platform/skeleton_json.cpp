@@ -35,7 +35,14 @@ int Int(json_object* o, const char* key, int fallback)
     json_object* v = Get(o, key);
     if (!v || !(json_object_is_type(v, json_type_double) || json_object_is_type(v, json_type_int))) return fallback;
     const double d = json_object_get_double(v);
-    return d > 2147483647.0 || d < -2147483648.0 ? fallback : int(d);
+    return d >= -2147483648.0 && d < 2147483648.0 ? int(d) : fallback;  // NaN too
+}
+
+// A count or an index that a number array holds: -1 when the number is
+// negative, not a number or past int's range.
+int IndexOf(float f)
+{
+    return f >= 0.0f && f < 2147483648.0f ? int(f) : -1;
 }
 
 std::string String(json_object* o, const char* key, const char* fallback)
@@ -252,11 +259,11 @@ private:
         }
         // Weighted: per vertex a bone count, then bone, x, y, weight per bone.
         for (size_t i = 0; i < v.size();) {
-            const int count = int(v[i++]);
+            const int count = IndexOf(v[i++]);
             if (count < 0 || i + size_t(count) * 4 > v.size()) FailRead("weighted vertices are cut short");
             a->bones.push_back(count);
             for (int b = 0; b < count; ++b, i += 4) {
-                const int bone = int(v[i]);
+                const int bone = IndexOf(v[i]);
                 if (bone < 0 || size_t(bone) >= data_->bones.size()) FailRead("weighted vertex names no bone");
                 a->bones.push_back(bone);
                 a->vertices.push_back(v[i + 1] * json_->scale);

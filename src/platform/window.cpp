@@ -87,8 +87,9 @@ void KeepGraphicsLibrariesLoaded()
 bool PlatformWindow_Start(bool noVideo)
 {
     WindowLayer& layer = Layer();
-    // SDL's events turn SIGINT and SIGTERM into a quit request, with or
-    // without video.
+    // SIGINT and SIGTERM stay with the termination layer: SDL's handler would
+    // turn them into a quit event that a busy main thread never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!layer.eventsUp) layer.eventsUp = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     EventScript_LoadFromEnvironment();
     if (!noVideo && !layer.videoUp) {

@@ -3,14 +3,15 @@
 // The video driver is SDL's choice (SDL_VIDEODRIVER picks one: tests and CI use
 // "offscreen"). When video cannot start at all the layer runs its null back
 // end: no window and no window events, nothing ever blocks, and the quit
-// request that SIGINT and SIGTERM raise still arrives. Main thread only.
+// request of the window's close button still arrives. SIGINT and SIGTERM are
+// not SDL's: platform/termination.h takes them. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 enum class WindowEventKind : uint8_t {
     None,
-    Quit,           // the program is asked to end (also SIGINT, SIGTERM)
+    Quit,           // the program is asked to end (the last window closed)
     Close,          // the window's close button
     Resized,        // x, y: the new client size
     SizeLoopStart,  // the user starts dragging the border
@@ -115,6 +116,10 @@ int32_t PlatformWindow_CurrentCursor();
 
 // The next queued event without waiting; false when the queue is empty.
 bool PlatformWindow_NextEvent(WindowEvent* out);
+// Whether a quit or a close of a window waits in the queue; nothing is taken
+// from it (the pump still reads every event). For code that runs long
+// between pumps.
+bool PlatformWindow_QuitPending();
 // Whether the left or the right Shift key is down, as the key events drained
 // through PlatformWindow_NextEvent left it (up after a focus loss).
 bool PlatformKeyboard_ShiftDown(bool right);

@@ -119,6 +119,19 @@ bool Translate(const SDL_Event& event, WindowEvent* out)
 
 }  // namespace
 
+bool PlatformWindow_QuitPending()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+    EventScript_StartLook();
+    SDL_PumpEvents();
+    SDL_Event events[32];
+    if (SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+    const int n = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i)
+        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    return false;
+}
+
 bool PlatformWindow_NextEvent(WindowEvent* out)
 {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;

@@ -468,7 +468,10 @@ void DrawApplicationSurface(int32_t surface, float x, float y, float width, floa
             width = w;
         }
     }
-    Surface_DrawStretched(surface, x, y, width, height, 0xFFFFFF, 1.0f);
+    // Where the copy lays each texel on one pixel unchanged, the device copies
+    // the surface rather than drawing it.
+    if (!Surface_CopyStretchedIfExact(surface, x, y, width, height))
+        Surface_DrawStretched(surface, x, y, width, height, 0xFFFFFF, 1.0f);
     Graphics::Flush();
     // The letterbox the mouse mapping uses follows the same keep-aspect
     // option (Window_GetLetterbox), so nothing needs storing here.

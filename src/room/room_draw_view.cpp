@@ -131,9 +131,10 @@ void DrawLayerElements(const DrawRect& rect, RoomLayer* layer)
             CInstance* instance = static_cast<InstanceElement*>(e)->instance;
             if (!instance) break;
             // Deactivated instances sit at the tail: nothing after one is live.
-            if (Instance_Flags(instance) & kInstDeactivated) return;
-            if (Instance_IsDrawable(instance) && !(Instance_Flags(instance) & kInstMadeForSequence) &&
-                instance->object)
+            // The flags are read once: this walk visits every instance a frame.
+            const uint32_t flags = Instance_Flags(instance);
+            if (flags & kInstDeactivated) return;
+            if ((flags & kInstVisible) && !(flags & (kInstDestroyed | kInstMadeForSequence)) && instance->object)
                 Room_DrawInstance(instance);
             break;
         }

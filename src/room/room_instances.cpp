@@ -293,7 +293,7 @@ void CRoom::ApplyActivationChanges()
             Unlink(deactivated, i);
             InsertActiveInstance(i);
             i->flags &= ~kInstInDeactivatedList;
-            if (i->object) Object_AddInstance(i->object, i);
+            if (CObjectDef* listed = i->ListedObject()) Object_AddInstance(listed, i);
             LayerElement_PlaceInstance(this, i);
         }
         i = next;
@@ -303,7 +303,7 @@ void CRoom::ApplyActivationChanges()
         if (i->flags & kInstDeactivated) {
             Unlink(active, i);
             AppendDeactivated(deactivated, i);
-            if (i->object) Object_RemoveInstance(i->object, i);
+            if (CObjectDef* listed = i->ListedObject()) Object_RemoveInstance(listed, i);
             LayerElement_PlaceInstance(this, i);
         }
         i = next;

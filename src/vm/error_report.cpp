@@ -5,6 +5,7 @@
 // code "zsl_Object_<object>_<event>_<n>"), 1 otherwise.
 #include "vm/error_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,7 +64,8 @@ void TErrStreamConsole::OutputV(const char* format, va_list args)
         length_ = 0;
     }
     if (length_ + n + 2 >= capacity_) {
-        capacity_ += n + 1024;
+        // Doubling: a long report is many short outputs.
+        capacity_ = std::max(2 * capacity_, length_ + n + 1024);
         text_ = static_cast<char*>(KV_REALLOC(text_, static_cast<size_t>(capacity_)));
     }
     std::memcpy(text_ + length_, s_scratch, static_cast<size_t>(n) + 1);
@@ -124,6 +126,33 @@ ResolvedPosition Resolve(const CallStackPosition& p)
 
 constexpr size_t kHeadingSize = 32768;
 
+// The stack lines a report gives: the innermost and the outermost positions,
+// and one line for those between, so that a runaway recursion (hundreds of
+// thousands of frames) reports in a few kilobytes.
+constexpr int64_t kReportInnerLines = 64;
+constexpr int64_t kReportOuterLines = 16;
+
+// Resolve for each position of a walk, remembering the last one: a deep
+// recursion repeats the same few positions.
+class PositionResolver {
+public:
+    const ResolvedPosition& operator()(const CallStackPosition& p)
+    {
+        if (!known_ || p.name != last_.name || p.lineTable != last_.lineTable || p.source != last_.source ||
+            p.pc != last_.pc) {
+            resolved_ = Resolve(p);
+            last_ = p;
+            known_ = true;
+        }
+        return resolved_;
+    }
+
+private:
+    bool known_ = false;
+    CallStackPosition last_{};
+    ResolvedPosition resolved_;
+};
+
 }  // namespace
 
 EnteringCodeScope::EnteringCodeScope(const char* name) : saved_(s_enteringCode) { s_enteringCode = name; }
@@ -151,20 +180,33 @@ void ReportRuntimeError(const char* message)
             actionNumber = TrailingNumber(current.location.c_str());
     }
 
-    // The stack lines, innermost first.
+    // The stack lines, innermost first. Every frame still counts for the
+    // action number (the outermost event's); only the lines are bounded.
+    int64_t positions = 0;
+    CallStack_Walk([&](const CallStackPosition&) { ++positions; });
+    const int64_t leftOut = std::max<int64_t>(0, positions - kReportInnerLines - kReportOuterLines);
     std::vector<std::string> stack;
     if (entering) stack.emplace_back(entering);
+    PositionResolver resolve;
+    int64_t index = 0;
     CallStack_Walk([&](const CallStackPosition& p) {
+        const int64_t at = index++;
+        const bool shown = leftOut == 0 || at < kReportInnerLines || at >= kReportInnerLines + leftOut;
+        if (at == kReportInnerLines && leftOut > 0)
+            stack.push_back("... " + std::to_string(leftOut) + " more frames ...");
         std::string line;
         if (!p.isFrame) {
-            const ResolvedPosition r = Resolve(p);
+            if (!shown) return;
+            const ResolvedPosition& r = resolve(p);
             String_AppendFormat(line, "%s (line %d)", r.location.c_str(), r.line);
         } else if (p.lineTable) {
-            const ResolvedPosition r = Resolve(p);
+            const ResolvedPosition& r = resolve(p);
+            if (IsObjectEventName(r.location.c_str())) actionNumber = TrailingNumber(r.location.c_str());
+            if (!shown) return;
             String_AppendFormat(line, "%s (line %d) - %s", r.location.c_str(), r.line,
                                 SourceLineText(r.entry, p.source));
-            if (IsObjectEventName(r.location.c_str())) actionNumber = TrailingNumber(r.location.c_str());
         } else {
+            if (!shown) return;
             String_AppendFormat(line, "%s", p.name);
         }
         stack.push_back(std::move(line));

@@ -85,13 +85,6 @@ bool FormatCarries(uint32_t kind)
     }
 }
 
-// The name a member is saved under; null for an id that no name gives.
-const char* SavedName(int32_t id)
-{
-    const char* name = VariableNameFromId(nullptr, 0, id);
-    return name != nullptr && *name != '\0' && VariableIdForName(name) == id ? name : nullptr;
-}
-
 bool InSlots(const QvObjectBase* global, int32_t id)
 {
     return global->slots != nullptr && id >= 0 && id < global->slotCount;
@@ -106,7 +99,7 @@ std::vector<int32_t> SavedMemberIds(const QvObjectBase* global)
     int32_t id = 0;
     RValue* value = nullptr;
     while (global->members->Iterate(&cursor, &id, &value))
-        if (value != nullptr && value->Kind() != VALUE_UNSET && !InSlots(global, id) && SavedName(id) != nullptr)
+        if (value != nullptr && value->Kind() != VALUE_UNSET && !InSlots(global, id) && SavedMemberName(id) != nullptr)
             ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     return ids;
@@ -147,6 +140,12 @@ bool Fail(const char** damage, const char* what)
 
 }  // namespace
 
+const char* SavedMemberName(int32_t id)
+{
+    const char* name = VariableNameFromId(nullptr, 0, id);
+    return name != nullptr && *name != '\0' && VariableIdForName(name) == id ? name : nullptr;
+}
+
 SavedGlobals::~SavedGlobals()
 {
     for (RValue& v : slots) ReleaseValue(&v);
@@ -166,7 +165,7 @@ void SaveGlobalVariables(ValueSaveBuffer* buffer)
     const std::vector<int32_t> ids = global != nullptr ? SavedMemberIds(global) : std::vector<int32_t>{};
     WriteInt(buffer, static_cast<int32_t>(ids.size()));
     for (int32_t id : ids) {
-        const char* name = SavedName(id);
+        const char* name = SavedMemberName(id);
         buffer->WriteBytes(name, std::strlen(name) + 1);
         WriteValue(global->FindMember(id), buffer);
     }

@@ -43,6 +43,11 @@ public:
     std::vector<std::pair<std::string, RValue>> members;
 };
 
+// The name a member id is saved under: its name, when that name gives the
+// id back in this run; null for an id that no name gives. (Instance records
+// save their members made at run time under it too.)
+const char* SavedMemberName(int32_t id);
+
 void SaveGlobalVariables(ValueSaveBuffer* buffer);
 
 // Reads the part into *out without touching a global. A global count other

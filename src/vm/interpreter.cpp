@@ -63,6 +63,7 @@ VMLoopKind VMLoop = VMLoopKind::Threaded;
 bool VMTraceSwitch = false;
 bool VMListingSwitch = false;
 void (*VMPumpMessagesHook)() = nullptr;
+int64_t VMRunDeadline = 0;
 int32_t VMLargestLocalCount = 0;
 
 bool VM_DebuggerLinkExists()
@@ -88,6 +89,17 @@ void GiveBackStackBlock(uint8_t* block)
     if (block && !StackBlockPool.FreeBlock(block)) KV_FREE(block);
 }
 
+// The size a stack block grows to so that it holds `need` bytes: doubled as
+// often as needed, so a deep recursion copies its stack a logarithmic number
+// of times on its way to the cap (which is the block size times a power of
+// two); -1 past the cap.
+int64_t GrownStackSize(int64_t size, int64_t need)
+{
+    if (need > kMaxStackSize) return -1;
+    while (size < need) size *= 2;
+    return std::min<int64_t>(size, kMaxStackSize);
+}
+
 // A context's stack block, with the item room end that follows from it.
 void SetStackBlock(VMExecContext* c, uint8_t* block)
 {
@@ -100,9 +112,8 @@ void SetStackBlock(VMExecContext* c, uint8_t* block)
 uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
 {
     const int32_t used = VM_StackDistance(c, sp);
-    int64_t size = c->stackSize;
-    while (size - used < static_cast<int64_t>(bytes) + kStackCallReserve) size += kStackGrowStep;
-    if (size > kMaxStackSize) {
+    const int64_t size = GrownStackSize(c->stackSize, static_cast<int64_t>(used) + bytes + kStackCallReserve);
+    if (size < 0) {
         RaiseRuntimeError("Stack overflow detected - %s", VM_ContextName(c));
         throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});  // suppressed errors cannot go on here
     }
@@ -337,6 +348,15 @@ static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
              static_cast<uint32_t>(offset), have, need);
 }
 
+// Stops the run: the instruction at offset would take bytes of typed items
+// (or bytes nobody wrote) for a value, which the validation could not rule
+// out for what lies on the stack now.
+[[gnu::noinline, gnu::cold]] static void TypedValueFault(VMExecContext* c, int32_t offset)
+{
+    VM_Error(c, "Invalid bytecode at offset 0x%08x: reads a value where a typed item may lie",
+             static_cast<uint32_t>(offset));
+}
+
 // Before a kFastChecked instruction: whether what it reads lies above the
 // frame (aux: the bytes it reads at least, 0 when proven). Raises (or, with
 // errors suppressed, ends the run) when not. *post: the depth after it must
@@ -358,10 +378,15 @@ static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
     }
     if (!full) return true;
     *post = true;
+    int32_t values = 0;
     need = vm::StackNeedAt(ip->word, VM_CodeBytes(c) + ip->offset + 4, sp, depth, ip->handler == DoPopLocalFast,
-                           c->callDepth > 0);
-    if (need >= 0 && need <= depth) return true;
-    StackFault(c, ip->offset, depth, need < 0 ? depth + 4 : need);  // -1: even its own items run past the frame
+                           c->callDepth > 0, &values);
+    if (need < 0 || need > depth) {
+        StackFault(c, ip->offset, depth, need < 0 ? depth + 4 : need);  // -1: even its own items run past the frame
+        return false;
+    }
+    if (values <= ip->valueLimit) return true;
+    TypedValueFault(c, ip->offset);
     return false;
 }
 
@@ -1267,10 +1292,10 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
 
     if (argc < 0) argc = 0;
     const int32_t n = std::max(argc, code->argumentCount);
-    int64_t need = 16 + 16 * static_cast<int64_t>(n) + kCallFrameSize + kStackCallReserve;
-    if (need > kMaxStackSize) return RaiseRuntimeError("Stack overflow detected - %s", name), false;
-    int32_t size = kStackBlockSize;
-    while (size < need) size += kStackGrowStep;
+    const int64_t need = 16 + 16 * static_cast<int64_t>(n) + kCallFrameSize + kStackCallReserve;
+    const int64_t grown = GrownStackSize(kStackBlockSize, need);
+    if (grown < 0) return RaiseRuntimeError("Stack overflow detected - %s", name), false;
+    const auto size = static_cast<int32_t>(grown);
 
     VMExecContext ctx;
     SetStackBlock(&ctx, TakeStackBlock(size));

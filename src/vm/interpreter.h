@@ -52,10 +52,17 @@ struct DispatchEntry {
     uint8_t check;    // StackCheck of a kFastChecked entry
     uint8_t scopeAt;  // kCheckScope: offset of the scope item
     uint8_t endValue; // ret, exit and the end entry: ending the run here leaves a value on top
-    // kFastPushSelf, kFastPushLocal, kFastPopLocal: where in a member map
-    // the member was found last (the loop writes it; a stale one only costs
-    // the full lookup).
-    int32_t memberHint;
+    union {
+        // The inline cases that find a member (self's, a local, a stack-top
+        // target's: vm/member_cache.h): where in a member map it was found
+        // last (the loop writes it; a stale one only costs the full lookup).
+        int32_t memberHint;
+        // A checked entry: the most bytes it may read as values because of
+        // what lies on the stack (the target values a scope item or a with
+        // code of -9 asks for, a return value handed to a caller); more
+        // would read typed items as values (stack_depth.h).
+        int32_t valueLimit;
+    };
 };
 static_assert(sizeof(DispatchEntry) == 32, "the hint fills the entry's padding");
 
@@ -94,15 +101,14 @@ struct VMExecContext {
 };
 
 inline constexpr int32_t kStackBlockSize = 32768;
-inline constexpr int32_t kStackGrowStep = 16384;
 inline constexpr int32_t kStackCallReserve = 1024;  // a call grows the stack when less remains
-inline constexpr int32_t kMaxStackSize = 64 * 1024 * 1024;
+inline constexpr int32_t kMaxStackSize = 64 * 1024 * 1024;  // kStackBlockSize x 2^11: growth doubles
 inline constexpr int32_t kMaxNativeNesting = 256;
 
 extern VMExecContext* VMCurrentContext;
-// Branches left before the next message pump: every 4,096th branch, taken
-// or not, pumps the window messages (VM_PumpAfterBranches starts the next
-// count).
+// Branches left before the next check: every 4,096th branch, taken or not,
+// calls VMPumpMessagesHook and checks VMRunDeadline (VM_PumpAfterBranches,
+// which starts the next count).
 extern uint32_t BranchCountdown;
 inline constexpr uint32_t kBranchesPerPump = 4096;
 void VM_PumpAfterBranches();
@@ -122,8 +128,15 @@ extern VMLoopKind VMLoop;
 extern bool VMTraceSwitch;    // "-trace": names every code run and script call
 extern bool VMListingSwitch;  // prints each code's listing before running it
 
-// Pumps the window messages every 4,096 branches; installed by the frame loop.
+// Called every 4,096 branches; installed by the game's entry: a script that
+// never returns still hears a request to end (a signal, the window's close
+// button) and ends the process when the frame loop cannot serve it.
 extern void (*VMPumpMessagesHook)();
+// The clock time (Timing_Microseconds) past which running code is stopped, 0
+// for none: the debugger's evaluations bound themselves with it. Checked with
+// the branch count, so a loop or a with block meets it (a recursion meets the
+// stack's cap); the run then fails with a runtime error.
+extern int64_t VMRunDeadline;
 
 // A debugger link exists.
 bool VM_DebuggerLinkExists();

@@ -2,6 +2,7 @@
 // dispatch; and the 32-entry handler table.
 #include <cstring>
 
+#include "core/timing.h"
 #include "core/value.h"
 #include "debug/debug_expression.h"
 #include "objmodel/exceptions.h"
@@ -26,6 +27,10 @@ void VM_PumpAfterBranches()
 {
     BranchCountdown = kBranchesPerPump;
     if (VMPumpMessagesHook) VMPumpMessagesHook();
+    if (VMRunDeadline != 0 && Timing_Microseconds() > VMRunDeadline) {
+        RaiseRuntimeError("Code ran past its time limit");
+        throw QvZSLException(RValue{{0.0}, 0, VALUE_UNDEFINED});  // suppressed errors cannot go on here
+    }
 }
 
 uint8_t* VM_PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)

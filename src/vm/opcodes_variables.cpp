@@ -15,6 +15,7 @@
 // error texts. The common cases (self, local, global without an index) make
 // no allocation.
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -110,9 +111,25 @@ struct VarRef {
     bool grow() const { return (ref & (kRefArrayForm | kRefNoIndex)) == (kRefArrayForm | kRefNoIndex); }
 };
 
+// An instance scope from the stack beyond the int32 ids: it names no
+// instance, which the read or write says at once. Returns the scope to go
+// on with while errors are suppressed (noone: the run ends after it).
+[[gnu::noinline, gnu::cold]] int32_t NoInstanceForScope(VMExecContext* c, int32_t item, bool read)
+{
+    const long long id = static_cast<long long>(item) + kLocalIdBase;
+    if (read)
+        VM_Error(c, "Unable to find any instance for object index '%lld' name '%s'", id, "<undefined>");
+    else
+        VM_Error(c, "Unable to find any instance for object index '%lld'", id);
+    return kScopeNoone;
+}
+
 // Reads the reference of a word: index item first, then scope item, each
 // only when the word says it is there. Returns the position after them.
-[[gnu::always_inline]] inline uint8_t* DecodeRef(uint32_t word, const uint8_t* operand, uint8_t* p, VarRef* r)
+// read: for the error of an instance scope no id can have (the context is
+// used only then; a word with its scope in the word needs none).
+[[gnu::always_inline]] inline uint8_t* DecodeRef(uint32_t word, const uint8_t* operand, uint8_t* p, VarRef* r,
+                                                 VMExecContext* c, bool read)
 {
     if (!vm::HasOperand(word)) {
         *r = VarRef{kRefNoIndex | kRefScopeImmediate, -1, kNoArrayIndex, vm::Immediate(word)};
@@ -127,11 +144,15 @@ struct VarRef {
     }
     if (r->ref & kRefScopeImmediate) {
         r->scope = vm::Immediate(word);
+        if (r->ref & kRefInstanceScope) r->scope += kLocalIdBase;
     } else {
         r->scope = VM_Load<int32_t>(p);
         p += 4;
+        if (r->ref & kRefInstanceScope) [[unlikely]] {
+            if (r->scope > INT32_MAX - kLocalIdBase) r->scope = NoInstanceForScope(c, r->scope, read);
+            else r->scope += kLocalIdBase;
+        }
     }
-    if (r->ref & kRefInstanceScope) r->scope += kLocalIdBase;
     return p;
 }
 
@@ -926,7 +947,7 @@ bool DecodeUnindexedRef(uint32_t word, const uint8_t* operand, VarRef* r)
     if (vm::FirstType(word) != vm::kTypeVariable || !vm::HasOperand(word)) return false;
     const uint32_t ref = VM_Load<uint32_t>(operand);
     if ((ref & (kRefNoIndex | kRefScopeImmediate)) != (kRefNoIndex | kRefScopeImmediate)) return false;
-    DecodeRef(word, operand, nullptr, r);
+    DecodeRef(word, operand, nullptr, r, nullptr, true);
     return !r->arrayForm();
 }
 
@@ -1017,7 +1038,7 @@ uint8_t* DoPushArgumentScope(uint32_t, uint8_t* sp, const uint8_t* operand, VMEx
 uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     VarRef r;
-    sp = DecodeRef(word, operand, sp, &r);
+    sp = DecodeRef(word, operand, sp, &r, c, true);
     ClearReadFlags();
     RValue out;
     if (!ReadPlainArgument(r, &out)) return PushVariableRead(c, r, sp);
@@ -1055,7 +1076,7 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* 
         p += size;
     }
     VarRef r;
-    p = DecodeRef(word, operand, p, &r);
+    p = DecodeRef(word, operand, p, &r, c, false);
     uint8_t* targetItem = p;
     const int32_t targetBytes = TargetItemBytes(r.scope);
     p += targetBytes;

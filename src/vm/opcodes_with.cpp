@@ -137,6 +137,14 @@ bool Live(CInstance* instance)
     return instance && (Instance_Flags(instance) & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0;
 }
 
+// A with block's jump (a pushenv skipping its body, a popenv's next pass)
+// counts as a branch: a loop made of with blocks still meets the checks.
+void WithJump(uint32_t word, VMExecContext* c)
+{
+    VM_CountBranch();
+    VM_JumpTo(word, c);
+}
+
 // Writes the single record ending at `end` and returns its start.
 uint8_t* SingleRecord(uint8_t* end, int32_t savedOther, int32_t savedSelf)
 {
@@ -153,7 +161,7 @@ uint8_t* TargetsRecord(uint8_t* end, const std::vector<CInstance*>& targets, int
 {
     const size_t n = targets.size();
     if (n == 0) {
-        VM_JumpTo(word, c);
+        WithJump(word, c);
         return SingleRecord(end, savedOther, savedSelf);
     }
     if (n == 1) {
@@ -307,7 +315,7 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
             c->other = c->self;
             c->self = instance;
         } else {
-            VM_JumpTo(word, c);
+            WithJump(word, c);
         }
         return SingleRecord(end, savedOther, savedSelf);
     }
@@ -317,7 +325,7 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
         if (CObjectDef* object = Object_Data(target)) ObjectInstances(target, object, &targets);
         return TargetsRecord(end, targets, savedOther, savedSelf, word, c);
     }
-    VM_JumpTo(word, c);  // noone and every other negative code
+    WithJump(word, c);  // noone and every other negative code
     return SingleRecord(end, savedOther, savedSelf);
 }
 
@@ -337,7 +345,7 @@ uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
             return RestoreAndDrop(sp + 12, c);
         }
         c->self = Decode(next);
-        VM_JumpTo(word, c);
+        WithJump(word, c);
         return sp;
     }
     if (first == 0) {
@@ -347,6 +355,6 @@ uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
     // A pair: the second target, then a single record.
     if (!Fits(sp, 16, end) || VM_Load<int32_t>(sp + 4) != 0 || !SavedWordsAt(sp + 8, end)) return NoRecord(sp, c);
     c->self = Decode(first);
-    VM_JumpTo(word, c);
+    WithJump(word, c);
     return sp + 4;
 }

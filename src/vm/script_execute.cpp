@@ -18,6 +18,7 @@
 #include "game/chunk_dispatch.h"
 #include "game/game_loop_state.h"
 #include "game/header_flags.h"
+#include "game/run_state.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtins_type.h"
 #include "vm/code.h"
@@ -103,6 +104,9 @@ bool Script_Prepare()
     if (WaitForDebugger) {
         OutputConsole->Output("Waiting for debugger to connect...\n");
         Debug_StartUpWait();
+        // Asked to end while waiting (a signal, the window closed): the game
+        // never starts, so none of its code runs; start-up ends the process.
+        if (QuitRequested) return true;
     }
 
     auto* global = reinterpret_cast<CInstance*>(GlobalObject);

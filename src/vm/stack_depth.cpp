@@ -18,6 +18,7 @@ constexpr int32_t kWithNone = -1;       // no with record open
 constexpr int32_t kWithMixed = -2;      // paths disagree on the innermost record
 constexpr uint8_t kWidenAfter = 8;      // lowerings of one instruction before giving up precision
 constexpr int16_t kNoWiths = INT16_MAX;
+constexpr uint8_t kAnyValues = 32;  // target values a scope item may ask for: any
 
 // The top items of the stack as far as every path agrees on them, bottom
 // first: each its size in 4-byte units, with kShadowValue for one 16-byte
@@ -174,17 +175,19 @@ public:
           seeded_(static_cast<size_t>(count)),
           effects_(static_cast<size_t>(count)), consumed_(static_cast<size_t>(count), 0),
           closer_(static_cast<size_t>(count), -1), constantCode_(static_cast<size_t>(count), 0),
+          valueLimit_(static_cast<size_t>(count), kAnyValues),
           queued_(static_cast<size_t>(count), 0), targeted_(static_cast<size_t>(count) + 1, 0), cursor_(count)
     {
         for (int32_t i = 0; i < count; ++i) {
             const DispatchEntry& e = entries[i];
             effects_[i] = vm::StackEffectOf(e.word, code + e.offset + 4, e.handler == DoPopLocalFast);
-            if (vm::HandlerIndex(e.word) == vm::kOpPushEnv) consumed_[i] = PushEnvTarget(i, &constantCode_[i]);
         }
         for (int32_t i = 0; i < count; ++i)
             if (effects_[i].flow != vm::kFlowNext && effects_[i].flow != vm::kFlowEnd &&
                 effects_[i].flow != vm::kFlowLeaveEnv && entries[i].aux >= 0 && entries[i].aux <= count)
                 targeted_[static_cast<size_t>(entries[i].aux)] = 1;
+        for (int32_t i = 0; i < count; ++i)
+            if (vm::HandlerIndex(entries[i].word) == vm::kOpPushEnv) consumed_[i] = PushEnvTarget(i, &constantCode_[i]);
     }
 
     StackPassResult Run(int32_t* floor)
@@ -225,12 +228,13 @@ public:
 private:
     // Bytes pushenv takes for its target: an object value, a code, or the
     // code -9 with a value below it (the compiler pushes the -9 just before).
-    // constant: the code is pushed just before, so no other outcome is.
+    // constant: the code is pushed just before and no branch leads in
+    // between, so no other outcome is.
     int32_t PushEnvTarget(int32_t i, uint8_t* constant) const
     {
         const uint32_t w = entries_[i].word;
         if (w & 0x800000u) return 16;
-        if (i == 0) return 4;
+        if (i == 0 || targeted_[i]) return 4;
         const DispatchEntry& prev = entries_[i - 1];
         const uint32_t p = prev.word;
         const uint8_t op = vm::HandlerIndex(p);
@@ -391,8 +395,9 @@ private:
         const int32_t c = consumed_[i];
         Shadow out = s;
         out.Pop(c);
-        if (!constantCode_[i] && c == 4 && !s.KnownNotValues(4, 16)) {
-            // A -9 code takes the value below it too.
+        if (!constantCode_[i] && c == 4 && TargetsAllowed(i, s) >= 16) {
+            // A -9 code takes the value below it too (unless that would read
+            // a typed item as the value: the run stops there).
             Shadow taken = s;
             taken.Pop(20);
             out.Meet(taken);
@@ -407,12 +412,14 @@ private:
         const bool popsRecord = e.flow == vm::kFlowPopEnv || e.flow == vm::kFlowLeaveEnv;
         if (popsRecord && s.withs == 0) return Refuse("popenv without an open pushenv", i);
         if (!popsRecord && s.sure != kNoInfo && s.sure < e.needMin) return Refuse("pops below its stack frame", i);
-        if (const char* why = ReadsValueFromTypedItem(i, s.shadow)) return Refuse(why, i);
+        if (const char* why = TypedUnder(s.shadow, i, vm::kAnyTargets)) return Refuse(why, i);
         if (SplitsItem(i, s.shadow)) return Refuse("reads part of an item", i);
+        const int32_t allowed = TargetsAllowed(i, s.shadow);
+        valueLimit_[i] = std::min(valueLimit_[i], static_cast<uint8_t>(allowed));
 
         const int32_t target = entries_[i].aux;
         Flow next = s;
-        Follow(i, e, &next.shadow);
+        Follow(i, e, allowed, &next.shadow);
         next.lo = std::max(0, s.lo + e.delta);
         next.sure = AddSure(s.sure, e.deltaMax);
         if (!next.live || vm::HandlerIndex(entries_[i].word) == vm::kOpCall) GiveUpCertainty(&next);
@@ -449,8 +456,9 @@ private:
         return true;
     }
 
-    // The top items after instruction i.
-    void Follow(int32_t i, const vm::StackEffect& e, Shadow* shadow) const
+    // The top items after instruction i, of which the outcomes that read
+    // more than `allowed` bytes of target values do not go on.
+    void Follow(int32_t i, const vm::StackEffect& e, int32_t allowed, Shadow* shadow) const
     {
         const uint32_t w = entries_[i].word;
         const uint8_t op = vm::HandlerIndex(w);
@@ -490,12 +498,11 @@ private:
         }
         if (e.dynamic == vm::kDynamicScope) {
             // A scope item of -9 or -10 takes one or two target values
-            // besides. An outcome whose targets are known typed items reads
-            // them as values already; it is not followed.
+            // besides. An outcome that would read a typed item as a value
+            // stops the run there; it is not followed.
             Shadow base = *shadow;
             shadow->Pop(e.need);
-            for (int32_t targets = 16; targets <= 32; targets += 16) {
-                if (base.KnownNotValues(e.need, targets)) continue;
+            for (int32_t targets = 16; targets <= allowed; targets += 16) {
                 Shadow taken = base;
                 taken.Pop(e.need + targets);
                 shadow->Meet(taken);
@@ -534,16 +541,19 @@ private:
         shadow->PushAll(items);
     }
 
-    // Why the instruction may read a 16-byte value that is none (null when
-    // it cannot): a value made of other items' bytes has a kind and payload,
-    // a pointer, nobody made. Each stretch it reads as values must be
-    // covered by whole known values, or reach below them only where values
-    // lie in step with the stretch. (A ret of typed items is safe: the run's
-    // result is then not read.)
-    const char* ReadsValueFromTypedItem(int32_t i, const Shadow& shadow) const
+    // Why instruction i may read a 16-byte value that is none (null when
+    // it cannot), in the outcome whose scope item or with code asks for
+    // `targets` bytes of target values (vm::kAnyTargets: the outcome the
+    // word alone decides). A value made of other items' bytes has a kind
+    // and payload, a pointer, nobody made. Each stretch it reads as values
+    // must be covered by whole known values, or reach below them only where
+    // values lie in step with the stretch. (A ret of typed items is safe at
+    // the end of a run, whose result is then not read; in a script call it
+    // is checked when it happens.)
+    const char* TypedUnder(const Shadow& shadow, int32_t i, int32_t targets) const
     {
-        ValueStretch stretches[2];
-        const int n = ValueStretches(i, stretches);
+        vm::ValueStretch stretches[2];
+        const int n = ValueStretches(i, targets, stretches);
         int32_t known = 0;  // the bytes the known items cover
         for (int k = 0; k < shadow.n; ++k) known += Shadow::Bytes(shadow.item[k]);
         for (int r = 0; r < n; ++r) {
@@ -553,6 +563,89 @@ private:
                 return "reads a value where a typed item may lie";
         }
         return nullptr;
+    }
+
+    // The most bytes of target values that a scope item on the stack (or a
+    // with code, for the value a -9 takes) may ask instruction i for, with
+    // what lies below the known items as in shadow: 32 any, 16 one value
+    // (a scope of -9), 0 none. The run stops with an error where one asks
+    // for more. (Each outcome reads what the one with fewer targets reads.)
+    int32_t TargetsAllowed(int32_t i, const Shadow& shadow) const
+    {
+        const uint32_t w = entries_[i].word;
+        const bool byte0xFF = vm::OpcodeByte(w) == vm::opbyte::kBreak;
+        const bool scopeOnStack = effects_[i].dynamic == vm::kDynamicScope;
+        const bool withCode = !byte0xFF && vm::HandlerIndex(w) == vm::kOpPushEnv && !(w & 0x800000u);
+        if (byte0xFF || (!scopeOnStack && !withCode)) return kAnyValues;
+        if (TypedUnder(shadow, i, 16)) return 0;
+        return withCode || !TypedUnder(shadow, i, 32) ? kAnyValues : 16;
+    }
+
+    // The stretches instruction i reads as values only, in the outcome
+    // whose scope item or with code asks for `targets` bytes of target
+    // values (vm::kAnyTargets: the outcome the word alone decides): the
+    // target values and the stored value of a variable word, the value
+    // operand of a conversion, negation, not or popz, the value operands of
+    // a binary operation or comparison (the first type is the top one), a
+    // call's arguments, values duplicated, the array item below the index
+    // of the element breaks (and the value below it that popaf stores), a
+    // with block's target value. Everything else: none.
+    int ValueStretches(int32_t i, int32_t targets, vm::ValueStretch* out) const
+    {
+        const uint32_t w = entries_[i].word;
+        if (vm::OpcodeByte(w) == vm::opbyte::kBreak) {
+            switch (vm::Immediate(w)) {
+            case vm::kBreakPushAF:
+            case vm::kBreakPushAC: return out[0] = {4, 16}, 1;
+            case vm::kBreakPopAF: return out[0] = {4, 16}, out[1] = {20, 16}, 2;
+            default: return 0;
+            }
+        }
+        const vm::StackEffect& e = effects_[i];
+        const uint8_t t1 = vm::FirstType(w), t2 = vm::SecondType(w);
+        const bool fixed = e.dynamic == vm::kDynamicNone;
+        switch (vm::HandlerIndex(w)) {
+        case vm::kOpPush:
+        case vm::kOpPop:
+            return vm::VariableValueReads(w, code_ + entries_[i].offset + 4, entries_[i].handler == DoPopLocalFast,
+                                          targets, out);
+        case vm::kOpConv:
+        case vm::kOpNeg:
+        case vm::kOpNot:
+        case vm::kOpPopNull:
+        case vm::kOpBreak:  // its index under another byte than 0xFF runs as popz
+            return e.need == 16 && t1 == vm::kTypeVariable ? (out[0] = {0, 16}, 1) : 0;
+        case vm::kOpMul:
+        case vm::kOpDiv:
+        case vm::kOpRem:
+        case vm::kOpMod:
+        case vm::kOpAdd:
+        case vm::kOpSub:
+        case vm::kOpAnd:
+        case vm::kOpOr:
+        case vm::kOpXor:
+        case vm::kOpShl:
+        case vm::kOpShr:
+        case vm::kOpSet: {
+            // The operands lie where their types put them, whatever size
+            // the result takes.
+            const int32_t top = vm::StackItemSize(t1), below = vm::StackItemSize(t2);
+            // A type without an item reads nothing: the other operand is still read.
+            if (top < 0 || below < 0 || top + below <= 0 || e.need != top + below) return 0;
+            int n = 0;
+            if (t1 == vm::kTypeVariable) out[n++] = {0, 16};
+            if (t2 == vm::kTypeVariable) out[n++] = {top, 16};
+            return n;
+        }
+        case vm::kOpCall: return fixed && e.need > 0 ? (out[0] = {0, e.need}, 1) : 0;
+        case vm::kOpPushEnv:  // an object target, or the value below a -9 code
+            if (consumed_[i] == 16) return out[0] = {0, 16}, 1;
+            return consumed_[i] == 20 || targets == 16 ? (out[0] = {4, 16}, 1) : 0;
+        case vm::kOpDup:  // copies values (and their references); the swap form only moves bytes
+            return fixed && e.need > 0 && t1 == vm::kTypeVariable && (w & 0x8000u) == 0 ? (out[0] = {0, e.need}, 1)
+                                                                                       : 0;
+        default: return 0;
+        }
     }
 
     // Whether the bytes the instruction takes end inside an item every path
@@ -575,84 +668,6 @@ private:
         return false;
     }
 
-    // A stretch of the stack read as values: `bytes` bytes from `from` bytes
-    // below the top.
-    struct ValueStretch {
-        int32_t from = 0;
-        int32_t bytes = 0;
-    };
-
-    // The stretches the instruction reads as values only: a store of one
-    // value (an element store's lies below its index and instance), the
-    // value operand of a conversion, negation, not or popz, the value
-    // operands of a binary operation or comparison (the first type is the
-    // top one), a call's arguments, values duplicated, the array item below
-    // the index of the element breaks (and the value below it that popaf
-    // stores), a with block's target value. Everything else: none.
-    int ValueStretches(int32_t i, ValueStretch* out) const
-    {
-        const uint32_t w = entries_[i].word;
-        if (vm::OpcodeByte(w) == vm::opbyte::kBreak) {
-            switch (vm::Immediate(w)) {
-            case vm::kBreakPushAF:
-            case vm::kBreakPushAC: return out[0] = {4, 16}, 1;
-            case vm::kBreakPopAF: return out[0] = {4, 16}, out[1] = {20, 16}, 2;
-            default: return 0;
-            }
-        }
-        const vm::StackEffect& e = effects_[i];
-        const uint8_t t1 = vm::FirstType(w), t2 = vm::SecondType(w);
-        const bool fixed = e.dynamic == vm::kDynamicNone;
-        int32_t targetsFrom = 0;
-        const int32_t targets = vm::NamedTargetBytes(w, code_ + entries_[i].offset + 4,
-                                                     entries_[i].handler == DoPopLocalFast, &targetsFrom);
-        const int n = targets > 0 ? (out[0] = {targetsFrom, targets}, 1) : 0;
-        switch (vm::HandlerIndex(w)) {
-        case vm::kOpPush: return n;
-        case vm::kOpPop:
-            if (t1 == vm::kTypeImmediate || t2 != vm::kTypeVariable) return n;
-            if (e.need - targets == 16) return out[n] = {t1 == vm::kTypeInt32 ? 0 : targets, 16}, n + 1;
-            // An int32-destination store takes its value first; the others
-            // take their index (and instance) from above it.
-            if ((e.need == 20 || e.need == 24) && fixed)
-                return out[0] = {t1 == vm::kTypeInt32 ? 0 : e.need - 16, 16}, 1;
-            return n;
-        case vm::kOpConv:
-        case vm::kOpNeg:
-        case vm::kOpNot:
-        case vm::kOpPopNull:
-        case vm::kOpBreak:  // its index under another byte than 0xFF runs as popz
-            return e.need == 16 && t1 == vm::kTypeVariable ? (out[0] = {0, 16}, 1) : 0;
-        case vm::kOpMul:
-        case vm::kOpDiv:
-        case vm::kOpRem:
-        case vm::kOpMod:
-        case vm::kOpAdd:
-        case vm::kOpSub:
-        case vm::kOpAnd:
-        case vm::kOpOr:
-        case vm::kOpXor:
-        case vm::kOpShl:
-        case vm::kOpShr:
-        case vm::kOpSet: {
-            const int32_t top = vm::StackItemSize(t1), below = vm::StackItemSize(t2);
-            // A type without an item reads nothing: the other operand is still read.
-            if (!fixed || top < 0 || below < 0 || top + below <= 0 || e.need != top + below) return 0;
-            int n = 0;
-            if (t1 == vm::kTypeVariable) out[n++] = {0, 16};
-            if (t2 == vm::kTypeVariable) out[n++] = {top, 16};
-            return n;
-        }
-        case vm::kOpCall: return fixed && e.need > 0 ? (out[0] = {0, e.need}, 1) : 0;
-        case vm::kOpPushEnv:  // an object target, or the value below a -9 code
-            return consumed_[i] == 16 ? (out[0] = {0, 16}, 1) : consumed_[i] == 20 ? (out[0] = {4, 16}, 1) : 0;
-        case vm::kOpDup:  // copies values (and their references); the swap form only moves bytes
-            return fixed && e.need > 0 && t1 == vm::kTypeVariable && (w & 0x8000u) == 0 ? (out[0] = {0, e.need}, 1)
-                                                                                       : 0;
-        default: return 0;
-        }
-    }
-
     // The least depth at instruction i over both kinds of paths.
     int32_t Lo(int32_t i) const
     {
@@ -669,16 +684,16 @@ private:
     }
 
     // Whether ending the run at this ret or exit leaves one value on top (the
-    // run's result); ret of type 15 pushes an undefined value itself.
+    // run's result).
     bool EndsWithValue(int32_t i) const
     {
         const uint32_t w = entries_[i].word;
         const uint8_t op = vm::HandlerIndex(w);
         if (vm::OpcodeByte(w) == vm::opbyte::kBreak) return false;
         if (op == vm::kOpRet) {
+            // At the end of a run ret pushes nothing, not even for type 15.
             if (((w >> 16) & 0xFF) > 15) return false;
-            if (vm::FirstType(w) == vm::kTypeImmediate) return true;
-            return vm::FirstType(w) == vm::kTypeVariable && TopIsValue(i);
+            return (vm::FirstType(w) == vm::kTypeVariable || vm::FirstType(w) == vm::kTypeImmediate) && TopIsValue(i);
         }
         return op == vm::kOpExit && TopIsValue(i);
     }
@@ -692,7 +707,13 @@ private:
         const uint8_t op = vm::HandlerIndex(d.word);
         uint8_t check = kCheckNone;
         int32_t need = lo >= e.need ? 0 : e.need;
-        if (e.dynamic == vm::kDynamicFull || (op == vm::kOpRet && need > 0)) {
+        int32_t valueLimit = valueLimit_[i];
+        // ret.v hands its top 16 bytes to a calling script as a value: when
+        // they may be typed items, a return from a script call stops there.
+        const bool returnsValue = op == vm::kOpRet && vm::OpcodeByte(d.word) != vm::opbyte::kBreak &&
+                                  vm::FirstType(d.word) == vm::kTypeVariable && ((d.word >> 16) & 0xFF) <= 15;
+        if (returnsValue && !TopIsValue(i)) valueLimit = 0;
+        if (e.dynamic == vm::kDynamicFull || (op == vm::kOpRet && (need > 0 || valueLimit == 0))) {
             check = kCheckFull;
             need = 0;
         } else if (e.dynamic == vm::kDynamicScope) {
@@ -712,6 +733,7 @@ private:
         d.check = check;
         d.aux = need;
         d.scopeAt = e.scopeAt;
+        d.valueLimit = valueLimit;
     }
 
     DispatchEntry* entries_;
@@ -724,6 +746,7 @@ private:
     std::vector<int32_t> consumed_;
     std::vector<int32_t> closer_;  // per pushenv, the first popenv that closed its record (-1 none)
     std::vector<uint8_t> constantCode_;  // per pushenv, whether its target code is a constant pushed just before
+    std::vector<uint8_t> valueLimit_;    // per instruction, TargetsAllowed over every state that reached it
     std::vector<uint8_t> queued_;
     std::vector<uint8_t> targeted_;  // per instruction, whether a branch or with instruction leads to it
     int32_t cursor_;

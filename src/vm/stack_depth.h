@@ -13,6 +13,14 @@
 // to do (StackCheck), so that code the pass cannot fully prove still runs and
 // stops with a runtime error instead of reading below its frame.
 //
+// A value read (a 16-byte value: a kind and a payload that may be a
+// pointer) must lie on whole values the pass knows; one over typed items
+// is refused. Where what is read as values follows the stack contents (a
+// scope item or a with code of -9 or -10 asking for target values, a ret
+// handing its top to a calling script), the entry's valueLimit says how
+// many such bytes are proven values, and the loop stops with a runtime
+// error where the run asks for more.
+//
 // Code that no path from offset 0 reaches (nested functions of a shared
 // block, catch blocks entered by an exception) is analysed from depth 0
 // without refusing anything, since how it is entered is not known here; the

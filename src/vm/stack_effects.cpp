@@ -375,39 +375,60 @@ StackEffect StackEffectOf(uint32_t word, const uint8_t* operand, bool popLocalFa
     return Ends();
 }
 
-int32_t NamedTargetBytes(uint32_t word, const uint8_t* operand, bool popLocalFast, int32_t* from)
+int VariableValueReads(uint32_t word, const uint8_t* operand, bool popLocalFast, int32_t targets, ValueStretch* out)
 {
-    *from = 0;
     const uint8_t op = HandlerIndex(word), t1 = FirstType(word), t2 = SecondType(word);
-    if (OpcodeByte(word) == opbyte::kBreak || popLocalFast) return 0;
-    if (kEffectOfOp[op] == kEffectPush) {
-        if (t1 != kTypeVariable) return 0;
-    } else if (kEffectOfOp[op] != kEffectPop || (t1 != kTypeInt32 && t1 != kTypeVariable)) {
-        return 0;
-    }
+    if (OpcodeByte(word) == opbyte::kBreak) return 0;
     const RefLayout l = DecodeLayout(word, operand);
-    // An int32-destination store takes its value above the references.
-    const bool valueFirst = kEffectOfOp[op] == kEffectPop && t1 == kTypeInt32 && t2 != kTypeNone8;
-    const int32_t value = valueFirst ? StoredValueBytes(t2) : 0;
-    if (value < 0) return 0;
-    *from = value + l.items;
-    return l.targets;
+    if (targets == kAnyTargets) targets = l.targets;
+    if (kEffectOfOp[op] == kEffectPush) {
+        if (t1 != kTypeVariable || targets == 0) return 0;
+        out[0] = {l.items, targets};
+        return 1;
+    }
+    if (kEffectOfOp[op] != kEffectPop || (t1 != kTypeInt32 && t1 != kTypeVariable)) return 0;
+    // The pre-decoded store to a local skips its scope item unread.
+    if (popLocalFast) return out[0] = {l.items, 16}, 1;
+    const bool storesValue = t2 == kTypeVariable;
+    int n = 0;
+    if (t1 == kTypeInt32) {
+        // The value lies above the references (the delete form has none).
+        const int32_t value = t2 == kTypeNone8 ? 0 : StoredValueBytes(t2);
+        if (value < 0) return 0;
+        if (storesValue) out[n++] = {0, 16};
+        if (targets > 0) out[n++] = {value + l.items, targets};
+        return n;
+    }
+    // The value lies below the references and the targets.
+    const int32_t value = storesValue ? 16 : 0;
+    if (targets + value > 0) out[n++] = {l.items, targets + value};
+    return n;
 }
 
 int32_t StackNeedAt(uint32_t word, const uint8_t* operand, const uint8_t* sp, int32_t avail, bool popLocalFast,
-                    bool inCall)
+                    bool inCall, int32_t* values)
 {
     const StackEffect e = StackEffectOf(word, operand, popLocalFast);
     int32_t need = e.need;
+    *values = 0;
     const uint8_t op = HandlerIndex(word);
-    if (kEffectOfOp[op] == kEffectRet && !inCall) need = 0;
+    if (kEffectOfOp[op] == kEffectRet) {
+        if (!inCall) need = 0;
+        else if (FirstType(word) == kTypeVariable && need == 16) *values = 16;
+    }
     if (e.dynamic == kDynamicScope) {
         if (avail < e.scopeAt + 4) return -1;
         const RefLayout l = DecodeLayout(word, operand);
-        need += TargetBytes(Load32(sp + e.scopeAt) + l.scopeFlag);
+        // In 64 bits: a scope item near the int32 limit plus the instance flag.
+        const int64_t scope = int64_t(Load32(sp + e.scopeAt)) + l.scopeFlag;
+        *values = scope == kScopeStackTop ? 16 : scope == kScopeKeyed ? 32 : 0;
+        need += *values;
     } else if (op == kOpPushEnv && !(word & 0x800000u)) {
         if (avail < 4) return -1;
-        if (Load32(sp) == kScopeStackTop) need = 20;
+        if (Load32(sp) == kScopeStackTop) {
+            need = 20;
+            *values = 16;
+        }
     } else if (op == kOpPopEnv) {
         if (avail < 4) return -1;
         const int32_t first = Load32(sp);

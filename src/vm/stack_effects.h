@@ -61,13 +61,28 @@ StackEffect StackEffectOf(uint32_t word, const uint8_t* operand, bool popLocalFa
 
 // Bytes one run of the instruction reads above sp, where `avail` bytes are;
 // -1 when finding out would read past them. inCall: the code runs in a
-// script call (ret then reads its return item).
+// script call (ret then reads its return item). *values: of those, the
+// bytes it reads as values because of what lies on the stack or where the
+// code runs (the target values a scope item or a with code of -9 asks for,
+// the value a ret hands to its caller); the validation did not see them.
 int32_t StackNeedAt(uint32_t word, const uint8_t* operand, const uint8_t* sp, int32_t avail, bool popLocalFast,
-                    bool inCall);
+                    bool inCall, int32_t* values);
 
-// Bytes of the target values the scope a variable word names (-9, -10)
-// takes, with `from` the bytes above them; 0 when it names none.
-int32_t NamedTargetBytes(uint32_t word, const uint8_t* operand, bool popLocalFast, int32_t* from);
+// A stretch of the stack read as values: `bytes` bytes from `from` bytes
+// below the top.
+struct ValueStretch {
+    int32_t from = 0;
+    int32_t bytes = 0;
+};
+
+// The target values a scope of -9 or -10 takes.
+inline constexpr int32_t kAnyTargets = -1;
+
+// The stretches a variable word (push.v, pop) reads as values, at most two:
+// its target values and the value a pop stores. targets: the bytes of target
+// values its scope takes, or kAnyTargets for those a scope in the word
+// names (none for a scope item on the stack). Returns how many.
+int VariableValueReads(uint32_t word, const uint8_t* operand, bool popLocalFast, int32_t targets, ValueStretch* out);
 
 // Bytes of a with record: the least (a single record) and the most (a list).
 inline constexpr int32_t kWithRecordMin = 12;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "audio/mixer_interface.h"
 #include "core/console.h"
 #include "data/ds_map.h"
@@ -212,6 +214,35 @@ TEST_F(VoiceTest, ChannelCountRoundsUpToMultiplesOfFour)
     Audio_SetChannelCount(1);
     EXPECT_EQ(g_VoicePool.sources.size(), 4u);
     for (int i = 0; i < 4; ++i) Audio_PlaySimpleSound(0, 1, 1);
+    EXPECT_EQ(Audio_PlaySimpleSound(0, 1, 1), -1);
+}
+
+// Guards: the mixer finds a source by its id at once (it walked every
+// source, so 200,000 channels and back took minutes); the ids of the sources
+// given up name nothing, those taken back work.
+TEST_F(VoiceTest, AManyChannelCountAndBackLeavesOnlyTheNewSources)
+{
+    Captured([] { Audio_SetChannelCount(2000); });
+    ASSERT_EQ(g_VoicePool.sources.size(), 2000u);
+    const std::vector<uint32_t> many = g_VoicePool.sources;
+    Captured([] { Audio_SetChannelCount(128); });
+    ASSERT_EQ(g_VoicePool.sources.size(), 128u);
+    alGetError();
+    for (uint32_t id : g_VoicePool.sources) {
+        int32_t state = 0;
+        alGetSourcei(id, AL_SOURCE_STATE, &state);
+        ASSERT_EQ(alGetError(), AL_NO_ERROR) << id;
+        EXPECT_EQ(std::count(many.begin(), many.end(), id), 1) << "a source of the larger pool, taken back";
+    }
+    int32_t gone = 0;
+    for (uint32_t id : many) {
+        if (std::count(g_VoicePool.sources.begin(), g_VoicePool.sources.end(), id)) continue;
+        float pitch = 0.0f;
+        alGetSourcef(id, AL_PITCH, &pitch);
+        gone += alGetError() == AL_INVALID_NAME;
+    }
+    EXPECT_EQ(gone, 2000 - 128);
+    for (int i = 0; i < 128; ++i) EXPECT_GT(Audio_PlaySimpleSound(0, 1, 1), 0);
     EXPECT_EQ(Audio_PlaySimpleSound(0, 1, 1), -1);
 }
 

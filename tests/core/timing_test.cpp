@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/timing.h"
+#include "platform/thread.h"
 
 TEST(Timing, ClockStartsNearZeroAndIsMonotonic)
 {
@@ -12,7 +13,7 @@ TEST(Timing, ClockStartsNearZeroAndIsMonotonic)
     EXPECT_GE(b, a);
 }
 
-TEST(Timing, PreciseSleepShorterThanMarginOnlySpins)
+TEST(Timing, PreciseSleepShorterThanMarginOnlyWaitsOnTheDeadline)
 {
     Timing_Init();
     SleepMargin = 10;
@@ -35,17 +36,41 @@ TEST(Timing, PreciseSleepLongerThanMarginUsesTheTimerOnce)
     SleepMargin = 10;
 }
 
-TEST(Timing, PreciseSpinNapsWhileFarFromTheEndAndStillEndsOnTime)
+TEST(Timing, PreciseSleepWaitsTheMarginOnTheDeadlineWithoutSpinningAndEndsOnTime)
 {
-    // A 10 ms margin used to be 10 ms of spinning every frame; the spin now
-    // naps while more than 2 ms remain and spins only the last stretch.
+    // A 10 ms margin used to be 10 ms of spinning (and pumping) every frame;
+    // the margin is now one wait on the deadline, so the clock is read a
+    // handful of times, not thousands.
     Timing_Init();
     SleepMargin = 10;
-    const uint64_t naps = Timing_Stats().spinNaps;
+    const uint64_t deadlineWaits = Timing_Stats().deadlineWaits;
+    const uint64_t reads = Timing_Stats().spinReads;
     const int64_t start = Timing_Microseconds();
     Timing_Sleep(8000, true);
     EXPECT_GE(Timing_Microseconds() - start, 8000);
-    EXPECT_GT(Timing_Stats().spinNaps, naps);
+    EXPECT_GE(Timing_Stats().deadlineWaits, deadlineWaits + 1);
+    EXPECT_LE(Timing_Stats().spinReads, reads + 4);
+}
+
+namespace {
+int s_pumps = 0;
+void CountPump() { ++s_pumps; }
+}  // namespace
+
+TEST(Timing, PreciseSleepPumpsTheMainThreadsMessagesOnceAtTheEnd)
+{
+    Timing_Init();
+    Tls_InitMainThreadSlot();  // this thread is the one that pumps
+    SleepMargin = 10;
+    Timing_SetMessagePump(CountPump);
+    s_pumps = 0;
+    Timing_Sleep(6000, true);
+    EXPECT_EQ(s_pumps, 1);
+    Timing_Sleep(0, true);  // no sleep, no pump
+    EXPECT_EQ(s_pumps, 1);
+    Timing_Sleep(3000, false);  // the plain sleep never pumps
+    EXPECT_EQ(s_pumps, 1);
+    Timing_SetMessagePump(nullptr);
 }
 
 TEST(Timing, NonPositiveSleepReturnsAtOnce)

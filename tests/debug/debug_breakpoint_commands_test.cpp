@@ -334,20 +334,46 @@ TEST_F(DebugBreakpointCommands, BadWatchesAnswerUnableToEvaluate)
 TEST_F(DebugBreakpointCommands, WatchesThatJumpBackOrOntoThemselvesAreNotRun)
 {
     // Run, either would never end; a forward jump is an expression's own.
-    Bytes body = Words({3, 1});
+    Bytes body = Words({4, 1});
     Append(&body, Expression("push.i 1\nspin: b spin\n", false));
     Append(&body, Words({2}));
     Append(&body, Expression("top: push.i 1\nbt top\nconv.i.v\nret.v\n", false));
     Append(&body, Words({3}));
     Append(&body, Expression("push.i 0\nbf over\npush.i 5\nconv.i.v\nret.v\nover: push.i 9\nconv.i.v\nret.v\n", false));
+    // A with block over nobody skips to the pushenv's target: one before
+    // it pushed records for ever (a 215-byte request ran over 30 s).
+    Append(&body, Words({4}));
+    Append(&body, Expression("top: push.i -4\npushenv top\npopenv top\npush.i 1\nconv.i.v\nret.v\n", false));
+    const std::vector<WatchResult> r = ParseWatches(Ask(RequestWithBody(10, body)));
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].text, "Unable to evaluate");
+    EXPECT_EQ(r[1].text, "Unable to evaluate");
+    EXPECT_EQ(r[2].real, 9.0);
+    EXPECT_EQ(r[3].text, "Unable to evaluate");
+    EXPECT_FALSE(SuppressedErrorRaised);
+    // A count beyond the request is cut to what it can hold.
+    EXPECT_EQ(U32(Ask(RequestWithBody(10, Words({1000000}))), 12), 0u);
+}
+
+// Guards: a watch calling a script that never returns held the game for
+// ever; every evaluation, and every request in all, stops at the limit.
+TEST_F(DebugBreakpointCommands, WatchesThatRunPastTheTimeLimitAreUnableToEvaluate)
+{
+    h.Script(0, "zsl_Script_spin", "top: push.i 1\nbt top\nexit.i\n");
+    Bytes body = Words({3, 1});
+    Append(&body, Expression("call.i zsl_Script_spin, 0\nret.v\n", false));
+    Append(&body, Words({2}));
+    Append(&body, Expression("call.i zsl_Script_spin, 0\nret.v\n", false));
+    Append(&body, Words({3}));
+    Append(&body, Expression("push.i 6\nconv.i.v\nret.v\n", false));
     const std::vector<WatchResult> r = ParseWatches(Ask(RequestWithBody(10, body)));
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].text, "Unable to evaluate");
     EXPECT_EQ(r[1].text, "Unable to evaluate");
-    EXPECT_EQ(r[2].real, 9.0);
+    EXPECT_EQ(r[2].real, 6.0) << "a quick watch after the limit still runs";
+    EXPECT_EQ(VMRunDeadline, 0) << "no limit outlives the request";
     EXPECT_FALSE(SuppressedErrorRaised);
-    // A count beyond the request is cut to what it can hold.
-    EXPECT_EQ(U32(Ask(RequestWithBody(10, Words({1000000}))), 12), 0u);
+    EXPECT_FALSE(ErrorsSuppressed);
 }
 
 Bytes Edit(uint32_t kind, uint32_t index, uint32_t item, uint32_t row, double value)

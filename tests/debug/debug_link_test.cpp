@@ -30,6 +30,7 @@
 #include "game/main_loop.h"
 #include "net/handshake_items.h"
 #include "net/network_server.h"
+#include "net/socket_record.h"
 #include "net/socket_table.h"
 #include "support/recording_console.h"
 #include "support/vm_harness.h"
@@ -52,6 +53,10 @@ uint64_t U64(const Bytes& b, size_t at) { return U32(b, at) | (static_cast<uint6
 int BindLoopback(int type, int port)
 {
     const int fd = socket(AF_INET, type, 0);
+    // A port some closed connection left in TIME_WAIT can still be held: on
+    // a busy machine many are (connections take the odd ports).
+    const int one = 1;
+    if (type == SOCK_STREAM) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -72,21 +77,30 @@ int LocalPort(int fd)
     return ntohs(a.sin_port);
 }
 
-// A base port P with P .. P+4 all free on loopback (probed, then released).
-int FreePortRun()
+// Ports come from the system (a bind to port 0), never a guess that some
+// are free: a loaded machine has any port taken at any time.
+
+// A run of n consecutive loopback ports, each bound here and held (the fds
+// in *held, the first port returned); -1 when none was had. The system gives
+// the first; the others are tried and the run taken again elsewhere when one
+// is busy.
+int HoldPortRun(int n, std::vector<int>* held)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const int probe = BindLoopback(SOCK_STREAM, 0);
-        const int base = LocalPort(probe);
-        close(probe);
-        if (base > 65000) continue;
-        bool free = true;
-        for (int i = 0; i < 5 && free; ++i) {
-            const int fd = BindLoopback(SOCK_STREAM, base + i);
-            free = fd >= 0;
-            if (fd >= 0) close(fd);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int first = BindLoopback(SOCK_STREAM, 0);
+        if (first < 0) continue;
+        const int base = LocalPort(first);
+        std::vector<int> run = {first};
+        while (static_cast<int>(run.size()) < n && base + static_cast<int>(run.size()) <= 65535) {
+            const int fd = BindLoopback(SOCK_STREAM, base + static_cast<int>(run.size()));
+            if (fd < 0) break;
+            run.push_back(fd);
         }
-        if (free) return base;
+        if (static_cast<int>(run.size()) == n) {
+            *held = run;
+            return base;
+        }
+        for (int fd : run) close(fd);
     }
     return -1;
 }
@@ -222,11 +236,12 @@ protected:
 
 TEST_F(DebugLink, WithoutDebugIpNoDatagramIsSentAndTheServerStillListens)
 {
-    const int base = FreePortRun();
-    ASSERT_GT(base, 0);
-    ASSERT_TRUE(StartLink(base));
-    EXPECT_EQ(out_.text.find("Creating Debugger server port:" + std::to_string(base) + "\n"), 0u);
-    EXPECT_NE(out_.text.find("[DbgServer]" + std::to_string(base) + "\n"), std::string::npos);
+    // Port 0: the server takes one the system gives and names that one.
+    ASSERT_TRUE(StartLink(0));
+    EXPECT_EQ(out_.text.find("Creating Debugger server port:0\n"), 0u);
+    ASSERT_GT(ServerPort(), 0);
+    EXPECT_EQ(ServerPort(), LocalPort(g_DebugLink.link->server->listening->handle));
+    EXPECT_NE(out_.text.find("[DbgServer]" + std::to_string(ServerPort()) + "\n"), std::string::npos);
     EXPECT_FALSE(g_DebugLink.pingSocketOpen);
     EXPECT_EQ(g_DebugLink.pingSocket, -1);
     for (int64_t t : {600000, 1200000, 1800000}) {
@@ -252,7 +267,7 @@ TEST_F(DebugLink, TheServerListensOnOneAddressOfThisMachineOnly)
         close(fd);
         return result;
     };
-    ASSERT_TRUE(StartLink(FreePortRun(), nullptr, 0, "127.0.0.2"));
+    ASSERT_TRUE(StartLink(0, nullptr, 0, "127.0.0.2"));
     EXPECT_STREQ(g_DebugLink.bindAddress, "127.0.0.2");
     EXPECT_NE(out_.text.find("Debugger listening on 127.0.0.2:"), std::string::npos);
     EXPECT_FALSE(refused("127.0.0.2", ServerPort()));
@@ -260,24 +275,37 @@ TEST_F(DebugLink, TheServerListensOnOneAddressOfThisMachineOnly)
     Debug_DestroyLink();
 
     // An address that is not this machine's: loopback.
-    ASSERT_TRUE(StartLink(FreePortRun(), nullptr, 0, "192.0.2.1"));
+    ASSERT_TRUE(StartLink(0, nullptr, 0, "192.0.2.1"));
     EXPECT_EQ(g_DebugLink.bindAddress, nullptr);
     EXPECT_FALSE(refused("127.0.0.1", ServerPort()));
 }
 
 TEST_F(DebugLink, TheServerTakesTheFirstFreeOfFivePortsOrNone)
 {
-    const int base = FreePortRun();
-    ASSERT_GT(base, 0);
-    std::vector<int> taken;
-    for (int i = 0; i < 4; ++i) taken.push_back(BindLoopback(SOCK_STREAM, base + i));
-    ASSERT_TRUE(StartLink(base));
-    EXPECT_EQ(ServerPort(), base + 4);
+    // A run of five ports held here, the fifth let go for the server. Should
+    // another process take it first, the run is taken again elsewhere.
+    std::vector<int> held;
+    int base = -1;
+    bool fifth = false;
+    for (int attempt = 0; attempt < 50 && !fifth; ++attempt) {
+        for (int fd : held) close(fd);
+        base = HoldPortRun(5, &held);
+        ASSERT_GT(base, 0);
+        close(held.back());
+        held.pop_back();
+        out_.text.clear();
+        fifth = StartLink(base) && ServerPort() == base + 4;
+        if (!fifth) Debug_DestroyLink();
+    }
+    ASSERT_TRUE(fifth);
     EXPECT_NE(out_.text.find("Creating Debugger server port:" + std::to_string(base + 3) + "\n"), std::string::npos);
     EXPECT_NE(out_.text.find("[DbgServer]" + std::to_string(base + 4) + "\n"), std::string::npos);
     Debug_DestroyLink();
+    for (int fd : held) close(fd);
 
-    taken.push_back(BindLoopback(SOCK_STREAM, base + 4));
+    // All five held: no link.
+    base = HoldPortRun(5, &held);
+    ASSERT_GT(base, 0);
     out_.text.clear();
     EXPECT_FALSE(StartLink(base));
     EXPECT_FALSE(Debug_LinkExists());
@@ -287,14 +315,14 @@ TEST_F(DebugLink, TheServerTakesTheFirstFreeOfFivePortsOrNone)
          at = out_.text.find("Creating Debugger server port:", at + 1))
         ++attempts;
     EXPECT_EQ(attempts, 5u);
-    for (int fd : taken) close(fd);
+    for (int fd : held) close(fd);
 }
 
 TEST_F(DebugLink, TheAnnouncementGoesOutFramedOnTheFirstTickPastHalfASecond)
 {
     const int udp = Track(BindLoopback(SOCK_DGRAM, 0));
     const int udpPort = LocalPort(udp);
-    ASSERT_TRUE(StartLink(FreePortRun(), "127.0.0.1", udpPort));
+    ASSERT_TRUE(StartLink(0, "127.0.0.1", udpPort));
     EXPECT_TRUE(g_DebugLink.pingSocketOpen);
     EXPECT_NE(out_.text.find("DebuggerCreateIPSocket\n"), std::string::npos);
     auto received = [&] {
@@ -339,7 +367,7 @@ TEST_F(DebugLink, ADisconnectLeavesTheGameUnpausedWithEveryBreakpointRemoved)
     CCode* code = h.Code("push.i 5\nconv.i.v\nret.v\n");
     uint32_t original = 0;
     std::memcpy(&original, code->codeBuffer->code, 4);
-    ASSERT_TRUE(StartLink(FreePortRun()));
+    ASSERT_TRUE(StartLink(0));
     const int fd = Connect();
     ASSERT_GE(fd, 0);
     EXPECT_NE(out_.text.find("Debugger connected\n"), std::string::npos);
@@ -368,7 +396,7 @@ TEST_F(DebugLink, ADisconnectLeavesTheGameUnpausedWithEveryBreakpointRemoved)
 
 TEST_F(DebugLink, QuitWhileConnectedWaitsForTheDisconnectThenDeletesTheLink)
 {
-    ASSERT_TRUE(StartLink(FreePortRun()));
+    ASSERT_TRUE(StartLink(0));
     const int fd = Connect();
     ASSERT_GE(fd, 0);
     Tell(fd, Request(20));
@@ -387,7 +415,7 @@ TEST_F(DebugLink, QuitWhileConnectedWaitsForTheDisconnectThenDeletesTheLink)
 
 TEST_F(DebugLink, StartUpWaitsServicingTheLinkUntilTheBreakpointListArrives)
 {
-    ASSERT_TRUE(StartLink(FreePortRun()));
+    ASSERT_TRUE(StartLink(0));
     WaitForDebugger = true;
     EXPECT_TRUE(Debug_HoldsGameStart());
     const int fd = Connect();
@@ -402,7 +430,7 @@ TEST_F(DebugLink, StartUpWaitsServicingTheLinkUntilTheBreakpointListArrives)
 
 TEST_F(DebugLink, RepliesOverTheWire)
 {
-    ASSERT_TRUE(StartLink(FreePortRun()));
+    ASSERT_TRUE(StartLink(0));
     const int fd = Connect();
     ASSERT_GE(fd, 0);
     EXPECT_EQ(Ask(fd, Request(19, {0})), Words({kDebugMagic, 16, 19, 0}));
@@ -411,7 +439,7 @@ TEST_F(DebugLink, RepliesOverTheWire)
 
 TEST_F(DebugLink, TheDebuggerThreadAnswersWhileTheMainThreadWaits)
 {
-    ASSERT_TRUE(StartLink(FreePortRun()));
+    ASSERT_TRUE(StartLink(0));
     const int fd = Connect();
     ASSERT_GE(fd, 0);
     Debug_StartThread();
@@ -627,7 +655,7 @@ namespace {
 
 TEST_F(DebugLink, ThePausedLoopServesUntilAStepOrAResume)
 {
-    ASSERT_TRUE(StartLink(FreePortRun()));
+    ASSERT_TRUE(StartLink(0));
     const int fd = Connect();
     ASSERT_GE(fd, 0);
     const Bytes step = Request(6, {1});
@@ -646,7 +674,7 @@ TEST_F(DebugLink, ThePausedLoopServesUntilAStepOrAResume)
 
 TEST_F(DebugLink, FrameRatesAreSampledForNewerDebuggersAndAveragedForOlder)
 {
-    ASSERT_TRUE(StartLink(FreePortRun()));
+    ASSERT_TRUE(StartLink(0));
     const float savedFps = FpsReal;
     for (bool version2 : {true, false}) {
         GameVersion2Flag = version2;

@@ -1,8 +1,9 @@
 // The real program that waits for a debugger at start must still end
 // promptly however its debugger behaves: none at all, one that connects and
 // leaves, one that stays connected while the game ends, one that floods
-// requests and never reads a reply. The window closing is the quit request
-// SIGTERM raises; the server is stopped before the program ends.
+// requests and never reads a reply. A SIGTERM during the start-up wait ends
+// the program before its game starts (no game code runs, exit code 128 + 15);
+// the server is stopped before the program ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -23,7 +24,7 @@ using debugsession::Session;
 using debugwire::Words;
 
 enum class Debugger { None, ConnectsAndLeaves, StaysConnected, FloodsWithoutReading };
-enum class Ending { WindowClosed, GameEnd };
+enum class Ending { Terminated, GameEnd };
 
 struct ShutdownCase {
     const char* name;
@@ -66,27 +67,27 @@ TEST_P(DebugShutdown, TheProgramEndsAndStopsItsDebugServer)
         // The empty breakpoint list lets the game start; its room code ends it.
         s.Send(Words({0xBE11C0DEu, 44, 20, 9, 0}));
     } else {
-        // Still waiting for its debugger: the window is closed.
+        // Still waiting for its debugger: a service stop.
         poll(nullptr, 0, 200);
         kill(s.child, SIGTERM);
     }
     int status = -1;
     ASSERT_TRUE(s.Finish(&status)) << "the program hung\n" << s.Output();
     const std::string all = s.Output();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << all;
+    const int code = c.ending == Ending::GameEnd ? 0 : 128 + SIGTERM;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == code) << status << "\n" << all;
     EXPECT_NE(all.find("Debug server stopped\n"), std::string::npos) << all;
     EXPECT_NE(all.find(c.mustSay), std::string::npos) << all;
-    if (c.ending == Ending::GameEnd) {
-        EXPECT_NE(all.find("the game runs\n"), std::string::npos) << all;
-    }
+    // The game runs only when its debugger lets it start.
+    EXPECT_EQ(all.find("the game runs\n") != std::string::npos, c.ending == Ending::GameEnd) << all;
 }
 
 const ShutdownCase kCases[] = {
-    {"NoDebuggerWindowClosed", Debugger::None, Ending::WindowClosed, "Script_Free called"},
-    {"DebuggerLeftWindowClosed", Debugger::ConnectsAndLeaves, Ending::WindowClosed, "Debugger disconnected\n"},
-    {"DebuggerStaysWindowClosed", Debugger::StaysConnected, Ending::WindowClosed, "Debugger connected\n"},
+    {"NoDebuggerTerminated", Debugger::None, Ending::Terminated, "Script_Free called"},
+    {"DebuggerLeftTerminated", Debugger::ConnectsAndLeaves, Ending::Terminated, "Debugger disconnected\n"},
+    {"DebuggerStaysTerminated", Debugger::StaysConnected, Ending::Terminated, "Debugger connected\n"},
     {"DebuggerStaysGameEnds", Debugger::StaysConnected, Ending::GameEnd, "Debugger connected\n"},
-    {"DebuggerNeverReadsWindowClosed", Debugger::FloodsWithoutReading, Ending::WindowClosed,
+    {"DebuggerNeverReadsTerminated", Debugger::FloodsWithoutReading, Ending::Terminated,
      "Debugger not taking replies: cut off\n"},
 };
 

@@ -22,6 +22,29 @@ std::vector<uint8_t> Form(std::vector<std::vector<uint8_t>> chunks, int sizeDelt
     return f;
 }
 
+// Guards: files that are no FORM container were started as empty games that
+// never end; the reason the load gives names what is wrong with each.
+TEST(DataFileContainer, ProblemOfEachNonContainerIsNamed)
+{
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* problem;  // empty: a container
+    };
+    const std::vector<uint8_t> passwd = {'r', 'o', 'o', 't', ':', 'x', ':', '0', ':', '0', '\n'};
+    const Case cases[] = {
+        {{}, "the file is empty"},
+        {{'F', 'O', 'R', 'M', 0}, "the file is cut short: 5 bytes, less than a FORM header"},
+        {passwd, "its first four bytes are not \"FORM\""},
+        {{'M', 'R', 'O', 'F', 0, 0, 0, 0}, "its first four bytes are not \"FORM\""},
+        {Form({Chunk("GEN8", {1, 2})}, 1), "its FORM size says 11 bytes follow the header, the file holds 10 (cut short)"},
+        {Form({Chunk("GEN8", {1, 2})}, -1), "its FORM size says 9 bytes follow the header, the file holds 10"},
+        {Form({}), ""},
+        {Form({Chunk("GEN8", {1, 2})}), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataFile_ContainerProblem(c.bytes.data(), c.bytes.size()), c.problem) << c.problem;
+}
+
 // Guards: a FORM size one byte short must read no chunk at all.
 TEST_F(DataFileTest, FormSizeOneByteShortReadsNoChunk)
 {

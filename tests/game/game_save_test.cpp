@@ -137,7 +137,7 @@ void SkipInstance(Bytes& r, SaveMap* m, bool first)
     const int32_t members = r.S32();
     if (first) m->members = members;
     for (int32_t k = 0; k < members && r.ok; ++k) {
-        r.S32();
+        if (r.S32() == -1) r.Str();  // a member saved by name
         r.SkipValue();
     }
 }
@@ -620,6 +620,24 @@ protected:
         const RValue* v = Variable_FindOwnMember(GlobalObject, Id(name));
         return v && v->Kind() != VALUE_UNSET ? v : nullptr;
     }
+    // The first zero-terminated text `from` in a save becomes `to`.
+    static void ReplaceName(std::vector<uint8_t>* bytes, const std::string& from, const std::string& to)
+    {
+        std::vector<uint8_t>& b = *bytes;
+        for (size_t i = 0; i + from.size() < b.size(); ++i)
+            if (std::memcmp(&b[i], from.c_str(), from.size() + 1) == 0) {
+                b.erase(b.begin() + std::ptrdiff_t(i), b.begin() + std::ptrdiff_t(i + from.size()));
+                b.insert(b.begin() + std::ptrdiff_t(i), to.begin(), to.end());
+                return;
+            }
+        FAIL() << "no " << from << " in the save";
+    }
+    static void SwapNames(std::vector<uint8_t>* bytes, const std::string& a, const std::string& b)
+    {
+        ReplaceName(bytes, a, "swap_placeholder");
+        ReplaceName(bytes, b, a);
+        ReplaceName(bytes, "swap_placeholder", b);
+    }
     // Loads a damaged save, which must fail, print why (unless its version
     // is foreign) and change nothing a save holds or the id counters.
     void ExpectRefusedWithoutChange(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& before,
@@ -695,23 +713,46 @@ TEST_F(GameStateSaveTest, GlobalsComeBackByNameWhateverTheirIds)
     std::vector<uint8_t> bytes = SaveBytes();
     // The same save with the two names' texts swapped stands for a run in
     // which "g_num" got the id "g_text" has here.
-    const std::string num = "g_num", text = "g_text";
-    auto swapAt = [&](const std::string& from, const std::string& to) {
-        for (size_t i = 0; i + from.size() < bytes.size(); ++i)
-            if (std::memcmp(&bytes[i], from.c_str(), from.size() + 1) == 0) {
-                bytes.erase(bytes.begin() + std::ptrdiff_t(i), bytes.begin() + std::ptrdiff_t(i + from.size()));
-                bytes.insert(bytes.begin() + std::ptrdiff_t(i), to.begin(), to.end());
-                return;
-            }
-        FAIL() << from;
-    };
-    swapAt(num, "g_tmp");
-    swapAt(text, num);
-    swapAt("g_tmp", text);
+    ASSERT_NO_FATAL_FAILURE(SwapNames(&bytes, "g_num", "g_text"));
     ASSERT_TRUE(LoadBytes(bytes));
     EXPECT_EQ(Id("g_text"), before);
     EXPECT_EQ(Global("g_text")->real, 1.5);
     EXPECT_STREQ(Global("g_num")->str->text, "hello");
+}
+
+// Members made at run time go by name as well: the save holds their names,
+// each value comes back under its own name whatever id the name has, and a
+// name this run never used gets its id from the load.
+TEST_F(GameStateSaveTest, MembersMadeAtRunTimeComeBackByName)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRichGame());
+    const std::vector<uint8_t> saved = SaveBytes();
+    std::vector<uint8_t> bytes = saved;
+    ASSERT_NO_FATAL_FAILURE(SwapNames(&bytes, "m_real", "m_text"));
+    ASSERT_NO_FATAL_FAILURE(ReplaceName(&bytes, "m_flag", "m_unheard_of"));
+    ASSERT_EQ(LookupVariableSlotByName("m_unheard_of"), -1);
+    ASSERT_TRUE(LoadBytes(bytes));
+    CInstance* a = FindInstanceById(100001);
+    ASSERT_NE(a, nullptr);
+    const RValue* real = Variable_FindOwnMember(a, Id("m_text"));
+    const RValue* text = Variable_FindOwnMember(a, Id("m_real"));
+    ASSERT_TRUE(real && text);
+    EXPECT_EQ(real->real, 2.5);
+    EXPECT_STREQ(text->str->text, "words");
+    ASSERT_GE(LookupVariableSlotByName("m_unheard_of"), kInstanceVariableIdBase);
+    const RValue* flag = Variable_FindOwnMember(a, LookupVariableSlotByName("m_unheard_of"));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->Kind(), VALUE_BOOL);
+    const RValue* gone = Variable_FindOwnMember(a, Id("m_flag"));
+    EXPECT_TRUE(!gone || gone->Kind() == VALUE_UNSET);
+
+    // A name cut short before its end is damage.
+    ASSERT_TRUE(LoadBytes(saved));
+    const std::vector<uint8_t> before = SaveBytes();
+    bytes = saved;
+    for (size_t i = 0; i + 7 < bytes.size(); ++i)
+        if (std::memcmp(&bytes[i], "m_none", 7) == 0) bytes.resize(i + 3);
+    ExpectRefusedWithoutChange(bytes, before, "a member name cut short");
 }
 
 // A struct (any object) is saved as its kind word alone: a load leaves the

@@ -27,7 +27,7 @@ protected:
         Physics_RemoveAssertHandler();
         dir_ = std::filesystem::temp_directory_path() / ("kv_physdebug_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
-        game_ = Write("game.win", "FORM");
+        game_ = Write("game.win", std::string("FORM\0\0\0\0", 8));  // an empty container
     }
     void TearDown() override
     {

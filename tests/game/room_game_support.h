@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/object_container.h"
+#include "core/object_table.h"
 #include "data_file_support.h"
 #include "game/event_dispatch.h"
 #include "game/game_end_code.h"
@@ -108,6 +109,14 @@ protected:
         SetCurrentRoom(nullptr);
         Room_Free();
         CodeMain_Shutdown();
+        // Instances left to the collector (the camera scripts' instance of a
+        // room, say) leave their objects' lists while the objects are still
+        // there; a later test's collection would otherwise detach them from
+        // freed definitions.
+        for (int32_t i = 0; i < g_ObjectTable.capacity; ++i) {
+            QvObjectBase* o = g_ObjectTable.slots[i];
+            if (o && o->kindTag == OBJECT_KIND_INSTANCE) static_cast<CInstance*>(o)->Detach();
+        }
         Objects_Free();
         TestInstanceQueues_Free();
         g_InstanceAccessServices = InstanceAccessServices{};

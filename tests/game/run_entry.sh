@@ -59,6 +59,29 @@ at_sign_moves)
     [ -f sub/file.txt ] || fail "sub@file.txt was not moved"
     [ -f "@..@escape.txt" ] || fail "@..@escape.txt was moved"
     ;;
+not_a_data_file)
+    # Each is refused at load with one line naming the file and what is
+    # wrong, and exit code 1 (not an empty game that runs for ever).
+    : > empty.win
+    printf 'FOR' > short.win
+    printf 'FORM\10\0\0\0GEN8' > cut.win
+    printf 'FORM\0\0\0\0xx' > long.win
+    printf 'MROF\0\0\0\0' > tag.win
+    for file_case in "/etc/passwd|its first four bytes are not \"FORM\"" \
+                     "empty.win|the file is empty" \
+                     "short.win|the file is cut short: 3 bytes, less than a FORM header" \
+                     "cut.win|its FORM size says 8 bytes follow the header, the file holds 4 (cut short)" \
+                     "long.win|its FORM size says 0 bytes follow the header, the file holds 2" \
+                     "tag.win|its first four bytes are not \"FORM\""; do
+        file="${file_case%%|*}" what="${file_case#*|}"
+        timeout 20 "$korvelt" -game "$file" >out.txt 2>err.txt </dev/null
+        rc=$?
+        [ "$rc" -eq 1 ] || fail "$file: exit code $rc, expected 1"
+        full="$(readlink -f "$file")"
+        grep -qxF "Not a game data file: $full ($what)" err.txt || fail "$file: no refusal line"
+        [ "$(grep -c "Not a game data file" err.txt)" -eq 1 ] || fail "$file: more than one refusal line"
+    done
+    ;;
 version)
     "$korvelt" --version >out.txt 2>err.txt || fail "exit code $?"
     grep -q "^korvelt " out.txt || fail "no banner"

@@ -17,19 +17,23 @@ struct OpenBatch {
     std::vector<Vertex24> v24;
 };
 
+// A fan that joined a triangle list is read as the fan it was asked for,
+// the batch's tail from where it begins, not yet turned into triangles.
 inline OpenBatch ReadOpenBatch()
 {
     OpenBatch b;
     const VertexBatch& vb = g_VertexBatch;
-    b.type = vb.type;
+    const bool tailFan = vb.fanStart < vb.count;
+    const uint32_t first = tailFan ? vb.fanStart : 0, count = vb.count - first;
+    b.type = tailFan ? kPrimTriangleFan : vb.type;
     b.format = vb.format;
     b.texture = vb.texture;
     if (vb.format == kFormatColour) {
-        b.v16.resize(vb.count);
-        if (vb.count) std::memcpy(b.v16.data(), vb.staging.data(), vb.count * sizeof(Vertex16));
+        b.v16.resize(count);
+        if (count) std::memcpy(b.v16.data(), vb.staging.data() + first * sizeof(Vertex16), count * sizeof(Vertex16));
     } else if (vb.format == kFormatTextured) {
-        b.v24.resize(vb.count);
-        if (vb.count) std::memcpy(b.v24.data(), vb.staging.data(), vb.count * sizeof(Vertex24));
+        b.v24.resize(count);
+        if (count) std::memcpy(b.v24.data(), vb.staging.data() + first * sizeof(Vertex24), count * sizeof(Vertex24));
     }
     return b;
 }

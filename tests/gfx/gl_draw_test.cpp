@@ -55,6 +55,60 @@ TEST_F(GLDraw, FilledRectangleCoversElevenPixels)
     EXPECT_TRUE(testsupport::MatchesGolden(image, "gfx", "rectangle_filled.png", {2, 4}));
 }
 
+// Filled rectangles, wide lines, rounded rectangles and triangles of one
+// state are drawn together, and the pixels are those of one draw each.
+TEST_F(GLDraw, PrimitivesOfOneStateShareADrawWithTheSamePixels)
+{
+    const auto scene = [](bool drawEach) {
+        const auto next = [drawEach] {
+            if (drawEach) Graphics::Flush();
+        };
+        const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
+        for (int k = 0; k < 4; ++k) {
+            Draw_SetColour(colours[k]);
+            Draw_Rectangle(float(2 + 6 * k), 2, float(8 + 6 * k), 9.5f, false);  // overlapping neighbours
+            next();
+        }
+        Draw_SetColour(0xFF00FF);
+        Draw_LineWidth(2, 14, 29, 20, 3);
+        next();
+        Draw_SetColour(0xFFFF00);
+        Draw_RoundRect(3, 21, 14, 30, 4, 4, false);
+        next();
+        Draw_SetColour(0x8080FF);
+        Draw_Triangle(17, 22, 30, 22, 24, 30, false);
+        next();
+        Draw_SetAlpha(0.5f);
+        Draw_SetColour(0xFFFFFF);
+        Draw_Rectangle(12, 0, 20, 25, false);  // blended over the others
+        Draw_SetAlpha(1.0f);
+    };
+    scene(false);  // the staging block grows to what the scene needs
+    Draw();
+    static constexpr float kBlack[4] = {0, 0, 0, 1};
+    device_->ClearColour(0, kBlack);
+    Graphics::ResetFrameCounters();
+    scene(false);
+    const testsupport::Image merged = Draw();
+    // The rectangles; the wide line (another vertex format); the rest.
+    EXPECT_EQ(Graphics::DrawCallCount, 3u);
+    EXPECT_EQ(merged.Pixel(4, 4), 0xFF0000FFu);
+    EXPECT_EQ(merged.Pixel(9, 4), 0xFF00FF00u) << "the later rectangle covers the earlier";
+    EXPECT_EQ(merged.Pixel(22, 4), 0xFF00FFFFu);
+    EXPECT_EQ(merged.Pixel(6, 26), 0xFFFFFF00u);
+    EXPECT_EQ(merged.Pixel(25, 25), 0xFF8080FFu);
+    EXPECT_EQ(merged.Pixel(16, 27), 0xFF000000u);
+    EXPECT_NE(merged.Pixel(16, 4), 0xFFFF0000u) << "the half-transparent white lies over the blue";
+
+    device_->ClearColour(0, kBlack);
+    Graphics::ResetFrameCounters();
+    scene(true);
+    const testsupport::Image each = Draw();
+    EXPECT_EQ(Graphics::DrawCallCount, 8u);
+    ASSERT_EQ(each.rgba.size(), merged.rgba.size());
+    EXPECT_TRUE(each.rgba == merged.rgba);
+}
+
 TEST_F(GLDraw, OutlinedRectangle)
 {
     Draw_SetColour(0xFFFFFF);

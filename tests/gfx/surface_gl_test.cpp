@@ -16,6 +16,7 @@
 #include "gfx/builtins_graphic.h"
 #include "gfx/draw_primitives.h"
 #include "gfx/draw_state.h"
+#include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
 #include "gfx/image_png.h"
 #include "gfx/render_targets.h"
@@ -105,6 +106,73 @@ TEST_F(SurfaceGL, PrimitivesInASurfaceDrawnStretchedRotatedAndTiled)
         EXPECT_EQ(image.Pixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
     }
     EXPECT_TRUE(testsupport::MatchesGolden(image, "gfx", "surface_stretched_rotated_tiled.png", {2, 4}));
+}
+
+// A whole surface stretched over all of another of its size, with nothing
+// after the texture fetch, is copied by the device, and the pixels are those
+// the draw gives; anything that would change a pixel keeps the draw.
+TEST_F(SurfaceGL, AWholeSurfaceOverAnotherOfItsSizeIsCopiedWithTheDrawsPixels)
+{
+    // Quarters under a half-transparent square, so alpha values are copied too.
+    const int32_t source = Quarters();
+    ASSERT_TRUE(Surface_SetTarget(0, source));
+    GPUState_SetRenderState(kRS_BlendEnable, 0);
+    Draw_SetAlpha(0.5f);
+    Draw_SetColour(kWhiteBGR);
+    Draw_Rectangle(4, 4, 11, 11, false);
+    Draw_SetAlpha(1.0f);
+    ASSERT_TRUE(Surface_ResetTarget());
+    const testsupport::Image original = ReadSurface(source);
+    ASSERT_EQ(original.Pixel(6, 6), 0x7FFFFFFFu);
+
+    const int32_t copied = BlackSurface(16, 16), drawn = BlackSurface(16, 16);
+    ASSERT_TRUE(Surface_SetTarget(0, copied));
+    Graphics::Flush();
+    const uint32_t draws = Graphics::DrawCallCount;
+    EXPECT_TRUE(Surface_CopyStretchedIfExact(source, 0, 0, 16, 16));
+    EXPECT_EQ(Graphics::DrawCallCount, draws + 1) << "counted as the draw it stands for";
+    ASSERT_TRUE(Surface_ResetTarget());
+    ASSERT_TRUE(Surface_SetTarget(0, drawn));
+    EXPECT_TRUE(Surface_DrawStretched(source, 0, 0, 16, 16, 0xFFFFFF, 1.0f));
+    ASSERT_TRUE(Surface_ResetTarget());
+    EXPECT_TRUE(ReadSurface(copied).rgba == original.rgba);
+    EXPECT_TRUE(ReadSurface(drawn).rgba == original.rgba);
+
+    struct Case {
+        const char* why;
+        float x, width;
+        int state, value;  // a render state set for the call (-1: none)
+        int32_t targetSize;
+    };
+    for (const Case c : {Case{"half a pixel to the right", 0.5f, 16, -1, 0, 16},
+                         Case{"stretched", 0, 15, -1, 0, 16},
+                         Case{"onto a larger target", 0, 16, -1, 0, 32},
+                         Case{"blending", 0, 16, kRS_BlendEnable, 1, 16},
+                         Case{"the alpha test", 0, 16, kRS_AlphaTestEnable, 1, 16},
+                         Case{"fog", 0, 16, kRS_FogEnable, 1, 16},
+                         Case{"a write mask", 0, 16, kRS_ColourWriteEnable, 7, 16},
+                         Case{"culling", 0, 16, kRS_CullMode, 1, 16}}) {
+        const int32_t target = BlackSurface(c.targetSize, c.targetSize);
+        ASSERT_TRUE(Surface_SetTarget(0, target));
+        uint32_t saved = 0;
+        if (c.state >= 0) {
+            saved = GPUState_GetRenderState(c.state);
+            GPUState_SetRenderState(c.state, static_cast<uint32_t>(c.value));
+        }
+        EXPECT_FALSE(Surface_CopyStretchedIfExact(source, c.x, 0, c.width, 16)) << c.why;
+        if (c.state >= 0) GPUState_SetRenderState(c.state, saved);
+        ASSERT_TRUE(Surface_ResetTarget());
+        EXPECT_EQ(ReadSurface(target).Pixel(0, 0), kBlack) << c.why << ": nothing copied";
+        Surface_Free(target, true);
+    }
+    GPUState_SetRenderState(kRS_BlendEnable, 1);
+    // The device copies only whole textures of one size and format.
+    GPUTexture* a = Texture_GetGPUTexture(Surface_GetTexture(source));
+    GPUTexture* b = Texture_GetGPUTexture(Surface_GetTexture(BlackSurface(8, 8)));
+    ASSERT_TRUE(a && a->device && b && b->device);
+    EXPECT_FALSE(device_->CopyTexture(a->device->texture, b->device->texture));
+    EXPECT_FALSE(device_->CopyTexture(a->device->texture, a->device->texture));
+    EXPECT_FALSE(device_->CopyTexture(a->device->texture, 0));
 }
 
 TEST_F(SurfaceGL, AGrabReachingOutsideIsZeroThereAndTheSurfaceElsewhere)

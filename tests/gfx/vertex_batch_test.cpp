@@ -98,6 +98,121 @@ TEST_F(VertexBatchTest, AFanIsDrawnAsATriangleList)
     EXPECT_EQ(Xs(device_->draws[0].vertices), (std::vector<float>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
 }
 
+TEST_F(VertexBatchTest, FansAndTriangleListsOfOneStateShareADrawAsTheirTriangles)
+{
+    Put16(kPrimTriangleList, nullptr, 64);  // room for the whole run below
+    Graphics::Flush();
+    device_->ClearRecords();
+    Put16(kPrimTriangleFan, textureA_, 5, 0.0f);    // triangles 0 1 2, 0 2 3, 0 3 4
+    Put16(kPrimTriangleFan, textureA_, 4, 10.0f);   // 10 11 12, 10 12 13
+    Put16(kPrimTriangleList, textureA_, 3, 20.0f);  // as it is
+    Put16(kPrimTriangleFan, textureA_, 2, 30.0f);   // too short: nothing
+    Put16(kPrimTriangleFan, textureA_, 3, 40.0f);   // one triangle, the last request
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 1u);
+    EXPECT_EQ(device_->draws[0].primitive, 4u);
+    EXPECT_EQ(device_->draws[0].textures[0], testsupport::HandleOf(textureA_));
+    EXPECT_EQ(Xs(device_->draws[0].vertices),
+              (std::vector<float>{0, 1, 2, 0, 2, 3, 0, 3, 4, 10, 11, 12, 10, 12, 13, 20, 21, 22, 40, 41, 42}));
+    EXPECT_EQ(Graphics::DrawCallCount, 2u);
+}
+
+// A fan that closes on its first vertex, as a filled rectangle does, ends in
+// a triangle of no area: once it joins a triangle list that triangle is left
+// out, except in wireframe, which would draw its edge.
+TEST_F(VertexBatchTest, AClosedFanDropsItsEmptyLastTriangleOnceMergedUnlessWireframe)
+{
+    const auto closedFan = [](float first) {
+        gfxtest::V16* v = Put16(kPrimTriangleFan, nullptr, 5, first);
+        v[4] = v[0];
+    };
+    Put16(kPrimTriangleList, nullptr, 64);
+    Graphics::Flush();
+    for (const uint32_t fill : {3u, 1u}) {
+        GPUState_SetRenderState(kRS_FillMode, fill);
+        Graphics::Flush();
+        device_->ClearRecords();
+        closedFan(0.0f);
+        closedFan(10.0f);
+        Graphics::Flush();
+        ASSERT_EQ(device_->draws.size(), 1u) << fill;
+        const std::vector<float> solid{0, 1, 2, 0, 2, 3, 10, 11, 12, 10, 12, 13};
+        const std::vector<float> wire{0, 1, 2, 0, 2, 3, 0, 3, 0, 10, 11, 12, 10, 12, 13, 10, 13, 10};
+        EXPECT_EQ(Xs(device_->draws[0].vertices), fill == 3u ? solid : wire) << fill;
+    }
+    // The draw has the state it was collected under: a change of the fill
+    // mode flushes the batch first, and the fan is settled for the old one.
+    GPUState_SetRenderState(kRS_FillMode, 1);
+    Graphics::Flush();
+    device_->ClearRecords();
+    closedFan(0.0f);
+    closedFan(10.0f);
+    GPUState_SetRenderState(kRS_FillMode, 3);
+    closedFan(20.0f);
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 2u);
+    EXPECT_EQ(Xs(device_->draws[0].vertices),
+              (std::vector<float>{0, 1, 2, 0, 2, 3, 0, 3, 0, 10, 11, 12, 10, 12, 13, 10, 13, 10}));
+}
+
+TEST_F(VertexBatchTest, AFanStillStartsANewDrawWhenStateTextureOrTypeDiffers)
+{
+    Put16(kPrimTriangleList, nullptr, 64);
+    Graphics::Flush();
+    device_->ClearRecords();
+    Put16(kPrimTriangleFan, textureA_, 4, 0.0f);
+    Put16(kPrimTriangleFan, textureB_, 4, 10.0f);  // another texture
+    GPUState_SetBlendMode(1);
+    Put16(kPrimTriangleFan, textureB_, 4, 20.0f);  // another state
+    Put16(kPrimLineList, textureB_, 2, 30.0f);      // another type
+    Put16(kPrimTriangleFan, textureB_, 4, 40.0f);
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 5u);
+    EXPECT_EQ(Xs(device_->draws[0].vertices), (std::vector<float>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(Xs(device_->draws[1].vertices), (std::vector<float>{10, 11, 12, 10, 12, 13}));
+    EXPECT_EQ(device_->draws[1].blend.destColour, 6u);
+    EXPECT_EQ(device_->draws[2].blend.destColour, 2u);
+    EXPECT_EQ(device_->draws[3].primitive, 2u);
+    EXPECT_EQ(Xs(device_->draws[4].vertices), (std::vector<float>{40, 41, 42, 40, 42, 43}));
+}
+
+TEST_F(VertexBatchTest, AFanWhoseTrianglesDoNotFitTheStagingBlockStartsANewDraw)
+{
+    Put16(kPrimTriangleList, nullptr, 3);
+    Graphics::Flush();
+    ASSERT_EQ(g_VertexBatch.capacityVerts, 4u);  // 64 bytes
+    device_->ClearRecords();
+    Put16(kPrimTriangleFan, nullptr, 4, 0.0f);   // its 6 list vertices do not fit 4
+    Put16(kPrimTriangleFan, nullptr, 4, 10.0f);
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 2u);
+    EXPECT_EQ(Xs(device_->draws[0].vertices), (std::vector<float>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(Xs(device_->draws[1].vertices), (std::vector<float>{10, 11, 12, 10, 12, 13}));
+}
+
+TEST_F(VertexBatchTest, VerticesTakenBackFromAMergedFanLeaveTheRestOfIt)
+{
+    Put16(kPrimTriangleList, nullptr, 64);
+    Graphics::Flush();
+    device_->ClearRecords();
+    Put16(kPrimTriangleList, nullptr, 3, 0.0f);
+    Put16(kPrimTriangleFan, nullptr, 5, 10.0f);
+    Graphics::UnallocVerts(1);  // the fan keeps 10 .. 13
+    Put16(kPrimTriangleFan, nullptr, 4, 20.0f);
+    Graphics::UnallocVerts(2);  // two left: the second fan draws nothing
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 1u);
+    EXPECT_EQ(Xs(device_->draws[0].vertices), (std::vector<float>{0, 1, 2, 10, 11, 12, 10, 12, 13}));
+    // A batch left with only a fan too short to draw draws nothing.
+    device_->ClearRecords();
+    Put16(kPrimTriangleFan, nullptr, 4, 0.0f);
+    Put16(kPrimTriangleFan, nullptr, 4, 10.0f);
+    Graphics::UnallocVerts(10);  // both fans, the first already triangles
+    Put16(kPrimTriangleFan, nullptr, 2, 20.0f);
+    Graphics::Flush();
+    EXPECT_TRUE(device_->draws.empty());
+}
+
 TEST_F(VertexBatchTest, AStateChangeBetweenRequestsGivesTwoDrawsTheSecondWithTheNewState)
 {
     Graphics::Flush();

@@ -198,7 +198,7 @@ TEST_F(ParticleUpdateTest, GravityAddsAsAVector)
     for (const float speed : {0.5f, 1.0f, 1.5f, 2.0f}) {
         ParticleSystem_Update(ps);
         y += speed;
-        EXPECT_NEAR(At(ps, 0).direction, 270.0f, 1e-4);
+        EXPECT_NEAR(Particle_Direction(At(ps, 0)), 270.0f, 1e-4);
         EXPECT_NEAR(At(ps, 0).speed, speed, 1e-6);
         EXPECT_NEAR(At(ps, 0).y, y, 1e-5);
         EXPECT_NEAR(At(ps, 0).x, 0.0f, 1e-5);
@@ -216,7 +216,7 @@ TEST_F(ParticleUpdateTest, GravityWrapsTheDirection)
         ParticleSystem_ClearParticles(ps);
         One(0, 0, c.speed, c.direction);
         ParticleSystem_Update(ps);
-        EXPECT_NEAR(At(ps, 0).direction, c.expected, 1e-3) << c.direction;
+        EXPECT_NEAR(Particle_Direction(At(ps, 0)), c.expected, 1e-3) << c.direction;
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(ParticleUpdateTest, StraightUpOrDownUnderGravityTakesNinetyOrTwoSeventy)
     ParticleSystem_Update(ps);
     // The float pi is a little above pi, so sin(180 degrees) is a tiny
     // negative and vy = -sin a tiny positive: straight down the screen.
-    EXPECT_EQ(At(ps, 0).direction, 270.0f);
+    EXPECT_EQ(Particle_Direction(At(ps, 0)), 270.0f);
 }
 
 TEST_F(ParticleUpdateTest, ZeroVelocityUnderGravityKeepsThePreviousDirection)
@@ -237,7 +237,7 @@ TEST_F(ParticleUpdateTest, ZeroVelocityUnderGravityKeepsThePreviousDirection)
     ParticleType_SetGravity(type, -1.0f, 90.0f);
     One(0, 0, 1.0f, 90.0f);
     ParticleSystem_Update(ps);
-    EXPECT_EQ(At(ps, 0).direction, 90.0f);
+    EXPECT_EQ(Particle_Direction(At(ps, 0)), 90.0f);
     EXPECT_EQ(At(ps, 0).speed, 0.0f);
 }
 

@@ -88,6 +88,24 @@ TEST_F(PathTableTest, ChunkFillsSlotsInOrderAndLeavesEmptyEntriesEmpty)
     EXPECT_EQ(added->GetPrecision(), 4);
 }
 
+// Guards: a stored precision of 1,032 over far-apart points subdivided each
+// corner 1,032 levels deep, past any memory; the depth used is the setter's.
+TEST_F(PathTableTest, AStoredPrecisionPastTheSettersRangeSamplesAtItsDeepest)
+{
+    const std::vector<kvtool::PathPointSpec> far = {{0, 0, 100}, {1e30f, 0, 100}, {1e30f, 1e30f, 100}};
+    LoadPaths({Spec("pth_deep", 1, 0, 1032, far), Spec("pth_eight", 1, 0, 8, far)});
+    const CPath* deep = Path_Data(0);
+    const CPath* eight = Path_Data(1);
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->GetPrecision(), 1032) << "kept as stored";
+    EXPECT_EQ(deep->GetSampleCount(), 2 + 255) << "the two ends and one corner of 2^8 - 1 samples";
+    ASSERT_EQ(deep->GetSampleCount(), eight->GetSampleCount());
+    for (int32_t i = 0; i < deep->GetSampleCount(); ++i) {
+        EXPECT_EQ(deep->GetSample(i).x, eight->GetSample(i).x) << i;
+        EXPECT_EQ(deep->GetSample(i).y, eight->GetSample(i).y) << i;
+    }
+}
+
 TEST_F(PathTableTest, ARecordWithoutANameGetsTheEmptyName)
 {
     LoadPaths({Spec("", 0, 0, 4, {{1, 2, 100}})});

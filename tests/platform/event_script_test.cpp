@@ -76,6 +76,28 @@ TEST_F(EventScriptTest, EventsArriveAtTheirDrain)
     EXPECT_EQ(EventScript_Pending(), 0);
 }
 
+// A close line is the game window's close button; a look inside a frame that
+// never ends (a script's endless loop) pushes that frame's events and takes
+// none from the queue.
+TEST_F(EventScriptTest, CloseArrivesAtALookInsideTheFrameAndStaysQueued)
+{
+    EXPECT_EQ(EventScript_Parse("1 keydown A\n2 close\n"), 0);
+    EXPECT_FALSE(PlatformWindow_QuitPending()) << "frame 1 runs: only its key is pushed";
+    EventScript_FrameEnded();
+    EXPECT_TRUE(PlatformWindow_QuitPending()) << "frame 2 runs: its close is pushed and waits";
+    EXPECT_TRUE(PlatformWindow_QuitPending());
+    std::vector<WindowEvent> events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, WindowEventKind::KeyDown);
+    EXPECT_EQ(events[1].kind, WindowEventKind::Close);
+    EXPECT_FALSE(PlatformWindow_QuitPending());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(PlatformWindow_QuitPending());
+    EXPECT_EQ(Drain().size(), 1u);
+}
+
 TEST_F(EventScriptTest, MalformedLinesAreReportedAndSkipped)
 {
     const char* const bad[] = {

@@ -354,6 +354,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadSkeleton{"weight bone", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
                     "skins": {"default": {"s": {"body": {"type": "mesh", "uvs": [0, 0],
                     "vertices": [1, 9, 1, 1, 1]}}}}})", "names no bone"},
+        // Counts and bones past int's range (once undefined conversions).
+        BadSkeleton{"huge weight count", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+                    "skins": {"default": {"s": {"body": {"type": "mesh", "uvs": [0, 0],
+                    "vertices": [1, 0, 2, 3, 1, 18446744073709551616, 0, 1]}}}}})", "weighted vertices"},
+        BadSkeleton{"huge weight bone", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+                    "skins": {"default": {"s": {"body": {"type": "mesh", "uvs": [0, 0],
+                    "vertices": [1, -1e30, 1, 1, 1]}}}}})", "names no bone"},
         BadSkeleton{"triangle", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
                     "skins": {"default": {"s": {"body": {"type": "mesh", "uvs": [0, 0],
                     "vertices": [0, 0], "triangles": [5]}}}}})", "names no vertex"},

@@ -239,7 +239,7 @@ TEST_P(InterpTest, DynamicScriptCallTakesTheIndexFromArgumentZero)
     EXPECT_EQ(StringHandle_LiveCount(), 0);
 }
 
-TEST_P(InterpTest, NestedScriptCallsGrowTheStackIn16KSteps)
+TEST_P(InterpTest, NestedScriptCallsGrowTheStackByDoubling)
 {
     RegisterBuiltinFunction("stacksize", StackSizeBuiltin, 0, 0);
     h.DeclareScript("down", 0);
@@ -266,7 +266,12 @@ TEST_P(InterpTest, NestedScriptCallsGrowTheStackIn16KSteps)
     // stack moved under it.
     EXPECT_EQ(r.real, 5000.0 * 5001.0 / 2.0);
     EXPECT_GT(g_deepestStack, 5000 * kCallFrameSize);
-    EXPECT_EQ((g_deepestStack - kStackBlockSize) % kStackGrowStep, 0);
+    // Growth doubles the block (a recursion to the cap once grew 16 KB at a
+    // time, copying the whole stack each time): the size is the block size
+    // times a power of two.
+    EXPECT_EQ(g_deepestStack % kStackBlockSize, 0);
+    const int64_t blocks = g_deepestStack / kStackBlockSize;
+    EXPECT_EQ(blocks & (blocks - 1), 0) << g_deepestStack;
 }
 
 TEST_P(InterpTest, PushesBeyondTheBlockGrowTheStack)

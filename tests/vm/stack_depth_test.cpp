@@ -102,6 +102,43 @@ TEST_P(StackDepthTest, CodeThatUnderflowsOnlyOnPathsARunMayNotTakeRunsChecked)
     }
 }
 
+TEST_P(StackDepthTest, AValueReadThatWhatLiesOnTheStackAsksForOverTypedItemsStopsWithAnError)
+{
+    for (const vmtest::FaultingProgram& f : vmtest::kFaultingPrograms) {
+        SCOPED_TRACE(f.fault);
+        EXPECT_EQ(ErrorOf(f.source), f.error);
+    }
+}
+
+TEST_P(StackDepthTest, AScopeItemAskingForTargetsOnlyTypedItemsWouldGiveIsCheckedWithItsLimit)
+{
+    // The read through a scope on the stack is accepted; only its stack-top
+    // outcome (one target value, made of the int items) is ruled out.
+    CCode* code = h.Code("push.i 1\npush.i 2\npush.i 3\npush.i 1\npush.i -1\npush.v stack.x\npopz.v\nexit.i\n");
+    EXPECT_EQ(CheckAt(code, 0x14), kCheckScope);
+    VMBuffer* b = code->codeBuffer.get();
+    const auto* entries = static_cast<const DispatchEntry*>(b->handlerTable);
+    EXPECT_EQ(entries[b->instructionIndex[0x14 / 4]].valueLimit, 0);
+    // Over values any scope may ask for its targets.
+    CCode* values = h.Code("push.i 1\nconv.i.v\npush.i 2\nconv.i.v\npush.i -1\npush.v stack.x\npopz.v\nexit.i\n");
+    EXPECT_EQ(CheckAt(values, 0x14), kCheckScope);
+    b = values->codeBuffer.get();
+    entries = static_cast<const DispatchEntry*>(b->handlerTable);
+    EXPECT_EQ(entries[b->instructionIndex[0x14 / 4]].valueLimit, 32);
+}
+
+TEST_P(StackDepthTest, AScriptReturningTypedItemsToItsCallerStopsWithAnError)
+{
+    // At the end of a run the result is not taken (below); returned to a
+    // calling script the four ints would be its value.
+    h.Script(1, "typed", "push.i 1\npush.i 2\npush.i 3\npush.i 1\nret.v\n");
+    EXPECT_EQ(ErrorOf("call.i typed, 0\npopz.v\nexit.i\n"),
+              "Invalid bytecode at offset 0x00000010: reads a value where a typed item may lie");
+    // A value on top returns as it did.
+    h.Script(2, "valued", "push.i 1\npush.i 2\npush.i 9\nconv.i.v\nret.v\n");
+    EXPECT_EQ(h.Run(h.Code("call.i valued, 0\nret.v\n")).real, 9.0);
+}
+
 struct PumpedEnough {};
 int s_pumps = 0;
 
@@ -280,6 +317,9 @@ TEST_P(StackDepthTest, TypedItemsLeftOnTopAreNotTakenForTheResult)
         {"push.i 1\npush.i 2\npush.i 3\npush.i 1\nret.v\n", false},
         {"push.i 7\nconv.i.v\npush.i 1\npopz.i\nret.v\n", true},
         {"push.i 7\nconv.i.v\ndup.v 0\npopz.v\n", true},
+        // ret of type 15 pushes its undefined only when it returns to a caller.
+        {"push.i 1\npush.i 2\npush.i 3\npush.i 1\nret.e\n", false},
+        {"push.i 7\nconv.i.v\nret.e\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

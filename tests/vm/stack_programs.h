@@ -170,6 +170,15 @@ inline constexpr RefusedProgram kRefusedPrograms[] = {
     {"popz of a value made of typed items, under the break handler's index with another byte",
      "push.d 1.5\npush.d 2.5\n.word 0x9f050000\nexit.i\n", 0,
      "Invalid bytecode at offset 0x00000018: reads a value where a typed item lies"},
+    {"a store through a scope on the stack of a value on top made of typed items",
+     "push.i -1\npush.d 1.5\npush.i 7\npush.i 8\npop.i.v stack.x\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000018: reads a value where a typed item lies"},
+    {"a store to a stack-top target with an index, of a value below them made of typed items",
+     "push.i 1\npush.i 2\npush.i 3\npush.i 4\npush.i 1\nconv.i.v\npush.i 0\npop.v.v stacktop.x[]\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x0000001c: reads a value where a typed item lies"},
+    {"a store through a scope on the stack over typed items (its value, or the target any stack-top scope takes)",
+     "push.i 1\npush.i 2\npush.i 3\npush.i 4\npush.i -1\npop.v.v stack.x\nexit.i\n", 0,
+     "Invalid bytecode at offset 0x00000014: reads a value where a typed item lies"},
     {"a popenv whose body moved the bytes below its record, then a read of the value it found there",
      "push.i 1\nconv.i.v\npush.i -1\npushenv done\nbody:\npop.e.i 3\ndone:\npopenv body\npopz.v\n"
      "exit.i\n",
@@ -203,6 +212,42 @@ inline constexpr CheckedProgram kCheckedPrograms[] = {
      2, ""},
     {"a popenv with no open pushenv after a call", "call.i arg_count, 0\npopz.v\nbody:\npopenv body\nexit.i\n", 0,
      "Stack underflow at offset 0x0000000c: 0 bytes on the stack, the code needs 4"},
+};
+
+// Each of these reads a value where typed items lie only when what the stack
+// holds at run time asks for it: a scope item or a with code of -9 or -10
+// that takes target values, a return to a calling script, a scope that no
+// instance id can have. The validation does not refuse them; the run stops
+// with the error when it happens.
+struct FaultingProgram {
+    const char* fault;
+    const char* source;
+    const char* error;
+};
+
+inline constexpr FaultingProgram kFaultingPrograms[] = {
+    {"a read through a scope item of -9 whose target value would be made of int items",
+     "push.i 1\npush.i 2\npush.i 3\npush.i 1\npush.i -9\npush.v stack.x\npopz.v\nexit.i\n",
+     "Invalid bytecode at offset 0x00000014: reads a value where a typed item may lie"},
+    {"a store through a scope item of -10 whose container and key are values, but not the value below them",
+     "push.i 1\npush.i 2\npush.i 3\npush.i 1\npush.i 5\nconv.i.v\npush.i 6\nconv.i.v\npush.i -10\npop.v.v stack.x\n"
+     "exit.i\n",
+     "Invalid bytecode at offset 0x00000024: reads a value where a typed item may lie"},
+    {"a with block over a computed code of -9, whose value below would be made of int items",
+     "push.i 1\npush.i 2\npush.i 3\npush.i 1\npush.i -10\npush.i 1\nadd.i.i\npushenv done\nbody:\ndone:\n"
+     "popenv body\nexit.i\n",
+     "Invalid bytecode at offset 0x0000001c: reads a value where a typed item may lie"},
+    {"a with block entered by a branch with a -9 code over int items, past the constant code pushed before it",
+     "push.i 0\nbf other\npush.i -1\ninto:\npushenv done\nbody:\ndone:\npopenv body\nexit.i\n"
+     "other:\npush.i 1\npush.i 2\npush.i 3\npush.i 1\npush.i -9\nb into\n",
+     "Invalid bytecode at offset 0x0000000c: reads a value where a typed item may lie"},
+    // The instance flag adds 100,000 to a scope item from the stack.
+    {"a read through an instance scope item beyond the largest id",
+     "push.i 2147483647\n.word 0xc0050000\n.word 0xc0000000\npopz.v\nexit.i\n",
+     "Unable to find any instance for object index '2147583647' name '<undefined>'"},
+    {"a store through an instance scope item beyond the largest id",
+     "push.i 1\nconv.i.v\npush.i 2147483647\n.word 0x45550000\n.word 0xc0000000\nexit.i\n",
+     "Unable to find any instance for object index '2147583647'"},
 };
 
 // Catch blocks that raise again before their try record is gone: the run

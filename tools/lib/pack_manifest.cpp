@@ -82,6 +82,7 @@ bool PackHeader(PackContext& ctx, json_object* header)
     f.Int("optionFlags", &optionFlags, 0, std::numeric_limits<int64_t>::max());
     s.optionFlags = uint64_t(optionFlags);
     f.Int("steamAppId", &s.steamAppId);
+    f.Int("debuggerPort", &s.debuggerPort);
     bool debuggerDisabled = s.debuggerDisabled != 0;
     f.Bool("debuggerDisabled", &debuggerDisabled);
     s.debuggerDisabled = debuggerDisabled ? 1 : 0;

@@ -1,7 +1,8 @@
 // Seeds of save_file_fuzz: an empty room record, a room table holding it, a
 // camera table with one camera, an instance record with a path block and
-// one member, and a whole saved game (a global member, a camera, a room with
-// a tilemap layer and that instance); byte 0 is the target's mode byte.
+// two members (one by id, one by name), and a whole saved game (a global
+// member, a camera, a room with a tilemap layer and that instance); byte 0
+// is the target's mode byte.
 #include <cstdint>
 #include <string>
 
