@@ -418,6 +418,22 @@ void FuseLocalPushes(DispatchEntry* entries, int32_t count)
     }
 }
 
+// A local stored into an element of a local array at a local index (a[i] =
+// v), or a local and such an element in arithmetic stored into a local (sum
+// = sum + a[i]), after the index, the element and the store were joined:
+// taken as one, nothing pushed. The later entries keep theirs.
+void FuseElementStores(DispatchEntry* entries, int32_t count)
+{
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        if (entries[i].fast != kFastPushLocal) continue;
+        if (entries[i + 1].fast == kFastPopElementAtLocal)
+            entries[i].fast = kFastLocalToElementAtLocal;
+        else if (entries[i + 1].fast == kFastPushElementAtLocal && i + 4 < count &&
+                 entries[i + 4].fast == kFastRealArithToLocal)
+            entries[i].fast = kFastLocalElementArith;
+    }
+}
+
 DispatchRecord* Build(const uint8_t* code, int32_t size)
 {
     if (size < 0 || (size & 3) != 0) {
@@ -461,6 +477,7 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     FuseArgumentPushes(entries, count);
     FuseLocalPushes(entries, count);
     FuseArithmeticStores(entries, count);
+    FuseElementStores(entries, count);
 
     ++s_buildCount;
     auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));

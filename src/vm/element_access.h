@@ -149,6 +149,45 @@ int32_t VM_LocalElementSlot(uint32_t word, const uint8_t* operand);
     return sp + 16;
 }
 
+// push.l.v local.<v> (entry e), then push.l.v local.<i>, conv.v.i and
+// pop.v.v local.<a>[] in one: a[i] = v, the local's item stored as the
+// write stores a pushed one; false (nothing done) otherwise.
+[[gnu::always_inline]] inline bool VM_StoreLocalAtLocalElement(DispatchEntry* e, const VMExecContext* c)
+{
+    const RValue* v = VM_FindLocal(e->aux, e, c);
+    int32_t i;
+    return v != nullptr && VM_LocalIndex(e + 1, c, &i) &&
+           VM_WriteLocalElement(e[3].aux, e + 3, i, reinterpret_cast<const uint8_t*>(v), c);
+}
+
+// push.l.v local.<x> (entry e), a[i] as kFastPushElementAtLocal reads it
+// (entries e + 1 to e + 3) and the arithmetic of the two stored into a local
+// (e + 4, e + 5) in one: with x and the element reals and the local a
+// number-like one, *l and *r are x and the element, *target the local, and
+// the read's own steps are done (the array stamped, the nested-array
+// reference cleared); false (nothing done) otherwise.
+[[gnu::always_inline]] inline bool VM_LocalAndElementReals(DispatchEntry* e, const VMExecContext* c, double* l,
+                                                           double* r, RValue** target)
+{
+    const RValue* x = VM_FindLocal(e->aux, e, c);
+    int32_t i;
+    if (x == nullptr || x->kind != VALUE_REAL || !VM_LocalIndex(e + 1, c, &i)) [[unlikely]]
+        return false;
+    RefDynamicArrayOfRValue* array = VM_LocalArray(e[3].aux, e + 3, c);
+    if (array == nullptr || static_cast<uint32_t>(i) >= static_cast<uint32_t>(array->length) ||
+        array->items[i].kind != VALUE_REAL) [[unlikely]]
+        return false;
+    RValue* y = VM_FindLocal(e[5].aux, e + 5, c);
+    if (y == nullptr || ((kSlowPathKindBits >> (y->kind & 31)) & 1)) [[unlikely]]
+        return false;
+    *l = x->real;
+    *r = array->items[i].real;
+    *target = y;
+    Array_SetOwner(array);
+    CurrentArrayReference = nullptr;
+    return true;
+}
+
 // conv.v.i of a real or bool value: the value becomes the int32 item that
 // ends where it ended; null for any other kind (the whole kind word, as the
 // handler reads it).

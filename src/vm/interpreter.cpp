@@ -467,7 +467,8 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastPopElementAtLocal), VM_LABEL_ADDR(kFastLocalArgCompareJump),
         VM_LABEL_ADDR(kFastRealArithToLocal), VM_LABEL_ADDR(kFastArgumentIntArith),
         VM_LABEL_ADDR(kFastArgumentIntSetJump), VM_LABEL_ADDR(kFastReturnArgument),
-        VM_LABEL_ADDR(kFastRealArithReturn),
+        VM_LABEL_ADDR(kFastRealArithReturn), VM_LABEL_ADDR(kFastLocalToElementAtLocal),
+        VM_LABEL_ADDR(kFastLocalElementArith),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -840,6 +841,27 @@ top:
         if (!popped) goto L_kFastPushLocalInt;
         sp = popped;
         ip += 3;
+        VM_NEXT();
+    }
+    VM_CASE(kFastLocalToElementAtLocal)
+    {
+        // A local stored at a[i] (ip[1] to ip[3] keep their entries), as
+        // kFastPopElementAtLocal stores the local's pushed copy.
+        if (!VM_StoreLocalAtLocalElement(const_cast<DispatchEntry*>(ip), c)) goto L_kFastPushLocal;
+        ip += 4;
+        VM_NEXT();
+    }
+    VM_CASE(kFastLocalElementArith)
+    {
+        // y = x op a[i] (ip[1] to ip[5] keep their entries): the real
+        // result, flags 0, as kFastRealArithToLocal leaves it.
+        double l, r;
+        RValue* y;
+        if (!VM_LocalAndElementReals(const_cast<DispatchEntry*>(ip), c, &l, &r, &y)) goto L_kFastPushLocal;
+        y->real = RealArith(ip[4].aux, l, r);
+        y->flags = 0;
+        y->kind = VALUE_REAL;
+        ip += 6;
         VM_NEXT();
     }
     VM_CASE(kFastLocalArgCompareJump)

@@ -68,6 +68,8 @@ enum FastOp : uint8_t {
     kFastArgumentIntSetJump, // kFastPushArgument followed by kFastPushIntSetJump: n < 2 and its branch
     kFastReturnArgument, // kFastPushArgument followed by kFastRetValue: return n
     kFastRealArithReturn, // kFastRealArith of two variables followed by kFastRetValue: return a op b
+    kFastLocalToElementAtLocal, // kFastPushLocal followed by kFastPopElementAtLocal: a[i] = v
+    kFastLocalElementArith, // kFastPushLocal, kFastPushElementAtLocal, kFastRealArithToLocal: y = x + a[i]
     kFastCount
 };
 

@@ -307,6 +307,16 @@ TEST(Dispatch, IndexedElementsComparesAndStoresAreJoined)
         push.v builtin.#91
         set.v.v lt
         popz.i
+        push.l.v local.v
+        push.l.v local.i
+        conv.v.i
+        pop.v.v local.a[]
+        push.l.v local.v
+        push.l.v local.i
+        conv.v.i
+        push.v local.a[]
+        add.v.v
+        pop.v.v local.v
     done:
     )");
     VMBuffer* b = nullptr;
@@ -328,6 +338,12 @@ TEST(Dispatch, IndexedElementsComparesAndStoresAreJoined)
     EXPECT_EQ(t[13].fast, kFastPopLocal);
     EXPECT_EQ(t[16].fast, kFastRealArith);  // a constant and a value
     EXPECT_EQ(t[18].fast, kFastPushLocal);  // the compare not joined to a branch
+    EXPECT_EQ(t[22].fast, kFastLocalToElementAtLocal);
+    EXPECT_EQ(t[23].fast, kFastPopElementAtLocal);
+    EXPECT_EQ(t[25].fast, kFastPopLocalElement);
+    EXPECT_EQ(t[26].fast, kFastLocalElementArith);
+    EXPECT_EQ(t[27].fast, kFastPushElementAtLocal);
+    EXPECT_EQ(t[30].fast, kFastRealArithToLocal);
 }
 
 // An argument pushed for a constant's arithmetic or compare-and-branch, or

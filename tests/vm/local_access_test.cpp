@@ -108,6 +108,10 @@ protected:
         return Variable_FindOwnMember(locals, h.locals.at(name));
     }
 
+    // The checks of an element write at a local index, by code taking a
+    // (arg0), i (arg1) and the value (arg2).
+    void ElementWriteAtALocalIndex(CCode* code);
+
     QvObjectBase* self_ = nullptr;
     std::vector<RValue> held_;
     std::vector<QvObjectBase*> kept_;
@@ -487,15 +491,30 @@ TEST_P(LocalAccessTest, AnElementAtALocalIndexIsWhatTheThreeGive)
     ReleaseValue(&text);
 }
 
+// The same with the value a local too: a[i] = v.
+const char* const kLocalAtLocalWrite = "push.v argument.arg0\npop.v.v local.a\npush.v argument.arg2\n"
+                                       "pop.v.v local.v\npush.v argument.arg1\npop.v.v local.i\npush.l.v local.v\n"
+                                       "push.l.v local.i\nconv.v.i\npop.v.v local.a[]";
+
 TEST_P(LocalAccessTest, AnElementWriteAtALocalIndexStoresWhatTheFullWriteStores)
 {
-    CCode* code = h.Code(kElementAtLocalWrite);
+    for (const char* source : {kElementAtLocalWrite, kLocalAtLocalWrite}) {
+        SCOPED_TRACE(source);
+        ElementWriteAtALocalIndex(h.Code(source));
+    }
+}
+
+void LocalAccessTest::ElementWriteAtALocalIndex(CCode* code)
+{
     RValue text = LocalTestText("replaced");
     RValue list = LocalTestArray({Real(1), text}, 3);
     Run(code, {list, Real(0), Real(9)});    // over a number
     Run(code, {list, Real(1.5), Real(8)});  // over a string, which goes
     EXPECT_EQ(text.str->refCount, 1);
-    Run(code, {list, Real(2), Real(7)});  // at the end, within the block
+    RValue int32{};
+    int32.i32 = 2;
+    int32.kind = VALUE_INT32;
+    Run(code, {list, int32, Real(7)});  // at the end, within the block, by an int32
     Run(code, {list, Real(3), Real(6)});  // past the block: grown
     Run(code, {list, Real(5), Real(5)});  // beyond the end: zeros between
     RValue value = LocalTestText("stored");
@@ -594,6 +613,54 @@ TEST_P(LocalAccessTest, ASumStoredIntoALocalIsWhatThePopStores)
               "unable to convert string \"a\" to float");
     ReleaseValue(&a);
     ReleaseValue(&b);
+    ReleaseValue(&text);
+}
+
+// y = x op a[i] with every local a local: what the handlers alone give (the
+// decoding loop) for every kind of x, element, index and y.
+TEST_P(LocalAccessTest, ALocalAndAnElementInArithmeticGiveWhatTheHandlersGive)
+{
+    const std::string prefix = "push.v argument.arg3\npop.v.v local.y\npush.v argument.arg0\npop.v.v local.x\n"
+                               "push.v argument.arg1\npop.v.v local.a\npush.v argument.arg2\npop.v.v local.i\n"
+                               "push.l.v local.x\npush.l.v local.i\nconv.v.i\npush.v local.a[]\n";
+    RValue flagged = Real(4);
+    flagged.flags = 6;
+    RValue int32{};
+    int32.i32 = 1;
+    int32.kind = VALUE_INT32;
+    RValue text = LocalTestText("s"), held = LocalTestText("held");
+    RValue list = LocalTestArray({Real(2.5), int32, text, flagged});
+    const auto outcome = [&](VMLoopKind loop, CCode* code, std::vector<RValue> args) {
+        VMLoop = loop;
+        std::string seen;
+        const std::string error = testsupport::RaisedMessage([&] {
+            const RValue r = Run(code, args);
+            seen = std::to_string(r.kind) + "/" + std::to_string(r.flags) + "/" +
+                   (r.Kind() == VALUE_STRING ? std::string(r.str->text) : std::to_string(r.i64));
+        });
+        VMLoop = GetParam();
+        return seen + error;
+    };
+    const struct {
+        RValue x, i, y;
+    } cases[] = {{Real(1), Real(0), Real(0)}, {Real(1), Real(1), Real(0)},  {Real(1), Real(2), Real(0)},
+                 {Real(1), Real(3), Real(0)}, {int32, Real(0), Real(0)},    {text, Real(2), Real(0)},
+                 {Real(1), Real(9), Real(0)}, {Real(1), Real(-1), Real(0)}, {Real(1), int32, Real(0)},
+                 {Real(1), Real(0), held},    {Real(1), Real(0), int32}};
+    for (const char* op : {"add", "sub", "mul"}) {
+        CCode* code = h.Code(prefix + op + ".v.v\npop.v.v local.y\npush.l.v local.y\nret.v");
+        for (const auto& k : cases) {
+            const std::vector<RValue> args = {k.x, list, k.i, k.y};
+            EXPECT_EQ(outcome(GetParam(), code, args), outcome(VMLoopKind::Decode, code, args))
+                << op << " x kind " << k.x.kind << " i " << k.i.real << " y kind " << k.y.kind;
+            EXPECT_EQ(held.str->refCount, 1);
+        }
+        EXPECT_EQ(outcome(GetParam(), code, {Real(1), Real(5), Real(0), Real(0)}),
+                  "trying to index a variable which is not an array");
+    }
+    EXPECT_EQ(list.arr->refCount, 1);
+    ReleaseValue(&list);
+    ReleaseValue(&held);
     ReleaseValue(&text);
 }
 
