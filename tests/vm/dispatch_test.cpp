@@ -20,6 +20,18 @@ VMBuffer* Prepared(CCode* code)
     return b;
 }
 
+// The tables of code that must build; null (the failure recorded with the
+// error's text) when they do not.
+const DispatchEntry* BuiltTable(CCode* code)
+{
+    try {
+        return Table(Prepared(code));
+    } catch (const QvZSLException& e) {
+        ADD_FAILURE() << ErrorText(e);
+        return nullptr;
+    }
+}
+
 TEST(Dispatch, BranchOffsetsZeroAndMinusOne)
 {
     vmtest::Harness h;
@@ -252,13 +264,8 @@ TEST(Dispatch, LocalPushesAreJoinedToWhatUsesThem)
         bf done
     done:
     )");
-    VMBuffer* b = nullptr;
-    try {
-        b = Prepared(code);
-    } catch (const QvZSLException& e) {
-        FAIL() << ErrorText(e);
-    }
-    const DispatchEntry* t = Table(b);
+    const DispatchEntry* t = BuiltTable(code);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(t[0].fast, kFastPushLocalMember);
     EXPECT_EQ(t[1].fast, kFastPushStackTop);
     EXPECT_EQ(t[2].fast, kFastPopLocalMember);
@@ -319,13 +326,8 @@ TEST(Dispatch, IndexedElementsComparesAndStoresAreJoined)
         pop.v.v local.v
     done:
     )");
-    VMBuffer* b = nullptr;
-    try {
-        b = Prepared(code);
-    } catch (const QvZSLException& e) {
-        FAIL() << ErrorText(e);
-    }
-    const DispatchEntry* t = Table(b);
+    const DispatchEntry* t = BuiltTable(code);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(t[0].fast, kFastPushElementAtLocal);
     EXPECT_EQ(t[1].fast, kFastConvVarToInt);
     EXPECT_EQ(t[2].fast, kFastPushLocalElement);
@@ -367,7 +369,8 @@ TEST(Dispatch, ArgumentUsesAndReturnedSumsAreJoined)
         add.v.v
         ret.v
     )");
-    const DispatchEntry* t = Table(Prepared(code));
+    const DispatchEntry* t = BuiltTable(code);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(t[0].fast, kFastArgumentIntSetJump);
     EXPECT_EQ(t[1].fast, kFastPushIntSetJump);
     EXPECT_EQ(t[4].fast, kFastReturnArgument);
