@@ -290,7 +290,10 @@ TEST_F(MemoryManagerTest, ReAllocOfAHeaderBlockKeepsItsBytesAndCounts)
     auto* s = static_cast<unsigned char*>(KV_REALLOC(r, 2500));  // grown again: the tail cleared
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(AllBytes(s + 1500, 1000, 0));
+    EXPECT_EQ(MemoryManager::GetHeaderBlockCount(), blocks + 1);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytes + 2500);
 
+    // (The failure's report makes blocks of its own.)
     MemoryManager::SetFailureCallback(RecordingCallback);
     MemoryManager::FailHeapRequestsFrom(kRefusedFrom);
     g_callbackText.clear();
@@ -301,10 +304,11 @@ TEST_F(MemoryManagerTest, ReAllocOfAHeaderBlockKeepsItsBytesAndCounts)
     EXPECT_EQ(g_callbackText, "Memory allocation failed: Attempting to allocate 100000 bytes\n");
     EXPECT_EQ(s[0], 1);
     EXPECT_EQ(s[1499], 0xEE);
-    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytes + 2500);
+    const int64_t blocksBeforeFree = MemoryManager::GetHeaderBlockCount();
+    const int64_t bytesBeforeFree = MemoryManager::GetHeaderBlockBytes();
     KV_FREE(s);
-    EXPECT_EQ(MemoryManager::GetHeaderBlockCount(), blocks);
-    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytes);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockCount(), blocksBeforeFree - 1);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytesBeforeFree - 2500);
 }
 
 TEST_F(MemoryManagerTest, ReAllocOfNullAllocatesZeroFilled)

@@ -67,6 +67,9 @@ protected:
     void TearDown() override
     {
         for (RValue& v : held_) ReleaseValue(&v);
+        // The test's own Locals let their values go before every object
+        // goes (an array destroyed first would be released after).
+        for (QvObjectBase* l : kept_) l->FreeLocals();
         InfoFlag15 = false;
         GlobalVarFlags_Free();
         DestroyAllRegisteredObjects();

@@ -61,6 +61,7 @@ protected:
     void TearDown() override
     {
         for (RValue& v : held_) ReleaseValue(&v);
+        locals_->FreeLocals();  // its values go before every object goes
         g_GlobalAccessorServices = savedAccessors_;
         InfoFlag15 = false;
         GlobalVarFlags_Free();
