@@ -17,6 +17,9 @@
 #include "core/string_record.h"
 #include "core/value.h"
 
+// A record's text; null for no record.
+inline const char* VM_RecordText(const StringRecord* record) { return record ? record->text : nullptr; }
+
 // Releases what the value held, then makes it a string holding a copy.
 void CreateStringValue(RValue* value, const char* text);
 // The same for a value that holds nothing yet (no release).
