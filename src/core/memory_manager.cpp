@@ -431,6 +431,29 @@ void* NewHeaderBlockLocked(size_t size, bool clear)
     return reinterpret_cast<void*>(user);
 }
 
+// A header block resized by the C heap to another header block's size: the
+// heap may extend it in place or move a large one by remapping its pages,
+// with no copy. Null (the block unchanged) when the heap refuses. The grown
+// tail is the caller's to clear. Caller holds the lock.
+void* ResizeHeaderBlockLocked(uintptr_t user, size_t size)
+{
+    if (size > kMaxRequest) return nullptr;
+    size_t failFrom = g_failRequestsFrom.load(std::memory_order_relaxed);
+    if (failFrom != 0 && size >= failFrom) return nullptr;
+    BlockHeader* header = HeaderOf(user);
+    const size_t oldSize = header->size;
+    void* raw = std::realloc(header, size + sizeof(BlockHeader));
+    if (!raw) return nullptr;
+    // The erase leaves room for the insert: it cannot fail.
+    g_headerBlocks.Erase(user);
+    auto* moved = static_cast<BlockHeader*>(raw);
+    moved->size = size;
+    auto fresh = reinterpret_cast<uintptr_t>(raw) + sizeof(BlockHeader);
+    g_headerBlocks.Insert(fresh);
+    g_headerBlockBytes += static_cast<int64_t>(size) - static_cast<int64_t>(oldSize);
+    return reinterpret_cast<void*>(fresh);
+}
+
 // Forgets a header block or a moved aligned block; the C-heap pointer to
 // release, or null when the manager did not make it. Caller holds the lock.
 void* ForgetHeaderBlockLocked(uintptr_t address)
@@ -700,7 +723,8 @@ void* MemoryManager::ReAlloc(void* block, size_t size, const char* file, int lin
     if (!block) return Alloc(size, file, line, true);
     auto address = reinterpret_cast<uintptr_t>(block);
     size_t oldLength = 0;
-    bool known = false;
+    bool known = false, heapResize = false;
+    void* resized = nullptr;
     {
         Lock lock(g_mutex);
         CBucketBase* pool = g_bucketsReady ? g_pageTable.Find(address) : nullptr;
@@ -710,6 +734,12 @@ void* MemoryManager::ReAlloc(void* block, size_t size, const char* file, int lin
         } else if (g_headerBlocks.Contains(address)) {
             oldLength = HeaderOf(address)->size;
             known = true;
+            // A size no pool serves stays a header block, resized by the
+            // heap (a growing array's items: no copy of a large block).
+            if (size != oldLength && size != 0 && PoolIndex(size) < 0) {
+                resized = ResizeHeaderBlockLocked(address, size);
+                heapResize = true;
+            }
         } else if (g_alignedBlocks.Contains(address)) {
             // What the underlying block holds from the aligned address on.
             uint32_t distance = reinterpret_cast<const uint32_t*>(address)[-1] & ~kAlignedFlag;
@@ -720,6 +750,15 @@ void* MemoryManager::ReAlloc(void* block, size_t size, const char* file, int lin
     if (!known) {
         DebugConsole->Output("Why are we reallocing a block that we didn't alloc?!\n");
         return nullptr;
+    }
+    if (heapResize) {
+        // Cleared out of the lock: the tail is the caller's alone.
+        if (!resized) {
+            ReportFailure(size);
+            return nullptr;
+        }
+        if (size > oldLength) std::memset(static_cast<char*>(resized) + oldLength, 0, size - oldLength);
+        return resized;
     }
     if (size == oldLength) return block;
     if (size == 0) {
@@ -764,6 +803,22 @@ size_t MemoryManager::GetPooledBlockSize(const void* block)
     if (!g_bucketsReady || !block) return 0;
     CBucketBase* pool = g_pageTable.Find(reinterpret_cast<uintptr_t>(block));
     return pool ? pool->GetBlockSize() : 0;
+}
+
+size_t MemoryManager::BlockCapacity(const void* block)
+{
+    if (!block) return 0;
+    auto address = reinterpret_cast<uintptr_t>(block);
+    if (ThreadBlockCache* cache = ThreadCache()) {
+        const PageHint& hint = HintFor(*cache, address);
+        if (address >= hint.first && address <= hint.last) [[likely]]
+            return kPoolBlockSize[hint.index];
+    }
+    Lock lock(g_mutex);
+    if (g_bucketsReady) {
+        if (CBucketBase* pool = g_pageTable.Find(address)) return pool->GetBlockSize();
+    }
+    return g_headerBlocks.Contains(address) ? HeaderOf(address)->size : 0;
 }
 
 void MemoryManager::DumpUsage(UsageCallback callback, void* user)

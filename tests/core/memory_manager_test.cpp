@@ -264,6 +264,53 @@ TEST_F(MemoryManagerTest, ReAllocWithinClassKeepsPointerAndGrowingMovesWithZeroT
     KV_FREE(s);
 }
 
+// A header block resized to a size no pool serves stays a header block: its
+// bytes kept, the grown tail zero, the counts right; one the heap refuses
+// stays as it was, the failure reported.
+TEST_F(MemoryManagerTest, ReAllocOfAHeaderBlockKeepsItsBytesAndCounts)
+{
+    const int64_t blocks = MemoryManager::GetHeaderBlockCount();
+    const int64_t bytes = MemoryManager::GetHeaderBlockBytes();
+    auto* p = static_cast<unsigned char*>(KV_ALLOC(3000, false));
+    for (int i = 0; i < 3000; ++i) p[i] = static_cast<unsigned char>(i * 7 + 1);
+    // Large enough for the heap to move it by remapping.
+    auto* q = static_cast<unsigned char*>(KV_REALLOC(p, size_t{4} << 20));
+    ASSERT_NE(q, nullptr);
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(q[i], static_cast<unsigned char>(i * 7 + 1)) << i;
+    EXPECT_TRUE(AllBytes(q + 3000, (size_t{4} << 20) - 3000, 0));
+    EXPECT_EQ(MemoryManager::GetHeaderBlockCount(), blocks + 1);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytes + (int64_t{4} << 20));
+    EXPECT_TRUE(MemoryManager::HoldsBytes(q, size_t{4} << 20));
+    std::memset(q + 1000, 0xEE, 2000);
+    auto* r = static_cast<unsigned char*>(KV_REALLOC(q, 1500));  // shrunk
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r[999], static_cast<unsigned char>(999 * 7 + 1));
+    EXPECT_EQ(r[1499], 0xEE);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytes + 1500);
+    auto* s = static_cast<unsigned char*>(KV_REALLOC(r, 2500));  // grown again: the tail cleared
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(AllBytes(s + 1500, 1000, 0));
+    EXPECT_EQ(MemoryManager::GetHeaderBlockCount(), blocks + 1);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytes + 2500);
+
+    // (The failure's report makes blocks of its own.)
+    MemoryManager::SetFailureCallback(RecordingCallback);
+    MemoryManager::FailHeapRequestsFrom(kRefusedFrom);
+    g_callbackText.clear();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(KV_REALLOC(s, 100000), nullptr);
+    ::testing::internal::GetCapturedStdout();
+    MemoryManager::FailHeapRequestsFrom(0);
+    EXPECT_EQ(g_callbackText, "Memory allocation failed: Attempting to allocate 100000 bytes\n");
+    EXPECT_EQ(s[0], 1);
+    EXPECT_EQ(s[1499], 0xEE);
+    const int64_t blocksBeforeFree = MemoryManager::GetHeaderBlockCount();
+    const int64_t bytesBeforeFree = MemoryManager::GetHeaderBlockBytes();
+    KV_FREE(s);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockCount(), blocksBeforeFree - 1);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytesBeforeFree - 2500);
+}
+
 TEST_F(MemoryManagerTest, ReAllocOfNullAllocatesZeroFilled)
 {
     for (size_t size : {40u, 3000u}) {
