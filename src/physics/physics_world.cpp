@@ -4,6 +4,7 @@
 
 #include "game/instance.h"
 #include "game/run_state.h"
+#include "physics/physics_chain_contact.h"
 #include "physics/physics_contacts.h"
 #include "physics/physics_debug_render.h"
 #include "physics/physics_joint.h"
@@ -23,6 +24,7 @@ CPhysicsWorld::CPhysicsWorld(float scale, int32_t updateSpeed)
 
 void CPhysicsWorld::InitPhysicsWorld()
 {
+    Physics_InstallTwoSidedChains();
     paused_ = false;
     current_ = nullptr;
     listener_ = std::make_unique<CTrovikContactListener>(this);

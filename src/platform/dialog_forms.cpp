@@ -100,7 +100,7 @@ bool IsBoxForm(const DialogContent& content)
     return content.form == DialogForm::Question || content.form == DialogForm::Message;
 }
 
-std::string CurrentFolder()
+std::string WorkingFolder()
 {
     char buffer[4096];
     if (!getcwd(buffer, sizeof(buffer))) return {};
@@ -113,7 +113,7 @@ std::string Dialogs_CompletePath(const DialogContent& content, const std::string
 {
     std::string path = typed;
     if (!path.empty() && path[0] != '/') {
-        std::string folder = content.text.empty() || content.text[0] != '/' ? CurrentFolder() : std::string();
+        std::string folder = content.text.empty() || content.text[0] != '/' ? WorkingFolder() : std::string();
         // The edit holds folder and name; a typed name replaces the name.
         if (!content.text.empty() && content.text[0] == '/') {
             const size_t slash = content.text.rfind('/');

@@ -22,6 +22,7 @@
 #include "sprite/nine_slice.h"
 #include "sprite/skeleton_sprite.h"
 #include "sprite/sprite.h"
+#include "vm/value_conversions.h"
 
 namespace {
 
@@ -221,9 +222,10 @@ bool CSprite::LoadFromChunk(const SpriteLoadContext& context, size_t record, std
         sequence = Sequence_LoadEmbedded(context.image, context.imageSize, size_t(sequenceAt) + 4,
                                          context.chunk + context.chunkSize, error);
         if (sequence == nullptr) return false;
-        // The sequence's origin, truncated, is the sprite's.
-        xOrigin = int32_t(sequence->xorigin);
-        yOrigin = int32_t(sequence->yorigin);
+        // The sequence's origin, truncated, is the sprite's (a file's origin
+        // past int's range, or NaN, truncates as the value conversions do).
+        xOrigin = TruncateToInt32(sequence->xorigin);
+        yOrigin = TruncateToInt32(sequence->yorigin);
     }
     if (nineSliceAt != 0) {
         // Ten words: left, top, right, bottom, enabled, then the five modes.
