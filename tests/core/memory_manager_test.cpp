@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -641,6 +642,43 @@ TEST_F(MemoryManagerTest, ThreadCachesKeepTheCountsAndGoBackWhenTheThreadEnds)
     });
     holder.join();
     EXPECT_EQ(afterFree, beforeFree - 1);
+    EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
+    MemoryManager::ValidateBuckets();
+    EXPECT_EQ(MemoryManagerCorruptFlag, 0);
+}
+
+// Blocks freed on one thread and handed out on another (the collector's frees,
+// the main thread's allocations) travel as whole batches of addresses: the
+// hand-over writes nothing into them, so a block comes back holding what it
+// held when it was freed, and no count is off.
+TEST_F(MemoryManagerTest, BatchesFreedOnOneThreadReachAnotherUntouched)
+{
+    constexpr int kBlocks = 160;  // five batches; a full cache keeps two
+    constexpr size_t kSize = 200;
+    std::vector<void*> blocks, again;
+    blocks.reserve(kBlocks);
+    again.reserve(kBlocks);
+    const int64_t live = MemoryManager::GetLiveBlockCount();
+    for (int i = 0; i < kBlocks; ++i) {
+        blocks.push_back(KV_ALLOC(kSize, false));
+        std::memset(blocks.back(), 0x5A, kSize);
+    }
+    std::thread freer([&] {
+        for (void* b : blocks) KV_FREE(b);
+    });
+    freer.join();
+    EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
+
+    int untouched = 0;
+    for (int i = 0; i < kBlocks; ++i) {
+        again.push_back(KV_ALLOC(kSize, false));
+        bool ours = std::find(blocks.begin(), blocks.end(), again.back()) != blocks.end();
+        if (ours && AllBytes(again.back(), kSize, 0x5A)) ++untouched;
+    }
+    // The three batches the freeing thread passed on while it ran; the two it
+    // still held went back to the pool when it ended.
+    EXPECT_GE(untouched, 96);
+    for (void* b : again) KV_FREE(b);
     EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
     MemoryManager::ValidateBuckets();
     EXPECT_EQ(MemoryManagerCorruptFlag, 0);
