@@ -152,7 +152,7 @@ bench: build
 # (bench/compare/run-compare), bench-frames frames, drawing, particles,
 # loading and short-lived structs against LOVE 11 (bench/peers/run-peers).
 # The scripts install their peers from Debian; BENCH_ARGS passes settings:
-#   make bench-peers BENCH_ARGS="grown=1000000 runs=7"
+#   make bench-peers BENCH_ARGS="grown=300000 runs=7"
 BENCH_ARGS ?=
 bench-programs: deps
 	@$(CONFIGURE_REL)

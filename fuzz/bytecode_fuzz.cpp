@@ -3,7 +3,8 @@
 // words through the assembler's encoder (bytecode_fuzz.h), and the code runs
 // through VMExec with two arguments, in the minimal set-up the vm tests use:
 // a few built-ins, one script, a small string table. Every input must end in
-// a refusal, a runtime error or a result — never a crash. Loops are bounded:
+// a refusal, a runtime error or a result — never a crash, and never with a
+// string handle or a with target list left in use. Loops are bounded:
 // the branch counter's message pump stops a run after 8,192 branches, and a
 // CPU-time alarm ends the runs of loops that do not branch (a popenv that
 // jumps back, an exception caught again and again) after two seconds.
@@ -32,6 +33,7 @@
 #include "vm/interpreter.h"
 #include "vm/opcodes.h"
 #include "vm/runtime_error.h"
+#include "vm/run_items.h"
 #include "vm/script_table.h"
 #include "vm/string_handles.h"
 #include "vm/vm_buffer.h"
@@ -215,6 +217,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // An endless loop stopped by the watchdog.
     }
     ArmAlarm(0);
+    // However the run ended, nothing its stack held stays: string items and
+    // with records own their records and target lists through handles.
+    if (StringHandle_LiveCount() != 0 || VM_WithTargetsLiveCount() != 0) {
+        std::fprintf(stderr, "bytecode_fuzz: the run kept %d string handles and %d with target lists\n",
+                     StringHandle_LiveCount(), VM_WithTargetsLiveCount());
+        std::abort();
+    }
     ReleaseValue(&result);
     ReleaseValue(&args[0]);
     ReleaseValue(&args[1]);

@@ -81,15 +81,23 @@ public:
     // entries stay put until the map grows, shrinks or loses a key before
     // them); *hint is set to where the key is found.
     Entry* FindHinted(const K& key, int32_t* hint) const {
-        const int32_t at = *hint;
-        if (static_cast<uint32_t>(at) <= static_cast<uint32_t>(mask_)) {
-            Entry& e = entries_[at];
-            if (IsLive(e.hash) && Policy::Equals(e.key, key)) return &e;
-        }
+        if (Entry* e = EntryAt(key, *hint)) return e;
         Entry* found = Find(key);
         if (found != nullptr) *hint = static_cast<int32_t>(found - entries_);
         return found;
     }
+    // The entry at index `at` when it holds key (no search), else null. With
+    // Find for a miss, the form for callers that keep the index themselves.
+    // (An index past the end is folded into range: the key test decides.)
+    Entry* EntryAt(const K& key, int32_t at) const {
+        Entry& e = EntryAtIndex(at);
+        return IsLive(e.hash) && Policy::Equals(e.key, key) ? &e : nullptr;
+    }
+    // The entry at index `at` folded into range, live or not. An entry that
+    // is not live is all zero (key, value and hash), so a caller whose live
+    // values are never zero may test the key and take the value alone.
+    Entry& EntryAtIndex(int32_t at) const { return entries_[at & mask_]; }
+    int32_t IndexOf(const Entry* e) const { return static_cast<int32_t>(e - entries_); }
     bool Contains(const K& key) const { return Find(key) != nullptr; }
 
     // False when the key is absent (nothing changes).

@@ -259,19 +259,32 @@ BlockHeader* HeaderOf(uintptr_t user)
 //
 // Each thread keeps up to kCacheLimit freed blocks of each small class and
 // hands them out again without the lock; the lock is taken once per
-// kCacheBatch blocks moved between a cache and its pool. A freed block's pool
-// is found through the thread's page hints: pool pages are never given back,
-// so a page's bounds and class, once read from the page table under the lock,
-// stay true for the life of the process. Blocks waiting in a cache count as
-// free (GetLiveBlockCount, GetBucketBytesFree); a thread's cache goes back to
-// the pools when the thread ends.
+// kCacheBatch blocks moved between a cache and the shared side. A freed
+// block's pool is found through the thread's page hints: pool pages are never
+// given back, so a page's bounds and class, once read from the page table
+// under the lock, stay true for the life of the process. Blocks waiting in a
+// cache or on a shelf count as free (GetLiveBlockCount, GetBucketBytesFree); a
+// thread's cache goes back to the pools when the thread ends.
 //
-// When its pool has no freed blocks, a cache takes a run of never-used ones
+// A cache holds its freed blocks as an array of addresses, not as a list
+// linked through the blocks, and a full cache moves its oldest batch to the
+// class's shelf as addresses too, from where an empty cache takes a batch back
+// whole. So a block freed on one thread (the collector's) and handed out on
+// another (the main one) is not read or written on the way: a linked list
+// would make the taker walk, under the lock, lines the freeing core last wrote.
+// Only when the shelf is full or empty do blocks go to or come from the pool's
+// free list.
+//
+// When there is nothing to take, a cache takes a run of never-used blocks
 // from the pool's page cursor instead: they are not linked, so they stay zero
 // and a zeroed request for one is not cleared again (nor its page touched).
 constexpr int kCachedClasses = 7;  // 8 .. 512 bytes; 16384-byte blocks are not cached
 constexpr int32_t kCacheLimit = 64;
 constexpr int32_t kCacheBatch = 32;
+// A collection pass frees thousands of objects at once: a shelf grows (by
+// doubling, from the C heap) to hold them, up to this many batches a class.
+constexpr int32_t kShelfFirstBatches = 64;
+constexpr int32_t kShelfBatchLimit = 4096;
 constexpr int kPageHintCount = 256;
 constexpr int kPageHintShift = 17;  // the smallest page is 128 KiB
 
@@ -282,7 +295,8 @@ struct PageHint {
 };
 
 struct ThreadBlockCache {
-    void* head[kCachedClasses] = {};  // freed blocks, linked through their first word
+    void* freed[kCachedClasses][kCacheLimit] = {};  // the last freed on top
+    int32_t freedCount[kCachedClasses] = {};
     unsigned char* freshNext[kCachedClasses] = {};  // the highest block of the never-used run
     int32_t freshLeft[kCachedClasses] = {};         // never-used blocks at and below it
     // Freed and never-used blocks together; written by the owning thread
@@ -294,14 +308,39 @@ struct ThreadBlockCache {
     bool closed = false;  // the thread is ending: no cache any more
 };
 
+// Batches of freed blocks between caches, one shelf per cached class, the
+// last shelved on top. Guarded by g_mutex.
+struct BatchShelf {
+    using Batch = void* [kCacheBatch];
+    Batch* blocks = nullptr;
+    int32_t batches = 0;
+    int32_t capacity = 0;
+
+    // Room for one more batch; false when the shelf is at its limit or the
+    // heap refuses.
+    bool MakeRoom()
+    {
+        if (batches < capacity) return true;
+        if (capacity >= kShelfBatchLimit) return false;
+        int32_t grown = capacity ? capacity * 2 : kShelfFirstBatches;
+        auto* more = static_cast<Batch*>(std::realloc(blocks, sizeof(Batch) * size_t(grown)));
+        if (!more) return false;
+        blocks = more;
+        capacity = grown;
+        return true;
+    }
+};
+
 constinit thread_local ThreadBlockCache t_cache;
 // Guarded by g_mutex.
 ThreadBlockCache* g_cacheRegistry = nullptr;
+constinit BatchShelf g_shelves[kCachedClasses];
 
-// Blocks of class index waiting in every thread's cache. Caller holds the lock.
+// Blocks of class index waiting in every thread's cache and on its shelf.
+// Caller holds the lock.
 int64_t CachedBlocksLocked(int index)
 {
-    int64_t n = 0;
+    int64_t n = int64_t{g_shelves[index].batches} * kCacheBatch;
     for (ThreadBlockCache* c = g_cacheRegistry; c; c = c->next) n += c->count[index].load(std::memory_order_relaxed);
     return n;
 }
@@ -311,10 +350,10 @@ int64_t CachedBlocksLocked(int index)
 // *neverUsed: the block is still all zero.
 inline void* PopCached(ThreadBlockCache& cache, int index, bool* neverUsed)
 {
-    if (void* block = cache.head[index]) [[likely]] {
-        cache.head[index] = *static_cast<void**>(block);
+    if (int32_t n = cache.freedCount[index]) [[likely]] {
+        cache.freedCount[index] = n - 1;
         *neverUsed = false;
-        return block;
+        return cache.freed[index][n - 1];
     }
     if (cache.freshLeft[index] == 0) return nullptr;
     unsigned char* block = cache.freshNext[index];
@@ -331,13 +370,31 @@ void SpillCacheLocked(ThreadBlockCache& cache, int index, int32_t n)
 {
     CBucketBase& pool = *g_pools[index];
     int32_t spilled = 0;
-    for (void* block; spilled < n && (block = cache.head[index]) != nullptr; ++spilled) {
-        cache.head[index] = *static_cast<void**>(block);
-        pool.PushFree(block);
-    }
+    for (; spilled < n && cache.freedCount[index] > 0; ++spilled)
+        pool.PushFree(cache.freed[index][--cache.freedCount[index]]);
     bool neverUsed = false;
     for (; spilled < n && cache.freshLeft[index] > 0; ++spilled) pool.PushFree(PopCached(cache, index, &neverUsed));
     cache.count[index].store(cache.count[index].load(std::memory_order_relaxed) - spilled, std::memory_order_relaxed);
+}
+
+// Makes room in a full cache of class index: its oldest kCacheBatch freed
+// blocks go on the class's shelf, or to the pool when the shelf is full (or
+// the cache holds fewer freed blocks, the rest being never-used ones). Caller
+// holds the lock.
+void ShelveBatchLocked(ThreadBlockCache& cache, int index)
+{
+    BatchShelf& shelf = g_shelves[index];
+    int32_t have = cache.freedCount[index];
+    if (have < kCacheBatch || !shelf.MakeRoom()) {
+        SpillCacheLocked(cache, index, kCacheBatch);
+        return;
+    }
+    void** blocks = cache.freed[index];
+    std::memcpy(shelf.blocks[shelf.batches++], blocks, sizeof(void*) * kCacheBatch);
+    std::memmove(blocks, blocks + kCacheBatch, sizeof(void*) * size_t(have - kCacheBatch));
+    cache.freedCount[index] = have - kCacheBatch;
+    cache.count[index].store(cache.count[index].load(std::memory_order_relaxed) - kCacheBatch,
+                             std::memory_order_relaxed);
 }
 
 void UnregisterCacheLocked(ThreadBlockCache& cache)
@@ -431,6 +488,29 @@ void* NewHeaderBlockLocked(size_t size, bool clear)
     return reinterpret_cast<void*>(user);
 }
 
+// A header block resized by the C heap to another header block's size: the
+// heap may extend it in place or move a large one by remapping its pages,
+// with no copy. Null (the block unchanged) when the heap refuses. The grown
+// tail is the caller's to clear. Caller holds the lock.
+void* ResizeHeaderBlockLocked(uintptr_t user, size_t size)
+{
+    if (size > kMaxRequest) return nullptr;
+    size_t failFrom = g_failRequestsFrom.load(std::memory_order_relaxed);
+    if (failFrom != 0 && size >= failFrom) return nullptr;
+    BlockHeader* header = HeaderOf(user);
+    const size_t oldSize = header->size;
+    void* raw = std::realloc(header, size + sizeof(BlockHeader));
+    if (!raw) return nullptr;
+    // The erase leaves room for the insert: it cannot fail.
+    g_headerBlocks.Erase(user);
+    auto* moved = static_cast<BlockHeader*>(raw);
+    moved->size = size;
+    auto fresh = reinterpret_cast<uintptr_t>(raw) + sizeof(BlockHeader);
+    g_headerBlocks.Insert(fresh);
+    g_headerBlockBytes += static_cast<int64_t>(size) - static_cast<int64_t>(oldSize);
+    return reinterpret_cast<void*>(fresh);
+}
+
 // Forgets a header block or a moved aligned block; the C-heap pointer to
 // release, or null when the manager did not make it. Caller holds the lock.
 void* ForgetHeaderBlockLocked(uintptr_t address)
@@ -446,25 +526,29 @@ void* ForgetHeaderBlockLocked(uintptr_t address)
     return header;
 }
 
-// Fills the empty cache of class index by a batch from its pool: freed
-// blocks, or when the pool has none, a run of never-used ones (from a new
-// page when the cursor is spent). False when the pool can give none. Caller
-// holds the lock.
+// Fills the empty cache of class index by a batch: a shelved one, else freed
+// blocks of its pool, or when the pool has none, a run of never-used ones
+// (from a new page when the cursor is spent). False when the pool can give
+// none. Caller holds the lock.
 bool RefillCacheLocked(ThreadBlockCache& cache, int index)
 {
     if (!PoolsReadyLocked()) return false;
-    CBucketBase& pool = *g_pools[index];
+    BatchShelf& shelf = g_shelves[index];
     int32_t taken = 0;
-    for (; taken < kCacheBatch && pool.HasFreeListed(); ++taken) {
-        void* block = pool.TakeFree();
-        *static_cast<void**>(block) = cache.head[index];
-        cache.head[index] = block;
-    }
-    if (taken == 0) {
-        size_t run = pool.TakeFreshRun(kCacheBatch, &cache.freshNext[index]);
-        if (run == 0 && kAddPage[index]()) run = pool.TakeFreshRun(kCacheBatch, &cache.freshNext[index]);
-        taken = static_cast<int32_t>(run);
-        cache.freshLeft[index] = taken;
+    if (shelf.batches > 0) {
+        std::memcpy(cache.freed[index], shelf.blocks[--shelf.batches], sizeof(void*) * kCacheBatch);
+        taken = kCacheBatch;
+        cache.freedCount[index] = taken;
+    } else {
+        CBucketBase& pool = *g_pools[index];
+        for (; taken < kCacheBatch && pool.HasFreeListed(); ++taken) cache.freed[index][taken] = pool.TakeFree();
+        cache.freedCount[index] = taken;
+        if (taken == 0) {
+            size_t run = pool.TakeFreshRun(kCacheBatch, &cache.freshNext[index]);
+            if (run == 0 && kAddPage[index]()) run = pool.TakeFreshRun(kCacheBatch, &cache.freshNext[index]);
+            taken = static_cast<int32_t>(run);
+            cache.freshLeft[index] = taken;
+        }
     }
     cache.count[index].store(cache.count[index].load(std::memory_order_relaxed) + taken, std::memory_order_relaxed);
     return taken > 0;
@@ -641,17 +725,16 @@ void* MemoryManager::AllocAlignedForNew(size_t size, size_t alignment)
 }
 
 // Puts a block of cached class index on the thread's cache, first moving a
-// batch back to the pool when the cache is full.
+// batch out when the cache is full.
 void PushCached(ThreadBlockCache& cache, int index, void* block)
 {
     int32_t count = cache.count[index].load(std::memory_order_relaxed);
     if (count >= kCacheLimit) {
         Lock lock(g_mutex);
-        SpillCacheLocked(cache, index, kCacheBatch);
+        ShelveBatchLocked(cache, index);
         count = cache.count[index].load(std::memory_order_relaxed);
     }
-    *static_cast<void**>(block) = cache.head[index];
-    cache.head[index] = block;
+    cache.freed[index][cache.freedCount[index]++] = block;
     cache.count[index].store(count + 1, std::memory_order_relaxed);
 }
 
@@ -700,7 +783,8 @@ void* MemoryManager::ReAlloc(void* block, size_t size, const char* file, int lin
     if (!block) return Alloc(size, file, line, true);
     auto address = reinterpret_cast<uintptr_t>(block);
     size_t oldLength = 0;
-    bool known = false;
+    bool known = false, heapResize = false;
+    void* resized = nullptr;
     {
         Lock lock(g_mutex);
         CBucketBase* pool = g_bucketsReady ? g_pageTable.Find(address) : nullptr;
@@ -710,6 +794,12 @@ void* MemoryManager::ReAlloc(void* block, size_t size, const char* file, int lin
         } else if (g_headerBlocks.Contains(address)) {
             oldLength = HeaderOf(address)->size;
             known = true;
+            // A size no pool serves stays a header block, resized by the
+            // heap (a growing array's items: no copy of a large block).
+            if (size != oldLength && size != 0 && PoolIndex(size) < 0) {
+                resized = ResizeHeaderBlockLocked(address, size);
+                heapResize = true;
+            }
         } else if (g_alignedBlocks.Contains(address)) {
             // What the underlying block holds from the aligned address on.
             uint32_t distance = reinterpret_cast<const uint32_t*>(address)[-1] & ~kAlignedFlag;
@@ -720,6 +810,15 @@ void* MemoryManager::ReAlloc(void* block, size_t size, const char* file, int lin
     if (!known) {
         DebugConsole->Output("Why are we reallocing a block that we didn't alloc?!\n");
         return nullptr;
+    }
+    if (heapResize) {
+        // Cleared out of the lock: the tail is the caller's alone.
+        if (!resized) {
+            ReportFailure(size);
+            return nullptr;
+        }
+        if (size > oldLength) std::memset(static_cast<char*>(resized) + oldLength, 0, size - oldLength);
+        return resized;
     }
     if (size == oldLength) return block;
     if (size == 0) {
@@ -764,6 +863,22 @@ size_t MemoryManager::GetPooledBlockSize(const void* block)
     if (!g_bucketsReady || !block) return 0;
     CBucketBase* pool = g_pageTable.Find(reinterpret_cast<uintptr_t>(block));
     return pool ? pool->GetBlockSize() : 0;
+}
+
+size_t MemoryManager::BlockCapacity(const void* block)
+{
+    if (!block) return 0;
+    auto address = reinterpret_cast<uintptr_t>(block);
+    if (ThreadBlockCache* cache = ThreadCache()) {
+        const PageHint& hint = HintFor(*cache, address);
+        if (address >= hint.first && address <= hint.last) [[likely]]
+            return kPoolBlockSize[hint.index];
+    }
+    Lock lock(g_mutex);
+    if (g_bucketsReady) {
+        if (CBucketBase* pool = g_pageTable.Find(address)) return pool->GetBlockSize();
+    }
+    return g_headerBlocks.Contains(address) ? HeaderOf(address)->size : 0;
 }
 
 void MemoryManager::DumpUsage(UsageCallback callback, void* user)

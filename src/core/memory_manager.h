@@ -67,6 +67,12 @@ public:
 
     // The block size of the pool that owns the block, 0 for any other pointer.
     static size_t GetPooledBlockSize(const void* block);
+    // The bytes a block of this manager may hold: its pool's block size, or
+    // the size a header block was asked for; 0 for any other pointer. A text
+    // that grows in place writes up to this before it reallocates. Pool
+    // blocks of pages this thread has freed into are answered without the
+    // lock.
+    static size_t BlockCapacity(const void* block);
     // Header blocks alive and the bytes they were asked for.
     static int64_t GetHeaderBlockCount();
     // Blocks handed out and not yet freed: header blocks and pooled blocks,

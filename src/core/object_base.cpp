@@ -373,8 +373,15 @@ void QvObjectBase::GetDisposeMember(RValue* out) {
     out->i64 = 0;
     out->flags = 0;
     out->kind = VALUE_UNSET;
-    if (!GC_GameRunning() || !HasMember("@@Dispose@@")) return;
-    RValue* m = FindMember("@@Dispose@@");
+    // HasMember and FindMember by a kept id: asked of every object a sweep
+    // finds dead.
+    static CachedMemberId disposeName{"@@Dispose@@"};
+    if (!GC_GameRunning() || members == nullptr) return;
+    const int32_t id = disposeName.Get();
+    if (id < 0) return;
+    const PropertyMap::Entry* e = members->Find(id);
+    if (e == nullptr || e->value->kind == VALUE_UNSET) return;
+    RValue* m = SlotValue(this, id);
     out->kind = VALUE_UNDEFINED;
     CopyValue(out, m);
 }
@@ -552,9 +559,11 @@ void QvObjectBase::FreeLocals() {
     }
     UnregisterObject(this);
     QvObjectBase::ClearWeakRefs();  // AllocLocals makes only base objects
-    if (members != nullptr) {
-        // Only the members the call made are released; the emptied map of
-        // the first capacity is kept for the next call.
+    // Only the members the call made are released; the emptied map of the
+    // first capacity is kept for the next call. Such a map that the call left
+    // empty needs nothing (a removal leaves no mark behind).
+    if (members != nullptr &&
+        (members->Count() != 0 || members->Capacity() != PropertyMapPolicy::kInitialCapacity)) {
         ReleaseMemberBlocks(members);
         if (members->Capacity() == PropertyMapPolicy::kInitialCapacity) {
             members->Clear();

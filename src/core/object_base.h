@@ -174,11 +174,14 @@ public:
         PropertyMap::Entry* e = members->Find(id);
         return e != nullptr ? e->value : nullptr;
     }
-    // The same, trying the map entry at *hint first (CHashMap::FindHinted).
-    RValue* FindMemberHinted(int32_t id, int32_t* hint) const {
+
+    // The member of this id when the map entry at index `at` holds it (no
+    // search), else null. A live entry always holds a block, an empty one
+    // is all zero: an entry of the id holding a block is the member.
+    RValue* MemberAt(int32_t id, int32_t at) const {
         if (members == nullptr) return nullptr;
-        PropertyMap::Entry* e = members->FindHinted(id, hint);
-        return e != nullptr ? e->value : nullptr;
+        const PropertyMap::Entry& e = members->EntryAtIndex(at);
+        return e.key == id ? e.value : nullptr;
     }
 
 protected:

@@ -171,7 +171,8 @@ void ReadVariable(QvObjectBase* o, const char* name, CInstance* self, RValue* ou
     RValue* member = FindMemberWithPrototype(o, id);
     if (member == nullptr) return;
     LayerOwnerScope layer(o);
-    ArrayGetElement(out, member, o, kNoArrayIndex, false, false);
+    // An accessor member gives its getter's value for o.
+    Variable_ReadMember(out, member, o, kNoArrayIndex, false, false);
 }
 
 void WriteVariable(QvObjectBase* o, const char* name, const RValue* value, CInstance* self)

@@ -18,7 +18,6 @@
 #include "core/file_system.h"
 #include "core/gc_thread.h"
 #include "core/memory_manager.h"
-#include "core/string_record.h"
 #include "core/timing.h"
 #include "data/buffer_async.h"
 #include "data/buffer_table.h"
@@ -193,8 +192,6 @@ void RunStartUpSteps()
 {
     StartupConsole->Output("Create Error Form\n");
     KV_STEP(ErrorDialog_CreateState());
-    StringRefMutex_Lock();  // made on first use
-    StringRefMutex_Unlock();
     KV_STEP(Tls_InitMainThreadSlot());
 
     if (GameFilePath) FileSandbox_SetDataFile(GameFilePath);

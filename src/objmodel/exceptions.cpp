@@ -115,6 +115,7 @@ void UnwindToHandler()
         s.resumeStack = VM_StackAt(c, r->stackDistance);
         s.resumeArgCount = r->savedArgCount;
         s.resumeArgs = reinterpret_cast<RValue*>(VM_StackAt(c, r->savedArgsDistance));
+        s.resumeItems = r->items;
         VM_LoadCodeState(c);  // refuses an offset that is not an instruction start
         return;
     }
@@ -127,6 +128,10 @@ void UnwindToHandler()
 uint8_t* ScriptException_Resume(VMExecContext* c)
 {
     ScriptExceptionState& s = g_ScriptException;
+    // The typed items the exception left behind (inner runs let go of theirs
+    // as they ended).
+    VM_ReleaseRunItemsSince(s.resumeItems);
+    s.resumeItems = kNoRunItemsMark;
     uint8_t* sp = s.resumeStack - 16;
     // The stack takes its own reference; the state keeps the value for a
     // finally block that throws it on.
@@ -158,6 +163,7 @@ void VM_PushTryRecord(VMExecContext* c, int32_t catchOffset, int32_t finallyOffs
     r->finallyOffset = finallyOffset;
     r->savedArgCount = c->argCount;
     r->savedArgsDistance = VM_StackDistance(c, c->args);
+    r->items = VM_MarkRunItems();
     c->frame->tryRecords = r;
 }
 
@@ -219,6 +225,7 @@ void ScriptException_Reset()
     s.resumeStack = nullptr;
     s.resumeArgCount = 0;
     s.resumeArgs = nullptr;
+    s.resumeItems = kNoRunItemsMark;
     ScriptExceptionUnwinding = false;
 }
 

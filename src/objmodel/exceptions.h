@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "core/value.h"
+#include "vm/run_items.h"
 
 class CInstance;
 class QvObjectBase;
@@ -32,6 +33,7 @@ struct ScriptExceptionState {
     uint8_t* resumeStack = nullptr;  // the handler continues with the exception just below it
     int32_t resumeArgCount = 0;
     RValue* resumeArgs = nullptr;
+    RunItemsMark resumeItems = kNoRunItemsMark;  // the handler's try record's: what came after is left behind
 };
 extern ScriptExceptionState g_ScriptException;
 // The state's unwinding flag. It lives alone so that the interpreter loops
@@ -48,6 +50,7 @@ struct VMTryRecord {
     int32_t finallyOffset;  // -1: none
     int32_t savedArgCount;
     int32_t savedArgsDistance;
+    RunItemsMark items;  // at the try's start: the typed items made since lie past stackDistance
 };
 
 void ThrowValue(const RValue& value);

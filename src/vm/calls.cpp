@@ -103,6 +103,14 @@ uint8_t* ReplaceArguments(uint8_t* args, int32_t argc, uint8_t* argsEnd, const R
     return slot;
 }
 
+// The result and the arguments of a call the stack will never pop, let go.
+void DropCallItems(RValue* result, uint8_t* args, int32_t argc)
+{
+    ReleaseValue(result);
+    SetEmptyKind(result, VALUE_UNDEFINED);
+    for (int32_t i = 0; i < argc; ++i) VM_ReleaseStackValue(args + 16 * i);
+}
+
 // A native called on the stack's arguments: call(result, arguments) runs
 // with the running name set and the arguments aligned.
 template <class Call>
@@ -120,13 +128,19 @@ uint8_t* CallOnStack(const char* name, int32_t index, int32_t argc, uint8_t* sp,
         BuiltinCallScope scope(c, name, index, pushNullOwner);
         ArgumentsEndScope end(argsEnd);
         RunningArgumentsScope given(reinterpret_cast<RValue*>(sp), argc);
-        call(result, reinterpret_cast<RValue*>(sp));
+        try {
+            call(result, reinterpret_cast<RValue*>(sp));
+        } catch (...) {
+            // A runtime error: the run ends, or a try block's handler
+            // resumes above them; either way nothing pops them again.
+            DropCallItems(&result, sp, argc);
+            throw;
+        }
     }
     if (ScriptExceptionUnwinding) {
         // The handler resumes above these arguments and never pops them, so
         // their references are dropped here, once.
-        ReleaseValue(&result);
-        for (int32_t i = 0; i < argc; ++i) VM_ReleaseStackValue(sp + 16 * i);
+        DropCallItems(&result, sp, argc);
         return sp;
     }
     return ReplaceArguments(sp, argc, argsEnd, result);

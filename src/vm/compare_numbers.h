@@ -64,17 +64,28 @@ inline int32_t VM_PlainNumber(uint8_t type, const uint8_t* p, double* out)
     }
 }
 
-// set kinds 1-6 of two plain numbers: the int32 result stored where the
-// operands ended and the new stack pointer; null (nothing done) when either
-// operand needs the handler's slow path.
-inline uint8_t* VM_SetPlainNumbers(uint32_t word, uint8_t* sp)
+// set kinds 1-6 of two plain numbers: 1 or 0, with *end the position where
+// the operands ended; -1 (nothing read) when either operand needs the
+// handler's slow path.
+inline int32_t VM_ComparePlainNumbers(uint32_t word, uint8_t* sp, uint8_t** end)
 {
     double r = 0, l = 0;
     const int32_t rs = VM_PlainNumber(vm::FirstType(word), sp, &r);
     const int32_t ls = rs ? VM_PlainNumber(vm::SecondType(word), sp + rs, &l) : 0;
     if (ls == 0) [[unlikely]]
+        return -1;
+    *end = sp + rs + ls;
+    return VM_ApplyDifference(vm::Form(word), VM_RealDifference(l, r, MathEpsilon), MathEpsilon) ? 1 : 0;
+}
+
+// The same, the int32 result stored where the operands ended: the new stack
+// pointer, or null (nothing done).
+inline uint8_t* VM_SetPlainNumbers(uint32_t word, uint8_t* sp)
+{
+    uint8_t* end;
+    const int32_t b = VM_ComparePlainNumbers(word, sp, &end);
+    if (b < 0) [[unlikely]]
         return nullptr;
-    uint8_t* out = sp + rs + ls - 4;
-    VM_Store<int32_t>(out, VM_ApplyDifference(vm::Form(word), VM_RealDifference(l, r, MathEpsilon), MathEpsilon) ? 1 : 0);
-    return out;
+    VM_Store<int32_t>(end - 4, b);
+    return end - 4;
 }

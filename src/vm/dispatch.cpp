@@ -8,6 +8,8 @@
 #include "vm/builtin_variables.h"
 #include "vm/global_member_access.h"
 #include "vm/interpreter.h"
+#include "vm/element_access.h"
+#include "vm/member_access.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/plain_argument.h"
@@ -97,12 +99,20 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         } else if (const int32_t global = VM_GlobalMemberSlot(w, operand); global >= 0) {
             e.fast = kFastPushGlobal;
             e.aux = global;
+        } else if (const int32_t target = VM_StackTopMemberSlot(w, operand); target >= 0) {
+            e.fast = kFastPushStackTop;
+            e.aux = target;
+        } else if (const int32_t element = VM_LocalElementSlot(w, operand); element >= 0) {
+            e.fast = kFastPushLocalElement;
+            e.aux = element;
         } else if (!hasOperand && t1 == vm::kTypeImmediate) {
             e.fast = kFastPushInt16;
             e.aux = vm::Immediate(w);
         } else if (hasOperand && t1 == vm::kTypeInt32) {
             e.fast = kFastPushInt32;
             e.aux = value;
+        } else if (hasOperand && t1 == vm::kTypeString) {
+            e.aux = value;  // the string index, for a joined s = s + "text"
         }
         break;
     case vm::kOpPushInt16:
@@ -122,11 +132,17 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
             if ((ref & 0x80000000u) && (ref & 0x20000000u)) {
                 e.fast = kFastPopLocal;
                 e.aux = value & 0x7FFFFFF;
+            } else if (const int32_t element = VM_LocalElementSlot(w, operand); element >= 0) {
+                e.fast = kFastPopLocalElement;
+                e.aux = element;
             }
         } else if (hasOperand && t1 == vm::kTypeVariable && t2 == vm::kTypeVariable) {
             if (const int32_t global = VM_GlobalMemberSlot(w, operand); global >= 0) {
                 e.fast = kFastPopGlobal;
                 e.aux = global;
+            } else if (const int32_t target = VM_StackTopMemberSlot(w, operand); target >= 0) {
+                e.fast = kFastPopStackTop;
+                e.aux = target;
             }
         }
         break;
@@ -137,6 +153,8 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
         if (t1 == vm::kTypeInt32 && t2 == vm::kTypeVariable && vm::Form(w) == 0) {
             e.handler = DoConvIntToVar;
             e.fast = kFastConvIntToVar;
+        } else if (t1 == vm::kTypeVariable && t2 == vm::kTypeInt32 && vm::Form(w) == 0) {
+            e.fast = kFastConvVarToInt;
         }
         break;
     case vm::kOpAdd:
@@ -160,6 +178,7 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
             e.aux = vm::Form(w);
         } else if (vm::Form(w) >= 1 && vm::Form(w) <= 6) {
             e.fast = kFastSetNum;
+            e.aux = vm::Form(w);
         }
         break;
     case vm::kOpRet:
@@ -290,6 +309,10 @@ void FuseCompareBranches(DispatchEntry* entries, int32_t count)
         if (next != kFastBranchTrue && next != kFastBranchFalse) continue;
         if (entries[i].fast == kFastSetII) entries[i].fast = kFastSetIIJump;
         else if (entries[i].fast == kFastSetVarInt) entries[i].fast = kFastSetVarIntJump;
+        else if (entries[i].fast == kFastSetNum)
+            entries[i].fast = ((entries[i].word >> 16) & 0xFF) == ((vm::kTypeVariable << 4) | vm::kTypeVariable)
+                                  ? kFastSetVarVarJump
+                                  : kFastSetNumJump;
     }
 }
 
@@ -322,12 +345,93 @@ void FuseSelfMethodCalls(DispatchEntry* entries, int32_t count)
 }
 
 // Argument pushes in a row (a call passing its own arguments on): each with
-// the next taken together, so a run of them goes two at a time.
+// the next taken together, so a run of them goes two at a time. An argument
+// pushed for a constant's arithmetic or compare-and-branch (n - 1, n < 2:
+// after the constants were joined to them) or to be returned is taken with
+// what uses it. All proven; the later entries keep theirs.
 void FuseArgumentPushes(DispatchEntry* entries, int32_t count)
 {
-    for (int32_t i = 0; i + 1 < count; ++i)
-        if (entries[i].fast == kFastPushArgument && entries[i + 1].fast == kFastPushArgument)
-            entries[i].fast = kFastPushArgumentPair;
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        if (entries[i].fast != kFastPushArgument) continue;
+        const uint8_t next = entries[i + 1].fast;
+        if (next == kFastPushArgument) entries[i].fast = kFastPushArgumentPair;
+        else if (next == kFastPushIntArith) entries[i].fast = kFastArgumentIntArith;
+        else if (next == kFastPushIntSetJump) entries[i].fast = kFastArgumentIntSetJump;
+        else if (next == kFastRetValue) entries[i].fast = kFastReturnArgument;
+    }
+}
+
+// push.s with its string index in aux, proven.
+bool IsStringConstantPush(const DispatchEntry& e)
+{
+    return e.fast == kFastGeneric && vm::OpcodeByte(e.word) != vm::opbyte::kBreak &&
+           vm::HandlerIndex(e.word) == vm::kOpPush && vm::FirstType(e.word) == vm::kTypeString &&
+           vm::HasOperand(e.word);
+}
+
+// add.s.v of a typed form (a string on top, a variable below), proven.
+bool IsTypedStringAdd(const DispatchEntry& e)
+{
+    return e.fast == kFastRealArith && vm::HandlerIndex(e.word) == vm::kOpAdd &&
+           vm::FirstType(e.word) == vm::kTypeString && vm::SecondType(e.word) == vm::kTypeVariable;
+}
+
+// Arithmetic on two variables whose result goes straight into a local (x =
+// a + b) or is returned: the result never pushed. Both proven; the pop or
+// the return keeps its entry.
+void FuseArithmeticStores(DispatchEntry* entries, int32_t count)
+{
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        if (entries[i].fast != kFastRealArith || ((entries[i].word >> 16) & 0xFF) != 0x55) continue;
+        if (entries[i + 1].fast == kFastPopLocal) entries[i].fast = kFastRealArithToLocal;
+        else if (entries[i + 1].fast == kFastRetValue) entries[i].fast = kFastRealArithReturn;
+    }
+}
+
+// A local pushed only for what the next instructions do with it: to read or
+// write one of its members (p.x, p.x = v: the struct never pushed), to make
+// it an int32 (an index, also of an element of a local array: a[i]), to
+// step it by a constant (i += 1, after the constant was joined to its
+// arithmetic), to append a constant text to it (s += "x") or to compare it
+// with an argument and branch (i < argument0, after the compare was joined
+// to its branch). All proven; the later entries keep theirs.
+void FuseLocalPushes(DispatchEntry* entries, int32_t count)
+{
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        DispatchEntry& e = entries[i];
+        if (e.fast != kFastPushLocal) continue;
+        const uint8_t next = entries[i + 1].fast;
+        if (next == kFastPushStackTop) e.fast = kFastPushLocalMember;
+        else if (next == kFastPopStackTop) e.fast = kFastPopLocalMember;
+        else if (next == kFastConvVarToInt)
+            e.fast = i + 2 < count && entries[i + 2].fast == kFastPushLocalElement ? kFastPushElementAtLocal
+                     : i + 2 < count && entries[i + 2].fast == kFastPopLocalElement ? kFastPopElementAtLocal
+                                                                                    : kFastPushLocalInt;
+        else if (next == kFastPushArgument && i + 2 < count && entries[i + 2].fast == kFastSetVarVarJump)
+            e.fast = kFastLocalArgCompareJump;
+        else if (next == kFastPushIntArith && i + 3 < count && entries[i + 3].fast == kFastPopLocal &&
+                 entries[i + 3].aux == e.aux)
+            e.fast = kFastLocalArith;
+        else if (IsStringConstantPush(entries[i + 1]) && i + 3 < count && IsTypedStringAdd(entries[i + 2]) &&
+                 entries[i + 3].fast == kFastPopLocal && entries[i + 3].aux == e.aux)
+            e.fast = kFastLocalAppend;
+    }
+}
+
+// A local stored into an element of a local array at a local index (a[i] =
+// v), or a local and such an element in arithmetic stored into a local (sum
+// = sum + a[i]), after the index, the element and the store were joined:
+// taken as one, nothing pushed. The later entries keep theirs.
+void FuseElementStores(DispatchEntry* entries, int32_t count)
+{
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        if (entries[i].fast != kFastPushLocal) continue;
+        if (entries[i + 1].fast == kFastPopElementAtLocal)
+            entries[i].fast = kFastLocalToElementAtLocal;
+        else if (entries[i + 1].fast == kFastPushElementAtLocal && i + 4 < count &&
+                 entries[i + 4].fast == kFastRealArithToLocal)
+            entries[i].fast = kFastLocalElementArith;
+    }
 }
 
 DispatchRecord* Build(const uint8_t* code, int32_t size)
@@ -371,6 +475,9 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     FusePushedConstants(entries, count);
     FuseSelfMethodCalls(entries, count);
     FuseArgumentPushes(entries, count);
+    FuseLocalPushes(entries, count);
+    FuseArithmeticStores(entries, count);
+    FuseElementStores(entries, count);
 
     ++s_buildCount;
     auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));

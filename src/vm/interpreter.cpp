@@ -32,13 +32,18 @@
 #include "vm/compare_numbers.h"
 #include "vm/context_code.h"
 #include "vm/dispatch.h"
+#include "vm/element_access.h"
 #include "vm/error_report.h"
 #include "vm/global_member_access.h"
 #include "vm/line_tables.h"
 #include "vm/listing.h"
+#include "vm/local_access.h"
+#include "vm/local_append.h"
+#include "vm/member_access.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/plain_argument.h"
+#include "vm/run_items.h"
 #include "vm/self_member_read.h"
 #include "vm/self_method_call.h"
 #include "vm/operand_typing.h"
@@ -455,7 +460,16 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastPopzV),      VM_LABEL_ADDR(kFastPushGlobal), VM_LABEL_ADDR(kFastPopGlobal),
         VM_LABEL_ADDR(kFastConvIntToVar), VM_LABEL_ADDR(kFastPushIntArith), VM_LABEL_ADDR(kFastPushIntSetJump),
         VM_LABEL_ADDR(kFastPushIntValue), VM_LABEL_ADDR(kFastPushArgumentPair), VM_LABEL_ADDR(kFastCallValue),
-        VM_LABEL_ADDR(kFastCallSelfMethod),
+        VM_LABEL_ADDR(kFastCallSelfMethod), VM_LABEL_ADDR(kFastPushStackTop), VM_LABEL_ADDR(kFastPopStackTop),
+        VM_LABEL_ADDR(kFastPushLocalMember), VM_LABEL_ADDR(kFastPopLocalMember),
+        VM_LABEL_ADDR(kFastPushLocalElement), VM_LABEL_ADDR(kFastPopLocalElement), VM_LABEL_ADDR(kFastConvVarToInt),
+        VM_LABEL_ADDR(kFastPushLocalInt), VM_LABEL_ADDR(kFastLocalArith), VM_LABEL_ADDR(kFastSetNumJump),
+        VM_LABEL_ADDR(kFastLocalAppend), VM_LABEL_ADDR(kFastSetVarVarJump), VM_LABEL_ADDR(kFastPushElementAtLocal),
+        VM_LABEL_ADDR(kFastPopElementAtLocal), VM_LABEL_ADDR(kFastLocalArgCompareJump),
+        VM_LABEL_ADDR(kFastRealArithToLocal), VM_LABEL_ADDR(kFastArgumentIntArith),
+        VM_LABEL_ADDR(kFastArgumentIntSetJump), VM_LABEL_ADDR(kFastReturnArgument),
+        VM_LABEL_ADDR(kFastRealArithReturn), VM_LABEL_ADDR(kFastLocalToElementAtLocal),
+        VM_LABEL_ADDR(kFastLocalElementArith),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -495,6 +509,25 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_NEXT();                                                                                          \
     } while (0)
 
+// A script call's return of the value whose item halves are lo and hi, as
+// kFastRetValue returns it; ret is the ret.v entry.
+#define VM_RETURN_HALVES(lo, hi, ret)                         \
+    do {                                                      \
+        c->currentOffset = (ret)->offset;                     \
+        ResumePoint resume;                                   \
+        sp = PopCallFrame<true>(c, &resume) - 16;             \
+        std::memcpy(sp, &(lo), 8);                            \
+        std::memcpy(sp + 8, &(hi), 8);                        \
+        if (resume.table) [[likely]] {                        \
+            table = resume.table;                             \
+            ip = resume.ip;                                   \
+        } else {                                              \
+            table = VM_HandlerTable(c);                       \
+            ip = table + c->ordinal;                          \
+        }                                                     \
+        VM_NEXT();                                            \
+    } while (0)
+
 top:
     __attribute__((unused));
     switch (ip->fast) {
@@ -509,21 +542,17 @@ top:
     }
     VM_CASE(kFastPushLocal)
     {
-        const RValue* m = c->locals ? c->locals->FindOwnSlot(ip->aux) : nullptr;
-        if (!m || !IsPlain(m->kind)) goto L_kFastGeneric;
-        sp = VM_EnsureItemRoom(c, sp);
-        sp -= 16;
-        VM_StoreValue(sp, *m);
+        uint8_t* pushed = VM_PushLocal(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
         ++ip;
         VM_NEXT();
     }
     VM_CASE(kFastPopLocal)
     {
-        RValue* m = c->locals ? c->locals->FindOwnSlot(ip->aux) : nullptr;
-        const RValue v = VM_LoadValue(sp);
-        if (!m || ((kSlowPathKindBits >> (m->kind & 31)) & 1) || !IsPlain(v.kind)) goto L_kFastGeneric;
-        *m = v;
-        sp += 16;
+        uint8_t* popped = VM_PopLocal(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
+        if (!popped) goto L_kFastGeneric;
+        sp = popped;
         ++ip;
         VM_NEXT();
     }
@@ -559,6 +588,29 @@ top:
         if (!out) goto L_kFastGeneric;
         sp = out;
         ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastSetNumJump)
+    {
+        uint8_t* end;
+        const int32_t b = VM_ComparePlainNumbers(ip->word, sp, &end);
+        if (b < 0) goto L_kFastGeneric;
+        sp = end;
+        VM_CountBranch();
+        ip = JoinedBranch(b != 0, ip + 1, table);
+        VM_NEXT();
+    }
+    VM_CASE(kFastSetVarVarJump)
+    {
+        // Two real values (the whole kind words), as VM_ComparePlainNumbers
+        // compares them; any other pair takes that general path.
+        if (VM_Load<uint32_t>(sp + 12) != VALUE_REAL || VM_Load<uint32_t>(sp + 28) != VALUE_REAL)
+            goto L_kFastSetNumJump;
+        const double d = VM_RealDifference(VM_Load<double>(sp + 16), VM_Load<double>(sp), MathEpsilon);
+        const bool b = VM_ApplyDifference(ip->aux, d, MathEpsilon);
+        sp += 32;
+        VM_CountBranch();
+        ip = JoinedBranch(b, ip + 1, table);
         VM_NEXT();
     }
     VM_CASE(kFastSetVarInt)
@@ -651,6 +703,34 @@ top:
         ++ip;
         VM_NEXT();
     }
+    VM_CASE(kFastArgumentIntArith)
+    {
+        // push.v builtin.argumentN, the constant and the arithmetic after it
+        // (ip[1] and ip[2] keep their entries): a real argument's result
+        // pushed as kFastPushIntArith leaves it.
+        const uint8_t* item;
+        if (!VM_PlainArgumentItem(ip->aux, c, &item) || VM_Load<uint32_t>(item + 12) != VALUE_REAL)
+            goto L_kFastPushArgument;
+        const double d = RealArith(ip[2].aux, VM_Load<double>(item), ip[1].aux);
+        sp = VM_EnsureItemRoom(c, sp) - 16;
+        VM_StoreReal(sp, d);
+        ip += 3;
+        VM_NEXT();
+    }
+    VM_CASE(kFastArgumentIntSetJump)
+    {
+        // push.v builtin.argumentN, the constant, the compare and its branch
+        // (ip[1] to ip[3] keep their entries), as kFastPushIntSetJump does
+        // them with a real argument; nothing pushed.
+        const uint8_t* item;
+        if (!VM_PlainArgumentItem(ip->aux, c, &item) || VM_Load<uint32_t>(item + 12) != VALUE_REAL)
+            goto L_kFastPushArgument;
+        const double d = VM_Load<double>(item) - static_cast<double>(ip[1].aux);
+        const bool b = VM_ApplyDifference(ip[2].aux, d, MathEpsilon);
+        VM_CountBranch();
+        ip = JoinedBranch(b, ip + 3, table);
+        VM_NEXT();
+    }
     VM_CASE(kFastPushArgumentPair)
     {
         // This push and the next (whose own entry stays for jumps to it);
@@ -671,10 +751,167 @@ top:
     }
     VM_CASE(kFastPushSelf)
     {
-        uint8_t* pushed = VM_PushSelfMember(ip->aux, &const_cast<DispatchEntry*>(ip)->memberHint, sp, c);
+        uint8_t* pushed = VM_PushSelfMember(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
         ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushStackTop)
+    {
+        uint8_t* pushed = VM_PushTargetMember(ip->aux, const_cast<DispatchEntry*>(ip), sp);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopStackTop)
+    {
+        uint8_t* popped = VM_PopTargetMember(ip->aux, const_cast<DispatchEntry*>(ip), sp);
+        if (!popped) goto L_kFastGeneric;
+        sp = popped;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushLocalMember)
+    {
+        // The local and its member (ip[1], whose own entry stays for code
+        // that jumps to it); anything the two cannot prove together runs
+        // them one by one.
+        uint8_t* pushed = VM_PushLocalMember(const_cast<DispatchEntry*>(ip), sp, c);
+        if (!pushed) goto L_kFastPushLocal;
+        sp = pushed;
+        ip += 2;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopLocalMember)
+    {
+        uint8_t* popped = VM_PopLocalMember(const_cast<DispatchEntry*>(ip), sp, c);
+        if (!popped) goto L_kFastPushLocal;
+        sp = popped;
+        ip += 2;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushLocalElement)
+    {
+        uint8_t* pushed = VM_PushLocalElement(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
+        if (!pushed) goto L_kFastGeneric;
+        sp = pushed;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopLocalElement)
+    {
+        uint8_t* popped = VM_PopLocalElement(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
+        if (!popped) goto L_kFastGeneric;
+        sp = popped;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastConvVarToInt)
+    {
+        uint8_t* converted = VM_ConvRealToInt(sp);
+        if (!converted) goto L_kFastGeneric;
+        sp = converted;
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushLocalInt)
+    {
+        // The local and the conv.v.i after it (ip[1] keeps its entry): a
+        // real or bool local pushed as the int32 the conv makes of it.
+        uint8_t* pushed = VM_PushLocalInt(const_cast<DispatchEntry*>(ip), sp, c);
+        if (!pushed) goto L_kFastPushLocal;
+        sp = pushed;
+        ip += 2;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPushElementAtLocal)
+    {
+        // push.l.v local.<i>, conv.v.i, push.v local.<a>[] (ip[1] and ip[2]
+        // keep their entries): the element pushed, the index never.
+        uint8_t* pushed = VM_PushElementAtLocal(const_cast<DispatchEntry*>(ip), sp, c);
+        if (!pushed) goto L_kFastPushLocalInt;
+        sp = pushed;
+        ip += 3;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopElementAtLocal)
+    {
+        uint8_t* popped = VM_PopElementAtLocal(const_cast<DispatchEntry*>(ip), sp, c);
+        if (!popped) goto L_kFastPushLocalInt;
+        sp = popped;
+        ip += 3;
+        VM_NEXT();
+    }
+    VM_CASE(kFastLocalToElementAtLocal)
+    {
+        // A local stored at a[i] (ip[1] to ip[3] keep their entries), as
+        // kFastPopElementAtLocal stores the local's pushed copy.
+        if (!VM_StoreLocalAtLocalElement(const_cast<DispatchEntry*>(ip), c)) goto L_kFastPushLocal;
+        ip += 4;
+        VM_NEXT();
+    }
+    VM_CASE(kFastLocalElementArith)
+    {
+        // y = x op a[i] (ip[1] to ip[5] keep their entries): the real
+        // result, flags 0, as kFastRealArithToLocal leaves it.
+        double l, r;
+        RValue* y;
+        if (!VM_LocalAndElementReals(const_cast<DispatchEntry*>(ip), c, &l, &r, &y)) goto L_kFastPushLocal;
+        y->real = RealArith(ip[4].aux, l, r);
+        y->flags = 0;
+        y->kind = VALUE_REAL;
+        ip += 6;
+        VM_NEXT();
+    }
+    VM_CASE(kFastLocalArgCompareJump)
+    {
+        // push.l.v local.<i>, push.v builtin.argumentN, set.v.v and its
+        // branch (ip[1] to ip[3] keep their entries): a real local against a
+        // real argument as kFastSetVarVarJump compares them, nothing pushed.
+        const RValue* m = VM_FindLocal(ip->aux, const_cast<DispatchEntry*>(ip), c);
+        const uint8_t* item;
+        if (!m || m->kind != VALUE_REAL || !VM_PlainArgumentItem(ip[1].aux, c, &item) ||
+            VM_Load<uint32_t>(item + 12) != VALUE_REAL)
+            goto L_kFastPushLocal;
+        const bool b =
+            VM_ApplyDifference(ip[2].aux, VM_RealDifference(m->real, VM_Load<double>(item), MathEpsilon), MathEpsilon);
+        VM_CountBranch();
+        ip = JoinedBranch(b, ip + 3, table);
+        VM_NEXT();
+    }
+    VM_CASE(kFastRealArithToLocal)
+    {
+        // Two real values and the pop of their result into a local (ip[1],
+        // which keeps its entry, and whose member hint finds the local): the
+        // local becomes the real result, flags 0, as the two leave it.
+        if ((VM_Load<uint32_t>(sp + 12) | VM_Load<uint32_t>(sp + 28)) != VALUE_REAL) goto L_kFastRealArith;
+        RValue* m = VM_FindLocal(ip[1].aux, const_cast<DispatchEntry*>(ip) + 1, c);
+        if (!m || ((kSlowPathKindBits >> (m->kind & 31)) & 1)) goto L_kFastRealArith;
+        m->real = RealArith(ip->aux, VM_Load<double>(sp + 16), VM_Load<double>(sp));
+        m->flags = 0;
+        m->kind = VALUE_REAL;
+        sp += 32;
+        ip += 2;
+        VM_NEXT();
+    }
+    VM_CASE(kFastLocalArith)
+    {
+        // n = n op k for a real local, as the four would leave it (the sum
+        // a real value, flags 0); ip[1] to ip[3] keep their entries.
+        RValue* m = VM_FindLocal(ip->aux, const_cast<DispatchEntry*>(ip), c);
+        if (!m || m->kind != VALUE_REAL) goto L_kFastPushLocal;
+        m->real = RealArith(ip[2].aux, m->real, ip[1].aux);
+        m->flags = 0;
+        ip += 4;
+        VM_NEXT();
+    }
+    VM_CASE(kFastLocalAppend)
+    {
+        // s = s + "text": the four as one (ip[1] to ip[3] keep their entries).
+        if (!VM_AppendConstantToLocal(const_cast<DispatchEntry*>(ip), c)) goto L_kFastPushLocal;
+        ip += 4;
         VM_NEXT();
     }
     VM_CASE(kFastPushGlobal)
@@ -768,6 +1005,31 @@ top:
         }
         VM_NEXT();
     }
+    VM_CASE(kFastReturnArgument)
+    {
+        // push.v builtin.argumentN and ret.v (ip[1] keeps its entry): an
+        // argument copied as it is goes straight to the caller's result slot
+        // (read before its slot goes with the frame).
+        const uint8_t* item;
+        if (c->callDepth <= 0 || !VM_PlainArgumentItem(ip->aux, c, &item)) goto L_kFastPushArgument;
+        uint64_t lo, hi;
+        std::memcpy(&lo, item, 8);
+        std::memcpy(&hi, item + 8, 8);
+        if (!VM_CopiedAsItIs(hi)) goto L_kFastPushArgument;
+        VM_RETURN_HALVES(lo, hi, ip + 1);
+    }
+    VM_CASE(kFastRealArithReturn)
+    {
+        // Two real values and the ret.v of their result (ip[1] keeps its
+        // entry): the real result, flags 0, returned as kFastRetValue would.
+        if ((VM_Load<uint32_t>(sp + 12) | VM_Load<uint32_t>(sp + 28)) != VALUE_REAL || c->callDepth <= 0)
+            goto L_kFastRealArith;
+        const double d = RealArith(ip->aux, VM_Load<double>(sp + 16), VM_Load<double>(sp));
+        uint64_t lo;
+        std::memcpy(&lo, &d, 8);
+        const uint64_t hi = static_cast<uint64_t>(VALUE_REAL) << 32;
+        VM_RETURN_HALVES(lo, hi, ip + 1);
+    }
     VM_CASE(kFastEnd)
     {
         if (c->callDepth <= 0) {
@@ -808,7 +1070,7 @@ top:
         {
             const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip[3].word));
             CInstance* self = nullptr;
-            if (CCode* callee = VM_ReadySelfMethod(ip[2].aux, &const_cast<DispatchEntry*>(ip)->memberHint, argc, sp, c,
+            if (CCode* callee = VM_ReadySelfMethod(ip[2].aux, const_cast<DispatchEntry*>(ip), argc, sp, c,
                                                    &self)) {
                 ip += 3;
                 VM_ENTER_READY(callee, argc, sp, self, kLocalsPendingLargest);
@@ -876,6 +1138,7 @@ top:
 #undef VM_RUN_HANDLER
 #undef VM_RUN_WITH
 #undef VM_ENTER_READY
+#undef VM_RETURN_HALVES
 }
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -1094,6 +1357,11 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
         ResetScratchStrings();
     };
 
+    // However the run ends, what its typed items still own then is let go.
+    struct LeftItems {
+        RunItemsMark mark = VM_MarkRunItems();
+        ~LeftItems() { VM_ReleaseRunItemsSince(mark); }
+    } leftItems;
     ++VMNestingDepth;
     try {
         VM_LoadCodeState(&ctx);

@@ -53,8 +53,9 @@ struct DispatchEntry {
     uint8_t scopeAt;  // kCheckScope: offset of the scope item
     uint8_t endValue; // ret, exit and the end entry: ending the run here leaves a value on top
     union {
-        // kFastPushSelf: where in a member map the member was found last
-        // (the loop writes it; a stale one only costs the full lookup).
+        // The inline cases that find a member (self's, a local, a stack-top
+        // target's: vm/member_cache.h): where in a member map it was found
+        // last (the loop writes it; a stale one only costs the full lookup).
         int32_t memberHint;
         // A checked entry: the most bytes it may read as values because of
         // what lies on the stack (the target values a scope item or a with

@@ -29,7 +29,7 @@ enum FastOp : uint8_t {
     kFastPushArgument,   // push.v builtin.argumentN, no index: aux = variable slot
     kFastRealArith,      // add, sub, mul of a real pair (VM_RealPair): aux = 0 add, 1 sub, 2 mul
     kFastRetValue,       // ret.v
-    kFastSetNum,         // set kinds 1-6 of other typed pairs (VM_SetPlainNumbers)
+    kFastSetNum,         // set kinds 1-6 of other typed pairs (VM_SetPlainNumbers): aux = kind
     kFastPushArgScope,   // push.v argument.argN, no index: aux = variable slot
     kFastChecked,        // stack use checked at run time (check, stack_depth.h)
     kFastSetVarInt,      // set.i.v kinds 1-6 (a variable against an int32): aux = kind
@@ -46,6 +46,30 @@ enum FastOp : uint8_t {
     kFastPushArgumentPair, // kFastPushArgument followed by another: aux = the first's slot
     kFastCallValue,      // call.v, checked as kFastChecked with kCheckCall: aux = bytes read
     kFastCallSelfMethod, // kFastPushIntValue of -1, kFastPushSelf, proven kFastCallValue: self.<member>(...)
+    kFastPushStackTop,   // push.v stacktop.<member>, no index: aux = variable slot
+    kFastPopStackTop,    // pop.v.v stacktop.<member>, no index: aux = variable slot
+    kFastPushLocalMember, // kFastPushLocal followed by kFastPushStackTop: p.<member>
+    kFastPopLocalMember, // kFastPushLocal followed by kFastPopStackTop: p.<member> = value
+    kFastPushLocalElement, // push.v local.<a>[], index on the stack: aux = variable slot
+    kFastPopLocalElement, // pop.v.v local.<a>[], index on the stack: aux = variable slot
+    kFastConvVarToInt,   // conv.v.i
+    kFastPushLocalInt,   // kFastPushLocal followed by kFastConvVarToInt: the local's int32
+    kFastLocalArith,     // kFastPushLocal, kFastPushIntArith and its arithmetic, kFastPopLocal of the
+                         // same local: n = n op k
+    kFastSetNumJump,     // kFastSetNum followed by a proven bt or bf: taken together
+    kFastLocalAppend,    // kFastPushLocal, push.s, add.s.v, kFastPopLocal of the same local:
+                         // s = s + "text" (vm/local_append.h)
+    kFastSetVarVarJump,  // kFastSetNumJump of set.v.v: two reals compared inline
+    kFastPushElementAtLocal, // kFastPushLocalInt followed by kFastPushLocalElement: a[i]
+    kFastPopElementAtLocal, // kFastPushLocalInt followed by kFastPopLocalElement: a[i] = value
+    kFastLocalArgCompareJump, // kFastPushLocal, kFastPushArgument, kFastSetVarVarJump: i < argumentN
+    kFastRealArithToLocal, // kFastRealArith of two variables followed by kFastPopLocal: x = a op b
+    kFastArgumentIntArith, // kFastPushArgument followed by kFastPushIntArith: n - 1 pushed
+    kFastArgumentIntSetJump, // kFastPushArgument followed by kFastPushIntSetJump: n < 2 and its branch
+    kFastReturnArgument, // kFastPushArgument followed by kFastRetValue: return n
+    kFastRealArithReturn, // kFastRealArith of two variables followed by kFastRetValue: return a op b
+    kFastLocalToElementAtLocal, // kFastPushLocal followed by kFastPopElementAtLocal: a[i] = v
+    kFastLocalElementArith, // kFastPushLocal, kFastPushElementAtLocal, kFastRealArithToLocal: y = x + a[i]
     kFastCount
 };
 

@@ -33,8 +33,6 @@ int64_t WrapAdd64(int64_t a, int64_t b) { return static_cast<int64_t>(static_cas
 int64_t WrapSub64(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); }
 int64_t WrapMul64(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)); }
 
-const char* TextOf(const StringRecord* record) { return record ? record->text : nullptr; }
-
 TypedResult StringResult(StringRecord* record) { return {VALUE_STRING, {.s = record}}; }
 
 // ---- add ---------------------------------------------------------------------
@@ -49,17 +47,17 @@ bool ComputeAdd(const TypedOperands& o, VMExecContext* c, TypedResult* r)
     case 0x00: *r = RealResult(L.d + R.d); return true;
     case 0x02: *r = RealResult(L.d + R.i); return true;
     case 0x03: *r = RealResult(L.d + static_cast<double>(R.l)); return true;
-    case 0x06: *r = RealResult(L.d + TruncateToInt32(StringToReal(TextOf(R.s), true, nullptr))); return true;
+    case 0x06: *r = RealResult(L.d + TruncateToInt32(StringToReal(VM_RecordText(R.s), true, nullptr))); return true;
     case 0x20: *r = RealResult(L.i + R.d); return true;
     case 0x22: *r = Int32Result(WrapAdd32(L.i, R.i)); return true;
     case 0x23: *r = Int64Result(WrapAdd64(L.i, R.l)); return true;
     case 0x26:
-        *r = Int32Result(WrapAdd32(L.i, static_cast<int32_t>(StringToInt64(TextOf(R.s), true, nullptr))));
+        *r = Int32Result(WrapAdd32(L.i, static_cast<int32_t>(StringToInt64(VM_RecordText(R.s), true, nullptr))));
         return true;
     case 0x30: *r = RealResult(static_cast<double>(L.l) + R.d); return true;
     case 0x32: *r = Int64Result(WrapAdd64(L.l, R.i)); return true;
     case 0x33: *r = Int64Result(WrapAdd64(L.l, R.l)); return true;
-    case 0x36: *r = Int64Result(WrapAdd64(L.l, StringToInt64(TextOf(R.s), true, nullptr))); return true;
+    case 0x36: *r = Int64Result(WrapAdd64(L.l, StringToInt64(VM_RecordText(R.s), true, nullptr))); return true;
     case 0x66: *r = StringResult(VM_ConcatRecords(L.s, R.s, c, "DoAdd")); return true;
     default: return false;
     }
@@ -161,7 +159,7 @@ constexpr ObjectTexts kMulObjectTexts{"could not find lhs variable on multiply",
 // errors are suppressed).
 StringRecord* RepeatText(const StringRecord* record, int32_t n, VMExecContext* c)
 {
-    const char* text = TextOf(record);
+    const char* text = VM_RecordText(record);
     const size_t length = text ? std::strlen(text) : 0;
     if (n < 1 || length == 0) return NewStringRecordOfLength(0);
     const uint64_t total = static_cast<uint64_t>(length) * static_cast<uint64_t>(n);
@@ -216,7 +214,7 @@ double Negated(double d) { return std::bit_cast<double>(std::bit_cast<uint64_t>(
 bool NegStringNumber(const StringRecord* record, VMExecContext* c, double* out)
 {
     uint8_t ignored = 0;
-    return VM_StringOperandToReal(TextOf(record), out, &ignored, &ignored, 0, c, kNegStringText);
+    return VM_StringOperandToReal(VM_RecordText(record), out, &ignored, &ignored, 0, c, kNegStringText);
 }
 
 [[gnu::noinline]] uint8_t* NegVariable(uint8_t* sp, VMExecContext* c)

@@ -38,6 +38,7 @@
 #include "vm/global_member_access.h"
 #include "vm/global_scope.h"
 #include "vm/interpreter.h"
+#include "vm/member_cache.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/plain_argument.h"
@@ -968,6 +969,31 @@ int32_t VM_GlobalMemberSlot(uint32_t word, const uint8_t* operand)
 {
     VarRef r;
     if (!DecodeUnindexedRef(word, operand, &r) || r.scope != kScopeGlobal) return -1;
+    return r.slot;
+}
+
+int32_t VM_LocalElementSlot(uint32_t word, const uint8_t* operand)
+{
+    if (vm::FirstType(word) != vm::kTypeVariable || !vm::HasOperand(word) || vm::Immediate(word) != kScopeLocal)
+        return -1;
+    const uint32_t ref = VM_Load<uint32_t>(operand);
+    constexpr uint32_t kForm = kRefNoIndex | kRefScopeImmediate | kRefInstanceScope | kRefArrayForm;
+    return (ref & kForm) == kRefScopeImmediate ? static_cast<int32_t>(ref & kSlotMask) : -1;
+}
+
+RValue* VM_FindMemberMissed(QvObjectBase* owner, int32_t id, DispatchEntry* e)
+{
+    if (owner->members == nullptr) return nullptr;
+    PropertyMap::Entry* found = owner->members->Find(id);
+    if (found == nullptr) return nullptr;
+    e->memberHint = owner->members->IndexOf(found);
+    return found->value;
+}
+
+int32_t VM_StackTopMemberSlot(uint32_t word, const uint8_t* operand)
+{
+    VarRef r;
+    if (!DecodeUnindexedRef(word, operand, &r) || r.scope != kScopeStackTop) return -1;
     return r.slot;
 }
 

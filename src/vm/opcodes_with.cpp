@@ -24,6 +24,7 @@
 #include "vm/context_code.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/run_items.h"
 #include "vm/value_conversions.h"
 #include "vm/vm_error.h"
 #include "vm/with_list.h"
@@ -56,12 +57,15 @@ bool IsSavedWord(int32_t word) { return (word & kSavedMarkMask) == kSavedMark; }
 // ---- live target blocks ---------------------------------------------------------
 // Slot table: a record names its block by slot + 1 (low word) and a tagged
 // generation (high word), so neither half is 0 or -1.
+// serial: the order of registering (run_items.h).
 struct TargetsSlot {
     WithTargets* list;
     uint32_t generation;
+    uint64_t serial;
 };
 std::vector<TargetsSlot> LiveTargets;
 std::vector<int32_t> FreeTargetSlots;
+uint64_t NextTargetsSerial = 1;
 
 constexpr uint32_t kTargetsTag = 0x5E000000u;
 constexpr uint32_t kTargetsGenerationMask = 0x00FFFFFFu;
@@ -74,9 +78,10 @@ uint64_t RegisterTargets(WithTargets* list)
         FreeTargetSlots.pop_back();
     } else {
         slot = static_cast<int32_t>(LiveTargets.size());
-        LiveTargets.push_back({nullptr, 0});
+        LiveTargets.push_back({nullptr, 0, 0});
     }
     LiveTargets[size_t(slot)].list = list;
+    LiveTargets[size_t(slot)].serial = NextTargetsSerial++;
     const uint32_t high = kTargetsTag | (LiveTargets[size_t(slot)].generation & kTargetsGenerationMask);
     return (uint64_t(high) << 32) | uint64_t(uint32_t(slot + 1));
 }
@@ -100,6 +105,27 @@ void FreeTargets(uint64_t handle)
     LiveTargets[slot].generation += 1;
     FreeTargetSlots.push_back(static_cast<int32_t>(slot));
 }
+
+}  // namespace
+
+int32_t VM_WithTargetsLiveCount()
+{
+    return static_cast<int32_t>(LiveTargets.size() - FreeTargetSlots.size());
+}
+
+WithTargetsMark VM_WithTargetsMark()
+{
+    return {NextTargetsSerial, VM_WithTargetsLiveCount()};
+}
+
+void VM_ReleaseWithTargetsSince(WithTargetsMark mark)
+{
+    if (VM_WithTargetsLiveCount() <= mark.live) return;
+    for (size_t slot = 0; slot < LiveTargets.size(); ++slot)
+        if (LiveTargets[slot].list && LiveTargets[slot].serial >= mark.serial) FreeTargets(slot + 1);
+}
+
+namespace {
 
 // ---- finding records --------------------------------------------------------------
 // One past the current frame's stack area: its items lie in [sp, end).

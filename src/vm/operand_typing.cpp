@@ -27,8 +27,6 @@ int32_t OperandBytes(uint8_t type)
     }
 }
 
-const char* OperandText(const StringRecord* record) { return record ? record->text : nullptr; }
-
 // Resolves the operand at p whose nibble sits at `shift` (0 top, 4 left).
 void ResolveOne(uint8_t type, const uint8_t* p, int shift, VMExecContext* c, const TypedTexts& texts,
                 StringOperand strings, TypedValue* v, TypedOperands* ops)
@@ -50,7 +48,7 @@ void ResolveOne(uint8_t type, const uint8_t* p, int shift, VMExecContext* c, con
         // The slot is sized as if a double had been pushed in the string's
         // place: only this operand's nibble of the declared byte changes.
         uint8_t unused;
-        if (VM_StringOperandToReal(OperandText(record), &v->d, &ops->working, &unused, cleared, c, texts.string))
+        if (VM_StringOperandToReal(VM_RecordText(record), &v->d, &ops->working, &unused, cleared, c, texts.string))
             ops->declared = static_cast<uint8_t>(ops->declared & ~(0xF << shift));
         else
             ops->failed = true;
@@ -80,7 +78,7 @@ void ResolveOne(uint8_t type, const uint8_t* p, int shift, VMExecContext* c, con
                 ops->working = static_cast<uint8_t>(cleared | (vm::kTypeString << shift));
                 return;
             }
-            if (!VM_StringOperandToReal(OperandText(value.str), &v->d, &ops->working, &ops->working, cleared, c,
+            if (!VM_StringOperandToReal(VM_RecordText(value.str), &v->d, &ops->working, &ops->working, cleared, c,
                                         top ? texts.stringTopVariable : texts.string))
                 ops->failed = true;
             return;

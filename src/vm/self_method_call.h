@@ -18,12 +18,12 @@
 
 // The code of the method self holds as member `slot` when the four may
 // enter it with argc arguments at sp by VM_EnterReadyScript, with *self the
-// self it runs with (a bound self, else the caller's); else null. hint is the
-// member push's memory of where self's map held the member.
-[[gnu::always_inline]] inline CCode* VM_ReadySelfMethod(int32_t slot, int32_t* hint, int32_t argc, const uint8_t* sp,
+// self it runs with (a bound self, else the caller's); else null. The
+// member is looked up with e's hint.
+[[gnu::always_inline]] inline CCode* VM_ReadySelfMethod(int32_t slot, DispatchEntry* e, int32_t argc, const uint8_t* sp,
                                                          const VMExecContext* c, CInstance** self)
 {
-    const RValue* m = VM_OwnSelfMember(slot, hint, c);  // as the member push finds it
+    const RValue* m = VM_OwnSelfMember(slot, e, c);  // as the member push finds it
     if (m == nullptr || m->Kind() != VALUE_OBJECT || m->obj == nullptr || m->obj->kindTag != OBJECT_KIND_SCRIPTREF)
         return nullptr;
     auto* method = static_cast<const CScriptRef*>(m->obj);

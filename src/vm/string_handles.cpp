@@ -5,9 +5,12 @@
 namespace {
 
 // slots[h] holds the record of handle h; a free slot holds the next free
-// handle tagged with bit 0 (records are at least 4-byte aligned).
+// handle tagged with bit 0 (records are at least 4-byte aligned). serials[h]
+// is the serial handle h was made with.
 struct HandleTable {
     uintptr_t* slots = nullptr;
+    uint64_t* serials = nullptr;
+    uint64_t nextSerial = 1;
     uint32_t capacity = 0;
     uint32_t used = 1;  // handle 0 is never given out
     uint32_t freeHead = 0;
@@ -23,6 +26,9 @@ void Grow()
     auto* grown = static_cast<uintptr_t*>(KV_REALLOC(s_handleTable.slots, sizeof(uintptr_t) * capacity));
     if (!grown) return;
     s_handleTable.slots = grown;
+    auto* serials = static_cast<uint64_t*>(KV_REALLOC(s_handleTable.serials, sizeof(uint64_t) * capacity));
+    if (!serials) return;
+    s_handleTable.serials = serials;
     s_handleTable.capacity = capacity;
     if (s_handleTable.capacity > 0) s_handleTable.slots[0] = 1;
 }
@@ -45,6 +51,7 @@ uint32_t StringHandle_New(StringRecord* record)
         h = s_handleTable.used++;
     }
     s_handleTable.slots[h] = reinterpret_cast<uintptr_t>(record);
+    s_handleTable.serials[h] = s_handleTable.nextSerial++;
     ++s_handleTable.live;
     return h;
 }
@@ -74,6 +81,18 @@ void StringHandle_Release(uint32_t handle)
 int32_t StringHandle_LiveCount()
 {
     return s_handleTable.live;
+}
+
+StringHandleMark StringHandle_Mark()
+{
+    return {s_handleTable.nextSerial, s_handleTable.live};
+}
+
+void StringHandle_ReleaseSince(StringHandleMark mark)
+{
+    if (s_handleTable.live <= mark.live) return;
+    for (uint32_t h = 1; h < s_handleTable.used; ++h)
+        if (!IsFree(s_handleTable.slots[h]) && s_handleTable.serials[h] >= mark.serial) StringHandle_Release(h);
 }
 
 namespace {

@@ -6,6 +6,13 @@
 // taking the record out (StringHandle_Take) frees the handle and hands the
 // reference over. Handle 0 stands for a null record. Freed handles are reused
 // first, so steady-state pushes allocate nothing here. Main thread only.
+//
+// Every handle carries the serial of its making. The stack does not say
+// where its typed items lie, so items a run leaves behind (a run that ends
+// mid-way: an error, an end request, a deadline; or the part of the stack an
+// exception leaves for its handler) are found here instead: every handle made
+// since the run (or the try block) began and still in use then is one of
+// them, since items never outlive their stack and leave a run as values.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +29,16 @@ StringRecord* StringHandle_Take(uint32_t handle);
 void StringHandle_Release(uint32_t handle);
 // Handles in use (for tests and leak checks).
 int32_t StringHandle_LiveCount();
+
+// A point in the making of handles.
+struct StringHandleMark {
+    uint64_t serial;  // of the next handle made
+    int32_t live;     // handles in use then
+};
+StringHandleMark StringHandle_Mark();
+// Releases every handle made since the mark. Costs one compare unless more
+// handles are in use than at the mark (then one pass over the table).
+void StringHandle_ReleaseSince(StringHandleMark mark);
 
 // ---- the data file's string table, as push.s reads it ----------------------
 // Entry i points at a 32-bit length followed by the text and a NUL. Installed

@@ -1,5 +1,6 @@
 #include "vm/string_values.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +92,19 @@ void CreateStringValueFromRecord(RValue* value, const StringRecord* record) {
 
 StringRecord* NewStringRecordFromText(const char* text) {
     return RecordCopying(text, text != nullptr ? std::strlen(text) : 0);
+}
+
+void StringRecord_AppendInPlace(StringRecord* record, const char* bytes, int32_t n) {
+    const size_t length = static_cast<size_t>(record->length);
+    const size_t needed = length + static_cast<size_t>(n) + 1;
+    const size_t capacity = MemoryManager::BlockCapacity(record->text);
+    if (needed > capacity) {
+        const size_t grown = std::max(needed, capacity + capacity / 2);
+        record->text = static_cast<char*>(KV_REALLOC(record->text, grown));
+    }
+    std::memcpy(record->text + length, bytes, static_cast<size_t>(n));
+    record->text[needed - 1] = '\0';
+    record->length = static_cast<int32_t>(needed - 1);
 }
 
 StringRecord* NewStringRecordOfLength(int32_t n) {

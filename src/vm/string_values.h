@@ -17,6 +17,9 @@
 #include "core/string_record.h"
 #include "core/value.h"
 
+// A record's text; null for no record.
+inline const char* VM_RecordText(const StringRecord* record) { return record ? record->text : nullptr; }
+
 // Releases what the value held, then makes it a string holding a copy.
 void CreateStringValue(RValue* value, const char* text);
 // The same for a value that holds nothing yet (no release).
@@ -26,6 +29,10 @@ void NewStringRecord(RValue* value, const char* text);
 void CreateStringValueFromRecord(RValue* value, const StringRecord* record);
 
 StringRecord* NewStringRecordFromText(const char* text);
+// Appends n bytes to the text of a record its caller holds alone (count 1,
+// a text of its own); the text block grows by half its size at least, so a
+// run of appends copies each byte a bounded number of times.
+void StringRecord_AppendInPlace(StringRecord* record, const char* bytes, int32_t n);
 // Count 1, length n, a text block of n + 1 bytes for the caller to fill (its
 // last byte is already 0). n below 0 is taken as 0.
 StringRecord* NewStringRecordOfLength(int32_t n);

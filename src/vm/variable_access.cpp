@@ -10,6 +10,7 @@
 #include "vm/array_access.h"
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
+#include "vm/global_scope.h"
 #include "vm/interpreter.h"
 #include "vm/runtime_error.h"
 
@@ -70,6 +71,25 @@ RValue* Variable_GetOwnMember(QvObjectBase* owner, int32_t id)
 
 // ---- owner operations -----------------------------------------------------------
 
+bool Variable_ReadMember(RValue* out, RValue* member, QvObjectBase* owner, int32_t arrayIndex, bool makeArray,
+                         bool grow)
+{
+    const auto getter = g_GlobalAccessorServices.callGetter;
+    if (makeArray || getter == nullptr || !Variable_IsAccessorMember(*member))
+        return ArrayGetElement(out, member, owner, arrayIndex, makeArray, grow);
+    // A copy: the getter may change the owner's members.
+    const RValue accessor = *member;
+    if (arrayIndex == kNoArrayIndex) {
+        ReleaseValue(out);
+        SetEmptyKind(out, VALUE_UNDEFINED);
+        getter(out, owner, &accessor);
+        return true;
+    }
+    OwnedUndefined value;
+    getter(&value.v, owner, &accessor);
+    return ArrayGetElement(out, &value.v, owner, arrayIndex, false, false);
+}
+
 bool Variable_GetValue(QvObjectBase* owner, int32_t id, int32_t arrayIndex, RValue* out, bool makeArray, bool grow)
 {
     ReleaseValue(out);
@@ -95,7 +115,7 @@ bool Variable_GetValue(QvObjectBase* owner, int32_t id, int32_t arrayIndex, RVal
     // The element read always sees the given owner, also for a member found
     // on the prototype or the statics object.
     LayerOwnerScope layer(owner);
-    return ArrayGetElement(out, member, owner, arrayIndex, makeArray, grow);
+    return Variable_ReadMember(out, member, owner, arrayIndex, makeArray, grow);
 }
 
 bool Variable_SetValue(QvObjectBase* owner, int32_t id, int32_t arrayIndex, const RValue* value)

@@ -7,7 +7,8 @@
 // built-in rows served by their getter and setter; every other id (and every
 // id on a struct) is a member: slot `id` of an owner with a slot array that
 // reaches it, else the owner's member map. Reads fall back to the owner's
-// prototype, then to the statics object of the running code; writes create an
+// prototype, then to the statics object of the running code (an accessor
+// member reads through its getter, Variable_ReadMember); writes create an
 // own member unless the prototype holds a Property object for the id.
 //
 // Target operations resolve -3 (all), object indices 0..99,999 (with their
@@ -38,6 +39,18 @@ extern bool VariableNoInstanceFlag;
 // ArrayGetElement. False when there is no such variable or the index is out
 // of range (ArrayIndexErrorState says which).
 bool Variable_GetValue(QvObjectBase* owner, int32_t id, int32_t arrayIndex, RValue* out, bool makeArray, bool grow);
+// The read of a member found on (or for) owner: a member holding an accessor
+// object (what defineProperty and an instance's built-in members hold) gives
+// its getter's value for owner, with an index the element of that value,
+// once the object model has installed its accessor calls; any other member
+// is ArrayGetElement's. makeArray (an element write being prepared) always
+// goes to ArrayGetElement.
+bool Variable_ReadMember(RValue* out, RValue* member, QvObjectBase* owner, int32_t arrayIndex, bool makeArray,
+                         bool grow);
+inline bool Variable_IsAccessorMember(const RValue& member)
+{
+    return member.Kind() == VALUE_OBJECT && member.obj != nullptr && member.obj->kindTag == OBJECT_KIND_ACCESSOR;
+}
 // Raises "unable to set built in variable %s\n" (false) for a read-only
 // instance row; the value is copied (references taken), never consumed.
 bool Variable_SetValue(QvObjectBase* owner, int32_t id, int32_t arrayIndex, const RValue* value);
@@ -61,12 +74,6 @@ inline RValue* Variable_FindOwnMember(QvObjectBase* owner, int32_t id)
 {
     if (owner->slots && static_cast<uint32_t>(id) < static_cast<uint32_t>(owner->slotCount)) return &owner->slots[id];
     return owner->FindMember(id);
-}
-// The same with the map lookup trying *hint first (QvObjectBase::FindMemberHinted).
-inline RValue* Variable_FindOwnMemberHinted(QvObjectBase* owner, int32_t id, int32_t* hint)
-{
-    if (owner->slots && static_cast<uint32_t>(id) < static_cast<uint32_t>(owner->slotCount)) return &owner->slots[id];
-    return owner->FindMemberHinted(id, hint);
 }
 
 // A checked read through a target (-1 self and -2 other of the running code,

@@ -73,10 +73,30 @@ void FreeMap() {
     InstanceVariableMap = nullptr;
 }
 
+// The same names are looked up again and again (a struct literal's member
+// names, each time one is made): a small cache by the text's address skips
+// hashing them. An entry keeps the map's own copy of the name and compares it
+// in full, so an address reused for other text misses, and any change to the
+// map (which bumps the generation) leaves every entry stale.
+struct KnownName {
+    const char* text = nullptr;
+    const char* name = nullptr;  // the map's key
+    int32_t id = -1;
+    uint32_t generation = 0;
+};
+constexpr int kKnownNameBits = 6;
+KnownName s_knownNames[1 << kKnownNameBits];
+
 int32_t MapFind(const char* name) {
     if (InstanceVariableMap == nullptr) return -1;
+    const auto address = reinterpret_cast<uintptr_t>(name);
+    KnownName& known = s_knownNames[(address * 0x9E3779B97F4A7C15ull) >> (64 - kKnownNameBits)];
+    if (known.text == name && known.generation == ScriptMemberIdGeneration && std::strcmp(known.name, name) == 0)
+        return known.id;
     const TextIdMap::Entry* e = InstanceVariableMap->Find(name);
-    return e != nullptr ? e->value : -1;
+    if (e == nullptr) return -1;
+    known = KnownName{name, e->key, e->value, ScriptMemberIdGeneration};
+    return e->value;
 }
 
 // Names slot s and enters (copy of name, 100,000 + s) into the map.

@@ -108,4 +108,35 @@ TEST_F(GCThreadConcurrency, CollectionsUnderLoad) {
     ReleaseValue(&text);
 }
 
+// One record copied and released by the main thread and by threads of
+// their own at once (a worker clearing a map whose strings a script copied,
+// say): no count is lost, so the record outlives every holder but the
+// first, and the last release frees it.
+TEST(StringRecordCounts, CopiesAndReleasesOnSeveralThreadsAtOnceLoseNoCount) {
+    RValue text = SharedText("shared by threads");
+    StringRecord* record = text.str;
+    constexpr int kThreads = 4, kRounds = 100000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([record] {
+            for (int i = 0; i < kRounds; ++i) {
+                StringRecord_AddRef(record);
+                StringRecord_AddRef(record);
+                ReleaseStringRecord(record);
+                ReleaseStringRecord(record);
+            }
+        });
+    }
+    for (int i = 0; i < kRounds; ++i) {
+        RValue copy{};
+        copy.kind = VALUE_UNDEFINED;
+        CopyValue(&copy, &text);
+        ReleaseValue(&copy);
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(record->refCount, 1);
+    EXPECT_STREQ(record->text, "shared by threads");
+    ReleaseValue(&text);
+}
+
 }  // namespace

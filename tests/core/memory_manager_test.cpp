@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -262,6 +263,53 @@ TEST_F(MemoryManagerTest, ReAllocWithinClassKeepsPointerAndGrowingMovesWithZeroT
     EXPECT_EQ(s[0], 1);
     EXPECT_EQ(s[2], 3);
     KV_FREE(s);
+}
+
+// A header block resized to a size no pool serves stays a header block: its
+// bytes kept, the grown tail zero, the counts right; one the heap refuses
+// stays as it was, the failure reported.
+TEST_F(MemoryManagerTest, ReAllocOfAHeaderBlockKeepsItsBytesAndCounts)
+{
+    const int64_t blocks = MemoryManager::GetHeaderBlockCount();
+    const int64_t bytes = MemoryManager::GetHeaderBlockBytes();
+    auto* p = static_cast<unsigned char*>(KV_ALLOC(3000, false));
+    for (int i = 0; i < 3000; ++i) p[i] = static_cast<unsigned char>(i * 7 + 1);
+    // Large enough for the heap to move it by remapping.
+    auto* q = static_cast<unsigned char*>(KV_REALLOC(p, size_t{4} << 20));
+    ASSERT_NE(q, nullptr);
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(q[i], static_cast<unsigned char>(i * 7 + 1)) << i;
+    EXPECT_TRUE(AllBytes(q + 3000, (size_t{4} << 20) - 3000, 0));
+    EXPECT_EQ(MemoryManager::GetHeaderBlockCount(), blocks + 1);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytes + (int64_t{4} << 20));
+    EXPECT_TRUE(MemoryManager::HoldsBytes(q, size_t{4} << 20));
+    std::memset(q + 1000, 0xEE, 2000);
+    auto* r = static_cast<unsigned char*>(KV_REALLOC(q, 1500));  // shrunk
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r[999], static_cast<unsigned char>(999 * 7 + 1));
+    EXPECT_EQ(r[1499], 0xEE);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytes + 1500);
+    auto* s = static_cast<unsigned char*>(KV_REALLOC(r, 2500));  // grown again: the tail cleared
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(AllBytes(s + 1500, 1000, 0));
+    EXPECT_EQ(MemoryManager::GetHeaderBlockCount(), blocks + 1);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytes + 2500);
+
+    // (The failure's report makes blocks of its own.)
+    MemoryManager::SetFailureCallback(RecordingCallback);
+    MemoryManager::FailHeapRequestsFrom(kRefusedFrom);
+    g_callbackText.clear();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(KV_REALLOC(s, 100000), nullptr);
+    ::testing::internal::GetCapturedStdout();
+    MemoryManager::FailHeapRequestsFrom(0);
+    EXPECT_EQ(g_callbackText, "Memory allocation failed: Attempting to allocate 100000 bytes\n");
+    EXPECT_EQ(s[0], 1);
+    EXPECT_EQ(s[1499], 0xEE);
+    const int64_t blocksBeforeFree = MemoryManager::GetHeaderBlockCount();
+    const int64_t bytesBeforeFree = MemoryManager::GetHeaderBlockBytes();
+    KV_FREE(s);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockCount(), blocksBeforeFree - 1);
+    EXPECT_EQ(MemoryManager::GetHeaderBlockBytes(), bytesBeforeFree - 2500);
 }
 
 TEST_F(MemoryManagerTest, ReAllocOfNullAllocatesZeroFilled)
@@ -594,6 +642,43 @@ TEST_F(MemoryManagerTest, ThreadCachesKeepTheCountsAndGoBackWhenTheThreadEnds)
     });
     holder.join();
     EXPECT_EQ(afterFree, beforeFree - 1);
+    EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
+    MemoryManager::ValidateBuckets();
+    EXPECT_EQ(MemoryManagerCorruptFlag, 0);
+}
+
+// Blocks freed on one thread and handed out on another (the collector's frees,
+// the main thread's allocations) travel as whole batches of addresses: the
+// hand-over writes nothing into them, so a block comes back holding what it
+// held when it was freed, and no count is off.
+TEST_F(MemoryManagerTest, BatchesFreedOnOneThreadReachAnotherUntouched)
+{
+    constexpr int kBlocks = 160;  // five batches; a full cache keeps two
+    constexpr size_t kSize = 200;
+    std::vector<void*> blocks, again;
+    blocks.reserve(kBlocks);
+    again.reserve(kBlocks);
+    const int64_t live = MemoryManager::GetLiveBlockCount();
+    for (int i = 0; i < kBlocks; ++i) {
+        blocks.push_back(KV_ALLOC(kSize, false));
+        std::memset(blocks.back(), 0x5A, kSize);
+    }
+    std::thread freer([&] {
+        for (void* b : blocks) KV_FREE(b);
+    });
+    freer.join();
+    EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
+
+    int untouched = 0;
+    for (int i = 0; i < kBlocks; ++i) {
+        again.push_back(KV_ALLOC(kSize, false));
+        bool ours = std::find(blocks.begin(), blocks.end(), again.back()) != blocks.end();
+        if (ours && AllBytes(again.back(), kSize, 0x5A)) ++untouched;
+    }
+    // The three batches the freeing thread passed on while it ran; the two it
+    // still held went back to the pool when it ended.
+    EXPECT_GE(untouched, 96);
+    for (void* b : again) KV_FREE(b);
     EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
     MemoryManager::ValidateBuckets();
     EXPECT_EQ(MemoryManagerCorruptFlag, 0);

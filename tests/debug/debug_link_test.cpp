@@ -84,13 +84,23 @@ int LocalPort(int fd)
 // A run of n consecutive loopback ports, each bound here and held (the fds
 // in *held, the first port returned); -1 when none was had. The system gives
 // the first; the others are tried and the run taken again elsewhere when one
-// is busy.
+// is busy. A machine with many connections in TIME_WAIT has few free runs in
+// the range the system gives ports from, so after some tries the runs are
+// looked for, in order, below that range, where only listeners bind.
 int HoldPortRun(int n, std::vector<int>* held)
 {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        const int first = BindLoopback(SOCK_STREAM, 0);
+    constexpr int kSystemTries = 50;
+    constexpr int kLowFirst = 20000, kLowLast = 32000;
+    for (int attempt = 0; attempt < kSystemTries + (kLowLast - kLowFirst) / n; ++attempt) {
+        int first = -1, base = 0;
+        if (attempt < kSystemTries) {
+            first = BindLoopback(SOCK_STREAM, 0);
+            if (first >= 0) base = LocalPort(first);
+        } else {
+            base = kLowFirst + (attempt - kSystemTries) * n;
+            first = BindLoopback(SOCK_STREAM, base);
+        }
         if (first < 0) continue;
-        const int base = LocalPort(first);
         std::vector<int> run = {first};
         while (static_cast<int>(run.size()) < n && base + static_cast<int>(run.size()) <= 65535) {
             const int fd = BindLoopback(SOCK_STREAM, base + static_cast<int>(run.size()));

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/object_base.h"
 #include "core/script_ref.h"
+#include "vm/builtin_variables.h"
 #include "vm/calls.h"
+#include "vm/plain_argument.h"
+#include "vm/string_values.h"
 #include "vm/variable_names.h"
 #include "support/vm_harness.h"
 
@@ -471,5 +476,173 @@ TEST(CallMethod, RefusesAValueThatIsNotAMethod)
         EXPECT_EQ(ErrorText(e), "argument is not a method, unable to call");
     }
 }
+
+}  // namespace
+
+// ---- arguments used by the instruction after their push ----------------------------
+//
+// An argument pushed for what uses it (n - 1, n < 2 and its branch, return
+// n), and two values' sum returned, as a recursive script does them, under
+// every loop: each inline case must give what the handlers alone give (the
+// decoding loop), in a script call and at the run's base, and fall back to
+// them on every value it does not prove.
+
+namespace {
+
+RValue ArgumentTestText(const char* text)
+{
+    RValue v{};
+    v.kind = VALUE_UNDEFINED;
+    CreateStringValue(&v, text);
+    return v;
+}
+
+// What a run gave: its value (a string by its text) or its error's text.
+struct RunOutcome {
+    uint32_t kind = 0, flags = 0;
+    int64_t bits = 0;
+    std::string text;
+
+    bool operator==(const RunOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const RunOutcome& o)
+{
+    return out << "{kind " << o.kind << ", flags " << o.flags << ", bits " << o.bits << ", \"" << o.text << "\"}";
+}
+
+class ArgumentUsesTest : public vmtest::LoopTest {
+protected:
+    void SetUp() override
+    {
+        vmtest::LoopTest::SetUp();
+        BuiltinVar_Init();
+    }
+
+    // The source with ARG0 and ARG1 naming builtin.argument0 and argument1.
+    static std::string WithArguments(std::string source)
+    {
+        const std::string refs[2] = {"builtin.#" + std::to_string(VMArgumentRowBase),
+                                     "builtin.#" + std::to_string(VMArgumentRowBase + 1)};
+        for (int k = 0; k < 2; ++k)
+            for (size_t at; (at = source.find("ARG" + std::to_string(k))) != std::string::npos;)
+                source.replace(at, 4, refs[k]);
+        return source;
+    }
+
+    RunOutcome RunUnder(VMLoopKind loop, CCode* code, const std::vector<RValue>& args)
+    {
+        VMLoop = loop;
+        RunOutcome o;
+        try {
+            RValue result = h.Run(code, args);
+            o.kind = result.kind;
+            o.flags = result.flags;
+            if (result.Kind() == VALUE_STRING && result.str)
+                o.text = result.str->text;
+            else
+                std::memcpy(&o.bits, &result, 8);
+            ReleaseValue(&result);
+        } catch (const QvZSLException& e) {
+            o.text = std::string("error: ") + e.Message();
+        }
+        VMLoop = GetParam();
+        return o;
+    }
+
+    // The test's loop must give what the decoding loop gives.
+    void ExpectAsTheHandlersGive(CCode* code, const std::vector<RValue>& args, const char* what)
+    {
+        const RunOutcome want = RunUnder(VMLoopKind::Decode, code, args);
+        EXPECT_EQ(RunUnder(GetParam(), code, args), want) << what;
+    }
+};
+
+// Each use of an argument as a script of its own, run as a call (from a
+// caller passing its two arguments on) and as the run itself.
+const char* const kUses[] = {
+    "push.v ARG0\npush.i 3\nadd.i.v\nret.v",
+    "push.v ARG0\npush.i 3\nsub.i.v\nret.v",
+    "push.v ARG0\npush.i 3\nmul.i.v\nret.v",
+    "push.v ARG0\npush.i 2\nset.i.v lt\nbf no\npush.i 1\nconv.i.v\nret.v\nno:\npush.i 0\nconv.i.v\nret.v",
+    "push.v ARG0\npush.i 2\nset.i.v eq\nbt yes\npush.i 0\nconv.i.v\nret.v\nyes:\npush.i 1\nconv.i.v\nret.v",
+    "push.v ARG0\nret.v",
+    "push.v ARG0\npush.v ARG1\nadd.v.v\nret.v",
+    "push.v ARG0\npush.v ARG1\nsub.v.v\nret.v",
+    "push.v ARG0\npush.v ARG1\nmul.v.v\nret.v",
+};
+
+TEST_P(ArgumentUsesTest, EveryArgumentGivesWhatTheHandlersGive)
+{
+    RValue flagged = Real(2);
+    flagged.flags = 6;
+    RValue int32{};
+    int32.i32 = 2;
+    int32.kind = VALUE_INT32;
+    RValue big{};
+    big.i64 = 5;
+    big.kind = VALUE_INT64;
+    RValue boolean = Real(1);
+    boolean.kind = VALUE_BOOL;
+    RValue nan = Real(0);
+    nan.i64 = 0x7FF8000000000000ll;
+    RValue undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+    RValue text = ArgumentTestText("2");
+    const RValue values[] = {Real(2), Real(-7.5), flagged, int32, big, boolean, nan, undefined, text};
+    for (size_t u = 0; u < std::size(kUses); ++u) {
+        h.Script(static_cast<int32_t>(u), "use" + std::to_string(u), WithArguments(kUses[u]), 2);
+        CCode* callee = h.scripts.back()->code;
+        CCode* caller = h.Code("push.v argument.arg1\npush.v argument.arg0\ncall.i use" + std::to_string(u) +
+                               ", 2\nret.v");
+        for (const RValue& a : values)
+            for (const RValue& b : {Real(0.5), int32, text}) {
+                const std::string what = std::string(kUses[u]) + " with kinds " + std::to_string(a.kind) + ", " +
+                                         std::to_string(b.kind);
+                ExpectAsTheHandlersGive(caller, {a, b}, what.c_str());
+                ExpectAsTheHandlersGive(callee, {a, b}, what.c_str());
+            }
+        // Too few arguments for the call's own reads: the run's base.
+        ExpectAsTheHandlersGive(callee, {}, kUses[u]);
+    }
+    EXPECT_EQ(text.str->refCount, 1);  // every copy let go
+    ReleaseValue(&text);
+}
+
+TEST_P(ArgumentUsesTest, RecursionReturnsWhatTheHandlersReturn)
+{
+    // fib(n): if n < 2 return n; return fib(n - 1) + fib(n - 2)
+    h.Script(0, "fib", WithArguments(R"(
+        push.v ARG0
+        push.i 2
+        set.i.v lt
+        bf recurse
+        push.v ARG0
+        ret.v
+    recurse:
+        push.v ARG0
+        push.i 1
+        sub.i.v
+        call.i fib, 1
+        push.v ARG0
+        push.i 2
+        sub.i.v
+        call.i fib, 1
+        add.v.v
+        ret.v
+    )"),
+             1);
+    CCode* fib = h.scripts.back()->code;
+    EXPECT_EQ(h.Run(fib, {Real(15)}).real, 610.0);
+    RValue int32{};
+    int32.i32 = 10;
+    int32.kind = VALUE_INT32;
+    ExpectAsTheHandlersGive(fib, {Real(15)}, "real");
+    ExpectAsTheHandlersGive(fib, {int32}, "int32");
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, ArgumentUsesTest,
+                         ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch, VMLoopKind::Decode),
+                         vmtest::LoopName);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "vm/builtin_variables.h"
 #include "vm/dispatch.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
@@ -17,6 +18,18 @@ VMBuffer* Prepared(CCode* code)
     VMBuffer* b = code->codeBuffer.get();
     b->PrepareDispatch();
     return b;
+}
+
+// The tables of code that must build; null (the failure recorded with the
+// error's text) when they do not.
+const DispatchEntry* BuiltTable(CCode* code)
+{
+    try {
+        return Table(Prepared(code));
+    } catch (const QvZSLException& e) {
+        ADD_FAILURE() << ErrorText(e);
+        return nullptr;
+    }
 }
 
 TEST(Dispatch, BranchOffsetsZeroAndMinusOne)
@@ -192,6 +205,181 @@ TEST(Dispatch, UnindexedSelfAndGlobalAccessGetTheInlineCases)
     EXPECT_EQ(Table(b)[3].fast, kFastPopGlobal);
     EXPECT_EQ(Table(b)[3].aux, 3);
     EXPECT_EQ(Table(b)[5].fast, kFastGeneric);  // pop of an int32 item
+}
+
+TEST(Dispatch, StackTopMembersAndLocalElementsGetTheInlineCases)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code("push.v argument.arg0\npush.v stacktop.#100005\npush.v argument.arg0\n"
+                         "pop.v.v stacktop.#100006\npush.i 0\npush.v local.a[]\npush.i 0\npop.v.v local.a[]\n"
+                         "push.v argument.arg0\npush.i 0\npush.v stacktop.#100005[]\nconv.v.i\n");
+    VMBuffer* b = Prepared(code);
+    EXPECT_EQ(Table(b)[1].fast, kFastPushStackTop);
+    EXPECT_EQ(Table(b)[1].aux, 100005);
+    EXPECT_EQ(Table(b)[3].fast, kFastPopStackTop);
+    EXPECT_EQ(Table(b)[3].aux, 100006);
+    EXPECT_EQ(Table(b)[5].fast, kFastPushLocalElement);
+    EXPECT_EQ(Table(b)[7].fast, kFastPopLocalElement);
+    EXPECT_EQ(Table(b)[7].aux, Table(b)[5].aux);
+    EXPECT_EQ(Table(b)[10].fast, kFastGeneric);  // a stack-top member with an index
+    EXPECT_EQ(Table(b)[11].fast, kFastConvVarToInt);
+}
+
+// A local pushed for what the next instructions do with it is taken with
+// them; the later entries keep theirs for code that jumps to them, and a
+// near miss (another local, an index, another type) stays apart.
+TEST(Dispatch, LocalPushesAreJoinedToWhatUsesThem)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code(R"(
+        push.l.v local.p
+        push.v stacktop.#100005
+        push.l.v local.p
+        pop.v.v stacktop.#100005
+        push.l.v local.i
+        conv.v.i
+        push.l.v local.i
+        push.i 1
+        add.i.v
+        pop.v.v local.i
+        push.l.v local.s
+        push.s "x"
+        add.s.v
+        pop.v.v local.s
+        push.l.v local.i
+        push.i 1
+        add.i.v
+        pop.v.v local.j
+        push.l.v local.s
+        push.s "x"
+        add.s.v
+        pop.v.v local.t
+        push.l.v local.i
+        push.v argument.arg0
+        set.v.v lt
+        bt done
+        push.v argument.arg0
+        push.d 2
+        set.d.v lt
+        bf done
+    done:
+    )");
+    const DispatchEntry* t = BuiltTable(code);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t[0].fast, kFastPushLocalMember);
+    EXPECT_EQ(t[1].fast, kFastPushStackTop);
+    EXPECT_EQ(t[2].fast, kFastPopLocalMember);
+    EXPECT_EQ(t[3].fast, kFastPopStackTop);
+    EXPECT_EQ(t[4].fast, kFastPushLocalInt);
+    EXPECT_EQ(t[5].fast, kFastConvVarToInt);
+    EXPECT_EQ(t[6].fast, kFastLocalArith);
+    EXPECT_EQ(t[7].fast, kFastPushIntArith);
+    EXPECT_EQ(t[9].fast, kFastPopLocal);
+    EXPECT_EQ(t[10].fast, kFastLocalAppend);
+    EXPECT_EQ(t[11].aux, 0);  // the string's index
+    EXPECT_EQ(t[14].fast, kFastPushLocal);  // stored into another local
+    EXPECT_EQ(t[18].fast, kFastPushLocal);
+    EXPECT_EQ(t[24].fast, kFastSetVarVarJump);
+    EXPECT_EQ(t[25].fast, kFastBranchTrue);
+    EXPECT_EQ(t[28].fast, kFastSetNumJump);  // another pair of types
+}
+
+// An element read or write at a local index, a local compared with an
+// argument and a sum stored into a local are taken as one; the later entries
+// keep theirs, and a near miss stays apart.
+TEST(Dispatch, IndexedElementsComparesAndStoresAreJoined)
+{
+    vmtest::Harness h;
+    BuiltinVar_Init();  // argument1 is row 91
+    CCode* code = h.Code(R"(
+        push.l.v local.i
+        conv.v.i
+        push.v local.a[]
+        push.l.v local.i
+        conv.v.i
+        pop.v.v local.a[]
+        push.l.v local.i
+        push.v builtin.#91
+        set.v.v lt
+        bt done
+        push.v argument.arg0
+        push.v argument.arg1
+        add.v.v
+        pop.v.v local.x
+        push.v argument.arg0
+        push.i 1
+        add.i.v
+        pop.v.v local.x
+        push.l.v local.i
+        push.v builtin.#91
+        set.v.v lt
+        popz.i
+        push.l.v local.v
+        push.l.v local.i
+        conv.v.i
+        pop.v.v local.a[]
+        push.l.v local.v
+        push.l.v local.i
+        conv.v.i
+        push.v local.a[]
+        add.v.v
+        pop.v.v local.v
+    done:
+    )");
+    const DispatchEntry* t = BuiltTable(code);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t[0].fast, kFastPushElementAtLocal);
+    EXPECT_EQ(t[1].fast, kFastConvVarToInt);
+    EXPECT_EQ(t[2].fast, kFastPushLocalElement);
+    EXPECT_EQ(t[3].fast, kFastPopElementAtLocal);
+    EXPECT_EQ(t[5].fast, kFastPopLocalElement);
+    EXPECT_EQ(t[6].fast, kFastLocalArgCompareJump);
+    EXPECT_EQ(t[7].fast, kFastPushArgument);
+    EXPECT_EQ(t[8].fast, kFastSetVarVarJump);
+    EXPECT_EQ(t[12].fast, kFastRealArithToLocal);
+    EXPECT_EQ(t[13].fast, kFastPopLocal);
+    EXPECT_EQ(t[16].fast, kFastRealArith);  // a constant and a value
+    EXPECT_EQ(t[18].fast, kFastPushLocal);  // the compare not joined to a branch
+    EXPECT_EQ(t[22].fast, kFastLocalToElementAtLocal);
+    EXPECT_EQ(t[23].fast, kFastPopElementAtLocal);
+    EXPECT_EQ(t[25].fast, kFastPopLocalElement);
+    EXPECT_EQ(t[26].fast, kFastLocalElementArith);
+    EXPECT_EQ(t[27].fast, kFastPushElementAtLocal);
+    EXPECT_EQ(t[30].fast, kFastRealArithToLocal);
+}
+
+// An argument pushed for a constant's arithmetic or compare-and-branch, or
+// to be returned, and a sum returned, are taken as one.
+TEST(Dispatch, ArgumentUsesAndReturnedSumsAreJoined)
+{
+    vmtest::Harness h;
+    BuiltinVar_Init();  // argument0 is row 90, argument1 row 91
+    CCode* code = h.Code(R"(
+        push.v builtin.#90
+        push.i 2
+        set.i.v lt
+        bf recurse
+        push.v builtin.#90
+        ret.v
+    recurse:
+        push.v builtin.#90
+        push.i 1
+        sub.i.v
+        push.v builtin.#91
+        add.v.v
+        ret.v
+    )");
+    const DispatchEntry* t = BuiltTable(code);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t[0].fast, kFastArgumentIntSetJump);
+    EXPECT_EQ(t[1].fast, kFastPushIntSetJump);
+    EXPECT_EQ(t[4].fast, kFastReturnArgument);
+    EXPECT_EQ(t[5].fast, kFastRetValue);
+    EXPECT_EQ(t[6].fast, kFastArgumentIntArith);
+    EXPECT_EQ(t[7].fast, kFastPushIntArith);
+    EXPECT_EQ(t[9].fast, kFastPushArgument);  // for the add of two values below
+    EXPECT_EQ(t[10].fast, kFastRealArithReturn);
+    EXPECT_EQ(t[11].fast, kFastRetValue);
 }
 
 TEST(Dispatch, PopzOfAValueGetsTheInlineCase)

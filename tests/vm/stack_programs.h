@@ -9,6 +9,7 @@
 
 #include "core/value.h"
 #include "objmodel/exceptions.h"
+#include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
 #include "vm/calls.h"
 #include "vm/interpreter.h"
@@ -28,7 +29,9 @@ inline void StackTryHook(RValue&, CInstance*, CInstance*, int32_t argc, RValue* 
 {
     if (argc < 2) return;
     const uint8_t* end = VM_CallerArgumentsEnd();
-    VM_PushTryRecord(VMCurrentContext, static_cast<int32_t>(args[0].real), static_cast<int32_t>(args[1].real),
+    // Read as the engine's hook reads them: any value (a NaN, a string) the
+    // fuzzer hands over converts or raises.
+    VM_PushTryRecord(VMCurrentContext, GetArgInt32(args, 0), GetArgInt32(args, 1),
                      end ? end : reinterpret_cast<const uint8_t*>(args + argc));
 }
 inline void StackTryUnhook(RValue&, CInstance*, CInstance*, int32_t, RValue*) { VM_PopTryRecord(VMCurrentContext); }

@@ -92,6 +92,25 @@ TEST_F(VariableNamesTest, ResetEmptiesTheNameSpace) {
     EXPECT_EQ(FindOrAddInstanceVariable(nullptr, "again"), kInstanceVariableIdBase);
 }
 
+// A name found again by the address of its text is still checked in full: the
+// same buffer holding other text, or a name space emptied meanwhile, finds
+// what the map says.
+TEST_F(VariableNamesTest, RepeatedLookupsFollowTheTextAndTheMap) {
+    char text[] = "speedy";
+    const int32_t speedy = FindOrAddInstanceVariable(nullptr, text);
+    EXPECT_EQ(LookupVariableSlotByName(text), speedy);
+    EXPECT_EQ(LookupVariableSlotByName(text), speedy);
+    std::strcpy(text, "slowly");
+    EXPECT_EQ(LookupVariableSlotByName(text), -1);
+    const int32_t slowly = FindOrAddInstanceVariable(nullptr, text);
+    EXPECT_NE(slowly, speedy);
+    EXPECT_EQ(LookupVariableSlotByName(text), slowly);
+    ResetVariableTables(4, 4);
+    EXPECT_EQ(LookupVariableSlotByName(text), -1);
+    std::strcpy(text, "speedy");
+    EXPECT_EQ(LookupVariableSlotByName(text), -1);
+}
+
 TEST_F(VariableNamesTest, LegacyGlobalNames) {
     EXPECT_EQ(FindOrAddGlobalName("room"), BuiltinVar_Find("room"));
     EXPECT_EQ(FindGlobalName("level"), -1);

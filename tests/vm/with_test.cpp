@@ -1,6 +1,7 @@
 // With blocks over the test instance type: target order, duplicates from the
 // pending queues, empty targets restoring self and other, the early leave
-// freeing the target list, and the refused scopes.
+// freeing the target list, a run that ends inside a block freeing it too, and
+// the refused scopes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "game/instance_access.h"
 #include "game/run_state.h"
 #include "support/vm_harness.h"
+#include "vm/run_items.h"
 #include "vm/with_list.h"
 
 namespace {
@@ -168,6 +170,27 @@ TEST_F(WithTest, BreakOutOfFiveTargetsFreesTheListAndRestoresSelf)
     EXPECT_EQ(g_seen[0], instances_[4]);
     EXPECT_EQ(g_seen[1], nullptr) << "self restored";
     // The target list is a tracked block: the sanitizer build reports it if it leaks.
+}
+
+void FailInBody(RValue&, CInstance*, CInstance*, int32_t, RValue*) { RaiseRuntimeError("failed in the body"); }
+void EndRunInBody(RValue&, CInstance*, CInstance*, int32_t, RValue*) { VM_EndRun(VMCurrentContext); }
+
+// A run that ends inside the block (an error, an end request) never reaches
+// the popenv that frees the list: the end of the run frees it.
+TEST_F(WithTest, ARunEndingInsideABlockOfFiveTargetsFreesTheList)
+{
+    RegisterBuiltinFunction("fail_in_body", FailInBody, 0, 0);
+    RegisterBuiltinFunction("end_in_body", EndRunInBody, 0, 0);
+    g_room = {instances_[0], instances_[1], instances_[2], instances_[3], instances_[4]};
+    for (const char* body : {"call.i fail_in_body, 0\npopz.v", "call.i end_in_body, 0\npopz.v"}) {
+        SCOPED_TRACE(body);
+        const int32_t lists = VM_WithTargetsLiveCount();
+        try {
+            RunLeavingEarly(body, nullptr);
+        } catch (const QvZSLException&) {
+        }
+        EXPECT_EQ(VM_WithTargetsLiveCount(), lists);
+    }
 }
 
 TEST_F(WithTest, EarlyLeaveFindsTheRecordBelowItemsTheBodyLeftOnTheStack)
