@@ -1386,6 +1386,12 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
         if (locals) {
             ctx.locals = locals;
             ctx.localsGiven = 1;
+        } else if (code->locals == 0 && !InfoFlag15) {
+            // Most events declare no locals: theirs is made, at the size it
+            // would have had, only if something asks for it (a closure, a
+            // method binding), as a script call's is.
+            ctx.locals = nullptr;
+            ctx.localsGiven = kLocalsPendingLargest;
         } else {
             ctx.locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
             ctx.localsGiven = 0;
