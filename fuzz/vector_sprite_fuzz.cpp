@@ -3,7 +3,8 @@
 // ".qvs" file or a SPRT vector record carries it. A block that reads is drawn
 // frame by frame, whole and tiled, into a recording device, then freed. Any
 // input must end in a loaded sprite or a refused block: never a crash, a read
-// outside the input or an allocation the block's size does not allow.
+// outside the input or an allocation the block's size does not allow, and a
+// long run stays the same size.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,12 +18,15 @@
 #include "platform/gpu_recording.h"
 #include "sprite/sprite.h"
 #include "vm/runtime_error.h"
+#include "fuzz_runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static DummyConsole quiet;
-    DebugConsole = &quiet;
-    OutputConsole = &quiet;
+    // What an input leaves to the runtime (a refused block still raises its
+    // error, suppressed) is freed only by a collection or the runtime's
+    // shutdown, and grew a long run by a gigabyte a million inputs: the
+    // input runs in a life of the runtime of its own.
+    fuzzing::RuntimeLife life;
     Image_SetMaxPixels(1 << 20);
     ErrorsSuppressed = true;
     static gpu::RecordingDevice* device = nullptr;

@@ -1296,6 +1296,37 @@ void VMRun(VMExecContext* c, RValue* result, bool freeLocals)
 
 // ---- VMExec -----------------------------------------------------------------
 
+VMExecContext::VMExecContext(VMExecContext* previousRun, uint8_t* block, int32_t size, CCode* running,
+                             CInstance* runSelf, CInstance* runOther, RValue* runArgs, int32_t runArgCount,
+                             VMCallFrame* base, int32_t entry, RValue* givenArgs, int32_t givenArgCount)
+    : previous(previousRun), stackBlock(block), itemRoomEnd(block + kItemRoom), self(runSelf), other(runOther),
+      code(running), args(runArgs), argCount(runArgCount), frame(base), buffer(running->codeBuffer.get()),
+      stackSize(size), pc(entry), callerArgs(givenArgs), callerArgCount(givenArgCount)
+{
+}
+
+// A run's base frame: every field stored (a memset of it costs a string
+// store's start-up on every event).
+static void StartBaseFrame(VMCallFrame* f, int32_t argCount)
+{
+    static_assert(sizeof(VMCallFrame) == 96, "a new frame field needs its start value here");
+    f->magic = kCallFrameMagic;
+    f->pc = 0;
+    f->ordinal = 0;
+    f->argCount = argCount;
+    f->localsGiven = 0;
+    f->hasStatics = 0;
+    f->callerFrame = nullptr;
+    f->resultEnd = nullptr;
+    f->self = nullptr;
+    f->other = nullptr;
+    f->code = nullptr;
+    f->tryRecords = nullptr;
+    f->locals = nullptr;
+    f->selfPrototype = nullptr;
+    f->reserved = nullptr;
+}
+
 bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvObjectBase* locals, int32_t argc,
             RValue* args, int32_t unused, QvObjectBase* argumentsObject)
 {
@@ -1320,10 +1351,8 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     if (grown < 0) return RaiseRuntimeError("Stack overflow detected - %s", name), false;
     const auto size = static_cast<int32_t>(grown);
 
-    VMExecContext ctx;
-    SetStackBlock(&ctx, TakeStackBlock(size));
-    ctx.stackSize = size;
-    uint8_t* argsStart = ctx.stackBlock + size - 16 - 16 * static_cast<size_t>(n);
+    uint8_t* block = TakeStackBlock(size);
+    uint8_t* argsStart = block + size - 16 - 16 * static_cast<size_t>(n);
     if (argc > 0 && args) std::memcpy(argsStart, static_cast<const void*>(args), 16 * static_cast<size_t>(argc));
     for (int32_t i = (args ? argc : 0); i < n; ++i) VM_StoreUndefined(argsStart + 16 * i);
 
@@ -1331,22 +1360,11 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
 
     auto* base = reinterpret_cast<VMCallFrame*>(argsStart - kCallFrameSize);
-    std::memset(static_cast<void*>(base), 0, sizeof(VMCallFrame));
-    base->magic = kCallFrameMagic;
-    base->argCount = n;
-
-    ctx.pc = code->entryOffset;
-    VM_SetRunningCode(&ctx, code);
-    ctx.self = self;
-    ctx.other = other;
-    ctx.args = reinterpret_cast<RValue*>(argsStart);
-    ctx.argCount = n;
-    ctx.frame = base;
-    ctx.callerArgs = args;
-    ctx.callerArgCount = args ? argc : 0;
+    StartBaseFrame(base, n);
 
     VMExecContext* previous = VMCurrentContext;
-    ctx.previous = previous;
+    VMExecContext ctx(previous, block, size, code, self, other, reinterpret_cast<RValue*>(argsStart), n, base,
+                      code->entryOffset, args, args ? argc : 0);
     if (previous) previous->next = &ctx;
     VMCurrentContext = &ctx;
 
@@ -1368,6 +1386,12 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
         if (locals) {
             ctx.locals = locals;
             ctx.localsGiven = 1;
+        } else if (code->locals == 0 && !InfoFlag15) {
+            // Most events declare no locals: theirs is made, at the size it
+            // would have had, only if something asks for it (a closure, a
+            // method binding), as a script call's is.
+            ctx.locals = nullptr;
+            ctx.localsGiven = kLocalsPendingLargest;
         } else {
             ctx.locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
             ctx.localsGiven = 0;

@@ -67,6 +67,13 @@ struct DispatchEntry {
 static_assert(sizeof(DispatchEntry) == 32, "the hint fills the entry's padding");
 
 struct VMExecContext {
+    VMExecContext() = default;
+    // A run's context, each field stored once: the default one is cleared
+    // whole first, a cost every event's run would pay. Fields not named
+    // here keep their defaults below.
+    VMExecContext(VMExecContext* previousRun, uint8_t* block, int32_t size, CCode* running, CInstance* runSelf,
+                  CInstance* runOther, RValue* runArgs, int32_t runArgCount, VMCallFrame* base, int32_t entry,
+                  RValue* givenArgs, int32_t givenArgCount);
     VMExecContext* next = nullptr;
     VMExecContext* previous = nullptr;
     uint8_t* stackBlock = nullptr;

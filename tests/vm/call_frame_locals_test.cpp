@@ -232,6 +232,48 @@ TEST_P(CallFrameLocalsTest, ACallersLocalsMadeAfterItsCalleeReturnedAreSeenByThe
     EXPECT_EQ(g_seen, (std::vector<double>{2, 1}));
 }
 
+std::vector<bool> g_made;  // whether the running context held a Locals object, at each call
+std::vector<int32_t> g_objects;  // the object table's count then
+
+void MadeBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    g_made.push_back(VMCurrentContext->locals != nullptr);
+    g_objects.push_back(g_ObjectTable.count);
+    result = Real(0);
+}
+
+// Code that declares no locals (most events) runs without a Locals object
+// until it asks for one; then it gets one, and its local works as always.
+TEST_P(CallFrameLocalsTest, CodeDeclaringNoLocalsMakesItsLocalsOnlyWhenItUsesThem)
+{
+    RegisterBuiltinFunction("made", MadeBuiltin, 0, 0);
+    CCode* code = h.Code(R"(
+        call.i made, 0
+        popz.v
+        push.i 4
+        pop.v.i local.depth
+        call.i made, 0
+        popz.v
+        push.l.v local.depth
+        ret.v
+    )", 0, 0);
+    g_made.clear();
+    g_objects.clear();
+    const int32_t before = g_ObjectTable.count;
+    const RValue r = h.Run(code);
+    EXPECT_EQ(r.real, 4.0);
+    EXPECT_EQ(g_made, (std::vector<bool>{false, true}));
+    ASSERT_EQ(g_objects.size(), 2u);
+    EXPECT_EQ(g_objects[0], before);  // nothing registered for the unused Locals
+    EXPECT_EQ(g_objects[1], before + 1);
+    EXPECT_EQ(g_ObjectTable.count, before);  // and the one made is let go at the end
+
+    // Code declaring locals still has its object from the start.
+    g_made.clear();
+    h.Run(h.Code("call.i made, 0\npopz.v\n", 0, 1));
+    EXPECT_EQ(g_made, (std::vector<bool>{true}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, CallFrameLocalsTest,
                          ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch, VMLoopKind::Decode),
                          vmtest::LoopName);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/object_base.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
@@ -176,6 +178,60 @@ TEST_P(InterpTest, VMExecPadsArgumentsAndCopiesOnlyTheGivenOnesBack)
     EXPECT_EQ(g_probe.kinds[1], VALUE_UNDEFINED);
     EXPECT_EQ(args[1].real, 99.0);  // the final argument values come back
     EXPECT_EQ(result.Kind(), VALUE_UNDEFINED);  // an empty stack leaves the result as preset
+}
+
+// What the start-state probe saw of the running context and its base frame.
+struct StartState {
+    uint8_t* stackBlock = nullptr;
+    VMCallFrame frame{};
+    VMExecContext* next = reinterpret_cast<VMExecContext*>(1);
+    int32_t callDepth = -1;
+    bool endRequested = true;
+    int8_t endedWithValue = 0;
+};
+StartState g_start;
+
+void StartStateBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    const VMExecContext* c = VMCurrentContext;
+    g_start.stackBlock = c->stackBlock;
+    std::memcpy(static_cast<void*>(&g_start.frame), c->frame, sizeof(VMCallFrame));
+    g_start.next = c->next;
+    g_start.callDepth = c->callDepth;
+    g_start.endRequested = c->endRequested;
+    g_start.endedWithValue = c->endedWithValue;
+    result = Real(0);
+}
+
+// A run's base frame and context start as a cleared one would, also where an
+// earlier run on the same stack block left its arguments: six arguments with
+// every byte of their value and flags set lie where the next run without
+// arguments puts its base frame.
+TEST_P(InterpTest, ARunStartsWithACleanBaseFrameOverAnEarlierRunsArguments)
+{
+    RegisterBuiltinFunction("start_state", StartStateBuiltin, 0, 0);
+    CCode* filler = h.Code("call.i start_state, 0\npopz.v\n", 6);
+    RValue pattern{};
+    pattern.i64 = -1;
+    pattern.flags = 0xFFFFFFFFu;
+    pattern.kind = VALUE_REAL;
+    h.Run(filler, std::vector<RValue>(6, pattern));
+    uint8_t* const fillerBlock = g_start.stackBlock;
+
+    CCode* probe = h.Code("call.i start_state, 0\npopz.v\n");
+    g_start = StartState{};
+    h.Run(probe);
+    ASSERT_EQ(g_start.stackBlock, fillerBlock);  // the same block again, from the pool
+    const VMCallFrame& f = g_start.frame;
+    EXPECT_EQ(f.magic, kCallFrameMagic);
+    EXPECT_EQ(f.argCount, 0);
+    VMCallFrame cleared{};
+    cleared.magic = kCallFrameMagic;
+    EXPECT_EQ(std::memcmp(&f, &cleared, sizeof(VMCallFrame)), 0) << "a base frame field kept an old value";
+    EXPECT_EQ(g_start.next, nullptr);
+    EXPECT_EQ(g_start.callDepth, 0);
+    EXPECT_FALSE(g_start.endRequested);
+    EXPECT_EQ(g_start.endedWithValue, -1);
 }
 
 TEST_P(InterpTest, UnhandledBreakShowsTheImmediateAsUnsigned16Bits)

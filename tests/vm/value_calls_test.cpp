@@ -259,10 +259,8 @@ std::string ThrownMember(const char* name)
     const RValue& e = g_ScriptException.exception;
     if (e.Kind() != VALUE_OBJECT || !e.obj) return "<not an object>";
     RValue m{};
-    GetOwnProperty(e.obj, &m, name);
-    std::string text = m.Kind() == VALUE_STRING && m.str && m.str->text ? m.str->text : "<none>";
-    ReleaseValue(&m);
-    return text;
+    GetOwnProperty(e.obj, &m, name);  // the member itself, no reference of its own
+    return m.Kind() == VALUE_STRING && m.str && m.str->text ? m.str->text : "<none>";
 }
 
 TEST_P(ValueCallsTest, BadCalleesRaiseTheirErrorKinds)
