@@ -25,7 +25,7 @@ std::string LongReport()
     std::string text = "############################################################################################\r\n"
                        "ERROR in action number 1 of Step Event0 for object obj_player:\r\n"
                        + std::string(300, 'x') + " the end of the wide line\r\n";
-    for (int i = 0; i < 150; ++i) text += "\tzsl_Script_frame_" + std::to_string(i) + " (line " + std::to_string(i) + ")\r\n";
+    for (int i = 0; i < 150; ++i) text += "\t" "zsl_Script_frame_" + std::to_string(i) + " (line " + std::to_string(i) + ")\r\n";
     text += "the last line";
     return text;
 }
