@@ -19,6 +19,7 @@
 #include "vm/string_values.h"
 #include "vm/variable_access.h"
 #include "support/raised_message.h"
+#include "support/object_runtime_reset.h"
 #include "support/vm_harness.h"
 
 using vmtest::Real;
@@ -58,10 +59,7 @@ protected:
     void SetUp() override
     {
         vmtest::LoopTest::SetUp();
-        ObjectTable_Reset();
-        GC_ResetBarrierState();
-        BuiltinVar_Init();
-        GlobalVarFlags_Reset();
+        vmtest::StartObjectRuntime();
         self_ = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
     }
     void TearDown() override
@@ -70,13 +68,7 @@ protected:
         // The test's own Locals let their values go before every object
         // goes (an array destroyed first would be released after).
         for (QvObjectBase* l : kept_) l->FreeLocals();
-        InfoFlag15 = false;
-        GlobalVarFlags_Free();
-        DestroyAllRegisteredObjects();
-        QvObjectBase::PurgeFreePools();
-        ObjectTable_Reset();
-        GC_ResetBarrierState();
-        ArrayIndexErrorState_Clear();
+        vmtest::EndObjectRuntime();
         vmtest::LoopTest::TearDown();
     }
 

@@ -19,6 +19,7 @@
 #include "vm/variable_access.h"
 #include "vm/variable_names.h"
 #include "support/raised_message.h"
+#include "support/object_runtime_reset.h"
 #include "support/vm_harness.h"
 
 using vmtest::Real;
@@ -40,10 +41,7 @@ protected:
     void SetUp() override
     {
         vmtest::LoopTest::SetUp();
-        ObjectTable_Reset();
-        GC_ResetBarrierState();
-        BuiltinVar_Init();
-        GlobalVarFlags_Reset();
+        vmtest::StartObjectRuntime();
         GlobalObject = QvObjectBase::Alloc(4, VALUE_UNSET, OBJECT_KIND_STRUCT, true);
         for (int32_t i = 0; i < 4; ++i) GlobalObject->slots[i] = RValue{{0.0}, 0, VALUE_UNSET};
         self_ = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
@@ -63,14 +61,7 @@ protected:
         for (RValue& v : held_) ReleaseValue(&v);
         locals_->FreeLocals();  // its values go before every object goes
         g_GlobalAccessorServices = savedAccessors_;
-        InfoFlag15 = false;
-        GlobalVarFlags_Free();
-        GlobalObject = nullptr;
-        DestroyAllRegisteredObjects();
-        QvObjectBase::PurgeFreePools();
-        ObjectTable_Reset();
-        GC_ResetBarrierState();
-        ArrayIndexErrorState_Clear();
+        vmtest::EndObjectRuntime();
         vmtest::LoopTest::TearDown();
     }
 

@@ -18,6 +18,7 @@
 #include "vm/string_values.h"
 #include "vm/variable_access.h"
 #include "vm/variable_names.h"
+#include "support/object_runtime_reset.h"
 #include "support/vm_harness.h"
 #include "support/raised_message.h"
 
@@ -31,10 +32,7 @@ protected:
     void SetUp() override
     {
         vmtest::LoopTest::SetUp();
-        ObjectTable_Reset();
-        GC_ResetBarrierState();
-        BuiltinVar_Init();
-        GlobalVarFlags_Reset();
+        vmtest::StartObjectRuntime();
         GlobalObject = QvObjectBase::Alloc(4, VALUE_UNSET, OBJECT_KIND_STRUCT, true);
         for (int32_t i = 0; i < 4; ++i) GlobalObject->slots[i] = RValue{{0.0}, 0, VALUE_UNSET};
         self_ = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
@@ -43,14 +41,7 @@ protected:
     void TearDown() override
     {
         for (RValue& v : held_) ReleaseValue(&v);
-        InfoFlag15 = false;
-        GlobalVarFlags_Free();
-        GlobalObject = nullptr;
-        DestroyAllRegisteredObjects();
-        QvObjectBase::PurgeFreePools();
-        ObjectTable_Reset();
-        GC_ResetBarrierState();
-        ArrayIndexErrorState_Clear();
+        vmtest::EndObjectRuntime();
         vmtest::LoopTest::TearDown();
     }
 
