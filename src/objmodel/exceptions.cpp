@@ -8,7 +8,7 @@
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
 #include "core/object_base.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "objmodel/primitive_conversions.h"
 #include "objmodel/property_access.h"
 #include "vm/arg_getters.h"

@@ -12,7 +12,7 @@
 #include "core/instance_cast.h"
 #include "core/object_base.h"
 #include "core/object_container.h"
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "game/instance_lookup.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/for_in_iterator.h"

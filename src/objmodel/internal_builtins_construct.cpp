@@ -11,7 +11,7 @@
 #include "core/gc_generations.h"
 #include "core/object_base.h"
 #include "core/script_ref.h"
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/internal_builtins.h"

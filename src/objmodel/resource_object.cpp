@@ -2,7 +2,7 @@
 
 #include "audio/sound_assets.h"
 #include "core/gc_generations.h"
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "game/object_definitions.h"
 #include "game/timelines.h"
 #include "gfx/shader_table.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/gc_generations.h"
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/object_conversions.h"
 #include "objmodel/std_array.h"

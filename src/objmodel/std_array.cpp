@@ -8,7 +8,7 @@
 
 #include "core/gc_generations.h"
 #include "core/memory_manager.h"
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/primitive_conversions.h"

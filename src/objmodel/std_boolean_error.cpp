@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/gc_generations.h"
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/object_conversions.h"

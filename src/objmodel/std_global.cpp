@@ -13,7 +13,7 @@
 #include <limits>
 
 #include "core/gc_generations.h"
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/char_tables.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
@@ -24,7 +24,7 @@
 #include "vm/builtin_variables.h"
 #include "vm/constants.h"
 #include "vm/global_scope.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "game/steam_flag.h"
 
 QvObjectBase* g_BuiltinObject = nullptr;

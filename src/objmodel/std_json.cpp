@@ -13,7 +13,7 @@
 
 #include <json-c/json.h>
 
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "data/json_convert.h"
 #include "objmodel/char_tables.h"
 #include "objmodel/exceptions.h"

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "core/random.h"
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/primitive_conversions.h"
 #include "objmodel/standard_setup.h"

@@ -8,7 +8,7 @@
 
 #include "core/console.h"
 #include "core/gc_generations.h"
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/object_conversions.h"

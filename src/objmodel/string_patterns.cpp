@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/primitive_conversions.h"

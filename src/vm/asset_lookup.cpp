@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "audio/sound_assets.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "game/object_definitions.h"
 #include "game/timelines.h"
 #include "gfx/shader_table.h"

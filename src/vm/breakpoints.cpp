@@ -7,7 +7,7 @@
 #include "debug/debug_stepping.h"
 #include "debug/debugger_link.h"
 #include "debug/profiler.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "vm/context_code.h"
 #include "vm/dispatch.h"
 #include "vm/interpreter.h"

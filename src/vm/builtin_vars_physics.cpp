@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "core/timing.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/run_state.h"

@@ -11,7 +11,7 @@
 
 #include "core/console.h"
 #include "core/timing.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/builtins_room_game.h"

@@ -14,7 +14,7 @@
 #include "core/script_ref.h"
 #include "core/script_services.h"
 #include "debug/profiler.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/internal_builtins.h"

@@ -9,7 +9,7 @@
 
 #include "core/memory_manager.h"
 #include "core/value.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "game/steam_flag.h"
 #include "net/os_constants.h"
 #include "platform/dialogs.h"

@@ -25,7 +25,7 @@
 #include "debug/debug_stepping.h"
 #include "debug/debugger_link.h"
 #include "debug/profiler.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "game/run_state.h"
 #include "vm/breakpoints.h"
 #include "vm/code.h"

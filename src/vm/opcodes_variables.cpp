@@ -25,7 +25,7 @@
 #include "core/instance_cast.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "game/instance_access.h"
 #include "game/instance_lookup.h"
 #include "objmodel/property_access.h"

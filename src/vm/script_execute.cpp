@@ -17,7 +17,7 @@
 #include "debug/debugger_link.h"
 #include "game/chunk_dispatch.h"
 #include "game/game_loop_state.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "game/run_state.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtins_type.h"

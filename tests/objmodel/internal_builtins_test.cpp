@@ -17,7 +17,7 @@
 #include "core/gc_generations.h"
 #include "core/object_table.h"
 #include "core/test_instance.h"
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "game/instance_lookup.h"
 #include "objmodel/internal_builtins.h"
 #include "objmodel/objmodel_test_support.h"

@@ -8,7 +8,7 @@
 
 #include "core/object_base.h"
 #include "core/value.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/property_access.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/date_calendar.h"
 #include "objmodel/objmodel_test_support.h"
 #include "objmodel/standard_setup.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/objmodel_test_support.h"
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_array.h"

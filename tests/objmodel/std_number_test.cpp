@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/number_format.h"
 #include "objmodel/object_conversions.h"
 #include "objmodel/objmodel_test_support.h"

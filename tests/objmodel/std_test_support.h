@@ -15,7 +15,7 @@
 
 #include "core/object_base.h"
 #include "core/gc_generations.h"
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/object_conversions.h"

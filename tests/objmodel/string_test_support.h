@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/global_object.h"
+#include "core/global_object.h"
 #include "objmodel/object_conversions.h"
 #include "objmodel/primitive_conversions.h"
 #include "objmodel/objmodel_test_support.h"

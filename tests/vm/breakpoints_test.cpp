@@ -10,7 +10,7 @@
 #include "debug/debug_event_log.h"
 #include "debug/debug_stepping.h"
 #include "debug/profiler.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "vm/context_code.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"

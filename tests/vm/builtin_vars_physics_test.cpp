@@ -6,7 +6,7 @@
 
 #include "builtin_vars_support.h"
 #include "core/timing.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "physics/physics_object.h"
 #include "physics/physics_world.h"
 #include "room/room.h"

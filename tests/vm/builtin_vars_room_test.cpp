@@ -8,7 +8,7 @@
 #include "builtin_vars_support.h"
 #include "core/timing.h"
 #include "game/game_loop_state.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "game/run_state.h"
 #include "game/object_def_support.h"
 #include "game/object_definitions.h"

@@ -7,7 +7,7 @@
 
 #include "audio/sound_assets.h"
 #include "core/value.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "game/steam_flag.h"
 #include "vm/asset_lookup.h"
 #include "vm/constants.h"

@@ -12,7 +12,7 @@
 #include "core/array_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_table.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "vm/array_access.h"
 #include "vm/global_scope.h"
 #include "vm/plain_argument.h"

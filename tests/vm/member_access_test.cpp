@@ -10,7 +10,7 @@
 
 #include "core/gc_generations.h"
 #include "core/object_table.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "objmodel/function_objects.h"
 #include "vm/array_access.h"
 #include "vm/builtin_variables.h"

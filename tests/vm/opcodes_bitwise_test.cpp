@@ -2,7 +2,7 @@
 // the unsigned shift bit, operand errors and the object-model forms.
 #include <gtest/gtest.h>
 
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "objmodel/property_access.h"
 #include "typed_stack.h"
 #include "vm/opcode_handlers.h"

@@ -11,7 +11,7 @@
 #include "core/object_table.h"
 #include "core/script_ref.h"
 #include "core/test_instance.h"
-#include "game/header_flags.h"
+#include "core/header_flags.h"
 #include "objmodel/std_array.h"
 #include "vm/array_access.h"
 #include "vm/global_scope.h"
