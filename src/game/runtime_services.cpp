@@ -4,6 +4,7 @@
 #include "core/platform_hooks.h"
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
+#include "game/instance_access.h"
 #include "game/instance_lifecycle.h"
 #include "game/run_state.h"
 #include "room/layer_operations.h"
@@ -22,5 +23,6 @@ void Runtime_InstallServices()
     File_InstallCoreServices();
     DebugOutput_InstallConsoleCapture();
     GC_SetGameRunningQuery(IsGameRunning);
+    InstanceAccess_InstallGameTables();
     g_LayerInstanceServices.destroyInstancesOf = [](int32_t id) { DestroyInstancesOf(nullptr, nullptr, id, true); };
 }

@@ -1,15 +1,20 @@
-#include "game/instance_access.h"
+#include "vm/instance_access.h"
 
 #include <cstring>
 
 #include "core/memory_manager.h"
-#include "game/instance.h"
-#include "game/object_definitions.h"
 
 InstanceQueue ObjectChangeQueue;
 InstanceQueue ActivationQueue;
-InstanceQueue DepthResortQueue;
 InstanceAccessServices g_InstanceAccessServices;
+
+namespace {
+
+InstanceAccessServices g_accessDefaults;
+
+}  // namespace
+
+void InstanceAccess_InstallDefaults(const InstanceAccessServices& services) { g_accessDefaults = services; }
 
 // ---- queues ----------------------------------------------------------------------
 //
@@ -126,9 +131,6 @@ void InstanceQueue_Free(InstanceQueue* q)
     *q = InstanceQueue{};
 }
 
-static_assert(kInstanceFlagObjectChangeQueued == kInstObjectChangeQueued);
-static_assert(kInstanceFlagInDeactivatedList == kInstInDeactivatedList);
-
 bool ActivationQueue_HoldsUnlisted = false;
 
 void ActivationQueue_Clear()
@@ -149,41 +151,46 @@ bool Instance_MatchesObjectTarget(const CInstance* instance, int32_t target)
     return target == -3 || ObjectDef_IsOrDescendsFrom(Instance_Object(instance), target);
 }
 
-void InstanceQueues_Forget(CInstance* instance)
+// ---- lookups: the installed service, else the default table ---------------------------
+
+namespace {
+
+// The service of the installed table, else of the default one (null when neither has it).
+template <class Service>
+Service AccessService(Service InstanceAccessServices::* field)
 {
-    InstanceQueue_Remove(&ObjectChangeQueue, instance);
-    InstanceQueue_Remove(&ActivationQueue, instance);
-    InstanceQueue_Remove(&DepthResortQueue, instance);
+    const Service installed = g_InstanceAccessServices.*field;
+    return installed ? installed : g_accessDefaults.*field;
 }
 
-// ---- lookups: the installed service, else the game layer's tables ----------------------
+}  // namespace
 
 CInstance* FindInstanceById(int32_t id)
 {
     if (id < 0) return nullptr;
-    const auto find = g_InstanceAccessServices.findInstanceById;
-    return find ? find(id) : InstanceIdHash_Find(id);
+    const auto find = AccessService(&InstanceAccessServices::findInstanceById);
+    return find ? find(id) : nullptr;
 }
 
 uint32_t Instance_Flags(const CInstance* instance)
 {
     if (!instance) return 0u;
-    const auto flags = g_InstanceAccessServices.instanceFlags;
-    return flags ? flags(instance) : instance->flags;
+    const auto flags = AccessService(&InstanceAccessServices::instanceFlags);
+    return flags ? flags(instance) : 0u;
 }
 
 CObjectDef* Instance_Object(const CInstance* instance)
 {
     if (!instance) return nullptr;
-    const auto object = g_InstanceAccessServices.instanceObject;
-    return object ? object(instance) : instance->object;
+    const auto object = AccessService(&InstanceAccessServices::instanceObject);
+    return object ? object(instance) : nullptr;
 }
 
 CObjectDef* Object_Data(int32_t objectIndex)
 {
     if (objectIndex < 0) return nullptr;
-    const auto data = g_InstanceAccessServices.objectData;
-    return data ? data(objectIndex) : ObjectTable_Lookup(objectIndex);
+    const auto data = AccessService(&InstanceAccessServices::objectData);
+    return data ? data(objectIndex) : nullptr;
 }
 
 const char* Object_GetName(int32_t objectIndex)
@@ -196,29 +203,29 @@ const char* Object_GetName(int32_t objectIndex)
 const char* ObjectDef_Name(const CObjectDef* object)
 {
     if (!object) return nullptr;
-    const auto name = g_InstanceAccessServices.objectName;
-    return name ? name(object) : object->name;
+    const auto name = AccessService(&InstanceAccessServices::objectName);
+    return name ? name(object) : nullptr;
 }
 
 CObjectDef* ObjectDef_Parent(const CObjectDef* object)
 {
     if (!object) return nullptr;
-    const auto parent = g_InstanceAccessServices.objectParent;
-    return parent ? parent(object) : object->parent;
+    const auto parent = AccessService(&InstanceAccessServices::objectParent);
+    return parent ? parent(object) : nullptr;
 }
 
 int32_t ObjectDef_Index(const CObjectDef* object)
 {
     if (!object) return -1;
-    const auto index = g_InstanceAccessServices.objectIndex;
-    return index ? index(object) : object->index;
+    const auto index = AccessService(&InstanceAccessServices::objectIndex);
+    return index ? index(object) : -1;
 }
 
 ObjectInstanceNode* ObjectDef_Instances(const CObjectDef* object)
 {
     if (!object) return nullptr;
-    const auto list = g_InstanceAccessServices.objectInstances;
-    return list ? list(object) : object->descendantInstances.first;
+    const auto list = AccessService(&InstanceAccessServices::objectInstances);
+    return list ? list(object) : nullptr;
 }
 
 bool ObjectDef_IsOrDescendsFrom(const CObjectDef* object, int32_t objectIndex)
@@ -233,21 +240,21 @@ bool ObjectDef_IsOrDescendsFrom(const CObjectDef* object, int32_t objectIndex)
 CInstance* Room_FirstActive(CRoom* room)
 {
     if (!room) return nullptr;
-    const auto first = g_InstanceAccessServices.roomFirstActive;
+    const auto first = AccessService(&InstanceAccessServices::roomFirstActive);
     return first ? first(room) : nullptr;
 }
 
 CInstance* Instance_NextActive(const CInstance* instance)
 {
     if (!instance) return nullptr;
-    const auto next = g_InstanceAccessServices.nextActive;
-    return next ? next(instance) : instance->roomNext;
+    const auto next = AccessService(&InstanceAccessServices::nextActive);
+    return next ? next(instance) : nullptr;
 }
 
 CInstance* Room_FirstDeactivated(CRoom* room)
 {
     if (!room) return nullptr;
-    const auto first = g_InstanceAccessServices.roomFirstDeactivated;
+    const auto first = AccessService(&InstanceAccessServices::roomFirstDeactivated);
     return first ? first(room) : nullptr;
 }
 
@@ -284,6 +291,12 @@ CInstance* Room_InstanceAt(CRoom* room, int32_t index)
 
 bool Room_IsPersistent(const CRoom* room)
 {
-    const auto persistent = g_InstanceAccessServices.roomPersistent;
+    const auto persistent = AccessService(&InstanceAccessServices::roomPersistent);
     return room && persistent && persistent(room);
+}
+
+CRoom* Room_Current()
+{
+    const auto current = AccessService(&InstanceAccessServices::currentRoom);
+    return current ? current() : nullptr;
 }

@@ -1,17 +1,18 @@
-// The game layer's instance tables as the interpreter and the variable layer
-// reach them: instance lookup by id, flags and object of an instance, object
-// definitions and their instance lists, the room's instance lists, the
-// pending queues, and the instance iterator over every target kind.
+// The instance tables as the interpreter and the variable layer reach them:
+// instance lookup by id, flags and object of an instance, object definitions
+// and their instance lists, the room's instance lists, the pending queues,
+// and the instance iterator over every target kind.
 //
-// Design: each free function calls the service installed in
-// g_InstanceAccessServices when there is one (tests install tables over their
-// own instance types) and the game layer's real tables otherwise; the free
-// functions keep their names and signatures so callers never change. The
-// iterator walks only through these functions, so it serves both.
-//
-// The running room's lists come from the room code, which installs
-// roomFirstActive/roomFirstDeactivated at start-up. Without it there are no
-// room lists (walks over them are empty) and room persistence answers false.
+// The script engine knows instances and objects by name only; their owner
+// answers through two tables of the same services. Each free function calls
+// the service of g_InstanceAccessServices when it has one (tests install
+// tables over their own instance types, the room code its lists), else the
+// one of the default table, which the game layer fills at start-up with its
+// real tables (InstanceAccess_InstallDefaults); with neither there is no
+// instance: lookups find nothing, flags are 0, walks are empty and room
+// persistence answers false. Clearing g_InstanceAccessServices therefore goes
+// back to the game's tables. The iterator walks only through these
+// functions, so it serves both.
 #pragma once
 
 #include <cstdint>
@@ -67,15 +68,11 @@ struct InstanceQueue {
 };
 extern InstanceQueue ObjectChangeQueue;
 extern InstanceQueue ActivationQueue;
-// Older-format games re-sort an instance by depth after a change of object.
-extern InstanceQueue DepthResortQueue;
 // Appends unless present (the array doubles when full); constant time on average.
 void InstanceQueue_AppendUnique(InstanceQueue* queue, CInstance* instance);
 // Drops every entry of the instance, keeping the others' order.
 void InstanceQueue_Remove(InstanceQueue* queue, CInstance* instance);
 void InstanceQueue_Free(InstanceQueue* queue);
-// Drops the instance from every queue above.
-void InstanceQueues_Forget(CInstance* instance);
 
 inline constexpr uint32_t kInstanceFlagObjectChangeQueued = 1u << 18;
 inline constexpr uint32_t kInstanceFlagInDeactivatedList = 1u << 19;
@@ -129,8 +126,12 @@ struct InstanceAccessServices {
     // The room's deactivated list (walked with nextActive: the same links).
     CInstance* (*roomFirstDeactivated)(CRoom* room) = nullptr;
     bool (*roomPersistent)(const CRoom* room) = nullptr;
+    // The running room, whose lists the walks over all instances take.
+    CRoom* (*currentRoom)() = nullptr;
 };
 extern InstanceAccessServices g_InstanceAccessServices;
+// Fills the table that answers where g_InstanceAccessServices has no service.
+void InstanceAccess_InstallDefaults(const InstanceAccessServices& services);
 
 // The live instance with that id, or null (negative or unknown id). Destroyed
 // instances stay findable until the end-of-pass removal.
@@ -161,6 +162,8 @@ CInstance* Room_FirstActive(CRoom* room);
 CInstance* Instance_NextActive(const CInstance* instance);
 CInstance* Room_FirstDeactivated(CRoom* room);
 bool Room_IsPersistent(const CRoom* room);
+// The running room, or null.
+CRoom* Room_Current();
 
 // A walk over what a target designates: -1 self, -2 other, -3 all (the room's
 // active list, destroyed and deactivated ones included: callers skip them,

@@ -26,7 +26,7 @@
 #include "debug/debugger_link.h"
 #include "debug/profiler.h"
 #include "core/header_flags.h"
-#include "game/run_state.h"
+#include "vm/run_flags.h"
 #include "vm/breakpoints.h"
 #include "vm/code.h"
 #include "vm/compare_numbers.h"
