@@ -3,6 +3,7 @@
 #include "core/gc_settings.h"
 #include "core/platform_hooks.h"
 #include "data/file_whole.h"
+#include "data/json_convert.h"
 #include "debug/debug_output.h"
 #include "game/instance_access.h"
 #include "game/instance_lifecycle.h"
@@ -21,6 +22,7 @@ void Runtime_InstallServices()
     Core_InstallPlatformHooks();
     VM_InstallCoreServices();
     File_InstallCoreServices();
+    JsonConvert_InstallServices();
     DebugOutput_InstallConsoleCapture();
     GC_SetGameRunningQuery(IsGameRunning);
     InstanceAccess_InstallGameTables();
