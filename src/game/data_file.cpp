@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/header_flags.h"
 #include "core/memory_manager.h"
 #include "data/file_sandbox.h"
 #include "data/file_whole.h"
@@ -19,7 +20,6 @@
 #include "game/language_table.h"
 #include "game/options_ini.h"
 #include "game/run_state.h"
-#include "game/steam_flag.h"
 #include "gfx/texture_table.h"
 #include "input/dialog_requests.h"
 #include "input/virtual_keys.h"

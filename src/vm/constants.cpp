@@ -10,7 +10,6 @@
 #include "core/memory_manager.h"
 #include "core/value.h"
 #include "core/header_flags.h"
-#include "game/steam_flag.h"
 #include "net/os_constants.h"
 #include "platform/dialogs.h"
 #include "vm/asset_lookup.h"

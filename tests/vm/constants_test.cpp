@@ -8,7 +8,6 @@
 #include "audio/sound_assets.h"
 #include "core/value.h"
 #include "core/header_flags.h"
-#include "game/steam_flag.h"
 #include "vm/asset_lookup.h"
 #include "vm/constants.h"
 #include "vm/script_table.h"
