@@ -6,6 +6,7 @@
 #include "debug/debug_output.h"
 #include "game/instance_lifecycle.h"
 #include "game/run_state.h"
+#include "net/script_services.h"
 #include "room/layer_operations.h"
 #include "vm/core_services.h"
 
@@ -22,5 +23,6 @@ void Runtime_InstallServices()
     File_InstallCoreServices();
     DebugOutput_InstallConsoleCapture();
     GC_SetGameRunningQuery(IsGameRunning);
+    Net_InstallScriptServices();
     g_LayerInstanceServices.destroyInstancesOf = [](int32_t id) { DestroyInstancesOf(nullptr, nullptr, id, true); };
 }

@@ -7,7 +7,6 @@
 #include "core/console.h"
 #include "core/header_flags.h"
 #include "vm/builtin_registry.h"
-#include "net/extension_packages.h"
 #include "vm/init_functions.h"
 #include "vm/script_table.h"
 #include "support/recording_console.h"
@@ -19,33 +18,44 @@ void HandlerB(RValue&, CInstance*, CInstance*, int32_t, RValue*) {}
 
 class BuiltinRegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
+    void SetUp() override
+    {
+        saved_ = g_ExtensionFunctionServices;
+        Reset();
+    }
+    void TearDown() override
+    {
+        Reset();
+        g_ExtensionFunctionServices = saved_;
+    }
     static void Reset()
     {
         ClearBuiltinFunctions();
         Script_InstallNames({});
-        Extension_FreeAll();
+        s_extensions.clear();
+        g_ExtensionFunctionServices = {};
     }
-    // One package whose functions have the ids 0, 1, ... in order.
+    // Extension functions with the ids 0, 1, ... in order, answered through
+    // the extension layer's services as the extension packages answer them.
     struct Fn {
         const char* name;
         int32_t argumentCount;
     };
+    static inline std::vector<Fn> s_extensions;
     static void AddExtensionFunctions(std::initializer_list<Fn> functions)
     {
-        auto package = std::make_unique<CExtensionPackage>();
-        package->SetFileCount(1);
-        package->files[0]->SetFunctionCount(functions.size());
-        int32_t id = 0;
-        for (const Fn& fn : functions) {
-            CExtensionFunction& f = *package->files[0]->functions[size_t(id)];
-            f.name = fn.name;
-            f.id = id++;
-            f.argumentCount = fn.argumentCount;
-        }
-        Extension_AddPackage(std::move(package));
+        s_extensions.assign(functions);
+        g_ExtensionFunctionServices.find = [](const char* name) {
+            for (size_t id = 0; id < s_extensions.size(); ++id)
+                if (std::string(s_extensions[id].name) == name) return int32_t(id);
+            return -1;
+        };
+        g_ExtensionFunctionServices.argumentCount = [](int32_t id) {
+            return id >= 0 && size_t(id) < s_extensions.size() ? s_extensions[size_t(id)].argumentCount
+                                                               : kUnknownArgCount;
+        };
     }
+    ExtensionFunctionServices saved_;
     static int32_t Find(const char* name)
     {
         int32_t index = 12345;

@@ -21,6 +21,8 @@ class ConstantsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        saved_ = g_ConstantServices;
+        g_ConstantServices = {};  // the built-in rows alone
         FreeConstants();
         GameVersion2Flag = false;
         SteamFlag = false;
@@ -33,6 +35,7 @@ protected:
         FreeConstants();
         GameVersion2Flag = false;
         SteamFlag = false;
+        g_ConstantServices = saved_;
     }
     void Rebuild(bool version2, bool steam)
     {
@@ -53,6 +56,7 @@ protected:
         return text;
     }
     RValue out_{};
+    ConstantServices saved_;
 };
 
 double Found(const char* name)
@@ -61,30 +65,41 @@ double Found(const char* name)
     return v != nullptr && v->Kind() == VALUE_REAL ? v->real : -999999.0;
 }
 
-// The platform services add 115 rows after the table: 23 kbv_ rows only for
-// version-2 games, os_psp only for the others.
-constexpr int32_t kOsRows = 115;
-constexpr int32_t kOsVersion2Rows = 23;
-
 TEST_F(ConstantsTest, RowTableHoldsEveryRowAndFirstStartSkipsVersionTwoRows)
 {
     EXPECT_EQ(kBuiltinConstantRowCount, 558);
-    EXPECT_EQ(ConstantCount(), 558 - 35 + kOsRows - kOsVersion2Rows);  // 35 rows only for version-2 games
+    EXPECT_EQ(ConstantCount(), 558 - 35);  // 35 rows only for version-2 games
     EXPECT_EQ(FindConstant("tf_point"), nullptr);
     EXPECT_EQ(FindConstant("ev_pre_create"), nullptr);
     EXPECT_EQ(Found("os_psp"), 2);
     EXPECT_EQ(Found("dll_stdcall"), 1);
 
     Rebuild(true, false);
-    EXPECT_EQ(ConstantCount(), 558 - 1 + kOsRows - 1);  // only os_psp is left out
+    EXPECT_EQ(ConstantCount(), 558 - 1);  // only os_psp is left out
     EXPECT_EQ(Found("tf_anisotropic"), 2);
     EXPECT_EQ(Found("ev_pre_create"), 14);
     EXPECT_EQ(Found("ev_global_gesture_rotate_end"), 76);
     EXPECT_EQ(FindConstant("os_psp"), nullptr);
 
     Rebuild(false, true);
-    EXPECT_EQ(ConstantCount(), 558 - 35 - 2 + kOsRows - kOsVersion2Rows);
+    EXPECT_EQ(ConstantCount(), 558 - 35 - 2);
     EXPECT_EQ(FindConstant("dll_cdecl"), nullptr);
+}
+
+// The platform constants come after the built-in rows, so one of them hides
+// a built-in row of its name; each start adds them again.
+TEST_F(ConstantsTest, PlatformConstantsFollowTheBuiltinRows)
+{
+    g_ConstantServices.addPlatformConstants = [] {
+        AddConstantReal("c_red", 1);
+        AddConstantReal("platform_row", 7);
+    };
+    for (bool version2 : {false, true}) {
+        Rebuild(version2, false);
+        EXPECT_EQ(ConstantCount(), (version2 ? 558 - 1 : 558 - 35) + 2) << version2;
+        EXPECT_EQ(Found("c_red"), 1) << version2;
+        EXPECT_EQ(Found("platform_row"), 7) << version2;
+    }
 }
 
 TEST_F(ConstantsTest, ValuesOfExpandedRangesAndLists)
