@@ -4,6 +4,7 @@
 #include "core/platform_hooks.h"
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
+#include "game/asset_services.h"
 #include "game/instance_lifecycle.h"
 #include "game/run_state.h"
 #include "net/script_services.h"
@@ -24,5 +25,6 @@ void Runtime_InstallServices()
     DebugOutput_InstallConsoleCapture();
     GC_SetGameRunningQuery(IsGameRunning);
     Net_InstallScriptServices();
+    Asset_InstallScriptServices();
     g_LayerInstanceServices.destroyInstancesOf = [](int32_t id) { DestroyInstancesOf(nullptr, nullptr, id, true); };
 }
