@@ -17,6 +17,7 @@
 #include "game/debug_info.h"
 #include "game/gen8.h"
 #include "game/header_flags.h"
+#include "game/init_functions.h"
 #include "game/language_table.h"
 #include "game/options_ini.h"
 #include "game/run_state.h"
@@ -30,7 +31,6 @@
 #include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
 #include "vm/builtin_vars_env.h"
-#include "vm/init_functions.h"
 
 LoadedGameData g_GameData;
 

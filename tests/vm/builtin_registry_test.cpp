@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/header_flags.h"
 #include "vm/builtin_registry.h"
-#include "vm/init_functions.h"
+#include "vm/script_layer_functions.h"
 #include "vm/script_table.h"
 #include "support/recording_console.h"
 
@@ -188,37 +187,31 @@ TEST_F(BuiltinRegistryTest, GrowthKeepsPositionsAndClearEmpties)
     EXPECT_EQ(Find("f5"), 0);
 }
 
-using testsupport::RecordingConsole;
-
-TEST_F(BuiltinRegistryTest, InitFunctionsWritesFamilyLabelsInOrder)
+// The script layer registers its own families alone, without a word on the
+// start-up console: its built-ins, none of the subsystems'.
+TEST_F(BuiltinRegistryTest, ScriptLayerRegistersItsOwnFamiliesOnly)
 {
-    RecordingConsole console;
+    testsupport::RecordingConsole console;
     {
         testsupport::ConsoleCapture swap(StartupConsole, console);
-        InitFunctions();
+        InitScriptLayerFunctions();
     }
-    EXPECT_EQ(console.text,
-              "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
-              "Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Pellix..Fini\n");
-}
-
-// The reserve made before the families register must hold all of them, or
-// start-up grows the table step by step again.
-TEST_F(BuiltinRegistryTest, InitFunctionsRegistersWithinItsReserve)
-{
-    const bool layerMode = GameVersion2Flag;
-    for (bool version2 : {false, true}) {
-        GameVersion2Flag = version2;
-        RecordingConsole console;
-        {
-            testsupport::ConsoleCapture swap(StartupConsole, console);
-            InitFunctions();
-        }
-        EXPECT_GT(BuiltinFunctionCount(), kBuiltinFunctionsReserved * 3 / 4) << version2;
-        EXPECT_LE(BuiltinFunctionCount(), kBuiltinFunctionsReserved) << version2;
-        Reset();
-    }
-    GameVersion2Flag = layerMode;
+    EXPECT_EQ(console.text, "");
+    struct Case {
+        const char* name;
+        bool registered;
+    };
+    const Case cases[] = {
+        {"sqrt", true},           {"is_string", true},      {"array_length", true}, {"string_length", true},
+        {"script_exists", true},  {"@@NewZSLArray@@", true}, {"$PRINT", true},       {"draw_sprite", false},
+        {"ds_list_create", false}, {"audio_play_sound", false}, {"room_goto", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Find(c.name) >= 0, c.registered) << c.name;
+    // In their relative order: math first, the internal built-ins last.
+    EXPECT_LT(Find("sqrt"), Find("array_length"));
+    EXPECT_LT(Find("array_length"), Find("string_length"));
+    EXPECT_LT(Find("string_length"), Find("script_exists"));
+    EXPECT_LT(Find("script_exists"), Find("$PRINT"));
 }
 
 }  // namespace
