@@ -5,9 +5,11 @@
 #include "data/file_whole.h"
 #include "data/json_convert.h"
 #include "debug/debug_output.h"
+#include "game/asset_services.h"
 #include "game/instance_access.h"
 #include "game/instance_lifecycle.h"
 #include "game/run_state.h"
+#include "net/script_services.h"
 #include "room/layer_operations.h"
 #include "vm/core_services.h"
 
@@ -26,5 +28,7 @@ void Runtime_InstallServices()
     DebugOutput_InstallConsoleCapture();
     GC_SetGameRunningQuery(IsGameRunning);
     InstanceAccess_InstallGameTables();
+    Net_InstallScriptServices();
+    Asset_InstallScriptServices();
     g_LayerInstanceServices.destroyInstancesOf = [](int32_t id) { DestroyInstancesOf(nullptr, nullptr, id, true); };
 }
