@@ -4,6 +4,9 @@
 #include "core/platform_hooks.h"
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
+#include "debug/script_hooks.h"
+#include "game/debug_info.h"
+#include "game/error_services.h"
 #include "game/instance_lifecycle.h"
 #include "game/run_state.h"
 #include "room/layer_operations.h"
@@ -21,6 +24,9 @@ void Runtime_InstallServices()
     VM_InstallCoreServices();
     File_InstallCoreServices();
     DebugOutput_InstallConsoleCapture();
+    Debug_InstallScriptHooks();
+    DebugInfo_InstallScriptHook();
+    ErrorReport_InstallGameServices();
     GC_SetGameRunningQuery(IsGameRunning);
     g_LayerInstanceServices.destroyInstancesOf = [](int32_t id) { DestroyInstancesOf(nullptr, nullptr, id, true); };
 }
