@@ -5,6 +5,7 @@
 #include "game/script_prepare.h"
 
 #include "core/console.h"
+#include "core/global_object.h"
 #include "core/header_flags.h"
 #include "core/memory_manager.h"
 #include "core/object_base.h"

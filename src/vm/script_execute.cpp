@@ -5,6 +5,7 @@
 
 #include "core/object_base.h"
 #include "core/script_ref.h"
+#include "vm/builtin_registry.h"
 #include "vm/code.h"
 #include "vm/string_values.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/object_base.h"
 #include "core/string_record.h"
 #include "game/error_services.h"
 #include "game/event_names.h"
