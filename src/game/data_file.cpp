@@ -29,7 +29,7 @@
 #include "sprite/background_table.h"
 #include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
-#include "vm/builtin_vars_env.h"
+#include "game/builtin_vars_env.h"
 #include "vm/init_functions.h"
 
 LoadedGameData g_GameData;

@@ -4,6 +4,7 @@
 #include "core/platform_hooks.h"
 #include "data/file_whole.h"
 #include "debug/debug_output.h"
+#include "game/builtin_vars_game.h"
 #include "game/instance_lifecycle.h"
 #include "game/run_state.h"
 #include "room/layer_operations.h"
@@ -19,6 +20,7 @@ void Runtime_InstallServices()
 {
     Core_InstallPlatformHooks();
     VM_InstallCoreServices();
+    Runtime_RegisterBuiltinVariables();
     File_InstallCoreServices();
     DebugOutput_InstallConsoleCapture();
     GC_SetGameRunningQuery(IsGameRunning);
