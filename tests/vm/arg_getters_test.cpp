@@ -7,7 +7,7 @@
 
 #include "core/string_record.h"
 #include "core/test_instance.h"
-#include "game/instance_lookup.h"
+#include "vm/instance_lookup.h"
 #include "objmodel/primitive_conversions.h"
 #include "core/value.h"
 #include "vm/arg_getters.h"

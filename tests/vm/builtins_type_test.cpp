@@ -17,7 +17,7 @@
 #include "core/test_instance.h"
 #include "core/value.h"
 #include "core/weak_ref.h"
-#include "game/instance_lookup.h"
+#include "vm/instance_lookup.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtins_math.h"
 #include "vm/builtins_type.h"

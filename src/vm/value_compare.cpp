@@ -5,7 +5,7 @@
 //  - a real pair whose difference is not a number (a NaN operand) is unequal
 //    (1) whatever the tolerance, so a zero precision cannot make NaN equal to
 //    everything. Two infinities of the same sign stay equal.
-#include "data/value_compare.h"
+#include "vm/value_compare.h"
 
 #include <cfloat>
 #include <cmath>

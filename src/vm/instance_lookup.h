@@ -2,8 +2,10 @@
 // instance a target designates and the id of an instance.
 //
 // Design: a service installed in g_InstanceLookupServices wins (tests install
-// lookups over their own instance types); otherwise the game layer's instance
-// iterator and CInstance answer.
+// lookups over their own instance types), then the one of the default table
+// that the game layer fills at start-up (InstanceLookup_InstallDefaults);
+// without either the first target comes from the instance iterator and an
+// instance has no id (-4).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,8 @@ struct InstanceLookupServices {
     int32_t (*instanceId)(const QvObjectBase* instance) = nullptr;
 };
 extern InstanceLookupServices g_InstanceLookupServices;
+// Fills the table that answers where g_InstanceLookupServices has no service.
+void InstanceLookup_InstallDefaults(const InstanceLookupServices& services);
 
 // For all and object targets the first instance neither destroyed nor
 // deactivated; self, other, the global object and ids as they are; null when

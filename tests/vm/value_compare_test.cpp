@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/object_base.h"
-#include "data/value_compare.h"
+#include "vm/value_compare.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 #include "support/value_builders.h"

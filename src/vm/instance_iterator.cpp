@@ -10,12 +10,10 @@
 // deactivated list (3) for the other instances of the object or its
 // descendants. An instance deactivated and reactivated in one pass is still
 // in the lists, so state 2 leaves it to state 0: each instance comes once.
+#include "core/global_object.h"
 #include "core/instance_cast.h"
-#include "game/global_object.h"
-#include "game/instance.h"
-#include "game/instance_access.h"
-#include "game/instance_lookup.h"
-#include "game/run_state.h"
+#include "vm/instance_access.h"
+#include "vm/instance_lookup.h"
 
 namespace {
 
@@ -53,7 +51,7 @@ CInstance* ScanDeactivated(InstanceIterator* it)
     if (!it->includeDeactivated) return nullptr;
     if (!it->deactivatedStarted) {
         it->deactivatedStarted = true;
-        it->deactivatedCursor = Room_FirstDeactivated(g_RunState.currentRoom);
+        it->deactivatedCursor = Room_FirstDeactivated(Room_Current());
     }
     for (; it->deactivatedCursor; it->deactivatedCursor = Instance_NextActive(it->deactivatedCursor)) {
         CInstance* i = it->deactivatedCursor;
@@ -75,11 +73,13 @@ void InstanceIterator_Init(InstanceIterator* it, int32_t target, CInstance* self
     case -1: it->single = AsObject(self); return;
     case -2: it->single = AsObject(other); return;
     case -5: it->single = GlobalObject; return;
-    case -3:
-        if (!g_RunState.currentRoom) return;  // nothing without a room
+    case -3: {
+        CRoom* room = Room_Current();
+        if (!room) return;  // nothing without a room
         it->state = -2;
-        it->allCursor = Room_FirstActive(g_RunState.currentRoom);
+        it->allCursor = Room_FirstActive(room);
         return;
+    }
     default: break;
     }
     if (target > 99999) {
@@ -166,7 +166,7 @@ QvObjectBase* InstanceLookup_FirstLiveTarget(int32_t target, CInstance* self, CI
     const bool skipDead = it.state != -1;  // self, other, global and ids are taken as they are
     for (QvObjectBase* o = InstanceIterator_Current(&it); o; InstanceIterator_Advance(&it), o = InstanceIterator_Current(&it)) {
         if (!skipDead || o->kindTag != OBJECT_KIND_INSTANCE) return o;
-        if ((Instance_Flags(static_cast<CInstance*>(o)) & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0)
+        if ((Instance_Flags(AsInstance(o)) & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0)
             return o;
     }
     return nullptr;
