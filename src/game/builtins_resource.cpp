@@ -1,4 +1,4 @@
-#include "vm/builtins_resource.h"
+#include "game/builtins_resource.h"
 
 #include "core/header_flags.h"
 #include "game/builtins_asset.h"

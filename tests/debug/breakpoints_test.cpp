@@ -16,7 +16,8 @@
 #include "vm/opcodes.h"
 #include "support/vm_harness.h"
 
-namespace {
+// Named: a unity batch may join it with a test that has helpers of the same names.
+namespace breakpoint_trap_test {
 
 using vmtest::Harness;
 
@@ -398,4 +399,4 @@ TEST_F(BreakpointTest, ErrorInTheCoveredInstructionKeepsTheBreakpoints)
     EXPECT_EQ(WordAt(code, 0), vm::kBreakpointWord);
 }
 
-}  // namespace
+}  // namespace breakpoint_trap_test

@@ -1,4 +1,4 @@
-#include "vm/init_functions.h"
+#include "game/init_functions.h"
 
 #include "audio/builtins_audio.h"
 #include "core/console.h"
@@ -7,6 +7,7 @@
 #include "data/builtins_file.h"
 #include "game/builtins_instance.h"
 #include "game/builtins_misc.h"
+#include "game/builtins_resource.h"
 #include "gfx/builtins_3d.h"
 #include "gfx/builtins_graphic.h"
 #include "gfx/shader_table.h"
@@ -25,7 +26,6 @@
 #include "room/builtins_layer.h"
 #include "vm/builtins_array.h"
 #include "vm/builtins_math.h"
-#include "vm/builtins_resource.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtins_string.h"
 
@@ -33,6 +33,9 @@
 // loader resolves names into; never reorder rows or registrars. A family's
 // registrar joins its row when its subsystem is built; until then the row
 // registers nothing (Action never registers anything; HighScore only loads).
+// The script layer's own families (vm/script_layer_functions.h) sit at their
+// places: math, array and string in Math.., scripts at the end of
+// Resource.., the object model's internal built-ins at the end of Pellix...
 namespace {
 
 using Registrar = void (*)();
