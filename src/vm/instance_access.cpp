@@ -14,7 +14,12 @@ InstanceAccessServices g_accessDefaults;
 
 }  // namespace
 
-void InstanceAccess_InstallDefaults(const InstanceAccessServices& services) { g_accessDefaults = services; }
+InstanceAccessServices InstanceAccess_InstallDefaults(const InstanceAccessServices& services)
+{
+    const InstanceAccessServices previous = g_accessDefaults;
+    g_accessDefaults = services;
+    return previous;
+}
 
 // ---- queues ----------------------------------------------------------------------
 //

@@ -36,7 +36,7 @@ struct ObjectInstanceNode {
     ObjectInstanceNode* previous = nullptr;
 };
 
-// Instance pointer keys of the game layer's hash maps.
+// Instance pointer keys of hash maps (the queues' index, the game layer's maps).
 struct InstancePointerPolicy {
     static constexpr int32_t kInitialCapacity = 8;
     static uint32_t Hash(const CInstance* instance) { return Hash_PointerKey(instance); }
@@ -130,8 +130,9 @@ struct InstanceAccessServices {
     CRoom* (*currentRoom)() = nullptr;
 };
 extern InstanceAccessServices g_InstanceAccessServices;
-// Fills the table that answers where g_InstanceAccessServices has no service.
-void InstanceAccess_InstallDefaults(const InstanceAccessServices& services);
+// Fills the table that answers where g_InstanceAccessServices has no
+// service; gives the one it replaces.
+InstanceAccessServices InstanceAccess_InstallDefaults(const InstanceAccessServices& services);
 
 // The live instance with that id, or null (negative or unknown id). Destroyed
 // instances stay findable until the end-of-pass removal.

@@ -10,7 +10,12 @@ InstanceLookupServices g_lookupDefaults;
 
 }  // namespace
 
-void InstanceLookup_InstallDefaults(const InstanceLookupServices& services) { g_lookupDefaults = services; }
+InstanceLookupServices InstanceLookup_InstallDefaults(const InstanceLookupServices& services)
+{
+    const InstanceLookupServices previous = g_lookupDefaults;
+    g_lookupDefaults = services;
+    return previous;
+}
 
 QvObjectBase* Instance_FindFirstTarget(int32_t target, CInstance* self, CInstance* other)
 {

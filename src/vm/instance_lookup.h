@@ -21,8 +21,9 @@ struct InstanceLookupServices {
     int32_t (*instanceId)(const QvObjectBase* instance) = nullptr;
 };
 extern InstanceLookupServices g_InstanceLookupServices;
-// Fills the table that answers where g_InstanceLookupServices has no service.
-void InstanceLookup_InstallDefaults(const InstanceLookupServices& services);
+// Fills the table that answers where g_InstanceLookupServices has no
+// service; gives the one it replaces.
+InstanceLookupServices InstanceLookup_InstallDefaults(const InstanceLookupServices& services);
 
 // For all and object targets the first instance neither destroyed nor
 // deactivated; self, other, the global object and ids as they are; null when
