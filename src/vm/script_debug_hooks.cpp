@@ -6,6 +6,16 @@ bool DebugBreakNext = false;
 bool DebugSingleStep = false;
 ScriptDebugServices g_ScriptDebugServices;
 
+void Script_ProfileBegin(int32_t kind, int32_t index)
+{
+    if (g_ScriptDebugServices.profileBegin) g_ScriptDebugServices.profileBegin(kind, index);
+}
+
+void Script_ProfileEnd()
+{
+    if (g_ScriptDebugServices.profileEnd) g_ScriptDebugServices.profileEnd();
+}
+
 void Script_ProfilePause()
 {
     if (g_ScriptDebugServices.profilePause) g_ScriptDebugServices.profilePause();

@@ -70,15 +70,10 @@ struct ScriptDebugServices {
 };
 extern ScriptDebugServices g_ScriptDebugServices;
 
-// Callers test ProfilerOn first.
-inline void Script_ProfileBegin(int32_t kind, int32_t index)
-{
-    if (g_ScriptDebugServices.profileBegin) g_ScriptDebugServices.profileBegin(kind, index);
-}
-inline void Script_ProfileEnd()
-{
-    if (g_ScriptDebugServices.profileEnd) g_ScriptDebugServices.profileEnd();
-}
+// Callers test ProfilerOn first; out of line, so the hot paths keep one
+// plain call behind the flag.
+void Script_ProfileBegin(int32_t kind, int32_t index);
+void Script_ProfileEnd();
 void Script_ProfilePause();
 bool Script_DebuggerLinked();
 void Script_ServiceDebugger();
