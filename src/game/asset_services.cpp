@@ -62,7 +62,8 @@ int32_t FindAssetInTables(const char* name, int32_t* kind)
         int32_t (*find)(const char*);
     };
     static constexpr Family kFamilies[] = {
-        {kAssetObject, [](const char* n) { return FirstAssetNamed(n, Object_Count(), Object_Exists, ObjectTable_Name); }},
+        {kAssetObject,
+         [](const char* n) { return FirstAssetNamed(n, Object_Count(), Object_Exists, ObjectTable_Name); }},
         {kAssetSprite, Sprite_Find},
         {kAssetSound, Audio_FindSoundByName},
         {kAssetBackground, Background_Find},

@@ -11,6 +11,7 @@
 #include "data/file_whole.h"
 #include "data/ini_file.h"
 #include "game/asset_tags.h"
+#include "game/builtin_vars_env.h"
 #include "game/chunk_dispatch.h"
 #include "game/code_tables.h"
 #include "game/command_line.h"
@@ -30,7 +31,6 @@
 #include "sprite/background_table.h"
 #include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
-#include "vm/builtin_vars_env.h"
 
 LoadedGameData g_GameData;
 

@@ -7,6 +7,7 @@
 #include "debug/debug_output.h"
 #include "debug/script_hooks.h"
 #include "game/asset_services.h"
+#include "game/builtin_vars_game.h"
 #include "game/debug_info.h"
 #include "game/error_services.h"
 #include "game/instance_access.h"
@@ -26,6 +27,7 @@ void Runtime_InstallServices()
 {
     Core_InstallPlatformHooks();
     VM_InstallCoreServices();
+    Runtime_RegisterBuiltinVariables();
     File_InstallCoreServices();
     JsonConvert_InstallServices();
     DebugOutput_InstallConsoleCapture();

@@ -14,19 +14,16 @@
 #include "game/instance_access.h"
 #include "game/main_window.h"
 #include "support/recording_console.h"
-#include "support/vm_harness.h"
 #include "vm/error_report.h"
+#include "vm/runtime_error.h"
 
 namespace {
-
-void Boom(RValue&, CInstance*, CInstance*, int32_t, RValue*) { RaiseRuntimeError("boom %d", 7); }
 
 class GameErrorServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ErrorReport_InstallGameServices();
-        RegisterBuiltinFunction("boom", Boom, -1, 0);
         g_InstanceAccessServices.objectData = [](int32_t i) {
             return i == 0 ? reinterpret_cast<CObjectDef*>(1) : nullptr;
         };
@@ -37,24 +34,28 @@ protected:
         g_InstanceAccessServices = InstanceAccessServices{};
         CurrentEventType = CurrentEventSubtype = CurrentEventObject = 0;
     }
-    vmtest::Harness h;
 };
 
-TEST_F(GameErrorServicesTest, StepEventErrorNamesTheGamesEventAndObject)
+TEST_F(GameErrorServicesTest, AnEventErrorNamesTheGamesEventAndObject)
 {
-    CCode* code = h.Code("call.i boom, 0\npopz.v\nexit.i\n");
-    code->name = "zsl_Object_obj_player_Step_0";
-    CurrentEventType = 3;
-    CurrentEventObject = 0;
-    try {
-        h.Run(code);
-        FAIL() << "no error";
-    } catch (const QvZSLException& e) {
-        const RValue* text = e.GetValue().obj->FindMember("longMessage");
-        ASSERT_NE(text, nullptr);
-        const std::string expected = std::string("ERROR in\naction number 1\nof ") + Event_GetName(3, 0) +
-                                     "\nfor object obj_player:\n\n\nboom 7\nat zsl_Object_obj_player_Step_0\n";
-        EXPECT_EQ(text->str->text, expected);
+    struct Case {
+        int32_t type, subtype, object;
+        const char* objectName;
+    };
+    for (const Case& k : {Case{3, 0, 0, "obj_player"}, Case{2, 5, 0, "obj_player"}, Case{0, 0, 9, "<undefined>"}}) {
+        CurrentEventType = k.type;
+        CurrentEventSubtype = k.subtype;
+        CurrentEventObject = k.object;
+        try {
+            RaiseRuntimeError("boom");
+            ADD_FAILURE() << "no error";
+        } catch (const QvZSLException& e) {
+            const RValue* text = e.GetValue().obj->FindMember("longMessage");
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->str->text, std::string("ERROR in\naction number 1\nof ") +
+                                           Event_GetName(k.type, k.subtype) + "\nfor object " + k.objectName +
+                                           ":\n\n\nboom");
+        }
     }
 }
 

@@ -26,13 +26,7 @@ using testvals::Int32;
 using testvals::Int64;
 using testvals::OfKind;
 
-RValue Ptr(void* p)
-{
-    RValue r{};
-    r.ptr = p;
-    r.kind = VALUE_PTR;
-    return r;
-}
+using testvals::Ptr;
 
 struct HeldText {
     explicit HeldText(const char* s)

@@ -3,9 +3,9 @@
 // missing and every setter but the two timeline flags makes it. The path
 // fields are written through the instance's path setters (which clamp the
 // positions).
+#include "game/builtin_vars_game.h"
 #include "game/instance.h"
 #include "game/instance_motion.h"
-#include "vm/builtin_vars_families.h"
 #include "vm/builtin_vars_values.h"
 
 namespace {
@@ -66,3 +66,22 @@ bool GV_TimelineRunning(CInstance* self, int32_t, RValue* out) { return FlagRead
 bool SV_TimelineRunning(CInstance* self, int32_t, RValue* value) { return FlagWrite(self, value, kInstTimelineRunning); }
 bool GV_TimelineLoop(CInstance* self, int32_t, RValue* out) { return FlagRead(self, out, kInstTimelineLoop); }
 bool SV_TimelineLoop(CInstance* self, int32_t, RValue* value) { return FlagWrite(self, value, kInstTimelineLoop); }
+
+void PathTimeline_RegisterBuiltinVariables()
+{
+    static constexpr BuiltinVarRow kRows[] = {
+        {"path_index", GV_PathIndex, nullptr},
+        {"path_position", GV_PathPosition, SV_PathPosition},
+        {"path_positionprevious", GV_PathPositionPrevious, SV_PathPositionPrevious},
+        {"path_speed", GV_PathSpeed, SV_PathSpeed},
+        {"path_scale", GV_PathScale, SV_PathScale},
+        {"path_orientation", GV_PathOrientation, SV_PathOrientation},
+        {"path_endaction", GV_PathEndAction, SV_PathEndAction},
+        {"timeline_index", GV_TimelineIndex, SV_TimelineIndex},
+        {"timeline_position", GV_TimelinePosition, SV_TimelinePosition},
+        {"timeline_speed", GV_TimelineSpeed, SV_TimelineSpeed},
+        {"timeline_running", GV_TimelineRunning, SV_TimelineRunning},
+        {"timeline_loop", GV_TimelineLoop, SV_TimelineLoop},
+    };
+    BuiltinVar_RegisterRows(kRows);
+}

@@ -13,10 +13,10 @@
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/run_state.h"
+#include "physics/builtin_vars_physics.h"
 #include "physics/physics_object.h"
 #include "physics/physics_world.h"
 #include "room/room.h"
-#include "vm/builtin_vars_families.h"
 #include "vm/builtin_vars_values.h"
 #include "vm/runtime_error.h"
 
@@ -337,4 +337,39 @@ bool GV_PhyColNormalX(CInstance* self, int32_t index, RValue* out)
 bool GV_PhyColNormalY(CInstance* self, int32_t index, RValue* out)
 {
     return ContactRead(self, index, out, "phy_col_normal_y", true, true);
+}
+
+void Physics_RegisterBuiltinVariables()
+{
+    static constexpr BuiltinVarRow kRows[] = {
+        {"phy_rotation", GV_PhyRotation, SV_PhyRotation},
+        {"phy_position_x", GV_PhyPositionX, SV_PhyPositionX},
+        {"phy_position_y", GV_PhyPositionY, SV_PhyPositionY},
+        {"phy_angular_velocity", GV_PhyAngularVelocity, SV_PhyAngularVelocity},
+        {"phy_linear_velocity_x", GV_PhyLinearVelocityX, SV_PhyLinearVelocityX},
+        {"phy_linear_velocity_y", GV_PhyLinearVelocityY, SV_PhyLinearVelocityY},
+        {"phy_speed_x", GV_PhySpeedX, SV_PhySpeedX},
+        {"phy_speed_y", GV_PhySpeedY, SV_PhySpeedY},
+        {"phy_angular_damping", GV_PhyAngularDamping, SV_PhyAngularDamping},
+        {"phy_linear_damping", GV_PhyLinearDamping, SV_PhyLinearDamping},
+        {"phy_bullet", GV_PhyBullet, SV_PhyBullet},
+        {"phy_fixed_rotation", GV_PhyFixedRotation, SV_PhyFixedRotation},
+        {"phy_active", GV_PhyActive, SV_PhyActive},
+        {"phy_mass", GV_PhyMass, nullptr},
+        {"phy_inertia", GV_PhyInertia, nullptr},
+        {"phy_com_x", GV_PhyComX, nullptr},
+        {"phy_com_y", GV_PhyComY, nullptr},
+        {"phy_speed", GV_PhySpeed, nullptr},
+        {"phy_dynamic", GV_PhyDynamic, nullptr},
+        {"phy_kinematic", GV_PhyKinematic, nullptr},
+        {"phy_sleeping", GV_PhySleeping, nullptr},
+        {"phy_position_xprevious", GV_PhyPositionXPrevious, nullptr},
+        {"phy_position_yprevious", GV_PhyPositionYPrevious, nullptr},
+        {"phy_collision_points", GV_PhyCollisionPoints, nullptr},
+        {"phy_collision_x", GV_PhyCollisionX, nullptr},
+        {"phy_collision_y", GV_PhyCollisionY, nullptr},
+        {"phy_col_normal_x", GV_PhyColNormalX, nullptr},
+        {"phy_col_normal_y", GV_PhyColNormalY, nullptr},
+    };
+    BuiltinVar_RegisterRows(kRows);
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "builtin_vars_support.h"
+#include "game/builtin_vars_support.h"
 #include "core/timing.h"
 #include "core/header_flags.h"
 #include "physics/physics_object.h"

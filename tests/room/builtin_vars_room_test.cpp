@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "builtin_vars_support.h"
+#include "game/builtin_vars_support.h"
 #include "core/timing.h"
 #include "game/game_loop_state.h"
 #include "core/header_flags.h"

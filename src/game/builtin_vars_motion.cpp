@@ -7,6 +7,7 @@
 // motion operations.
 #include <cstring>
 
+#include "game/builtin_vars_game.h"
 #include "game/builtins_alarm_speed.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
@@ -16,7 +17,6 @@
 #include "game/run_state.h"
 #include "room/layer_operations.h"
 #include "room/layers.h"
-#include "vm/builtin_vars_families.h"
 #include "vm/builtin_vars_values.h"
 
 namespace {
@@ -208,4 +208,35 @@ bool GV_SequenceInstance(CInstance* self, int32_t, RValue* out)
     out->flags = 0;
     out->kind = VALUE_OBJECT;
     return true;
+}
+
+void Motion_RegisterBuiltinVariables()
+{
+    static constexpr BuiltinVarRow kRows[] = {
+        {"x", GV_X, SV_X},
+        {"y", GV_Y, SV_Y},
+        {"xprevious", GV_XPrevious, SV_XPrevious},
+        {"yprevious", GV_YPrevious, SV_YPrevious},
+        {"xstart", GV_XStart, SV_XStart},
+        {"ystart", GV_YStart, SV_YStart},
+        {"hspeed", GV_HSpeed, SV_HSpeed},
+        {"vspeed", GV_VSpeed, SV_VSpeed},
+        {"direction", GV_Direction, SV_Direction},
+        {"speed", GV_Speed, SV_Speed},
+        {"friction", GV_Friction, SV_Friction},
+        {"gravity", GV_Gravity, SV_Gravity},
+        {"gravity_direction", GV_GravityDirection, SV_GravityDirection},
+        {"in_collision_tree", GV_InCollisionTree, nullptr},
+        {"object_index", GV_ObjectIndex, nullptr},
+        {"id", GV_Id, nullptr},
+        {"alarm", GV_Alarm, SV_Alarm},
+        {"solid", GV_Solid, SV_Solid},
+        {"visible", GV_Visible, SV_Visible},
+        {"persistent", GV_Persistent, SV_Persistent},
+        {"depth", GV_Depth, SV_Depth},
+        {"layer", GV_Layer, SV_Layer},
+        {"in_sequence", GV_InSequence, nullptr},
+        {"sequence_instance", GV_SequenceInstance, nullptr},
+    };
+    BuiltinVar_RegisterRows(kRows);
 }

@@ -2,11 +2,11 @@
 // collision box (marked out of date, recomputed on the next box read), the
 // instance tree and the simple-draw flag in step with the fields they change.
 // Self is always the instance.
+#include "game/builtin_vars_game.h"
 #include "game/instance.h"
 #include "game/instance_bbox.h"
 #include "sprite/sprite_info.h"
 #include "vm/arg_getters.h"
-#include "vm/builtin_vars_families.h"
 #include "vm/builtin_vars_values.h"
 #include "vm/value_conversions.h"
 
@@ -151,3 +151,29 @@ bool GV_BBoxLeft(CInstance* self, int32_t, RValue* out) { return BoxSide(self, o
 bool GV_BBoxTop(CInstance* self, int32_t, RValue* out) { return BoxSide(self, out, kBoxTop); }
 bool GV_BBoxRight(CInstance* self, int32_t, RValue* out) { return BoxSide(self, out, kBoxRight); }
 bool GV_BBoxBottom(CInstance* self, int32_t, RValue* out) { return BoxSide(self, out, kBoxBottom); }
+
+void InstanceSprite_RegisterBuiltinVariables()
+{
+    static constexpr BuiltinVarRow kRows[] = {
+        {"bbox_left", GV_BBoxLeft, nullptr},
+        {"bbox_right", GV_BBoxRight, nullptr},
+        {"bbox_top", GV_BBoxTop, nullptr},
+        {"bbox_bottom", GV_BBoxBottom, nullptr},
+        {"sprite_index", GV_SpriteIndex, SV_SpriteIndex},
+        {"image_index", GV_ImageIndex, SV_ImageIndex},
+        {"image_single", GV_ImageSingle, SV_ImageSingle},
+        {"image_number", GV_ImageNumber, nullptr},
+        {"sprite_width", GV_SpriteWidth, nullptr},
+        {"sprite_height", GV_SpriteHeight, nullptr},
+        {"sprite_xoffset", GV_SpriteXOffset, nullptr},
+        {"sprite_yoffset", GV_SpriteYOffset, nullptr},
+        {"image_xscale", GV_ImageXScale, SV_ImageXScale},
+        {"image_yscale", GV_ImageYScale, SV_ImageYScale},
+        {"image_angle", GV_ImageAngle, SV_ImageAngle},
+        {"image_alpha", GV_ImageAlpha, SV_ImageAlpha},
+        {"image_blend", GV_ImageBlend, SV_ImageBlend},
+        {"image_speed", GV_ImageSpeed, SV_ImageSpeed},
+        {"mask_index", GV_MaskIndex, SV_MaskIndex},
+    };
+    BuiltinVar_RegisterRows(kRows);
+}

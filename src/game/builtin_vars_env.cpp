@@ -1,7 +1,7 @@
 // Input, time, display and environment variables: keyboard and mouse state,
 // frame figures and clocks, the calendar, the game's identity texts, the
 // folders the game may use and a few display facts. Self is never used.
-#include "vm/builtin_vars_env.h"
+#include "game/builtin_vars_env.h"
 
 #include <cstring>
 #include <ctime>
@@ -12,6 +12,7 @@
 #include "core/support.h"
 #include "core/timing.h"
 #include "core/utf8.h"
+#include "game/builtin_vars_game.h"
 #include "game/data_file.h"
 #include "game/date_time.h"
 #include "game/entry.h"
@@ -25,7 +26,6 @@
 #include "input/io_state.h"
 #include "sprite/font_table.h"
 #include "vm/arg_getters.h"
-#include "vm/builtin_vars_families.h"
 #include "vm/builtin_vars_values.h"
 #include "vm/string_values.h"
 
@@ -211,3 +211,41 @@ bool SV_FontTexturePageSize(CInstance*, int32_t, RValue* value)
 
 bool GV_DisplayAA(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, SupportedAAMask); }
 bool GV_WebglEnabled(CInstance*, int32_t, RValue* out) { return BVar_SetReal(out, 1.0); }
+
+void Env_RegisterBuiltinVariables()
+{
+    static constexpr BuiltinVarRow kRows[] = {
+        {"display_aa", GV_DisplayAA, nullptr},
+        {"delta_time", GV_DeltaTime, nullptr},
+        {"webgl_enabled", GV_WebglEnabled, nullptr},
+        {"game_id", GV_GameId, nullptr},
+        {"game_display_name", GV_GameDisplayName, nullptr},
+        {"game_project_name", GV_GameProjectName, nullptr},
+        {"game_save_id", GV_GameSaveId, nullptr},
+        {"working_directory", GV_WorkingDirectory, nullptr},
+        {"temp_directory", GV_TempDirectory, nullptr},
+        {"program_directory", GV_ProgramDirectory, nullptr},
+        {"mouse_x", GV_MouseX, nullptr},
+        {"mouse_y", GV_MouseY, nullptr},
+        {"mouse_button", GV_MouseButton, SV_MouseButton},
+        {"mouse_lastbutton", GV_MouseLastButton, SV_MouseLastButton},
+        {"keyboard_key", GV_KeyboardKey, SV_KeyboardKey},
+        {"keyboard_lastkey", GV_KeyboardLastKey, SV_KeyboardLastKey},
+        {"keyboard_lastchar", GV_KeyboardLastChar, SV_KeyboardLastChar},
+        {"keyboard_string", GV_KeyboardString, SV_KeyboardString},
+        {"cursor_sprite", GV_CursorSprite, SV_CursorSprite},
+        {"fps", GV_Fps, nullptr},
+        {"fps_real", GV_FpsReal, nullptr},
+        {"current_time", GV_CurrentTime, nullptr},
+        {"current_year", GV_CurrentYear, nullptr},
+        {"current_month", GV_CurrentMonth, nullptr},
+        {"current_day", GV_CurrentDay, nullptr},
+        {"current_weekday", GV_CurrentWeekday, nullptr},
+        {"current_hour", GV_CurrentHour, nullptr},
+        {"current_minute", GV_CurrentMinute, nullptr},
+        {"current_second", GV_CurrentSecond, nullptr},
+        {"application_surface", GV_ApplicationSurface, nullptr},
+        {"font_texture_page_size", GV_FontTexturePageSize, SV_FontTexturePageSize},
+    };
+    BuiltinVar_RegisterRows(kRows);
+}

@@ -7,13 +7,14 @@
 
 #include "builtin_vars_support.h"
 #include "core/memory_manager.h"
+#include "game/builtin_vars_env.h"
 #include "game/data_file.h"
 #include "game/date_time.h"
 #include "game/frame_stats.h"
 #include "game/run_state.h"
+#include "gfx/surface.h"
 #include "input/io_state.h"
 #include "sprite/font_table.h"
-#include "vm/builtin_vars_env.h"
 
 using namespace bvartest;
 
@@ -26,6 +27,11 @@ protected:
         BuiltinVarsTest::SetUp();
         IO_Clear();
         ForgetWorkingDirectory();
+        // What other tests of this program leave: a frame's measure, the
+        // pointer's place, the application surface.
+        DeltaTimeMicroseconds = 0;
+        g_MouseX[0] = g_MouseY[0] = 0;
+        g_AppSurface.surfaceId = kNoApplicationSurface;
     }
     void TearDown() override
     {
