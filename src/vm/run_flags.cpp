@@ -1,4 +1,0 @@
-#include "vm/run_flags.h"
-
-bool GameRunning = false;
-bool QuitRequested = false;
