@@ -28,6 +28,8 @@ constexpr GLenum kMaxAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
 // Textures are made and written on a unit no stage samples, so the stages'
 // bindings stay as SetTexture left them.
 constexpr GLenum kScratchUnit = GL_TEXTURE0 + kTextureStages;
+// The longest triangle list drawn indexed: every 16-bit index.
+constexpr uint32_t kIdentityIndexCount = 65536;
 
 enum class Kind { Buffer, Texture, Blend, DepthStencil, Rasterizer, Sampler, Program, Layout, ConstantBuffer };
 
@@ -233,6 +235,8 @@ private:
     bool videoStarted_ = false;
     SDL_GLContext context_ = nullptr;
     GLuint vao_ = 0, fbo_ = 0, readFbo_ = 0;
+    // Indices 0, 1, 2, ... for drawing triangle lists indexed (see Draw).
+    GLuint identityIndices_ = 0;
     bool anisotropy_ = false;
     uint32_t sampleCounts_ = 0;
     int swapInterval_ = -1;
@@ -316,6 +320,15 @@ bool GLDevice::Start(void* window, std::string* error)
     gl_.FrontFace(GL_CW);
     gl_.GenVertexArrays(1, &vao_);
     gl_.BindVertexArray(vao_);
+    {
+        std::vector<uint16_t> identity(kIdentityIndexCount);
+        for (size_t i = 0; i < identity.size(); ++i) identity[i] = static_cast<uint16_t>(i);
+        gl_.GenBuffers(1, &identityIndices_);
+        // The element binding is the vertex array's, which is always vao_.
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, identityIndices_);
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(identity.size() * sizeof(uint16_t)),
+                       identity.data(), GL_STATIC_DRAW);
+    }
     gl_.GenFramebuffers(1, &fbo_);
     gl_.GenFramebuffers(1, &readFbo_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -333,6 +346,7 @@ GLDevice::~GLDevice()
         for (auto& [h, o] : objects_) DeleteObject(o);
         objects_.clear();
         if (vao_) gl_.DeleteVertexArrays(1, &vao_);
+        if (identityIndices_) gl_.DeleteBuffers(1, &identityIndices_);
         if (fbo_) gl_.DeleteFramebuffers(1, &fbo_);
         for (const CachedFramebuffer& f : framebuffers_) gl_.DeleteFramebuffers(1, &f.name);
         if (readFbo_) gl_.DeleteFramebuffers(1, &readFbo_);
@@ -1050,7 +1064,14 @@ void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint3
         gl_.VertexAttrib4f(location, 1.0f, 1.0f, 1.0f, 1.0f);
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
-    gl_.DrawArrays(Topology(primitiveType), 0, static_cast<GLsizei>(count));
+    // Triangle lists go through the identity indices: the same triangles in
+    // the same order, but Mesa's software vertex pipeline takes an indexed
+    // draw in short runs, where a long unindexed one costs it time growing
+    // faster than its length (a third of a 20,000-sprite frame's main thread).
+    if (primitiveType == 4 && count <= kIdentityIndexCount)
+        gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, nullptr);
+    else
+        gl_.DrawArrays(Topology(primitiveType), 0, static_cast<GLsizei>(count));
 }
 
 void GLDevice::Release(Handle object)
