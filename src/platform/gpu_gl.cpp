@@ -28,6 +28,8 @@ constexpr GLenum kMaxAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
 // Textures are made and written on a unit no stage samples, so the stages'
 // bindings stay as SetTexture left them.
 constexpr GLenum kScratchUnit = GL_TEXTURE0 + kTextureStages;
+// The longest triangle list drawn indexed: every 16-bit index.
+constexpr uint32_t kIdentityIndexCount = 65536;
 
 enum class Kind { Buffer, Texture, Blend, DepthStencil, Rasterizer, Sampler, Program, Layout, ConstantBuffer };
 
@@ -233,6 +235,8 @@ private:
     bool videoStarted_ = false;
     SDL_GLContext context_ = nullptr;
     GLuint vao_ = 0, fbo_ = 0, readFbo_ = 0;
+    // Indices 0, 1, 2, ... for drawing triangle lists indexed (see Draw).
+    GLuint identityIndices_ = 0;
     bool anisotropy_ = false;
     uint32_t sampleCounts_ = 0;
     int swapInterval_ = -1;
@@ -252,6 +256,19 @@ private:
     std::vector<CachedFramebuffer> framebuffers_;
     GLuint currentFbo_ = 0;
     GLuint FramebufferFor(const Handle colour[kColourTargets], Handle depth);
+    // The last colour clear, not yet sent: one that a copy over the whole
+    // texture replaces before anything draws on it or reads it never reaches
+    // GL (each frame's screen clear under the application surface's copy,
+    // a full-screen fill a software rasteriser is spared). Every call that
+    // draws, reads or writes texels sends it first.
+    struct PendingClear {
+        Handle texture = 0;  // 0: none
+        GLuint fbo = 0;
+        int target = 0;
+        float rgba[4] = {};
+    };
+    PendingClear pendingClear_;
+    void SendPendingClear();
     Handle blendBound_ = 0, depthStencilBound_ = 0;
 };
 
@@ -316,6 +333,15 @@ bool GLDevice::Start(void* window, std::string* error)
     gl_.FrontFace(GL_CW);
     gl_.GenVertexArrays(1, &vao_);
     gl_.BindVertexArray(vao_);
+    {
+        std::vector<uint16_t> identity(kIdentityIndexCount);
+        for (size_t i = 0; i < identity.size(); ++i) identity[i] = static_cast<uint16_t>(i);
+        gl_.GenBuffers(1, &identityIndices_);
+        // The element binding is the vertex array's, which is always vao_.
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, identityIndices_);
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(identity.size() * sizeof(uint16_t)),
+                       identity.data(), GL_STATIC_DRAW);
+    }
     gl_.GenFramebuffers(1, &fbo_);
     gl_.GenFramebuffers(1, &readFbo_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -333,6 +359,7 @@ GLDevice::~GLDevice()
         for (auto& [h, o] : objects_) DeleteObject(o);
         objects_.clear();
         if (vao_) gl_.DeleteVertexArrays(1, &vao_);
+        if (identityIndices_) gl_.DeleteBuffers(1, &identityIndices_);
         if (fbo_) gl_.DeleteFramebuffers(1, &fbo_);
         for (const CachedFramebuffer& f : framebuffers_) gl_.DeleteFramebuffers(1, &f.name);
         if (readFbo_) gl_.DeleteFramebuffers(1, &readFbo_);
@@ -439,6 +466,7 @@ Handle GLDevice::CreateTexture(int32_t width, int32_t height, TextureFormat form
 void GLDevice::UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
                              size_t pitch)
 {
+    SendPendingClear();
     Object* o = Find(texture, Kind::Texture);
     if (o == nullptr || o->format == TextureFormat::Depth24Stencil8 || x < 0 || y < 0 || width <= 0 ||
         height <= 0 || x + width > o->width || y + height > o->height)
@@ -455,6 +483,7 @@ void GLDevice::UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width
 void GLDevice::UploadTextureLevel(Handle texture, int level, int32_t width, int32_t height, const void* pixels,
                                   size_t pitch)
 {
+    SendPendingClear();
     Object* o = Find(texture, Kind::Texture);
     if (o == nullptr || o->format != TextureFormat::RGBA8 || level < 1 || width <= 0 || height <= 0) return;
     gl_.ActiveTexture(kScratchUnit);
@@ -468,6 +497,7 @@ void GLDevice::UploadTextureLevel(Handle texture, int level, int32_t width, int3
 
 bool GLDevice::ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out)
 {
+    SendPendingClear();
     const Object* o = Find(texture, Kind::Texture);
     if (o == nullptr || o->format != TextureFormat::RGBA8 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
         x + width > o->width || y + height > o->height)
@@ -490,6 +520,11 @@ bool GLDevice::CopyTexture(Handle from, Handle to)
     if (a == nullptr || b == nullptr || a == b || a->format != TextureFormat::RGBA8 ||
         b->format != TextureFormat::RGBA8 || a->width != b->width || a->height != b->height)
         return false;
+    // The copy replaces every texel of `to`: a clear still pending there is moot.
+    if (pendingClear_.texture == to)
+        pendingClear_.texture = 0;
+    else
+        SendPendingClear();
     const Handle colour[kColourTargets] = {to, 0, 0, 0};
     const GLuint draw = FramebufferFor(colour, 0);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
@@ -546,18 +581,32 @@ void GLDevice::SetRenderTargets(const Handle colour[kColourTargets], Handle dept
     gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
 }
 
-// Clears ignore the scissor and the write masks, as clears of a view do.
 void GLDevice::ClearColour(int target, const float rgba[4])
 {
     if (target < 0 || target >= kColourTargets || colourTargets_[target] == 0) return;
+    SendPendingClear();
+    pendingClear_.texture = colourTargets_[target];
+    pendingClear_.fbo = currentFbo_;
+    pendingClear_.target = target;
+    std::copy(rgba, rgba + 4, pendingClear_.rgba);
+}
+
+// Clears ignore the scissor and the write masks, as clears of a view do.
+void GLDevice::SendPendingClear()
+{
+    PendingClear& c = pendingClear_;
+    if (c.texture == 0) return;
+    c.texture = 0;
+    if (c.fbo != currentFbo_) gl_.BindFramebuffer(GL_FRAMEBUFFER, c.fbo);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl_.ClearBufferfv(GL_COLOR, target, rgba);
+    gl_.ClearBufferfv(GL_COLOR, c.target, c.rgba);
     gl_.Enable(GL_SCISSOR_TEST);
     if (const Object* b = Find(blendBound_, Kind::Blend)) {
         const uint32_t m = b->blend.writeMask;
         gl_.ColorMask(m & 1, (m >> 1) & 1, (m >> 2) & 1, (m >> 3) & 1);
     }
+    if (c.fbo != currentFbo_) gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
 }
 
 void GLDevice::ClearDepthStencil(bool depth, float depthValue, bool stencil, uint8_t stencilValue)
@@ -582,6 +631,7 @@ void GLDevice::ClearDepthStencil(bool depth, float depthValue, bool stencil, uin
 
 bool GLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out)
 {
+    SendPendingClear();
     const Object* o = Find(colourTargets_[0], Kind::Texture);
     if (o == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > o->width || y + height > o->height)
         return false;
@@ -1024,6 +1074,7 @@ void GLDevice::SetScissor(const Rect& r) { gl_.Scissor(r.x, r.y, r.width, r.heig
 
 void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset)
 {
+    SendPendingClear();
     const Object* b = Find(buffer, Kind::Buffer);
     const Object* l = Find(layout_, Kind::Layout);
     if (b == nullptr || l == nullptr || count == 0) return;
@@ -1050,13 +1101,25 @@ void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint3
         gl_.VertexAttrib4f(location, 1.0f, 1.0f, 1.0f, 1.0f);
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
-    gl_.DrawArrays(Topology(primitiveType), 0, static_cast<GLsizei>(count));
+    // Triangle lists go through the identity indices: the same triangles in
+    // the same order, but Mesa's software vertex pipeline takes an indexed
+    // draw in short runs, where a long unindexed one costs it time growing
+    // faster than its length (a third of a 20,000-sprite frame's main thread).
+    if (primitiveType == 4 && count <= kIdentityIndexCount)
+        gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, nullptr);
+    else
+        gl_.DrawArrays(Topology(primitiveType), 0, static_cast<GLsizei>(count));
 }
 
 void GLDevice::Release(Handle object)
 {
     auto it = objects_.find(object);
     if (it == objects_.end()) return;
+    // Its framebuffers go with it, so a clear pending on another texture is sent first.
+    if (pendingClear_.texture == object)
+        pendingClear_.texture = 0;
+    else
+        SendPendingClear();
     DeleteObject(it->second);
     objects_.erase(it);
     for (Handle& t : colourTargets_)
@@ -1088,6 +1151,7 @@ void GLDevice::Release(Handle object)
 
 uint32_t GLDevice::Present(Handle texture, int syncInterval)
 {
+    SendPendingClear();
     const uint32_t fault = TakePresentFault();
     if (fault != kStatusOk) return fault;
     const Object* o = Find(texture, Kind::Texture);

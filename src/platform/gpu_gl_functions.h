@@ -102,6 +102,7 @@
     X(PFNGLGETACTIVEUNIFORMSIVPROC, GetActiveUniformsiv)                       \
     X(PFNGLGETACTIVEUNIFORMPROC, GetActiveUniform)                             \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                         \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)                                     \
     X(PFNGLFINISHPROC, Finish)
 
 struct GLFunctions {

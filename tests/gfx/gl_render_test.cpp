@@ -1,6 +1,9 @@
 // What reaches pixels on the GL back end (software GL, 32 x 32 target):
-// the top-left conventions, culling of clockwise faces, and the goldens.
+// the top-left conventions, culling of clockwise faces, clears, and the goldens.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "batch_helpers.h"
 #include "gfx/gpu_state.h"
@@ -118,6 +121,70 @@ TEST_F(GLRender, OverlappingQuadsUnderBlendModesOneAndThree)
     // Neither.
     EXPECT_PRED2(near, image.Pixel(28, 2), 0xFF404040u);
     EXPECT_TRUE(testsupport::MatchesGolden(image, "gfx", "blend_modes.png", {2, 4}));
+}
+
+// The back end may hold a clear back until something needs it; whatever
+// comes next, the texels are those of the clear and then of that operation.
+TEST_F(GLRender, AClearHoldsUnderEveryOperationAfterIt)
+{
+    constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u;
+    static constexpr float kRedClear[4] = {1, 0, 0, 1};
+    static constexpr float kBlueClear[4] = {0, 0, 1, 1};
+    const std::vector<uint32_t> green(kSize * kSize, kGreen), blue(8 * 8, kBlue);
+    const auto targets = [](gpu::Handle t) { return std::vector<gpu::Handle>{t, 0, 0, 0}; };
+    // Each step runs after the target was cleared red and returns the texture to read.
+    using Step = std::function<gpu::Handle(gpu::Device&, gpu::Handle target, gpu::Handle other)>;
+    const struct {
+        const char* name;
+        Step then;
+        uint32_t near, far;  // pixels (4, 4) and (28, 28)
+    } cases[] = {
+        {"read back", [](gpu::Device&, gpu::Handle t, gpu::Handle) { return t; }, kRed, kRed},
+        {"copied over", [](gpu::Device& d, gpu::Handle t, gpu::Handle o) { d.CopyTexture(o, t); return t; }, kGreen,
+         kGreen},
+        {"copied from", [](gpu::Device& d, gpu::Handle t, gpu::Handle o) { d.CopyTexture(t, o); return o; }, kRed,
+         kRed},
+        {"drawn on in part",
+         [](gpu::Device&, gpu::Handle t, gpu::Handle) {
+             Quad(-1, 1, 0, 0, kBlue);
+             Graphics::Flush();
+             return t;
+         },
+         kBlue, kRed},
+        {"written in part",
+         [&blue](gpu::Device& d, gpu::Handle t, gpu::Handle) {
+             d.UpdateTexture(t, 0, 0, 8, 8, blue.data(), 8 * 4);
+             return t;
+         },
+         kBlue, kRed},
+        {"another texture released",
+         [](gpu::Device& d, gpu::Handle t, gpu::Handle) {
+             d.Release(d.CreateTexture(kSize, kSize, gpu::TextureFormat::RGBA8, true, nullptr, 0));
+             return t;
+         },
+         kRed, kRed},
+        {"another target cleared",
+         [&targets](gpu::Device& d, gpu::Handle t, gpu::Handle o) {
+             d.SetRenderTargets(targets(o).data(), 0);
+             d.ClearColour(0, kBlueClear);
+             d.SetRenderTargets(targets(t).data(), 0);
+             return t;
+         },
+         kRed, kRed},
+    };
+    for (const auto& c : cases) {
+        const gpu::Handle other =
+            device_->CreateTexture(kSize, kSize, gpu::TextureFormat::RGBA8, true, green.data(), kSize * 4);
+        ASSERT_NE(other, 0u);
+        device_->SetRenderTargets(targets(target_).data(), 0);
+        device_->ClearColour(0, kRedClear);
+        const gpu::Handle read = c.then(*device_, target_, other);
+        std::vector<uint32_t> pixels(kSize * kSize);
+        ASSERT_TRUE(device_->ReadTexturePixels(read, 0, 0, kSize, kSize, pixels.data())) << c.name;
+        EXPECT_EQ(pixels[4 * kSize + 4], c.near) << c.name;
+        EXPECT_EQ(pixels[28 * kSize + 28], c.far) << c.name;
+        device_->Release(other);
+    }
 }
 
 }  // namespace
