@@ -8,6 +8,8 @@
 #include "game/event_types.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
+#include "game/instance_access.h"
+#include "game/object_definitions.h"
 #include "sequence/sequence_events.h"
 #include "sequence/sprite_sequence.h"
 #include "sprite/sprite_playback_services.h"
@@ -63,7 +65,11 @@ void UpdateSpriteAnimation(CInstance* i)
     if (i->i_imageindex >= n) i->i_imageindex -= n;
     else if (i->i_imageindex < 0.0f) i->i_imageindex += n;
     else return;
-    PerformEventSafe(i, i, kEventOther, kOtherAnimationEnd);
+    // Most objects have no such event: asked first, as the dispatch would ask,
+    // without entering it for every sprite-less instance every frame.
+    const CObjectDef* object = Object_Data(i->i_objindex);
+    if (object && object->HasEvent(kEventOther, kOtherAnimationEnd))
+        PerformEventSafe(i, i, kEventOther, kOtherAnimationEnd);
 }
 
 void Instance_AdvanceAnimation(CInstance* i, float head, bool noEvents)
