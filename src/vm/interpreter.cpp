@@ -422,6 +422,58 @@ inline bool IsPlain(uint32_t kind)
     return b == (branch->fast == kFastBranchTrue) ? table + branch->aux : branch + 1;
 }
 
+// The built-in instance row (x, y, speed, ...) push.v self.<slot> reads when
+// self is an instance, else null: the rows the full read hands to a getter.
+[[gnu::always_inline]] inline const BuiltinVariable* SelfBuiltinRow(int32_t slot, const VMExecContext* c)
+{
+    const auto* self = reinterpret_cast<const QvObjectBase*>(c->self);
+    if (self == nullptr || slot >= BuiltinInstanceVarCount || slot >= BuiltinVariableCount ||
+        self->kindTag != OBJECT_KIND_INSTANCE)
+        return nullptr;
+    return &BuiltinVariables[slot];
+}
+
+// push.v self.<built-in row> as the full read makes it: the read flags
+// cleared, the getter run under no layer owner, its value pushed. A failed
+// read or an unset value pushes nothing (null): the full read runs again and
+// reports it.
+uint8_t* PushSelfBuiltin(const BuiltinVariable* row, uint8_t* sp, VMExecContext* c)
+{
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    RValue out;
+    SetEmptyKind(&out, VALUE_UNSET);
+    bool ok;
+    {
+        ContextStackScope noOwner(nullptr);
+        ok = row->getter(c->self, kNoArrayIndex, &out);
+    }
+    if (!ok || (out.Kind() == VALUE_UNSET && !InfoFlag15)) [[unlikely]] {
+        ReleaseValue(&out);
+        return nullptr;
+    }
+    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    VM_StoreValue(sp, out);
+    return sp;
+}
+
+// pop.v.v self.<built-in row> of a number-like value on top, as the full
+// write makes it: the index error state cleared, the setter run on a copy (it
+// takes no reference), a failed set reported. A read-only row or any other
+// value takes the full write (null, nothing done).
+uint8_t* PopSelfBuiltin(const BuiltinVariable* row, const DispatchEntry* ip, uint8_t* sp, VMExecContext* c)
+{
+    if (!row->writable || !row->setter) return nullptr;
+    RValue v = VM_LoadValue(sp);
+    if (!IsPlainReadValue(v) || v.Kind() == VALUE_UNSET) return nullptr;
+    VM_StoreUndefined(sp);
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    const bool ok = row->setter(c->self, kNoArrayIndex, &v);
+    if (!ok || ArrayIndexErrorState.flag) [[unlikely]]
+        VM_RaiseSelfPopFailure(c, VM_Load<uint32_t>(VM_CodeBytes(c) + ip->offset + 4), ip->aux);
+    return sp + 16;
+}
+
 // The arithmetic of a kFastRealArith entry's aux: 0 add, 1 sub, 2 mul.
 [[gnu::always_inline]] inline double RealArith(int32_t op, double l, double r)
 {
@@ -469,7 +521,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastRealArithToLocal), VM_LABEL_ADDR(kFastArgumentIntArith),
         VM_LABEL_ADDR(kFastArgumentIntSetJump), VM_LABEL_ADDR(kFastReturnArgument),
         VM_LABEL_ADDR(kFastRealArithReturn), VM_LABEL_ADDR(kFastLocalToElementAtLocal),
-        VM_LABEL_ADDR(kFastLocalElementArith),
+        VM_LABEL_ADDR(kFastLocalElementArith), VM_LABEL_ADDR(kFastPopSelf),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -751,6 +803,20 @@ top:
     }
     VM_CASE(kFastPushSelf)
     {
+        if (const BuiltinVariable* row = SelfBuiltinRow(ip->aux, c)) {
+            // A getter runs as a handler does: where the code stands set
+            // first (an error it raises names this instruction).
+            c->pc = ip->nextPc;
+            c->ordinal = static_cast<int32_t>(ip - table) + 1;
+            c->currentOffset = ip->offset;
+            uint8_t* read = PushSelfBuiltin(row, sp, c);
+            if (!read) goto L_kFastGeneric;
+            sp = read;
+            if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
+                return sp;
+            ++ip;
+            VM_NEXT();
+        }
         uint8_t* pushed = VM_PushSelfMember(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
@@ -957,6 +1023,22 @@ top:
     VM_CASE(kFastConvIntToVar)
     {
         sp = VM_ConvIntToVar(sp, c);
+        ++ip;
+        VM_NEXT();
+    }
+    VM_CASE(kFastPopSelf)
+    {
+        const BuiltinVariable* row = SelfBuiltinRow(ip->aux, c);
+        if (!row) goto L_kFastGeneric;
+        // As kFastPushSelf runs a getter.
+        c->pc = ip->nextPc;
+        c->ordinal = static_cast<int32_t>(ip - table) + 1;
+        c->currentOffset = ip->offset;
+        uint8_t* popped = PopSelfBuiltin(row, ip, sp, c);
+        if (!popped) goto L_kFastGeneric;
+        sp = popped;
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
+            return sp;
         ++ip;
         VM_NEXT();
     }
