@@ -65,8 +65,12 @@ void UpdateSpriteAnimation(CInstance* i)
     if (i->i_imageindex >= n) i->i_imageindex -= n;
     else if (i->i_imageindex < 0.0f) i->i_imageindex += n;
     else return;
-    // Most objects have no such event: asked first, as the dispatch would ask,
-    // without entering it for every sprite-less instance every frame.
+    // Most games and objects have no such event: asked first (the event lists
+    // name every object with it, own or inherited), as the dispatch would
+    // ask, without entering it for every sprite-less instance every frame.
+    int32_t withEvent = 0;
+    EventObjectList_Items(kEventOther, kOtherAnimationEnd, &withEvent);
+    if (withEvent == 0) return;
     const CObjectDef* object = Object_Data(i->i_objindex);
     if (object && object->HasEvent(kEventOther, kOtherAnimationEnd))
         PerformEventSafe(i, i, kEventOther, kOtherAnimationEnd);
