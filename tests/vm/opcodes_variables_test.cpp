@@ -12,6 +12,8 @@
 #include "core/script_ref.h"
 #include "core/test_instance.h"
 #include "core/header_flags.h"
+#include "game/instance_access.h"
+#include "game/instance_lookup.h"
 #include "objmodel/std_array.h"
 #include "vm/array_access.h"
 #include "vm/global_scope.h"
@@ -731,6 +733,9 @@ TEST_P(VarOpsTest, SelfBuiltinRowsOfAnInstanceGoThroughTheirGetterAndSetterOnce)
     BuiltinVariables[row].setter = StandInRow::Set;
     BuiltinVariables[row].writable = 1;
     auto* instance = new TestInstance();
+    // The read errors name self by its id and object (none here).
+    g_InstanceLookupServices.instanceId = TestInstance_Id;
+    g_InstanceAccessServices.instanceObject = [](const CInstance*) -> CObjectDef* { return nullptr; };
     const std::string x = "self.#" + std::to_string(row);
     RValue text{};
     CreateStringValue(&text, "left");
@@ -745,7 +750,7 @@ TEST_P(VarOpsTest, SelfBuiltinRowsOfAnInstanceGoThroughTheirGetterAndSetterOnce)
     } cases[] = {
         {"read", "push.v " + x + "\nret.v", Real(3.5), true, "", 1, 0, 3.5},
         {"read fails", "push.v " + x + "\nret.v", Real(3.5), false,
-         "Push :: Execution Error - Variable Get 0.x(" + std::to_string(row) + ", -2147483648)", 2, 0, 0},
+         "Push :: Execution Error - Variable Get 100000.x(" + std::to_string(row) + ", -2147483648)", 2, 0, 0},
         {"read unset", "push.v " + x + "\nret.v", RValue{{0.0}, 0, VALUE_UNSET}, true,
          "Variable <unknown_object>.x(" + std::to_string(row) + ", -2147483648) not set before reading it.", 2, 0, 0},
         {"read a string", "push.v " + x + "\nret.v", text, true, "", 1, 0, 0},
@@ -780,6 +785,8 @@ TEST_P(VarOpsTest, SelfBuiltinRowsOfAnInstanceGoThroughTheirGetterAndSetterOnce)
     EXPECT_EQ(Run("push.d 2\nconv.d.v\npop.v.v " + x + "\npush.v " + x + "\nret.v").real, 2.0);
     EXPECT_EQ(StandInRow::gets, 0);
     BuiltinVariables[row] = saved;
+    g_InstanceLookupServices = InstanceLookupServices{};
+    g_InstanceAccessServices.instanceObject = nullptr;
     StandInRow::give = Real(0);
     ReleaseValue(&StandInRow::got);
     SetEmptyKind(&StandInRow::got, VALUE_UNDEFINED);
