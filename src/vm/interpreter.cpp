@@ -550,6 +550,22 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
             return sp;                                                        \
     } while (0)
 #define VM_RUN_HANDLER() VM_RUN_WITH(ip->handler)
+// A built-in row's getter or setter (`run`, null when the full handler must
+// run instead) as a handler runs: where the code stands set first, so that an
+// error it raises names this instruction.
+#define VM_RUN_ROW(run)                                                       \
+    do {                                                                      \
+        c->pc = ip->nextPc;                                                   \
+        c->ordinal = static_cast<int32_t>(ip - table) + 1;                    \
+        c->currentOffset = ip->offset;                                        \
+        uint8_t* const done = (run);                                          \
+        if (!done) goto L_kFastGeneric;                                       \
+        sp = done;                                                            \
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]          \
+            return sp;                                                        \
+        ++ip;                                                                 \
+        VM_NEXT();                                                            \
+    } while (0)
 // Enters a callee VM_CodeReady accepted for the call at ip (VM_EnterReadyScript)
 // and goes on at its first instruction.
 #define VM_ENTER_READY(callee, argc, args, self, pending)                                                  \
@@ -803,20 +819,7 @@ top:
     }
     VM_CASE(kFastPushSelf)
     {
-        if (const BuiltinVariable* row = SelfBuiltinRow(ip->aux, c)) {
-            // A getter runs as a handler does: where the code stands set
-            // first (an error it raises names this instruction).
-            c->pc = ip->nextPc;
-            c->ordinal = static_cast<int32_t>(ip - table) + 1;
-            c->currentOffset = ip->offset;
-            uint8_t* read = PushSelfBuiltin(row, sp, c);
-            if (!read) goto L_kFastGeneric;
-            sp = read;
-            if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
-                return sp;
-            ++ip;
-            VM_NEXT();
-        }
+        if (const BuiltinVariable* row = SelfBuiltinRow(ip->aux, c)) VM_RUN_ROW(PushSelfBuiltin(row, sp, c));
         uint8_t* pushed = VM_PushSelfMember(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
@@ -1030,17 +1033,7 @@ top:
     {
         const BuiltinVariable* row = SelfBuiltinRow(ip->aux, c);
         if (!row) goto L_kFastGeneric;
-        // As kFastPushSelf runs a getter.
-        c->pc = ip->nextPc;
-        c->ordinal = static_cast<int32_t>(ip - table) + 1;
-        c->currentOffset = ip->offset;
-        uint8_t* popped = PopSelfBuiltin(row, ip, sp, c);
-        if (!popped) goto L_kFastGeneric;
-        sp = popped;
-        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
-            return sp;
-        ++ip;
-        VM_NEXT();
+        VM_RUN_ROW(PopSelfBuiltin(row, ip, sp, c));
     }
     VM_CASE(kFastPopGlobal)
     {
@@ -1218,6 +1211,7 @@ top:
 #undef VM_CASE
 #undef VM_NEXT
 #undef VM_RUN_HANDLER
+#undef VM_RUN_ROW
 #undef VM_RUN_WITH
 #undef VM_ENTER_READY
 #undef VM_RETURN_HALVES
