@@ -2,3 +2,4 @@
 
 bool GameVersion2Flag = false;
 bool InfoFlag15 = false;
+bool SteamFlag = false;

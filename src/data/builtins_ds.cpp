@@ -1,14 +1,14 @@
 #include "data/builtins_ds.h"
 
+#include "core/memory_manager.h"
 #include "data/builtins_ds_common.h"
 #include "data/ds_grid.h"
 #include "data/ds_pools.h"
-#include "data/value_compare.h"
-#include "core/memory_manager.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "vm/value_compare.h"
 
 bool DsNeedArgs(int32_t argc, int32_t needed)
 {

@@ -9,9 +9,9 @@
 #include "core/memory_manager.h"
 #include "core/random.h"
 #include "data/safe_sort.h"
-#include "data/value_compare.h"
 #include "vm/arg_getters.h"
 #include "vm/string_values.h"
+#include "vm/value_compare.h"
 #include "vm/value_conversions.h"
 
 bool DsGridCheckedMode = true;

@@ -9,8 +9,8 @@
 #include "core/random.h"
 #include "data/ds_pools.h"
 #include "data/safe_sort.h"
-#include "data/value_compare.h"
 #include "vm/runtime_error.h"
+#include "vm/value_compare.h"
 
 namespace {
 // Insert and Set grow to count + 16; the count must stay an int32 afterwards.

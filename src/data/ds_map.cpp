@@ -6,9 +6,9 @@
 #include "core/digest.h"
 #include "core/memory_manager.h"
 #include "data/ds_pools.h"
-#include "data/value_compare.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
+#include "vm/value_compare.h"
 #include "vm/value_conversions.h"
 
 namespace {

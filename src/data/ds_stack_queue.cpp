@@ -4,8 +4,8 @@
 
 #include "core/memory_manager.h"
 #include "data/ds_pools.h"
-#include "data/value_compare.h"
 #include "vm/string_values.h"
+#include "vm/value_compare.h"
 
 namespace {
 

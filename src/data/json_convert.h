@@ -1,29 +1,28 @@
-// Script values and containers as JSON documents (json-c) and back.
+// Script values and containers as JSON documents (json-c) and back: the
+// containers' side of the script engine's writer (objmodel/json_write.h).
 //
-// 64-bit integers a double cannot hold travel as the strings
-// "@i64@<hex>$i64$". Maps and lists nested in containers are the values that
-// carry the nesting marks of ds_collect.h.
-//
-// Writing is recursive over what the values hold. Maps and lists written
-// take visit stamps from the shared counter, but whether a container is
-// written is decided by the path alone: one already on the path being
-// written (itself, or a cycle through several containers) is null, every
-// other one, shared or repeated, is written again. That is what the stamps
-// give for a container met as its own first nested one; it also ends longer
-// cycles and does not depend on the 32-bit counter never wrapping. Reading
-// is bounded by json-c's tokener depth.
+// Maps and lists nested in containers are the values that carry the nesting
+// marks of ds_collect.h; the writer hands them to this side
+// (JsonConvert_InstallServices). Maps and lists written take visit stamps
+// from the shared counter, but whether a container is written is decided by
+// the path alone, as for every container the writer meets. That is what the
+// stamps give for a container met as its own first nested one; it also ends
+// longer cycles and does not depend on the 32-bit counter never wrapping.
+// Reading is bounded by json-c's tokener depth.
 #pragma once
 
 #include <cstdint>
 
 #include "core/value.h"
+#include "objmodel/json_write.h"
 
 struct json_object;
 class CDS_Map;
 class QvObjectBase;
 
-// The JSON form of a value; null (json-c's null) for none. Takes "DsMutex".
-json_object* JsonFromValue(const RValue& value);
+// Lets the script engine's JSON writer write the nested maps and lists of
+// containers (taking "DsMutex").
+void JsonConvert_InstallServices();
 // A JSON object of the map's entries in iteration order. Takes "DsMutex".
 json_object* JsonFromDsMap(CDS_Map* map);
 
@@ -56,21 +55,3 @@ const char* Json_SkipSpace(const char* text, int32_t step, int32_t count);
 // document null); false when it does not parse or leaves characters over.
 // The caller puts *out.
 bool Json_ParseText(const char* text, size_t length, json_object** out);
-
-// Containers nested deeper than this are written as null; documents nested
-// deeper do not parse.
-inline constexpr int32_t kJsonMaxWriteDepth = 512;
-
-// The containers being written, for the cycle guard. Entered() is false
-// when the container is already on the path.
-class JsonWriteVisit {
-public:
-    explicit JsonWriteVisit(const void* container);
-    ~JsonWriteVisit();
-    JsonWriteVisit(const JsonWriteVisit&) = delete;
-    JsonWriteVisit& operator=(const JsonWriteVisit&) = delete;
-    bool Entered() const { return entered_; }
-
-private:
-    bool entered_;
-};

@@ -11,9 +11,10 @@
 #include "core/value.h"
 #include "data/buffer.h"
 #include "debug/debug_packets.h"
+#include "game/builtin_vars_game.h"
 #include "game/instance.h"
+#include "physics/builtin_vars_physics.h"
 #include "physics/physics_object.h"
-#include "vm/builtin_vars_families.h"
 #include "vm/runtime_error.h"
 #include "vm/value_conversions.h"
 

@@ -9,12 +9,9 @@
 #include "vm/runtime_error.h"
 #include "vm/vm_buffer.h"
 
-int32_t DebugStepMode = -1;
 const CCode* DebugStepCode = nullptr;
 int32_t DebugStepLine = -1;
 int32_t DebugStepDepth = 0;
-bool DebugBreakNext = false;
-bool DebugSingleStep = false;
 
 void Debug_EvalBreakCondition(RValue* result, const uint8_t* code, int32_t size)
 {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "vm/script_debug_hooks.h"
+
 class CCode;
 struct RValue;
 struct VMExecContext;
@@ -11,14 +13,12 @@ struct VMExecContext;
 // The stepping state (DebugStepState): step mode -1 none, 0, 1 or 2; the
 // code, line and total call depth remembered when stepping began; the
 // break-next flag (stop before the next instruction) and the single-step
-// flag (the break trap leaves the break words removed).
-extern int32_t DebugStepMode;
-inline constexpr int32_t kDebugStepNone = -1, kDebugStepInto = 0, kDebugStepOver = 1, kDebugStepOut = 2;
+// flag (the break trap leaves the break words removed). The mode and the two
+// flags, which the interpreter's loops read, are the script engine's
+// (vm/script_debug_hooks.h).
 extern const CCode* DebugStepCode;
 extern int32_t DebugStepLine;
 extern int32_t DebugStepDepth;
-extern bool DebugBreakNext;
-extern bool DebugSingleStep;
 
 // Reads a breakpoint's condition (a compiled expression, debug_expression.h)
 // and evaluates it on the executing context with errors suppressed, into

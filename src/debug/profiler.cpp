@@ -15,7 +15,6 @@
 #include "vm/builtin_registry.h"
 #include "vm/code.h"
 
-bool ProfilerOn = false;
 uint64_t ProfilerLastOverhead = 0;
 
 namespace {

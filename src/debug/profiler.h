@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "vm/script_debug_hooks.h"
+
 class IBuffer;
 
-// The profiling flag the measured code tests.
-extern bool ProfilerOn;
+// The profiling flag the measured code tests is ProfilerOn
+// (vm/script_debug_hooks.h), with the kinds of built-ins and code.
 // The bookkeeping time of the last profiled frame (µs), for the frame loop.
 extern uint64_t ProfilerLastOverhead;
 
-// Record kinds (the top 4 bits of a record id).
-inline constexpr int32_t kProfileKindBuiltin = 0;
-inline constexpr int32_t kProfileKindCode = 1;
+// The record kind of engine markers (the top 4 bits of a record id).
 inline constexpr int32_t kProfileKindMarker = 6;
 inline constexpr int32_t kProfileMarkerCount = 28;
 // Engine markers (the index of a kind-6 record).

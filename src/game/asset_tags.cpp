@@ -109,8 +109,8 @@ bool HoldsAny(const AssetTagList* list, const char* const* names, int32_t n)
     return false;
 }
 
-int32_t AssetIndex(AssetTagKey key) { return static_cast<int32_t>(key & 0xFFFFFFu); }
-int32_t AssetKind(AssetTagKey key) { return static_cast<int8_t>(key >> 24); }
+int32_t TagKeyIndex(AssetTagKey key) { return static_cast<int32_t>(key & 0xFFFFFFu); }
+int32_t TagKeyKind(AssetTagKey key) { return static_cast<int8_t>(key >> 24); }
 
 }  // namespace
 
@@ -282,8 +282,8 @@ std::vector<int32_t> TagManager_GetAssetIds(const char** names, int32_t kind, in
     AssetTagKey key;
     AssetTagList* list;
     while (Tables().assets.Iterate(&cursor, &key, &list)) {
-        if (kind != -1 && AssetKind(key) != kind) continue;
-        if (HoldsAny(list, names, kept)) ids.push_back(AssetIndex(key));
+        if (kind != -1 && TagKeyKind(key) != kind) continue;
+        if (HoldsAny(list, names, kept)) ids.push_back(TagKeyIndex(key));
     }
     return ids;
 }
@@ -298,7 +298,7 @@ std::vector<const char*> TagManager_GetAssetNames(const char** names, int32_t n,
     AssetTagList* list;
     while (Tables().assets.Iterate(&cursor, &key, &list)) {
         if (!HoldsAny(list, names, kept)) continue;
-        if (const char* name = nameOf(AssetIndex(key), AssetKind(key))) found.push_back(name);
+        if (const char* name = nameOf(TagKeyIndex(key), TagKeyKind(key))) found.push_back(name);
     }
     return found;
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/header_flags.h"
 #include "game/builtins_alarm_speed.h"
 #include "game/builtins_date.h"
 #include "game/builtins_debug.h"
@@ -19,7 +20,6 @@
 #include "game/builtins_variable.h"
 #include "game/header_flags.h"
 #include "game/main_window.h"
-#include "game/steam_flag.h"
 #include "gfx/gpu_device.h"
 #include "platform/clipboard.h"
 #include "vm/arg_getters.h"

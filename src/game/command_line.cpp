@@ -6,10 +6,10 @@
 
 #include "core/console.h"
 #include "core/gc_settings.h"
+#include "core/header_flags.h"
 #include "core/timing.h"
 #include "debug/debug_event_log.h"
 #include "game/run_state.h"
-#include "game/steam_flag.h"
 #include "vm/code.h"
 #include "vm/error_report.h"
 

@@ -5,21 +5,23 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/header_flags.h"
 #include "core/memory_manager.h"
 #include "data/file_sandbox.h"
 #include "data/file_whole.h"
 #include "data/ini_file.h"
 #include "game/asset_tags.h"
+#include "game/builtin_vars_env.h"
 #include "game/chunk_dispatch.h"
 #include "game/code_tables.h"
 #include "game/command_line.h"
 #include "game/debug_info.h"
 #include "game/gen8.h"
 #include "game/header_flags.h"
+#include "game/init_functions.h"
 #include "game/language_table.h"
 #include "game/options_ini.h"
 #include "game/run_state.h"
-#include "game/steam_flag.h"
 #include "gfx/texture_table.h"
 #include "input/dialog_requests.h"
 #include "input/virtual_keys.h"
@@ -29,8 +31,6 @@
 #include "sprite/background_table.h"
 #include "sprite/font_table.h"
 #include "sprite/sprite_table.h"
-#include "vm/builtin_vars_env.h"
-#include "vm/init_functions.h"
 
 LoadedGameData g_GameData;
 

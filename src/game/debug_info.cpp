@@ -7,6 +7,7 @@
 #include "core/memory_manager.h"
 #include "data/file_whole.h"
 #include "game/data_file.h"
+#include "vm/script_debug_hooks.h"
 
 namespace {
 
@@ -129,6 +130,16 @@ const DebugInfoEntry* DebugInfo_ForCode(int32_t codeIndex)
     if (codeIndex < 0 || size_t(codeIndex) >= s_debug.entries.size()) return nullptr;
     const DebugInfoEntry& e = s_debug.entries[size_t(codeIndex)];
     return e.source || e.lineTable ? &e : nullptr;
+}
+
+void DebugInfo_InstallScriptHook()
+{
+    g_ScriptDebugServices.codeDebugInfo = [](int32_t codeIndex, const char** source, const uint8_t** lineTable) {
+        if (const DebugInfoEntry* e = DebugInfo_ForCode(codeIndex)) {
+            *source = e->source;
+            *lineTable = e->lineTable;
+        }
+    };
 }
 
 uint32_t DebugInfo_InstanceCount() { return s_debug.instanceCount; }

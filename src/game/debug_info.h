@@ -25,6 +25,9 @@ struct DebugInfoEntry {
 // The debug entry of a code index: its source text (null without) and its
 // line table (a u32 count and that many u32 words; null without), or null.
 const DebugInfoEntry* DebugInfo_ForCode(int32_t codeIndex);
+// Gives the script engine's code objects their source text and line table
+// from this file (vm/script_debug_hooks.h).
+void DebugInfo_InstallScriptHook();
 // INST: the count and the table's file offset inside the debug file.
 uint32_t DebugInfo_InstanceCount();
 const uint8_t* DebugInfo_InstanceTable();

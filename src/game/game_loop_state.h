@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/instance_access.h"
+#include "vm/error_context.h"
 
 // The room-change request: a room index (0 and up) to go to, or one of the
 // codes below. The frame step stops early while one is pending and the frame
@@ -16,11 +17,9 @@ inline constexpr int32_t kRoomChangeEndGame = -100;
 inline constexpr int32_t kRoomChangeRestart = -200;
 inline constexpr int32_t kRoomChangeLoadGame = -300;  // the queued saved game
 inline constexpr int32_t kRoomChangeAbort = -400;     // the end after an error
-// The event being run: -2 room creation code, 100,000 a timeline moment, -1 a
-// shader compilation report, otherwise the event type (0 before any event).
-extern int32_t CurrentEventType;
-extern int32_t CurrentEventSubtype;  // or the moment's time step
-extern int32_t CurrentEventObject;   // the object index, or the timeline index
+// The event being run (CurrentEventType, CurrentEventSubtype and
+// CurrentEventObject) and AllErrorsFatal are the error report's context,
+// declared in vm/error_context.h.
 
 // Makes (owner, type, subtype) the event being run for a scope, as a report
 // raised inside it names the event.
@@ -45,9 +44,6 @@ public:
 private:
     int32_t object_, type_, subtype_;
 };
-
-// The options' "every shown error ends the game" bit.
-extern bool AllErrorsFatal;
 
 // The game waits for a debugger before entering the first room.
 extern bool WaitForDebugger;

@@ -1,153 +1,16 @@
 #include "game/instance_access.h"
 
-#include <cstring>
-
-#include "core/memory_manager.h"
+#include "core/object_base.h"
 #include "game/instance.h"
 #include "game/object_definitions.h"
+#include "game/run_state.h"
+#include "vm/instance_lookup.h"
 
-InstanceQueue ObjectChangeQueue;
-InstanceQueue ActivationQueue;
 InstanceQueue DepthResortQueue;
-InstanceAccessServices g_InstanceAccessServices;
-
-// ---- queues ----------------------------------------------------------------------
-//
-// The index of a long queue maps each instance to its position in the array.
-// It never answers on its own: a hit counts only when the array holds that
-// instance at that position below the count, so a stale entry can only make
-// it miss, never claim an instance that is not there. It remembers the array,
-// the count and the last entry it was last brought up to date with and is
-// rebuilt from the array when any differs (the frame step empties queues by
-// setting the count to 0); a removal or an append that goes round it marks
-// it out of date.
-
-struct InstanceQueueIndex {
-    InstancePositionMap positions{64};
-    CInstance* const* items = nullptr;  // what the index was last brought up to date with
-    int32_t count = -1;
-    const CInstance* last = nullptr;
-
-    bool Current(const InstanceQueue& q) const
-    {
-        return items == q.items && count == q.count && count > 0 && q.items[count - 1] == last;
-    }
-    void Saw(const InstanceQueue& q)
-    {
-        items = q.items;
-        count = q.count;
-        last = q.count > 0 ? q.items[q.count - 1] : nullptr;
-    }
-    bool Holds(const InstanceQueue& q, const CInstance* instance) const
-    {
-        const InstancePositionMap::Entry* e = positions.Find(instance);
-        return e && e->value < q.count && q.items[e->value] == instance;
-    }
-    // Re-made from the queue; the first entry of an instance listed twice is
-    // the one kept. A table far larger than the queue (a step that queued the
-    // whole room) is given back.
-    void Rebuild(const InstanceQueue& q)
-    {
-        positions.Clear();
-        if (positions.Capacity() > 16 * (q.count + 64)) positions.Rebuild(64);
-        for (int32_t k = q.count - 1; k >= 0; --k) positions.Insert(q.items[k], k);
-        Saw(q);
-    }
-};
-
-void InstanceQueueIndexDeleter::operator()(InstanceQueueIndex* index) const { delete index; }
-
-namespace {
-
-// Shorter queues are scanned: the index would cost more than it saves.
-constexpr int32_t kIndexedLength = 32;
-
-bool ScanHolds(const InstanceQueue& q, const CInstance* instance)
-{
-    for (int32_t i = 0; i < q.count; ++i)
-        if (q.items[i] == instance) return true;
-    return false;
-}
-
-// The index of a long queue, up to date; null for a short one, whose
-// changes the index then no longer follows.
-InstanceQueueIndex* CurrentIndex(InstanceQueue* q)
-{
-    if (q->count < kIndexedLength) {
-        if (q->index) q->index->count = -1;
-        return nullptr;
-    }
-    if (!q->index) q->index.reset(new InstanceQueueIndex);
-    if (!q->index->Current(*q)) q->index->Rebuild(*q);
-    return q->index.get();
-}
-
-void Push(InstanceQueue* q, CInstance* instance)
-{
-    if (q->count >= q->capacity) {
-        // A queue over an array of the caller's own has no capacity but may hold many.
-        int32_t capacity = q->capacity > 0 ? q->capacity * 2 : 16;
-        while (capacity <= q->count) capacity *= 2;
-        auto* items = static_cast<CInstance**>(KV_ALLOC(sizeof(CInstance*) * size_t(capacity), false));
-        if (q->count > 0) std::memcpy(items, q->items, sizeof(CInstance*) * size_t(q->count));
-        if (q->capacity > 0) KV_FREE(q->items);
-        q->items = items;
-        q->capacity = capacity;
-    }
-    q->items[q->count++] = instance;
-}
-
-}  // namespace
-
-void InstanceQueue_AppendUnique(InstanceQueue* q, CInstance* instance)
-{
-    InstanceQueueIndex* index = CurrentIndex(q);
-    if (index ? index->Holds(*q, instance) : ScanHolds(*q, instance)) return;
-    Push(q, instance);
-    if (!index) return;
-    index->positions.Insert(instance, q->count - 1);
-    index->Saw(*q);
-}
-
-void InstanceQueue_Remove(InstanceQueue* q, CInstance* instance)
-{
-    InstanceQueueIndex* index = CurrentIndex(q);
-    if (index && !index->Holds(*q, instance)) return;
-    int32_t kept = 0;
-    for (int32_t i = 0; i < q->count; ++i)
-        if (q->items[i] != instance) q->items[kept++] = q->items[i];
-    q->count = kept;
-    if (index) index->count = -1;  // positions moved
-}
-
-void InstanceQueue_Free(InstanceQueue* q)
-{
-    if (q->capacity > 0) KV_FREE(q->items);
-    *q = InstanceQueue{};
-}
 
 static_assert(kInstanceFlagObjectChangeQueued == kInstObjectChangeQueued);
 static_assert(kInstanceFlagInDeactivatedList == kInstInDeactivatedList);
-
-bool ActivationQueue_HoldsUnlisted = false;
-
-void ActivationQueue_Clear()
-{
-    ActivationQueue.count = 0;
-    ActivationQueue_HoldsUnlisted = false;
-}
-
-bool Instance_IsUnlistedReactivation(const CInstance* instance)
-{
-    const uint32_t flags = Instance_Flags(instance);
-    return instance && (flags & kInstanceFlagInDeactivatedList) &&
-           (flags & (kInstanceFlagDestroyed | kInstanceFlagDeactivated)) == 0;
-}
-
-bool Instance_MatchesObjectTarget(const CInstance* instance, int32_t target)
-{
-    return target == -3 || ObjectDef_IsOrDescendsFrom(Instance_Object(instance), target);
-}
+static_assert(kInstanceFlagDestroyed == kInstDestroyed);
 
 void InstanceQueues_Forget(CInstance* instance)
 {
@@ -156,134 +19,22 @@ void InstanceQueues_Forget(CInstance* instance)
     InstanceQueue_Remove(&DepthResortQueue, instance);
 }
 
-// ---- lookups: the installed service, else the game layer's tables ----------------------
-
-CInstance* FindInstanceById(int32_t id)
+void InstanceAccess_InstallGameTables()
 {
-    if (id < 0) return nullptr;
-    const auto find = g_InstanceAccessServices.findInstanceById;
-    return find ? find(id) : InstanceIdHash_Find(id);
-}
+    InstanceAccessServices s;
+    s.findInstanceById = InstanceIdHash_Find;
+    s.instanceFlags = [](const CInstance* instance) { return instance->flags; };
+    s.instanceObject = [](const CInstance* instance) { return instance->object; };
+    s.objectData = ObjectTable_Lookup;
+    s.objectName = [](const CObjectDef* object) -> const char* { return object->name; };
+    s.objectParent = [](const CObjectDef* object) { return object->parent; };
+    s.objectIndex = [](const CObjectDef* object) { return object->index; };
+    s.objectInstances = [](const CObjectDef* object) { return object->descendantInstances.first; };
+    s.nextActive = [](const CInstance* instance) { return instance->roomNext; };
+    s.currentRoom = [] { return g_RunState.currentRoom; };
+    InstanceAccess_InstallDefaults(s);
 
-uint32_t Instance_Flags(const CInstance* instance)
-{
-    if (!instance) return 0u;
-    const auto flags = g_InstanceAccessServices.instanceFlags;
-    return flags ? flags(instance) : instance->flags;
-}
-
-CObjectDef* Instance_Object(const CInstance* instance)
-{
-    if (!instance) return nullptr;
-    const auto object = g_InstanceAccessServices.instanceObject;
-    return object ? object(instance) : instance->object;
-}
-
-CObjectDef* Object_Data(int32_t objectIndex)
-{
-    if (objectIndex < 0) return nullptr;
-    const auto data = g_InstanceAccessServices.objectData;
-    return data ? data(objectIndex) : ObjectTable_Lookup(objectIndex);
-}
-
-const char* Object_GetName(int32_t objectIndex)
-{
-    const CObjectDef* object = Object_Data(objectIndex);
-    const char* name = object ? ObjectDef_Name(object) : nullptr;
-    return name ? name : "<undefined>";
-}
-
-const char* ObjectDef_Name(const CObjectDef* object)
-{
-    if (!object) return nullptr;
-    const auto name = g_InstanceAccessServices.objectName;
-    return name ? name(object) : object->name;
-}
-
-CObjectDef* ObjectDef_Parent(const CObjectDef* object)
-{
-    if (!object) return nullptr;
-    const auto parent = g_InstanceAccessServices.objectParent;
-    return parent ? parent(object) : object->parent;
-}
-
-int32_t ObjectDef_Index(const CObjectDef* object)
-{
-    if (!object) return -1;
-    const auto index = g_InstanceAccessServices.objectIndex;
-    return index ? index(object) : object->index;
-}
-
-ObjectInstanceNode* ObjectDef_Instances(const CObjectDef* object)
-{
-    if (!object) return nullptr;
-    const auto list = g_InstanceAccessServices.objectInstances;
-    return list ? list(object) : object->descendantInstances.first;
-}
-
-bool ObjectDef_IsOrDescendsFrom(const CObjectDef* object, int32_t objectIndex)
-{
-    // Parent chains are acyclic in a valid game; the bound keeps a damaged
-    // table from looping forever.
-    for (int32_t depth = 0; object && depth < 100000; ++depth, object = ObjectDef_Parent(object))
-        if (ObjectDef_Index(object) == objectIndex) return true;
-    return false;
-}
-
-CInstance* Room_FirstActive(CRoom* room)
-{
-    if (!room) return nullptr;
-    const auto first = g_InstanceAccessServices.roomFirstActive;
-    return first ? first(room) : nullptr;
-}
-
-CInstance* Instance_NextActive(const CInstance* instance)
-{
-    if (!instance) return nullptr;
-    const auto next = g_InstanceAccessServices.nextActive;
-    return next ? next(instance) : instance->roomNext;
-}
-
-CInstance* Room_FirstDeactivated(CRoom* room)
-{
-    if (!room) return nullptr;
-    const auto first = g_InstanceAccessServices.roomFirstDeactivated;
-    return first ? first(room) : nullptr;
-}
-
-namespace {
-
-bool PendingDeactivation(const CInstance* instance)
-{
-    return (Instance_Flags(instance) & kInstanceFlagDeactivated) != 0;
-}
-
-}  // namespace
-
-int32_t Room_InstanceCount(CRoom* room, int32_t activeCount)
-{
-    if (!room || ActivationQueue.count == 0) return activeCount;
-    int32_t count = 0;
-    for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) count += PendingDeactivation(i) ? 0 : 1;
-    ForEachUnlistedReactivation(-3, [&count](CInstance*) { return ++count, true; });
-    return count;
-}
-
-CInstance* Room_InstanceAt(CRoom* room, int32_t index)
-{
-    if (!room || index < 0) return nullptr;
-    const bool pending = ActivationQueue.count > 0;
-    for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) {
-        if (pending && PendingDeactivation(i)) continue;
-        if (index-- == 0) return i;
-    }
-    CInstance* found = nullptr;
-    if (pending) ForEachUnlistedReactivation(-3, [&](CInstance* i) { return index-- == 0 ? (found = i, false) : true; });
-    return found;
-}
-
-bool Room_IsPersistent(const CRoom* room)
-{
-    const auto persistent = g_InstanceAccessServices.roomPersistent;
-    return room && persistent && persistent(room);
+    InstanceLookupServices lookup;
+    lookup.instanceId = [](const QvObjectBase* instance) { return static_cast<const CInstance*>(instance)->i_id; };
+    InstanceLookup_InstallDefaults(lookup);
 }

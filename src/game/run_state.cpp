@@ -12,8 +12,6 @@
 #include "vm/string_values.h"
 
 RunState g_RunState;
-bool GameRunning = false;
-bool QuitRequested = false;
 bool TraceEnabled = false;
 char* GameFilePath = nullptr;
 char* WorkingDirectory = nullptr;

@@ -1,8 +1,8 @@
 // The run state: the game-wide values that live outside rooms and instances
 // (current room, legacy score, lives and health with their captions, the
 // transition kind, the cursor sprite, the draw-event switch), the flags of the
-// run that the interpreter and the collector read, and the per-run texts that
-// the end of a run releases.
+// run that the interpreter and the collector read (the script engine's in
+// vm/run_flags.h), and the per-run texts that the end of a run releases.
 //
 // RunState_Init runs once per start-up (before the game data file is read);
 // RunState_Free runs at the end of every run, before a restart of the whole
@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "vm/run_flags.h"
 
 struct StringRecord;
 class CRoom;
@@ -40,12 +42,6 @@ struct RunState {
 
 extern RunState g_RunState;
 
-// Set when the main loop first starts the game; cleared by WM_QUIT, the
-// room-change codes that end the game, the game end and the end of a run.
-// While it is 0 no game code runs from the main loop.
-extern bool GameRunning;
-// WM_QUIT was seen (the debugger link reads it).
-extern bool QuitRequested;
 // "-trace": script calls print "script = %s\n" and "script call = %s\n".
 extern bool TraceEnabled;
 

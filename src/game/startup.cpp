@@ -56,6 +56,7 @@
 #include "game/options_ini.h"
 #include "game/room_transitions.h"
 #include "game/run_state.h"
+#include "game/script_prepare.h"
 #include "game/timelines.h"
 #include "gfx/effects_manager.h"
 #include "gfx/shutdown_steps.h"

@@ -2,7 +2,4 @@
 
 #include "gfx/display.h"
 
-const char* CurrentShaderName = nullptr;
-bool CurrentShaderIsFragment = false;
-
 void Graphics_PrepareForDialog() { Graphics::PrepareForDialog(); }

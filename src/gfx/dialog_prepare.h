@@ -3,10 +3,9 @@
 // failed.
 #pragma once
 
-// Set by the shader layer (with CurrentEventType -1) before it reports a
-// failed compilation.
-extern const char* CurrentShaderName;
-extern bool CurrentShaderIsFragment;
+// The shader layer sets CurrentShaderName and CurrentShaderIsFragment (with
+// CurrentEventType -1) before it reports a failed compilation.
+#include "vm/error_context.h"
 
 // Called before a message box or modal dialog is shown.
 void Graphics_PrepareForDialog();

@@ -28,10 +28,9 @@ bool GV_BrowserHeight(CInstance*, int32_t, RValue* out) { return Put(out, g_Disp
 
 void RegisterOsBuiltinVars()
 {
-    BuiltinVar_Add("os_type", GV_OsType, nullptr);
-    BuiltinVar_Add("os_device", GV_OsDevice, nullptr);
-    BuiltinVar_Add("os_version", GV_OsVersion, nullptr);
-    BuiltinVar_Add("os_browser", GV_OsBrowser, nullptr);
-    BuiltinVar_Add("browser_width", GV_BrowserWidth, nullptr);
-    BuiltinVar_Add("browser_height", GV_BrowserHeight, nullptr);
+    static constexpr BuiltinVarRow kRows[] = {
+        {"os_type", GV_OsType},       {"os_device", GV_OsDevice},         {"os_version", GV_OsVersion},
+        {"os_browser", GV_OsBrowser}, {"browser_width", GV_BrowserWidth}, {"browser_height", GV_BrowserHeight},
+    };
+    BuiltinVar_RegisterRows(kRows);
 }

@@ -2,9 +2,6 @@
 // os_version, os_browser, browser_width and browser_height.
 #pragma once
 
-#include <cstdint>
-
-inline constexpr int32_t kOsBuiltinVarCount = 6;
-
-// Adds the six rows, in that order, to the built-in variable table.
+// Registers the six rows' getters; their places are the last six rows of
+// the built-in variable table.
 void RegisterOsBuiltinVars();

@@ -2,8 +2,8 @@
 // the JSON document <-> script value conversions.
 //
 // JSON conversion is recursive in both directions. Parsing is bounded by
-// json-c's tokener depth; writing goes through the data subsystem's
-// JsonFromValue and its cycle guard.
+// json-c's tokener depth; writing goes through JsonFromValue
+// (objmodel/json_write.h) and its cycle guard.
 #include "objmodel/char_tables.h"
 
 #include <cinttypes>
@@ -18,7 +18,7 @@
 #include "core/array_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_base.h"
-#include "data/json_convert.h"
+#include "objmodel/json_write.h"
 #include "objmodel/property_access.h"
 #include "objmodel/standard_setup.h"
 #include "objmodel/std_array.h"

@@ -8,7 +8,6 @@
 #include "core/gc_generations.h"
 #include "core/instance_cast.h"
 #include "core/memory_manager.h"
-#include "debug/profiler.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/primitive_conversions.h"
 #include "objmodel/property_access.h"
@@ -16,6 +15,7 @@
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
+#include "vm/script_debug_hooks.h"
 #include "vm/script_table.h"
 
 QvObjectBase* g_FunctionPrototype = nullptr;
@@ -89,11 +89,11 @@ void RunScript(CScriptRef* f, QvObjectBase* self, QvObjectBase* other, RValue* r
         bool profiled;
         ~Finish()
         {
-            if (profiled) Profiler_End();
+            if (profiled) Script_ProfileEnd();
             if (freeLocals) VM_FreeLocalsObject(locals);
         }
     } finish{locals, (code->flags & (kCodeFlagArgumentsObject | kCodeFlagLocalsSurvive)) == 0, ProfilerOn};
-    if (finish.profiled) Profiler_Begin(1, code->index);
+    if (finish.profiled) Script_ProfileBegin(kProfileKindCode, code->index);
     VMExec(code, AsInstance(self), AsInstance(other), result, locals, argc, args, 0, argumentsObject);
 }
 

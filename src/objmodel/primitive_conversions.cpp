@@ -11,8 +11,8 @@
 #include "core/string_record.h"
 #include "core/utf8.h"
 #include "core/value.h"
-#include "game/instance_lookup.h"
 #include "objmodel/object_conversions.h"
+#include "vm/instance_lookup.h"
 #include "vm/runtime_error.h"
 #include "vm/string_values.h"
 

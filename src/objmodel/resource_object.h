@@ -15,5 +15,15 @@ struct ResourceFamily {
     const char* (*name)(int32_t index);
 };
 
+// The families BuildResourceObject lists, in their order. The asset tables
+// belong to the subsystems above the object model: the game installs their
+// families at start-up (game/asset_services.h). Until then the object is
+// made empty.
+struct ResourceObjectServices {
+    const ResourceFamily* families = nullptr;
+    int32_t familyCount = 0;
+};
+extern ResourceObjectServices g_ResourceObjectServices;
+
 // Adds every present asset of the family to the object.
 void AddResourceFamily(QvObjectBase* resource, const ResourceFamily& family);

@@ -25,7 +25,6 @@
 #include "vm/constants.h"
 #include "vm/global_scope.h"
 #include "core/header_flags.h"
-#include "game/steam_flag.h"
 
 QvObjectBase* g_BuiltinObject = nullptr;
 

@@ -14,9 +14,9 @@
 #include <json-c/json.h>
 
 #include "core/global_object.h"
-#include "data/json_convert.h"
 #include "objmodel/char_tables.h"
 #include "objmodel/exceptions.h"
+#include "objmodel/json_write.h"
 #include "objmodel/primitive_conversions.h"
 #include "objmodel/standard_setup.h"
 

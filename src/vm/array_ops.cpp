@@ -5,8 +5,8 @@
 
 #include "core/element_ref.h"
 #include "core/memory_manager.h"
-#include "data/value_compare.h"
 #include "vm/array_access.h"
+#include "vm/value_compare.h"
 
 namespace {
 

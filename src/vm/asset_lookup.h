@@ -2,6 +2,9 @@
 //
 // Every asset is an index into the table of its kind; the kind codes are
 // shared by the whole system (tag keys, asset_get_type, the asset constants).
+// The tables belong to the subsystems above the script layer: the game
+// installs their lookups at start-up (game/asset_services.h). Until then no
+// name is found (-1) and no index has a name (null).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,12 @@ enum AssetKind : int32_t {
     kAssetSequence = 11,
     kAssetAnimationCurve = 12,
 };
+
+struct AssetLookupServices {
+    int32_t (*findByName)(const char* name, int32_t* kind) = nullptr;
+    const char* (*nameByIndex)(int32_t index, int32_t kind) = nullptr;
+};
+extern AssetLookupServices g_AssetLookupServices;
 
 // Asset index by name over the asset tables, -1 when none; kind receives the
 // asset's table (untouched when nothing is found; may be null).

@@ -4,9 +4,6 @@
 
 #include "core/memory_manager.h"
 #include "core/value.h"
-#include "debug/debug_stepping.h"
-#include "debug/debugger_link.h"
-#include "debug/profiler.h"
 #include "core/header_flags.h"
 #include "vm/context_code.h"
 #include "vm/dispatch.h"
@@ -14,6 +11,7 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/runtime_error.h"
+#include "vm/script_debug_hooks.h"
 #include "vm/value_conversions.h"
 #include "vm/vm_buffer.h"
 
@@ -72,7 +70,7 @@ bool ConditionSaysPause(const BreakpointEntry& e)
     RValue result{};
     result.kind = VALUE_UNDEFINED;
     SuppressedErrorRaised = false;  // only this condition's errors count
-    Debug_EvalBreakCondition(&result, e.condition, e.conditionSize);
+    Script_EvalBreakCondition(&result, e.condition, e.conditionSize);
     bool pause = SuppressedErrorRaised;
     if (!pause) {
         const bool suppressed = ErrorsSuppressed;
@@ -189,7 +187,7 @@ uint8_t* Breakpoint_Trap(uint32_t, uint8_t* sp, VMExecContext* c)
         const BreakpointEntry* e = Breakpoint_Find(VM_CodeBytes(c) + at);
         if (e && e->conditionSize > 0) pause = ConditionSaysPause(*e);
     }
-    if (pause) Profiler_SetPaused(true);
+    if (pause) Script_ProfilePause();
 
     c->pc = at;
     ReapplyWords reapply;
@@ -200,7 +198,7 @@ uint8_t* Breakpoint_Trap(uint32_t, uint8_t* sp, VMExecContext* c)
         // which would run past the breakpoint.
         DebugStepMode = kDebugStepNone;
         if (BreakTrapPausedHook) BreakTrapPausedHook(c);
-        if (VM_DebuggerLinkExists()) Debug_PausedLoop();
+        if (VM_DebuggerLinkExists()) Script_DebuggerPausedLoop();
     }
 
     uint32_t word;

@@ -6,12 +6,22 @@
 #include <unordered_map>
 
 #include "core/memory_manager.h"
-#include "net/extension_packages.h"
 #include "vm/script_table.h"
 
 const char* RunningBuiltinName = nullptr;
+ExtensionFunctionServices g_ExtensionFunctionServices;
 
 namespace {
+
+int32_t FindExtensionFunction(const char* name)
+{
+    return g_ExtensionFunctionServices.find ? g_ExtensionFunctionServices.find(name) : -1;
+}
+
+int32_t ExtensionArgumentCount(int32_t id)
+{
+    return g_ExtensionFunctionServices.argumentCount ? g_ExtensionFunctionServices.argumentCount(id) : kUnknownArgCount;
+}
 
 constexpr int32_t kGrowth = 500;
 constexpr size_t kNameChunkBytes = 16384;
@@ -112,7 +122,7 @@ bool FindFunctionByName(const char* name, int32_t* index)
         *index = kScriptFunctionBase + script;
         return true;
     }
-    int32_t extension = Extension_FindFunction(name);
+    int32_t extension = FindExtensionFunction(name);
     if (extension >= 0) {
         *index = kExtensionFunctionBase + extension;
         return true;
@@ -136,7 +146,7 @@ void GetBuiltinFunction(int32_t index, const char** name, BuiltinFunctionHandler
 
 int32_t GetFunctionArgCount(int32_t index)
 {
-    if (index >= kExtensionFunctionBase) return Extension_GetArgCount(index - kExtensionFunctionBase);
+    if (index >= kExtensionFunctionBase) return ExtensionArgumentCount(index - kExtensionFunctionBase);
     if (index >= kScriptFunctionBase) return -1;
     const BuiltinFunction* record = BuiltinFunctionAt(index);
     return record ? record->argumentCount : kUnknownArgCount;

@@ -33,6 +33,17 @@ inline constexpr int32_t kUnknownArgCount = -100;
 // The name every argument-getter message starts with: the built-in being run.
 extern const char* RunningBuiltinName;
 
+// The extension packages' functions, which the extension layer installs at
+// start-up. Until then no name is an extension function (-1) and an
+// extension index has no argument count (kUnknownArgCount).
+struct ExtensionFunctionServices {
+    // The id of the first extension function of that exact name; -1 when none.
+    int32_t (*find)(const char* name) = nullptr;
+    // The argument count of the id's function; kUnknownArgCount for none.
+    int32_t (*argumentCount)(int32_t id) = nullptr;
+};
+extern ExtensionFunctionServices g_ExtensionFunctionServices;
+
 // Makes room for `count` records and names at once, so a full registration
 // neither moves the records nor rehashes the name index; registering more
 // still works.

@@ -6,8 +6,15 @@
 // before the first global row are instance-scoped ([0, BuiltinInstanceVarCount));
 // the rest are global. Rows are appended at start-up only and never removed one
 // by one; the table is read-only afterwards.
+//
+// The script engine keeps the list of row names in row order
+// (builtin_variable_rows.cpp), so every id is fixed here whoever fills the
+// rows. It gives its own rows (arguments, value constants, the last error)
+// their functions; the subsystems that own what the other rows read give
+// theirs through BuiltinVar_Register at start-up (Runtime_InstallServices).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -60,7 +67,40 @@ const char* BuiltinVar_Name(int32_t index);
 // instance-scoped count stay as they are.
 void BuiltinVar_Free();
 
-// The registrations, in row order (builtin_variable_rows.cpp).
+// The registrations, in row order (builtin_variable_rows.cpp): each listed
+// name with the functions registered for it.
 void BuiltinVar_RegisterInstance();
 // Records the instance-scoped count first.
 void BuiltinVar_RegisterGlobal();
+
+// Gives the listed row of the name its getter and setter (null: read-only),
+// for every BuiltinVar_Init from now on and for the row already in the table.
+// A null getter takes the registration back. False for a name that is not
+// listed: the list fixes the ids, so a new variable is added to it first.
+// A listed row nobody registered reads undefined and is read-only.
+bool BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSetter setter);
+
+// The getter of a listed row nobody registered: reads undefined.
+bool GV_Unregistered(CInstance* self, int32_t index, RValue* out);
+
+// A row as the lists write it: name, getter, setter.
+struct BuiltinVarRow {
+    const char* name;
+    BuiltinVarGetter getter = nullptr;
+    BuiltinVarSetter setter = nullptr;
+};
+
+// Registers an owner's rows; the count of names that are not listed (0).
+template <size_t N>
+int32_t BuiltinVar_RegisterRows(const BuiltinVarRow (&rows)[N])
+{
+    int32_t unlisted = 0;
+    for (const BuiltinVarRow& row : rows) unlisted += BuiltinVar_Register(row.name, row.getter, row.setter) ? 0 : 1;
+    return unlisted;
+}
+
+// Declarations of row functions, GV_Name and SV_Name, for the headers of the
+// families of rows.
+#define KV_BVAR_GET(Name) bool GV_##Name(CInstance* self, int32_t index, RValue* out);
+#define KV_BVAR_SET(Name) bool SV_##Name(CInstance* self, int32_t index, RValue* value);
+#define KV_BVAR_BOTH(Name) KV_BVAR_GET(Name) KV_BVAR_SET(Name)

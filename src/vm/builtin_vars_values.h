@@ -15,8 +15,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/string_record.h"
 #include "core/value.h"
 #include "vm/builtin_variables.h"
+#include "vm/string_values.h"
 #include "vm/value_conversions.h"
 
 inline double BVar_Real(const RValue* value)
@@ -56,3 +58,23 @@ inline bool BVar_SetUndefined(RValue* out)
 // Rows modelling a fixed-size array: an index outside [0, count), the
 // index-less form included, addresses element 0.
 inline int32_t BVar_Slot(int32_t index, int32_t count) { return index >= 0 && index < count ? index : 0; }
+
+// A text row that shares its record (captions, error_last): a string value's
+// record is kept (one more count) and the previous record released; any
+// other kind changes nothing.
+inline bool BVar_ShareText(StringRecord** held, const RValue* value)
+{
+    if (value->Kind() != VALUE_STRING || value->str == nullptr) return true;
+    StringRecord* record = value->str;
+    StringRecord_AddRef(record);
+    if (*held != nullptr) ReleaseStringRecord(*held);
+    *held = record;
+    return true;
+}
+
+inline bool BVar_ReadText(const StringRecord* record, RValue* out)
+{
+    BVar_SetUndefined(out);
+    CreateStringValueFromRecord(out, record);
+    return true;
+}

@@ -24,7 +24,6 @@
 #include "core/gc_generations.h"
 #include "core/object_base.h"
 #include "core/value.h"
-#include "data/value_compare.h"
 #include "objmodel/exceptions.h"  // ScriptExceptionUnwinding
 #include "vm/arg_getters.h"
 #include "vm/array_access.h"
@@ -33,6 +32,7 @@
 #include "vm/builtins_math.h"  // MathEpsilon
 #include "vm/calls.h"
 #include "vm/runtime_error.h"
+#include "vm/value_compare.h"
 #include "vm/value_conversions.h"
 
 namespace {

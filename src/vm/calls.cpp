@@ -13,7 +13,6 @@
 #include "core/object_table.h"
 #include "core/script_ref.h"
 #include "core/script_services.h"
-#include "debug/profiler.h"
 #include "core/header_flags.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
@@ -29,6 +28,7 @@
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/runtime_error.h"
+#include "vm/script_debug_hooks.h"
 #include "vm/script_entry.h"
 #include "vm/script_table.h"
 #include "vm/value_conversions.h"
@@ -57,7 +57,7 @@ struct BuiltinCallScope {
     BuiltinCallScope(VMExecContext* c, const char* name, int32_t index, bool pushNullOwner)
         : context(c), profiled(ProfilerOn), nullOwner(pushNullOwner)
     {
-        if (profiled) Profiler_Begin(0, index);
+        if (profiled) Script_ProfileBegin(kProfileKindBuiltin, index);
         RunningBuiltinName = name;
         if (nullOwner) ContextStackPush(nullptr);
     }
@@ -67,7 +67,7 @@ struct BuiltinCallScope {
         RunningBuiltinName = savedName;
         VMCurrentContext = context;
         ResetScratchStrings();
-        if (profiled) Profiler_End();
+        if (profiled) Script_ProfileEnd();
         CurrentArrayOwner = savedOwner;
     }
 };

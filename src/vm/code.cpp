@@ -8,10 +8,9 @@
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/object_container.h"
-#include "game/debug_info.h"
-#include "debug/profiler.h"
-#include "vm/runtime_error.h"
 #include "vm/interpreter.h"
+#include "vm/runtime_error.h"
+#include "vm/script_debug_hooks.h"
 
 CodeObjectList g_CodeObjectList;
 bool CodeExecutionEnabled = true;
@@ -102,8 +101,8 @@ CCode::CCode(int32_t codeIndex, int32_t kindArgument)
         } else {
             codeBuffer = std::make_unique<VMBuffer>();
             name = e.name;
-            const DebugInfoEntry* debug = DebugInfo_ForCode(index);
-            source = debug ? debug->source : nullptr;
+            const uint8_t* lines = nullptr;
+            Script_CodeDebugInfo(index, &source, &lines);
             codeBuffer->code = e.code;
             codeBuffer->size = static_cast<int32_t>(e.length);
             codeBuffer->locals = e.locals;
@@ -114,10 +113,10 @@ CCode::CCode(int32_t codeIndex, int32_t kindArgument)
                 argumentCount = e.argumentWord & 0x1FFF;
                 flags = (e.argumentWord >> 13) & 7u;
             }
-            if (debug && debug->lineTable) {
+            if (lines) {
                 lineTable = std::make_unique<VMBuffer>();
-                lineTable->code = debug->lineTable + 4;
-                lineTable->size = static_cast<int32_t>(4 * ReadLE32(debug->lineTable));
+                lineTable->code = lines + 4;
+                lineTable->size = static_cast<int32_t>(4 * ReadLE32(lines));
             }
         }
     }
@@ -204,9 +203,9 @@ bool ExecuteWithArguments(CInstance* self, CInstance* other, CCode* code, RValue
     if (!CodeExecutionEnabled) return true;
     SuppressedErrorRaised = false;
     if (code && code->codeBuffer && code->codeBuffer->size > 0) {
-        if (ProfilerOn) Profiler_Begin(1, code->index);
+        if (ProfilerOn) Script_ProfileBegin(kProfileKindCode, code->index);
         VMExec(code, self, other, result, nullptr, argc, args, hasSelf ? 1 : 0, nullptr);
-        if (ProfilerOn) Profiler_End();
+        if (ProfilerOn) Script_ProfileEnd();
     }
     return true;
 }

@@ -10,11 +10,11 @@
 #include "core/memory_manager.h"
 #include "core/value.h"
 #include "core/header_flags.h"
-#include "game/steam_flag.h"
-#include "net/os_constants.h"
 #include "platform/dialogs.h"
 #include "vm/asset_lookup.h"
 #include "vm/string_values.h"
+
+ConstantServices g_ConstantServices;
 
 namespace {
 
@@ -195,7 +195,7 @@ void InitBuiltinConstants()
         }
         AddConstantReal(row.name, row.value);
     }
-    RegisterOsConstants();
+    if (g_ConstantServices.addPlatformConstants) g_ConstantServices.addPlatformConstants();
 }
 
 void FreeConstants()

@@ -43,6 +43,14 @@ bool Code_Constant_Prepare(const ConstantDefinition* definitions, int32_t count)
 // The same for one constant of an extension package.
 bool AddConstantFromDefinition(const char* name, const char* value);
 
+// What the table takes from the layers above: the platform services'
+// constants, added after the built-in rows. The platform services layer
+// installs it at start-up; until then there are none.
+struct ConstantServices {
+    void (*addPlatformConstants)() = nullptr;
+};
+extern ConstantServices g_ConstantServices;
+
 // The built-in rows in registration order, then the platform constants.
 // Version-dependent rows follow GameVersion2Flag and SteamFlag as they stand.
 void InitBuiltinConstants();

@@ -15,22 +15,13 @@
 #include "core/memory_manager.h"
 #include "core/string_format.h"
 #include "core/string_record.h"
-#include "debug/debug_stepping.h"
-#include "debug/debugger_link.h"
-#include "game/entry.h"
-#include "game/event_names.h"
-#include "game/game_loop_state.h"
-#include "game/instance_access.h"
-#include "game/error_dialog.h"
-#include "game/run_state.h"
-#include "game/timelines.h"
-#include "gfx/dialog_prepare.h"
-#include "input/io_state.h"
-#include "room/room_table.h"
 #include "vm/call_stack_walk.h"
 #include "vm/code.h"
+#include "vm/error_context.h"
 #include "vm/line_tables.h"
 #include "vm/runtime_error.h"
+#include "vm/script_debug_hooks.h"
+#include "vm/script_error_services.h"
 #include "vm/string_values.h"
 #include "vm/unhandled_exception.h"
 
@@ -38,6 +29,12 @@ StringRecord* LastErrorText = nullptr;
 bool LastErrorOccurred = false;
 bool GameAborting = false;
 bool ErrorBoxesEnabled = true;
+int32_t CurrentEventType = 0;
+int32_t CurrentEventSubtype = 0;
+int32_t CurrentEventObject = 0;
+const char* CurrentShaderName = nullptr;
+bool CurrentShaderIsFragment = false;
+bool AllErrorsFatal = false;
 
 // ---- TErrStreamConsole ------------------------------------------------------
 
@@ -215,18 +212,18 @@ void ReportRuntimeError(const char* message)
     std::string heading;
     if (CurrentEventType == -2) {
         String_AppendFormat(heading, "FATAL ERROR in Room Creation Code for room %s\n\n\n%s\n",
-                            Room_GetName(g_RunState.currentRoomIndex), message);
+                            Script_CurrentRoomName(), message);
     } else if (CurrentEventType == 100000) {
         String_AppendFormat(heading, "ERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s",
-                            actionNumber, CurrentEventSubtype, TimeLine_GetName(CurrentEventObject), message);
+                            actionNumber, CurrentEventSubtype, Script_TimelineName(CurrentEventObject), message);
     } else if (CurrentEventType == -1) {
         heading = CurrentShaderIsFragment ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
                                           : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ";
         String_AppendFormat(heading, "%s\n\n\n%s\n", CurrentShaderName ? CurrentShaderName : "", message);
     } else {
         String_AppendFormat(heading, "ERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", actionNumber,
-                            Event_GetName(CurrentEventType, CurrentEventSubtype), Object_GetName(CurrentEventObject),
-                            message);
+                            Script_EventName(CurrentEventType, CurrentEventSubtype),
+                            Script_ObjectName(CurrentEventObject), message);
     }
     if (heading.size() >= kHeadingSize) heading.resize(kHeadingSize - 1);
 
@@ -293,16 +290,11 @@ std::string FrameErrorText(const char* text)
 
 bool ShowErrorText(const char* text, bool offerAbort)
 {
-    Graphics_PrepareForDialog();
+    Script_PrepareForDialog();
     const std::string framed = FrameErrorText(text);
-    if (Debug_IsConnected()) {
-        DebugErrorText = framed.c_str();
-        DebugStepMode = -1;
-        Debug_PausedLoop();
-        DebugErrorText = nullptr;
-        return false;
-    }
-    return ErrorDialog_Show(ErrorDialogRecord{framed.c_str(), offerAbort}) == 1;
+    // A connected debugger shows the error and holds the game until it lets it go on.
+    if (Script_DebuggerShowsError(framed.c_str())) return false;
+    return Script_ShowErrorDialog(framed.c_str(), offerAbort) == 1;
 }
 
 void ShowError(const char* text, bool abortWanted)
@@ -311,7 +303,7 @@ void ShowError(const char* text, bool abortWanted)
     if (!text) text = "";
     bool abort = AllErrorsFatal ? true : abortWanted;
     if (!HeadlessMode) {
-        Graphics_PrepareForDialog();
+        Script_PrepareForDialog();
         if (ErrorBoxesEnabled) {
             if (abort)
                 ShowErrorText(text, false);
@@ -319,7 +311,7 @@ void ShowError(const char* text, bool abortWanted)
                 abort = ShowErrorText(text, true);
         }
     }
-    IO_Clear();
+    Script_ClearInput();
     StringRecord* previous = LastErrorText;
     LastErrorText = NewStringRecordFromText(text);
     if (previous) ReleaseStringRecord(previous);
@@ -327,7 +319,6 @@ void ShowError(const char* text, bool abortWanted)
     LastErrorOccurred = true;
     if (abort) {
         GameAborting = true;
-        RoomChangeRequest = kRoomChangeAbort;
-        MainWindow_PostQuit();
+        Script_AbortGame();
     }
 }

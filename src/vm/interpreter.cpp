@@ -22,11 +22,7 @@
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/timing.h"
-#include "debug/debug_stepping.h"
-#include "debug/debugger_link.h"
-#include "debug/profiler.h"
 #include "core/header_flags.h"
-#include "game/run_state.h"
 #include "vm/breakpoints.h"
 #include "vm/code.h"
 #include "vm/compare_numbers.h"
@@ -48,6 +44,7 @@
 #include "vm/self_method_call.h"
 #include "vm/operand_typing.h"
 #include "vm/runtime_error.h"
+#include "vm/script_debug_hooks.h"
 #include "vm/script_entry.h"
 #include "vm/stack_depth.h"
 #include "vm/stack_effects.h"
@@ -69,7 +66,7 @@ int32_t VMLargestLocalCount = 0;
 
 bool VM_DebuggerLinkExists()
 {
-    return Debug_LinkExists();
+    return Script_DebuggerLinked();
 }
 
 // ---- stack blocks -----------------------------------------------------------
@@ -246,7 +243,7 @@ template <bool kScriptFrame = false>
         PopFrameExtras(c, f);
     --c->callDepth;
     // Closes the measurement the script call opened.
-    if (ProfilerOn) Profiler_End();
+    if (ProfilerOn) Script_ProfileEnd();
     CInstance* self = f->self;
     c->self = self;
     c->other = f->other;
@@ -1293,19 +1290,20 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
 
 // ---- the decoding loop ------------------------------------------------------
 
-// The debugger's checks before an instruction runs: service the link now and
-// then, and stop for stepping or break-next by handing the stepping trap word
-// to the loop in place of the word read (the trap runs the real one).
+// The debugger's checks before an instruction runs: let the debugger service
+// the link now and then (it does while the game runs, once per ping
+// interval), and stop for stepping or break-next by handing the stepping trap
+// word to the loop in place of the word read (the trap runs the real one).
 static uint32_t DebugLoopChecks(VMExecContext* c, uint32_t word, bool link)
 {
-    if (link && GameRunning && ++DebugInstructionCount > 20000) {
+    if (link && ++DebugInstructionCount > kDebugServiceInstructions) {
         DebugInstructionCount = 0;
-        if (Debug_Now() - g_DebugLink.lastTickTime > kDebugPingInterval) Debug_Tick();
+        Script_ServiceDebugger();
     }
-    const bool stop = DebugBreakNext || (DebugStepMode != -1 && Debug_StepEndsHere(c, word));
+    const bool stop = DebugBreakNext || (DebugStepMode != kDebugStepNone && Script_StepEndsHere(c, word));
     if (!stop) return word;
     DebugBreakNext = false;
-    DebugStepMode = -1;
+    DebugStepMode = kDebugStepNone;
     return vm::kSteppingTrapWord;
 }
 
@@ -1337,7 +1335,7 @@ static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
         uint32_t word;
         std::memcpy(&word, VM_CodeBytes(c) + c->pc, 4);
         c->pc += 4;
-        if (link | DebugBreakNext | (DebugStepMode != -1)) [[unlikely]]
+        if (link | DebugBreakNext | (DebugStepMode != kDebugStepNone)) [[unlikely]]
             word = DebugLoopChecks(c, word, link);
         const uint8_t* operand = VM_CodeBytes(c) + c->pc;
         VMCurrentContext = c;

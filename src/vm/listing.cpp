@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/console.h"
-#include "debug/debug_expression.h"
 #include "vm/builtin_registry.h"
 #include "vm/opcodes.h"
+#include "vm/script_debug_hooks.h"
 #include "vm/string_handles.h"
 #include "vm/variable_names.h"
 #include "vm/vm_buffer.h"
@@ -119,7 +119,7 @@ int32_t PrintListingLine(std::string& text, const uint8_t* code, int32_t offset,
         case vm::kTypeDebugString: {
             int32_t index;
             std::memcpy(&index, operand, 4);
-            const char* s = type == vm::kTypeString ? VM_StringTableText(index) : Debug_StringTableText(index);
+            const char* s = type == vm::kTypeString ? VM_StringTableText(index) : Script_DebugStringText(index);
             ListingPrintf(text, "\"%s\"", s ? s : "");
             break;
         }

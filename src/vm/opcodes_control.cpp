@@ -4,7 +4,6 @@
 
 #include "core/timing.h"
 #include "core/value.h"
-#include "debug/debug_expression.h"
 #include "objmodel/exceptions.h"
 #include "vm/breakpoints.h"
 #include "vm/context_code.h"
@@ -13,6 +12,7 @@
 #include "vm/opcodes_array.h"
 #include "vm/opcodes.h"
 #include "vm/runtime_error.h"
+#include "vm/script_debug_hooks.h"
 #include "vm/string_handles.h"
 #include "vm/string_values.h"
 #include "vm/vm_error.h"
@@ -60,7 +60,7 @@ uint8_t* VM_PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
         // The debugger's string table of the expression being evaluated.
         int32_t index;
         std::memcpy(&index, operand, 4);
-        const char* text = Debug_StringTableText(index);
+        const char* text = Script_DebugStringText(index);
         sp = VM_EnsureRoom(c, sp, 4) - 4;
         VM_Store<uint32_t>(sp, text ? StringHandle_New(NewStringRecordFromText(text)) : 0u);
         return sp;

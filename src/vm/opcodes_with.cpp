@@ -19,9 +19,8 @@
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
-#include "game/instance_access.h"
-#include "game/run_state.h"
 #include "vm/context_code.h"
+#include "vm/instance_access.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
 #include "vm/run_items.h"
@@ -218,7 +217,7 @@ uint8_t* TargetsRecord(uint8_t* end, const std::vector<CInstance*>& targets, int
 void ActiveInstances(std::vector<CInstance*>* out)
 {
     out->clear();
-    for (CInstance* i = Room_FirstActive(g_RunState.currentRoom); i; i = Instance_NextActive(i))
+    for (CInstance* i = Room_FirstActive(Room_Current()); i; i = Instance_NextActive(i))
         if (Live(i)) out->push_back(i);
     ForEachUnlistedReactivation(-3, [out](CInstance* i) { return out->push_back(i), true; });
 }

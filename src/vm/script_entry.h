@@ -13,13 +13,13 @@
 #include "core/header_flags.h"
 #include "core/object_base.h"
 #include "core/script_ref.h"
-#include "debug/profiler.h"
 #include "vm/builtin_registry.h"
 #include "vm/call_frame.h"
 #include "vm/code.h"
 #include "vm/context_code.h"
 #include "vm/interpreter.h"
 #include "vm/opcodes.h"
+#include "vm/script_debug_hooks.h"
 #include "vm/script_table.h"
 #include "vm/vm_buffer.h"
 
@@ -119,7 +119,7 @@ void VM_GiveArgumentsObject(QvObjectBase* locals, QvObjectBase* argumentsObject)
         c->localsGiven = pending;
     }
     ++c->callDepth;
-    if (ProfilerOn) Profiler_Begin(1, code->index);
+    if (ProfilerOn) Script_ProfileBegin(kProfileKindCode, code->index);
     return reinterpret_cast<uint8_t*>(f);
 }
 

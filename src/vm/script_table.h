@@ -10,8 +10,9 @@
 // lookups by id accept a name with or without it.
 //
 // Lifecycle: Script_Init empties the table before the chunks are read,
-// SCPT_Load fills it, Script_Prepare compiles the scripts and runs the global
-// initialisers, Script_Free releases everything at shutdown. Main thread only.
+// SCPT_Load fills it, the game's Script_Prepare compiles the scripts and runs
+// the global initialisers, its Script_Free releases everything at shutdown
+// (game/script_prepare.h). Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +59,6 @@ struct ScriptArgumentsView {
 // reason on DebugConsole, for a chunk or record that does not fit.
 [[nodiscard]] bool SCPT_Load(const uint8_t* chunk, size_t chunkSize, const uint8_t* file, size_t fileSize);
 void Script_Init();
-void Script_Free();
 
 // The table: parallel arrays of the scripts, tracked copies of their names
 // and whether the table owns each script. Written only by the table's
@@ -98,8 +98,6 @@ CScript* Script_FindByNativeFunction(void* function);
 // left undefined). False for an unknown id or a script without code.
 bool Script_Execute(int32_t id, CInstance* self, CInstance* other, int32_t argc, RValue* result,
                     const ScriptArgumentsView* view);
-// The preparation step; false stops the start-up.
-bool Script_Prepare();
 
 // The "toString" of method values: "function" plus the method's name.
 void MethodToString(QvObjectBase* self, QvObjectBase* other, RValue* result, int32_t argc, RValue** args);

@@ -12,7 +12,6 @@
 #include "core/gc_settings.h"
 #include "core/memory_manager.h"
 #include "core/object_base.h"
-#include "game/entry.h"
 #include "vm/arg_getters.h"
 #include "vm/array_access.h"
 #include "vm/array_ops.h"
@@ -22,6 +21,7 @@
 #include "vm/error_report.h"
 #include "vm/line_tables.h"
 #include "vm/runtime_error.h"
+#include "vm/script_error_services.h"
 #include "vm/string_values.h"
 #include "vm/value_conversions.h"
 
@@ -175,7 +175,7 @@ void HandleUnhandledException(const QvZSLException& exception)
         const std::string report = UnhandledExceptionReport(exception.GetValue());
         ShowError(report.c_str(), true);
     }
-    Entry_EndProcess(exitCode);
+    Script_EndProcess(exitCode);
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }

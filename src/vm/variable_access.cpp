@@ -4,13 +4,12 @@
 
 #include "core/gc_generations.h"
 #include "core/instance_cast.h"
-#include "game/instance_access.h"
-#include "game/instance_lookup.h"
-#include "game/run_state.h"
 #include "vm/array_access.h"
 #include "vm/builtin_variables.h"
 #include "vm/code.h"
 #include "vm/global_scope.h"
+#include "vm/instance_access.h"
+#include "vm/instance_lookup.h"
 #include "vm/interpreter.h"
 #include "vm/runtime_error.h"
 
@@ -147,7 +146,7 @@ uint8_t Variable_SetOnTarget(int32_t target, int32_t id, int32_t arrayIndex, con
 {
     uint8_t result = 0;
     if (target == kTargetAll) {
-        CRoom* room = g_RunState.currentRoom;
+        CRoom* room = Room_Current();
         if (!room) return 0;
         bool found = false;
         for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) {
@@ -222,7 +221,7 @@ bool Variable_GetFromTarget(int32_t target, int32_t id, int32_t arrayIndex, RVal
     VariableNoInstanceFlag = false;
     CInstance* found = nullptr;
     if (target == kTargetAll) {
-        for (CInstance* i = Room_FirstActive(g_RunState.currentRoom); i && !found; i = Instance_NextActive(i))
+        for (CInstance* i = Room_FirstActive(Room_Current()); i && !found; i = Instance_NextActive(i))
             if (IsLive(i)) found = i;
         if (!found) ForEachUnlistedReactivation(-3, [&found](CInstance* i) { return found = i, false; });
     } else if (target >= 0 && target < kFirstInstanceId) {

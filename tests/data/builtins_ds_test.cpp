@@ -11,7 +11,7 @@
 #include "data/ds_pools.h"
 #include "data/ds_builtin_fixture.h"
 #include "data/ds_test_values.h"
-#include "data/value_compare.h"
+#include "vm/value_compare.h"
 #include "vm/builtin_registry.h"
 #include "vm/runtime_error.h"
 #include "support/raised_message.h"

@@ -8,7 +8,7 @@
 #include "data/csv_load.h"
 #include "data/ds_grid.h"
 #include "data/ds_pools.h"
-#include "data/value_compare.h"
+#include "vm/value_compare.h"
 
 namespace {
 

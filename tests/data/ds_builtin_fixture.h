@@ -12,7 +12,7 @@
 #include "data/ds_grid.h"
 #include "data/ds_pools.h"
 #include "data/ds_test_values.h"
-#include "data/value_compare.h"
+#include "vm/value_compare.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
 #include "support/recording_console.h"

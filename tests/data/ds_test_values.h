@@ -6,7 +6,7 @@
 
 #include "core/value.h"
 #include "support/value_builders.h"
-#include "data/value_compare.h"
+#include "vm/value_compare.h"
 #include "vm/string_values.h"
 
 inline RValue DsReal(double d) { return testvals::Real(d); }

@@ -20,6 +20,7 @@
 #include "game/debug_info.h"
 #include "game/instance.h"
 #include "game/object_definitions.h"
+#include "game/script_prepare.h"
 #include "game/timelines.h"
 #include "objects_chunk_writer.h"
 #include "room/room.h"

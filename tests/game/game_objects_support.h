@@ -46,6 +46,9 @@ protected:
         EventNestingDepth = 0;
         g_InstanceTreeStats = InstanceTreeStats{};
         g_TestRoomLists = TestRoomLists{};
+        // The fake room has no fields: room services another test installed
+        // (persistence, lists) would read past its storage.
+        g_InstanceAccessServices = InstanceAccessServices{};
         g_InstanceAccessServices.roomFirstActive = [](CRoom*) { return g_TestRoomLists.active.head; };
         g_InstanceAccessServices.roomFirstDeactivated = [](CRoom*) { return g_TestRoomLists.deactivated.head; };
     }

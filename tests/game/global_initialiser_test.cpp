@@ -6,6 +6,7 @@
 
 #include "data_file_support.h"
 #include "game/game_loop_state.h"
+#include "game/script_prepare.h"
 #include "vm/script_table.h"
 
 namespace {

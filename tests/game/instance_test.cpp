@@ -2,7 +2,7 @@
 // setters, object changes and copies, the id hash and the instance iterator.
 #include <gtest/gtest.h>
 
-#include "game/instance_lookup.h"
+#include "vm/instance_lookup.h"
 #include "game_objects_support.h"
 
 namespace {

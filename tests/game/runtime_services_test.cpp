@@ -9,7 +9,10 @@
 #include "core/script_services.h"
 #include "game/run_state.h"
 #include "game/runtime_services.h"
+#include "objmodel/json_write.h"
 #include "platform/hooks.h"
+#include "vm/instance_access.h"
+#include "vm/instance_lookup.h"
 
 namespace {
 
@@ -38,6 +41,27 @@ TEST(RuntimeServicesTest, EveryServiceOfTheFloorsIsInstalled)
     EXPECT_NE(h.alloc, nullptr);
     EXPECT_NE(h.debugOutput, nullptr);
     EXPECT_NE(h.sleepMargin, nullptr);
+
+    EXPECT_NE(g_JsonWriteServices.markedValue, nullptr);
+}
+
+// A test that clears its own instance table goes back to the game's: the
+// running room is the run state's, and an unknown object is "<undefined>".
+TEST(RuntimeServicesTest, ClearedInstanceTablesFallBackToTheGame)
+{
+    Runtime_InstallServices();
+    const InstanceAccessServices saved = g_InstanceAccessServices;
+    CRoom* const savedRoom = g_RunState.currentRoom;
+    g_InstanceAccessServices = InstanceAccessServices{};
+    alignas(16) static char room[16];
+    g_RunState.currentRoom = reinterpret_cast<CRoom*>(room);
+    EXPECT_EQ(Room_Current(), reinterpret_cast<CRoom*>(room));
+    EXPECT_STREQ(Object_GetName(123456), "<undefined>");
+    EXPECT_EQ(FindInstanceById(123456), nullptr);
+    g_InstanceAccessServices.currentRoom = [] { return static_cast<CRoom*>(nullptr); };
+    EXPECT_EQ(Room_Current(), nullptr);  // an installed service wins
+    g_RunState.currentRoom = savedRoom;
+    g_InstanceAccessServices = saved;
 }
 
 TEST(RuntimeServicesTest, CollectorSeesWhetherTheGameRuns)

@@ -14,6 +14,7 @@
 #include "data/buffer.h"
 #include "data/save_record_io.h"
 #include "game/game_save.h"
+#include "game/init_functions.h"
 #include "game/room_transitions.h"
 #include "room/room.h"
 #include "core/timing.h"
@@ -34,7 +35,6 @@
 #include "support/temp_game_folders.h"
 #include "platform/scheduler.h"
 #include "vm/builtin_registry.h"
-#include "vm/init_functions.h"
 
 namespace {
 

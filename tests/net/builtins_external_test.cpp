@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/header_flags.h"
 #include "data/async_event_maps.h"
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
@@ -16,7 +17,6 @@
 #include "game/builtins_misc.h"
 #include "game/data_file.h"
 #include "game/frame_test_support.h"
-#include "game/steam_flag.h"
 #include "support/builtin_call_support.h"
 #include "support/raised_message.h"
 #include "vm/string_values.h"

@@ -5,8 +5,8 @@
 
 #include <json-c/json.h>
 
-#include "data/json_convert.h"
 #include "objmodel/char_tables.h"
+#include "objmodel/json_write.h"
 #include "objmodel/objmodel_test_support.h"
 #include "objmodel/primitive_conversions.h"
 #include "objmodel/standard_setup.h"

@@ -18,7 +18,7 @@
 #include "core/object_table.h"
 #include "core/test_instance.h"
 #include "core/global_object.h"
-#include "game/instance_lookup.h"
+#include "vm/instance_lookup.h"
 #include "objmodel/internal_builtins.h"
 #include "objmodel/objmodel_test_support.h"
 #include "objmodel/std_array.h"

@@ -8,7 +8,7 @@
 
 #include "core/random.h"
 #include "core/test_instance.h"
-#include "game/instance_lookup.h"
+#include "vm/instance_lookup.h"
 #include "core/global_object.h"
 #include "objmodel/objmodel_test_support.h"
 #include "objmodel/standard_setup.h"

@@ -1,16 +1,10 @@
-#include "audio/sound_assets.h"
 #include "objmodel/std_test_support.h"
 
 #include <cmath>
 
-#include "game/object_definitions.h"
-#include "game/timelines.h"
+#include "objmodel/resource_object.h"
 #include "objmodel/std_global.h"
-#include "physics/path_table.h"
-#include "room/room_table.h"
-#include "room/room_table.h"
 #include "vm/builtin_variables.h"
-#include "vm/script_table.h"
 
 using namespace stdtest;
 
@@ -75,81 +69,50 @@ TEST_F(SetupTest, BuiltinAccessorObjectCallsTheVariableRoutines)
     EXPECT_EQ(accessor->slots[1].Kind(), VALUE_UNSET);
 }
 
-TEST_F(SetupTest, ResourceObjectNamesScriptsWithTheirIndices)
+// The families come from the layer that owns the asset tables: each adds
+// its present names with their indices (attributes 1), in the families'
+// order, a later family winning a shared name; a gap or an empty name adds
+// nothing.
+TEST_F(SetupTest, ResourceObjectListsTheInstalledFamiliesInOrder)
 {
-    Script_InstallNames({"zsl_Script_first", "", "second"});
+    static const char* const kFirst[] = {"shared", nullptr, "first_only", ""};
+    static const char* const kSecond[] = {"second_only", "shared"};
+    const ResourceFamily families[] = {
+        {[] { return 4; }, [](int32_t i) { return kFirst[i]; }},
+        {[] { return 2; }, [](int32_t i) { return kSecond[i]; }},
+        {nullptr, nullptr},  // a family without a table adds nothing
+    };
+    const ResourceObjectServices saved = g_ResourceObjectServices;
+    g_ResourceObjectServices = {families, 3};
     BuildResourceObject();
-    QvObjectBase* resource = Global("resource");
-    ASSERT_NE(resource, nullptr);
-    EXPECT_EQ(Get(resource, "zsl_Script_first")->real, 0);
-    EXPECT_EQ(Get(resource, "second")->real, 2);  // the empty slot keeps its gap
-    EXPECT_EQ(Get(resource, "")->Kind(), VALUE_UNSET);
-    RValue own;
-    GetOwnProperty(resource, &own, "second");
-    EXPECT_EQ(own.flags, 1u);
-    Script_ClearTable();
-}
-
-// The resource object names every family that has a table: objects, sounds,
-// timelines, scripts and rooms, a later family winning a shared name.
-TEST_F(SetupTest, ResourceObjectNamesObjectsSoundsTimelinesAndRooms)
-{
-    auto* object = new CObjectDef(0);
-    object->SetName("obj_player");
-    ObjectTable_Insert(object);
-    auto* shared = new CObjectDef(1);
-    shared->SetName("__newroom0");  // a room of that name comes later and wins
-    ObjectTable_Insert(shared);
-    ObjectTable_SetCount(2);
-    Room_Init();
-    const int32_t timeline = TimeLine_Add();
-    const int32_t room = Room_Add();
-    ASSERT_STREQ(Room_GetName(room), "__newroom0");
-    for (const char* name : {"snd_hit", "obj_player"}) {  // a sound named like an object wins over it
-        g_SoundTables.assets.push_back(std::make_unique<SoundAsset>());
-        g_SoundTables.names.emplace_back(name);
-    }
-    g_SoundTables.assets.push_back(nullptr);  // an empty slot names nothing
-    g_SoundTables.names.emplace_back();
-    BuildResourceObject();
+    g_ResourceObjectServices = saved;
     QvObjectBase* resource = Global("resource");
     ASSERT_NE(resource, nullptr);
     struct Case {
         const char* name;
         double index;
     };
-    for (const Case& c : {Case{"obj_player", 1}, Case{"snd_hit", 0}, Case{TimeLine_GetName(timeline), double(timeline)},
-                          Case{"__newroom0", double(room)}}) {
+    for (const Case& c : {Case{"shared", 1}, Case{"first_only", 2}, Case{"second_only", 0}}) {
         const RValue* v = Get(resource, c.name);
         ASSERT_TRUE(v != nullptr && v->Kind() == VALUE_REAL) << c.name;
         EXPECT_EQ(v->real, c.index) << c.name;
+        RValue own;
+        GetOwnProperty(resource, &own, c.name);
+        EXPECT_EQ(own.flags, 1u) << c.name;
     }
-    Audio_ClearSounds();
-    Room_Free();
-    TimeLines_Free();
-    Objects_Free();
+    EXPECT_EQ(Get(resource, "")->Kind(), VALUE_UNSET);
 }
 
-// Paths come after backgrounds and before fonts: a deleted path names
-// nothing, and a later family (a script here) wins a name a path shares.
-TEST_F(SetupTest, ResourceObjectNamesPaths)
+// Until the families are installed the object is there and names nothing.
+TEST_F(SetupTest, ResourceObjectWithoutFamiliesIsEmpty)
 {
-    Path_InitTable();
-    const int32_t gone = Path_Add();
-    const int32_t kept = Path_Add();
-    const int32_t shadowed = Path_Add();
-    ASSERT_TRUE(Path_Delete(gone));
-    Script_InstallNames({"zsl_Script_first", Path_GetName(shadowed)});
+    const ResourceObjectServices saved = g_ResourceObjectServices;
+    g_ResourceObjectServices = {};
     BuildResourceObject();
+    g_ResourceObjectServices = saved;
     QvObjectBase* resource = Global("resource");
     ASSERT_NE(resource, nullptr);
-    const RValue* path = Get(resource, Path_GetName(kept));
-    ASSERT_TRUE(path != nullptr && path->Kind() == VALUE_REAL);
-    EXPECT_EQ(path->real, kept);
-    EXPECT_EQ(Get(resource, "__newpath0")->Kind(), VALUE_UNSET) << "the deleted path";
-    EXPECT_EQ(Get(resource, Path_GetName(shadowed))->real, 1) << "the script's index wins";
-    Script_ClearTable();
-    Path_FreeAll();
+    EXPECT_TRUE(resource->members == nullptr || resource->members->Count() == 0);
 }
 
 }  // namespace

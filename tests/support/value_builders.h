@@ -19,6 +19,15 @@ inline RValue OfKind(uint32_t kind)
     return r;
 }
 
+inline RValue Undefined() { return OfKind(VALUE_UNDEFINED); }
+
+inline RValue Ptr(void* p)
+{
+    RValue r = OfKind(VALUE_PTR);
+    r.ptr = p;
+    return r;
+}
+
 inline RValue Real(double v)
 {
     RValue r = OfKind(VALUE_REAL);

@@ -7,7 +7,7 @@
 
 #include "core/string_record.h"
 #include "core/test_instance.h"
-#include "game/instance_lookup.h"
+#include "vm/instance_lookup.h"
 #include "objmodel/primitive_conversions.h"
 #include "core/value.h"
 #include "vm/arg_getters.h"
@@ -26,13 +26,7 @@ using testvals::Int32;
 using testvals::Int64;
 using testvals::OfKind;
 
-RValue Ptr(void* p)
-{
-    RValue r{};
-    r.ptr = p;
-    r.kind = VALUE_PTR;
-    return r;
-}
+using testvals::Ptr;
 
 struct HeldText {
     explicit HeldText(const char* s)

@@ -21,11 +21,7 @@ namespace {
 
 using testvals::Real;
 
-RValue Undefined() {
-    RValue v{};
-    v.kind = VALUE_UNDEFINED;
-    return v;
-}
+using testvals::Undefined;
 
 using testsupport::RaisedMessage;
 

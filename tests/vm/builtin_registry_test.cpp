@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/header_flags.h"
 #include "vm/builtin_registry.h"
-#include "net/extension_packages.h"
-#include "vm/init_functions.h"
+#include "vm/script_layer_functions.h"
 #include "vm/script_table.h"
 #include "support/recording_console.h"
 
@@ -19,33 +17,44 @@ void HandlerB(RValue&, CInstance*, CInstance*, int32_t, RValue*) {}
 
 class BuiltinRegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
+    void SetUp() override
+    {
+        saved_ = g_ExtensionFunctionServices;
+        Reset();
+    }
+    void TearDown() override
+    {
+        Reset();
+        g_ExtensionFunctionServices = saved_;
+    }
     static void Reset()
     {
         ClearBuiltinFunctions();
         Script_InstallNames({});
-        Extension_FreeAll();
+        s_extensions.clear();
+        g_ExtensionFunctionServices = {};
     }
-    // One package whose functions have the ids 0, 1, ... in order.
+    // Extension functions with the ids 0, 1, ... in order, answered through
+    // the extension layer's services as the extension packages answer them.
     struct Fn {
         const char* name;
         int32_t argumentCount;
     };
+    static inline std::vector<Fn> s_extensions;
     static void AddExtensionFunctions(std::initializer_list<Fn> functions)
     {
-        auto package = std::make_unique<CExtensionPackage>();
-        package->SetFileCount(1);
-        package->files[0]->SetFunctionCount(functions.size());
-        int32_t id = 0;
-        for (const Fn& fn : functions) {
-            CExtensionFunction& f = *package->files[0]->functions[size_t(id)];
-            f.name = fn.name;
-            f.id = id++;
-            f.argumentCount = fn.argumentCount;
-        }
-        Extension_AddPackage(std::move(package));
+        s_extensions.assign(functions);
+        g_ExtensionFunctionServices.find = [](const char* name) {
+            for (size_t id = 0; id < s_extensions.size(); ++id)
+                if (std::string(s_extensions[id].name) == name) return int32_t(id);
+            return -1;
+        };
+        g_ExtensionFunctionServices.argumentCount = [](int32_t id) {
+            return id >= 0 && size_t(id) < s_extensions.size() ? s_extensions[size_t(id)].argumentCount
+                                                               : kUnknownArgCount;
+        };
     }
+    ExtensionFunctionServices saved_;
     static int32_t Find(const char* name)
     {
         int32_t index = 12345;
@@ -178,37 +187,31 @@ TEST_F(BuiltinRegistryTest, GrowthKeepsPositionsAndClearEmpties)
     EXPECT_EQ(Find("f5"), 0);
 }
 
-using testsupport::RecordingConsole;
-
-TEST_F(BuiltinRegistryTest, InitFunctionsWritesFamilyLabelsInOrder)
+// The script layer registers its own families alone, without a word on the
+// start-up console: its built-ins, none of the subsystems'.
+TEST_F(BuiltinRegistryTest, ScriptLayerRegistersItsOwnFamiliesOnly)
 {
-    RecordingConsole console;
+    testsupport::RecordingConsole console;
     {
         testsupport::ConsoleCapture swap(StartupConsole, console);
-        InitFunctions();
+        InitScriptLayerFunctions();
     }
-    EXPECT_EQ(console.text,
-              "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
-              "Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Pellix..Fini\n");
-}
-
-// The reserve made before the families register must hold all of them, or
-// start-up grows the table step by step again.
-TEST_F(BuiltinRegistryTest, InitFunctionsRegistersWithinItsReserve)
-{
-    const bool layerMode = GameVersion2Flag;
-    for (bool version2 : {false, true}) {
-        GameVersion2Flag = version2;
-        RecordingConsole console;
-        {
-            testsupport::ConsoleCapture swap(StartupConsole, console);
-            InitFunctions();
-        }
-        EXPECT_GT(BuiltinFunctionCount(), kBuiltinFunctionsReserved * 3 / 4) << version2;
-        EXPECT_LE(BuiltinFunctionCount(), kBuiltinFunctionsReserved) << version2;
-        Reset();
-    }
-    GameVersion2Flag = layerMode;
+    EXPECT_EQ(console.text, "");
+    struct Case {
+        const char* name;
+        bool registered;
+    };
+    const Case cases[] = {
+        {"sqrt", true},           {"is_string", true},      {"array_length", true}, {"string_length", true},
+        {"script_exists", true},  {"@@NewZSLArray@@", true}, {"$PRINT", true},       {"draw_sprite", false},
+        {"ds_list_create", false}, {"audio_play_sound", false}, {"room_goto", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Find(c.name) >= 0, c.registered) << c.name;
+    // In their relative order: math first, the internal built-ins last.
+    EXPECT_LT(Find("sqrt"), Find("array_length"));
+    EXPECT_LT(Find("array_length"), Find("string_length"));
+    EXPECT_LT(Find("string_length"), Find("script_exists"));
+    EXPECT_LT(Find("script_exists"), Find("$PRINT"));
 }
 
 }  // namespace

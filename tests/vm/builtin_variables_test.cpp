@@ -1,5 +1,6 @@
 // The built-in variable table: row order, the instance-scoped count, the name
-// map and the full-table refusal.
+// map, the owners' registration and the full-table refusal. The rows the
+// subsystems fill are checked with their owners in tests/game.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,34 +54,84 @@ TEST_F(BuiltinVariablesTest, ArgumentRowsAreTrackedAsTheTableChanges) {
     EXPECT_EQ(VMArgumentRowBase, 90u);
 }
 
-TEST_F(BuiltinVariablesTest, ReadOnlyRowsHaveNoSetter) {
-    const struct {
-        const char* name;
-        bool writable;
-    } cases[] = {{"x", true},          {"id", false},        {"bbox_left", false}, {"room", true},
-                 {"room_width", true}, {"fps", false},       {"os_type", false},   {"argument", true},
-                 {"argument_count", false}, {"font_texture_page_size", true}};
-    for (const auto& c : cases) {
-        const int32_t row = BuiltinVar_Find(c.name);
-        ASSERT_GE(row, 0) << c.name;
-        EXPECT_EQ(BuiltinVariables[row].writable != 0, c.writable) << c.name;
-        EXPECT_EQ(BuiltinVariables[row].setter != nullptr, c.writable) << c.name;
-        EXPECT_NE(BuiltinVariables[row].getter, nullptr) << c.name;
-    }
+bool ReadsFortyTwo(CInstance*, int32_t, RValue* out)
+{
+    out->real = 42.0;
+    out->flags = 0;
+    out->kind = VALUE_REAL;
+    return true;
 }
 
-TEST_F(BuiltinVariablesTest, ColourSpellingsAreDistinctRowsSharingFunctions) {
-    const int32_t color = BuiltinVar_Find("background_color");
-    const int32_t colour = BuiltinVar_Find("background_colour");
-    ASSERT_GE(color, 0);
-    ASSERT_GE(colour, 0);
-    EXPECT_NE(color, colour);
-    EXPECT_EQ(BuiltinVariables[color].getter, BuiltinVariables[colour].getter);
-    EXPECT_EQ(BuiltinVariables[color].setter, BuiltinVariables[colour].setter);
-    const int32_t show = BuiltinVar_Find("background_showcolor");
-    const int32_t showu = BuiltinVar_Find("background_showcolour");
-    EXPECT_NE(show, showu);
-    EXPECT_EQ(BuiltinVariables[show].getter, BuiltinVariables[showu].getter);
+bool TakesAnything(CInstance*, int32_t, RValue*) { return true; }
+
+// Puts back what the owner registered for the name, however the test ends.
+class RegistrationRestorer {
+public:
+    explicit RegistrationRestorer(const char* name) : name_(name)
+    {
+        const BuiltinVariable& row = BuiltinVariables[BuiltinVar_Find(name)];
+        getter_ = row.getter == GV_Unregistered ? nullptr : row.getter;
+        setter_ = row.setter;
+    }
+    ~RegistrationRestorer()
+    {
+        BuiltinVar_Register(name_, getter_, setter_);
+        BuiltinVar_Init();
+    }
+
+private:
+    const char* name_;
+    BuiltinVarGetter getter_;
+    BuiltinVarSetter setter_;
+};
+
+TEST_F(BuiltinVariablesTest, RegisteredRowIsFoundByNameAndRead) {
+    const RegistrationRestorer restore("score");
+    ASSERT_TRUE(BuiltinVar_Register("score", ReadsFortyTwo, TakesAnything));
+    // The id comes from the script engine's list, whoever registers.
+    BuiltinVar_Init();
+    const int32_t row = BuiltinVar_Find("score");
+    EXPECT_EQ(row, 118);
+    EXPECT_EQ(BuiltinVariableCount, 212);
+    RValue out{};
+    ASSERT_TRUE(BuiltinVariables[row].getter(nullptr, kBuiltinNoIndex, &out));
+    EXPECT_EQ(out.Kind(), static_cast<uint32_t>(VALUE_REAL));
+    EXPECT_EQ(out.real, 42.0);
+    EXPECT_EQ(BuiltinVariables[row].setter, TakesAnything);
+    EXPECT_EQ(BuiltinVariables[row].writable, 1);
+
+    // A row already in the table takes a registration at once.
+    ASSERT_TRUE(BuiltinVar_Register("score", ReadsFortyTwo, nullptr));
+    EXPECT_EQ(BuiltinVariables[row].setter, nullptr);
+    EXPECT_EQ(BuiltinVariables[row].writable, 0);
+
+    // Taken back: the row keeps its place, reads undefined and is read-only.
+    ASSERT_TRUE(BuiltinVar_Register("score", nullptr, nullptr));
+    BuiltinVar_Init();
+    EXPECT_EQ(BuiltinVar_Find("score"), row);
+    EXPECT_EQ(BuiltinVariables[row].getter, GV_Unregistered);
+    EXPECT_EQ(BuiltinVariables[row].writable, 0);
+    out.real = 1.0;
+    ASSERT_TRUE(BuiltinVariables[row].getter(nullptr, kBuiltinNoIndex, &out));
+    EXPECT_EQ(out.Kind(), static_cast<uint32_t>(VALUE_UNDEFINED));
+}
+
+TEST_F(BuiltinVariablesTest, OnlyListedNamesCanBeRegistered) {
+    EXPECT_FALSE(BuiltinVar_Register("not_a_builtin", ReadsFortyTwo, nullptr));
+    EXPECT_FALSE(BuiltinVar_Register(nullptr, ReadsFortyTwo, nullptr));
+    BuiltinVar_Init();
+    EXPECT_EQ(BuiltinVar_Find("not_a_builtin"), -1);
+    EXPECT_EQ(BuiltinVariableCount, 212);
+}
+
+// The script engine fills its own rows without any owner.
+TEST_F(BuiltinVariablesTest, ScriptEngineRowsAreItsOwn) {
+    for (const char* name : {"argument", "argument0", "argument15", "argument_count", "pointer_null", "NaN",
+                             "infinity", "undefined", "error_occurred", "error_last"}) {
+        const int32_t row = BuiltinVar_Find(name);
+        ASSERT_GE(row, 0) << name;
+        EXPECT_NE(BuiltinVariables[row].getter, GV_Unregistered) << name;
+    }
 }
 
 TEST_F(BuiltinVariablesTest, UnknownNamesAndRows) {

@@ -1,18 +1,13 @@
 // Reads and writes of built-in variables by name, straight through their
-// rows' getters and setters, for the family tests.
+// rows' getters and setters, for the family tests (those on an instance:
+// game/builtin_vars_support.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/object_table.h"
 #include "core/string_record.h"
-#include "game/game_loop_state.h"
-#include "game/instance.h"
-#include "game/instance_access.h"
-#include "game/instance_tree.h"
-#include "game/run_state.h"
 #include "core/value.h"
 #include "vm/builtin_variables.h"
 #include "vm/runtime_error.h"
@@ -78,6 +73,25 @@ inline RValue Text(const char* text)
     return value;
 }
 
+// A text row that shares the written string's record (captions, error_last):
+// shared, not copied; the previous text released; a non-string ignored.
+inline void ExpectSharedTextRow(const char* name)
+{
+    RValue first = Text("first");
+    RValue second = Text("second");
+    ASSERT_TRUE(Set(name, first));
+    EXPECT_EQ(first.str->refCount, 2) << name;
+    ASSERT_TRUE(Set(name, second));
+    EXPECT_EQ(first.str->refCount, 1) << name;
+    EXPECT_EQ(GetText(name), "second");
+    // The text is kept (fault: freed text or a lost caption).
+    ASSERT_TRUE(SetReal(name, 12));
+    EXPECT_EQ(GetText(name), "second");
+    EXPECT_EQ(second.str->refCount, 2) << name;
+    ReleaseValue(&first);
+    ReleaseValue(&second);
+}
+
 // Runs the call with errors suppressed; true when it raised one.
 template <class F>
 bool RaisesSuppressed(F call)
@@ -95,29 +109,6 @@ class BuiltinVarsTest : public ::testing::Test {
 protected:
     void SetUp() override { BuiltinVar_Init(); }
     void TearDown() override { BuiltinVar_Free(); }
-};
-
-// One real instance (not linked into object lists) and no current room.
-class InstanceVarsTest : public BuiltinVarsTest {
-protected:
-    void SetUp() override
-    {
-        BuiltinVarsTest::SetUp();
-        ObjectTable_Reset();
-        g_InstanceTreeStats = InstanceTreeStats{};
-        self = new CInstance(10.0f, 20.0f, 100001, -1, false);
-    }
-    void TearDown() override
-    {
-        delete self;
-        InstanceQueue_Free(&DepthResortQueue);
-        SetCurrentRoom(nullptr);
-        ObjectTable_Reset();
-        BuiltinVarsTest::TearDown();
-    }
-    double Read(const char* name, int32_t index = kBuiltinNoIndex) { return GetReal(name, index, self); }
-    bool Write(const char* name, double v, int32_t index = kBuiltinNoIndex) { return SetReal(name, v, index, self); }
-    CInstance* self = nullptr;
 };
 
 }  // namespace bvartest

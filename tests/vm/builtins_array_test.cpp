@@ -31,18 +31,9 @@ namespace {
 
 using testvals::Real;
 
-RValue Undefined() {
-    RValue v{};
-    v.kind = VALUE_UNDEFINED;
-    return v;
-}
+using testvals::Undefined;
 
-RValue Ptr(void* p) {
-    RValue v{};
-    v.ptr = p;
-    v.kind = VALUE_PTR;
-    return v;
-}
+using testvals::Ptr;
 
 struct Outcome {
     RValue* result;  // held by the fixture

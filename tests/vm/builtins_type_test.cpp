@@ -17,7 +17,7 @@
 #include "core/test_instance.h"
 #include "core/value.h"
 #include "core/weak_ref.h"
-#include "game/instance_lookup.h"
+#include "vm/instance_lookup.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtins_math.h"
 #include "vm/builtins_type.h"
@@ -33,7 +33,7 @@ namespace {
 
 using testvals::Real;
 
-RValue OfKind(uint32_t kind, double payload = 0)
+RValue KindWithPayload(uint32_t kind, double payload = 0)
 {
     RValue r = Real(payload);
     r.kind = kind;
@@ -155,10 +155,10 @@ double Truth(const RValue& v)
 
 TEST_F(TypeBuiltinsTest, KindTestsCompareTheWholeKindWord)
 {
-    const RValue boolean = OfKind(VALUE_BOOL, 1);
-    const RValue int32 = OfKind(VALUE_INT32);
-    const RValue int64 = OfKind(VALUE_INT64);
-    const RValue marked = OfKind(0x01000000u | VALUE_REAL);  // a holder's mark in the top bits
+    const RValue boolean = KindWithPayload(VALUE_BOOL, 1);
+    const RValue int32 = KindWithPayload(VALUE_INT32);
+    const RValue int64 = KindWithPayload(VALUE_INT64);
+    const RValue marked = KindWithPayload(0x01000000u | VALUE_REAL);  // a holder's mark in the top bits
 
     EXPECT_EQ(Truth(Call("is_real", {boolean})), 0);
     EXPECT_EQ(Truth(Call("is_numeric", {boolean})), 1);
@@ -172,10 +172,10 @@ TEST_F(TypeBuiltinsTest, KindTestsCompareTheWholeKindWord)
     EXPECT_EQ(Truth(Call("is_string", {String("a")})), 1);
     EXPECT_EQ(Truth(Call("is_int32", {int32})), 1);
     EXPECT_EQ(Truth(Call("is_int64", {int64})), 1);
-    EXPECT_EQ(Truth(Call("is_undefined", {OfKind(VALUE_UNDEFINED)})), 1);
-    EXPECT_EQ(Truth(Call("is_ptr", {OfKind(VALUE_PTR)})), 1);
-    EXPECT_EQ(Truth(Call("is_vec3", {OfKind(VALUE_VEC3)})), 1);
-    EXPECT_EQ(Truth(Call("is_vec4", {OfKind(VALUE_VEC4)})), 1);
+    EXPECT_EQ(Truth(Call("is_undefined", {KindWithPayload(VALUE_UNDEFINED)})), 1);
+    EXPECT_EQ(Truth(Call("is_ptr", {KindWithPayload(VALUE_PTR)})), 1);
+    EXPECT_EQ(Truth(Call("is_vec3", {KindWithPayload(VALUE_VEC3)})), 1);
+    EXPECT_EQ(Truth(Call("is_vec4", {KindWithPayload(VALUE_VEC4)})), 1);
     EXPECT_EQ(Truth(Call("is_array", {Array({})})), 1);
 }
 
@@ -192,11 +192,11 @@ TEST_F(TypeBuiltinsTest, StructMethodAndMatrixTests)
     EXPECT_EQ(Truth(Call("is_method", {Object(plain)})), 0);
 
     std::vector<RValue> sixteen(16, Real(1));
-    sixteen[3] = OfKind(VALUE_INT64);
+    sixteen[3] = KindWithPayload(VALUE_INT64);
     EXPECT_EQ(Truth(Call("is_matrix", {Array(sixteen)})), 1);
-    EXPECT_EQ(Truth(Call("is_matrix", {OfKind(VALUE_VEC44)})), 1);
+    EXPECT_EQ(Truth(Call("is_matrix", {KindWithPayload(VALUE_VEC44)})), 1);
     EXPECT_EQ(Truth(Call("is_matrix", {Array(std::vector<RValue>(15, Real(1)))})), 0);
-    sixteen[7] = OfKind(VALUE_UNDEFINED);
+    sixteen[7] = KindWithPayload(VALUE_UNDEFINED);
     EXPECT_EQ(Truth(Call("is_matrix", {Array(sixteen)})), 0);
 }
 
@@ -218,7 +218,7 @@ TEST_F(TypeBuiltinsTest, Conversions)
     const RValue& r = Call("real", {String("12.5")});
     EXPECT_EQ(r.kind, uint32_t(VALUE_REAL));
     EXPECT_EQ(r.real, 12.5);
-    EXPECT_EQ(Call("real", {OfKind(0x01000000u | VALUE_REAL, 4)}).kind, uint32_t(VALUE_REAL));  // marks dropped
+    EXPECT_EQ(Call("real", {KindWithPayload(0x01000000u | VALUE_REAL, 4)}).kind, uint32_t(VALUE_REAL));  // marks dropped
     const RValue& i = Call("int64", {Real(-2.9)});
     EXPECT_EQ(i.kind, uint32_t(VALUE_INT64));
     EXPECT_EQ(i.i64, -2);
@@ -226,10 +226,10 @@ TEST_F(TypeBuiltinsTest, Conversions)
     EXPECT_EQ(p.kind, uint32_t(VALUE_PTR));
     EXPECT_EQ(reinterpret_cast<uintptr_t>(p.ptr), 0xFFu);
     EXPECT_EQ(Text(Call("string", {Real(3.14159)})), "3.14");
-    EXPECT_EQ(Text(Call("string", {OfKind(VALUE_BOOL, 1)})), "1");
+    EXPECT_EQ(Text(Call("string", {KindWithPayload(VALUE_BOOL, 1)})), "1");
     EXPECT_EQ(Text(Call("string", {Array({Real(1), String("a")})})), "[ 1,\"a\" ]");
     EXPECT_EQ(Raised("bool", {Array({})}), "bool argument is array");
-    EXPECT_EQ(Raised("string", {OfKind(VALUE_UNSET)}), "STRING argument is unset");
+    EXPECT_EQ(Raised("string", {KindWithPayload(VALUE_UNSET)}), "STRING argument is unset");
 }
 
 TEST_F(TypeBuiltinsTest, TypeofNames)
@@ -240,11 +240,11 @@ TEST_F(TypeBuiltinsTest, TypeofNames)
     EXPECT_EQ(Text(Call("typeof", {Object(method)})), "method");
     EXPECT_EQ(Text(Call("typeof", {Object(plain)})), "struct");
     EXPECT_EQ(Text(Call("typeof", {Object(weak)})), "struct");
-    EXPECT_EQ(Text(Call("typeof", {OfKind(VALUE_BOOL)})), "bool");
+    EXPECT_EQ(Text(Call("typeof", {KindWithPayload(VALUE_BOOL)})), "bool");
     EXPECT_EQ(Text(Call("typeof", {Real(1)})), "number");
-    EXPECT_EQ(Text(Call("typeof", {OfKind(VALUE_INT64)})), "int64");
-    EXPECT_EQ(Text(Call("typeof", {OfKind(99)})), "unknown");
-    EXPECT_EQ(Raised("typeof", {OfKind(VALUE_UNSET)}), "typeof : argument is unset");
+    EXPECT_EQ(Text(Call("typeof", {KindWithPayload(VALUE_INT64)})), "int64");
+    EXPECT_EQ(Text(Call("typeof", {KindWithPayload(99)})), "unknown");
+    EXPECT_EQ(Raised("typeof", {KindWithPayload(VALUE_UNSET)}), "typeof : argument is unset");
 }
 
 TEST_F(TypeBuiltinsTest, InstanceofNames)
@@ -300,7 +300,7 @@ protected:
 
 TEST_F(MethodBuiltinsTest, ScriptMethodWithoutSelf)
 {
-    CScriptRef* m = MethodOf(Call("method", {OfKind(VALUE_UNDEFINED), Real(100001)}));
+    CScriptRef* m = MethodOf(Call("method", {KindWithPayload(VALUE_UNDEFINED), Real(100001)}));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->kindTag, OBJECT_KIND_SCRIPTREF);
     EXPECT_STREQ(m->className, "method");
@@ -318,9 +318,9 @@ TEST_F(MethodBuiltinsTest, ScriptMethodWithoutSelf)
 
     // A method value as the function takes its script; indices below 100,000
     // beyond the built-ins are script indices too.
-    EXPECT_EQ(MethodOf(Call("method", {OfKind(VALUE_UNDEFINED), Object(m)}))->script, &script_);
-    EXPECT_EQ(MethodOf(Call("method", {OfKind(VALUE_UNDEFINED), Real(100000)}))->script, &other_);
-    EXPECT_EQ(MethodOf(Call("method", {OfKind(VALUE_UNDEFINED), Real(100000)}))->prototype, m->prototype);
+    EXPECT_EQ(MethodOf(Call("method", {KindWithPayload(VALUE_UNDEFINED), Object(m)}))->script, &script_);
+    EXPECT_EQ(MethodOf(Call("method", {KindWithPayload(VALUE_UNDEFINED), Real(100000)}))->script, &other_);
+    EXPECT_EQ(MethodOf(Call("method", {KindWithPayload(VALUE_UNDEFINED), Real(100000)}))->prototype, m->prototype);
 }
 
 TEST_F(MethodBuiltinsTest, BoundSelves)
@@ -364,15 +364,15 @@ TEST_F(MethodBuiltinsTest, FunctionIndicesThatGiveNativeObjectsOrNothing)
 
     const double nothing[] = {-1, double(0x1000000 | 50000), 100000 + 7, -2};
     for (double index : nothing)
-        EXPECT_EQ(Call("method", {OfKind(VALUE_UNDEFINED), Real(index)}).kind, uint32_t(VALUE_UNDEFINED)) << index;
-    EXPECT_EQ(Call("method", {OfKind(VALUE_UNDEFINED), Object(Struct(nullptr))}).kind, uint32_t(VALUE_UNDEFINED));
+        EXPECT_EQ(Call("method", {KindWithPayload(VALUE_UNDEFINED), Real(index)}).kind, uint32_t(VALUE_UNDEFINED)) << index;
+    EXPECT_EQ(Call("method", {KindWithPayload(VALUE_UNDEFINED), Object(Struct(nullptr))}).kind, uint32_t(VALUE_UNDEFINED));
 
     EXPECT_EQ(Call("method_get_index", {Real(3)}).kind, uint32_t(VALUE_UNDEFINED));
     auto* orphan = new CScriptRef(0, VALUE_UNSET);
     CScript unlisted;
     orphan->script = &unlisted;
     EXPECT_EQ(Call("method_get_index", {Object(orphan)}).real, -1);
-    EXPECT_EQ(Raised("method", {OfKind(VALUE_UNDEFINED)}), "method :: takes 2 arguments");
+    EXPECT_EQ(Raised("method", {KindWithPayload(VALUE_UNDEFINED)}), "method :: takes 2 arguments");
 }
 
 TEST_F(TypeBuiltinsTest, WeakReferences)

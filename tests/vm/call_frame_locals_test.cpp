@@ -134,7 +134,7 @@ RValue g_kept{};
 
 // Records the running call's Locals, whether it holds "x", and a reference
 // of its own to the value of "x" when it does.
-void ProbeBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+void LocalsProbeBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 {
     QvObjectBase* locals = VM_ContextLocals(VMCurrentContext);
     g_probedLocals = locals;
@@ -150,7 +150,7 @@ void ProbeBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 // call starts without them, as with a new object.
 TEST_P(CallFrameLocalsTest, ReturnedLocalsAreReleasedAndReusedEmpty)
 {
-    RegisterBuiltinFunction("probe", ProbeBuiltin, 0, 0);
+    RegisterBuiltinFunction("probe", LocalsProbeBuiltin, 0, 0);
     h.DeclareScript("setter", 0);
     h.DeclareScript("reader", 1);
     h.Script(0, "setter", R"(

@@ -5,16 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_assets.h"
 #include "core/value.h"
 #include "core/header_flags.h"
-#include "game/steam_flag.h"
 #include "vm/asset_lookup.h"
 #include "vm/constants.h"
-#include "vm/script_table.h"
-#include "game/object_definitions.h"
-#include "game/timelines.h"
-#include "room/room_table.h"
 
 namespace {
 
@@ -22,6 +16,8 @@ class ConstantsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        saved_ = g_ConstantServices;
+        g_ConstantServices = {};  // the built-in rows alone
         FreeConstants();
         GameVersion2Flag = false;
         SteamFlag = false;
@@ -34,6 +30,7 @@ protected:
         FreeConstants();
         GameVersion2Flag = false;
         SteamFlag = false;
+        g_ConstantServices = saved_;
     }
     void Rebuild(bool version2, bool steam)
     {
@@ -54,6 +51,7 @@ protected:
         return text;
     }
     RValue out_{};
+    ConstantServices saved_;
 };
 
 double Found(const char* name)
@@ -62,30 +60,41 @@ double Found(const char* name)
     return v != nullptr && v->Kind() == VALUE_REAL ? v->real : -999999.0;
 }
 
-// The platform services add 115 rows after the table: 23 kbv_ rows only for
-// version-2 games, os_psp only for the others.
-constexpr int32_t kOsRows = 115;
-constexpr int32_t kOsVersion2Rows = 23;
-
 TEST_F(ConstantsTest, RowTableHoldsEveryRowAndFirstStartSkipsVersionTwoRows)
 {
     EXPECT_EQ(kBuiltinConstantRowCount, 558);
-    EXPECT_EQ(ConstantCount(), 558 - 35 + kOsRows - kOsVersion2Rows);  // 35 rows only for version-2 games
+    EXPECT_EQ(ConstantCount(), 558 - 35);  // 35 rows only for version-2 games
     EXPECT_EQ(FindConstant("tf_point"), nullptr);
     EXPECT_EQ(FindConstant("ev_pre_create"), nullptr);
     EXPECT_EQ(Found("os_psp"), 2);
     EXPECT_EQ(Found("dll_stdcall"), 1);
 
     Rebuild(true, false);
-    EXPECT_EQ(ConstantCount(), 558 - 1 + kOsRows - 1);  // only os_psp is left out
+    EXPECT_EQ(ConstantCount(), 558 - 1);  // only os_psp is left out
     EXPECT_EQ(Found("tf_anisotropic"), 2);
     EXPECT_EQ(Found("ev_pre_create"), 14);
     EXPECT_EQ(Found("ev_global_gesture_rotate_end"), 76);
     EXPECT_EQ(FindConstant("os_psp"), nullptr);
 
     Rebuild(false, true);
-    EXPECT_EQ(ConstantCount(), 558 - 35 - 2 + kOsRows - kOsVersion2Rows);
+    EXPECT_EQ(ConstantCount(), 558 - 35 - 2);
     EXPECT_EQ(FindConstant("dll_cdecl"), nullptr);
+}
+
+// The platform constants come after the built-in rows, so one of them hides
+// a built-in row of its name; each start adds them again.
+TEST_F(ConstantsTest, PlatformConstantsFollowTheBuiltinRows)
+{
+    g_ConstantServices.addPlatformConstants = [] {
+        AddConstantReal("c_red", 1);
+        AddConstantReal("platform_row", 7);
+    };
+    for (bool version2 : {false, true}) {
+        Rebuild(version2, false);
+        EXPECT_EQ(ConstantCount(), (version2 ? 558 - 1 : 558 - 35) + 2) << version2;
+        EXPECT_EQ(Found("c_red"), 1) << version2;
+        EXPECT_EQ(Found("platform_row"), 7) << version2;
+    }
 }
 
 TEST_F(ConstantsTest, ValuesOfExpandedRangesAndLists)
@@ -147,50 +156,38 @@ TEST_F(ConstantsTest, LaterRowHidesEarlierForBothLookups)
     EXPECT_EQ(out_.real, 1);  // exact: the lower-case row
 }
 
-// Objects, sounds, timelines, scripts and rooms are found by name, in that order;
-// a script also by its name without the "zsl_Script_" prefix.
-TEST_F(ConstantsTest, AssetLookupFindsObjectsTimelinesScriptsAndRooms)
+// The asset tables are asked first, through the lookup the game installs:
+// an asset hides a constant of its name, and its index is the answer.
+TEST_F(ConstantsTest, AssetOrConstantAsksTheAssetLookupFirst)
 {
-    auto* object = new CObjectDef(0);
-    object->SetName("obj_player");
-    ObjectTable_Insert(object);
-    auto* shared = new CObjectDef(1);
-    shared->SetName("__newroom0");  // the object comes first in the order
-    ObjectTable_Insert(shared);
-    ObjectTable_SetCount(2);
-    Room_Init();
-    const int32_t timeline = TimeLine_Add();
-    Room_Add();
-    const int32_t room = Room_Add();
-    Script_InstallNames({"zsl_Script_helper", "plain"});
-    // Sounds follow objects; of two sounds with one name the last is found.
-    for (const char* name : {"snd_hit", "snd_hit", "obj_player"}) {
-        g_SoundTables.assets.push_back(std::make_unique<SoundAsset>());
-        g_SoundTables.names.emplace_back(name);
-    }
-    struct Case {
-        std::string name;
-        int32_t index;
-        int32_t kind;
+    const AssetLookupServices saved = g_AssetLookupServices;
+    g_AssetLookupServices = {};
+    AddConstantReal("spr_hero", 42);
+    AddConstantReal("only_constant", 7);
+    const bool before = FindAssetOrConstant("spr_hero", &out_);
+    const double beforeValue = out_.real;
+
+    g_AssetLookupServices.findByName = [](const char* name, int32_t* kind) {
+        if (std::strcmp(name, "spr_hero") != 0) return -1;
+        *kind = kAssetSprite;
+        return 3;
     };
-    const Case cases[] = {
-        {"obj_player", 0, 0},          {"__newroom0", 1, 0},          {"snd_hit", 1, 2},
-        {TimeLine_GetName(timeline), timeline, 8},
-        {"helper", 100000, 6},         {"zsl_Script_helper", 100000, 6}, {"plain", 100001, 6},
-        {Room_GetName(room), room, 3}, {"OBJ_PLAYER", -1, -1},           {"nothing", -1, -1},
-    };
-    for (const Case& c : cases) {
-        int32_t kind = -1;
-        EXPECT_EQ(FindAssetByName(c.name.c_str(), &kind), c.index) << c.name;
-        EXPECT_EQ(kind, c.kind) << c.name;
-    }
-    ASSERT_TRUE(FindAssetOrConstant("obj_player", &out_));
-    EXPECT_EQ(out_.real, 0.0);
-    Audio_ClearSounds();
-    Script_ClearTable();
-    Room_Free();
-    TimeLines_Free();
-    Objects_Free();
+    const bool asset = FindAssetOrConstant("spr_hero", &out_);
+    const double assetIndex = out_.real;
+    const bool constant = FindAssetOrConstant("only_constant", &out_);
+    const double constantValue = out_.real;
+    const bool missing = FindAssetOrConstant("neither", &out_);
+    g_AssetLookupServices = saved;
+
+    EXPECT_TRUE(before);
+    EXPECT_EQ(beforeValue, 42) << "no asset lookup installed: the constant";
+    EXPECT_TRUE(asset);
+    EXPECT_EQ(assetIndex, 3);
+    EXPECT_TRUE(constant);
+    EXPECT_EQ(constantValue, 7);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(out_.Kind(), uint32_t(VALUE_REAL));
+    EXPECT_EQ(out_.real, -1);
 }
 
 TEST_F(ConstantsTest, InvalidGameConstantStopsPreparationWithTheMessage)

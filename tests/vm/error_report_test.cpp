@@ -1,30 +1,29 @@
 // The runtime error report (heading, location line, stack lines, exception
 // struct), its display and framing, the unhandled path and the call-stack
-// built-in.
+// built-in, with a small game of names and dialogs in place of the real one
+// (tests/game/error_services_test.cpp runs the game's own).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/array_ref.h"
 #include "core/console.h"
-#include "game/event_names.h"
-#include "game/game_loop_state.h"
-#include "game/instance_access.h"
+#include "core/gc_settings.h"
+#include "support/recording_console.h"
+#include "support/vm_harness.h"
+#include "vm/error_context.h"
 #include "vm/error_report.h"
+#include "vm/script_error_services.h"
 #include "vm/string_values.h"
 #include "vm/unhandled_exception.h"
-#include "support/vm_harness.h"
-#include "support/recording_console.h"
 
 namespace {
 
 using namespace vmtest;
 
-void Boom(RValue&, CInstance*, CInstance*, int32_t, RValue*)
-{
-    RaiseRuntimeError("boom %d", 7);
-}
+void Boom(RValue&, CInstance*, CInstance*, int32_t, RValue*) { RaiseRuntimeError("boom %d", 7); }
 
 std::string MemberText(const QvZSLException& e, const char* name)
 {
@@ -32,20 +31,73 @@ std::string MemberText(const QvZSLException& e, const char* name)
     return v && v->Kind() == VALUE_STRING ? v->str->text : "";
 }
 
+// What the small game saw of the report's display.
+struct GameRecord {
+    int32_t prepared = 0;
+    int32_t dialogs = 0;
+    bool offeredAbort = false;
+    std::string dialogText;
+    int32_t inputCleared = 0;
+    int32_t aborts = 0;
+};
+GameRecord g_game;
+int32_t g_dialogAnswer = 0;
+
+// A game with one object (obj_player), the events "Create Event" (0, 0) and
+// "Step Event" (3, 0), the timeline "tl_intro" and the room "rm_first".
+ScriptErrorServices SmallGame()
+{
+    ScriptErrorServices s;
+    s.eventName = [](int32_t type, int32_t subtype) {
+        if (subtype != 0) return "<Unknown Event>";
+        return type == 0 ? "Create Event" : type == 3 ? "Step Event" : "<Unknown Event>";
+    };
+    s.objectName = [](int32_t index) { return index == 0 ? "obj_player" : "<undefined>"; };
+    s.timelineName = [](int32_t index) { return index == 2 ? "tl_intro" : "<undefined>"; };
+    s.currentRoomName = [] { return "rm_first"; };
+    s.prepareForDialog = [] { ++g_game.prepared; };
+    s.showDialog = [](const char* text, bool offerAbort) {
+        ++g_game.dialogs;
+        g_game.offeredAbort = offerAbort;
+        g_game.dialogText = text;
+        return g_dialogAnswer;
+    };
+    s.clearInput = [] { ++g_game.inputCleared; };
+    s.abortGame = [] { ++g_game.aborts; };
+    return s;
+}
+
+// Installs the small game for a test and puts back what was installed.
+class SmallGameScope {
+public:
+    SmallGameScope() : saved_(g_ScriptErrorServices)
+    {
+        g_ScriptErrorServices = SmallGame();
+        g_game = {};
+        g_dialogAnswer = 0;
+    }
+    ~SmallGameScope()
+    {
+        g_ScriptErrorServices = saved_;
+        CurrentEventType = CurrentEventSubtype = CurrentEventObject = 0;
+        CurrentShaderName = nullptr;
+        CurrentShaderIsFragment = false;
+    }
+    SmallGameScope(const SmallGameScope&) = delete;
+    SmallGameScope& operator=(const SmallGameScope&) = delete;
+
+private:
+    ScriptErrorServices saved_;
+};
+
 class ErrorReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RegisterBuiltinFunction("boom", Boom, -1, 0);
         RegisterBuiltinFunction("debug_get_callstack", F_DebugGetCallstack, -1, 0);
-        g_InstanceAccessServices.objectData = [](int32_t i) { return i == 0 ? reinterpret_cast<CObjectDef*>(1) : nullptr; };
-        g_InstanceAccessServices.objectName = [](const CObjectDef*) { return "obj_player"; };
     }
-    void TearDown() override
-    {
-        g_InstanceAccessServices = InstanceAccessServices{};
-        CurrentEventType = CurrentEventSubtype = CurrentEventObject = 0;
-    }
+    SmallGameScope game;
     Harness h;
 };
 
@@ -65,9 +117,9 @@ TEST_F(ErrorReportTest, StepEventErrorNamesActionEventObjectAndSourceLine)
         h.Run(code);
         FAIL() << "no error";
     } catch (const QvZSLException& e) {
-        const std::string expected = std::string("ERROR in\naction number 0\nof ") + Event_GetName(3, 0) +
-                                     "\nfor object obj_player:\n\n\nboom 7\n at zsl_Object_obj_player_Step_0 "
-                                     "(line 2) - boom();\n";
+        const std::string expected =
+            "ERROR in\naction number 0\nof Step Event\nfor object obj_player:\n\n\nboom 7\n at "
+            "zsl_Object_obj_player_Step_0 (line 2) - boom();\n";
         EXPECT_EQ(MemberText(e, "longMessage"), expected);
         EXPECT_EQ(MemberText(e, "message"), "boom 7");
         EXPECT_EQ(MemberText(e, "script"), "zsl_Object_obj_player_Step_0");
@@ -91,7 +143,7 @@ TEST_F(ErrorReportTest, CodeWithoutLineTableKeepsActionNumberOne)
         h.Run(code);
         FAIL() << "no error";
     } catch (const QvZSLException& e) {
-        const std::string heading = std::string("ERROR in\naction number 1\nof ") + Event_GetName(3, 0);
+        const std::string heading = "ERROR in\naction number 1\nof Step Event";
         EXPECT_EQ(MemberText(e, "longMessage").substr(0, heading.size()), heading);
     }
 }
@@ -103,9 +155,52 @@ TEST_F(ErrorReportTest, ErrorOutsideAnyRunReportsTheCreateEventAndUnknownScript)
         FAIL();
     } catch (const QvZSLException& e) {
         EXPECT_EQ(MemberText(e, "longMessage"),
-                  std::string("ERROR in\naction number 1\nof ") + Event_GetName(0, 0) +
-                      "\nfor object obj_player:\n\n\nplain");
+                  "ERROR in\naction number 1\nof Create Event\nfor object obj_player:\n\n\nplain");
         EXPECT_EQ(MemberText(e, "script"), "unknown");
+    }
+}
+
+// The heading of each kind of place an error is raised in, with the names the
+// game gives.
+TEST_F(ErrorReportTest, HeadingNamesTheRoomTheTimelineMomentOrTheShader)
+{
+    struct Case {
+        int32_t type, subtype, object;
+        const char* shader;
+        bool fragment;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {-2, 0, 0, nullptr, false, "FATAL ERROR in Room Creation Code for room rm_first\n\n\nbad\n"},
+        {100000, 30, 2, nullptr, false, "ERROR in\naction number 1\nat time step30\nof time line tl_intro:\n\n\nbad"},
+        {-1, 0, 0, "sh_glow", true, "FATAL ERROR in Fragment Shader compilation\n\nShaderName: sh_glow\n\n\nbad\n"},
+        {-1, 0, 0, nullptr, false, "FATAL ERROR in Vertex Shader compilation\n\nShaderName: \n\n\nbad\n"},
+        {3, 0, 5, nullptr, false, "ERROR in\naction number 1\nof Step Event\nfor object <undefined>:\n\n\nbad"},
+    };
+    for (const Case& k : cases) {
+        CurrentEventType = k.type;
+        CurrentEventSubtype = k.subtype;
+        CurrentEventObject = k.object;
+        CurrentShaderName = k.shader;
+        CurrentShaderIsFragment = k.fragment;
+        try {
+            RaiseRuntimeError("bad");
+            ADD_FAILURE() << "no error for event type " << k.type;
+        } catch (const QvZSLException& e) {
+            EXPECT_EQ(MemberText(e, "longMessage"), k.heading) << "event type " << k.type;
+        }
+    }
+}
+
+// Without a game every name is empty: the report still forms.
+TEST_F(ErrorReportTest, WithoutAGameTheNamesAreEmpty)
+{
+    g_ScriptErrorServices = ScriptErrorServices{};
+    try {
+        RaiseRuntimeError("bare");
+        FAIL();
+    } catch (const QvZSLException& e) {
+        EXPECT_EQ(MemberText(e, "longMessage"), "ERROR in\naction number 1\nof \nfor object :\n\n\nbare");
     }
 }
 
@@ -155,6 +250,7 @@ using testsupport::RecordingConsole;
 
 TEST(ErrorDisplay, NoErrorsPrintsKeepsTheTextAndAbortEndsTheGame)
 {
+    SmallGameScope game;
     RecordingConsole capture;
     testsupport::ConsoleCapture swap(OutputConsole, capture);
     ErrorBoxesEnabled = false;
@@ -165,19 +261,54 @@ TEST(ErrorDisplay, NoErrorsPrintsKeepsTheTextAndAbortEndsTheGame)
     EXPECT_STREQ(LastErrorText->text, "bad thing");
     EXPECT_TRUE(LastErrorOccurred);
     EXPECT_FALSE(GameAborting);
+    EXPECT_EQ(g_game.dialogs, 0) << "no box with -noerrors";
+    EXPECT_EQ(g_game.inputCleared, 1);
+    EXPECT_EQ(g_game.aborts, 0);
 
     AllErrorsFatal = true;
     ShowError("fatal", false);
     EXPECT_TRUE(GameAborting);
-    EXPECT_EQ(RoomChangeRequest, kRoomChangeAbort);
+    EXPECT_EQ(g_game.aborts, 1);
     capture.text.clear();
     ShowError("after abort", false);
     EXPECT_EQ(capture.text, "") << "nothing is shown once the game aborts";
+    EXPECT_EQ(g_game.aborts, 1);
 
     AllErrorsFatal = false;
     GameAborting = false;
-    RoomChangeRequest = 0;
     ErrorBoxesEnabled = true;
+}
+
+// With boxes on the framed text goes to the dialog, which offers the abort
+// unless the error is fatal anyway; its answer decides.
+TEST(ErrorDisplay, TheDialogShowsTheFramedTextAndItsAnswerDecidesTheAbort)
+{
+    SmallGameScope game;
+    RecordingConsole capture;
+    testsupport::ConsoleCapture swap(OutputConsole, capture);
+    ErrorBoxesEnabled = true;
+    const bool headless = HeadlessMode;
+    HeadlessMode = false;
+    GameAborting = false;
+    ShowError("first\nsecond", false);
+    EXPECT_EQ(g_game.dialogs, 1);
+    EXPECT_TRUE(g_game.offeredAbort);
+    EXPECT_EQ(g_game.dialogText, FrameErrorText("first\nsecond"));
+    EXPECT_GE(g_game.prepared, 1);
+    EXPECT_FALSE(GameAborting) << "the dialog answered go on";
+
+    g_dialogAnswer = 1;
+    ShowError("again", false);
+    EXPECT_TRUE(GameAborting);
+    EXPECT_EQ(g_game.aborts, 1);
+
+    GameAborting = false;
+    ShowError("wanted", true);
+    EXPECT_EQ(g_game.dialogs, 3);
+    EXPECT_FALSE(g_game.offeredAbort) << "an abort already wanted is not offered";
+    EXPECT_TRUE(GameAborting);
+    GameAborting = false;
+    HeadlessMode = headless;
 }
 
 TEST(UnhandledException, ReportIsFramedByNumberSignsThenTheStackLines)
@@ -198,13 +329,15 @@ TEST(UnhandledExceptionDeathTest, WithoutAHandlerTheReportIsShownAndTheExitCodeI
     ErrorBoxesEnabled = false;
     EXPECT_EXIT(
         {
+            // The game is told how the process ends before it exits.
+            g_ScriptErrorServices.endProcess = [](int32_t code) { std::fprintf(stderr, "game ends with %d\n", code); };
             try {
                 RaiseRuntimeError("unhandled");
             } catch (const QvZSLException& e) {
                 HandleUnhandledException(e);
             }
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(1), "game ends with 1");
     ErrorBoxesEnabled = true;
 }
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-struct Table {
-    explicit Table(std::vector<int32_t> words) : words_(std::move(words))
+struct LineTable {
+    explicit LineTable(std::vector<int32_t> words) : words_(std::move(words))
     {
         buffer.code = reinterpret_cast<const uint8_t*>(words_.data());
         buffer.size = static_cast<int32_t>(words_.size() * 4);
@@ -24,7 +24,7 @@ struct Table {
 
 TEST(LineTables, FindsTheLastPairAtOrBeforeTheOffset)
 {
-    Table t({8, 0, 16, 5, 40, 9});
+    LineTable t({8, 0, 16, 5, 40, 9});
     EXPECT_EQ(FindLineEntry(&t.buffer, 4), nullptr) << "before the first pair";
     EXPECT_EQ(FindLineEntry(&t.buffer, 8)->SourcePosition(), 0);
     EXPECT_EQ(FindLineEntry(&t.buffer, 39)->SourcePosition(), 5);
@@ -39,7 +39,7 @@ TEST(LineTables, MarkerLineRenumbersAndNamesTheFollowingLines)
         const std::string source = std::string("a = 1\nb = 2\n") + marker + "\nc = 3\n";
         const int32_t markerPos = 12;
         const int32_t nextPos = static_cast<int32_t>(12 + std::strlen(marker) + 1);
-        Table t({0, 2, 4, markerPos + 3, 8, nextPos + 1});
+        LineTable t({0, 2, 4, markerPos + 3, 8, nextPos + 1});
         char* file = nullptr;
         EXPECT_EQ(LineNumberForEntry(FindLineEntry(&t.buffer, 0), source.c_str(), &file), 1);
         EXPECT_EQ(file, nullptr);
@@ -58,7 +58,7 @@ TEST(LineTables, MarkerLineRenumbersAndNamesTheFollowingLines)
 
 TEST(LineTables, TextWithoutLineEndsIsLineOneAndNullPairsFallBack)
 {
-    Table t({0, 3});
+    LineTable t({0, 3});
     EXPECT_EQ(LineNumberForEntry(FindLineEntry(&t.buffer, 0), "no line ends here"), 1);
     EXPECT_EQ(LineNumberForEntry(nullptr, "x"), -1);
     EXPECT_STREQ(SourceLineText(nullptr, "x"), "<unknown source line>");
@@ -68,7 +68,7 @@ TEST(LineTables, SourceLineIsCutAt255BytesOnACodePointBoundary)
 {
     std::string source = "first\n";
     for (int i = 0; i < 200; ++i) source += "\xC3\xA9";  // 400 bytes of two-byte code points
-    Table t({0, 10});
+    LineTable t({0, 10});
     const char* line = SourceLineText(FindLineEntry(&t.buffer, 0), source.c_str());
     EXPECT_EQ(std::strlen(line), 254u);
     EXPECT_EQ(static_cast<unsigned char>(line[252]), 0xC3u);
@@ -80,7 +80,7 @@ TEST(LineTables, ATextAtAReusedAddressGetsItsOwnMap)
     // answer from the old map.
     char text[64];
     std::strcpy(text, "a\nb\nc\n");
-    Table t({0, 4});
+    LineTable t({0, 4});
     EXPECT_EQ(LineNumberForEntry(FindLineEntry(&t.buffer, 0), text), 3);
     std::strcpy(text, "abcdefgh\n");
     EXPECT_EQ(LineNumberForEntry(FindLineEntry(&t.buffer, 0), text), 1);

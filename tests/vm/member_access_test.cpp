@@ -18,6 +18,7 @@
 #include "vm/string_values.h"
 #include "vm/variable_access.h"
 #include "vm/variable_names.h"
+#include "vm/member_map_index.h"
 #include "support/raised_message.h"
 #include "support/object_runtime_reset.h"
 #include "support/vm_harness.h"
@@ -197,25 +198,16 @@ void PropertySetter(QvObjectBase*, QvObjectBase*, RValue*, int32_t, RValue** arg
     g_setterValue = args[0]->real;
 }
 
-// Where a member map holds id, -1 when it does not.
-int32_t MapIndexOf(const PropertyMap& map, int32_t id)
-{
-    int32_t cursor = -1, key = 0;
-    while (map.Iterate(&cursor, &key, nullptr))
-        if (key == id) return cursor;
-    return -1;
-}
-
 // A struct holding kMember at another place of its map than `placed` does
 // (members before it until it lands elsewhere).
 QvObjectBase* StructLaidOutOtherwise(const QvObjectBase* placed, const RValue& value)
 {
-    const int32_t first = MapIndexOf(*placed->members, kMember);
+    const int32_t first = vmtest::MapIndexOf(*placed->members, kMember);
     for (int32_t fillers = 1;; ++fillers) {
         QvObjectBase* o = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
         for (int32_t k = 0; k < fillers; ++k) *o->GetOrAddSlot(300000 + k) = Real(-1000);
         *o->GetOrAddSlot(kMember) = value;
-        if (MapIndexOf(*o->members, kMember) != first) return o;
+        if (vmtest::MapIndexOf(*o->members, kMember) != first) return o;
     }
 }
 

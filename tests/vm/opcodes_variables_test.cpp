@@ -20,6 +20,7 @@
 #include "vm/string_values.h"
 #include "vm/variable_access.h"
 #include "vm/variable_names.h"
+#include "vm/member_map_index.h"
 #include "support/object_runtime_reset.h"
 #include "support/vm_harness.h"
 #include "support/raised_message.h"
@@ -580,19 +581,11 @@ TEST_P(VarOpsTest, ArgumentPushesInARunGiveWhatOneAfterTheOtherGives)
 // One push.v self.<member> run with one self and then another whose member
 // map holds another member where the first held it: the instruction's
 // memory of where it found the member is not taken for the member.
-int32_t MapIndexOf(const PropertyMap& map, int32_t id)
-{
-    int32_t cursor = -1, key = 0;
-    while (map.Iterate(&cursor, &key, nullptr))
-        if (key == id) return cursor;
-    return -1;
-}
-
 TEST_P(VarOpsTest, PushSelfMemberFindsTheMemberWhereverTheMapHoldsIt)
 {
     constexpr int32_t kMember = 100009;
     *self_->GetOrAddSlot(kMember) = Real(10);
-    const int32_t first = MapIndexOf(*self_->members, kMember);
+    const int32_t first = vmtest::MapIndexOf(*self_->members, kMember);
     QvObjectBase* other = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
     *other->GetOrAddSlot(kMember) = Real(7);
     // Other members until one sits where self_'s map holds the member.
@@ -603,7 +596,7 @@ TEST_P(VarOpsTest, PushSelfMemberFindsTheMemberWhereverTheMapHoldsIt)
         return false;
     };
     for (int32_t filler = 300000; !holdsOtherAtFirst(); ++filler) *other->GetOrAddSlot(filler) = Real(-1000);
-    ASSERT_NE(MapIndexOf(*other->members, kMember), first);
+    ASSERT_NE(vmtest::MapIndexOf(*other->members, kMember), first);
 
     CCode* code = h.Code("push.v self.#" + std::to_string(kMember) + "\nret.v\n");
     for (const auto& [self, want] : {std::pair{self_, 10.0}, std::pair{other, 7.0}, std::pair{self_, 10.0}}) {

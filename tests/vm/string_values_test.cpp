@@ -11,12 +11,6 @@
 
 namespace {
 
-RValue Undefined() {
-    RValue v{};
-    v.kind = VALUE_UNDEFINED;
-    return v;
-}
-
 // The message of the runtime error raised by `raise`, or "" when none.
 template <class F>
 std::string ConversionMessage(F raise) {
@@ -129,7 +123,7 @@ TEST(RaiseRuntimeError, ExceptionCopiesShareTheValue) {
 
 TEST(StringMakers, CreateStringValueCopiesAndReleasesThePrevious) {
     char text[] = "abc";
-    RValue v = Undefined();
+    RValue v = UndefinedValue();
     CreateStringValue(&v, text);
     text[0] = 'x';
     ASSERT_EQ(v.Kind(), VALUE_STRING);
@@ -137,7 +131,7 @@ TEST(StringMakers, CreateStringValueCopiesAndReleasesThePrevious) {
     EXPECT_EQ(v.str->length, 3);
     EXPECT_EQ(v.str->refCount, 1);
 
-    RValue other = Undefined();
+    RValue other = UndefinedValue();
     CopyValue(&other, &v);
     CreateStringValue(&v, "next");  // drops its count of "abc"
     EXPECT_EQ(other.str->refCount, 1);
@@ -150,7 +144,7 @@ TEST(StringMakers, CreateStringValueCopiesAndReleasesThePrevious) {
 }
 
 TEST(StringMakers, NullTextGivesEmptyRecord) {
-    RValue v = Undefined();
+    RValue v = UndefinedValue();
     CreateStringValue(&v, nullptr);
     ASSERT_EQ(v.Kind(), VALUE_STRING);
     ASSERT_NE(v.str, nullptr);
@@ -161,7 +155,7 @@ TEST(StringMakers, NullTextGivesEmptyRecord) {
 
 TEST(StringMakers, FromRecordLeavesTheKeptRecordIntact) {
     StringRecord* kept = NewStringRecordFromText("kept");
-    RValue v = Undefined();
+    RValue v = UndefinedValue();
     CreateStringValueFromRecord(&v, kept);
     EXPECT_NE(v.str, kept);
     EXPECT_STREQ(v.str->text, "kept");
@@ -170,7 +164,7 @@ TEST(StringMakers, FromRecordLeavesTheKeptRecordIntact) {
     EXPECT_STREQ(kept->text, "kept");
 
     // The value may already hold the record it copies.
-    RValue holder = Undefined();
+    RValue holder = UndefinedValue();
     holder.kind = VALUE_STRING;
     holder.str = kept;
     CreateStringValueFromRecord(&holder, holder.str);  // releases kept, the copy survives

@@ -9,7 +9,7 @@
 #include "core/object_base.h"
 #include "core/script_ref.h"
 #include "core/header_flags.h"
-#include "game/instance_lookup.h"
+#include "vm/instance_lookup.h"
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/property_access.h"

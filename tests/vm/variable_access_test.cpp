@@ -15,11 +15,10 @@
 #include "core/object_table.h"
 #include "core/script_ref.h"
 #include "core/test_instance.h"
-#include "game/instance_access.h"
-#include "game/instance_lookup.h"
-#include "game/run_state.h"
 #include "vm/array_access.h"
 #include "vm/builtin_variables.h"
+#include "vm/instance_access.h"
+#include "vm/instance_lookup.h"
 #include "vm/runtime_error.h"
 #include "vm/variable_access.h"
 #include "support/value_builders.h"
@@ -57,6 +56,7 @@ struct World {
     TestRoom room;
 };
 World* g_world = nullptr;
+CRoom* g_currentRoom = nullptr;
 
 void Install()
 {
@@ -93,6 +93,7 @@ void Install()
     };
     s.roomFirstActive = [](CRoom* r) { return AsCInstance(reinterpret_cast<TestRoom*>(r)->activeHead); };
     s.nextActive = [](const CInstance* i) { return AsCInstance(AsTest(i)->roomNext); };
+    s.currentRoom = [] { return g_currentRoom; };
     g_InstanceAccessServices = s;
 }
 
@@ -118,7 +119,7 @@ protected:
         g_InstanceLookupServices = InstanceLookupServices{};
         ObjectChangeQueue = InstanceQueue{};
         ActivationQueue = InstanceQueue{};
-        g_RunState.currentRoom = nullptr;
+        g_currentRoom = nullptr;
         g_world = nullptr;
         BuiltinVar_Init();
         DestroyAllRegisteredObjects();
@@ -153,7 +154,7 @@ protected:
         }
         return i;
     }
-    void EnterRoom() { g_RunState.currentRoom = reinterpret_cast<CRoom*>(&world_.room); }
+    void EnterRoom() { g_currentRoom = reinterpret_cast<CRoom*>(&world_.room); }
 
     // A read of member id of an owner, kept for release at the end.
     RValue Read(QvObjectBase* owner, int32_t id, int32_t index = kNoArrayIndex, bool make = false)

@@ -9,9 +9,8 @@
 
 #include "../core/test_instance.h"
 #include "core/memory_manager.h"
-#include "game/instance_access.h"
-#include "game/run_state.h"
 #include "support/vm_harness.h"
+#include "vm/instance_access.h"
 #include "vm/run_items.h"
 #include "vm/with_list.h"
 
@@ -23,6 +22,7 @@ std::vector<TestInstance*> g_room;   // the active list, in order
 std::vector<QvObjectBase*> g_seen;   // self of each probe call
 TestObjectDef g_def{"obj_thing", nullptr, 7, 0, false};
 ObjectInstanceNode g_nodes[8];
+TestRoom g_testRoom;  // the running room (its lists are g_room)
 
 void Probe(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
 {
@@ -64,14 +64,13 @@ protected:
                 if (g_room[k] == AsWithInstance(i)) return reinterpret_cast<CInstance*>(g_room[k + 1]);
             return nullptr;
         };
-        g_RunState.currentRoom = reinterpret_cast<CRoom*>(&room_);
+        s.currentRoom = [] { return reinterpret_cast<CRoom*>(&g_testRoom); };
         for (auto& n : g_nodes) n = ObjectInstanceNode{nullptr, nullptr};
         RegisterBuiltinFunction("probe", Probe, -1, 0);
     }
     void TearDown() override
     {
         g_InstanceAccessServices = InstanceAccessServices{};
-        g_RunState.currentRoom = nullptr;
         ObjectChangeQueue = InstanceQueue{};
         for (TestInstance* t : instances_) delete t;
     }
@@ -115,7 +114,6 @@ protected:
         h.Run(code, {}, self);
     }
     Harness h;
-    TestRoom room_;
     std::vector<TestInstance*> instances_;
 };
 

@@ -1,0 +1,242 @@
+// Instance motion and state variables: position, motion, identity, alarms,
+// flags, depth and layer. Self is always the instance.
+//
+// The setters keep coupled fields consistent: speed and direction with the
+// horizontal and vertical speed, and the collision box and instance tree with
+// every change that moves the instance; the couplings are the instance's
+// motion operations.
+#include <cstring>
+
+#include "game/builtin_vars_game.h"
+#include "game/builtins_alarm_speed.h"
+#include "game/instance.h"
+#include "game/instance_access.h"
+#include "game/instance_motion.h"
+#include "game/instance_tree.h"
+#include "game/object_definitions.h"
+#include "game/run_state.h"
+#include "room/layer_operations.h"
+#include "room/layers.h"
+#include "vm/builtin_vars_values.h"
+
+namespace {
+
+constexpr uint32_t kObjectKeepsTreeFlags = kObjectFlagCollides | kObjectFlagKeptInTree;
+
+bool Flag(RValue* out, uint32_t flags, uint32_t bit) { return BVar_SetReal(out, (flags & bit) != 0 ? 1.0 : 0.0); }
+
+void SetFlag(CInstance* self, uint32_t bit, bool set)
+{
+    if (set) {
+        self->flags |= bit;
+    } else {
+        self->flags &= ~bit;
+    }
+}
+
+}  // namespace
+
+// ---- position ---------------------------------------------------------------
+
+bool GV_X(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_x); }
+
+bool SV_X(CInstance* self, int32_t, RValue* value)
+{
+    self->Instance_SetPosition(BVar_Float(value), self->i_y);
+    return true;
+}
+
+bool GV_Y(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_y); }
+
+bool SV_Y(CInstance* self, int32_t, RValue* value)
+{
+    self->Instance_SetPosition(self->i_x, BVar_Float(value));
+    return true;
+}
+
+#define KV_STORED_FLOAT_ROW(Name, field)                                                        \
+    bool GV_##Name(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->field); } \
+    bool SV_##Name(CInstance* self, int32_t, RValue* value)                                      \
+    {                                                                                            \
+        self->field = BVar_Float(value);                                                         \
+        return true;                                                                             \
+    }
+KV_STORED_FLOAT_ROW(XPrevious, i_xprevious)
+KV_STORED_FLOAT_ROW(YPrevious, i_yprevious)
+KV_STORED_FLOAT_ROW(XStart, i_xstart)
+KV_STORED_FLOAT_ROW(YStart, i_ystart)
+KV_STORED_FLOAT_ROW(Friction, i_friction)
+KV_STORED_FLOAT_ROW(Gravity, i_gravity)
+KV_STORED_FLOAT_ROW(GravityDirection, i_gravitydir)
+#undef KV_STORED_FLOAT_ROW
+
+// ---- motion -----------------------------------------------------------------
+
+bool GV_HSpeed(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_hspeed); }
+
+bool SV_HSpeed(CInstance* self, int32_t, RValue* value)
+{
+    Instance_SetHSpeed(self, BVar_Float(value));
+    return true;
+}
+
+bool GV_VSpeed(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_vspeed); }
+
+bool SV_VSpeed(CInstance* self, int32_t, RValue* value)
+{
+    Instance_SetVSpeed(self, BVar_Float(value));
+    return true;
+}
+
+bool GV_Direction(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_direction); }
+
+bool SV_Direction(CInstance* self, int32_t, RValue* value)
+{
+    Instance_SetDirection(self, BVar_Float(value));
+    return true;
+}
+
+bool GV_Speed(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_speed); }
+
+bool SV_Speed(CInstance* self, int32_t, RValue* value)
+{
+    Instance_SetSpeed(self, BVar_Float(value));
+    return true;
+}
+
+// ---- identity and alarms ------------------------------------------------------
+
+bool GV_InCollisionTree(CInstance* self, int32_t, RValue* out) { return Flag(out, self->flags, kInstInTree); }
+bool GV_ObjectIndex(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_objindex); }
+
+bool GV_Id(CInstance* self, int32_t, RValue* out)
+{
+    const char* className = self->className;
+    const bool plainObject = className != nullptr && std::strcmp(className, "Object") == 0;
+    return BVar_SetReal(out, plainObject ? -1 : self->i_id);
+}
+
+bool GV_Alarm(CInstance* self, int32_t index, RValue* out)
+{
+    return BVar_SetReal(out, self->Instance_GetAlarm(BVar_Slot(index, kAlarmCount)));
+}
+
+bool SV_Alarm(CInstance* self, int32_t index, RValue* value)
+{
+    self->Instance_SetAlarm(BVar_Slot(index, kAlarmCount), BVar_Trunc(value));
+    return true;
+}
+
+// ---- flags --------------------------------------------------------------------
+
+bool GV_Solid(CInstance* self, int32_t, RValue* out) { return Flag(out, self->flags, kInstSolid); }
+
+bool SV_Solid(CInstance* self, int32_t, RValue* value)
+{
+    if (BVar_NonzeroFlag(value)) {
+        self->flags |= kInstSolid | kInstBoxDirty;
+        InstanceTree_QueueUpdate(self);
+        return true;
+    }
+    self->flags &= ~kInstSolid;
+    const bool objectKeepsTree = self->object != nullptr && (self->object->flags & kObjectKeepsTreeFlags) != 0;
+    if (!InstanceTreeAllObjects && !objectKeepsTree) InstanceTree_Remove(self);
+    return true;
+}
+
+bool GV_Visible(CInstance* self, int32_t, RValue* out) { return Flag(out, self->flags, kInstVisible); }
+
+bool SV_Visible(CInstance* self, int32_t, RValue* value)
+{
+    SetFlag(self, kInstVisible, BVar_NonzeroFlag(value));
+    return true;
+}
+
+bool GV_Persistent(CInstance* self, int32_t, RValue* out) { return Flag(out, self->flags, kInstPersistent); }
+
+bool SV_Persistent(CInstance* self, int32_t, RValue* value)
+{
+    SetFlag(self, kInstPersistent, BVar_NonzeroFlag(value));
+    return true;
+}
+
+// ---- depth and layer ------------------------------------------------------------
+
+bool GV_Depth(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->depth); }
+
+bool SV_Depth(CInstance* self, int32_t, RValue* value)
+{
+    const float depth = BVar_Float(value);
+    if (depth == self->depth) return true;
+    self->depth = depth;
+    // The frame loop re-sorts queued instances into the active list after the pass.
+    InstanceQueue_AppendUnique(&DepthResortQueue, self);
+    return true;
+}
+
+bool GV_Layer(CInstance* self, int32_t, RValue* out)
+{
+    CRoom* room = g_RunState.currentRoom;
+    if ((self->flags & kInstOnLayer) == 0 || room == nullptr) return BVar_SetReal(out, -1.0);
+    const RoomLayer* layer = FindLayerById(room, self->layerId);
+    return BVar_SetReal(out, layer != nullptr && layer->automatic == 0 ? layer->id : -1);
+}
+
+bool SV_Layer(CInstance* self, int32_t, RValue* value)
+{
+    const int32_t id = BVar_Trunc(value);
+    CRoom* room = g_RunState.currentRoom;
+    if (room != nullptr) {
+        RemoveInstanceFromLayer(room, self);
+    } else {
+        self->flags &= ~kInstOnLayer;
+    }
+    self->layerId = id;
+    if (room == nullptr) return true;
+    if (RoomLayer* layer = FindLayerById(room, id)) AddInstanceToLayer(room, layer, self);
+    return true;
+}
+
+// ---- sequences ------------------------------------------------------------------
+
+bool GV_InSequence(CInstance* self, int32_t, RValue* out) { return Flag(out, self->flags, kInstInSequence); }
+
+bool GV_SequenceInstance(CInstance* self, int32_t, RValue* out)
+{
+    if (self->sequenceInstance == nullptr) return BVar_SetUndefined(out);
+    out->obj = self->sequenceInstance;
+    out->flags = 0;
+    out->kind = VALUE_OBJECT;
+    return true;
+}
+
+void Motion_RegisterBuiltinVariables()
+{
+    static constexpr BuiltinVarRow kRows[] = {
+        {"x", GV_X, SV_X},
+        {"y", GV_Y, SV_Y},
+        {"xprevious", GV_XPrevious, SV_XPrevious},
+        {"yprevious", GV_YPrevious, SV_YPrevious},
+        {"xstart", GV_XStart, SV_XStart},
+        {"ystart", GV_YStart, SV_YStart},
+        {"hspeed", GV_HSpeed, SV_HSpeed},
+        {"vspeed", GV_VSpeed, SV_VSpeed},
+        {"direction", GV_Direction, SV_Direction},
+        {"speed", GV_Speed, SV_Speed},
+        {"friction", GV_Friction, SV_Friction},
+        {"gravity", GV_Gravity, SV_Gravity},
+        {"gravity_direction", GV_GravityDirection, SV_GravityDirection},
+        {"in_collision_tree", GV_InCollisionTree, nullptr},
+        {"object_index", GV_ObjectIndex, nullptr},
+        {"id", GV_Id, nullptr},
+        {"alarm", GV_Alarm, SV_Alarm},
+        {"solid", GV_Solid, SV_Solid},
+        {"visible", GV_Visible, SV_Visible},
+        {"persistent", GV_Persistent, SV_Persistent},
+        {"depth", GV_Depth, SV_Depth},
+        {"layer", GV_Layer, SV_Layer},
+        {"in_sequence", GV_InSequence, nullptr},
+        {"sequence_instance", GV_SequenceInstance, nullptr},
+    };
+    BuiltinVar_RegisterRows(kRows);
+}

@@ -1,3 +1,0 @@
-#include "game/steam_flag.h"
-
-bool SteamFlag = false;

@@ -1,0 +1,4 @@
+#include "vm/run_flags.h"
+
+bool GameRunning = false;
+bool QuitRequested = false;
