@@ -8,11 +8,11 @@
 #include "game/event_types.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
-#include "game/instance_access.h"
 #include "game/object_definitions.h"
 #include "sequence/sequence_events.h"
 #include "sequence/sprite_sequence.h"
 #include "sprite/sprite_playback_services.h"
+#include "vm/instance_access.h"
 
 namespace {
 
