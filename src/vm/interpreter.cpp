@@ -184,7 +184,7 @@ void VM_EndRun(VMExecContext* context)
 void VM_LoadCodeState(VMExecContext* c)
 {
     VMBuffer* buffer = c->buffer;
-    VMBuffer_PrepareDispatch(buffer);
+    if (buffer->handlerTable == nullptr) VMBuffer_PrepareDispatch(buffer);  // ready already on most entries
     const int32_t pc = std::clamp(c->pc, 0, buffer->size);
     c->ordinal = buffer->instructionIndex[pc / 4];
     if (c->ordinal < 0 || (pc & 3) != 0) {
@@ -401,6 +401,13 @@ static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
     VM_FreeTryRecords(c->frame);
     StackFault(c, c->pc, depth, floor[c->ordinal]);
     return false;
+}
+
+// StackFloorHolds' common answer, inline: the depth reaches the floor.
+[[gnu::always_inline]] static inline bool StackFloorReached(const VMExecContext* c, const uint8_t* sp)
+{
+    const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
+    return floor && c->ordinal >= 0 && FrameDepth(c, sp) >= floor[c->ordinal];
 }
 
 // ---- the pre-decoded loop ---------------------------------------------------
@@ -1276,7 +1283,7 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
             // raises again and again there pumps the messages too.
             if (resumed) VM_CountBranch();
             // The entry (depth 0) or the resume point of a caught exception.
-            if (StackFloorHolds(c, sp))
+            if (StackFloorReached(c, sp) || StackFloorHolds(c, sp))
                 sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
             CatchRuntimeError(leave);
@@ -1415,7 +1422,8 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     VMBuffer* buffer = code->codeBuffer.get();
     {
         EnteringCodeScope entering(name);
-        VMBuffer_PrepareDispatch(buffer);  // refuses bad code before anything is taken
+        // Refuses bad code before anything is taken.
+        if (buffer->handlerTable == nullptr) VMBuffer_PrepareDispatch(buffer);
     }
 
     if (argc < 0) argc = 0;
