@@ -1,6 +1,8 @@
 // Frame step throughput: frame steps per second ("fps") of a headless room of
-// 10,000 instances whose object has a small step event (a counted local loop
-// of a few instructions and one built-in call that moves the instance). Each
+// 10,000 instances whose object has a small step event: a counted local loop
+// of a few instructions and one built-in call that moves the instance
+// (BM_FrameStep), or the move written in the event itself on the built-in x,
+// x = x + 1 and its wrap at 1280 (BM_FrameStepBuiltinMove). Each
 // step runs every pass of the frame in order: instance preparation and the
 // image step, begin step, alarms, step, motion, the "other" passes, the
 // asynchronous pass, end step and the settles between them. "events/s"
@@ -41,12 +43,8 @@ void Nudge(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
     result.kind = VALUE_UNDEFINED;
 }
 
-std::unique_ptr<CCode> StepCode()
-{
-    asmtool::Resolvers resolvers;
-    resolvers.function = [](const std::string& name, int32_t* index) { return FindFunctionByName(name.c_str(), index); };
-    resolvers.variable = [](const std::string&, int32_t, int32_t* slot) { return *slot = 100000, true; };
-    asmtool::Assembly a = asmtool::Assemble(R"(
+// The loop and call form.
+constexpr const char* kLoopAndCall = R"(
         push.i 0
         pop.v.i local.n
     loop:
@@ -61,19 +59,46 @@ std::unique_ptr<CCode> StepCode()
         call.i nudge, 0
         popz.v
         exit.i
-    )", resolvers);
+    )";
+
+// The move on the built-in x, counted by a call only when it wraps.
+constexpr const char* kBuiltinMove = R"(
+        push.v self.x
+        push.i 1
+        add.i.v
+        pop.v.v self.x
+        push.v self.x
+        push.i 1280
+        set.i.v ge
+        bf done
+        push.i 0
+        pop.v.i self.x
+    done:
+        exit.i
+    )";
+
+std::unique_ptr<CCode> StepCode(const char* source)
+{
+    asmtool::Resolvers resolvers;
+    resolvers.function = [](const std::string& name, int32_t* index) { return FindFunctionByName(name.c_str(), index); };
+    resolvers.variable = [](const std::string& name, int32_t, int32_t* slot) {
+        *slot = name == "x" ? BuiltinVar_Find("x") : 100000;
+        return *slot >= 0;
+    };
+    asmtool::Assembly a = asmtool::Assemble(source, resolvers);
     return Bench_MakeCode(a, 0, "step");
 }
 
-void BM_FrameStep(benchmark::State& state)
+void RunFrameSteps(benchmark::State& state, const char* source)
 {
     const bool savedAutoCollect = AutoCollect;
     AutoCollect = false;  // no root container: the collector must not take the room's instances
     ObjectTable_Reset();
     RoomInstances_Install();
     SetLastInstanceId(100000);
+    BuiltinVar_Init();  // the built-in x of the move
     RegisterBuiltinFunction("nudge", Nudge, -1, 0);
-    std::unique_ptr<CCode> code = StepCode();
+    std::unique_ptr<CCode> code = StepCode(source);
     auto* object = new CObjectDef(0);
     object->SetName("obj_bench");
     ObjectTable_Insert(object);
@@ -88,7 +113,8 @@ void BM_FrameStep(benchmark::State& state)
     g_events = 0;
     for (auto _ : state) MainLoop_Step();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["events/s"] = benchmark::Counter(static_cast<double>(g_events), benchmark::Counter::kIsRate);
+    if (g_events > 0)
+        state.counters["events/s"] = benchmark::Counter(static_cast<double>(g_events), benchmark::Counter::kIsRate);
 
     SetCurrentRoom(nullptr);
     room.reset();
@@ -99,6 +125,9 @@ void BM_FrameStep(benchmark::State& state)
     ClearBuiltinFunctions();
     AutoCollect = savedAutoCollect;
 }
+void BM_FrameStep(benchmark::State& state) { RunFrameSteps(state, kLoopAndCall); }
+void BM_FrameStepBuiltinMove(benchmark::State& state) { RunFrameSteps(state, kBuiltinMove); }
 BENCHMARK(BM_FrameStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStepBuiltinMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include "game/event_types.h"
 #include "game/header_flags.h"
 #include "game/instance.h"
+#include "game/object_definitions.h"
 #include "sequence/sequence_events.h"
 #include "sequence/sprite_sequence.h"
 #include "sprite/sprite_playback_services.h"
+#include "vm/instance_access.h"
 
 namespace {
 
@@ -63,7 +65,15 @@ void UpdateSpriteAnimation(CInstance* i)
     if (i->i_imageindex >= n) i->i_imageindex -= n;
     else if (i->i_imageindex < 0.0f) i->i_imageindex += n;
     else return;
-    PerformEventSafe(i, i, kEventOther, kOtherAnimationEnd);
+    // Most games and objects have no such event: asked first (the event lists
+    // name every object with it, own or inherited), as the dispatch would
+    // ask, without entering it for every sprite-less instance every frame.
+    int32_t withEvent = 0;
+    EventObjectList_Items(kEventOther, kOtherAnimationEnd, &withEvent);
+    if (withEvent == 0) return;
+    const CObjectDef* object = Object_Data(i->i_objindex);
+    if (object && object->HasEvent(kEventOther, kOtherAnimationEnd))
+        PerformEventSafe(i, i, kEventOther, kOtherAnimationEnd);
 }
 
 void Instance_AdvanceAnimation(CInstance* i, float head, bool noEvents)

@@ -143,6 +143,9 @@ void Decode(DispatchEntry& e, const uint8_t* operand)
             } else if (const int32_t target = VM_StackTopMemberSlot(w, operand); target >= 0) {
                 e.fast = kFastPopStackTop;
                 e.aux = target;
+            } else if (const int32_t member = VM_SelfMemberSlot(w, operand); member >= 0) {
+                e.fast = kFastPopSelf;
+                e.aux = member;
             }
         }
         break;

@@ -184,7 +184,7 @@ void VM_EndRun(VMExecContext* context)
 void VM_LoadCodeState(VMExecContext* c)
 {
     VMBuffer* buffer = c->buffer;
-    VMBuffer_PrepareDispatch(buffer);
+    if (buffer->handlerTable == nullptr) VMBuffer_PrepareDispatch(buffer);  // ready already on most entries
     const int32_t pc = std::clamp(c->pc, 0, buffer->size);
     c->ordinal = buffer->instructionIndex[pc / 4];
     if (c->ordinal < 0 || (pc & 3) != 0) {
@@ -403,6 +403,13 @@ static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
     return false;
 }
 
+// StackFloorHolds' common answer, inline: the depth reaches the floor.
+[[gnu::always_inline]] static inline bool StackFloorReached(const VMExecContext* c, const uint8_t* sp)
+{
+    const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
+    return floor && c->ordinal >= 0 && FrameDepth(c, sp) >= floor[c->ordinal];
+}
+
 // ---- the pre-decoded loop ---------------------------------------------------
 
 namespace {
@@ -417,6 +424,58 @@ inline bool IsPlain(uint32_t kind)
                                                                 const DispatchEntry* table)
 {
     return b == (branch->fast == kFastBranchTrue) ? table + branch->aux : branch + 1;
+}
+
+// The built-in instance row (x, y, speed, ...) push.v self.<slot> reads when
+// self is an instance, else null: the rows the full read hands to a getter.
+[[gnu::always_inline]] inline const BuiltinVariable* SelfBuiltinRow(int32_t slot, const VMExecContext* c)
+{
+    const auto* self = reinterpret_cast<const QvObjectBase*>(c->self);
+    if (self == nullptr || slot >= BuiltinInstanceVarCount || slot >= BuiltinVariableCount ||
+        self->kindTag != OBJECT_KIND_INSTANCE)
+        return nullptr;
+    return &BuiltinVariables[slot];
+}
+
+// push.v self.<built-in row> as the full read makes it: the read flags
+// cleared, the getter run under no layer owner, its value pushed. A failed
+// read or an unset value pushes nothing (null): the full read runs again and
+// reports it.
+uint8_t* PushSelfBuiltin(const BuiltinVariable* row, uint8_t* sp, VMExecContext* c)
+{
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    RValue out;
+    SetEmptyKind(&out, VALUE_UNSET);
+    bool ok;
+    {
+        ContextStackScope noOwner(nullptr);
+        ok = row->getter(c->self, kNoArrayIndex, &out);
+    }
+    if (!ok || (out.Kind() == VALUE_UNSET && !InfoFlag15)) [[unlikely]] {
+        ReleaseValue(&out);
+        return nullptr;
+    }
+    sp = VM_EnsureRoom(c, sp, 16) - 16;
+    VM_StoreValue(sp, out);
+    return sp;
+}
+
+// pop.v.v self.<built-in row> of a number-like value on top, as the full
+// write makes it: the index error state cleared, the setter run on a copy (it
+// takes no reference), a failed set reported. A read-only row or any other
+// value takes the full write (null, nothing done).
+uint8_t* PopSelfBuiltin(const BuiltinVariable* row, const DispatchEntry* ip, uint8_t* sp, VMExecContext* c)
+{
+    if (!row->writable || !row->setter) return nullptr;
+    RValue v = VM_LoadValue(sp);
+    if (!IsPlainReadValue(v) || v.Kind() == VALUE_UNSET) return nullptr;
+    VM_StoreUndefined(sp);
+    if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    const bool ok = row->setter(c->self, kNoArrayIndex, &v);
+    if (!ok || ArrayIndexErrorState.flag) [[unlikely]]
+        VM_RaiseSelfPopFailure(c, VM_Load<uint32_t>(VM_CodeBytes(c) + ip->offset + 4), ip->aux);
+    return sp + 16;
 }
 
 // The arithmetic of a kFastRealArith entry's aux: 0 add, 1 sub, 2 mul.
@@ -466,7 +525,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastRealArithToLocal), VM_LABEL_ADDR(kFastArgumentIntArith),
         VM_LABEL_ADDR(kFastArgumentIntSetJump), VM_LABEL_ADDR(kFastReturnArgument),
         VM_LABEL_ADDR(kFastRealArithReturn), VM_LABEL_ADDR(kFastLocalToElementAtLocal),
-        VM_LABEL_ADDR(kFastLocalElementArith),
+        VM_LABEL_ADDR(kFastLocalElementArith), VM_LABEL_ADDR(kFastPopSelf),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -495,6 +554,22 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
             return sp;                                                        \
     } while (0)
 #define VM_RUN_HANDLER() VM_RUN_WITH(ip->handler)
+// A built-in row's getter or setter (`run`, null when the full handler must
+// run instead) as a handler runs: where the code stands set first, so that an
+// error it raises names this instruction.
+#define VM_RUN_ROW(run)                                                       \
+    do {                                                                      \
+        c->pc = ip->nextPc;                                                   \
+        c->ordinal = static_cast<int32_t>(ip - table) + 1;                    \
+        c->currentOffset = ip->offset;                                        \
+        uint8_t* const done = (run);                                          \
+        if (!done) goto L_kFastGeneric;                                       \
+        sp = done;                                                            \
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]          \
+            return sp;                                                        \
+        ++ip;                                                                 \
+        VM_NEXT();                                                            \
+    } while (0)
 // Enters a callee VM_CodeReady accepted for the call at ip (VM_EnterReadyScript)
 // and goes on at its first instruction.
 #define VM_ENTER_READY(callee, argc, args, self, pending)                                                  \
@@ -748,6 +823,7 @@ top:
     }
     VM_CASE(kFastPushSelf)
     {
+        if (const BuiltinVariable* row = SelfBuiltinRow(ip->aux, c)) VM_RUN_ROW(PushSelfBuiltin(row, sp, c));
         uint8_t* pushed = VM_PushSelfMember(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
@@ -957,6 +1033,12 @@ top:
         ++ip;
         VM_NEXT();
     }
+    VM_CASE(kFastPopSelf)
+    {
+        const BuiltinVariable* row = SelfBuiltinRow(ip->aux, c);
+        if (!row) goto L_kFastGeneric;
+        VM_RUN_ROW(PopSelfBuiltin(row, ip, sp, c));
+    }
     VM_CASE(kFastPopGlobal)
     {
         uint8_t* popped = VM_PopGlobalMember(ip->aux, sp);
@@ -1133,6 +1215,7 @@ top:
 #undef VM_CASE
 #undef VM_NEXT
 #undef VM_RUN_HANDLER
+#undef VM_RUN_ROW
 #undef VM_RUN_WITH
 #undef VM_ENTER_READY
 #undef VM_RETURN_HALVES
@@ -1200,7 +1283,7 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
             // raises again and again there pumps the messages too.
             if (resumed) VM_CountBranch();
             // The entry (depth 0) or the resume point of a caught exception.
-            if (StackFloorHolds(c, sp))
+            if (StackFloorReached(c, sp) || StackFloorHolds(c, sp))
                 sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
             CatchRuntimeError(leave);
@@ -1339,7 +1422,8 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     VMBuffer* buffer = code->codeBuffer.get();
     {
         EnteringCodeScope entering(name);
-        VMBuffer_PrepareDispatch(buffer);  // refuses bad code before anything is taken
+        // Refuses bad code before anything is taken.
+        if (buffer->handlerTable == nullptr) VMBuffer_PrepareDispatch(buffer);
     }
 
     if (argc < 0) argc = 0;

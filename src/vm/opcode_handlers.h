@@ -70,6 +70,7 @@ enum FastOp : uint8_t {
     kFastRealArithReturn, // kFastRealArith of two variables followed by kFastRetValue: return a op b
     kFastLocalToElementAtLocal, // kFastPushLocal followed by kFastPopElementAtLocal: a[i] = v
     kFastLocalElementArith, // kFastPushLocal, kFastPushElementAtLocal, kFastRealArithToLocal: y = x + a[i]
+    kFastPopSelf,        // pop.v.v self.<member>, no index: aux = variable slot
     kFastCount
 };
 
@@ -101,6 +102,8 @@ uint8_t* DoPushGlobal(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoPushBuiltin(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* Pop(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 uint8_t* DoPopLocalFast(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// The error of a pop.v.v self.<slot> (operand word ref) whose write failed.
+void VM_RaiseSelfPopFailure(VMExecContext* c, uint32_t ref, int32_t slot);
 uint8_t* DoConvIntToVar(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 // Its work, also an inline case of the loops: the int32 item on top grows
 // into a 16-byte real.

@@ -1117,6 +1117,11 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* 
     return p;
 }
 
+void VM_RaiseSelfPopFailure(VMExecContext* c, uint32_t ref, int32_t slot)
+{
+    RaisePopFailure(c, VarRef{ref, slot, kNoArrayIndex, kScopeSelf});
+}
+
 uint8_t* DoPopLocalFast(uint32_t, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     const uint32_t ref = VM_Load<uint32_t>(operand);

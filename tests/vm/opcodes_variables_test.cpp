@@ -12,6 +12,8 @@
 #include "core/script_ref.h"
 #include "core/test_instance.h"
 #include "core/header_flags.h"
+#include "vm/instance_access.h"
+#include "vm/instance_lookup.h"
 #include "objmodel/std_array.h"
 #include "vm/array_access.h"
 #include "vm/global_scope.h"
@@ -684,6 +686,104 @@ TEST_P(VarOpsTest, BuiltinScopeSlotOutsideTheTableIsRefusedAtLoad)
     EXPECT_EQ(ErrorOf("push.v builtin.#" + std::to_string(slot) + "\nret.v"),
               "Invalid bytecode at offset 0x00000000: variable reference names no built-in variable");
     EXPECT_EQ(ErrorOf("pop.e.u 4"), "Invalid bytecode at offset 0x00000000: exchange with a bad item size or distance");
+}
+
+// A row standing in for x, whose getter and setter count their calls and
+// answer as the case asks.
+struct StandInRow {
+    static inline int gets = 0, sets = 0;
+    static inline bool ok = true;
+    static inline RValue give{}, got{};
+    static bool Get(CInstance*, int32_t index, RValue* out)
+    {
+        ++gets;
+        EXPECT_EQ(index, kNoArrayIndex);
+        CopyValue(out, &give);
+        return ok;
+    }
+    static bool Set(CInstance*, int32_t index, RValue* v)
+    {
+        ++sets;
+        EXPECT_EQ(index, kNoArrayIndex);
+        ReleaseValue(&got);
+        SetEmptyKind(&got, VALUE_UNDEFINED);
+        CopyValue(&got, v);
+        return ok;
+    }
+};
+
+// push.v self.<row> and pop.v.v self.<row> of an instance's built-in row,
+// which the loops read and write through the row's getter and setter
+// themselves: each called once, and every failure reports what the full
+// read or write reports (the decoding loop takes the full one).
+TEST_P(VarOpsTest, SelfBuiltinRowsOfAnInstanceGoThroughTheirGetterAndSetterOnce)
+{
+    const int32_t row = BuiltinVar_Find("x");
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, BuiltinInstanceVarCount);
+    const BuiltinVariable saved = BuiltinVariables[row];
+    BuiltinVariables[row].getter = StandInRow::Get;
+    BuiltinVariables[row].setter = StandInRow::Set;
+    BuiltinVariables[row].writable = 1;
+    auto* instance = new TestInstance();
+    // The read errors name self by its id and object (none here).
+    g_InstanceLookupServices.instanceId = TestInstance_Id;
+    g_InstanceAccessServices.instanceObject = [](const CInstance*) -> CObjectDef* { return nullptr; };
+    const std::string x = "self.#" + std::to_string(row);
+    RValue text{};
+    CreateStringValue(&text, "left");
+    const struct {
+        const char* name;
+        std::string source;
+        RValue give;
+        bool ok;
+        std::string error;  // empty: none
+        int gets, sets;
+        double result;  // of a run without error
+    } cases[] = {
+        {"read", "push.v " + x + "\nret.v", Real(3.5), true, "", 1, 0, 3.5},
+        {"read fails", "push.v " + x + "\nret.v", Real(3.5), false,
+         "Push :: Execution Error - Variable Get 100000.x(" + std::to_string(row) + ", -2147483648)", 2, 0, 0},
+        {"read unset", "push.v " + x + "\nret.v", RValue{{0.0}, 0, VALUE_UNSET}, true,
+         "Variable <unknown_object>.x(" + std::to_string(row) + ", -2147483648) not set before reading it.", 2, 0, 0},
+        {"read a string", "push.v " + x + "\nret.v", text, true, "", 1, 0, 0},
+        {"write", "push.d 6.25\nconv.d.v\npop.v.v " + x + "\npush.i 1\nconv.i.v\nret.v", Real(0), true, "", 0, 1, 1},
+        {"write fails", "push.d 6.25\nconv.d.v\npop.v.v " + x, Real(0), false,
+         "Pop :: Execution Error - Variable set failed x - read only variable?", 0, 1, 0},
+        {"write a string", "push.s \"right\"\nconv.s.v\npop.v.v " + x + "\npush.i 1\nconv.i.v\nret.v", Real(0),
+         true, "", 0, 1, 1},
+    };
+    for (const auto& k : cases) {
+        StandInRow::gets = StandInRow::sets = 0;
+        StandInRow::ok = k.ok;
+        StandInRow::give = k.give;
+        if (k.error.empty()) {
+            const RValue r = Run(k.source, {}, instance);
+            if (k.give.Kind() == VALUE_STRING && k.gets > 0) EXPECT_EQ(r.Kind(), VALUE_STRING) << k.name;
+            else EXPECT_EQ(r.real, k.result) << k.name;
+        } else {
+            EXPECT_EQ(ErrorOf(k.source, {}, instance), k.error) << k.name;
+        }
+        // A failed read runs the full read after the loop's own, which
+        // reports it (a getter reads, so the second call changes nothing).
+        EXPECT_EQ(StandInRow::gets, GetParam() == VMLoopKind::Decode ? std::min(k.gets, 1) : k.gets) << k.name;
+        EXPECT_EQ(StandInRow::sets, k.sets) << k.name;
+    }
+    EXPECT_EQ(StandInRow::got.Kind(), VALUE_STRING);
+    // A read-only row refuses the write, a struct's member of the slot is no row.
+    BuiltinVariables[row].writable = 0;
+    BuiltinVariables[row].setter = nullptr;
+    EXPECT_EQ(ErrorOf("push.d 1\nconv.d.v\npop.v.v " + x, {}, instance), "unable to set built in variable x\n");
+    StandInRow::gets = 0;
+    EXPECT_EQ(Run("push.d 2\nconv.d.v\npop.v.v " + x + "\npush.v " + x + "\nret.v").real, 2.0);
+    EXPECT_EQ(StandInRow::gets, 0);
+    BuiltinVariables[row] = saved;
+    g_InstanceLookupServices = InstanceLookupServices{};
+    g_InstanceAccessServices.instanceObject = nullptr;
+    StandInRow::give = Real(0);
+    ReleaseValue(&StandInRow::got);
+    SetEmptyKind(&StandInRow::got, VALUE_UNDEFINED);
+    ReleaseValue(&text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, VarOpsTest,
