@@ -63,7 +63,9 @@ struct Frame {
     gpu::Handle target = 0, other = 0;
 };
 
-// Rotated quads spread over the target as the peer game spreads its sprites.
+// Rotated quads spread over the target as the peer game spreads its sprites;
+// the second argument 0 writes each as six vertices of a triangle list, 1 as
+// the four corners of a quad (AllocQuads), as sprites are.
 void Quads(benchmark::State& state)
 {
     Frame frame;
@@ -72,23 +74,25 @@ void Quads(benchmark::State& state)
         return;
     }
     const int count = static_cast<int>(state.range(0));
+    const bool four = state.range(1) != 0;
     int turn = 0;
     for (auto _ : state) {
         static constexpr float kGrey[4] = {0.25f, 0.25f, 0.25f, 1.0f};
         frame.device->ClearColour(0, kGrey);
         for (int i = 0; i < count; ++i) {
-            auto* v = static_cast<ColourVertex*>(
-                Graphics::AllocVerts(kPrimTriangleList, nullptr, kFormatColour, 6));
+            auto* v = static_cast<ColourVertex*>(four ? Graphics::AllocQuads(nullptr, kFormatColour, 1)
+                                                      : Graphics::AllocVerts(kPrimTriangleList, nullptr, kFormatColour, 6));
             const float cx = static_cast<float>((i * 13) % kWidth), cy = static_cast<float>((i * 7) % kHeight);
             const float angle = static_cast<float>((i + turn) % 360) * 3.14159265f / 180.0f;
             const float c = std::cos(angle) * 16.0f, s = std::sin(angle) * 16.0f;
             // The corners in pixels, then in clip space (row 0 at the top).
             const float px[4] = {cx - c + s, cx + c + s, cx + c - s, cx - c - s};
             const float py[4] = {cy - s - c, cy + s - c, cy + s + c, cy - s + c};
-            static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-            for (int k = 0; k < 6; ++k)
-                v[k] = {px[kOrder[k]] * (2.0f / kWidth) - 1.0f, 1.0f - py[kOrder[k]] * (2.0f / kHeight), 0.5f,
-                        0x80FFFFFFu};
+            static constexpr int kOrder[6] = {0, 1, 2, 2, 3, 0};
+            for (int k = 0; k < (four ? 4 : 6); ++k) {
+                const int corner = four ? k : kOrder[k];
+                v[k] = {px[corner] * (2.0f / kWidth) - 1.0f, 1.0f - py[corner] * (2.0f / kHeight), 0.5f, 0x80FFFFFFu};
+            }
         }
         Graphics::Flush();
         frame.Finish();
@@ -96,7 +100,7 @@ void Quads(benchmark::State& state)
         ++turn;
     }
 }
-BENCHMARK(Quads)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Quads)->ArgsProduct({{5000, 20000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The end of a frame: the screen cleared, then the whole surface copied over it.
 void ClearUnderCopy(benchmark::State& state)

@@ -70,7 +70,7 @@ bool CopyTextureIfDrawIsExact(GPUTexture* texture, float u1, float v1, float x, 
 
 uint32_t Graphics_GetScreenPixel(int32_t x, int32_t y);
 void Graphics_GetRenderSize(int32_t* width, int32_t* height);
-// One textured quad into the batch (six vertices of the 24-byte format):
+// One textured quad into the batch (a quad of the 24-byte format, see AllocQuads):
 // corners top-left, top-right, bottom-right, bottom-left; (u0, v0) at the
 // top-left to (u1, v1) at the bottom-right.
 void Graphics_EmitQuad(GPUTexture* texture, const float corners[4][2], float u0, float v0, float u1, float v1,

@@ -196,12 +196,12 @@ uint32_t Graphics_GetScreenPixel(int32_t x, int32_t y)
 void Graphics_EmitQuad(GPUTexture* texture, const float corners[4][2], float u0, float v0, float u1, float v1,
                        const uint32_t colours[4])
 {
-    auto* q = static_cast<V24*>(Graphics::AllocVerts(kPrimTriangleList, texture, kFormatTextured, 6));
+    // The triangles (tl, tr, br) and (br, bl, tl).
+    auto* q = static_cast<V24*>(Graphics::AllocQuads(texture, kFormatTextured, 1));
     if (q == nullptr) return;
     const float z = Graphics_GetDepth();
-    const V24 tl{u0, v0, colours[0], corners[0][0], corners[0][1], z};
-    const V24 tr{u1, v0, colours[1], corners[1][0], corners[1][1], z};
-    const V24 br{u1, v1, colours[2], corners[2][0], corners[2][1], z};
-    const V24 bl{u0, v1, colours[3], corners[3][0], corners[3][1], z};
-    q[0] = tl, q[1] = tr, q[2] = br, q[3] = br, q[4] = bl, q[5] = tl;
+    q[0] = {u0, v0, colours[0], corners[0][0], corners[0][1], z};
+    q[1] = {u1, v0, colours[1], corners[1][0], corners[1][1], z};
+    q[2] = {u1, v1, colours[2], corners[2][0], corners[2][1], z};
+    q[3] = {u0, v1, colours[3], corners[3][0], corners[3][1], z};
 }

@@ -53,11 +53,15 @@ namespace {
 // three vertices draw nothing.
 uint64_t FanListVerts(uint64_t n) { return n < 3 ? 0 : 3 * (n - 2); }
 
+// The triangles of n quad corners take 6 (n / 4) vertices.
+uint64_t QuadListVerts(uint64_t n) { return n / 4 * 6; }
+
 // The vertices the batch holds once its fan (the whole batch for type 6, or
 // the tail one) is turned into triangles.
 uint64_t SettledCount(const VertexBatch& b)
 {
     if (b.type == kPrimTriangleFan) return FanListVerts(b.count);
+    if (b.quadStart < b.count) return b.quadStart + QuadListVerts(b.count - b.quadStart);
     if (b.fanStart >= b.count) return b.count;
     return b.fanStart + FanListVerts(b.count - b.fanStart);
 }
@@ -100,6 +104,29 @@ void SettleFan(VertexBatch& b)
     b.count = start + 3 * (n - 2);
 }
 
+// Writes the batch's tail quads out as their triangles (a, b, c), (c, d, a)
+// in place. Quad k's corners at 4k go to 6k: written from the last quad to
+// the first, and within a quad from its end, each write lands past every
+// corner still to be read.
+void SettleQuads(VertexBatch& b)
+{
+    const uint32_t start = b.quadStart;
+    b.quadStart = VertexBatch::kNoQuads;
+    if (start >= b.count) return;
+    const uint32_t quads = (b.count - start) / 4;
+    const size_t stride = b.stride;
+    uint8_t* v = b.staging.data() + static_cast<size_t>(start) * stride;
+    for (uint32_t k = quads; k-- > 0;) {
+        const uint8_t* from = v + 4 * static_cast<size_t>(k) * stride;
+        uint8_t* to = v + 6 * static_cast<size_t>(k) * stride;
+        std::memcpy(to + 5 * stride, from, stride);
+        std::memcpy(to + 4 * stride, from + 3 * stride, stride);
+        std::memmove(to + 3 * stride, from + 2 * stride, stride);
+        std::memmove(to, from, 3 * stride);
+    }
+    b.count = start + 6 * quads;
+}
+
 bool FanOrList(int32_t type) { return type == kPrimTriangleFan || type == kPrimTriangleList; }
 
 }  // namespace
@@ -120,11 +147,13 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n)
     size_t neededVerts;
     if (sameState && b.type == type && !b.neverMerge && b.fanStart == VertexBatch::kNoFan &&
         merged <= b.capacityVerts) {
+        SettleQuads(b);
         neededVerts = static_cast<size_t>(b.count) + count;
     } else if (fanMerge && merged <= b.capacityVerts) {
         // A fan joins or follows a triangle list: the one before becomes
         // triangles now, a new fan when the next request or the flush comes.
         // The room checked above holds the new fan's triangles too.
+        SettleQuads(b);
         SettleFan(b);
         if (type == kPrimTriangleFan) b.fanStart = b.count;
         neededVerts = static_cast<size_t>(b.count) + count;
@@ -152,6 +181,27 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n)
     }
     uint8_t* room = b.staging.data() + static_cast<size_t>(b.count) * b.stride;
     b.count += count;
+    return room;
+}
+
+void* AllocQuads(GPUTexture* texture, uint32_t format, int32_t quads)
+{
+    VertexBatch& b = g_VertexBatch;
+    if (quads <= 0 || quads > INT32_MAX / 6) return AllocVerts(kPrimTriangleList, texture, format, quads > 0 ? -1 : quads);
+    const uint32_t corners = 4 * static_cast<uint32_t>(quads);
+    // More quads for the open run, where AllocVerts would merge their six
+    // vertices each (the same test).
+    if (b.quadStart != VertexBatch::kNoQuads && b.texture == texture && b.format == format &&
+        g_GPUState.anyDirty == 0 && SettledCount(b) + 6 * static_cast<uint64_t>(quads) <= b.capacityVerts) {
+        uint8_t* room = b.staging.data() + static_cast<size_t>(b.count) * b.stride;
+        b.count += corners;
+        return room;
+    }
+    // Otherwise the triangles' request decides; it leaves no quads open.
+    auto* room = static_cast<uint8_t*>(AllocVerts(kPrimTriangleList, texture, format, 6 * quads));
+    if (room == nullptr) return nullptr;
+    b.count -= 2 * static_cast<uint32_t>(quads);
+    b.quadStart = b.count - corners;
     return room;
 }
 
@@ -219,6 +269,7 @@ void CloseBatch()
     b.neverMerge = true;
     b.count = 0;
     b.fanStart = VertexBatch::kNoFan;
+    b.quadStart = VertexBatch::kNoQuads;
 }
 
 }  // namespace
@@ -239,7 +290,10 @@ void Flush()
             return;
         }
     }
-    int32_t drawType = b.type;
+    // Quads alone draw as quads; after other triangles, as triangles.
+    const bool quads = b.quadStart == 0 && b.count <= gpu::kMaxQuadListVertices;
+    if (b.quadStart != VertexBatch::kNoQuads && !quads) SettleQuads(b);
+    int32_t drawType = quads ? static_cast<int32_t>(gpu::kQuadList) : b.type;
     uint32_t drawCount = b.count;
     if (b.type == kPrimTriangleFan) {
         if (b.count < 3) {
@@ -300,6 +354,7 @@ void ResetBatchForFrame()
     g_VertexBatch.type = -1;
     g_VertexBatch.count = 0;
     g_VertexBatch.fanStart = VertexBatch::kNoFan;
+    g_VertexBatch.quadStart = VertexBatch::kNoQuads;
 }
 
 }  // namespace Graphics

@@ -46,6 +46,13 @@ struct VertexBatch {
     // `count`), not yet turned into triangles; kNoFan when there is none.
     static constexpr uint32_t kNoFan = UINT32_MAX;
     uint32_t fanStart = kNoFan;
+    // Where the run of quads at the tail of a triangle-list batch begins (it
+    // runs to `count`, four corners a quad, see AllocQuads), not yet written
+    // out as their six vertices; kNoQuads when there is none. A batch of
+    // quads alone is drawn as quads, which a software vertex stage shades a
+    // third fewer vertices for.
+    static constexpr uint32_t kNoQuads = UINT32_MAX;
+    uint32_t quadStart = kNoQuads;
     // The stage batch textures are bound to; -1 binds none.
     int textureStage = 0;
 };
@@ -82,6 +89,11 @@ extern uint64_t g_BatchFrameNumber;
 
 namespace Graphics {
 void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n);
+// Room for `quads` quads of four corners each, a, b, c, d, that draw as the
+// triangles (a, b, c) and (c, d, a) of a triangle list: the request merges,
+// flushes and counts as the 6 * quads vertices of AllocVerts(kPrimTriangleList,
+// ...) with those triangles, and draws the same.
+void* AllocQuads(GPUTexture* texture, uint32_t format, int32_t quads);
 int32_t UnallocVerts(int32_t n);
 void Flush();
 void DrawVertexBuffer(int32_t type, uint32_t count, uint32_t offset, uint32_t format, GPUTexture* texture,

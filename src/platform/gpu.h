@@ -192,7 +192,11 @@ struct ProgramReflection {
 };
 
 // Topology by primitive-type code: 2 line list, 3 line strip, 4 triangle
-// list, 5 triangle strip, anything else a point list.
+// list, 5 triangle strip, 7 a quad list (below), anything else a point list.
+// A quad list: four corners a quad, a, b, c, d, drawn as the triangles
+// (a, b, c) and (c, d, a) in that order; at most kMaxQuadListVertices.
+constexpr uint32_t kQuadList = 7;
+constexpr uint32_t kMaxQuadListVertices = 65536;
 struct Viewport {
     int32_t x = 0, y = 0, width = 0, height = 0;
     float minDepth = 0.0f, maxDepth = 1.0f;

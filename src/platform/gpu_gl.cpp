@@ -235,7 +235,8 @@ private:
     bool videoStarted_ = false;
     SDL_GLContext context_ = nullptr;
     GLuint vao_ = 0, fbo_ = 0, readFbo_ = 0;
-    // Indices 0, 1, 2, ... for drawing triangle lists indexed (see Draw).
+    // Indices 0, 1, 2, ... for drawing triangle lists indexed, then those of
+    // quad lists (see Draw).
     GLuint identityIndices_ = 0;
     bool anisotropy_ = false;
     uint32_t sampleCounts_ = 0;
@@ -334,8 +335,15 @@ bool GLDevice::Start(void* window, std::string* error)
     gl_.GenVertexArrays(1, &vao_);
     gl_.BindVertexArray(vao_);
     {
-        std::vector<uint16_t> identity(kIdentityIndexCount);
-        for (size_t i = 0; i < identity.size(); ++i) identity[i] = static_cast<uint16_t>(i);
+        // Then, from kIdentityIndexCount on, a quad list's: 0 1 2, 2 3 0, 4 5 6, ...
+        std::vector<uint16_t> identity(kIdentityIndexCount + kMaxQuadListVertices / 4 * 6);
+        for (size_t i = 0; i < kIdentityIndexCount; ++i) identity[i] = static_cast<uint16_t>(i);
+        uint16_t* quad = identity.data() + kIdentityIndexCount;
+        for (uint32_t q = 0; q < kMaxQuadListVertices; q += 4, quad += 6) {
+            const auto a = static_cast<uint16_t>(q);
+            quad[0] = a, quad[1] = static_cast<uint16_t>(a + 1), quad[2] = static_cast<uint16_t>(a + 2);
+            quad[3] = static_cast<uint16_t>(a + 2), quad[4] = static_cast<uint16_t>(a + 3), quad[5] = a;
+        }
         gl_.GenBuffers(1, &identityIndices_);
         // The element binding is the vertex array's, which is always vao_.
         gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, identityIndices_);
@@ -1105,7 +1113,13 @@ void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint3
     // the same order, but Mesa's software vertex pipeline takes an indexed
     // draw in short runs, where a long unindexed one costs it time growing
     // faster than its length (a third of a 20,000-sprite frame's main thread).
-    if (primitiveType == 4 && count <= kIdentityIndexCount)
+    // A quad list shares each quad's two corners between its triangles, and
+    // the vertex stage shades them once.
+    if (primitiveType == kQuadList) {
+        if (count > kMaxQuadListVertices) return;
+        const auto at = reinterpret_cast<const void*>(static_cast<uintptr_t>(kIdentityIndexCount) * sizeof(uint16_t));
+        gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, at);
+    } else if (primitiveType == 4 && count <= kIdentityIndexCount)
         gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, nullptr);
     else
         gl_.DrawArrays(Topology(primitiveType), 0, static_cast<GLsizei>(count));

@@ -185,6 +185,25 @@ void RecordingDevice::SetConstantBuffer(ShaderStage stage, int slot, Handle buff
     constantBound_[ConstantBindingPoint(stage, slot)] = buffer;
 }
 
+namespace {
+
+// A quad list is recorded as the triangle list it draws.
+void ExpandQuads(DrawRecord& d)
+{
+    const size_t stride = d.stride, quads = stride ? d.vertices.size() / stride / 4 : 0;
+    std::vector<uint8_t> triangles(quads * 6 * stride);
+    static constexpr int kCorner[6] = {0, 1, 2, 2, 3, 0};
+    for (size_t q = 0; q < quads; ++q)
+        for (int k = 0; k < 6; ++k)
+            std::memcpy(&triangles[(q * 6 + k) * stride], &d.vertices[(q * 4 + kCorner[k]) * stride], stride);
+    d.primitive = 4;
+    d.quadList = true;
+    d.count = d.count / 4 * 6;
+    d.vertices = std::move(triangles);
+}
+
+}  // namespace
+
 void RecordingDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset)
 {
     DrawRecord d;
@@ -219,6 +238,7 @@ void RecordingDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer
         d.vertices.assign(it->second.begin() + static_cast<std::ptrdiff_t>(begin),
                           it->second.begin() + static_cast<std::ptrdiff_t>(end));
     }
+    if (primitiveType == kQuadList) ExpandQuads(d);
     draws.push_back(std::move(d));
 }
 

@@ -26,7 +26,8 @@ struct MapRecord {
 };
 
 struct DrawRecord {
-    uint32_t primitive = 0;
+    uint32_t primitive = 0;  // a quad list's is recorded as its triangles
+    bool quadList = false;   // sent as a quad list
     uint32_t count = 0;
     uint32_t stride = 0;
     uint32_t offset = 0;

@@ -54,10 +54,10 @@ void GlyphUVs(const CFontKV& font, const TextureSlot& slot, const FontGlyph& g, 
     uv[3] = b * slot.texelHeight;
 }
 
-// Six vertices of two triangles; false when the batch gives none.
+// The glyph's quad (two triangles); false when the batch gives none.
 bool EmitQuad(const TextureSlot& slot, const Quad& q, const float uv[4], uint32_t colour)
 {
-    auto* v = static_cast<Vertex24*>(Graphics::AllocVerts(kPrimTriangleList, slot.texture, kFormatTextured, 6));
+    auto* v = static_cast<Vertex24*>(Graphics::AllocQuads(slot.texture, kFormatTextured, 1));
     if (v == nullptr) return false;
     const float z = Graphics_GetDepth();
     const float u[4] = {uv[0], uv[2], uv[2], uv[0]};
@@ -69,11 +69,7 @@ bool EmitQuad(const TextureSlot& slot, const Quad& q, const float uv[4], uint32_
         colours[2] = (colour & ~0x1u) | 0x00010000u;
         colours[3] = colour | 0x00010001u;
     }
-    static constexpr int kOrder[6] = {0, 1, 2, 2, 3, 0};
-    for (int i = 0; i < 6; ++i) {
-        const int k = kOrder[i];
-        v[i] = Vertex24{u[k], w[k], colours[k], q.p[k][0], q.p[k][1], z};
-    }
+    for (int k = 0; k < 4; ++k) v[k] = Vertex24{u[k], w[k], colours[k], q.p[k][0], q.p[k][1], z};
     return true;
 }
 

@@ -2,6 +2,7 @@
 // the top-left conventions, culling of clockwise faces, clears, and the goldens.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -121,6 +122,61 @@ TEST_F(GLRender, OverlappingQuadsUnderBlendModesOneAndThree)
     // Neither.
     EXPECT_PRED2(near, image.Pixel(28, 2), 0xFF404040u);
     EXPECT_TRUE(testsupport::MatchesGolden(image, "gfx", "blend_modes.png", {2, 4}));
+}
+
+// Corners a, b, c, d of a quad turned by `turn` radians about (cx, cy).
+std::vector<V16> TurnedQuad(float cx, float cy, float half, float turn, const uint32_t colours[4])
+{
+    const float c = std::cos(turn) * half, s = std::sin(turn) * half;
+    return {{cx - c + s, cy + s + c, 0, colours[0]},
+            {cx + c + s, cy - s + c, 0, colours[1]},
+            {cx + c - s, cy - s - c, 0, colours[2]},
+            {cx - c - s, cy + s - c, 0, colours[3]}};
+}
+
+// A quad list gives the pixels of the triangles (a, b, c), (c, d, a) in a
+// triangle list: turned quads with a colour a corner, overlapping under
+// alpha blending (so their order shows), alone in a batch (drawn as quads)
+// and after a triangle of the same state (written out as triangles).
+TEST_F(GLRender, QuadsDrawThePixelsOfTheirTwoTriangles)
+{
+    static constexpr uint32_t kCorners[3][4] = {{0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF},
+                                                {0x80FF00FF, 0x8000FFFF, 0x80FFFF00, 0x80808080},
+                                                {0xC00040FF, 0xC0FF4000, 0xC040FF00, 0xC0000000}};
+    std::vector<std::vector<V16>> quads;
+    for (int i = 0; i < 3; ++i)
+        quads.push_back(TurnedQuad(-0.3f + 0.3f * i, 0.2f - 0.2f * i, 0.55f, 0.35f + 0.6f * i, kCorners[i]));
+    const std::vector<V16> lead = {{-1, -1, 0, 0xFF808000}, {-0.6f, -1, 0, 0xFF808000}, {-1, -0.6f, 0, 0xFF808000}};
+    GPUState_SetBlendMode(0);
+    GPUState_SetRenderState(kRS_BlendEnable, 1);
+    const auto draw = [&](bool asQuads, bool led) {
+        static constexpr float kBlack[4] = {0, 0, 0, 1};
+        device_->ClearColour(0, kBlack);
+        if (led) Triangles(lead);
+        for (const std::vector<V16>& q : quads) {
+            if (asQuads) {
+                auto* v = static_cast<V16*>(Graphics::AllocQuads(nullptr, kFormatColour, 1));
+                EXPECT_NE(v, nullptr);
+                if (v) std::copy(q.begin(), q.end(), v);
+            } else {
+                Triangles({q[0], q[1], q[2], q[2], q[3], q[0]});
+            }
+        }
+        return ReadTarget();
+    };
+    for (const bool led : {false, true}) {
+        const testsupport::Image triangles = draw(false, led), asQuads = draw(true, led);
+        int differ = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) differ += asQuads.Pixel(x, y) != triangles.Pixel(x, y);
+        EXPECT_EQ(differ, 0) << (led ? "after a triangle" : "alone");
+        // Known pixels: the first quad's red corner, the overlap, a corner
+        // outside every quad, and the leading triangle.
+        EXPECT_EQ(asQuads.Pixel(16, 16), triangles.Pixel(16, 16));
+        EXPECT_NE(asQuads.Pixel(16, 16), 0xFF000000u);
+        EXPECT_EQ(asQuads.Pixel(31, 0), 0xFF000000u);
+        EXPECT_EQ(asQuads.Pixel(1, 30), led ? 0xFF808000u : 0xFF000000u);
+    }
 }
 
 // The back end may hold a clear back until something needs it; whatever

@@ -236,6 +236,79 @@ TEST_F(VertexBatchTest, AStateChangeBetweenRequestsGivesTwoDrawsTheSecondWithThe
     EXPECT_EQ(device_->draws.size(), 1u);
 }
 
+// Quads against the six vertices (a, b, c, c, d, a) a quad is otherwise
+// written as: the same draws, flushed at the same points, with the same
+// vertices, sent as quads when a draw holds nothing else.
+TEST_F(VertexBatchTest, QuadsMergeFlushAndDrawAsTheirSixVertices)
+{
+    enum Step { kQuad, kQuadB, kTriangle, kFan, kLines, kBlend };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<bool> quadDraws;
+    } cases[] = {
+        {"quads alone", {kQuad, kQuad, kQuad}, {true}},
+        {"after a triangle", {kTriangle, kQuad, kQuad}, {false}},
+        {"before a triangle", {kQuad, kQuad, kTriangle}, {false}},
+        {"around a fan", {kQuad, kFan, kQuad}, {false}},
+        {"another texture", {kQuad, kQuadB, kQuad}, {true, true, true}},
+        {"a state change", {kQuad, kBlend, kQuad}, {true, true}},
+        {"lines between", {kQuad, kLines, kQuad, kQuad}, {true, false, true}},
+        {"past the staging block", std::vector<Step>(3000, kQuad), {true, true, true}},
+    };
+    for (const auto& c : cases) {
+        std::vector<gpu::DrawRecord> forms[2];
+        for (const bool quads : {false, true}) {
+            Graphics::Flush();
+            GPUState_SetBlendMode(0);
+            Graphics::Flush();
+            device_->ClearRecords();
+            // Both forms start from one staging block (its growth is the batch's own).
+            g_VertexBatch.staging.assign(4096 * sizeof(gfxtest::V16), 0);
+            g_VertexBatch.capacityVerts = 4096;
+            float x = 0;
+            for (const Step step : c.steps) {
+                if (step == kBlend) {
+                    GPUState_SetBlendMode(1);
+                } else if (step == kQuad || step == kQuadB) {
+                    GPUTexture* t = step == kQuad ? textureA_ : textureB_;
+                    if (quads) {
+                        auto* v = static_cast<gfxtest::V16*>(Graphics::AllocQuads(t, kFormatColour, 1));
+                        ASSERT_NE(v, nullptr);
+                        for (int k = 0; k < 4; ++k) v[k] = {x + k, 0, 0, 0xFFFFFFFF};
+                    } else {
+                        auto* v = static_cast<gfxtest::V16*>(Graphics::AllocVerts(kPrimTriangleList, t, kFormatColour, 6));
+                        ASSERT_NE(v, nullptr);
+                        int k = 0;
+                        for (const int corner : {0, 1, 2, 2, 3, 0}) v[k++] = {x + corner, 0, 0, 0xFFFFFFFF};
+                    }
+                    x += 4;
+                } else {
+                    const int32_t n = step == kTriangle ? 3 : step == kFan ? 5 : 2;
+                    Put16(step == kTriangle ? kPrimTriangleList : step == kFan ? kPrimTriangleFan : kPrimLineList,
+                          textureA_, n, x);
+                    x += static_cast<float>(n);
+                }
+            }
+            Graphics::Flush();
+            forms[quads] = device_->draws;
+        }
+        ASSERT_EQ(forms[1].size(), forms[0].size()) << c.name;
+        std::vector<bool> quadDraws;
+        for (size_t i = 0; i < forms[0].size(); ++i) {
+            const gpu::DrawRecord &six = forms[0][i], &four = forms[1][i];
+            EXPECT_FALSE(six.quadList) << c.name;
+            quadDraws.push_back(four.quadList);
+            EXPECT_EQ(four.primitive, six.primitive) << c.name << " draw " << i;
+            EXPECT_EQ(four.count, six.count) << c.name << " draw " << i;
+            EXPECT_EQ(four.textures[0], six.textures[0]) << c.name << " draw " << i;
+            EXPECT_EQ(four.blend.destColour, six.blend.destColour) << c.name << " draw " << i;
+            EXPECT_EQ(Xs(four.vertices), Xs(six.vertices)) << c.name << " draw " << i;
+        }
+        EXPECT_EQ(quadDraws, c.quadDraws) << c.name;
+    }
+}
+
 TEST_F(VertexBatchTest, ARequestLargerThanTheStagingBlockGrowsItToThePowerOfTwo)
 {
     Put16(kPrimTriangleList, nullptr, 3);
