@@ -56,9 +56,14 @@ test-release: build
 # Leak detection is on: the tracked allocator keeps its blocks registered, so
 # LeakSanitizer sees only blocks of the plain C heap (third-party libraries and
 # our own malloc users); the tracked blocks are checked by the tests of the
-# memory manager's live-block count instead.
+# memory manager's live-block count instead. The sanitizer's own tracking of
+# dynamic TLS (its __tls_get_addr interceptor) goes wrong on this glibc: a
+# test order can leave a bogus range in the main thread's list, and the leak
+# scan at exit crashes on it (test_game --gtest_random_seed=40718). Without
+# the interceptor those blocks are still scanned, as heap blocks that the
+# thread's own TLS points to.
 test-asan: build-asan
-	@cd $(BUILD_DIR)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	@cd $(BUILD_DIR)/asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
 		ctest --output-on-failure --no-tests=error -j $(JOBS)
 
