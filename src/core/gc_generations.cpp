@@ -199,6 +199,7 @@ void GCFreeContext::PushBlock(void* block) {
     *static_cast<void**>(block) = blockHead;
     if (blockHead == nullptr) blockTail = block;
     blockHead = block;
+    blockCount += 1;
 }
 
 void GCFreeContext::DeferRelease(RValue* value, uint8_t flag) {

@@ -190,6 +190,9 @@ void GC_ResetBarrierState();
 struct GCFreeContext {
     void* blockHead = nullptr;  // member blocks, linked through their first word
     void* blockTail = nullptr;
+    int32_t blockCount = 0;
+    // Emptied member maps this pass left on pooled objects (their bound).
+    int32_t keptMemberMaps = 0;
     RValue** deferredValues = nullptr;
     uint8_t* deferredFlags = nullptr;
     int32_t deferredCapacity = 0;

@@ -177,15 +177,16 @@ void GC_ProcessDeferredFrees() {
     for (int32_t i = 0; i < c.bufferCount; ++i) KV_FREE(c.deferredBuffers[i]);
 
     if (c.blockHead != nullptr) {
-        int32_t n = 0;
-        for (void* b = c.blockHead; b != nullptr; b = *static_cast<void**>(b)) ++n;
         *static_cast<void**>(c.blockTail) = MemberBlockFreeList.head;
         MemberBlockFreeList.head = c.blockHead;
-        MemberBlockFreeList.count += n;
+        MemberBlockFreeList.count += c.blockCount;
     }
+    MemberMaps_AddKept(c.keptMemberMaps);
 
     c.blockHead = nullptr;
     c.blockTail = nullptr;
+    c.blockCount = 0;
+    c.keptMemberMaps = 0;
     c.deferredCount = 0;
     c.arrayCount = 0;
     c.bufferCount = 0;
@@ -285,11 +286,15 @@ uint32_t GCThreadProc(Thread* thread) {
 void GC_FreeDeferredObject(QvObjectBase* object, bool keep, GCFreeContext* context) {
     // Read first: tags other than the pooled ones destroy themselves in slot 7.
     const int32_t tag = object->kindTag;
-    object->FreeDeferred(keep, context);
     if (tag != OBJECT_KIND_STRUCT && tag != OBJECT_KIND_ACCESSOR && tag != OBJECT_KIND_SCRIPTREF &&
         tag != OBJECT_KIND_PROPERTY) {
+        object->FreeDeferred(keep, context);
         return;
     }
+    // A struct, accessor or property object waits in its pool with its
+    // emptied member map: neither this thread frees it nor the main thread
+    // makes a new one for the object's next use.
+    object->FreeDeferred(keep || tag != OBJECT_KIND_SCRIPTREF, context);
     PendingPoolList& p = GCPendingPools[tag];
     object->poolPrev = nullptr;
     object->poolNext = p.head;

@@ -123,6 +123,19 @@ public:
         count_ = 0;
     }
 
+    // Empties the map as Clear does, handing each live value to f in index
+    // order on the way (one walk instead of Iterate and Clear).
+    template <class F>
+    void Drain(F&& f) {
+        for (int32_t i = 0; i < capacity_; ++i) {
+            if (!IsLive(entries_[i].hash)) continue;
+            const V value = entries_[i].value;
+            entries_[i] = Entry{};
+            f(value);
+        }
+        count_ = 0;
+    }
+
     // Index-order walk: start with *cursor = -1; false once past the end.
     // Removing during a walk may move a later entry behind the cursor.
     bool Iterate(int32_t* cursor, K* key, V* value) const {

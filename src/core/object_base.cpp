@@ -1,5 +1,6 @@
 #include "core/object_base.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "core/block_pools.h"
@@ -99,6 +100,31 @@ void ReleaseAndFreeSlots(QvObjectBase* o, GCFreeContext* context) {
 
 int32_t StructTextStamp = 0;
 
+// Emptied member maps waiting on pooled objects. Written by the main thread
+// only (the collector thread counts its own in its free context, added at
+// the completion of its pass), read by both; the bound keeps a burst of
+// dead structs from holding a map each for ever.
+std::atomic<int32_t> KeptMemberMaps{0};
+
+bool ReserveKeptMemberMap(GCFreeContext* context) {
+    const int32_t kept = KeptMemberMaps.load(std::memory_order_relaxed);
+    if (context != nullptr) {
+        if (kept + context->keptMemberMaps >= kKeptMemberMapLimit) return false;
+        context->keptMemberMaps += 1;
+        return true;
+    }
+    if (kept >= kKeptMemberMapLimit) return false;
+    KeptMemberMaps.store(kept + 1, std::memory_order_relaxed);
+    return true;
+}
+
+// A pooled object taken for reuse: its kept map is in use again.
+void TakeKeptMemberMap(const QvObjectBase* o) {
+    if (o->members == nullptr) return;
+    const int32_t kept = KeptMemberMaps.load(std::memory_order_relaxed);
+    if (kept > 0) KeptMemberMaps.store(kept - 1, std::memory_order_relaxed);
+}
+
 // Releases every member value of the map and returns its block (main thread).
 void ReleaseMemberBlocks(PropertyMap* members) {
     int32_t cursor = -1;
@@ -114,6 +140,12 @@ void ReleaseMemberBlocks(PropertyMap* members) {
 }  // namespace
 
 LocalsFreeList LocalsFree;
+
+void MemberMaps_AddKept(int32_t n) {
+    if (n != 0) KeptMemberMaps.store(KeptMemberMaps.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+}
+
+int32_t MemberMaps_KeptCount() { return KeptMemberMaps.load(std::memory_order_relaxed); }
 
 // ---- construction and destruction ------------------------------------------
 
@@ -390,23 +422,23 @@ void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) {
     ReleaseAndFreeSlots(this, context);
 
     if (members != nullptr) {
-        int32_t cursor = -1;
-        int32_t id;
-        RValue* v;
-        while (members->Iterate(&cursor, &id, &v)) {
+        members->Drain([context](RValue* v) {
             if (context != nullptr && IsDeferredKind(*v)) {
                 // The collector thread never touches string or array counts.
                 context->DeferRelease(v, 1);
-                continue;
+                return;
             }
             ReleaseValue(v);
             SetUndefined(v);
             RValueBlock_Free(v, context);
+        });
+        // A pooled object keeps its map of the first capacity, emptied, for
+        // its next use: no allocation there and no free here (an emptied map
+        // lays out what is added as a new one would).
+        if (!(keep && members->Capacity() == PropertyMapPolicy::kInitialCapacity && ReserveKeptMemberMap(context))) {
+            delete members;
+            members = nullptr;
         }
-        const bool reuse = keep && members->Capacity() == PropertyMapPolicy::kInitialCapacity;
-        delete members;
-        // A pooled object keeps an empty map of the first capacity for reuse.
-        members = reuse ? new PropertyMap() : nullptr;
     }
 
     FreePattern(this);
@@ -459,7 +491,7 @@ void QvObjectBase::FreeNow(bool keep) {
 
     const int32_t tag = kindTag;
     if (tag == OBJECT_KIND_STRUCT || tag == OBJECT_KIND_ACCESSOR || tag == OBJECT_KIND_PROPERTY) {
-        Free(keep);
+        Free(true);  // it waits in its pool: the emptied map waits with it
         ObjectFreePool_Push(this);
     } else {
         Free(keep);  // the class's Free destroys the object
@@ -483,6 +515,7 @@ QvObjectBase* QvObjectBase::Alloc(int32_t n, int32_t k, int32_t t, bool withSlot
         o = pool->head;
         pool->head = o->poolNext;
         if (pool->head != nullptr) pool->head->poolPrev = nullptr;
+        TakeKeptMemberMap(o);
         if (o->slotCapacity < n) {
             o->slotCapacity = n;
             if (withSlots) o->slots = static_cast<RValue*>(KV_REALLOC(o->slots, sizeof(RValue) * size_t(n)));
@@ -522,6 +555,7 @@ void QvObjectBase::PurgeFreePools() {
         delete o;
     }
     LocalsFree.count = 0;
+    KeptMemberMaps.store(0, std::memory_order_relaxed);
 }
 
 // ---- call Locals -----------------------------------------------------------------

@@ -208,6 +208,13 @@ extern ObjectFreePool ObjectFreePools[kObjectKindTagCount];
 // Pushes at the head of the tag's pool (pool prev cleared).
 void ObjectFreePool_Push(QvObjectBase* object);
 
+// Pooled objects keep their emptied member map of the first capacity (up to
+// a bound). The collector thread's pass counts those it kept in its free
+// context; the main thread adds them when it completes the pass.
+constexpr int32_t kKeptMemberMapLimit = 65536;
+void MemberMaps_AddKept(int32_t n);
+int32_t MemberMaps_KeptCount();
+
 // ---- seams to the object model -------------------------------------------
 // The object model installs these when it is set up; until then native-class
 // set-up installs no hooks and makes no prototype members, and FreeNow calls

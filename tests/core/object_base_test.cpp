@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/block_pools.h"
 #include "core/gc_generations.h"
+#include "core/gc_thread.h"
 #include "core/object_base.h"
 #include "core/object_container.h"
 #include "core/object_table.h"
@@ -366,6 +368,81 @@ TEST_F(ObjectBaseTest, StructTextWarnsOnRecursion) {
     Struct_ToString(empty, nullptr, &result, 0, nullptr);
     EXPECT_EQ(TextOf(result), "{  }");
     ReleaseValue(&result);
+}
+
+// The ids of a map's members in its walk order.
+std::vector<int32_t> WalkOrder(const QvObjectBase* o) {
+    std::vector<int32_t> ids;
+    int32_t cursor = -1;
+    int32_t id;
+    while (o->members != nullptr && o->members->Iterate(&cursor, &id, nullptr)) ids.push_back(id);
+    return ids;
+}
+
+// A dead struct waits in its pool with its member map emptied, whether the
+// collector thread or the main thread freed it; its next use adds members
+// into that map, which walks them in the order a new struct's map does.
+TEST_F(ObjectBaseTest, PooledStructKeepsItsEmptiedMapForItsNextUse) {
+    const char* names[] = {"kq", "ka", "kz", "km", "kb"};
+    auto fill = [&](QvObjectBase* o) {
+        for (int32_t i = 0; i < 5; ++i) o->AddRealMember(names[i], double(i));
+    };
+    QvObjectBase* fresh = NewStruct();
+    fill(fresh);
+    const std::vector<int32_t> order = WalkOrder(fresh);
+    ASSERT_EQ(order.size(), 5u);
+
+    for (const bool onThread : {true, false}) {
+        SCOPED_TRACE(onThread ? "collector thread" : "main thread");
+        QvObjectBase* o = NewStruct();
+        o->AddStringMember("text", "held");
+        o->AddRealMember("plain", 2.0);
+        PropertyMap* map = o->members;
+        const int32_t keptBefore = MemberMaps_KeptCount();
+        if (onThread) {
+            ObjectTable_ReleaseSlot(o->tableIndex);
+            o->tableIndex = -1;
+            GC_FreeDeferredObject(o, false, &GCThreadFreeContext);
+            EXPECT_EQ(GCThreadFreeContext.keptMemberMaps, 1);
+            GC_ProcessDeferredFrees();
+        } else {
+            o->FreeNow(false);
+        }
+        EXPECT_EQ(o->members, map);
+        EXPECT_EQ(map->Count(), 0);
+        EXPECT_EQ(MemberMaps_KeptCount(), keptBefore + 1);
+        ASSERT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, o);
+
+        QvObjectBase* again = NewStruct();
+        ASSERT_EQ(again, o);
+        EXPECT_EQ(MemberMaps_KeptCount(), keptBefore);
+        EXPECT_FALSE(again->HasMember("text"));
+        EXPECT_FALSE(again->HasMember("plain"));
+        fill(again);
+        EXPECT_EQ(again->members, map);
+        EXPECT_EQ(WalkOrder(again), order);
+    }
+}
+
+// Past the bound a dead struct's map is freed as before.
+TEST_F(ObjectBaseTest, KeptMemberMapsAreBounded) {
+    MemberMaps_AddKept(kKeptMemberMapLimit - MemberMaps_KeptCount());
+    QvObjectBase* o = NewStruct();
+    o->AddRealMember("x1", 1.0);
+    o->FreeNow(false);
+    EXPECT_EQ(o->members, nullptr);
+    EXPECT_EQ(MemberMaps_KeptCount(), kKeptMemberMapLimit);
+
+    QvObjectBase* p = NewStruct();
+    p->AddRealMember("x1", 1.0);
+    ObjectTable_ReleaseSlot(p->tableIndex);
+    p->tableIndex = -1;
+    GC_FreeDeferredObject(p, false, &GCThreadFreeContext);
+    EXPECT_EQ(p->members, nullptr);
+    EXPECT_EQ(GCThreadFreeContext.keptMemberMaps, 0);
+    GC_ProcessDeferredFrees();
+    QvObjectBase::PurgeFreePools();
+    EXPECT_EQ(MemberMaps_KeptCount(), 0);
 }
 
 }  // namespace
