@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <new>
 
 #include "core/block_pools.h"
 #include "core/call_locals.h"
@@ -163,8 +164,7 @@ QvObjectBase::~QvObjectBase() {
     ClearWeakRefs();
     if (members != nullptr) {
         ReleaseMemberBlocks(members);
-        delete members;
-        members = nullptr;
+        DestroyMemberMap();
     }
     ReleaseAndFreeSlots(this, nullptr);
     prototype = nullptr;
@@ -178,8 +178,13 @@ void QvObjectBase::Unregister() { UnregisterObject(this); }
 // ---- members by id -----------------------------------------------------------
 
 PropertyMap* QvObjectBase::EnsureMemberMap() {
-    if (members == nullptr) members = new PropertyMap();
+    if (members == nullptr) members = new (memberMapStorage_) PropertyMap();
     return members;
+}
+
+void QvObjectBase::DestroyMemberMap() {
+    members->~PropertyMap();
+    members = nullptr;
 }
 
 RValue* QvObjectBase::PrototypeOwnValue(int32_t id) const {
@@ -436,8 +441,7 @@ void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) {
         // its next use: no allocation there and no free here (an emptied map
         // lays out what is added as a new one would).
         if (!(keep && members->Capacity() == PropertyMapPolicy::kInitialCapacity && ReserveKeptMemberMap(context))) {
-            delete members;
-            members = nullptr;
+            DestroyMemberMap();
         }
     }
 
@@ -602,8 +606,7 @@ void QvObjectBase::FreeLocals() {
         if (members->Capacity() == PropertyMapPolicy::kInitialCapacity) {
             members->Clear();
         } else {
-            delete members;
-            members = nullptr;
+            DestroyMemberMap();
         }
     }
     slotCount = 0;

@@ -1,7 +1,8 @@
 // QvObjectBase: the base of every object the collector manages.
 //
 // Members are RValues in 16-byte blocks of the member block pool, kept in a
-// PropertyMap under their member id (made on first use). Objects with a slot
+// PropertyMap under their member id (made on first use, in the object's own
+// storage). Objects with a slot
 // array (instances, the global object, accessor and property objects) keep
 // member id n in slot n instead. A member read that finds nothing creates an
 // own member of the object's default member kind (usually unset), so lookups
@@ -168,6 +169,12 @@ public:
     int32_t kindTag = OBJECT_KIND_STRUCT;
     int32_t defaultMemberKind = VALUE_UNSET;
 
+private:
+    // The member map is made in place here, so that a struct costs one
+    // allocation for its map (the entries) instead of two.
+    alignas(PropertyMap) unsigned char memberMapStorage_[sizeof(PropertyMap)];
+
+public:
     // The member of this id in the member map, or null; no map is made.
     RValue* FindMember(int32_t id) const {
         if (members == nullptr) return nullptr;
@@ -186,6 +193,8 @@ public:
 
 protected:
     PropertyMap* EnsureMemberMap();
+    // Destroys the map in place (its entries are freed); members = null.
+    void DestroyMemberMap();
     // The value of id in the prototype's own map (one level), or null.
     RValue* PrototypeOwnValue(int32_t id) const;
     // Finds or creates the named member for an add operation; null when the
