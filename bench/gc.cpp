@@ -7,6 +7,9 @@
 //    mean, the 99th percentile and the maximum against the 100 microsecond
 //    budget, and how many steps went over it (steps that finish a collection
 //    sweep its whole window, which the budget does not bound);
+//  - TwoMemberStructFrames: frames of 16,667 two-member structs, each frame
+//    ending with a collection step and the idle deletion of the pooled dead,
+//    with the collector thread off and on;
 //  - FullCollect1M: a full collection of a live heap of 1 million objects;
 //  - WriteBarrier: storing young objects into an old one (remembered-set
 //    insert), and for comparison the fast path of a young owner.
@@ -105,6 +108,39 @@ void ShortLivedStructs(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * total);
 }
 BENCHMARK(ShortLivedStructs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The bench game's struct row at the object level: 16,667 structs of two
+// members a frame (`last = {a: 1, b: 2}`), a collection step after each
+// frame and then the idle deletion of the pooled dead, which a frame with
+// time to spare does before it sleeps.
+void TwoMemberStructFrames(benchmark::State& state) {
+    const int32_t perFrame = 16667;
+    const int32_t frames = 60;
+    const std::vector<int32_t>& ids = MemberIds(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshHeap(state.range(0) != 0);
+        if (state.range(0) != 0) StartGCThread();
+        state.ResumeTiming();
+        for (int32_t f = 0; f < frames; ++f) {
+            for (int32_t i = 0; i < perFrame; ++i) {
+                QvObjectBase* o = NewStruct();
+                for (int32_t m = 0; m < 2; ++m) {
+                    RValue* v = o->GetOrAddSlot(ids[size_t(m)]);
+                    v->kind = VALUE_REAL;
+                    v->real = double(m + 1);
+                }
+            }
+            GC_Collect(-1);
+            QvObjectBase::PurgeFreePools();
+        }
+        state.PauseTiming();
+        TearDownHeap();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * perFrame * frames);
+}
+BENCHMARK(TwoMemberStructFrames)->Arg(0)->Arg(1)->ArgName("thread")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void FrameStep(benchmark::State& state) {
     const int32_t perFrame = 100000 / 60;
