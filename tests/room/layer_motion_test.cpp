@@ -238,6 +238,29 @@ TEST_F(LayerMotionTest, WalkOfALayerStopsAtItsFirstDeactivatedInstance)
     }
 }
 
+// A layer left with no animating element is passed over; a sprite element
+// put back on it animates again from the next frame.
+TEST_F(LayerMotionTest, SpriteElementAddedToALayerOfInstancesAnimates)
+{
+    LoadRoom({SpriteLayer(0.0f, 1.0f, 1)});
+    GameFrameTimer.SetFps(60.0);
+    RoomLayer* layer = running.layers.head;
+    auto* sprite = static_cast<SpriteElement*>(layer->elements.head);
+    auto* element = ElementPool_Take<InstanceElement>();
+    auto awake = std::make_unique<CInstance>(0.0f, 0.0f, 100001, -1, false);
+    element->instance = awake.get();
+    layer->elements.Unlink(sprite);
+    layer->elements.PushFront(element);
+    UpdateRoomLayers(&running);
+    EXPECT_FLOAT_EQ(sprite->imageIndex, 0.0f);
+    layer->elements.InsertAfter(element, sprite);
+    UpdateRoomLayers(&running);
+    EXPECT_FLOAT_EQ(sprite->imageIndex, 1.0f);
+    layer->elements.Unlink(element);
+    element->instance = nullptr;
+    ElementPool_GiveElement(element);
+}
+
 TEST_F(LayerMotionTest, AnimationFrameCountsOfSprites)
 {
     LoadRoom({});
