@@ -142,24 +142,35 @@ void DrawSpriteElement(const RoomLayer* layer, const SpriteElement* element)
                    element->yScale, element->angle, static_cast<uint32_t>(element->blend), element->alpha);
 }
 
+// An instance element of a layer's draw walk; false when it ends the walk.
+inline bool DrawInstanceElement(const InstanceElement* e)
+{
+    CInstance* instance = e->instance;
+    if (!instance) return true;
+    // Deactivated instances sit at the tail: nothing after one is live.
+    // The flags are read once: this walk visits every instance a frame.
+    const uint32_t flags = instance->flags;
+    if (flags & kInstDeactivated) return false;
+    if ((flags & kInstVisible) && !(flags & (kInstDestroyed | kInstMadeForSequence)) && instance->object &&
+        DrawsSomething(instance))
+        DrawInstance(instance);
+    return true;
+}
+
 void DrawLayerElements(const DrawRect& rect, RoomLayer* layer)
 {
-    for (LayerElement* e = layer->elements.head; e; e = e->next) {
-        if (e->type == kElementInstance) {
-            CInstance* instance = static_cast<InstanceElement*>(e)->instance;
-            if (!instance) continue;
-            // Deactivated instances sit at the tail: nothing after one is live.
-            // The flags are read once: this walk visits every instance a frame.
-            const uint32_t flags = instance->flags;
-            if (flags & kInstDeactivated) return;
-            if ((flags & kInstVisible) && !(flags & (kInstDestroyed | kInstMadeForSequence)) && instance->object &&
-                DrawsSomething(instance))
-                DrawInstance(instance);
-            continue;
-        }
+    LayerElement* e = layer->elements.head;
+    // Active instances' elements lead the list: walked without the dispatch
+    // on the element kind.
+    for (; e && e->type == kElementInstance; e = e->next)
+        if (!DrawInstanceElement(static_cast<InstanceElement*>(e))) return;
+    for (; e; e = e->next) {
         switch (e->type) {
         case kElementBackground:
             DrawBackgroundElement(rect, layer, e);
+            break;
+        case kElementInstance:
+            if (!DrawInstanceElement(static_cast<InstanceElement*>(e))) return;
             break;
         case kElementLegacyTiles:
             DrawLegacyTileElement(rect, layer, static_cast<LegacyTileElement*>(e));
