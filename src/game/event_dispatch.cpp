@@ -38,7 +38,8 @@ bool RunsDuringRoomChange(int32_t type)
 
 void Run(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
 {
-    const CObjectDef* d = Object_Data(objectIndex);
+    // The game's own table, not the script layer's indirect lookup.
+    const CObjectDef* d = ObjectTable_Lookup(objectIndex);
     if (!d) return;
     CObjectEvent* record = d->FindEvent(type, subtype);
     if (!record) return;
@@ -96,7 +97,7 @@ void PerformEventAll(int32_t type, int32_t subtype)
     CRoom* room = g_RunState.currentRoom;
     if (RoomChangeRequest != kRoomChangeNone || !room) return;
     for (CInstance* i = Room_FirstActive(room); i;) {
-        CInstance* next = Instance_NextActive(i);
+        CInstance* next = i->roomNext;
         if ((i->flags & (kInstDestroyed | kInstDeactivated)) == 0) PerformEvent(i, i, i->i_objindex, type, subtype);
         i = next;
     }
