@@ -845,7 +845,28 @@ top:
     }
     VM_CASE(kFastPushSelf)
     {
-        if (const BuiltinVariable* row = SelfBuiltinRow(ip->aux, c)) VM_RUN_ROW(PushSelfBuiltin(row, sp, c));
+        if (const BuiltinVariable* row = SelfBuiltinRow(ip->aux, c)) {
+            if (row->floatField != 0 && row->getter == row->fieldGetter) [[likely]] {
+                // What the getter gives, read in place, with the read's
+                // effects: it neither fails nor makes anything.
+                if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+                VariableNoInstanceFlag = false;
+                float field;
+                std::memcpy(&field, reinterpret_cast<const uint8_t*>(c->self) + row->floatField, sizeof field);
+                if (sp - c->stackBlock < 16 + 64) [[unlikely]] {  // VM_EnsureRoom's test
+                    // Where the code stands, for an overflow's report.
+                    c->pc = ip->nextPc;
+                    c->ordinal = static_cast<int32_t>(ip - table) + 1;
+                    c->currentOffset = ip->offset;
+                    sp = VM_GrowStack(c, sp, 16);
+                }
+                sp -= 16;
+                VM_StoreReal(sp, field);
+                ++ip;
+                VM_NEXT();
+            }
+            VM_RUN_ROW(PushSelfBuiltin(row, sp, c));
+        }
         uint8_t* pushed = VM_PushSelfMember(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
