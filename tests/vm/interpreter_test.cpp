@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/object_base.h"
 #include "vm/opcode_handlers.h"
@@ -433,6 +435,55 @@ TEST(Nesting, NestedRunChainsAndRestoresTheContext)
     EXPECT_EQ(h.Run(outer).real, 4.0);
     EXPECT_TRUE(g_chainedSeen);
     EXPECT_EQ(VMCurrentContext, nullptr);
+}
+
+// The block and its size of each run that asked, in order.
+std::vector<std::pair<const uint8_t*, int32_t>> g_blocks;
+void BlockBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    g_blocks.emplace_back(VMCurrentContext->stackBlock, VMCurrentContext->stackSize);
+    result = Real(0);
+}
+// Runs after one whose stack grew, and runs nested in a run, each hold a
+// block of the common size of their own: the block a run gives back is
+// taken by the next run only, and a grown one never comes back at its old
+// size.
+TEST(Nesting, EachRunHoldsAStackBlockOfItsOwn)
+{
+    vmtest::Harness h;
+    RegisterBuiltinFunction("block", BlockBuiltin, 0, 0);
+    RegisterBuiltinFunction("nest", NestBuiltin, 0, 0);
+    h.DeclareScript("deep", 0);
+    h.Script(0, "deep", R"(
+        push.v argument.arg0
+        push.i 0
+        set.i.v gt
+        bf bottom
+        push.v argument.arg0
+        push.i 1
+        sub.i.v
+        call.i deep, 1
+        ret.v
+    bottom:
+        call.i block, 0
+        ret.v
+    )", 1);
+    CCode* grown = h.Code("push.i 3000\nconv.i.v\ncall.i deep, 1\nret.v\n");
+    g_nestedCode = h.Code("call.i block, 0\npopz.v\npush.i 7\nconv.i.v\nret.v\n");
+    CCode* outer = h.Code("call.i block, 0\npopz.v\ncall.i nest, 0\ncall.i block, 0\npopz.v\nret.v\n");
+    g_blocks.clear();
+    h.Run(grown);
+    ASSERT_EQ(g_blocks.size(), 1u);
+    EXPECT_GT(g_blocks[0].second, kStackBlockSize);
+    for (int round = 0; round < 3; ++round) {
+        g_blocks.clear();
+        EXPECT_EQ(h.Run(outer).real, 7.0);
+        ASSERT_EQ(g_blocks.size(), 3u);
+        for (const auto& [block, size] : g_blocks) EXPECT_EQ(size, kStackBlockSize) << round;
+        EXPECT_EQ(g_blocks[0].first, g_blocks[2].first);  // the outer run's, before and after the nested one
+        EXPECT_NE(g_blocks[1].first, g_blocks[0].first);  // the nested run's own
+    }
+    g_nestedCode = nullptr;
 }
 
 CCode* g_recursiveCode = nullptr;
