@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -297,9 +298,10 @@ TEST_P(InterpTest, DynamicScriptCallTakesTheIndexFromArgumentZero)
     EXPECT_EQ(StringHandle_LiveCount(), 0);
 }
 
-TEST_P(InterpTest, NestedScriptCallsGrowTheStackByDoubling)
+// Script "down": n + down(n - 1), and at 0 the result of the built-in
+// `bottom` (argument-less), which then runs n frames deep.
+void DeclareDown(vmtest::Harness& h, const std::string& bottom)
 {
-    RegisterBuiltinFunction("stacksize", StackSizeBuiltin, 0, 0);
     h.DeclareScript("down", 0);
     h.Script(0, "down", R"(
         push.v argument.arg0
@@ -314,9 +316,15 @@ TEST_P(InterpTest, NestedScriptCallsGrowTheStackByDoubling)
         add.v.v
         ret.v
     bottom:
-        call.i stacksize, 0
+        call.i )" + bottom + R"(, 0
         ret.v
     )", 1);
+}
+
+TEST_P(InterpTest, NestedScriptCallsGrowTheStackByDoubling)
+{
+    RegisterBuiltinFunction("stacksize", StackSizeBuiltin, 0, 0);
+    DeclareDown(h, "stacksize");
     CCode* main = h.Code("push.i 5000\nconv.i.v\ncall.i down, 1\nret.v\n");
     g_deepestStack = 0;
     RValue r = h.Run(main);
@@ -453,22 +461,8 @@ TEST(Nesting, EachRunHoldsAStackBlockOfItsOwn)
     vmtest::Harness h;
     RegisterBuiltinFunction("block", BlockBuiltin, 0, 0);
     RegisterBuiltinFunction("nest", NestBuiltin, 0, 0);
-    h.DeclareScript("deep", 0);
-    h.Script(0, "deep", R"(
-        push.v argument.arg0
-        push.i 0
-        set.i.v gt
-        bf bottom
-        push.v argument.arg0
-        push.i 1
-        sub.i.v
-        call.i deep, 1
-        ret.v
-    bottom:
-        call.i block, 0
-        ret.v
-    )", 1);
-    CCode* grown = h.Code("push.i 3000\nconv.i.v\ncall.i deep, 1\nret.v\n");
+    DeclareDown(h, "block");
+    CCode* grown = h.Code("push.i 3000\nconv.i.v\ncall.i down, 1\nret.v\n");
     g_nestedCode = h.Code("call.i block, 0\npopz.v\npush.i 7\nconv.i.v\nret.v\n");
     CCode* outer = h.Code("call.i block, 0\npopz.v\ncall.i nest, 0\ncall.i block, 0\npopz.v\nret.v\n");
     g_blocks.clear();
