@@ -16,16 +16,6 @@ RValue* RValueBlock_Alloc() {
     return static_cast<RValue*>(MemberBlockPool.Alloc(false));
 }
 
-void RValueBlock_Free(RValue* block, GCFreeContext* context) {
-    if (block == nullptr) return;
-    if (context != nullptr) {
-        context->PushBlock(block);
-        return;
-    }
-    *reinterpret_cast<void**>(block) = MemberBlockFreeList.head;
-    MemberBlockFreeList.head = block;
-    MemberBlockFreeList.count += 1;
-}
 
 uint64_t RValueBlock_GetPoolBytes() {
     return 16u * (uint64_t(uint32_t(MemberBlockPool.GetFreeCount())) + uint64_t(uint32_t(MemberBlockFreeList.count)));

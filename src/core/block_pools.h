@@ -12,9 +12,9 @@
 #include <cstdint>
 
 #include "core/bucket.h"
+#include "core/gc_generations.h"
 #include "core/value.h"
 
-struct GCFreeContext;
 
 using MemberBlockBucket = CBucket<16, 1048576, false>;
 using StackBlockBucket = CBucket<32768, 1048576, false>;
@@ -36,7 +36,16 @@ static_assert(sizeof(RValue) == MemberBlockBucket::kBlockSize);
 RValue* RValueBlock_Alloc();
 // With a context the block waits there for the main thread; otherwise it goes
 // on MemberBlockFreeList.
-void RValueBlock_Free(RValue* block, GCFreeContext* context);
+inline void RValueBlock_Free(RValue* block, GCFreeContext* context) {
+    if (block == nullptr) return;
+    if (context != nullptr) {
+        context->PushBlock(block);
+        return;
+    }
+    *reinterpret_cast<void**>(block) = MemberBlockFreeList.head;
+    MemberBlockFreeList.head = block;
+    MemberBlockFreeList.count += 1;
+}
 // 16 x (free blocks in the bucket + blocks on MemberBlockFreeList).
 uint64_t RValueBlock_GetPoolBytes();
 // Adds one page (31 blocks) to the interpreter's stack pool.

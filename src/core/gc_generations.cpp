@@ -195,13 +195,6 @@ GCFreeContext::~GCFreeContext() {
     KV_FREE(deferredBuffers);
 }
 
-void GCFreeContext::PushBlock(void* block) {
-    *static_cast<void**>(block) = blockHead;
-    if (blockHead == nullptr) blockTail = block;
-    blockHead = block;
-    blockCount += 1;
-}
-
 void GCFreeContext::DeferRelease(RValue* value, uint8_t flag) {
     if (deferredCount == deferredCapacity) {
         int32_t capacity = deferredCapacity;

@@ -209,7 +209,13 @@ struct GCFreeContext {
     GCFreeContext(const GCFreeContext&) = delete;
     GCFreeContext& operator=(const GCFreeContext&) = delete;
 
-    void PushBlock(void* block);
+    // Once per member of every object the thread frees.
+    void PushBlock(void* block) {
+        *static_cast<void**>(block) = blockHead;
+        if (blockHead == nullptr) blockTail = block;
+        blockHead = block;
+        blockCount += 1;
+    }
     // flag 1: the value lives in a member block, returned after the release.
     void DeferRelease(RValue* value, uint8_t flag);
     void DeferArray(RefDynamicArrayOfRValue* array);

@@ -163,7 +163,8 @@ QvObjectBase::~QvObjectBase() {
     Unregister();
     ClearWeakRefs();
     if (members != nullptr) {
-        ReleaseMemberBlocks(members);
+        // A pooled object's map was emptied when it died: nothing to walk.
+        if (members->Count() != 0) ReleaseMemberBlocks(members);
         DestroyMemberMap();
     }
     ReleaseAndFreeSlots(this, nullptr);
