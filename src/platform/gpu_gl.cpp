@@ -65,6 +65,7 @@ struct Object {
     size_t size = 0;
     int32_t width = 0, height = 0;
     TextureFormat format = TextureFormat::RGBA8;
+    int maxLevel = 0;  // the last mip level a texture samples
     BlendDesc blend;
     DepthStencilDesc depthStencil;
     RasterizerDesc rasterizer;
@@ -270,6 +271,30 @@ private:
     };
     PendingClear pendingClear_;
     void SendPendingClear();
+    // The last copy of a whole texture, not yet made: until something writes
+    // either texture or reads `to`, `to` stands for `from`. A frame's copy of
+    // the application surface to the screen texture is shown from the surface
+    // itself, and when the surface is next cleared whole the two textures
+    // trade their storage instead (the screen texture keeps the old pixels,
+    // the surface gets a store the clear replaces anyway), so the copy of a
+    // full surface a software rasteriser does on the CPU is never made.
+    struct PendingCopy {
+        Handle from = 0, to = 0;  // 0: none
+    };
+    PendingCopy pendingCopy_;
+    void MakePendingCopy();
+    // Makes the pending copy before `texture` is read (as `to`) or written in part.
+    void SettleCopyOf(Handle texture)
+    {
+        if (texture != 0 && (texture == pendingCopy_.from || texture == pendingCopy_.to)) MakePendingCopy();
+    }
+    // Before a draw: one that writes either texture or samples `to`.
+    void SettleCopyForDraw();
+    // Gives `a` the storage of `b` and `b` that of `a`.
+    void TradeStorage(Handle a, Handle b);
+    void BlitWhole(const Object& from, const Object& to);
+    // The texture bound at each stage (SetTexture).
+    Handle stageTextures_[kTextureStages] = {};
     Handle blendBound_ = 0, depthStencilBound_ = 0;
     // Vertices drawn since the last flush (see Draw).
     static constexpr uint32_t kFlushVertices = 8192;
@@ -478,6 +503,7 @@ void GLDevice::UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width
                              size_t pitch)
 {
     SendPendingClear();
+    SettleCopyOf(texture);
     Object* o = Find(texture, Kind::Texture);
     if (o == nullptr || o->format == TextureFormat::Depth24Stencil8 || x < 0 || y < 0 || width <= 0 ||
         height <= 0 || x + width > o->width || y + height > o->height)
@@ -495,6 +521,7 @@ void GLDevice::UploadTextureLevel(Handle texture, int level, int32_t width, int3
                                   size_t pitch)
 {
     SendPendingClear();
+    SettleCopyOf(texture);
     Object* o = Find(texture, Kind::Texture);
     if (o == nullptr || o->format != TextureFormat::RGBA8 || level < 1 || width <= 0 || height <= 0) return;
     gl_.ActiveTexture(kScratchUnit);
@@ -503,12 +530,14 @@ void GLDevice::UploadTextureLevel(Handle texture, int level, int32_t width, int3
     gl_.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    o->maxLevel = level;
     gl_.BindTexture(GL_TEXTURE_2D, 0);
 }
 
 bool GLDevice::ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out)
 {
     SendPendingClear();
+    if (texture != 0 && texture == pendingCopy_.to) MakePendingCopy();
     const Object* o = Find(texture, Kind::Texture);
     if (o == nullptr || o->format != TextureFormat::RGBA8 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
         x + width > o->width || y + height > o->height)
@@ -536,24 +565,77 @@ bool GLDevice::CopyTexture(Handle from, Handle to)
         pendingClear_.texture = 0;
     else
         SendPendingClear();
-    const Handle colour[kColourTargets] = {to, 0, 0, 0};
-    const GLuint draw = FramebufferFor(colour, 0);
+    // So is a copy still pending into it; any other is made first, in order.
+    if (pendingCopy_.to == to && pendingCopy_.from != from)
+        pendingCopy_ = {};
+    else
+        MakePendingCopy();
+    pendingCopy_ = {from, to};
+    return true;
+}
+
+void GLDevice::BlitWhole(const Object& from, const Object& to)
+{
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
-    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, a->name, 0);
-    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from.name, 0);
     // Of the fragment operations only the scissor test acts on a blit.
     gl_.Disable(GL_SCISSOR_TEST);
-    gl_.BlitFramebuffer(0, 0, a->width, a->height, 0, 0, b->width, b->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl_.BlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl_.Enable(GL_SCISSOR_TEST);
     gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+}
+
+void GLDevice::MakePendingCopy()
+{
+    const PendingCopy c = pendingCopy_;
+    pendingCopy_ = {};
+    const Object* a = Find(c.from, Kind::Texture);
+    const Object* b = Find(c.to, Kind::Texture);
+    if (a == nullptr || b == nullptr) return;
+    const Handle colour[kColourTargets] = {c.to, 0, 0, 0};
+    const GLuint draw = FramebufferFor(colour, 0);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    BlitWhole(*a, *b);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
-    return true;
+}
+
+void GLDevice::SettleCopyForDraw()
+{
+    for (const Handle t : colourTargets_) SettleCopyOf(t);
+    if (pendingCopy_.to == 0) return;
+    for (const Handle t : stageTextures_)
+        if (t == pendingCopy_.to) MakePendingCopy();
+}
+
+void GLDevice::TradeStorage(Handle a, Handle b)
+{
+    Object* x = Find(a, Kind::Texture);
+    Object* y = Find(b, Kind::Texture);
+    if (x == nullptr || y == nullptr) return;
+    std::swap(x->name, y->name);
+    // Framebuffers and stages hold storage, not handles: each holding either
+    // texture gets its handle's new storage.
+    for (const CachedFramebuffer& f : framebuffers_) {
+        for (int i = 0; i < kColourTargets; ++i) {
+            if (f.colour[i] != a && f.colour[i] != b) continue;
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, f.name);
+            gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_TEXTURE_2D,
+                                     f.colour[i] == a ? x->name : y->name, 0);
+        }
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
+    for (int stage = 0; stage < kTextureStages; ++stage) {
+        if (stageTextures_[stage] != a && stageTextures_[stage] != b) continue;
+        gl_.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+        gl_.BindTexture(GL_TEXTURE_2D, stageTextures_[stage] == a ? x->name : y->name);
+    }
 }
 
 void GLDevice::SetTexture(int stage, Handle texture)
 {
     if (stage < 0 || stage >= kTextureStages) return;
     const Object* o = Find(texture, Kind::Texture);
+    stageTextures_[stage] = o ? texture : 0;
     gl_.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
     gl_.BindTexture(GL_TEXTURE_2D, o ? o->name : 0);
 }
@@ -607,7 +689,22 @@ void GLDevice::SendPendingClear()
 {
     PendingClear& c = pendingClear_;
     if (c.texture == 0) return;
+    const Handle cleared = c.texture;
     c.texture = 0;
+    // The clear replaces every texel: a copy pending into the texture is moot,
+    // and one pending from it can take the texture's storage as it is.
+    if (cleared == pendingCopy_.to) {
+        pendingCopy_ = {};
+    } else if (cleared == pendingCopy_.from) {
+        const Object* a = Find(pendingCopy_.from, Kind::Texture);
+        const Object* b = Find(pendingCopy_.to, Kind::Texture);
+        if (a && b && a->maxLevel == 0 && b->maxLevel == 0) {
+            TradeStorage(pendingCopy_.from, pendingCopy_.to);
+            pendingCopy_ = {};
+        } else {
+            MakePendingCopy();
+        }
+    }
     if (c.fbo != currentFbo_) gl_.BindFramebuffer(GL_FRAMEBUFFER, c.fbo);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -643,6 +740,7 @@ void GLDevice::ClearDepthStencil(bool depth, float depthValue, bool stencil, uin
 bool GLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out)
 {
     SendPendingClear();
+    if (colourTargets_[0] != 0 && colourTargets_[0] == pendingCopy_.to) MakePendingCopy();
     const Object* o = Find(colourTargets_[0], Kind::Texture);
     if (o == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > o->width || y + height > o->height)
         return false;
@@ -1086,6 +1184,7 @@ void GLDevice::SetScissor(const Rect& r) { gl_.Scissor(r.x, r.y, r.width, r.heig
 void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset)
 {
     SendPendingClear();
+    if (pendingCopy_.to != 0) SettleCopyForDraw();
     const Object* b = Find(buffer, Kind::Buffer);
     const Object* l = Find(layout_, Kind::Layout);
     if (b == nullptr || l == nullptr || count == 0) return;
@@ -1148,6 +1247,13 @@ void GLDevice::Release(Handle object)
         pendingClear_.texture = 0;
     else
         SendPendingClear();
+    // A copy pending into it goes with it; one pending from it is made first.
+    if (object == pendingCopy_.to)
+        pendingCopy_ = {};
+    else if (object == pendingCopy_.from)
+        MakePendingCopy();
+    for (Handle& t : stageTextures_)
+        if (t == object) t = 0;
     DeleteObject(it->second);
     objects_.erase(it);
     for (Handle& t : colourTargets_)
@@ -1182,7 +1288,8 @@ uint32_t GLDevice::Present(Handle texture, int syncInterval)
     SendPendingClear();
     const uint32_t fault = TakePresentFault();
     if (fault != kStatusOk) return fault;
-    const Object* o = Find(texture, Kind::Texture);
+    // A texture a copy is pending into shows what it stands for.
+    const Object* o = Find(texture != 0 && texture == pendingCopy_.to ? pendingCopy_.from : texture, Kind::Texture);
     if (o == nullptr || window_ == nullptr) return kStatusOk;
     // One blank at most: longer waits are paced by sleeping.
     const int interval = syncInterval > 0 ? 1 : 0;
