@@ -296,9 +296,11 @@ private:
     // The texture bound at each stage (SetTexture).
     Handle stageTextures_[kTextureStages] = {};
     Handle blendBound_ = 0, depthStencilBound_ = 0;
-    // Vertices drawn since the last flush (see Draw).
-    static constexpr uint32_t kFlushVertices = 8192;
+    // Vertices drawn since the last flush (see CountForFlush).
+    static constexpr uint32_t kFlushVertices = 4096;
     uint32_t verticesSinceFlush_ = 0;
+    void CountForFlush(uint32_t vertices);
+    void DrawQuadRuns(uint32_t quads);
 };
 
 bool GLDevice::Start(void* window, std::string* error)
@@ -1219,22 +1221,42 @@ void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint3
     // the vertex stage shades them once.
     if (primitiveType == kQuadList) {
         if (count > kMaxQuadListVertices) return;
-        const auto at = reinterpret_cast<const void*>(static_cast<uintptr_t>(kIdentityIndexCount) * sizeof(uint16_t));
-        gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, at);
-    } else if (primitiveType == 4 && count <= kIdentityIndexCount)
+        DrawQuadRuns(count / 4);
+        return;
+    }
+    if (primitiveType == 4 && count <= kIdentityIndexCount)
         gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, nullptr);
     else
         gl_.DrawArrays(Topology(primitiveType), 0, static_cast<GLsizei>(count));
-    // Mesa's software rasteriser starts on queued draws only at a flush: a
-    // frame of draws flushed at its present leaves its threads idle while the
-    // frame is built, then the present waits for all of them. A flush every
-    // few thousand vertices lets them draw while the rest of the frame is
-    // built (a third off a 20,000-sprite frame); a hardware driver submits
-    // its command buffer as often on its own.
-    verticesSinceFlush_ += count;
-    if (verticesSinceFlush_ >= kFlushVertices) {
-        gl_.Flush();
-        verticesSinceFlush_ = 0;
+    CountForFlush(count);
+}
+
+// Mesa's software rasteriser starts on queued draws only at a flush: a frame
+// of draws flushed at its present leaves its threads idle while the frame is
+// built, then the present waits for all of them. A flush every few thousand
+// vertices lets them draw while the rest of the frame is built (a third off a
+// 20,000-sprite frame, a sixth off 5,000); a hardware driver submits its
+// command buffer as often on its own.
+void GLDevice::CountForFlush(uint32_t vertices)
+{
+    verticesSinceFlush_ += vertices;
+    if (verticesSinceFlush_ < kFlushVertices) return;
+    gl_.Flush();
+    verticesSinceFlush_ = 0;
+}
+
+// A quad list as indexed triangles, in runs that end where a flush is due:
+// the same triangles in the same order, drawn by the same state.
+void GLDevice::DrawQuadRuns(uint32_t quads)
+{
+    for (uint32_t first = 0; first < quads;) {
+        const uint32_t room = std::max<uint32_t>((kFlushVertices - verticesSinceFlush_) / 4, 1);
+        const uint32_t run = std::min(quads - first, room);
+        const auto at = reinterpret_cast<const void*>(
+            (static_cast<uintptr_t>(kIdentityIndexCount) + static_cast<uintptr_t>(first) * 6) * sizeof(uint16_t));
+        gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(run * 6), GL_UNSIGNED_SHORT, at);
+        CountForFlush(run * 4);
+        first += run;
     }
 }
 
