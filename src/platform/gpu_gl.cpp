@@ -66,6 +66,11 @@ struct Object {
     int32_t width = 0, height = 0;
     TextureFormat format = TextureFormat::RGBA8;
     int maxLevel = 0;  // the last mip level a texture samples
+    // What a depth-stencil texture holds everywhere, when a whole clear set
+    // it and no draw that could write there came since.
+    bool depthKnown = false, stencilKnown = false;
+    float depthValue = 0.0f;
+    uint8_t stencilValue = 0;
     BlendDesc blend;
     DepthStencilDesc depthStencil;
     RasterizerDesc rasterizer;
@@ -300,6 +305,18 @@ private:
     static constexpr uint32_t kFlushVertices = 4096;
     uint32_t verticesSinceFlush_ = 0;
     void CountForFlush(uint32_t vertices);
+    // Before a draw: what the bound depth-stencil state lets it write in the
+    // depth target is no longer known (see Object::depthKnown).
+    void ForgetDepthStencilWrites()
+    {
+        Object* o = depthTarget_ != 0 ? Find(depthTarget_, Kind::Texture) : nullptr;
+        if (o == nullptr) return;
+        // Without a bound state (one released) GL keeps the last one's switches.
+        const Object* ds = Find(depthStencilBound_, Kind::DepthStencil);
+        if (ds == nullptr || (ds->depthStencil.depthEnable && ds->depthStencil.depthWrite)) o->depthKnown = false;
+        if (ds == nullptr || (ds->depthStencil.stencilEnable && ds->depthStencil.writeMask != 0))
+            o->stencilKnown = false;
+    }
     void DrawQuadRuns(uint32_t quads);
 };
 
@@ -721,16 +738,28 @@ void GLDevice::SendPendingClear()
 
 void GLDevice::ClearDepthStencil(bool depth, float depthValue, bool stencil, uint8_t stencilValue)
 {
-    if (depthTarget_ == 0) return;
+    Object* o = Find(depthTarget_, Kind::Texture);
+    if (o == nullptr) return;
+    // A clear to what the texture holds already changes nothing: a frame's
+    // clear of a depth buffer no draw wrote spares a software rasteriser a
+    // full-screen fill.
+    const float clamped = std::clamp(depthValue, 0.0f, 1.0f);
+    const bool depthMoot = !depth || (o->depthKnown && o->depthValue == clamped);
+    const bool stencilMoot = !stencil || (o->stencilKnown && o->stencilValue == stencilValue);
+    if (depthMoot && stencilMoot) return;
     gl_.Disable(GL_SCISSOR_TEST);
     if (depth) {
         gl_.DepthMask(GL_TRUE);
         gl_.ClearBufferfv(GL_DEPTH, 0, &depthValue);
+        o->depthKnown = true;
+        o->depthValue = clamped;
     }
     if (stencil) {
         gl_.StencilMask(0xFF);
         const GLint value = stencilValue;
         gl_.ClearBufferiv(GL_STENCIL, 0, &value);
+        o->stencilKnown = true;
+        o->stencilValue = stencilValue;
     }
     gl_.Enable(GL_SCISSOR_TEST);
     if (const Object* ds = Find(depthStencilBound_, Kind::DepthStencil)) {
@@ -1187,6 +1216,7 @@ void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint3
 {
     SendPendingClear();
     if (pendingCopy_.to != 0) SettleCopyForDraw();
+    ForgetDepthStencilWrites();
     const Object* b = Find(buffer, Kind::Buffer);
     const Object* l = Find(layout_, Kind::Layout);
     if (b == nullptr || l == nullptr || count == 0) return;
