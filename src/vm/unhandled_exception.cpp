@@ -15,7 +15,6 @@
 #include "vm/arg_getters.h"
 #include "vm/array_access.h"
 #include "vm/array_ops.h"
-#include "vm/builtin_registry.h"
 #include "vm/call_stack_walk.h"
 #include "vm/calls.h"
 #include "vm/error_report.h"
@@ -234,9 +233,4 @@ void F_DebugGetCallstack(RValue& result, CInstance*, CInstance*, int32_t argc, R
     result.arr = array;
     result.flags = 0;
     result.kind = VALUE_ARRAY;
-}
-
-void InitCallstackFunctions()
-{
-    RegisterBuiltinFunction("debug_get_callstack", F_DebugGetCallstack, -1, 0);
 }

@@ -52,4 +52,3 @@ const char* Script_CurrentFunctionName();
 
 // debug_get_callstack ([maximum entries]): registered with the Misc family.
 void F_DebugGetCallstack(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-void InitCallstackFunctions();
