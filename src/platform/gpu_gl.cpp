@@ -585,7 +585,7 @@ bool GLDevice::CopyTexture(Handle from, Handle to)
     else
         SendPendingClear();
     // So is a copy still pending into it; any other is made first, in order.
-    if (pendingCopy_.to == to && pendingCopy_.from != from)
+    if (pendingCopy_.to == to)
         pendingCopy_ = {};
     else
         MakePendingCopy();

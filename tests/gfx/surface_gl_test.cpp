@@ -242,6 +242,13 @@ TEST_F(SurfaceGL, ACopyHoldsUnderEveryOperationAfterIt)
          },
          kBlack, kBlack, kRed, kWhite},
         {"source freed", [](int32_t s, int32_t c) { Surface_Free(s, true); return c; }, 0, 0, kRed, kWhite},
+        {"copied again, then the source drawn on in part",
+         [&](int32_t s, int32_t c) {
+             EXPECT_TRUE(CopyWhole(s, c));
+             drawGreenCorner(s);
+             return c;
+         },
+         kGreen, kWhite, kRed, kWhite},
         {"copy drawn on in part", [&](int32_t, int32_t c) { drawGreenCorner(c); return c; }, kRed, kWhite, kGreen,
          kWhite},
         {"copy cleared whole", [&](int32_t, int32_t c) { clearBlue(c); return c; }, kRed, kWhite, kBlue, kBlue},
