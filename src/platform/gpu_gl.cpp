@@ -38,6 +38,7 @@ struct ProgramAttribute {
     uint32_t usage = 0;
     uint32_t index = 0;
     GLuint location = 0;
+    bool operator==(const ProgramAttribute&) const = default;
 };
 
 // A uniform outside every block: where it lives in the program's loose
@@ -76,6 +77,11 @@ struct Object {
     RasterizerDesc rasterizer;
     InputLayoutDesc layout;
     std::vector<ProgramAttribute> attributes;  // programs
+    // A built-in program's variant for a material block with the alpha test
+    // and fog off (0: none), and whether a constant buffer's bytes are such
+    // a block's.
+    GLuint plainName = 0;
+    bool plainMaterial = true;
     std::vector<BoundElement> bound;           // layouts
     std::vector<LooseUniform> loose;           // game programs
     uint32_t looseSize = 0;
@@ -318,6 +324,11 @@ private:
             o->stencilKnown = false;
     }
     void DrawQuadRuns(uint32_t quads);
+    // The program SetProgram bound, and the constant buffer at pixel slot 0.
+    Handle program_ = 0, pixelMaterial_ = 0;
+    // Before a draw: a built-in program's plain variant where its material
+    // block has the alpha test and fog off (the same pixels, less work).
+    void UseProgramForDraw();
 };
 
 bool GLDevice::Start(void* window, std::string* error)
@@ -432,7 +443,10 @@ void GLDevice::DeleteObject(Object& o)
     case Kind::ConstantBuffer: gl_.DeleteBuffers(1, &o.name); break;
     case Kind::Texture: gl_.DeleteTextures(1, &o.name); break;
     case Kind::Sampler: gl_.DeleteSamplers(1, &o.name); break;
-    case Kind::Program: gl_.DeleteProgram(o.name); break;
+    case Kind::Program:
+        gl_.DeleteProgram(o.name);
+        if (o.plainName) gl_.DeleteProgram(o.plainName);
+        break;
     default: break;
     }
 }
@@ -980,16 +994,29 @@ Handle GLDevice::CreateBuiltinProgram(BuiltinProgram which)
     default: return 0;
     }
     const char* vertex[] = {glsl::kVertexCommon, vertexInput, vertexMain};
-    const char* pixel[] = {glsl::kPixelCommon, pixelMain};
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, 3);
-    const GLuint ps = Compile(GL_FRAGMENT_SHADER, pixel, 2);
-    if (vs == 0 || ps == 0) {
-        if (vs) gl_.DeleteShader(vs);
-        if (ps) gl_.DeleteShader(ps);
-        return 0;
-    }
     Object o(Kind::Program);
-    if (!Link(o, vs, ps)) return 0;
+    for (const char* common : {glsl::kPixelCommon, glsl::kPixelCommonPlain}) {
+        const char* pixel[] = {common, pixelMain};
+        const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, 3);
+        const GLuint ps = Compile(GL_FRAGMENT_SHADER, pixel, 2);
+        if (vs == 0 || ps == 0) {
+            if (vs) gl_.DeleteShader(vs);
+            if (ps) gl_.DeleteShader(ps);
+            break;
+        }
+        if (common == glsl::kPixelCommon) {
+            if (!Link(o, vs, ps)) return 0;
+            continue;
+        }
+        // The variant stands in only where it reads its attributes where the
+        // program does (the input layouts are the program's).
+        Object plain(Kind::Program);
+        if (Link(plain, vs, ps) && plain.attributes == o.attributes)
+            o.plainName = plain.name;
+        else if (plain.name)
+            gl_.DeleteProgram(plain.name);
+    }
+    if (o.name == 0) return 0;
     return Add(std::move(o));
 }
 
@@ -1185,8 +1212,14 @@ Handle GLDevice::CreateConstantBuffer(size_t bytes)
 
 void GLDevice::UpdateConstantBuffer(Handle buffer, const void* data, size_t bytes)
 {
-    const Object* o = Find(buffer, Kind::ConstantBuffer);
+    Object* o = Find(buffer, Kind::ConstantBuffer);
     if (o == nullptr || data == nullptr) return;
+    // The material block's fogenable (byte 0) and alphatestenable (byte 16).
+    int32_t fog = 0, alphaTest = 0;
+    const size_t kept = bytes < o->size ? bytes : o->size;
+    if (kept >= 4) std::memcpy(&fog, data, 4);
+    if (kept >= 20) std::memcpy(&alphaTest, static_cast<const uint8_t*>(data) + 16, 4);
+    o->plainMaterial = fog == 0 && alphaTest == 0;
     gl_.BindBuffer(GL_UNIFORM_BUFFER, o->name);
     gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes < o->size ? bytes : o->size), data);
 }
@@ -1195,13 +1228,23 @@ void GLDevice::SetConstantBuffer(ShaderStage stage, int slot, Handle buffer)
 {
     if (slot < 0 || slot >= kConstantSlotsPerStage) return;
     const Object* o = Find(buffer, Kind::ConstantBuffer);
+    if (stage == ShaderStage::Pixel && slot == 0) pixelMaterial_ = o ? buffer : 0;
     gl_.BindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(ConstantBindingPoint(stage, slot)), o ? o->name : 0);
 }
 
 void GLDevice::SetProgram(Handle program)
 {
     const Object* o = Find(program, Kind::Program);
+    program_ = o ? program : 0;
     gl_.UseProgram(o ? o->name : 0);
+}
+
+void GLDevice::UseProgramForDraw()
+{
+    const Object* p = Find(program_, Kind::Program);
+    if (p == nullptr || p->plainName == 0) return;
+    const Object* m = Find(pixelMaterial_, Kind::ConstantBuffer);
+    gl_.UseProgram(m != nullptr && m->plainMaterial ? p->plainName : p->name);
 }
 
 void GLDevice::SetViewport(const Viewport& v)
@@ -1217,6 +1260,7 @@ void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint3
     SendPendingClear();
     if (pendingCopy_.to != 0) SettleCopyForDraw();
     ForgetDepthStencilWrites();
+    UseProgramForDraw();
     const Object* b = Find(buffer, Kind::Buffer);
     const Object* l = Find(layout_, Kind::Layout);
     if (b == nullptr || l == nullptr || count == 0) return;

@@ -187,6 +187,45 @@ TEST_F(SurfaceGL, AWholeSurfaceOverAnotherOfItsSizeIsCopiedWithTheDrawsPixels)
     EXPECT_FALSE(device_->CopyTexture(a->device->texture, 0));
 }
 
+// With the alpha test and fog off the device may draw with a program that
+// runs neither: its pixels are those of the full program with fog on at a
+// factor of 0 (starting far beyond what is drawn), exactly.
+TEST_F(SurfaceGL, DrawsWithoutFogOrAlphaTestGiveTheFullProgramsPixels)
+{
+    const int32_t small = Quarters();
+    const auto scene = [&](bool fog) {
+        const int32_t target = BlackSurface(64, 64);
+        EXPECT_TRUE(Surface_SetTarget(0, target));
+        if (fog) {
+            float start = 1e6f, end = 2e6f;
+            uint32_t words[2];
+            std::memcpy(&words[0], &start, 4);
+            std::memcpy(&words[1], &end, 4);
+            GPUState_SetRenderState(kRS_FogStart, words[0]);
+            GPUState_SetRenderState(kRS_FogEnd, words[1]);
+            GPUState_SetRenderState(kRS_FogColour, 0xFFFFFF);
+            GPUState_SetRenderState(kRS_FogEnable, 1);
+        }
+        EXPECT_TRUE(Surface_DrawStretched(small, 3, 5, 37, 29, 0x80C0FF, 0.7f));
+        EXPECT_TRUE(Surface_Draw(small, 40, 20, 1.3f, 0.9f, 33, 0x40FF80, 0.55f));
+        Draw_SetAlpha(0.35f);
+        Draw_SetColour(0x2080FF);
+        Draw_Rectangle(10, 30, 50, 60, false);
+        Draw_SetAlpha(1.0f);
+        GPUState_SetRenderState(kRS_FogEnable, 0);
+        EXPECT_TRUE(Surface_ResetTarget());
+        const testsupport::Image image = ReadSurface(target);
+        Surface_Free(target, true);
+        return image;
+    };
+    const testsupport::Image plain = scene(false), fogged = scene(true);
+    EXPECT_NE(plain.Pixel(20, 16), kBlack);
+    int differ = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) differ += plain.Pixel(x, y) != fogged.Pixel(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
 // The device may hold a whole-surface copy back until something needs it
 // (and meet a clear of the source by handing the copy the source's store):
 // whatever comes next, both surfaces hold the pixels of the copy and then of
