@@ -5,6 +5,7 @@
 // horizontal and vertical speed, and the collision box and instance tree with
 // every change that moves the instance; the couplings are the instance's
 // motion operations.
+#include <cstddef>
 #include <cstring>
 
 #include "game/builtin_vars_game.h"
@@ -212,6 +213,16 @@ bool GV_SequenceInstance(CInstance* self, int32_t, RValue* out)
 
 void Motion_RegisterBuiltinVariables()
 {
+    // The plain float rows: the interpreter reads them in place.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    BuiltinVar_DeclareFloatField(GV_X, offsetof(CInstance, i_x));
+    BuiltinVar_DeclareFloatField(GV_Y, offsetof(CInstance, i_y));
+    BuiltinVar_DeclareFloatField(GV_HSpeed, offsetof(CInstance, i_hspeed));
+    BuiltinVar_DeclareFloatField(GV_VSpeed, offsetof(CInstance, i_vspeed));
+    BuiltinVar_DeclareFloatField(GV_Direction, offsetof(CInstance, i_direction));
+    BuiltinVar_DeclareFloatField(GV_Speed, offsetof(CInstance, i_speed));
+#pragma GCC diagnostic pop
     static constexpr BuiltinVarRow kRows[] = {
         {"x", GV_X, SV_X},
         {"y", GV_Y, SV_Y},

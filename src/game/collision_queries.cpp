@@ -55,7 +55,12 @@ bool MatchesTarget(const CInstance* i, int32_t target)
 {
     if (target == -3) return true;
     if (target >= 100000) return i->i_id == target;
-    return i->object && ObjectDef_IsOrDescendsFrom(i->object, target);
+    // The parent chain read directly (the game owns the definitions); the
+    // bound keeps a damaged table from looping forever.
+    int32_t depth = 0;
+    for (const CObjectDef* d = i->object; d && depth < 100000; d = d->parent, ++depth)
+        if (d->index == target) return true;
+    return false;
 }
 
 void Collect(CDS_List* list, CInstance* i)
@@ -94,7 +99,7 @@ void Scan()
     if (!room) return;
     const int32_t target = s_query.target;
     if (target == -3) {
-        for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i))
+        for (CInstance* i = Room_FirstActive(room); i; i = i->roomNext)
             if (!Visit(i)) return;
         ForEachUnlistedReactivation(-3, Visit);
         return;
@@ -222,7 +227,7 @@ CInstance* Rank(float x, float y, int32_t target, float start, bool nearest)
     };
     auto considerQueued = [&consider](CInstance* i) { return consider(i), true; };
     if (target == -3) {
-        for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) consider(i);
+        for (CInstance* i = Room_FirstActive(room); i; i = i->roomNext) consider(i);
         ForEachUnlistedReactivation(-3, considerQueued);
         return best;
     }
@@ -374,7 +379,7 @@ int32_t InstanceNumber(int32_t target)
     if (!room) return 0;
     int32_t count = 0;
     if (target == -3) {
-        for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) count += Instance_IsLive(i) ? 1 : 0;
+        for (CInstance* i = Room_FirstActive(room); i; i = i->roomNext) count += Instance_IsLive(i) ? 1 : 0;
         ForEachUnlistedReactivation(-3, [&count](CInstance*) { return ++count, true; });
         return count;
     }

@@ -14,7 +14,11 @@
 int32_t EventNestingDepth = 0;
 bool ArgumentRelative = false;
 
-void CObjectEvent::Execute(CInstance* self, CInstance* other)
+namespace {
+
+// The body of CObjectEvent::Execute, inlined into the dispatch: an event pass
+// runs it once per instance.
+[[gnu::always_inline]] inline void ExecuteRecord(CObjectEvent* record, CInstance* self, CInstance* other)
 {
     const bool savedRelative = ArgumentRelative;
     ArgumentRelative = false;
@@ -22,9 +26,16 @@ void CObjectEvent::Execute(CInstance* self, CInstance* other)
     result.i64 = 0;
     result.flags = 0;
     result.kind = VALUE_UNDEFINED;
-    ExecuteCodeReportingErrors(self, other, code, &result, true);
+    ExecuteCodeReportingErrors(self, other, record->code, &result, true);
     ReleaseValue(&result);
     ArgumentRelative = savedRelative;
+}
+
+}  // namespace
+
+void CObjectEvent::Execute(CInstance* self, CInstance* other)
+{
+    ExecuteRecord(this, self, other);
 }
 
 namespace {
@@ -36,9 +47,11 @@ bool RunsDuringRoomChange(int32_t type)
     return type == 0 || type == 1 || type == 2 || type == 7 || type == 14;
 }
 
-void Run(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
+[[gnu::always_inline]] inline void Run(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                                       int32_t subtype)
 {
-    const CObjectDef* d = Object_Data(objectIndex);
+    // The game's own table, not the script layer's indirect lookup.
+    const CObjectDef* d = ObjectTable_Lookup(objectIndex);
     if (!d) return;
     CObjectEvent* record = d->FindEvent(type, subtype);
     if (!record) return;
@@ -63,12 +76,11 @@ void Run(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, i
     CurrentEventSubtype = subtype;
     CurrentEventObject = record->ownerIndex;
     CurrentEventType = type;
-    record->Execute(self, other);
+    ExecuteRecord(record, self, other);
 }
 
-}  // namespace
-
-void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
+[[gnu::always_inline]] inline void PerformFiltered(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                                                   int32_t subtype)
 {
     CRoom* room = g_RunState.currentRoom;
     if (!room) return;
@@ -81,11 +93,18 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     Run(self, other, objectIndex, type, subtype);
 }
 
+}  // namespace
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
+{
+    PerformFiltered(self, other, objectIndex, type, subtype);
+}
+
 void PerformEventSafe(CInstance* self, CInstance* other, int32_t type, int32_t subtype)
 {
     if (!self) return;
     try {
-        PerformEvent(self, other, self->i_objindex, type, subtype);
+        PerformFiltered(self, other, self->i_objindex, type, subtype);
     } catch (const QvZSLException& e) {
         HandleUnhandledException(e);
     }
@@ -96,7 +115,7 @@ void PerformEventAll(int32_t type, int32_t subtype)
     CRoom* room = g_RunState.currentRoom;
     if (RoomChangeRequest != kRoomChangeNone || !room) return;
     for (CInstance* i = Room_FirstActive(room); i;) {
-        CInstance* next = Instance_NextActive(i);
+        CInstance* next = i->roomNext;
         if ((i->flags & (kInstDestroyed | kInstDeactivated)) == 0) PerformEvent(i, i, i->i_objindex, type, subtype);
         i = next;
     }

@@ -25,8 +25,15 @@ void ForEachEventInstance(int32_t type, int32_t subtype, Fn&& fn)
 {
     const uint64_t pass = EventPassCounter++;
     int32_t count = 0;
-    const int32_t* objects = EventObjectList_Items(type, subtype, &count);
+    EventObjectList_Items(type, subtype, &count);
     for (int32_t k = 0; k < count; ++k) {
+        // The list is read again for every object: an event that changes a
+        // parent rebuilds the lists in place, and one that grows past its
+        // room moves. The count taken first still bounds the walk (a list
+        // only moves when it grew).
+        int32_t now = 0;
+        const int32_t* objects = EventObjectList_Items(type, subtype, &now);
+        if (!objects) break;
         const CObjectDef* object = ObjectTable_Lookup(objects[k]);
         if (!object) continue;
         for (ObjectInstanceNode* node = object->ownInstances.first; node && node->element;) {

@@ -9,6 +9,7 @@ inline constexpr int32_t kEventAlarm = 2;
 inline constexpr int32_t kEventStep = 3;
 inline constexpr int32_t kEventCollision = 4;
 inline constexpr int32_t kEventOther = 7;
+inline constexpr int32_t kEventDraw = 8;
 inline constexpr int32_t kEventPreCreate = 14;
 
 inline constexpr int32_t kOtherOutsideRoom = 0;

@@ -77,9 +77,11 @@ bool Settle()
 }
 
 // Per instance: previous positions and the image step; notes what later
-// passes need.
+// passes need. Whether any object has an animation-end event is asked once:
+// nothing in this pass can change the event lists unless such an event runs.
 void PrepareInstances(CRoom* room, bool* anyTimeline, bool* anyPath)
 {
+    const bool animationEndListed = SpriteAnimation_EndEventListed();
     for (CInstance* i = room->active.head; i;) {
         CInstance* next = i->roomNext;
         i->i_xprevious = i->i_x;
@@ -90,11 +92,15 @@ void PrepareInstances(CRoom* room, bool* anyTimeline, bool* anyPath)
             *anyPath = true;
         }
         if (i->flags & kInstTimelineRunning) *anyTimeline = true;
-        UpdateSpriteAnimation(i);
+        StepSpriteAnimation(i, animationEndListed);
         i = next;
     }
 }
 
+// Each step is skipped where it can change nothing: friction and gravity
+// when both are 0, the path step without a path, and the move when the
+// position stays (the setter would return at once; a skeleton instance
+// always goes through it).
 void MoveInstances(CRoom* room, bool anyPath)
 {
     ProfileMarkerScope marker(kProfileMarkerInstanceMovement);
@@ -106,9 +112,12 @@ void MoveInstances(CRoom* room, bool anyPath)
     const uint64_t pass = EventPassCounter++;
     for (CInstance* i = room->active.head; i;) {
         CInstance* next = i->roomNext;
-        Instance_ApplyFrictionGravity(i);
-        if (Instance_AdvancePath(i) && i->creationStamp <= pass) PerformEventSafe(i, i, kEventOther, kOtherEndOfPath);
-        i->Instance_SetPosition(i->i_x + i->i_hspeed, i->i_y + i->i_vspeed);
+        if (i->i_friction != 0.0f || i->i_gravity != 0.0f) Instance_ApplyFrictionGravity(i);
+        const PathTimelineState* p = i->pathTimeline;
+        if (p && p->pathIndex >= 0 && Instance_AdvancePath(i) && i->creationStamp <= pass)
+            PerformEventSafe(i, i, kEventOther, kOtherEndOfPath);
+        const float x = i->i_x + i->i_hspeed, y = i->i_y + i->i_vspeed;
+        if (x != i->i_x || y != i->i_y || i->skeleton) i->Instance_SetPosition(x, y);
         i = next;
     }
 }

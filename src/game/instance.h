@@ -112,9 +112,12 @@ public:
 
     uint64_t creationStamp = 0;
     CObjectDef* object = nullptr;
-    void* physicsObject = nullptr;  // none until physics is built
-    void* skeleton = nullptr;       // owned CSkeletonInstance of a skeleton sprite
-    QvObjectBase* sequenceInstance = nullptr;
+    // What the per-frame passes read of every instance (the link to the next,
+    // the path block, the skeleton, the flags, the image and motion fields)
+    // is kept together, in as few cache lines as it fits.
+    CInstance* roomNext = nullptr;
+    PathTimelineState* pathTimeline = nullptr;
+    void* skeleton = nullptr;  // owned CSkeletonInstance of a skeleton sprite
     uint32_t flags = 0;
     int32_t i_id = 0;
     int32_t i_objindex = 0;
@@ -128,14 +131,14 @@ public:
     float i_hspeed = 0, i_vspeed = 0;
     int32_t i_bbox[4] = {0, 0, 0, 0};
     int32_t i_timer[12];
-    PathTimelineState* pathTimeline = nullptr;
+    void* physicsObject = nullptr;  // none until physics is built
+    QvObjectBase* sequenceInstance = nullptr;
     CCode* creationCode = nullptr;
     CCode* preCreateCode = nullptr;
     CObjectDef* previousObject = nullptr;
     int32_t layerId = -1;
     int32_t i_maskindex = -1;
     uint16_t hoverState = 2;
-    CInstance* roomNext = nullptr;
     CInstance* roomPrev = nullptr;
     InstanceLink collisionLink, treeUpdateLink, withLink;
     float depth = 0;

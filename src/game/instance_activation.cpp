@@ -98,9 +98,9 @@ const InstanceQueue& ActiveInstanceCache_Get(void (*filter)(CInstance*))
         else
             PtrVector_Push(&s_active, i);
     };
-    for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) take(i);
+    for (CInstance* i = Room_FirstActive(room); i; i = i->roomNext) take(i);
     if (ActivationQueue.count > 0)
-        for (CInstance* i = Room_FirstDeactivated(room); i; i = Instance_NextActive(i)) take(i);
+        for (CInstance* i = Room_FirstDeactivated(room); i; i = i->roomNext) take(i);
     return s_active;
 }
 
@@ -117,8 +117,8 @@ const InstanceQueue& DeactivatedInstanceCache_Get(void (*filter)(CInstance*))
         PtrVector_Push(&s_deactivated, i);
     };
     if (ActivationQueue.count > 0)
-        for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) take(i);
-    for (CInstance* i = Room_FirstDeactivated(room); i; i = Instance_NextActive(i)) take(i);
+        for (CInstance* i = Room_FirstActive(room); i; i = i->roomNext) take(i);
+    for (CInstance* i = Room_FirstDeactivated(room); i; i = i->roomNext) take(i);
     return s_deactivated;
 }
 

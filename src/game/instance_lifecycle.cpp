@@ -86,7 +86,7 @@ void AtPoint(float x, float y, Each each)
     CRoom* room = g_RunState.currentRoom;
     if (!room) return;
     for (CInstance* i = Room_FirstActive(room); i;) {
-        CInstance* next = Instance_NextActive(i);
+        CInstance* next = i->roomNext;
         if (Instance_IsLive(i) && Instance_CollisionPoint(i, x, y, true)) each(i);
         i = next;
     }

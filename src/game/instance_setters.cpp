@@ -34,7 +34,8 @@ void CInstance::Instance_SetPosition(float x, float y)
     i_x = x;
     i_y = y;
     MarkBoxDirty();
-    Instance_GetSkeleton();
+    // A skeleton is made on first need; no sprite index, no skeleton.
+    if (!skeleton && i_spriteindex >= 0) Instance_GetSkeleton();
 }
 
 void CInstance::Instance_SetImageAngle(float angle)

@@ -136,12 +136,8 @@ void InstanceTree_Add(CInstance* instance)
     CollisionList_Queue(instance);
 }
 
-void InstanceTree_QueueUpdate(CInstance* instance)
+void InstanceTree_QueueTracked(CInstance* instance)
 {
-    if (!instance) return;
-    ++g_InstanceTreeStats.requested;
-    if (!instance->object) return;
-    if (!ObjectKept(instance->object) && (instance->flags & kInstSolid) == 0) return;
     PushFront(InstanceTreeUpdateList, instance->treeUpdateLink);
     ++g_InstanceTreeStats.queued;
     CollisionList_Queue(instance);
@@ -257,17 +253,17 @@ void InstanceTree_Rebuild(int32_t clearObjectFlags)
     CRoom* room = g_RunState.currentRoom;
     if (!room) return;
     if (clearObjectFlags) Objects_ForEach([](CObjectDef* d) { d->flags &= ~kObjectFlagKeptInTree; });
-    for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i)) {
+    for (CInstance* i = Room_FirstActive(room); i; i = i->roomNext) {
         i->flags &= ~kInstInTree;
         i->flags |= kInstBoxDirty;
         const CObjectDef* d = i->object;
-        if (d && (ObjectKept(d) || (i->flags & kInstSolid))) {
+        if (InstanceTree_Tracks(i)) {
             PushFront(InstanceTreeUpdateList, i->treeUpdateLink);
             CollisionList_Queue(i);
         }
         if (Instance_IsLive(i) && d && (d->flags & kObjectFlagTreeAllowed)) Instance_ComputeBBox(i, true);
     }
-    for (CInstance* i = Room_FirstDeactivated(room); i; i = Instance_NextActive(i)) i->flags &= ~kInstInTree;
+    for (CInstance* i = Room_FirstDeactivated(room); i; i = i->roomNext) i->flags &= ~kInstInTree;
 }
 
 void InstanceTree_Reset()

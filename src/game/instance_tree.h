@@ -17,9 +17,8 @@
 #include <cstdint>
 
 #include "game/instance.h"
+#include "game/object_definitions.h"
 #include "game/rtree.h"
-
-class CObjectDef;
 
 using InstanceRTree = RTree<CInstance*, int32_t, float, 6, 2>;
 inline constexpr int32_t kInstanceTreeNodesPerBlock = 1024;
@@ -55,8 +54,33 @@ InstanceRTree::Rect InstanceTree_BoxRect(const int32_t box[4]);
 
 // Creation of an instance in the current room: its box is computed and entered.
 void InstanceTree_Add(CInstance* instance);
-// After a change that can move the instance's box: queued for the next flush.
-void InstanceTree_QueueUpdate(CInstance* instance);
+// What the tree did, for tests and benchmarks.
+struct InstanceTreeStats {
+    int64_t requested = 0;  // update requests (every InstanceTree_QueueUpdate call)
+    int64_t queued = 0;    // instances put on the update list
+    int64_t flushed = 0;   // instances taken off it by a flush
+    int64_t deletes = 0;   // whole-tree drops
+    int64_t rebuilds = 0;  // whole-tree rebuilds
+};
+extern InstanceTreeStats g_InstanceTreeStats;
+
+// Whether the tree keeps the instance's entry current: its object has
+// collision events or was named by a query, or it is solid.
+inline bool InstanceTree_Tracks(const CInstance* instance)
+{
+    const CObjectDef* d = instance->object;
+    return d && ((d->flags & (kObjectFlagCollides | kObjectFlagKeptInTree)) != 0 || (instance->flags & kInstSolid) != 0);
+}
+// Queues a tracked instance for the next flush.
+void InstanceTree_QueueTracked(CInstance* instance);
+// After a change that can move the instance's box: the request is counted and
+// a tracked instance queued. Inline: every position change comes here.
+inline void InstanceTree_QueueUpdate(CInstance* instance)
+{
+    if (!instance) return;
+    ++g_InstanceTreeStats.requested;
+    if (InstanceTree_Tracks(instance)) InstanceTree_QueueTracked(instance);
+}
 // An instance of an object with collision events looks for collisions next pass.
 void CollisionList_Queue(CInstance* instance);
 // Recomputes the box of every queued instance and moves its entry.
@@ -81,12 +105,3 @@ void InstanceTree_Rebuild(int32_t clearObjectFlags);
 // Replaces the tree with an empty one and empties both lists (room end, game end).
 void InstanceTree_Reset();
 
-// What the tree did, for tests and benchmarks.
-struct InstanceTreeStats {
-    int64_t requested = 0;  // update requests (every InstanceTree_QueueUpdate call)
-    int64_t queued = 0;    // instances put on the update list
-    int64_t flushed = 0;   // instances taken off it by a flush
-    int64_t deletes = 0;   // whole-tree drops
-    int64_t rebuilds = 0;  // whole-tree rebuilds
-};
-extern InstanceTreeStats g_InstanceTreeStats;

@@ -8,6 +8,7 @@
 #include "core/object_table.h"
 #include "core/timing.h"
 #include "game/data_file.h"
+#include "game/event_types.h"
 #include "game/instance.h"
 #include "game/instance_tree.h"
 #include "vm/code.h"
@@ -751,6 +752,8 @@ void Object_BuildEventLists()
             for (int32_t i = 0; i < count; ++i)
                 if (const CObjectDef* d = ObjectTable_Lookup(i); d && d->HasEvent(type, sub)) AppendIndex(type, sub, i);
     }
+    for (int32_t i = 0; i < count; ++i)
+        if (CObjectDef* d = ObjectTable_Lookup(i)) d->hasDrawEvent = d->HasEvent(kEventDraw, 0);
 
     PhysicsCollisionPairs.count = 0;
     bool physics = (g_GameData.optionFlags >> 57) & 1;

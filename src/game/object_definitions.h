@@ -121,6 +121,9 @@ public:
     ObjectInstanceList ownInstances;
     ObjectInstanceList descendantInstances;
     uint32_t flags = kObjectDefaultFlags;
+    // The draw event, own or inherited; kept with the event lists
+    // (Object_BuildEventLists) for the room draw, which asks per instance.
+    uint8_t hasDrawEvent = 0;
     int32_t spriteIndex = -1;
     int32_t depth = 0;
     int32_t parentIndex = -1;

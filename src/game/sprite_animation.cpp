@@ -68,12 +68,17 @@ void UpdateSpriteAnimation(CInstance* i)
     // Most games and objects have no such event: asked first (the event lists
     // name every object with it, own or inherited), as the dispatch would
     // ask, without entering it for every sprite-less instance every frame.
-    int32_t withEvent = 0;
-    EventObjectList_Items(kEventOther, kOtherAnimationEnd, &withEvent);
-    if (withEvent == 0) return;
+    if (!SpriteAnimation_EndEventListed()) return;
     const CObjectDef* object = Object_Data(i->i_objindex);
     if (object && object->HasEvent(kEventOther, kOtherAnimationEnd))
         PerformEventSafe(i, i, kEventOther, kOtherAnimationEnd);
+}
+
+bool SpriteAnimation_EndEventListed()
+{
+    int32_t count = 0;
+    EventObjectList_Items(kEventOther, kOtherAnimationEnd, &count);
+    return count > 0;
 }
 
 void Instance_AdvanceAnimation(CInstance* i, float head, bool noEvents)

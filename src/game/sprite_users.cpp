@@ -19,7 +19,7 @@ void DropSkeletonsIn(CRoom* room, const void* data)
 {
     if (room == nullptr) return;
     for (CInstance* first : {Room_FirstActive(room), Room_FirstDeactivated(room)})
-        for (CInstance* i = first; i; i = Instance_NextActive(i)) {
+        for (CInstance* i = first; i; i = i->roomNext) {
             const auto* skeleton = static_cast<const CSkeletonInstance*>(i->skeleton);
             if (skeleton != nullptr && skeleton->data == data) i->Instance_DeleteSkeleton();
         }
@@ -31,9 +31,9 @@ void Sprite_MarkInstancesDirty(int32_t sprite)
 {
     CRoom* room = g_RunState.currentRoom;
     if (room == nullptr) return;
-    for (CInstance* i = Room_FirstActive(room); i; i = Instance_NextActive(i))
+    for (CInstance* i = Room_FirstActive(room); i; i = i->roomNext)
         if (i->i_spriteindex == sprite) MarkDirty(i);
-    for (CInstance* i = Room_FirstDeactivated(room); i; i = Instance_NextActive(i))
+    for (CInstance* i = Room_FirstDeactivated(room); i; i = i->roomNext)
         if (i->i_spriteindex == sprite) MarkDirty(i);
 }
 

@@ -50,12 +50,12 @@ CInstance* FollowedInstance(int32_t target)
     constexpr uint32_t kGone = kInstDestroyed | kInstDeactivated;
     if (target > 99999) {
         CInstance* instance = FindInstanceById(target);
-        return instance && (Instance_Flags(instance) & kGone) == 0 ? instance : nullptr;
+        return instance && (instance->flags & kGone) == 0 ? instance : nullptr;
     }
     CObjectDef* object = Object_Data(target);
     if (!object) return nullptr;
     for (ObjectInstanceNode* node = ObjectDef_Instances(object); node; node = node->next) {
-        if (node->element && (Instance_Flags(node->element) & kGone) == 0) return node->element;
+        if (node->element && (node->element->flags & kGone) == 0) return node->element;
     }
     return nullptr;
 }
@@ -257,7 +257,7 @@ void CCamera::Update()
     }
     if (target >= 0) {
         if (CInstance* instance = FollowedInstance(target)) {
-            if (Instance_Flags(instance) & kInstBoxDirty) Instance_ComputeBBox(instance, true);
+            if (instance->flags & kInstBoxDirty) Instance_ComputeBBox(instance, true);
             const float ix = std::floor(instance->i_x);
             const float iy = std::floor(instance->i_y);
             float nx = FollowAxis(ix, viewX, viewWidth, borderX);

@@ -16,6 +16,7 @@ void LayerElementList::Append(LayerElement* e)
     else head = e;
     tail = e;
     ++count;
+    animated += LayerElement_Animates(e->type);
 }
 
 void LayerElementList::PushFront(LayerElement* e)
@@ -26,6 +27,7 @@ void LayerElementList::PushFront(LayerElement* e)
     else tail = e;
     head = e;
     ++count;
+    animated += LayerElement_Animates(e->type);
 }
 
 void LayerElementList::InsertAfter(LayerElement* after, LayerElement* e)
@@ -40,6 +42,7 @@ void LayerElementList::InsertAfter(LayerElement* after, LayerElement* e)
     else tail = e;
     after->next = e;
     ++count;
+    animated += LayerElement_Animates(e->type);
 }
 
 void LayerElementList::Unlink(LayerElement* e)
@@ -50,6 +53,7 @@ void LayerElementList::Unlink(LayerElement* e)
     else tail = e->prev;
     e->next = e->prev = nullptr;
     --count;
+    animated -= LayerElement_Animates(e->type);
 }
 
 // Layout: count word (padded to 8), `count` pointers, then the records.

@@ -193,12 +193,21 @@ struct SequenceElement : LayerElement {
     uint32_t changeFlags = 0;
 };
 
+// The kinds whose frame or play head the per-frame layer motion advances.
+inline bool LayerElement_Animates(int32_t type)
+{
+    return type == kElementBackground || type == kElementSprite || type == kElementTilemap;
+}
+
 // A layer's element list; linking raises the count, unlinking lowers it.
+// `animated` counts the elements of the kinds that animate, so that the
+// layer motion passes over a layer of instances without walking it.
 struct LayerElementList {
     LayerElement* head = nullptr;
     LayerElement* tail = nullptr;
     int32_t count = 0;
     int32_t ownership = 1;
+    int32_t animated = 0;
 
     void Append(LayerElement* e);
     void PushFront(LayerElement* e);

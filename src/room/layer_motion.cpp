@@ -106,6 +106,7 @@ void UpdateRoomLayers(CRoom* room)
         const double fps = GameFrameTimer.GetFps();
         layer->x += layer->hspeed;
         layer->y += layer->vspeed;
+        if (layer->elements.animated == 0) continue;
         for (LayerElement* e = layer->elements.head; e; e = e->next)
             if (!AnimateElement(e, fps)) break;
     }

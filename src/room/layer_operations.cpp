@@ -287,6 +287,7 @@ void MoveLayerToDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge)
                 }
                 to.tail = from.tail;
                 to.count += from.count;
+                to.animated += from.animated;
             }
             from = LayerElementList{};
             LayerElement_MoveDeactivatedToEnd(n);

@@ -312,7 +312,7 @@ void Room_UpdateViews(CRoom* room)
         if (v.followObject < 0) continue;
         CInstance* instance = FollowedInstance(v.followObject);
         if (!instance) continue;
-        if (Instance_Flags(instance) & kInstBoxDirty) Instance_ComputeBBox(instance, true);
+        if (instance->flags & kInstBoxDirty) Instance_ComputeBBox(instance, true);
         const float ix = std::floor(instance->i_x), iy = std::floor(instance->i_y);
         float nx = FollowAxis(ix, v.viewX, v.viewWidth, static_cast<float>(v.borderHorizontal));
         float ny = FollowAxis(iy, v.viewY, v.viewHeight, static_cast<float>(v.borderVertical));

@@ -79,6 +79,28 @@ void PerformDrawEvent(CInstance* instance, int32_t type, int32_t subtype)
     RunDrawEvent(instance, type, subtype);
 }
 
+// Whether drawing the instance does anything: a draw event (the flag the
+// event lists keep for its object) or a sprite index. Asked inline: the
+// layer walk visits every instance each frame.
+inline bool DrawsSomething(const CInstance* instance)
+{
+    return (instance->object && instance->object->hasDrawEvent) || instance->i_spriteindex >= 0;
+}
+
+void DrawInstance(CInstance* instance)
+{
+    if (instance->object && instance->object->hasDrawEvent) {
+        PerformDrawEvent(instance, kDrawEventType, kDrawSubDraw);
+        return;
+    }
+    CSprite* sprite = Sprite_Lookup(instance->i_spriteindex);
+    if (!sprite) return;
+    if (instance->flags & kInstPlainDrawing)
+        Sprite_DrawInstanceSimple(*sprite, instance);
+    else
+        Sprite_DrawInstance(*sprite, instance);
+}
+
 // The box of a tile drawn from (x, y) over width x height at the scales,
 // tested against the view rectangle.
 bool TileTouches(const DrawRect& rect, float x, float y, float width, float height, float xScale, float yScale)
@@ -120,24 +142,36 @@ void DrawSpriteElement(const RoomLayer* layer, const SpriteElement* element)
                    element->yScale, element->angle, static_cast<uint32_t>(element->blend), element->alpha);
 }
 
+// An instance element of a layer's draw walk; false when it ends the walk.
+inline bool DrawInstanceElement(const InstanceElement* e)
+{
+    CInstance* instance = e->instance;
+    if (!instance) return true;
+    // Deactivated instances sit at the tail: nothing after one is live.
+    // The flags are read once: this walk visits every instance a frame.
+    const uint32_t flags = instance->flags;
+    if (flags & kInstDeactivated) return false;
+    if ((flags & kInstVisible) && !(flags & (kInstDestroyed | kInstMadeForSequence)) && instance->object &&
+        DrawsSomething(instance))
+        DrawInstance(instance);
+    return true;
+}
+
 void DrawLayerElements(const DrawRect& rect, RoomLayer* layer)
 {
-    for (LayerElement* e = layer->elements.head; e; e = e->next) {
+    LayerElement* e = layer->elements.head;
+    // Active instances' elements lead the list: walked without the dispatch
+    // on the element kind.
+    for (; e && e->type == kElementInstance; e = e->next)
+        if (!DrawInstanceElement(static_cast<InstanceElement*>(e))) return;
+    for (; e; e = e->next) {
         switch (e->type) {
         case kElementBackground:
             DrawBackgroundElement(rect, layer, e);
             break;
-        case kElementInstance: {
-            CInstance* instance = static_cast<InstanceElement*>(e)->instance;
-            if (!instance) break;
-            // Deactivated instances sit at the tail: nothing after one is live.
-            // The flags are read once: this walk visits every instance a frame.
-            const uint32_t flags = Instance_Flags(instance);
-            if (flags & kInstDeactivated) return;
-            if ((flags & kInstVisible) && !(flags & (kInstDestroyed | kInstMadeForSequence)) && instance->object)
-                Room_DrawInstance(instance);
+        case kElementInstance:
+            if (!DrawInstanceElement(static_cast<InstanceElement*>(e))) return;
             break;
-        }
         case kElementLegacyTiles:
             DrawLegacyTileElement(rect, layer, static_cast<LegacyTileElement*>(e));
             break;
@@ -187,7 +221,7 @@ void LayerEventWalk(RoomLayer* layer, int32_t type, int32_t subtype, const bool*
     for (LayerElement* e = layer->elements.head; e && e->type == kElementInstance; e = e->next) {
         CInstance* instance = static_cast<InstanceElement*>(e)->instance;
         if (!instance) continue;
-        if (Instance_Flags(instance) & kInstDeactivated) return;
+        if (instance->flags & kInstDeactivated) return;
         if (!Instance_IsDrawable(instance) || !HasEvent(instance, type, subtype)) continue;
         if (clear && *clear && !*cleared) {
             Draw_Clear(Window_GetColour());
@@ -210,7 +244,7 @@ CInstance* SingleEventInstance(int32_t type, int32_t subtype, bool* none)
         CObjectDef* object = ObjectTable_Lookup(objects[i]);
         if (!object) continue;
         ObjectInstanceNode* first = ObjectDef_Instances(object);
-        if (!first || !first->element || (Instance_Flags(first->element) & kInstDestroyed)) continue;
+        if (!first || !first->element || (first->element->flags & kInstDestroyed)) continue;
         ++counting;
         only = object;
     }
@@ -283,7 +317,7 @@ void DrawLegacyBackgrounds(const CRoom* room, const DrawRect& rect, bool foregro
 bool HasActiveInstances(const CRoom* room)
 {
     for (const CInstance* i = room->active.head; i; i = i->roomNext)
-        if (!(Instance_Flags(i) & (kInstDestroyed | kInstDeactivated))) return true;
+        if (!(i->flags & (kInstDestroyed | kInstDeactivated))) return true;
     return false;
 }
 
@@ -341,23 +375,11 @@ void DepthMerge(const DrawRect* rect)
 
 bool Instance_IsDrawable(const CInstance* instance)
 {
-    const uint32_t f = Instance_Flags(instance);
+    const uint32_t f = instance->flags;
     return (f & kInstVisible) && !(f & (kInstDestroyed | kInstDeactivated));
 }
 
-void Room_DrawInstance(CInstance* instance)
-{
-    if (HasEvent(instance, kDrawEventType, kDrawSubDraw)) {
-        PerformDrawEvent(instance, kDrawEventType, kDrawSubDraw);
-        return;
-    }
-    CSprite* sprite = Sprite_Lookup(instance->i_spriteindex);
-    if (!sprite) return;
-    if (Instance_Flags(instance) & kInstPlainDrawing)
-        Sprite_DrawInstanceSimple(*sprite, instance);
-    else
-        Sprite_DrawInstance(*sprite, instance);
-}
+void Room_DrawInstance(CInstance* instance) { DrawInstance(instance); }
 
 void Room_DrawView(const DrawRect& rect)
 {
@@ -385,7 +407,7 @@ void Room_DrawView(const DrawRect& rect)
             Room_DrawInstancesAndParticles();
         } else {
             for (CInstance* i = room->active.tail; i; i = i->roomPrev)
-                if (Instance_IsDrawable(i)) Room_DrawInstance(i);
+                if (Instance_IsDrawable(i) && DrawsSomething(i)) DrawInstance(i);
         }
         Graphics_SetDepth(-12000.0f);
         DrawLegacyBackgrounds(room, rect, true);

@@ -309,6 +309,7 @@ bool BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSe
         row.getter = access.getter;
         row.setter = access.setter;
         row.writable = access.setter != nullptr ? 1 : 0;
+        BuiltinVar_NoteFloatField(row);
         VM_ArgumentRowsChanged();
     }
     return true;

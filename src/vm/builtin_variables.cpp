@@ -12,6 +12,15 @@ TextIdMap* BuiltinVariableMap = nullptr;
 
 namespace {
 
+struct FloatFieldGetter {
+    BuiltinVarGetter getter;
+    uint32_t offset;
+};
+// A handful: the motion rows.
+constexpr int32_t kFloatFieldGetterCapacity = 16;
+FloatFieldGetter s_floatFieldGetters[kFloatFieldGetterCapacity];
+int32_t s_floatFieldGetterCount = 0;
+
 void ClearRows() {
     for (BuiltinVariable& row : BuiltinVariables) {
         FreeBlockVM(row.name);
@@ -22,6 +31,29 @@ void ClearRows() {
 }
 
 }  // namespace
+
+void BuiltinVar_DeclareFloatField(BuiltinVarGetter getter, uint32_t offset) {
+    if (getter == nullptr || offset == 0) return;
+    for (int32_t k = 0; k < s_floatFieldGetterCount; ++k) {
+        if (s_floatFieldGetters[k].getter == getter) {
+            s_floatFieldGetters[k].offset = offset;
+            return;
+        }
+    }
+    if (s_floatFieldGetterCount < kFloatFieldGetterCapacity) s_floatFieldGetters[s_floatFieldGetterCount++] = {getter, offset};
+}
+
+void BuiltinVar_NoteFloatField(BuiltinVariable& row) {
+    row.floatField = 0;
+    row.fieldGetter = nullptr;
+    for (int32_t k = 0; k < s_floatFieldGetterCount; ++k) {
+        if (row.getter != nullptr && s_floatFieldGetters[k].getter == row.getter) {
+            row.floatField = s_floatFieldGetters[k].offset;
+            row.fieldGetter = row.getter;
+            return;
+        }
+    }
+}
 
 void BuiltinVar_Init() {
     // The map's keys are the rows' names, so the old map goes before the rows.
@@ -45,6 +77,7 @@ void BuiltinVar_Add(const char* name, BuiltinVarGetter getter, BuiltinVarSetter 
     row.getter = getter;
     row.setter = setter;
     row.writable = setter != nullptr ? 1 : 0;
+    BuiltinVar_NoteFloatField(row);
     // An equal name is replaced in place, and then keyed by the new row's copy.
     BuiltinVariableMap->Insert(row.name, BuiltinVariableCount);
     BuiltinVariableCount += 1;

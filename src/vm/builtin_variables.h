@@ -38,7 +38,19 @@ struct BuiltinVariable {
     BuiltinVarGetter getter;
     BuiltinVarSetter setter;  // null: read-only
     uint8_t writable;         // 1 when a setter was registered
+    // While the getter is still fieldGetter: the byte offset in the instance
+    // of the float it gives as a real (BuiltinVar_DeclareFloatField), which
+    // the interpreter's push of self.<row> reads in place; 0 for none.
+    uint32_t floatField;
+    BuiltinVarGetter fieldGetter;
 };
+
+// Declares that the getter does nothing but give the float at that byte
+// offset of the instance as a real (as x and y do). Rows that take the
+// getter afterwards are read in place; declared before their registration.
+void BuiltinVar_DeclareFloatField(BuiltinVarGetter getter, uint32_t offset);
+// Notes the declared field of the row's getter in the row.
+void BuiltinVar_NoteFloatField(BuiltinVariable& row);
 
 // Text keys (name texts owned by the map's user) hashed with HashString.
 struct TextKeyPolicy {

@@ -197,8 +197,9 @@ int32_t CodeEntryCount()
 
 namespace {
 
-bool ExecuteWithArguments(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf, int32_t argc,
-                          RValue* args)
+// Inlined into each entry: every event's run passes through one of them.
+[[gnu::always_inline]] inline bool ExecuteWithArguments(CInstance* self, CInstance* other, CCode* code, RValue* result,
+                                                        bool hasSelf, int32_t argc, RValue* args)
 {
     if (!CodeExecutionEnabled) return true;
     SuppressedErrorRaised = false;
@@ -219,7 +220,7 @@ bool ExecuteCode(CInstance* self, CInstance* other, CCode* code, RValue* result,
 
 bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
 {
-    return ExecuteCode(self, other, code, result, hasSelf);
+    return ExecuteWithArguments(self, other, code, result, hasSelf, VM_CurrentArgCount(), VM_CurrentArgs());
 }
 
 bool ExecuteCodeOrError(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf, int32_t argc,

@@ -73,18 +73,38 @@ bool VM_DebuggerLinkExists()
 
 namespace {
 
+// The last block of the common size given back, kept for the next run: an
+// event pass runs code for one instance after another, each run taking a
+// block and giving it back (the pool's own give-back first finds the page).
+uint8_t* s_spareStackBlock = nullptr;
+
 uint8_t* TakeStackBlock(int32_t size)
 {
     if (size == kStackBlockSize) {
+        if (uint8_t* spare = s_spareStackBlock) {
+            s_spareStackBlock = nullptr;
+            return spare;
+        }
         if (StackBlockPool.GetFreeCount() == 0) StackBlockPool_AddPage();
         if (void* block = StackBlockPool.Alloc(false)) return static_cast<uint8_t*>(block);
     }
     return static_cast<uint8_t*>(KV_ALLOC(static_cast<size_t>(size), true));
 }
 
-void GiveBackStackBlock(uint8_t* block)
+[[gnu::noinline]] void ReturnStackBlock(uint8_t* block)
 {
-    if (block && !StackBlockPool.FreeBlock(block)) KV_FREE(block);
+    if (!StackBlockPool.FreeBlock(block)) KV_FREE(block);
+}
+
+// A block of `size` bytes (its context's stackSize) back.
+[[gnu::always_inline]] inline void GiveBackStackBlock(uint8_t* block, int32_t size)
+{
+    if (!block) return;
+    if (size == kStackBlockSize && s_spareStackBlock == nullptr) [[likely]] {
+        s_spareStackBlock = block;
+        return;
+    }
+    ReturnStackBlock(block);
 }
 
 // The size a stack block grows to so that it holds `need` bytes: doubled as
@@ -133,9 +153,10 @@ uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
         f->callerFrame = shift(f->callerFrame);
         f->resultEnd = shift(f->resultEnd);
     }
+    const int32_t oldSize = c->stackSize;
     SetStackBlock(c, block);
     c->stackSize = static_cast<int32_t>(size);
-    GiveBackStackBlock(oldBlock);
+    GiveBackStackBlock(oldBlock, oldSize);
     return block + size - used;
 }
 
@@ -310,7 +331,8 @@ static void UnwindAllFrames(VMExecContext* c)
 // items are never read as one),
 // the final argument values back to the caller's array, the stack block back
 // to its pool, and the Locals object when the caller asked for it.
-static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeLocals, bool freeGivenLocals)
+[[gnu::always_inline]] static inline void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeLocals,
+                                                 bool freeGivenLocals)
 {
     VMCallFrame* base = c->frame;
     // While an exception unwinds, the stack above the base frame holds
@@ -318,11 +340,11 @@ static void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeL
     if (result && base && !ScriptExceptionUnwinding && c->endedWithValue > 0 &&
         sp + 16 <= reinterpret_cast<uint8_t*>(base))
         *result = VM_LoadValue(sp);
-    VM_FreeTryRecords(base);
+    if (base && base->tryRecords) VM_FreeTryRecords(base);
     if (base && !base->code && !ScriptExceptionUnwinding && c->callerArgs && c->callerArgCount > 0)
         std::memcpy(static_cast<void*>(c->callerArgs), reinterpret_cast<uint8_t*>(base) + kCallFrameSize,
                     sizeof(RValue) * static_cast<size_t>(c->callerArgCount));
-    GiveBackStackBlock(c->stackBlock);
+    GiveBackStackBlock(c->stackBlock, c->stackSize);
     SetStackBlock(c, nullptr);
     c->frame = nullptr;
     if ((freeMadeLocals && c->localsGiven == 0) || (freeGivenLocals && c->localsGiven > 0)) {
@@ -823,7 +845,28 @@ top:
     }
     VM_CASE(kFastPushSelf)
     {
-        if (const BuiltinVariable* row = SelfBuiltinRow(ip->aux, c)) VM_RUN_ROW(PushSelfBuiltin(row, sp, c));
+        if (const BuiltinVariable* row = SelfBuiltinRow(ip->aux, c)) {
+            if (row->floatField != 0 && row->getter == row->fieldGetter) [[likely]] {
+                // What the getter gives, read in place, with the read's
+                // effects: it neither fails nor makes anything.
+                if (ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+                VariableNoInstanceFlag = false;
+                float field;
+                std::memcpy(&field, reinterpret_cast<const uint8_t*>(c->self) + row->floatField, sizeof field);
+                if (sp - c->stackBlock < 16 + 64) [[unlikely]] {  // VM_EnsureRoom's test
+                    // Where the code stands, for an overflow's report.
+                    c->pc = ip->nextPc;
+                    c->ordinal = static_cast<int32_t>(ip - table) + 1;
+                    c->currentOffset = ip->offset;
+                    sp = VM_GrowStack(c, sp, 16);
+                }
+                sp -= 16;
+                VM_StoreReal(sp, field);
+                ++ip;
+                VM_NEXT();
+            }
+            VM_RUN_ROW(PushSelfBuiltin(row, sp, c));
+        }
         uint8_t* pushed = VM_PushSelfMember(ip->aux, const_cast<DispatchEntry*>(ip), sp, c);
         if (!pushed) goto L_kFastGeneric;
         sp = pushed;
@@ -1408,6 +1451,9 @@ static void StartBaseFrame(VMCallFrame* f, int32_t argCount)
     f->reserved = nullptr;
 }
 
+// Asked for once: the guard stays for the process.
+static bool s_stackGuardInstalled = false;
+
 bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvObjectBase* locals, int32_t argc,
             RValue* args, int32_t unused, QvObjectBase* argumentsObject)
 {
@@ -1417,13 +1463,16 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     if (VMTraceSwitch) DebugConsole->Output("script = %s\n", name);
     if (VMListingSwitch) PrintCodeListing(name, code->codeBuffer.get(), DebugConsole);
     if (VMNestingDepth >= kMaxNativeNesting) StackOverflowExit(name);
-    StackGuard_Install();
+    if (!s_stackGuardInstalled) [[unlikely]] {
+        StackGuard_Install();
+        s_stackGuardInstalled = true;
+    }
 
     VMBuffer* buffer = code->codeBuffer.get();
-    {
+    if (buffer->handlerTable == nullptr) {
         EnteringCodeScope entering(name);
         // Refuses bad code before anything is taken.
-        if (buffer->handlerTable == nullptr) VMBuffer_PrepareDispatch(buffer);
+        VMBuffer_PrepareDispatch(buffer);
     }
 
     if (argc < 0) argc = 0;
@@ -1464,7 +1513,16 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     } leftItems;
     ++VMNestingDepth;
     try {
-        VM_LoadCodeState(&ctx);
+        // The entry is an instruction start of prepared code on nearly every
+        // run; the full load checks and reports anything else.
+        const int32_t entry = ctx.pc;
+        const int32_t ordinal = entry >= 0 && entry < buffer->size && (entry & 3) == 0
+                                    ? buffer->instructionIndex[entry / 4]
+                                    : -1;
+        if (ordinal >= 0) [[likely]]
+            ctx.ordinal = ordinal;
+        else
+            VM_LoadCodeState(&ctx);
         if (locals) {
             ctx.locals = locals;
             ctx.localsGiven = 1;
@@ -1497,7 +1555,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     } catch (...) {
         --VMNestingDepth;
         if (ctx.stackBlock) {  // the loop did not start
-            GiveBackStackBlock(ctx.stackBlock);
+            GiveBackStackBlock(ctx.stackBlock, ctx.stackSize);
             SetStackBlock(&ctx, nullptr);
         }
         if (ctx.localsGiven == 0 && ctx.locals) VM_FreeLocalsObject(ctx.locals);

@@ -30,6 +30,9 @@
 
 #include <vector>
 
+uint64_t WithTargetsNextSerial = 1;
+int32_t WithTargetsLive = 0;
+
 namespace {
 
 struct WithTargets {
@@ -64,7 +67,6 @@ struct TargetsSlot {
 };
 std::vector<TargetsSlot> LiveTargets;
 std::vector<int32_t> FreeTargetSlots;
-uint64_t NextTargetsSerial = 1;
 
 constexpr uint32_t kTargetsTag = 0x5E000000u;
 constexpr uint32_t kTargetsGenerationMask = 0x00FFFFFFu;
@@ -80,7 +82,8 @@ uint64_t RegisterTargets(WithTargets* list)
         LiveTargets.push_back({nullptr, 0, 0});
     }
     LiveTargets[size_t(slot)].list = list;
-    LiveTargets[size_t(slot)].serial = NextTargetsSerial++;
+    LiveTargets[size_t(slot)].serial = WithTargetsNextSerial++;
+    ++WithTargetsLive;
     const uint32_t high = kTargetsTag | (LiveTargets[size_t(slot)].generation & kTargetsGenerationMask);
     return (uint64_t(high) << 32) | uint64_t(uint32_t(slot + 1));
 }
@@ -103,23 +106,13 @@ void FreeTargets(uint64_t handle)
     LiveTargets[slot].list = nullptr;
     LiveTargets[slot].generation += 1;
     FreeTargetSlots.push_back(static_cast<int32_t>(slot));
+    --WithTargetsLive;
 }
 
 }  // namespace
 
-int32_t VM_WithTargetsLiveCount()
+void VM_ReleaseWithTargetsMadeSince(WithTargetsMark mark)
 {
-    return static_cast<int32_t>(LiveTargets.size() - FreeTargetSlots.size());
-}
-
-WithTargetsMark VM_WithTargetsMark()
-{
-    return {NextTargetsSerial, VM_WithTargetsLiveCount()};
-}
-
-void VM_ReleaseWithTargetsSince(WithTargetsMark mark)
-{
-    if (VM_WithTargetsLiveCount() <= mark.live) return;
     for (size_t slot = 0; slot < LiveTargets.size(); ++slot)
         if (LiveTargets[slot].list && LiveTargets[slot].serial >= mark.serial) FreeTargets(slot + 1);
 }

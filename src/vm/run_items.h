@@ -23,10 +23,25 @@ struct WithTargetsMark {
     uint64_t serial;  // of the next target list registered
     int32_t live;     // lists registered then
 };
-WithTargetsMark VM_WithTargetsMark();
+// The serial of the next target list registered and the lists registered
+// now (opcodes_with.cpp), read inline by the marks every run makes.
+extern uint64_t WithTargetsNextSerial;
+extern int32_t WithTargetsLive;
+inline WithTargetsMark VM_WithTargetsMark()
+{
+    return {WithTargetsNextSerial, WithTargetsLive};
+}
+void VM_ReleaseWithTargetsMadeSince(WithTargetsMark mark);
 // Frees every target list registered since the mark.
-void VM_ReleaseWithTargetsSince(WithTargetsMark mark);
-int32_t VM_WithTargetsLiveCount();
+inline void VM_ReleaseWithTargetsSince(WithTargetsMark mark)
+{
+    if (WithTargetsLive > mark.live) [[unlikely]]
+        VM_ReleaseWithTargetsMadeSince(mark);
+}
+inline int32_t VM_WithTargetsLiveCount()
+{
+    return WithTargetsLive;
+}
 
 struct RunItemsMark {
     StringHandleMark strings;
@@ -34,6 +49,13 @@ struct RunItemsMark {
 };
 // A mark past every handle: releasing since it lets go of nothing.
 inline constexpr RunItemsMark kNoRunItemsMark = {{UINT64_MAX, INT32_MAX}, {UINT64_MAX, INT32_MAX}};
-RunItemsMark VM_MarkRunItems();
+inline RunItemsMark VM_MarkRunItems()
+{
+    return {StringHandle_Mark(), VM_WithTargetsMark()};
+}
 // One compare per table unless it holds more than at the mark.
-void VM_ReleaseRunItemsSince(const RunItemsMark& mark);
+inline void VM_ReleaseRunItemsSince(const RunItemsMark& mark)
+{
+    StringHandle_ReleaseSince(mark.strings);
+    VM_ReleaseWithTargetsSince(mark.targets);
+}

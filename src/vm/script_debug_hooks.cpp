@@ -21,8 +21,6 @@ void Script_ProfilePause()
     if (g_ScriptDebugServices.profilePause) g_ScriptDebugServices.profilePause();
 }
 
-bool Script_DebuggerLinked() { return g_ScriptDebugServices.linkExists && g_ScriptDebugServices.linkExists(); }
-
 void Script_ServiceDebugger()
 {
     if (g_ScriptDebugServices.serviceLink) g_ScriptDebugServices.serviceLink();

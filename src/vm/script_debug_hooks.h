@@ -75,7 +75,11 @@ extern ScriptDebugServices g_ScriptDebugServices;
 void Script_ProfileBegin(int32_t kind, int32_t index);
 void Script_ProfileEnd();
 void Script_ProfilePause();
-bool Script_DebuggerLinked();
+// Asked by every run of code: inline.
+inline bool Script_DebuggerLinked()
+{
+    return g_ScriptDebugServices.linkExists && g_ScriptDebugServices.linkExists();
+}
 void Script_ServiceDebugger();
 bool Script_StepEndsHere(const VMExecContext* context, uint32_t word);
 void Script_DebuggerPausedLoop();

@@ -10,11 +10,9 @@ namespace {
 struct HandleTable {
     uintptr_t* slots = nullptr;
     uint64_t* serials = nullptr;
-    uint64_t nextSerial = 1;
     uint32_t capacity = 0;
     uint32_t used = 1;  // handle 0 is never given out
     uint32_t freeHead = 0;
-    int32_t live = 0;
 };
 HandleTable s_handleTable;
 
@@ -35,6 +33,9 @@ void Grow()
 
 }  // namespace
 
+uint64_t StringHandleNextSerial = 1;
+int32_t StringHandleLive = 0;
+
 uint32_t StringHandle_New(StringRecord* record)
 {
     if (!record) return 0;
@@ -51,8 +52,8 @@ uint32_t StringHandle_New(StringRecord* record)
         h = s_handleTable.used++;
     }
     s_handleTable.slots[h] = reinterpret_cast<uintptr_t>(record);
-    s_handleTable.serials[h] = s_handleTable.nextSerial++;
-    ++s_handleTable.live;
+    s_handleTable.serials[h] = StringHandleNextSerial++;
+    ++StringHandleLive;
     return h;
 }
 
@@ -69,7 +70,7 @@ StringRecord* StringHandle_Take(uint32_t handle)
     if (!record) return nullptr;
     s_handleTable.slots[handle] = (static_cast<uintptr_t>(s_handleTable.freeHead) << 1) | 1u;
     s_handleTable.freeHead = handle;
-    --s_handleTable.live;
+    --StringHandleLive;
     return record;
 }
 
@@ -80,17 +81,11 @@ void StringHandle_Release(uint32_t handle)
 
 int32_t StringHandle_LiveCount()
 {
-    return s_handleTable.live;
+    return StringHandleLive;
 }
 
-StringHandleMark StringHandle_Mark()
+void StringHandle_ReleaseMadeSince(StringHandleMark mark)
 {
-    return {s_handleTable.nextSerial, s_handleTable.live};
-}
-
-void StringHandle_ReleaseSince(StringHandleMark mark)
-{
-    if (s_handleTable.live <= mark.live) return;
     for (uint32_t h = 1; h < s_handleTable.used; ++h)
         if (!IsFree(s_handleTable.slots[h]) && s_handleTable.serials[h] >= mark.serial) StringHandle_Release(h);
 }

@@ -35,10 +35,22 @@ struct StringHandleMark {
     uint64_t serial;  // of the next handle made
     int32_t live;     // handles in use then
 };
-StringHandleMark StringHandle_Mark();
+// The serial of the next handle made and the handles in use: every run of
+// code marks them, so the mark and its common release are inline.
+extern uint64_t StringHandleNextSerial;
+extern int32_t StringHandleLive;
+inline StringHandleMark StringHandle_Mark()
+{
+    return {StringHandleNextSerial, StringHandleLive};
+}
+void StringHandle_ReleaseMadeSince(StringHandleMark mark);
 // Releases every handle made since the mark. Costs one compare unless more
 // handles are in use than at the mark (then one pass over the table).
-void StringHandle_ReleaseSince(StringHandleMark mark);
+inline void StringHandle_ReleaseSince(StringHandleMark mark)
+{
+    if (StringHandleLive > mark.live) [[unlikely]]
+        StringHandle_ReleaseMadeSince(mark);
+}
 
 // ---- the data file's string table, as push.s reads it ----------------------
 // Entry i points at a 32-bit length followed by the text and a NUL. Installed

@@ -395,9 +395,12 @@ ScratchStrings& Scratch()
 
 }  // namespace
 
+bool ScratchStringsInUse = false;
+
 char* ScratchString_Reserve(size_t n)
 {
     ScratchStrings& s = Scratch();
+    ScratchStringsInUse = true;
     if (s.used + n > s.capacity) {
         size_t capacity = s.capacity + s.capacity / 2;
         const size_t needed = n + n / 2;
@@ -417,12 +420,13 @@ char* ScratchString_Reserve(size_t n)
     return p;
 }
 
-void ResetScratchStrings()
+void ResetUsedScratchStrings()
 {
     ScratchStrings& s = Scratch();
     for (char* block : s.retired) KV_FREE(block);
     s.retired.clear();
     s.used = 0;
+    ScratchStringsInUse = false;
 }
 
 void* AllocBlock(size_t size)

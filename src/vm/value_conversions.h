@@ -50,7 +50,14 @@ void AppendValueText(TextBuffer& buffer, const RValue& value);
 // the interpreter makes after every built-in call and the frame loop once per
 // frame. A reservation never moves text handed out earlier in the same call.
 char* ScratchString_Reserve(size_t n);
-void ResetScratchStrings();
+// Whether text was handed out since the last reset: most resets (every run of
+// code makes one) find none and cost one test.
+extern bool ScratchStringsInUse;
+void ResetUsedScratchStrings();
+inline void ResetScratchStrings()
+{
+    if (ScratchStringsInUse) ResetUsedScratchStrings();
+}
 
 // Tracked blocks for native extensions.
 void* AllocBlock(size_t size);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 
 #include "collision_tree_support.h"
 #include "data/ds_list.h"
@@ -226,6 +227,49 @@ TEST_F(CollisionQueriesTest, UpdatesWaitForTheNextSearch)
     EXPECT_EQ(InstanceTreeUpdateList.count, 0);
     EXPECT_EQ(CollisionQuery_Rectangle(nullptr, 0, 0, 30, 30, kCollider, false, false, nullptr), nullptr);
 }
+
+// An instance moved by setting its position is where it went for the very
+// next query and box read, whichever reason the tree has to track it (or
+// none: the query enters it then).
+struct MovedCase {
+    const char* label;
+    int32_t object;
+    bool solid;
+    bool namedBefore;  // a query named the object before the move
+};
+class MovedInstanceTest : public CollisionQueriesTest, public testing::WithParamInterface<MovedCase> {};
+
+TEST_P(MovedInstanceTest, QueriesAndBoxFollowAtOnce)
+{
+    const MovedCase& c = GetParam();
+    Objects();
+    // Enough company that queries search the tree rather than scan a list.
+    for (int32_t k = 0; k < 40; ++k) {
+        Make(kCollider, 1000.0f + 20.0f * float(k), 600);
+        Make(kPlain, 1000.0f + 20.0f * float(k), 1000);
+    }
+    CInstance* i = Make(c.object, 10, 10);
+    if (c.solid) SetSolid(i, true);
+    if (c.namedBefore) {
+        EXPECT_EQ(CollisionQuery_Rectangle(nullptr, 11, 11, 13, 13, c.object, false, false, nullptr), i);
+    }
+    // In the tree at its first place where anything keeps it there.
+    InstanceTree_FlushPending();
+    Instance_ComputeBBox(i, true);
+    i->Instance_SetPosition(300, 200);
+    EXPECT_EQ(CollisionQuery_Rectangle(nullptr, 304, 204, 306, 206, c.object, false, false, nullptr), i);
+    EXPECT_EQ(CollisionQuery_Rectangle(nullptr, 11, 11, 13, 13, c.object, false, false, nullptr), nullptr);
+    EXPECT_EQ(PositionOccupied(305, 205, -3), true);
+    EXPECT_EQ(i->i_bbox[0], 300);
+    EXPECT_EQ(i->i_bbox[1], 200);
+    EXPECT_EQ(i->i_bbox[2], 315);
+    EXPECT_EQ(i->i_bbox[3], 215);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MovedInstanceTest,
+    testing::Values(MovedCase{"CollisionEvents", kCollider, false, false}, MovedCase{"Solid", kPlain, true, false},
+                    MovedCase{"NamedByAQuery", kPlain, false, true}, MovedCase{"Untracked", kPlain, false, false}),
+    [](const testing::TestParamInfo<MovedCase>& info) { return std::string(info.param.label); });
 
 TEST_F(CollisionQueriesTest, StaleEntryIsRemovedThroughTheRootCover)
 {

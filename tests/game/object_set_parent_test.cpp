@@ -44,6 +44,7 @@ TEST_F(ObjectSetParentTest, BranchMovesUnderANewParentWithItsInstances)
     CInstance* ic = Make(2, 100002);
     ASSERT_EQ(old->descendantInstances.count, 2);
     ASSERT_TRUE(c->HasEvent(8, 0));
+    EXPECT_TRUE(c->hasDrawEvent);  // inherited; the room draw reads this flag
 
     EXPECT_EQ(Object_SetParent(1, 0), ObjectParentChange::Changed);
     EXPECT_EQ(b->parent, a);
@@ -53,6 +54,7 @@ TEST_F(ObjectSetParentTest, BranchMovesUnderANewParentWithItsInstances)
     // The old chain's events are gone from the whole branch; the new chain's came in.
     for (const CObjectDef* d : {b, c}) {
         EXPECT_FALSE(d->HasEvent(8, 0)) << d->name;
+        EXPECT_FALSE(d->hasDrawEvent) << d->name;
         EXPECT_EQ(d->FindEvent(0, 0), create) << d->name;
     }
     EXPECT_EQ(c->FindEvent(3, 1)->ownerIndex, 1);

@@ -31,6 +31,8 @@ using kvtool::LayerSpec;
 constexpr int32_t kFourFrames = 0;  // sprite 0: four frames
 constexpr int32_t kTileset = 0;     // background 0: a tileset of 4 frames per tile
 
+LayerSpec SpriteLayer(float imageIndex, float speed, int32_t speedType);
+
 class LayerMotionTest : public DataFileTest {
 protected:
     void TearDown() override
@@ -73,6 +75,26 @@ protected:
         ASSERT_TRUE(ScanAndWalk(&out, &err)) << out << err;
         ASSERT_TRUE(GameVersion2Flag);
         BuildRoomLayers(&running, Room_Data(0));
+    }
+    // One layer of one sprite element stepping a frame a frame, at 60 fps.
+    SpriteElement* LoadStepSprite()
+    {
+        LoadRoom({SpriteLayer(0.0f, 1.0f, 1)});
+        GameFrameTimer.SetFps(60.0);
+        return static_cast<SpriteElement*>(First());
+    }
+    // An element of the pool holding the instance, and its return.
+    static InstanceElement* ElementOf(CInstance* instance)
+    {
+        auto* e = ElementPool_Take<InstanceElement>();
+        e->instance = instance;
+        return e;
+    }
+    static void GiveBack(RoomLayer* layer, InstanceElement* e)
+    {
+        layer->elements.Unlink(e);
+        e->instance = nullptr;
+        ElementPool_GiveElement(e);
     }
     LayerElement* First(int layer = 0)
     {
@@ -214,28 +236,38 @@ TEST_F(LayerMotionTest, LayersMoveBySpeedWhileInvisibleAndNotInVersionOneGames)
 
 TEST_F(LayerMotionTest, WalkOfALayerStopsAtItsFirstDeactivatedInstance)
 {
-    LoadRoom({SpriteLayer(0.0f, 1.0f, 1)});
-    GameFrameTimer.SetFps(60.0);
+    SpriteElement* sprite = LoadStepSprite();
     RoomLayer* layer = running.layers.head;
-    auto* sprite = static_cast<SpriteElement*>(layer->elements.head);
-    auto* active = ElementPool_Take<InstanceElement>();
-    auto* asleep = ElementPool_Take<InstanceElement>();
     auto awake = std::make_unique<CInstance>(0.0f, 0.0f, 100001, -1, false);
     auto sleeping = std::make_unique<CInstance>(0.0f, 0.0f, 100002, -1, false);
     sleeping->flags |= kInstDeactivated;
-    active->instance = awake.get();
-    asleep->instance = sleeping.get();
+    InstanceElement* active = ElementOf(awake.get());
+    InstanceElement* asleep = ElementOf(sleeping.get());
     layer->elements.InsertAfter(nullptr, active);  // before the sprite: the walk goes on
     UpdateRoomLayers(&running);
     EXPECT_FLOAT_EQ(sprite->imageIndex, 1.0f);
     layer->elements.InsertAfter(active, asleep);  // now the walk ends before the sprite
     UpdateRoomLayers(&running);
     EXPECT_FLOAT_EQ(sprite->imageIndex, 1.0f);
-    for (InstanceElement* e : {active, asleep}) {
-        layer->elements.Unlink(e);
-        e->instance = nullptr;
-        ElementPool_GiveElement(e);
-    }
+    for (InstanceElement* e : {active, asleep}) GiveBack(layer, e);
+}
+
+// A layer left with no animating element is passed over; a sprite element
+// put back on it animates again from the next frame.
+TEST_F(LayerMotionTest, SpriteElementAddedToALayerOfInstancesAnimates)
+{
+    SpriteElement* sprite = LoadStepSprite();
+    RoomLayer* layer = running.layers.head;
+    auto awake = std::make_unique<CInstance>(0.0f, 0.0f, 100001, -1, false);
+    InstanceElement* element = ElementOf(awake.get());
+    layer->elements.Unlink(sprite);
+    layer->elements.PushFront(element);
+    UpdateRoomLayers(&running);
+    EXPECT_FLOAT_EQ(sprite->imageIndex, 0.0f);
+    layer->elements.InsertAfter(element, sprite);
+    UpdateRoomLayers(&running);
+    EXPECT_FLOAT_EQ(sprite->imageIndex, 1.0f);
+    GiveBack(layer, element);
 }
 
 TEST_F(LayerMotionTest, AnimationFrameCountsOfSprites)

@@ -161,6 +161,46 @@ TEST_F(LayerOperationsTest, DepthChangesMoveTheLayerMergeOrMoveTheInstance)
     EXPECT_EQ(Depths(), (std::vector<int32_t>{120, 150}));
 }
 
+// The count of animating elements (backgrounds, sprites, tilemaps) that lets
+// the layer motion pass over a layer of instances stays true through adding,
+// removing, re-placing and merging.
+TEST_F(LayerOperationsTest, AnimatedElementCountFollowsTheList)
+{
+    const auto recount = [](const RoomLayer* l) {
+        int32_t n = 0;
+        for (const LayerElement* e = l->elements.head; e; e = e->next) n += LayerElement_Animates(e->type);
+        return n;
+    };
+    RoomLayer* l = CreateNamedLayer(&room, 0, "L");
+    CInstance* sleeper = Make(100001, 0);
+    AddInstanceToLayer(&room, l, sleeper);
+    EXPECT_EQ(l->elements.animated, 0);
+    AddElementToLayer(&room, l, ElementPool_Take<SpriteElement>(), true);
+    AddElementToLayer(&room, l, ElementPool_Take<TileElement>(), true);
+    const int32_t background = AddElementToLayer(&room, l, ElementPool_Take<BackgroundElement>(), true);
+    EXPECT_EQ(l->elements.animated, 2);
+    RemoveElementById(&room, background, false, false);
+    EXPECT_EQ(l->elements.animated, 1);
+    sleeper->flags |= kInstDeactivated | kInstInDeactivatedList;
+    LayerElement_PlaceInstance(&room, sleeper);
+    EXPECT_EQ(l->elements.animated, 1);
+    EXPECT_EQ(l->elements.animated, recount(l));
+
+    // An automatic layer of one instance merged into another's.
+    CInstance* i = Make(100002, 100.0f);
+    AttachInstanceToLayer(&room, i);
+    CInstance* other = Make(100003, 120.0f);
+    AttachInstanceToLayer(&room, other);
+    RoomLayer* target = FindLayerById(&room, other->layerId);
+    AddElementToLayer(&room, target, ElementPool_Take<BackgroundElement>(), true);
+    i->depth = 120.0f;
+    UpdateInstanceLayerDepth(&room, i);
+    ASSERT_EQ(FindLayerById(&room, i->layerId), target);
+    EXPECT_EQ(target->elements.count, 3);
+    EXPECT_EQ(target->elements.animated, 1);
+    EXPECT_EQ(target->elements.animated, recount(target));
+}
+
 TEST_F(LayerOperationsTest, EmptiedAutomaticLayerGoesOnlyWhenAsked)
 {
     RoomLayer* a = CreateAutoLayer(&room, 7);

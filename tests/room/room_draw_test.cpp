@@ -130,6 +130,30 @@ TEST_F(RoomDrawTest, LayersDrawDeepestFirstAtTheirDepthOrTheForcedOne)
     EXPECT_EQ(CurrentDrawingInstance, nullptr);
 }
 
+// Whether an instance's object draws is looked up per object, not per
+// instance: an object that inherits a draw event when the game gives it a
+// parent draws its instances from the next frame on; until then an
+// instance without a sprite draws nothing.
+TEST_F(RoomDrawTest, AnObjectGivenADrawingParentMidRunDrawsItsInstances)
+{
+    CObjectDef* parent = Def(0, "obj_parent");
+    Def(1, "obj_child");
+    OnSee(parent, kDrawEventType, kDrawSubDraw);
+    RoomLayer* layer = CreateNamedLayer(room.get(), 0, "L");
+    CInstance* child = OnLayer(layer, 1);
+    Room_DrawLayers({0, 0, 100, 100});
+    EXPECT_TRUE(g_seen.empty());
+    ASSERT_EQ(Object_SetParent(1, 0), ObjectParentChange::Changed);
+    Room_DrawLayers({0, 0, 100, 100});
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].id, child->i_id);
+    EXPECT_TRUE(g_seen[0].drawing);
+    ASSERT_EQ(Object_SetParent(1, -1), ObjectParentChange::Changed);
+    g_seen.clear();
+    Room_DrawLayers({0, 0, 100, 100});
+    EXPECT_TRUE(g_seen.empty());
+}
+
 TEST_F(RoomDrawTest, ADeactivatedFirstInstanceEndsTheLayerWalkButItsScriptsRun)
 {
     CObjectDef* d = Def(0, "obj");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/object_base.h"
 #include "vm/opcode_handlers.h"
@@ -295,9 +298,10 @@ TEST_P(InterpTest, DynamicScriptCallTakesTheIndexFromArgumentZero)
     EXPECT_EQ(StringHandle_LiveCount(), 0);
 }
 
-TEST_P(InterpTest, NestedScriptCallsGrowTheStackByDoubling)
+// Script "down": n + down(n - 1), and at 0 the result of the built-in
+// `bottom` (argument-less), which then runs n frames deep.
+void DeclareDown(vmtest::Harness& h, const std::string& bottom)
 {
-    RegisterBuiltinFunction("stacksize", StackSizeBuiltin, 0, 0);
     h.DeclareScript("down", 0);
     h.Script(0, "down", R"(
         push.v argument.arg0
@@ -312,9 +316,15 @@ TEST_P(InterpTest, NestedScriptCallsGrowTheStackByDoubling)
         add.v.v
         ret.v
     bottom:
-        call.i stacksize, 0
+        call.i )" + bottom + R"(, 0
         ret.v
     )", 1);
+}
+
+TEST_P(InterpTest, NestedScriptCallsGrowTheStackByDoubling)
+{
+    RegisterBuiltinFunction("stacksize", StackSizeBuiltin, 0, 0);
+    DeclareDown(h, "stacksize");
     CCode* main = h.Code("push.i 5000\nconv.i.v\ncall.i down, 1\nret.v\n");
     g_deepestStack = 0;
     RValue r = h.Run(main);
@@ -433,6 +443,41 @@ TEST(Nesting, NestedRunChainsAndRestoresTheContext)
     EXPECT_EQ(h.Run(outer).real, 4.0);
     EXPECT_TRUE(g_chainedSeen);
     EXPECT_EQ(VMCurrentContext, nullptr);
+}
+
+// The block and its size of each run that asked, in order.
+std::vector<std::pair<const uint8_t*, int32_t>> g_blocks;
+void BlockBuiltin(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    g_blocks.emplace_back(VMCurrentContext->stackBlock, VMCurrentContext->stackSize);
+    result = Real(0);
+}
+// Runs after one whose stack grew, and runs nested in a run, each hold a
+// block of the common size of their own: the block a run gives back is
+// taken by the next run only, and a grown one never comes back at its old
+// size.
+TEST(Nesting, EachRunHoldsAStackBlockOfItsOwn)
+{
+    vmtest::Harness h;
+    RegisterBuiltinFunction("block", BlockBuiltin, 0, 0);
+    RegisterBuiltinFunction("nest", NestBuiltin, 0, 0);
+    DeclareDown(h, "block");
+    CCode* grown = h.Code("push.i 3000\nconv.i.v\ncall.i down, 1\nret.v\n");
+    g_nestedCode = h.Code("call.i block, 0\npopz.v\npush.i 7\nconv.i.v\nret.v\n");
+    CCode* outer = h.Code("call.i block, 0\npopz.v\ncall.i nest, 0\ncall.i block, 0\npopz.v\nret.v\n");
+    g_blocks.clear();
+    h.Run(grown);
+    ASSERT_EQ(g_blocks.size(), 1u);
+    EXPECT_GT(g_blocks[0].second, kStackBlockSize);
+    for (int round = 0; round < 3; ++round) {
+        g_blocks.clear();
+        EXPECT_EQ(h.Run(outer).real, 7.0);
+        ASSERT_EQ(g_blocks.size(), 3u);
+        for (const auto& [block, size] : g_blocks) EXPECT_EQ(size, kStackBlockSize) << round;
+        EXPECT_EQ(g_blocks[0].first, g_blocks[2].first);  // the outer run's, before and after the nested one
+        EXPECT_NE(g_blocks[1].first, g_blocks[0].first);  // the nested run's own
+    }
+    g_nestedCode = nullptr;
 }
 
 CCode* g_recursiveCode = nullptr;

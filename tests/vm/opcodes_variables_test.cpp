@@ -786,6 +786,54 @@ TEST_P(VarOpsTest, SelfBuiltinRowsOfAnInstanceGoThroughTheirGetterAndSetterOnce)
     ReleaseValue(&text);
 }
 
+// A getter that only gives an instance's float (as x does).
+bool TestDepthGetter(CInstance* self, int32_t, RValue* out)
+{
+    ++StandInRow::gets;
+    out->real = reinterpret_cast<TestInstance*>(self)->depth;
+    out->flags = 0;
+    out->kind = VALUE_REAL;
+    return true;
+}
+
+// A row whose getter is declared a float field reads the float in place
+// (the getter is not called) and gives what the getter gives, with the
+// read's effects; a getter put in the row afterwards is called again.
+TEST_P(VarOpsTest, AFloatFieldRowIsReadInPlaceWhileItKeepsItsGetter)
+{
+    const int32_t row = BuiltinVar_Find("x");
+    ASSERT_GE(row, 0);
+    const BuiltinVariable saved = BuiltinVariables[row];
+    auto* instance = new TestInstance();
+    const auto offset = static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(&instance->depth) -
+                                              reinterpret_cast<const uint8_t*>(instance));
+    BuiltinVar_DeclareFloatField(TestDepthGetter, offset);
+    BuiltinVariables[row].getter = TestDepthGetter;
+    BuiltinVar_NoteFloatField(BuiltinVariables[row]);
+    EXPECT_EQ(BuiltinVariables[row].floatField, offset);
+    const std::string x = "self.#" + std::to_string(row);
+    // The decoding loop takes the full read, which calls the getter.
+    const int calls = GetParam() == VMLoopKind::Decode ? 1 : 0;
+    for (const float value : {2.5f, -7.125f, 1e30f}) {
+        instance->depth = value;
+        StandInRow::gets = 0;
+        VariableNoInstanceFlag = true;
+        const RValue r = Run("push.v " + x + "\nret.v", {}, instance);
+        EXPECT_EQ(r.Kind(), VALUE_REAL);
+        EXPECT_EQ(r.real, static_cast<double>(value));
+        EXPECT_EQ(StandInRow::gets, calls);
+        EXPECT_FALSE(VariableNoInstanceFlag);
+    }
+    StandInRow::give = Real(4.0);
+    StandInRow::ok = true;
+    StandInRow::gets = 0;
+    BuiltinVariables[row].getter = StandInRow::Get;
+    EXPECT_EQ(Run("push.v " + x + "\nret.v", {}, instance).real, 4.0);
+    EXPECT_EQ(StandInRow::gets, 1);
+    BuiltinVariables[row] = saved;
+    StandInRow::give = Real(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, VarOpsTest,
                          ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch, VMLoopKind::Decode),
                          vmtest::LoopName);
