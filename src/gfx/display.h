@@ -138,7 +138,9 @@ void CheckHResult(uint32_t status, const char* call, const char* file, int line)
 void BeginScene();
 void EndScene();
 void Present();
-void BlitApplicationSurface();
+// Brings the application surface to the screen: the texture to show (the
+// surface itself, or the back buffer it was drawn over).
+GPUTexture* BlitApplicationSurface();
 
 void SetVsync(bool on);
 void SetMultisample(int32_t count);

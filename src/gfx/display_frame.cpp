@@ -100,25 +100,19 @@ void DrawToBackBuffer(GPUTexture* surface)
 
 // The copy of the whole surface onto a back buffer of its own size is the
 // surface pixel for pixel (texel centres of its one level sampled, no
-// blending, white vertex colour), unless fog tints it; then the device copies
-// it without drawing,
-// which spares a software rasteriser a full-screen pass each frame.
-bool CopyToBackBuffer(GPUTexture* surface)
+// blending, white vertex colour), unless fog tints it; then the surface is
+// shown as it is, without the copy, which spares a full-surface pass each
+// frame (the back buffer is only ever shown, and is drawn whole again
+// whenever a frame draws it).
+bool PresentsAsItIs(GPUTexture* surface)
 {
     GPUTexture* back = Graphics::BackBufferTexture();
-    gpu::Device* device = Graphics::Device();
     const GPUTextureDevice* from = surface->device;
     const GPUTextureDevice* to = back ? back->device : nullptr;
-    if (device == nullptr || from == nullptr || to == nullptr || (from->flags & kDevMultisampled) ||
-        from->mipLevels > 1 ||
-        from->width != to->width || from->height != to->height || to->width != g_Display.backBufferWidth ||
-        to->height != g_Display.backBufferHeight || g_StateManager.values.fogEnable)
-        return false;
-    Graphics::Flush();
-    if (!device->CopyTexture(from->texture, to->texture)) return false;
-    // The draw it replaces binds the surface at stage 0, without a game shader.
-    Graphics::StandInForDraw(0, surface);
-    return true;
+    return Graphics::Device() != nullptr && from != nullptr && to != nullptr && !(from->flags & kDevMultisampled) &&
+           from->mipLevels <= 1 && from->width == to->width && from->height == to->height &&
+           to->width == g_Display.backBufferWidth && to->height == g_Display.backBufferHeight &&
+           !g_StateManager.values.fogEnable;
 }
 
 }  // namespace
@@ -180,7 +174,7 @@ void Present()
         }
         g_Display.windowShown = true;
     }
-    BlitApplicationSurface();
+    GPUTexture* shown = BlitApplicationSurface();
     gpu::Device* device = Device();
     if (WindowSizeCountdown != 1 && device) {
         int interval;
@@ -193,26 +187,29 @@ void Present()
             g_Pacing.lastWaitMicros = clock.now() - start;
             interval = !noWait ? 1 : (PresentInterval != 0 ? 1 : 0);
         }
-        GPUTexture* back = BackBufferTexture();
-        const gpu::Handle handle = back && back->device ? back->device->texture : 0;
+        const gpu::Handle handle = shown && shown->device ? shown->device->texture : 0;
         HandlePresentStatus(device->Present(handle, interval));
     }
     TrackRefreshRate();
 }
 
-void BlitApplicationSurface()
+GPUTexture* BlitApplicationSurface()
 {
     GPUTexture* surface = g_ApplicationSurface;
-    if (surface == nullptr || Device() == nullptr) return;
-    if (CopyToBackBuffer(surface)) {
+    if (surface == nullptr || Device() == nullptr) return BackBufferTexture();
+    if (PresentsAsItIs(surface)) {
+        Flush();
+        // The draw it replaces binds the surface at stage 0, without a game shader.
+        StandInForDraw(0, surface);
         SetViewport(0, 0, g_Display.clientWidth, g_Display.clientHeight);
-        return;
+        return surface;
     }
     PushRenderTarget();
     for (int slot = gpu::kColourTargets - 1; slot >= 0; --slot) SetRenderTarget(slot, nullptr);
     DrawToBackBuffer(surface);
     SetViewport(0, 0, g_Display.clientWidth, g_Display.clientHeight);
     PopRenderTarget();
+    return BackBufferTexture();
 }
 
 }  // namespace Graphics

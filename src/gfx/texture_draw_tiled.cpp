@@ -111,21 +111,21 @@ int32_t TPageEntry_DrawTiled(TPageEntry* e, float originX, float originY, float 
     uint32_t words[4];
     Draw_GetQuadColours(colour, alpha, words);
     const float z = Graphics_GetDepth();
-    int64_t remaining = int64_t(columns * rows) * 6, quad = 0;
+    // Each tile the triangles (bl, tl, tr) and (tr, br, bl): the quad of
+    // corners bl, tl, tr, br, in requests of the batch's size.
+    const int64_t perRequest = Graphics::GetMaxBatchVertices() / 6;
+    int64_t remaining = int64_t(columns * rows), quad = 0;
     while (remaining > 0) {
-        int64_t chunk = std::min<int64_t>(remaining, Graphics::GetMaxBatchVertices());
-        if (chunk > 6) chunk -= chunk % 6;
-        auto* v = static_cast<Vertex24*>(
-            Graphics::AllocVerts(kPrimTriangleList, slot->texture, kFormatTextured, int32_t(chunk)));
+        const int64_t chunk = std::min<int64_t>(remaining, perRequest);
+        auto* v = static_cast<Vertex24*>(Graphics::AllocQuads(slot->texture, kFormatTextured, int32_t(chunk)));
         if (v == nullptr) return 1;
-        for (int64_t i = 0; i < chunk / 6; ++i, ++quad, v += 6) {
+        for (int64_t i = 0; i < chunk; ++i, ++quad, v += 4) {
             const float l = float(offX + double(quad % cols) * tileW);
             const float t = float(offY + double(quad / cols) * tileH);
-            const Vertex24 tl{uv[0], uv[1], words[0], l, t, z};
-            const Vertex24 tr{uv[2], uv[1], words[1], l + qw, t, z};
-            const Vertex24 br{uv[2], uv[3], words[2], l + qw, t + qh, z};
-            const Vertex24 bl{uv[0], uv[3], words[3], l, t + qh, z};
-            v[0] = bl, v[1] = tl, v[2] = tr, v[3] = tr, v[4] = br, v[5] = bl;
+            v[0] = Vertex24{uv[0], uv[3], words[3], l, t + qh, z};
+            v[1] = Vertex24{uv[0], uv[1], words[0], l, t, z};
+            v[2] = Vertex24{uv[2], uv[1], words[1], l + qw, t, z};
+            v[3] = Vertex24{uv[2], uv[3], words[2], l + qw, t + qh, z};
         }
         remaining -= chunk;
     }

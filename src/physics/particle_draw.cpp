@@ -61,7 +61,7 @@ uint32_t ColourWithAlpha(int32_t colour, float alpha)
 void DrawFallbackQuad(GPUTexture* texture, float x, float y, float xScale, float yScale, float angle,
                       uint32_t colour)
 {
-    auto* v = static_cast<Vertex24*>(Graphics::AllocVerts(kPrimTriangleList, texture, kFormatTextured, 6));
+    auto* v = static_cast<Vertex24*>(Graphics::AllocQuads(texture, kFormatTextured, 1));
     if (v == nullptr) return;
     const float cx = std::trunc(x);
     const float cy = std::trunc(y);
@@ -85,12 +85,9 @@ void DrawFallbackQuad(GPUTexture* texture, float x, float y, float xScale, float
     }
     static constexpr float kU[4] = {0.0f, 1.0f, 1.0f, 0.0f};
     static constexpr float kV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    static constexpr int kOrder[6] = {0, 1, 2, 2, 3, 0};  // top-left, top-right, bottom-right; and back
+    // The quad's triangles: top-left, top-right, bottom-right; and back.
     const float z = Graphics_GetDepth();
-    for (int i = 0; i < 6; ++i) {
-        const int k = kOrder[i];
-        v[i] = Vertex24{kU[k], kV[k], colour, px[k], py[k], z};
-    }
+    for (int k = 0; k < 4; ++k) v[k] = Vertex24{kU[k], kV[k], colour, px[k], py[k], z};
 }
 
 // Draws one particle; false when the system's drawing must end here.

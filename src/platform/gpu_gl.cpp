@@ -38,6 +38,7 @@ struct ProgramAttribute {
     uint32_t usage = 0;
     uint32_t index = 0;
     GLuint location = 0;
+    bool operator==(const ProgramAttribute&) const = default;
 };
 
 // A uniform outside every block: where it lives in the program's loose
@@ -65,11 +66,22 @@ struct Object {
     size_t size = 0;
     int32_t width = 0, height = 0;
     TextureFormat format = TextureFormat::RGBA8;
+    int maxLevel = 0;  // the last mip level a texture samples
+    // What a depth-stencil texture holds everywhere, when a whole clear set
+    // it and no draw that could write there came since.
+    bool depthKnown = false, stencilKnown = false;
+    float depthValue = 0.0f;
+    uint8_t stencilValue = 0;
     BlendDesc blend;
     DepthStencilDesc depthStencil;
     RasterizerDesc rasterizer;
     InputLayoutDesc layout;
     std::vector<ProgramAttribute> attributes;  // programs
+    // A built-in program's variant for a material block with the alpha test
+    // and fog off (0: none), and whether a constant buffer's bytes are such
+    // a block's.
+    GLuint plainName = 0;
+    bool plainMaterial = true;
     std::vector<BoundElement> bound;           // layouts
     std::vector<LooseUniform> loose;           // game programs
     uint32_t looseSize = 0;
@@ -270,7 +282,53 @@ private:
     };
     PendingClear pendingClear_;
     void SendPendingClear();
+    // The last copy of a whole texture, not yet made: until something writes
+    // either texture or reads `to`, `to` stands for `from`. A frame's copy of
+    // the application surface to the screen texture is shown from the surface
+    // itself, and when the surface is next cleared whole the two textures
+    // trade their storage instead (the screen texture keeps the old pixels,
+    // the surface gets a store the clear replaces anyway), so the copy of a
+    // full surface a software rasteriser does on the CPU is never made.
+    struct PendingCopy {
+        Handle from = 0, to = 0;  // 0: none
+    };
+    PendingCopy pendingCopy_;
+    void MakePendingCopy();
+    // Makes the pending copy before `texture` is read (as `to`) or written in part.
+    void SettleCopyOf(Handle texture)
+    {
+        if (texture != 0 && (texture == pendingCopy_.from || texture == pendingCopy_.to)) MakePendingCopy();
+    }
+    // Before a draw: one that writes either texture or samples `to`.
+    void SettleCopyForDraw();
+    // Gives `a` the storage of `b` and `b` that of `a`.
+    void TradeStorage(Handle a, Handle b);
+    void BlitWhole(const Object& from, const Object& to);
+    // The texture bound at each stage (SetTexture).
+    Handle stageTextures_[kTextureStages] = {};
     Handle blendBound_ = 0, depthStencilBound_ = 0;
+    // Vertices drawn since the last flush (see CountForFlush).
+    static constexpr uint32_t kFlushVertices = 4096;
+    uint32_t verticesSinceFlush_ = 0;
+    void CountForFlush(uint32_t vertices);
+    // Before a draw: what the bound depth-stencil state lets it write in the
+    // depth target is no longer known (see Object::depthKnown).
+    void ForgetDepthStencilWrites()
+    {
+        Object* o = depthTarget_ != 0 ? Find(depthTarget_, Kind::Texture) : nullptr;
+        if (o == nullptr) return;
+        // Without a bound state (one released) GL keeps the last one's switches.
+        const Object* ds = Find(depthStencilBound_, Kind::DepthStencil);
+        if (ds == nullptr || (ds->depthStencil.depthEnable && ds->depthStencil.depthWrite)) o->depthKnown = false;
+        if (ds == nullptr || (ds->depthStencil.stencilEnable && ds->depthStencil.writeMask != 0))
+            o->stencilKnown = false;
+    }
+    void DrawQuadRuns(uint32_t quads);
+    // The program SetProgram bound, and the constant buffer at pixel slot 0.
+    Handle program_ = 0, pixelMaterial_ = 0;
+    // Before a draw: a built-in program's plain variant where its material
+    // block has the alpha test and fog off (the same pixels, less work).
+    void UseProgramForDraw();
 };
 
 bool GLDevice::Start(void* window, std::string* error)
@@ -385,7 +443,10 @@ void GLDevice::DeleteObject(Object& o)
     case Kind::ConstantBuffer: gl_.DeleteBuffers(1, &o.name); break;
     case Kind::Texture: gl_.DeleteTextures(1, &o.name); break;
     case Kind::Sampler: gl_.DeleteSamplers(1, &o.name); break;
-    case Kind::Program: gl_.DeleteProgram(o.name); break;
+    case Kind::Program:
+        gl_.DeleteProgram(o.name);
+        if (o.plainName) gl_.DeleteProgram(o.plainName);
+        break;
     default: break;
     }
 }
@@ -475,6 +536,7 @@ void GLDevice::UpdateTexture(Handle texture, int32_t x, int32_t y, int32_t width
                              size_t pitch)
 {
     SendPendingClear();
+    SettleCopyOf(texture);
     Object* o = Find(texture, Kind::Texture);
     if (o == nullptr || o->format == TextureFormat::Depth24Stencil8 || x < 0 || y < 0 || width <= 0 ||
         height <= 0 || x + width > o->width || y + height > o->height)
@@ -492,6 +554,7 @@ void GLDevice::UploadTextureLevel(Handle texture, int level, int32_t width, int3
                                   size_t pitch)
 {
     SendPendingClear();
+    SettleCopyOf(texture);
     Object* o = Find(texture, Kind::Texture);
     if (o == nullptr || o->format != TextureFormat::RGBA8 || level < 1 || width <= 0 || height <= 0) return;
     gl_.ActiveTexture(kScratchUnit);
@@ -500,12 +563,14 @@ void GLDevice::UploadTextureLevel(Handle texture, int level, int32_t width, int3
     gl_.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    o->maxLevel = level;
     gl_.BindTexture(GL_TEXTURE_2D, 0);
 }
 
 bool GLDevice::ReadTexturePixels(Handle texture, int32_t x, int32_t y, int32_t width, int32_t height, void* out)
 {
     SendPendingClear();
+    if (texture != 0 && texture == pendingCopy_.to) MakePendingCopy();
     const Object* o = Find(texture, Kind::Texture);
     if (o == nullptr || o->format != TextureFormat::RGBA8 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
         x + width > o->width || y + height > o->height)
@@ -533,24 +598,77 @@ bool GLDevice::CopyTexture(Handle from, Handle to)
         pendingClear_.texture = 0;
     else
         SendPendingClear();
-    const Handle colour[kColourTargets] = {to, 0, 0, 0};
-    const GLuint draw = FramebufferFor(colour, 0);
+    // So is a copy still pending into it; any other is made first, in order.
+    if (pendingCopy_.to == to)
+        pendingCopy_ = {};
+    else
+        MakePendingCopy();
+    pendingCopy_ = {from, to};
+    return true;
+}
+
+void GLDevice::BlitWhole(const Object& from, const Object& to)
+{
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
-    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, a->name, 0);
-    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from.name, 0);
     // Of the fragment operations only the scissor test acts on a blit.
     gl_.Disable(GL_SCISSOR_TEST);
-    gl_.BlitFramebuffer(0, 0, a->width, a->height, 0, 0, b->width, b->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl_.BlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl_.Enable(GL_SCISSOR_TEST);
     gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+}
+
+void GLDevice::MakePendingCopy()
+{
+    const PendingCopy c = pendingCopy_;
+    pendingCopy_ = {};
+    const Object* a = Find(c.from, Kind::Texture);
+    const Object* b = Find(c.to, Kind::Texture);
+    if (a == nullptr || b == nullptr) return;
+    const Handle colour[kColourTargets] = {c.to, 0, 0, 0};
+    const GLuint draw = FramebufferFor(colour, 0);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    BlitWhole(*a, *b);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
-    return true;
+}
+
+void GLDevice::SettleCopyForDraw()
+{
+    for (const Handle t : colourTargets_) SettleCopyOf(t);
+    if (pendingCopy_.to == 0) return;
+    for (const Handle t : stageTextures_)
+        if (t == pendingCopy_.to) MakePendingCopy();
+}
+
+void GLDevice::TradeStorage(Handle a, Handle b)
+{
+    Object* x = Find(a, Kind::Texture);
+    Object* y = Find(b, Kind::Texture);
+    if (x == nullptr || y == nullptr) return;
+    std::swap(x->name, y->name);
+    // Framebuffers and stages hold storage, not handles: each holding either
+    // texture gets its handle's new storage.
+    for (const CachedFramebuffer& f : framebuffers_) {
+        for (int i = 0; i < kColourTargets; ++i) {
+            if (f.colour[i] != a && f.colour[i] != b) continue;
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, f.name);
+            gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_TEXTURE_2D,
+                                     f.colour[i] == a ? x->name : y->name, 0);
+        }
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
+    for (int stage = 0; stage < kTextureStages; ++stage) {
+        if (stageTextures_[stage] != a && stageTextures_[stage] != b) continue;
+        gl_.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+        gl_.BindTexture(GL_TEXTURE_2D, stageTextures_[stage] == a ? x->name : y->name);
+    }
 }
 
 void GLDevice::SetTexture(int stage, Handle texture)
 {
     if (stage < 0 || stage >= kTextureStages) return;
     const Object* o = Find(texture, Kind::Texture);
+    stageTextures_[stage] = o ? texture : 0;
     gl_.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
     gl_.BindTexture(GL_TEXTURE_2D, o ? o->name : 0);
 }
@@ -604,7 +722,22 @@ void GLDevice::SendPendingClear()
 {
     PendingClear& c = pendingClear_;
     if (c.texture == 0) return;
+    const Handle cleared = c.texture;
     c.texture = 0;
+    // The clear replaces every texel: a copy pending into the texture is moot,
+    // and one pending from it can take the texture's storage as it is.
+    if (cleared == pendingCopy_.to) {
+        pendingCopy_ = {};
+    } else if (cleared == pendingCopy_.from) {
+        const Object* a = Find(pendingCopy_.from, Kind::Texture);
+        const Object* b = Find(pendingCopy_.to, Kind::Texture);
+        if (a && b && a->maxLevel == 0 && b->maxLevel == 0) {
+            TradeStorage(pendingCopy_.from, pendingCopy_.to);
+            pendingCopy_ = {};
+        } else {
+            MakePendingCopy();
+        }
+    }
     if (c.fbo != currentFbo_) gl_.BindFramebuffer(GL_FRAMEBUFFER, c.fbo);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -619,16 +752,28 @@ void GLDevice::SendPendingClear()
 
 void GLDevice::ClearDepthStencil(bool depth, float depthValue, bool stencil, uint8_t stencilValue)
 {
-    if (depthTarget_ == 0) return;
+    Object* o = Find(depthTarget_, Kind::Texture);
+    if (o == nullptr) return;
+    // A clear to what the texture holds already changes nothing: a frame's
+    // clear of a depth buffer no draw wrote spares a software rasteriser a
+    // full-screen fill.
+    const float clamped = std::clamp(depthValue, 0.0f, 1.0f);
+    const bool depthMoot = !depth || (o->depthKnown && o->depthValue == clamped);
+    const bool stencilMoot = !stencil || (o->stencilKnown && o->stencilValue == stencilValue);
+    if (depthMoot && stencilMoot) return;
     gl_.Disable(GL_SCISSOR_TEST);
     if (depth) {
         gl_.DepthMask(GL_TRUE);
         gl_.ClearBufferfv(GL_DEPTH, 0, &depthValue);
+        o->depthKnown = true;
+        o->depthValue = clamped;
     }
     if (stencil) {
         gl_.StencilMask(0xFF);
         const GLint value = stencilValue;
         gl_.ClearBufferiv(GL_STENCIL, 0, &value);
+        o->stencilKnown = true;
+        o->stencilValue = stencilValue;
     }
     gl_.Enable(GL_SCISSOR_TEST);
     if (const Object* ds = Find(depthStencilBound_, Kind::DepthStencil)) {
@@ -640,6 +785,7 @@ void GLDevice::ClearDepthStencil(bool depth, float depthValue, bool stencil, uin
 bool GLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out)
 {
     SendPendingClear();
+    if (colourTargets_[0] != 0 && colourTargets_[0] == pendingCopy_.to) MakePendingCopy();
     const Object* o = Find(colourTargets_[0], Kind::Texture);
     if (o == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > o->width || y + height > o->height)
         return false;
@@ -848,16 +994,29 @@ Handle GLDevice::CreateBuiltinProgram(BuiltinProgram which)
     default: return 0;
     }
     const char* vertex[] = {glsl::kVertexCommon, vertexInput, vertexMain};
-    const char* pixel[] = {glsl::kPixelCommon, pixelMain};
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, 3);
-    const GLuint ps = Compile(GL_FRAGMENT_SHADER, pixel, 2);
-    if (vs == 0 || ps == 0) {
-        if (vs) gl_.DeleteShader(vs);
-        if (ps) gl_.DeleteShader(ps);
-        return 0;
-    }
     Object o(Kind::Program);
-    if (!Link(o, vs, ps)) return 0;
+    for (const char* common : {glsl::kPixelCommon, glsl::kPixelCommonPlain}) {
+        const char* pixel[] = {common, pixelMain};
+        const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, 3);
+        const GLuint ps = Compile(GL_FRAGMENT_SHADER, pixel, 2);
+        if (vs == 0 || ps == 0) {
+            if (vs) gl_.DeleteShader(vs);
+            if (ps) gl_.DeleteShader(ps);
+            break;
+        }
+        if (common == glsl::kPixelCommon) {
+            if (!Link(o, vs, ps)) return 0;
+            continue;
+        }
+        // The variant stands in only where it reads its attributes where the
+        // program does (the input layouts are the program's).
+        Object plain(Kind::Program);
+        if (Link(plain, vs, ps) && plain.attributes == o.attributes)
+            o.plainName = plain.name;
+        else if (plain.name)
+            gl_.DeleteProgram(plain.name);
+    }
+    if (o.name == 0) return 0;
     return Add(std::move(o));
 }
 
@@ -1053,8 +1212,14 @@ Handle GLDevice::CreateConstantBuffer(size_t bytes)
 
 void GLDevice::UpdateConstantBuffer(Handle buffer, const void* data, size_t bytes)
 {
-    const Object* o = Find(buffer, Kind::ConstantBuffer);
+    Object* o = Find(buffer, Kind::ConstantBuffer);
     if (o == nullptr || data == nullptr) return;
+    // The material block's fogenable (byte 0) and alphatestenable (byte 16).
+    int32_t fog = 0, alphaTest = 0;
+    const size_t kept = bytes < o->size ? bytes : o->size;
+    if (kept >= 4) std::memcpy(&fog, data, 4);
+    if (kept >= 20) std::memcpy(&alphaTest, static_cast<const uint8_t*>(data) + 16, 4);
+    o->plainMaterial = fog == 0 && alphaTest == 0;
     gl_.BindBuffer(GL_UNIFORM_BUFFER, o->name);
     gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes < o->size ? bytes : o->size), data);
 }
@@ -1063,13 +1228,23 @@ void GLDevice::SetConstantBuffer(ShaderStage stage, int slot, Handle buffer)
 {
     if (slot < 0 || slot >= kConstantSlotsPerStage) return;
     const Object* o = Find(buffer, Kind::ConstantBuffer);
+    if (stage == ShaderStage::Pixel && slot == 0) pixelMaterial_ = o ? buffer : 0;
     gl_.BindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(ConstantBindingPoint(stage, slot)), o ? o->name : 0);
 }
 
 void GLDevice::SetProgram(Handle program)
 {
     const Object* o = Find(program, Kind::Program);
+    program_ = o ? program : 0;
     gl_.UseProgram(o ? o->name : 0);
+}
+
+void GLDevice::UseProgramForDraw()
+{
+    const Object* p = Find(program_, Kind::Program);
+    if (p == nullptr || p->plainName == 0) return;
+    const Object* m = Find(pixelMaterial_, Kind::ConstantBuffer);
+    gl_.UseProgram(m != nullptr && m->plainMaterial ? p->plainName : p->name);
 }
 
 void GLDevice::SetViewport(const Viewport& v)
@@ -1083,6 +1258,9 @@ void GLDevice::SetScissor(const Rect& r) { gl_.Scissor(r.x, r.y, r.width, r.heig
 void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint32_t stride, uint32_t offset)
 {
     SendPendingClear();
+    if (pendingCopy_.to != 0) SettleCopyForDraw();
+    ForgetDepthStencilWrites();
+    UseProgramForDraw();
     const Object* b = Find(buffer, Kind::Buffer);
     const Object* l = Find(layout_, Kind::Layout);
     if (b == nullptr || l == nullptr || count == 0) return;
@@ -1117,12 +1295,43 @@ void GLDevice::Draw(uint32_t primitiveType, uint32_t count, Handle buffer, uint3
     // the vertex stage shades them once.
     if (primitiveType == kQuadList) {
         if (count > kMaxQuadListVertices) return;
-        const auto at = reinterpret_cast<const void*>(static_cast<uintptr_t>(kIdentityIndexCount) * sizeof(uint16_t));
-        gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, at);
-    } else if (primitiveType == 4 && count <= kIdentityIndexCount)
+        DrawQuadRuns(count / 4);
+        return;
+    }
+    if (primitiveType == 4 && count <= kIdentityIndexCount)
         gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, nullptr);
     else
         gl_.DrawArrays(Topology(primitiveType), 0, static_cast<GLsizei>(count));
+    CountForFlush(count);
+}
+
+// Mesa's software rasteriser starts on queued draws only at a flush: a frame
+// of draws flushed at its present leaves its threads idle while the frame is
+// built, then the present waits for all of them. A flush every few thousand
+// vertices lets them draw while the rest of the frame is built (a third off a
+// 20,000-sprite frame, a sixth off 5,000); a hardware driver submits its
+// command buffer as often on its own.
+void GLDevice::CountForFlush(uint32_t vertices)
+{
+    verticesSinceFlush_ += vertices;
+    if (verticesSinceFlush_ < kFlushVertices) return;
+    gl_.Flush();
+    verticesSinceFlush_ = 0;
+}
+
+// A quad list as indexed triangles, in runs that end where a flush is due:
+// the same triangles in the same order, drawn by the same state.
+void GLDevice::DrawQuadRuns(uint32_t quads)
+{
+    for (uint32_t first = 0; first < quads;) {
+        const uint32_t room = std::max<uint32_t>((kFlushVertices - verticesSinceFlush_) / 4, 1);
+        const uint32_t run = std::min(quads - first, room);
+        const auto at = reinterpret_cast<const void*>(
+            (static_cast<uintptr_t>(kIdentityIndexCount) + static_cast<uintptr_t>(first) * 6) * sizeof(uint16_t));
+        gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(run * 6), GL_UNSIGNED_SHORT, at);
+        CountForFlush(run * 4);
+        first += run;
+    }
 }
 
 void GLDevice::Release(Handle object)
@@ -1134,6 +1343,13 @@ void GLDevice::Release(Handle object)
         pendingClear_.texture = 0;
     else
         SendPendingClear();
+    // A copy pending into it goes with it; one pending from it is made first.
+    if (object == pendingCopy_.to)
+        pendingCopy_ = {};
+    else if (object == pendingCopy_.from)
+        MakePendingCopy();
+    for (Handle& t : stageTextures_)
+        if (t == object) t = 0;
     DeleteObject(it->second);
     objects_.erase(it);
     for (Handle& t : colourTargets_)
@@ -1168,7 +1384,8 @@ uint32_t GLDevice::Present(Handle texture, int syncInterval)
     SendPendingClear();
     const uint32_t fault = TakePresentFault();
     if (fault != kStatusOk) return fault;
-    const Object* o = Find(texture, Kind::Texture);
+    // A texture a copy is pending into shows what it stands for.
+    const Object* o = Find(texture != 0 && texture == pendingCopy_.to ? pendingCopy_.from : texture, Kind::Texture);
     if (o == nullptr || window_ == nullptr) return kStatusOk;
     // One blank at most: longer waits are paced by sleeping.
     const int interval = syncInterval > 0 ? 1 : 0;
@@ -1186,6 +1403,7 @@ uint32_t GLDevice::Present(Handle texture, int syncInterval)
     gl_.BlitFramebuffer(0, 0, o->width, o->height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     gl_.Enable(GL_SCISSOR_TEST);
     SDL_GL_SwapWindow(window_);
+    verticesSinceFlush_ = 0;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, currentFbo_);
     return kStatusOk;
 }

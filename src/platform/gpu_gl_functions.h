@@ -103,7 +103,8 @@
     X(PFNGLGETACTIVEUNIFORMPROC, GetActiveUniform)                             \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                         \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                     \
-    X(PFNGLFINISHPROC, Finish)
+    X(PFNGLFINISHPROC, Finish)                                                 \
+    X(PFNGLFLUSHPROC, Flush)
 
 struct GLFunctions {
 #define KV_GL_DECLARE(type, name) type name = nullptr;

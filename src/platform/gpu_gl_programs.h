@@ -127,6 +127,15 @@ vec4 Finish(vec4 c)
 }
 )";
 
+// The pixel stage while the material block turns both the alpha test and fog
+// off: Finish as the block would run it then, without reading the block (a
+// software rasteriser runs neither test, nor interpolates the fog factor).
+inline constexpr const char* kPixelCommonPlain = R"(#version 330 core
+in vec4 v_colour;
+out vec4 o_colour;
+vec4 Finish(vec4 c) { return c; }
+)";
+
 inline constexpr const char* kColourPixelMain = R"(
 void main() { o_colour = Finish(v_colour); }
 )";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "display_test_support.h"
+#include "gfx/gpu_device.h"
 #include "gfx/gpu_texture.h"
 #include "gfx/surface.h"
 #include "gfx/render_targets.h"
@@ -197,9 +198,12 @@ TEST_F(Display, ShutdownDropsTheDeviceAndARestartBeginsAfresh)
     EXPECT_NE(texture->device, nullptr);
 }
 
-TEST_F(Display, APresentCopiesTheApplicationSurfaceToTheBackBuffer)
+TEST_F(Display, APresentDrawsAnApplicationSurfaceOfAnotherSizeOverTheBackBuffer)
 {
     Start();
+    g_Display.appSurfaceWidth = 160;
+    g_Display.appSurfaceHeight = 120;
+    Graphics::RecreateAppSurface();
     gpu::RecordingDevice& device = *host.current;
     device.ClearRecords();
     Graphics::Present();
@@ -214,6 +218,29 @@ TEST_F(Display, APresentCopiesTheApplicationSurfaceToTheBackBuffer)
     EXPECT_EQ(device.colourTargets[0], testsupport::HandleOf(back));
     EXPECT_EQ(device.presentedTexture, testsupport::HandleOf(back));
     EXPECT_EQ(device.presents, 1);
+}
+
+// The copy onto a back buffer of the surface's own size would be the surface
+// itself: the surface is shown, and the draw it stands for is only counted.
+TEST_F(Display, APresentShowsAnApplicationSurfaceOfTheBackBuffersSizeAsItIs)
+{
+    Start();
+    gpu::RecordingDevice& device = *host.current;
+    device.ClearRecords();
+    const uint32_t drawsBefore = Graphics::DrawCallCount;
+    Graphics::Present();
+    EXPECT_EQ(device.draws.size(), 0u);
+    EXPECT_EQ(Graphics::DrawCallCount, drawsBefore + 1);
+    EXPECT_EQ(device.BoundTexture(0), testsupport::HandleOf(g_ApplicationSurface));
+    EXPECT_EQ(device.presentedTexture, testsupport::HandleOf(g_ApplicationSurface));
+    EXPECT_EQ(device.presents, 1);
+    // Fog would tint the copy: then it is drawn.
+    g_StateManager.values.fogEnable = true;
+    device.ClearRecords();
+    Graphics::Present();
+    EXPECT_EQ(device.draws.size(), 1u);
+    EXPECT_EQ(device.presentedTexture, testsupport::HandleOf(Graphics::BackBufferTexture()));
+    g_StateManager.values.fogEnable = false;
 }
 
 TEST_F(Display, FramesWithoutPresentOnlyPace)

@@ -81,6 +81,63 @@ TEST_F(GLRender, DepthRunsFromZeroToOneAndTheDepthTestHidesFartherQuads)
     device_->Release(depth);
 }
 
+// A depth-stencil clear the texture needs no longer may be left out, but
+// every clear after a draw that wrote depth or stencil still takes effect.
+TEST_F(GLRender, DepthAndStencilClearsHoldAfterDrawsThatWroteThem)
+{
+    const gpu::Handle depth = device_->CreateTexture(kSize, kSize, gpu::TextureFormat::Depth24Stencil8, true, nullptr, 0);
+    ASSERT_NE(depth, 0u);
+    const gpu::Handle colour[gpu::kColourTargets] = {target_, 0, 0, 0};
+    device_->SetRenderTargets(colour, depth);
+    constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlue = 0xFFFF0000;
+    static constexpr float kBlack[4] = {0, 0, 0, 1};
+    const auto clear = [&] {
+        Graphics::Flush();  // the quads before it are drawn first
+        device_->ClearColour(0, kBlack);
+        device_->ClearDepthStencil(true, 1.0f, true, 0);
+    };
+    // Depth: a near quad writes 0.5, the clear puts 1 back, a farther quad passes.
+    clear();
+    clear();  // nothing written in between
+    GPUState_SetRenderState(kRS_ZTestEnable, 1);
+    GPUState_SetRenderState(kRS_ZWriteEnable, 1);
+    QuadAt(-1, 1, 1, -1, 0.5f, kRed);
+    EXPECT_EQ(ReadTarget().Pixel(16, 16), kRed);
+    clear();
+    QuadAt(-1, 1, 1, -1, 0.8f, kGreen);
+    EXPECT_EQ(ReadTarget().Pixel(16, 16), kGreen) << "the depth clear after the near quad";
+    // A quad drawn without depth writes leaves the clear's depth.
+    clear();
+    GPUState_SetRenderState(kRS_ZWriteEnable, 0);
+    QuadAt(-1, 1, 1, -1, 0.2f, kRed);
+    GPUState_SetRenderState(kRS_ZWriteEnable, 1);
+    clear();
+    QuadAt(-1, 1, 1, -1, 0.9f, kBlue);
+    EXPECT_EQ(ReadTarget().Pixel(16, 16), kBlue);
+    GPUState_SetRenderState(kRS_ZTestEnable, 0);
+    GPUState_SetRenderState(kRS_ZWriteEnable, 0);
+
+    // Stencil: a quad replaces 0 with 1, the clear puts 0 back, and a quad
+    // drawn where the stencil equals 0 shows.
+    constexpr int kStencilPass = 28, kStencilFunc = 29, kStencilRef = 30;
+    constexpr uint32_t kReplace = 3, kKeep = 1, kAlways = 8, kEqual = 3;
+    GPUState_SetRenderState(kRS_StencilEnable, 1);
+    GPUState_SetRenderState(kStencilFunc, kAlways);
+    GPUState_SetRenderState(kStencilPass, kReplace);
+    GPUState_SetRenderState(kStencilRef, 1);
+    QuadAt(-1, 1, 1, -1, 0.5f, kRed);
+    clear();
+    GPUState_SetRenderState(kStencilFunc, kEqual);
+    GPUState_SetRenderState(kStencilPass, kKeep);
+    GPUState_SetRenderState(kStencilRef, 0);
+    QuadAt(-1, 1, 1, -1, 0.5f, kGreen);
+    EXPECT_EQ(ReadTarget().Pixel(16, 16), kGreen) << "the stencil clear after the replacing quad";
+    GPUState_SetRenderState(kStencilFunc, kAlways);
+    GPUState_SetRenderState(kRS_StencilEnable, 0);
+    device_->SetRenderTargets(colour, 0);
+    device_->Release(depth);
+}
+
 TEST_F(GLRender, FilledTriangleListInOneColour)
 {
     const uint32_t c = 0xFF2080E0;

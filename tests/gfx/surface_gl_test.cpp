@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,17 @@ protected:
         Draw_Rectangle(8, 8, 15, 15, false);
         EXPECT_TRUE(Surface_ResetTarget());
         return id;
+    }
+
+    // The device's copy of all of `from` over `to` (blending off for it).
+    static bool CopyWhole(int32_t from, int32_t to)
+    {
+        EXPECT_TRUE(Surface_SetTarget(0, to));
+        GPUState_SetRenderState(kRS_BlendEnable, 0);
+        const bool copied = Surface_CopyStretchedIfExact(from, 0, 0, 16, 16);
+        GPUState_SetRenderState(kRS_BlendEnable, 1);
+        EXPECT_TRUE(Surface_ResetTarget());
+        return copied;
     }
 
     static testsupport::Image ReadSurface(int32_t id)
@@ -173,6 +185,139 @@ TEST_F(SurfaceGL, AWholeSurfaceOverAnotherOfItsSizeIsCopiedWithTheDrawsPixels)
     EXPECT_FALSE(device_->CopyTexture(a->device->texture, b->device->texture));
     EXPECT_FALSE(device_->CopyTexture(a->device->texture, a->device->texture));
     EXPECT_FALSE(device_->CopyTexture(a->device->texture, 0));
+}
+
+// With the alpha test and fog off the device may draw with a program that
+// runs neither: its pixels are those of the full program with fog on at a
+// factor of 0 (starting far beyond what is drawn), exactly.
+TEST_F(SurfaceGL, DrawsWithoutFogOrAlphaTestGiveTheFullProgramsPixels)
+{
+    const int32_t small = Quarters();
+    const auto scene = [&](bool fog) {
+        const int32_t target = BlackSurface(64, 64);
+        EXPECT_TRUE(Surface_SetTarget(0, target));
+        if (fog) {
+            float start = 1e6f, end = 2e6f;
+            uint32_t words[2];
+            std::memcpy(&words[0], &start, 4);
+            std::memcpy(&words[1], &end, 4);
+            GPUState_SetRenderState(kRS_FogStart, words[0]);
+            GPUState_SetRenderState(kRS_FogEnd, words[1]);
+            GPUState_SetRenderState(kRS_FogColour, 0xFFFFFF);
+            GPUState_SetRenderState(kRS_FogEnable, 1);
+        }
+        EXPECT_TRUE(Surface_DrawStretched(small, 3, 5, 37, 29, 0x80C0FF, 0.7f));
+        EXPECT_TRUE(Surface_Draw(small, 40, 20, 1.3f, 0.9f, 33, 0x40FF80, 0.55f));
+        Draw_SetAlpha(0.35f);
+        Draw_SetColour(0x2080FF);
+        Draw_Rectangle(10, 30, 50, 60, false);
+        Draw_SetAlpha(1.0f);
+        GPUState_SetRenderState(kRS_FogEnable, 0);
+        EXPECT_TRUE(Surface_ResetTarget());
+        const testsupport::Image image = ReadSurface(target);
+        Surface_Free(target, true);
+        return image;
+    };
+    const testsupport::Image plain = scene(false), fogged = scene(true);
+    EXPECT_NE(plain.Pixel(20, 16), kBlack);
+    int differ = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) differ += plain.Pixel(x, y) != fogged.Pixel(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+// The device may hold a whole-surface copy back until something needs it
+// (and meet a clear of the source by handing the copy the source's store):
+// whatever comes next, both surfaces hold the pixels of the copy and then of
+// that operation.
+TEST_F(SurfaceGL, ACopyHoldsUnderEveryOperationAfterIt)
+{
+    const std::vector<uint32_t> blue(8 * 8, kBlue);
+    const auto drawGreenCorner = [](int32_t id) {
+        EXPECT_TRUE(Surface_SetTarget(0, id));
+        Draw_SetColour(kGreenBGR);
+        Draw_Rectangle(0, 0, 7, 7, false);
+        EXPECT_TRUE(Surface_ResetTarget());
+    };
+    const auto clearBlue = [](int32_t id) {
+        EXPECT_TRUE(Surface_SetTarget(0, id));
+        Graphics::Clear(kBlue, 1.0f, 1);
+        EXPECT_TRUE(Surface_ResetTarget());
+    };
+    // Each step runs after the copy of the quarters (red top-left, white
+    // bottom-right) from `source` over `copy`; it answers the surface that
+    // shows the copy afterwards (the copy itself unless it was drawn on).
+    using Step = std::function<int32_t(int32_t source, int32_t copy)>;
+    struct Case {
+        const char* name;
+        Step then;
+        uint32_t sourceNear, sourceFar;  // pixels (4, 4) and (12, 12); 0: the source is gone
+        uint32_t copyNear, copyFar;
+    };
+    const Case cases[] = {
+        {"nothing", [](int32_t, int32_t c) { return c; }, kRed, kWhite, kRed, kWhite},
+        {"source drawn on in part", [&](int32_t s, int32_t c) { drawGreenCorner(s); return c; }, kGreen, kWhite,
+         kRed, kWhite},
+        {"source cleared whole", [&](int32_t s, int32_t c) { clearBlue(s); return c; }, kBlue, kBlue, kRed, kWhite},
+        {"source cleared whole, then drawn on",
+         [&](int32_t s, int32_t c) {
+             clearBlue(s);
+             drawGreenCorner(s);
+             return c;
+         },
+         kGreen, kBlue, kRed, kWhite},
+        {"source written in part",
+         [&](int32_t s, int32_t c) {
+             Graphics::WriteTexturePixels(blue.data(), Texture_GetGPUTexture(Surface_GetTexture(s)), 0, 0, 8, 8);
+             return c;
+         },
+         kBlue, kWhite, kRed, kWhite},
+        {"source copied over",
+         [](int32_t s, int32_t c) {
+             const int32_t black = BlackSurface(16, 16);
+             EXPECT_TRUE(CopyWhole(black, s));
+             Surface_Free(black, true);
+             return c;
+         },
+         kBlack, kBlack, kRed, kWhite},
+        {"source freed", [](int32_t s, int32_t c) { Surface_Free(s, true); return c; }, 0, 0, kRed, kWhite},
+        {"copied again, then the source drawn on in part",
+         [&](int32_t s, int32_t c) {
+             EXPECT_TRUE(CopyWhole(s, c));
+             drawGreenCorner(s);
+             return c;
+         },
+         kGreen, kWhite, kRed, kWhite},
+        {"copy drawn on in part", [&](int32_t, int32_t c) { drawGreenCorner(c); return c; }, kRed, kWhite, kGreen,
+         kWhite},
+        {"copy cleared whole", [&](int32_t, int32_t c) { clearBlue(c); return c; }, kRed, kWhite, kBlue, kBlue},
+        {"copy drawn onto another surface, then the source cleared",
+         [&](int32_t s, int32_t c) {
+             const int32_t third = BlackSurface(16, 16);
+             EXPECT_TRUE(Surface_SetTarget(0, third));
+             EXPECT_TRUE(Surface_Draw(c, 0, 0, 1, 1, 0, 0xFFFFFF, 1.0f));
+             EXPECT_TRUE(Surface_ResetTarget());
+             clearBlue(s);
+             return third;
+         },
+         kBlue, kBlue, kRed, kWhite},
+    };
+    for (const Case& c : cases) {
+        const int32_t source = Quarters(), copy = BlackSurface(16, 16);
+        ASSERT_TRUE(CopyWhole(source, copy)) << c.name;
+        const int32_t shown = c.then(source, copy);
+        const testsupport::Image copied = ReadSurface(shown);
+        EXPECT_EQ(copied.Pixel(4, 4), c.copyNear) << c.name;
+        EXPECT_EQ(copied.Pixel(12, 12), c.copyFar) << c.name;
+        if (c.sourceNear != 0) {
+            const testsupport::Image original = ReadSurface(source);
+            EXPECT_EQ(original.Pixel(4, 4), c.sourceNear) << c.name;
+            EXPECT_EQ(original.Pixel(12, 12), c.sourceFar) << c.name;
+            Surface_Free(source, true);
+        }
+        if (shown != copy) Surface_Free(shown, true);
+        Surface_Free(copy, true);
+    }
 }
 
 TEST_F(SurfaceGL, AGrabReachingOutsideIsZeroThereAndTheSurfaceElsewhere)

@@ -236,12 +236,16 @@ TEST_F(TextureDrawTest, EntryTilesCoverTheViewInBatchSizedChunks)
     for (const auto& d : device.draws) vertices += d.count;
     // floor((1920 + 15) / 16) + 2 = 122 columns, floor((1080 + 15) / 16) + 2 = 70 rows.
     EXPECT_EQ(vertices, size_t(122) * 70 * 6);
-    Vertex24 first[2];
+    Vertex24 first[6];
     std::memcpy(first, device.draws[0].vertices.data(), sizeof first);
-    // Bottom-left, then top-left, of the first tile at (5 mod 16) - 16.
-    EXPECT_FLOAT_EQ(first[1].x, -11);
-    EXPECT_FLOAT_EQ(first[1].y, -13);
-    EXPECT_FLOAT_EQ(first[0].y, 3);
+    // The first tile at (5 mod 16) - 16 as the triangles (bl, tl, tr) and
+    // (tr, br, bl), sent as a quad list.
+    EXPECT_TRUE(device.draws[0].quadList);
+    const float corners[6][2] = {{-11, 3}, {-11, -13}, {5, -13}, {5, -13}, {5, 3}, {-11, 3}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(first[i].x, corners[i][0]) << i;
+        EXPECT_FLOAT_EQ(first[i].y, corners[i][1]) << i;
+    }
     EXPECT_EQ(TPageEntry_DrawTiled(&e, 0, 0, 0, 0, 0.00001f, 1, true, true, 0, 0, 0, 0, 0, 1), 0);
     g_ViewState = ViewState{};
 }
