@@ -1,7 +1,6 @@
 #include "vm/string_handles.h"
 
 #include "core/memory_manager.h"
-#include "vm/string_values.h"
 
 namespace {
 
@@ -94,36 +93,12 @@ void StringHandle_ReleaseMadeSince(StringHandleMark mark)
 namespace {
 const uint8_t* const* s_stringEntries = nullptr;
 int32_t s_stringCount = 0;
-// One record per entry, made at its first push and holding one reference of
-// its own until the table changes.
-StringRecord** s_constantRecords = nullptr;
-
-void ReleaseConstantRecords()
-{
-    if (s_constantRecords == nullptr) return;
-    for (int32_t i = 0; i < s_stringCount; ++i) ReleaseStringRecord(s_constantRecords[i]);
-    KV_FREE(s_constantRecords);
-    s_constantRecords = nullptr;
-}
 }  // namespace
 
 void VM_SetStringTable(const uint8_t* const* entries, int32_t count)
 {
-    ReleaseConstantRecords();
     s_stringEntries = entries;
     s_stringCount = entries ? count : 0;
-}
-
-StringRecord* VM_StringTableRecord(int32_t index)
-{
-    const char* text = VM_StringTableText(index);
-    if (text == nullptr) return nullptr;
-    if (s_constantRecords == nullptr)
-        s_constantRecords = static_cast<StringRecord**>(KV_ALLOC(sizeof(StringRecord*) * size_t(s_stringCount), true));
-    StringRecord*& record = s_constantRecords[index];
-    if (record == nullptr) record = NewStringRecordFromText(text);
-    StringRecord_AddRef(record);
-    return record;
 }
 
 int32_t VM_StringTableCount()

@@ -61,7 +61,3 @@ int32_t VM_StringTableCount();
 // The text of entry i; null for an index outside the table or an entry
 // without text.
 const char* VM_StringTableText(int32_t index);
-// The one record of entry i, with a new reference for the caller: every push
-// of a constant shares it (its text is never changed in place while shared).
-// Null where VM_StringTableText is.
-StringRecord* VM_StringTableRecord(int32_t index);

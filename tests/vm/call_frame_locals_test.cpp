@@ -184,10 +184,8 @@ TEST_P(CallFrameLocalsTest, ReturnedLocalsAreReleasedAndReusedEmpty)
 
     h.Run(outer);
     ASSERT_EQ(g_kept.Kind(), uint32_t(VALUE_STRING));
-    // The copy's and the string table's own (every push of the constant
-    // shares its record): the setter's Locals gave its reference back.
-    EXPECT_EQ(g_kept.str->refCount, 2);
-    EXPECT_FALSE(g_probedHadX);  // the reader's Locals starts empty
+    EXPECT_EQ(g_kept.str->refCount, 1);  // the setter's Locals gave its reference back
+    EXPECT_FALSE(g_probedHadX);          // the reader's Locals starts empty
     ReleaseValue(&g_kept);
 
     // Between the calls the setter's Locals waited on the free list: the

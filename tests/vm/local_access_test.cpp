@@ -16,7 +16,6 @@
 #include "vm/array_access.h"
 #include "vm/global_scope.h"
 #include "vm/plain_argument.h"
-#include "vm/string_handles.h"
 #include "vm/string_values.h"
 #include "vm/variable_access.h"
 #include "support/raised_message.h"
@@ -321,34 +320,6 @@ TEST_P(LocalAccessTest, AppendingToASharedStringLeavesTheOtherHolderAlone)
     EXPECT_STREQ(s->str->text, "sharedxy");
     EXPECT_EQ(s->str->refCount, 1);
     ReleaseValue(&text);
-}
-
-// Every push of a constant shares one record with the string table; an
-// append to a local holding it makes the local a record of its own, and the
-// next push still gives the constant's text.
-TEST_P(LocalAccessTest, PushesOfAConstantShareARecordThatAnAppendLeavesAlone)
-{
-    QvObjectBase* l = Locals();
-    RValue again = Run("push.s \"ab\"\nconv.s.v\npop.v.v local.s\n"
-                       "push.s \"ab\"\nconv.s.v\npop.v.v local.t\n" +
-                           std::string(kAppend) + "\npush.s \"ab\"\nconv.s.v\nret.v\n",
-                       {}, l);
-    ASSERT_EQ(again.Kind(), uint32_t(VALUE_STRING));
-    EXPECT_STREQ(again.str->text, "ab");
-    const RValue* s = Local(l, "s");
-    const RValue* t = Local(l, "t");
-    ASSERT_EQ(s->kind, uint32_t(VALUE_STRING));
-    ASSERT_EQ(t->kind, uint32_t(VALUE_STRING));
-    EXPECT_STREQ(s->str->text, "abxy");
-    EXPECT_STREQ(t->str->text, "ab");
-    EXPECT_EQ(t->str, again.str);
-    EXPECT_EQ(t->str->refCount, 3);  // t, the result and the string table
-
-    // A new table lets go of the record; its holders keep the text.
-    StringRecord* record = t->str;
-    VM_SetStringTable(nullptr, 0);
-    EXPECT_EQ(record->refCount, 2);
-    EXPECT_STREQ(record->text, "ab");
 }
 
 TEST_P(LocalAccessTest, AppendingToANumberOrNothingFailsAsTheAddDoes)

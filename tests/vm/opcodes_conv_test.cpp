@@ -145,30 +145,24 @@ TEST_P(ConvTest, TypedMatrixGivesTheDocumentedValues)
 
 TEST_P(ConvTest, StringResultsAreNewRecordsWithTheFormattedText)
 {
-    // A pushed constant's record is shared with the string table, which
-    // holds a reference of its own: it counts 2 where a new record counts 1.
-    const struct {
-        const char* code;
-        const char* text;
-        int32_t references;
-    } cases[] = {
-        {"push.d 0.1\nconv.d.s", "0.1", 1},
-        {"push.d 1e20\nconv.d.s", "1e+20", 1},
-        {"push.f 0.5\nconv.f.s", "0.5", 1},
-        {"push.i -42\nconv.i.s", "-42", 1},
-        {"push.l -5\nconv.l.s", "-5", 1},
-        {"push.b 2\nconv.b.s", "true", 1},
-        {"push.b 0\nconv.b.s", "false", 1},
-        {"push.s \"kept\"\nconv.s.s", "kept", 2},
-        {"push.d 3\nconv.d.v\nconv.v.s", "3", 1},
+    const std::pair<const char*, const char*> cases[] = {
+        {"push.d 0.1\nconv.d.s", "0.1"},
+        {"push.d 1e20\nconv.d.s", "1e+20"},
+        {"push.f 0.5\nconv.f.s", "0.5"},
+        {"push.i -42\nconv.i.s", "-42"},
+        {"push.l -5\nconv.l.s", "-5"},
+        {"push.b 2\nconv.b.s", "true"},
+        {"push.b 0\nconv.b.s", "false"},
+        {"push.s \"kept\"\nconv.s.s", "kept"},
+        {"push.d 3\nconv.d.v\nconv.v.s", "3"},
     };
-    for (const auto& [code, text, references] : cases) {
+    for (const auto& [code, text] : cases) {
         SCOPED_TRACE(code);
         RValue r = Run(std::string(code) + "\nconv.s.v\nret.v\n");
         ASSERT_EQ(r.Kind(), VALUE_STRING);
         ASSERT_NE(r.str, nullptr);
         EXPECT_STREQ(r.str->text, text);
-        EXPECT_EQ(r.str->refCount, references);  // the reference moved through every step
+        EXPECT_EQ(r.str->refCount, 1);  // the reference moved through every step
         EXPECT_EQ(r.str->length, static_cast<int32_t>(std::strlen(text)));
         ReleaseValue(&r);
     }
@@ -179,7 +173,7 @@ TEST_P(ConvTest, StringVariableToStringAndBackKeepsItsRecord)
     RValue r = Run("push.s \"abc\"\nconv.s.v\nconv.v.s\nconv.s.v\nret.v\n");
     ASSERT_EQ(r.Kind(), VALUE_STRING);
     EXPECT_STREQ(r.str->text, "abc");
-    EXPECT_EQ(r.str->refCount, 2);  // the result's and the string table's own
+    EXPECT_EQ(r.str->refCount, 1);
     ReleaseValue(&r);
 }
 

@@ -216,8 +216,7 @@ protected:
 
 TEST_P(DupTest, DuplicatedStringsAreReleasedIndependently)
 {
-    // Each copy owns a reference to the pushed record: converting and
-    // releasing both leaves nothing behind.
+    // Each copy owns its record: converting and releasing both leaves nothing behind.
     RValue r = h.Run(h.Code(R"(
         push.s "ab"
         dup.s 0
@@ -229,7 +228,7 @@ TEST_P(DupTest, DuplicatedStringsAreReleasedIndependently)
     )"));
     ASSERT_EQ(r.Kind(), VALUE_STRING);
     EXPECT_STREQ(r.str->text, "ab");
-    EXPECT_EQ(r.str->refCount, 2);  // the result's and the string table's own
+    EXPECT_EQ(r.str->refCount, 1);
     ReleaseValue(&r);
     EXPECT_EQ(g_texts, (std::vector<std::string>{"ab"}));
 }
