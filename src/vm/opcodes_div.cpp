@@ -155,6 +155,24 @@ constexpr ObjectTexts kModObjectTexts{"could not find lhs variable on mod", "cou
                                       "Could not convert left-hand-side of '%' operator to a number",
                                       "Could not convert right-hand-side of '%' operator to a number"};
 
+// fmod, answered by an integer remainder when both operands are whole
+// numbers below 2^53 (game code mods whole coordinates and counters every
+// frame; the library call costs several times more). Both forms are exact, so
+// the result is the same to the bit, the sign of a zero remainder included.
+// NaN and infinities fail the range test and take the library call.
+inline double ExactFmod(double l, double r)
+{
+    constexpr double kWhole = 9007199254740992.0;  // 2^53
+    if (std::fabs(l) < kWhole && std::fabs(r) < kWhole) {
+        const int64_t li = static_cast<int64_t>(l), ri = static_cast<int64_t>(r);
+        if (static_cast<double>(li) == l && static_cast<double>(ri) == r && ri != 0) {
+            const int64_t rem = li % ri;
+            return rem == 0 ? std::copysign(0.0, l) : static_cast<double>(rem);
+        }
+    }
+    return std::fmod(l, r);
+}
+
 // |d| < 1e-10 (exactly 1e-10 passes; NaN passes and gives NaN).
 bool ModDivisorTooSmall(double d) { return std::fabs(d) < 1e-10; }
 
@@ -164,19 +182,19 @@ bool ComputeMod(const TypedOperands& o, VMExecContext* c, TypedResult* r)
     switch (o.working) {
     case 0x00:
         if (ModDivisorTooSmall(R.d)) return DivideByZero(c, kModByZero, VALUE_REAL, r);
-        *r = RealResult(std::fmod(L.d, R.d));
+        *r = RealResult(ExactFmod(L.d, R.d));
         return true;
     case 0x02:
         if (R.i == 0) return DivideByZero(c, kModByZero, VALUE_REAL, r);
-        *r = RealResult(std::fmod(L.d, R.i));
+        *r = RealResult(ExactFmod(L.d, R.i));
         return true;
     case 0x03:
         if (R.l == 0) return DivideByZero(c, kModByZero, VALUE_REAL, r);
-        *r = RealResult(std::fmod(L.d, static_cast<double>(R.l)));
+        *r = RealResult(ExactFmod(L.d, static_cast<double>(R.l)));
         return true;
     case 0x20:
         if (ModDivisorTooSmall(R.d)) return DivideByZero(c, kModByZero, VALUE_REAL, r);
-        *r = RealResult(std::fmod(L.i, R.d));
+        *r = RealResult(ExactFmod(L.i, R.d));
         return true;
     case 0x22:
         if (R.i == 0) return DivideByZero(c, kModByZero, VALUE_INT32, r);
@@ -188,7 +206,7 @@ bool ComputeMod(const TypedOperands& o, VMExecContext* c, TypedResult* r)
         return true;
     case 0x30:
         if (ModDivisorTooSmall(R.d)) return DivideByZero(c, kModByZero, VALUE_REAL, r);
-        *r = RealResult(std::fmod(static_cast<double>(L.l), R.d));
+        *r = RealResult(ExactFmod(static_cast<double>(L.l), R.d));
         return true;
     case 0x32:
         if (R.i == 0) return DivideByZero(c, kModByZero, VALUE_INT64, r);
@@ -265,7 +283,7 @@ uint8_t* DoMod(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
     // Real rows: a divisor of at least 1e-10 in magnitude needs no check (an
     // int32 divisor other than 0 always has one).
     if (VM_RealPair(word, sp, &l, &r, &slot, &value) && std::fabs(r) >= 1e-10) {
-        VM_StoreRealSlot(slot, value, std::fmod(l, r));
+        VM_StoreRealSlot(slot, value, ExactFmod(l, r));
         return slot;
     }
     if (((word >> 16) & 0xFF) == 0x22) {

@@ -2,6 +2,7 @@
 // MIN / -1, string operands, and the object-model forms.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -52,6 +53,44 @@ TEST(Division, TypedResults)
     for (const DivCase& c : cases) {
         SCOPED_TRACE(c.name);
         CheckBinary(c.handler, c.op, c.left, c.right, c.expect);
+    }
+}
+
+// The real rows of mod give the library remainder to the bit: whole numbers
+// (answered by an integer remainder), the sign of a zero remainder, fractions,
+// operands at and past 2^53, NaN and infinities.
+TEST(Division, RealModMatchesTheLibraryRemainderToTheBit)
+{
+    const double two53 = 9007199254740992.0;
+    const double pairs[][2] = {
+        {-1280, 1280}, {1281, 1280}, {1280, 1280}, {-1, 3},       {5, -3},          {-5, -3},
+        {0, 5},        {-0.0, 5},    {-2560, -1280}, {5.5, 2},    {7, 2.5},         {two53 - 1, 3},
+        {-(two53 - 1), 7}, {two53, 3}, {two53 * 4 + 8, 3}, {1e300, 7}, {7, 1e300}, {kInf, 3},
+        {3, kInf},     {NAN, 3},     {3, NAN},     {-7, two53 - 1}, {123456789, 1e-10},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(testing::Message() << p[0] << " % " << p[1]);
+        const double want = std::fmod(p[0], p[1]);
+        for (int row = 0; row < 3; ++row) {
+            TypedStack s;
+            // Double by double, int32 by double and double by int32 where the
+            // operand is a whole int32.
+            const bool leftInt = row == 1 && p[0] == static_cast<int32_t>(p[0]) && std::fabs(p[0]) < 2e9;
+            const bool rightInt = row == 2 && p[1] == static_cast<int32_t>(p[1]) && std::fabs(p[1]) < 2e9 && p[1] != 0;
+            if (row > 0 && !leftInt && !rightInt) continue;
+            if (leftInt && std::signbit(p[0]) && p[0] == 0) continue;  // an int32 has no -0
+            const Item left = leftInt ? I(static_cast<int32_t>(p[0])) : D(p[0]);
+            const Item right = rightInt ? I(static_cast<int32_t>(p[1])) : D(p[1]);
+            s.Push(left);
+            s.Push(right);
+            s.Run(DoMod, Word(ob::kMod, right.type, left.type));
+            ASSERT_EQ(s.Height(), 8);
+            const double got = VM_Load<double>(s.sp);
+            if (std::isnan(want))
+                EXPECT_TRUE(std::isnan(got)) << "row " << row;
+            else
+                EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << "row " << row << ": " << got;
+        }
     }
 }
 
