@@ -425,12 +425,9 @@ struct ThreadCacheCloser {
 };
 thread_local ThreadCacheCloser t_cacheCloser;
 
-// The thread's cache, registered on first use; null once the thread ends.
-ThreadBlockCache* ThreadCache()
+[[gnu::noinline]] ThreadBlockCache* RegisterThreadCache()
 {
     ThreadBlockCache& cache = t_cache;
-    if (cache.registered) [[likely]]
-        return &cache;
     if (cache.closed) return nullptr;
     t_cacheCloser.armed = true;  // registers the closer for this thread
     Lock lock(g_mutex);
@@ -438,6 +435,16 @@ ThreadBlockCache* ThreadCache()
     g_cacheRegistry = &cache;
     cache.registered = true;
     return &cache;
+}
+
+// The thread's cache, registered on first use; null once the thread ends.
+// Every allocation and free asks: the registered case stays inline.
+inline ThreadBlockCache* ThreadCache()
+{
+    ThreadBlockCache& cache = t_cache;
+    if (cache.registered) [[likely]]
+        return &cache;
+    return RegisterThreadCache();
 }
 
 PageHint& HintFor(ThreadBlockCache& cache, uintptr_t address)
@@ -557,18 +564,36 @@ bool RefillCacheLocked(ThreadBlockCache& cache, int index)
 // A block of a cached class from the thread's cache, refilled from its pool
 // when empty; null when the pool has none. *neverUsed: the block is still all
 // zero.
-void* TakeCached(ThreadBlockCache& cache, int index, bool* neverUsed)
+[[gnu::noinline]] bool RefillCache(ThreadBlockCache& cache, int index)
+{
+    Lock lock(g_mutex);
+    return RefillCacheLocked(cache, index);
+}
+
+inline void* TakeCached(ThreadBlockCache& cache, int index, bool* neverUsed)
 {
     void* block = PopCached(cache, index, neverUsed);
     if (!block) [[unlikely]] {
-        {
-            Lock lock(g_mutex);
-            if (!RefillCacheLocked(cache, index)) return nullptr;
-        }
+        if (!RefillCache(cache, index)) return nullptr;
         block = PopCached(cache, index, neverUsed);
     }
     cache.count[index].store(cache.count[index].load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     return block;
+}
+
+// AllocBlock's way past the thread cache: a pooled block of class index (-1:
+// none) or a header block, under the lock.
+[[gnu::noinline]] void* AllocBlockLocked(size_t size, bool clear, int index)
+{
+    Lock lock(g_mutex);
+    bool neverUsed = false;
+    void* block = nullptr;
+    if (index >= 0 && g_bucketsEnabled.load(std::memory_order_acquire)) block = TakePooledLocked(index, &neverUsed);
+    if (block) {
+        if (clear && !neverUsed) std::memset(block, 0, kPoolBlockSize[index]);
+        return block;
+    }
+    return NewHeaderBlockLocked(size, clear);
 }
 
 // Pool or header block, no failure callback.
@@ -586,17 +611,7 @@ void* AllocBlock(size_t size, bool clear, bool allowPools)
             }
         }
     }
-    {
-        Lock lock(g_mutex);
-        bool neverUsed = false;
-        if (index >= 0 && g_bucketsEnabled.load(std::memory_order_acquire)) block = TakePooledLocked(index, &neverUsed);
-        if (block) {
-            if (clear && !neverUsed) std::memset(block, 0, kPoolBlockSize[index]);
-            return block;
-        }
-        block = NewHeaderBlockLocked(size, clear);
-    }
-    return block;
+    return AllocBlockLocked(size, clear, index);
 }
 
 bool CallerIsMainThread()
@@ -726,16 +741,25 @@ void* MemoryManager::AllocAlignedForNew(size_t size, size_t alignment)
 
 // Puts a block of cached class index on the thread's cache, first moving a
 // batch out when the cache is full.
-void PushCached(ThreadBlockCache& cache, int index, void* block)
+[[gnu::noinline]] void ShelveBatch(ThreadBlockCache& cache, int index)
+{
+    Lock lock(g_mutex);
+    ShelveBatchLocked(cache, index);
+}
+
+inline void PushCached(ThreadBlockCache& cache, int index, void* block)
 {
     int32_t count = cache.count[index].load(std::memory_order_relaxed);
-    if (count >= kCacheLimit) {
-        Lock lock(g_mutex);
-        ShelveBatchLocked(cache, index);
+    if (count >= kCacheLimit) [[unlikely]] {
+        ShelveBatch(cache, index);
         count = cache.count[index].load(std::memory_order_relaxed);
     }
     cache.freed[index][cache.freedCount[index]++] = block;
     cache.count[index].store(count + 1, std::memory_order_relaxed);
+}
+
+namespace {
+void FreeLocked(void* block, ThreadBlockCache* cache);
 }
 
 void MemoryManager::Free(void* block)
@@ -751,6 +775,15 @@ void MemoryManager::Free(void* block)
             return;
         }
     }
+    FreeLocked(block, cache);
+}
+
+namespace {
+// Free's way past the thread cache's known pages: the page table, then the
+// header blocks, under the lock.
+[[gnu::noinline]] void FreeLocked(void* block, ThreadBlockCache* cache)
+{
+    auto address = reinterpret_cast<uintptr_t>(block);
     void* raw;
     {
         Lock lock(g_mutex);
@@ -777,6 +810,7 @@ void MemoryManager::Free(void* block)
     }
     std::free(raw ? raw : block);
 }
+}  // namespace
 
 void* MemoryManager::ReAlloc(void* block, size_t size, const char* file, int line)
 {
