@@ -1311,7 +1311,9 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
     return true;
 }
 
-void VMRunNoDebug(VMExecContext* c, RValue* result)
+// The pre-decoded run, inlined into VMExec: every event's run passes here,
+// and a call of its own cost it a frame and the stores of its set-up.
+[[gnu::always_inline]] static inline void RunNoDebug(VMExecContext* c, RValue* result)
 {
     uint8_t* sp = reinterpret_cast<uint8_t*>(c->frame);
     auto leave = [&] {
@@ -1336,6 +1338,11 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
     if (c->endRequested) UnwindAllFrames(c);
     VMCurrentContext = c;
     EndRun(c, sp, result, true, false);
+}
+
+void VMRunNoDebug(VMExecContext* c, RValue* result)
+{
+    RunNoDebug(c, result);
 }
 
 // ---- the decoding loop ------------------------------------------------------
@@ -1551,7 +1558,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
         if (VMLoop == VMLoopKind::Decode || VM_DebuggerLinkExists() || ErrorsSuppressed)
             VMRun(&ctx, result, false);
         else
-            VMRunNoDebug(&ctx, result);
+            RunNoDebug(&ctx, result);
     } catch (...) {
         --VMNestingDepth;
         if (ctx.stackBlock) {  // the loop did not start
