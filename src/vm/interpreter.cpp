@@ -487,7 +487,8 @@ uint8_t* PushSelfBuiltin(const BuiltinVariable* row, uint8_t* sp, VMExecContext*
 // write makes it: the index error state cleared, the setter run on a copy (it
 // takes no reference), a failed set reported. A read-only row or any other
 // value takes the full write (null, nothing done).
-uint8_t* PopSelfBuiltin(const BuiltinVariable* row, const DispatchEntry* ip, uint8_t* sp, VMExecContext* c)
+[[gnu::always_inline]] inline uint8_t* PopSelfBuiltin(const BuiltinVariable* row, const DispatchEntry* ip, uint8_t* sp,
+                                                      VMExecContext* c)
 {
     if (!row->writable || !row->setter) return nullptr;
     RValue v = VM_LoadValue(sp);
@@ -1466,10 +1467,13 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
 {
     (void)unused;
     if (!code || !code->codeBuffer) return false;
-    const char* name = VM_RunningCodeName(code);
-    if (VMTraceSwitch) DebugConsole->Output("script = %s\n", name);
-    if (VMListingSwitch) PrintCodeListing(name, code->codeBuffer.get(), DebugConsole);
-    if (VMNestingDepth >= kMaxNativeNesting) StackOverflowExit(name);
+    // The name only for what reports it: every event's run passes here.
+    if (VMTraceSwitch | VMListingSwitch) [[unlikely]] {
+        const char* name = VM_RunningCodeName(code);
+        if (VMTraceSwitch) DebugConsole->Output("script = %s\n", name);
+        if (VMListingSwitch) PrintCodeListing(name, code->codeBuffer.get(), DebugConsole);
+    }
+    if (VMNestingDepth >= kMaxNativeNesting) StackOverflowExit(VM_RunningCodeName(code));
     if (!s_stackGuardInstalled) [[unlikely]] {
         StackGuard_Install();
         s_stackGuardInstalled = true;
@@ -1477,7 +1481,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
 
     VMBuffer* buffer = code->codeBuffer.get();
     if (buffer->handlerTable == nullptr) {
-        EnteringCodeScope entering(name);
+        EnteringCodeScope entering(VM_RunningCodeName(code));
         // Refuses bad code before anything is taken.
         VMBuffer_PrepareDispatch(buffer);
     }
@@ -1486,7 +1490,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     const int32_t n = std::max(argc, code->argumentCount);
     const int64_t need = 16 + 16 * static_cast<int64_t>(n) + kCallFrameSize + kStackCallReserve;
     const int64_t grown = GrownStackSize(kStackBlockSize, need);
-    if (grown < 0) return RaiseRuntimeError("Stack overflow detected - %s", name), false;
+    if (grown < 0) return RaiseRuntimeError("Stack overflow detected - %s", VM_RunningCodeName(code)), false;
     const auto size = static_cast<int32_t>(grown);
 
     uint8_t* block = TakeStackBlock(size);
