@@ -1462,10 +1462,11 @@ static void StartBaseFrame(VMCallFrame* f, int32_t argCount)
 // Asked for once: the guard stays for the process.
 static bool s_stackGuardInstalled = false;
 
-bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvObjectBase* locals, int32_t argc,
-            RValue* args, int32_t unused, QvObjectBase* argumentsObject)
+// VMExec's body, inlined also into the event entry below.
+[[gnu::always_inline]] static inline bool Exec(CCode* code, CInstance* self, CInstance* other, RValue* result,
+                                               QvObjectBase* locals, int32_t argc, RValue* args,
+                                               QvObjectBase* argumentsObject)
 {
-    (void)unused;
     if (!code || !code->codeBuffer) return false;
     // The name only for what reports it: every event's run passes here.
     if (VMTraceSwitch | VMListingSwitch) [[unlikely]] {
@@ -1576,5 +1577,26 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     --VMNestingDepth;
     unchain();
     if (ctx.localsGiven == 0 && ctx.locals) VM_FreeLocalsObject(ctx.locals);
+    return true;
+}
+
+bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvObjectBase* locals, int32_t argc,
+            RValue* args, int32_t unused, QvObjectBase* argumentsObject)
+{
+    (void)unused;
+    return Exec(code, self, other, result, locals, argc, args, argumentsObject);
+}
+
+// ExecuteCode (code.cpp) with the run inlined: every event's code enters here.
+bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
+{
+    (void)hasSelf;
+    if (!CodeExecutionEnabled) return true;
+    SuppressedErrorRaised = false;
+    if (code && code->codeBuffer && code->codeBuffer->size > 0) {
+        if (ProfilerOn) Script_ProfileBegin(kProfileKindCode, code->index);
+        Exec(code, self, other, result, nullptr, VM_CurrentArgCount(), VM_CurrentArgs(), nullptr);
+        if (ProfilerOn) Script_ProfileEnd();
+    }
     return true;
 }
