@@ -78,17 +78,25 @@ namespace {
 // block and giving it back (the pool's own give-back first finds the page).
 uint8_t* s_spareStackBlock = nullptr;
 
-uint8_t* TakeStackBlock(int32_t size)
+[[gnu::noinline]] uint8_t* TakePoolStackBlock(int32_t size)
 {
     if (size == kStackBlockSize) {
-        if (uint8_t* spare = s_spareStackBlock) {
-            s_spareStackBlock = nullptr;
-            return spare;
-        }
         if (StackBlockPool.GetFreeCount() == 0) StackBlockPool_AddPage();
         if (void* block = StackBlockPool.Alloc(false)) return static_cast<uint8_t*>(block);
     }
     return static_cast<uint8_t*>(KV_ALLOC(static_cast<size_t>(size), true));
+}
+
+// The spare block inline: a run nearly always finds it.
+[[gnu::always_inline]] inline uint8_t* TakeStackBlock(int32_t size)
+{
+    if (size == kStackBlockSize) [[likely]] {
+        if (uint8_t* spare = s_spareStackBlock) [[likely]] {
+            s_spareStackBlock = nullptr;
+            return spare;
+        }
+    }
+    return TakePoolStackBlock(size);
 }
 
 [[gnu::noinline]] void ReturnStackBlock(uint8_t* block)
