@@ -1325,11 +1325,6 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
 [[gnu::always_inline]] static inline void RunNoDebug(VMExecContext* c, RValue* result)
 {
     uint8_t* sp = reinterpret_cast<uint8_t*>(c->frame);
-    auto leave = [&] {
-        UnwindAllFrames(c);
-        EndRun(c, sp, nullptr, true, false);
-        VMCurrentContext = c;
-    };
     bool resumed = false;
     do {
         try {
@@ -1340,7 +1335,12 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
             if (StackFloorReached(c, sp) || StackFloorHolds(c, sp))
                 sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
-            CatchRuntimeError(leave);
+            // Made here, not before the loop: its set-up would cost every run.
+            CatchRuntimeError([&] {
+                UnwindAllFrames(c);
+                EndRun(c, sp, nullptr, true, false);
+                VMCurrentContext = c;
+            });
         }
         resumed = true;
     } while (ResumeHere(c, &sp));
