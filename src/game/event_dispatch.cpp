@@ -51,9 +51,9 @@ bool RunsDuringRoomChange(int32_t type)
                                        int32_t subtype)
 {
     // The game's own table, not the script layer's indirect lookup.
-    const CObjectDef* d = ObjectTable_Lookup(objectIndex);
+    CObjectDef* d = ObjectTable_Lookup(objectIndex);
     if (!d) return;
-    CObjectEvent* record = d->FindEvent(type, subtype);
+    CObjectEvent* record = d->FindEventHinted(type, subtype);
     if (!record) return;
     if (++EventNestingDepth > kEventNestingLimit) {
         RaiseRuntimeError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");

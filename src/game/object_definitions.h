@@ -102,6 +102,19 @@ public:
     CObjectEvent* GetEvent(int32_t type, int32_t subtype) const;
     // Own or inherited record, or null.
     CObjectEvent* FindEvent(int32_t type, int32_t subtype) const;
+    // FindEvent for the event dispatch, trying first where it found the last
+    // record: a pass asks one object for one event once per instance. The
+    // key test at the hint decides, so a changed map only costs the search.
+    CObjectEvent* FindEventHinted(int32_t type, int32_t subtype)
+    {
+        const ObjectEventKey key = MakeObjectEventKey(type, subtype);
+        if (const ObjectEventMap::Entry* e = events.EntryAt(key, eventHint)) [[likely]]
+            return e->value;
+        const ObjectEventMap::Entry* found = events.Find(key);
+        if (!found) return nullptr;
+        eventHint = events.IndexOf(found);
+        return found->value;
+    }
     bool HasEvent(int32_t type, int32_t subtype) const;
     void SetName(const char* text);
 
@@ -129,6 +142,7 @@ public:
     int32_t parentIndex = -1;
     int32_t maskIndex = -1;
     int32_t index = 0;
+    int32_t eventHint = 0;  // FindEventHinted's
 };
 
 // ---- the table -------------------------------------------------------------

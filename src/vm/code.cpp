@@ -218,11 +218,6 @@ bool ExecuteCode(CInstance* self, CInstance* other, CCode* code, RValue* result,
     return ExecuteWithArguments(self, other, code, result, hasSelf, VM_CurrentArgCount(), VM_CurrentArgs());
 }
 
-bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
-{
-    return ExecuteWithArguments(self, other, code, result, hasSelf, VM_CurrentArgCount(), VM_CurrentArgs());
-}
-
 bool ExecuteCodeOrError(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf, int32_t argc,
                         RValue* args)
 {

@@ -78,17 +78,25 @@ namespace {
 // block and giving it back (the pool's own give-back first finds the page).
 uint8_t* s_spareStackBlock = nullptr;
 
-uint8_t* TakeStackBlock(int32_t size)
+[[gnu::noinline]] uint8_t* TakePoolStackBlock(int32_t size)
 {
     if (size == kStackBlockSize) {
-        if (uint8_t* spare = s_spareStackBlock) {
-            s_spareStackBlock = nullptr;
-            return spare;
-        }
         if (StackBlockPool.GetFreeCount() == 0) StackBlockPool_AddPage();
         if (void* block = StackBlockPool.Alloc(false)) return static_cast<uint8_t*>(block);
     }
     return static_cast<uint8_t*>(KV_ALLOC(static_cast<size_t>(size), true));
+}
+
+// The spare block inline: a run nearly always finds it.
+[[gnu::always_inline]] inline uint8_t* TakeStackBlock(int32_t size)
+{
+    if (size == kStackBlockSize) [[likely]] {
+        if (uint8_t* spare = s_spareStackBlock) [[likely]] {
+            s_spareStackBlock = nullptr;
+            return spare;
+        }
+    }
+    return TakePoolStackBlock(size);
 }
 
 [[gnu::noinline]] void ReturnStackBlock(uint8_t* block)
@@ -487,7 +495,8 @@ uint8_t* PushSelfBuiltin(const BuiltinVariable* row, uint8_t* sp, VMExecContext*
 // write makes it: the index error state cleared, the setter run on a copy (it
 // takes no reference), a failed set reported. A read-only row or any other
 // value takes the full write (null, nothing done).
-uint8_t* PopSelfBuiltin(const BuiltinVariable* row, const DispatchEntry* ip, uint8_t* sp, VMExecContext* c)
+[[gnu::always_inline]] inline uint8_t* PopSelfBuiltin(const BuiltinVariable* row, const DispatchEntry* ip, uint8_t* sp,
+                                                      VMExecContext* c)
 {
     if (!row->writable || !row->setter) return nullptr;
     RValue v = VM_LoadValue(sp);
@@ -1311,14 +1320,11 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
     return true;
 }
 
-void VMRunNoDebug(VMExecContext* c, RValue* result)
+// The pre-decoded run, inlined into VMExec: every event's run passes here,
+// and a call of its own cost it a frame and the stores of its set-up.
+[[gnu::always_inline]] static inline void RunNoDebug(VMExecContext* c, RValue* result)
 {
     uint8_t* sp = reinterpret_cast<uint8_t*>(c->frame);
-    auto leave = [&] {
-        UnwindAllFrames(c);
-        EndRun(c, sp, nullptr, true, false);
-        VMCurrentContext = c;
-    };
     bool resumed = false;
     do {
         try {
@@ -1329,13 +1335,23 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
             if (StackFloorReached(c, sp) || StackFloorHolds(c, sp))
                 sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
-            CatchRuntimeError(leave);
+            // Made here, not before the loop: its set-up would cost every run.
+            CatchRuntimeError([&] {
+                UnwindAllFrames(c);
+                EndRun(c, sp, nullptr, true, false);
+                VMCurrentContext = c;
+            });
         }
         resumed = true;
     } while (ResumeHere(c, &sp));
     if (c->endRequested) UnwindAllFrames(c);
     VMCurrentContext = c;
     EndRun(c, sp, result, true, false);
+}
+
+void VMRunNoDebug(VMExecContext* c, RValue* result)
+{
+    RunNoDebug(c, result);
 }
 
 // ---- the decoding loop ------------------------------------------------------
@@ -1454,15 +1470,19 @@ static void StartBaseFrame(VMCallFrame* f, int32_t argCount)
 // Asked for once: the guard stays for the process.
 static bool s_stackGuardInstalled = false;
 
-bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvObjectBase* locals, int32_t argc,
-            RValue* args, int32_t unused, QvObjectBase* argumentsObject)
+// VMExec's body, inlined also into the event entry below.
+[[gnu::always_inline]] static inline bool Exec(CCode* code, CInstance* self, CInstance* other, RValue* result,
+                                               QvObjectBase* locals, int32_t argc, RValue* args,
+                                               QvObjectBase* argumentsObject)
 {
-    (void)unused;
     if (!code || !code->codeBuffer) return false;
-    const char* name = VM_RunningCodeName(code);
-    if (VMTraceSwitch) DebugConsole->Output("script = %s\n", name);
-    if (VMListingSwitch) PrintCodeListing(name, code->codeBuffer.get(), DebugConsole);
-    if (VMNestingDepth >= kMaxNativeNesting) StackOverflowExit(name);
+    // The name only for what reports it: every event's run passes here.
+    if (VMTraceSwitch | VMListingSwitch) [[unlikely]] {
+        const char* name = VM_RunningCodeName(code);
+        if (VMTraceSwitch) DebugConsole->Output("script = %s\n", name);
+        if (VMListingSwitch) PrintCodeListing(name, code->codeBuffer.get(), DebugConsole);
+    }
+    if (VMNestingDepth >= kMaxNativeNesting) StackOverflowExit(VM_RunningCodeName(code));
     if (!s_stackGuardInstalled) [[unlikely]] {
         StackGuard_Install();
         s_stackGuardInstalled = true;
@@ -1470,7 +1490,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
 
     VMBuffer* buffer = code->codeBuffer.get();
     if (buffer->handlerTable == nullptr) {
-        EnteringCodeScope entering(name);
+        EnteringCodeScope entering(VM_RunningCodeName(code));
         // Refuses bad code before anything is taken.
         VMBuffer_PrepareDispatch(buffer);
     }
@@ -1479,7 +1499,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     const int32_t n = std::max(argc, code->argumentCount);
     const int64_t need = 16 + 16 * static_cast<int64_t>(n) + kCallFrameSize + kStackCallReserve;
     const int64_t grown = GrownStackSize(kStackBlockSize, need);
-    if (grown < 0) return RaiseRuntimeError("Stack overflow detected - %s", name), false;
+    if (grown < 0) return RaiseRuntimeError("Stack overflow detected - %s", VM_RunningCodeName(code)), false;
     const auto size = static_cast<int32_t>(grown);
 
     uint8_t* block = TakeStackBlock(size);
@@ -1551,7 +1571,7 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
         if (VMLoop == VMLoopKind::Decode || VM_DebuggerLinkExists() || ErrorsSuppressed)
             VMRun(&ctx, result, false);
         else
-            VMRunNoDebug(&ctx, result);
+            RunNoDebug(&ctx, result);
     } catch (...) {
         --VMNestingDepth;
         if (ctx.stackBlock) {  // the loop did not start
@@ -1565,5 +1585,26 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     --VMNestingDepth;
     unchain();
     if (ctx.localsGiven == 0 && ctx.locals) VM_FreeLocalsObject(ctx.locals);
+    return true;
+}
+
+bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvObjectBase* locals, int32_t argc,
+            RValue* args, int32_t unused, QvObjectBase* argumentsObject)
+{
+    (void)unused;
+    return Exec(code, self, other, result, locals, argc, args, argumentsObject);
+}
+
+// ExecuteCode (code.cpp) with the run inlined: every event's code enters here.
+bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
+{
+    (void)hasSelf;
+    if (!CodeExecutionEnabled) return true;
+    SuppressedErrorRaised = false;
+    if (code && code->codeBuffer && code->codeBuffer->size > 0) {
+        if (ProfilerOn) Script_ProfileBegin(kProfileKindCode, code->index);
+        Exec(code, self, other, result, nullptr, VM_CurrentArgCount(), VM_CurrentArgs(), nullptr);
+        if (ProfilerOn) Script_ProfileEnd();
+    }
     return true;
 }

@@ -82,6 +82,44 @@ TEST_F(EventDispatchTest, InheritedEventReportsTheDefiningAncestorAndRestoresSta
     EXPECT_EQ(EventNestingDepth, 0);
 }
 
+// The dispatch tries first where it found the last record of an object: a
+// new parent, no parent, and a map grown past its room (every entry moved)
+// each change what the same instance's step event runs.
+TEST_F(EventDispatchTest, AStepEventFollowsParentChangesAndAGrownEventMap)
+{
+    Event(Def(0, "first"), 3, 0, probe_);
+    Event(Def(1, "second"), 3, 0, probe_);
+    CObjectDef* child = Def(2, "child", 0);
+    Def(3, "other", 0);
+    Object_LinkParents();
+    Object_InheritEvents(child);
+    Object_InheritEvents(ObjectTable_Lookup(3));
+    CInstance* i = Make(2, 100001);
+    CInstance* o = Make(3, 100002);
+    const auto ranFor = [&](CInstance* self) {
+        g_seen.clear();
+        PerformEvent(self, self, self->i_objindex, 3, 0);
+        return g_seen.size() == 1 ? g_seen[0].object : -1;
+    };
+    EXPECT_EQ(ranFor(i), 0);
+    EXPECT_EQ(ranFor(i), 0);
+    EXPECT_EQ(ranFor(o), 0);
+    ASSERT_EQ(Object_SetParent(2, 1), ObjectParentChange::Changed);
+    EXPECT_EQ(ranFor(i), 1);
+    EXPECT_EQ(ranFor(o), 0);
+    ASSERT_EQ(Object_SetParent(2, -1), ObjectParentChange::Changed);
+    EXPECT_EQ(ranFor(i), -1);
+    ASSERT_EQ(Object_SetParent(2, 0), ObjectParentChange::Changed);
+    EXPECT_EQ(ranFor(i), 0);
+    for (int32_t alarm = 0; alarm < 12; ++alarm) Event(child, 2, alarm, probe_);
+    EXPECT_EQ(ranFor(i), 0);
+    child->events.Remove(MakeObjectEventKey(3, 0));
+    EXPECT_EQ(ranFor(i), -1);
+    Event(child, 3, 0, probe_);  // its own step now, in the grown map
+    EXPECT_EQ(ranFor(i), 2);
+    EXPECT_EQ(ranFor(o), 0);
+}
+
 TEST_F(EventDispatchTest, CollisionEventOnAParentObjectFiresForItsChildren)
 {
     Event(Def(0, "hero"), 4, 1, probe_);

@@ -8,7 +8,9 @@
 #include "core/object_base.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "support/recording_console.h"
 #include "support/vm_harness.h"
+#include "vm/code.h"
 
 using vmtest::ErrorText;
 using vmtest::Real;
@@ -502,3 +504,25 @@ TEST(Nesting, NativeRecursionStopsWithStackOverflowDetected)
 }
 
 }  // namespace
+
+// -trace names every code run, through VMExec and through the event entry
+// alike, and only while it is on.
+TEST(Trace, EveryRunIsNamedWhileTheTraceIsOn)
+{
+    vmtest::Harness h;
+    CCode* code = h.Code("push.i 7\nconv.i.v\nexit.i\n");
+    ASSERT_NE(code->name, nullptr);
+    testsupport::RecordingConsole console;
+    testsupport::ConsoleCapture swap(DebugConsole, console);
+    const std::string line = std::string("script = ") + code->name + "\n";
+    for (const bool on : {true, false}) {
+        console.text.clear();
+        VMTraceSwitch = on;
+        RValue result{};
+        result.kind = VALUE_UNDEFINED;
+        VMExec(code, nullptr, nullptr, &result, nullptr, 0, nullptr, 0, nullptr);
+        ExecuteCodeReportingErrors(nullptr, nullptr, code, &result, true);
+        VMTraceSwitch = false;
+        EXPECT_EQ(console.text, on ? line + line : std::string()) << on;
+    }
+}
