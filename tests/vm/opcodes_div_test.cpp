@@ -75,8 +75,8 @@ TEST(Division, RealModMatchesTheLibraryRemainderToTheBit)
             TypedStack s;
             // Double by double, int32 by double and double by int32 where the
             // operand is a whole int32.
-            const bool leftInt = row == 1 && p[0] == static_cast<int32_t>(p[0]) && std::fabs(p[0]) < 2e9;
-            const bool rightInt = row == 2 && p[1] == static_cast<int32_t>(p[1]) && std::fabs(p[1]) < 2e9 && p[1] != 0;
+            const bool leftInt = row == 1 && std::fabs(p[0]) < 2e9 && p[0] == static_cast<int32_t>(p[0]);
+            const bool rightInt = row == 2 && std::fabs(p[1]) < 2e9 && p[1] == static_cast<int32_t>(p[1]) && p[1] != 0;
             if (row > 0 && !leftInt && !rightInt) continue;
             if (leftInt && std::signbit(p[0]) && p[0] == 0) continue;  // an int32 has no -0
             const Item left = leftInt ? I(static_cast<int32_t>(p[0])) : D(p[0]);
