@@ -6,9 +6,8 @@
 // instructions are inline cases that keep the stack pointer and the
 // instruction pointer in registers; everything else syncs pc and the ordinal
 // into the context and calls the instruction's handler, after which the loop
-// reloads the (possibly switched) table. VMRun decodes every word and is the
-// loop for debugger sessions: it services the link, and stops for stepping
-// through the break trap (breakpoints.h).
+// reloads the (possibly switched) table. VMRun runs the decoding loop of
+// decoding_loop.cpp, the loop for debugger sessions.
 #include "vm/interpreter.h"
 
 #include <algorithm>
@@ -23,10 +22,10 @@
 #include "core/object_base.h"
 #include "core/timing.h"
 #include "core/header_flags.h"
-#include "vm/breakpoints.h"
 #include "vm/code.h"
 #include "vm/compare_numbers.h"
 #include "vm/context_code.h"
+#include "vm/decoding_loop.h"
 #include "vm/dispatch.h"
 #include "vm/element_access.h"
 #include "vm/error_report.h"
@@ -47,7 +46,6 @@
 #include "vm/script_debug_hooks.h"
 #include "vm/script_entry.h"
 #include "vm/stack_depth.h"
-#include "vm/stack_effects.h"
 #include "vm/stack_guard.h"
 #include "vm/unhandled_exception.h"
 #include "vm/value_conversions.h"
@@ -361,83 +359,11 @@ static void UnwindAllFrames(VMExecContext* c)
     }
 }
 
-// ---- stack checks -------------------------------------------------------------
-
-// Bytes on the interpreter stack above the running frame.
-static int32_t FrameDepth(const VMExecContext* c, const uint8_t* sp)
-{
-    return static_cast<int32_t>(reinterpret_cast<const uint8_t*>(c->frame) - sp);
-}
-
-// Stops the run: the instruction at offset would use more stack than there is.
-[[gnu::noinline, gnu::cold]] static void StackFault(VMExecContext* c, int32_t offset, int32_t have, int32_t need)
-{
-    VM_Error(c, "Stack underflow at offset 0x%08x: %d bytes on the stack, the code needs %d",
-             static_cast<uint32_t>(offset), have, need);
-}
-
-// Stops the run: the instruction at offset would take bytes of typed items
-// (or bytes nobody wrote) for a value, which the validation could not rule
-// out for what lies on the stack now.
-[[gnu::noinline, gnu::cold]] static void TypedValueFault(VMExecContext* c, int32_t offset)
-{
-    VM_Error(c, "Invalid bytecode at offset 0x%08x: reads a value where a typed item may lie",
-             static_cast<uint32_t>(offset));
-}
-
-// Before a kFastChecked instruction: whether what it reads lies above the
-// frame (aux: the bytes it reads at least, 0 when proven). Raises (or, with
-// errors suppressed, ends the run) when not. *post: the depth after it must
-// be checked too.
-[[gnu::noinline]] static bool StackPrecheck(const DispatchEntry* ip, const uint8_t* sp, VMExecContext* c, bool* post)
-{
-    const int32_t depth = FrameDepth(c, sp);
-    int32_t need = ip->aux;
-    if (depth < need) {
-        StackFault(c, ip->offset, depth, need);
-        return false;
-    }
-    bool full = ip->check == kCheckFull;
-    if (ip->check == kCheckScope) {
-        // The scope item lies within the bytes just checked; -9 and -10 ask
-        // for target values below it.
-        const int32_t item = VM_Load<int32_t>(sp + ip->scopeAt);
-        full = item == -9 || item == -10 || item == -100009 || item == -100010;
-    }
-    if (!full) return true;
-    *post = true;
-    int32_t values = 0;
-    need = vm::StackNeedAt(ip->word, VM_CodeBytes(c) + ip->offset + 4, sp, depth, ip->handler == DoPopLocalFast,
-                           c->callDepth > 0, &values);
-    if (need < 0 || need > depth) {
-        StackFault(c, ip->offset, depth, need < 0 ? depth + 4 : need);  // -1: even its own items run past the frame
-        return false;
-    }
-    if (values <= ip->valueLimit) return true;
-    TypedValueFault(c, ip->offset);
-    return false;
-}
-
-// The depth the code about to run (pc, ordinal) was proven to start from:
-// checked after instructions whose effect follows the stack contents, after
-// calls (a callee's entry) and where an exception handler resumes.
-[[gnu::noinline]] static bool StackFloorHolds(VMExecContext* c, const uint8_t* sp)
-{
-    const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
-    if (!floor || c->ordinal < 0) return true;
-    const int32_t depth = FrameDepth(c, sp);
-    if (depth >= floor[c->ordinal]) return true;
-    // A try record of this frame would resume here again: it goes first.
-    VM_FreeTryRecords(c->frame);
-    StackFault(c, c->pc, depth, floor[c->ordinal]);
-    return false;
-}
-
-// StackFloorHolds' common answer, inline: the depth reaches the floor.
+// VM_StackFloorHolds' common answer, inline: the depth reaches the floor.
 [[gnu::always_inline]] static inline bool StackFloorReached(const VMExecContext* c, const uint8_t* sp)
 {
     const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
-    return floor && c->ordinal >= 0 && FrameDepth(c, sp) >= floor[c->ordinal];
+    return floor && c->ordinal >= 0 && VM_FrameDepth(c, sp) >= floor[c->ordinal];
 }
 
 // ---- the pre-decoded loop ---------------------------------------------------
@@ -1182,7 +1108,7 @@ top:
         // call.v of a method whose code is ready enters it here, as call.i
         // does (the method's Locals sized as the method call sizes them);
         // anything else is the checked call it is.
-        if (ip->aux == 0 || FrameDepth(c, sp) >= ip->aux) [[likely]] {
+        if (ip->aux == 0 || VM_FrameDepth(c, sp) >= ip->aux) [[likely]] {
             const int32_t argc = static_cast<uint16_t>(vm::Immediate(ip->word));
             CInstance* self = nullptr;
             if (CCode* callee = VM_ReadyMethod(sp, argc, c, &self))
@@ -1215,10 +1141,10 @@ top:
         // A call (a call through a value, mostly) needs only its items above
         // the frame before and the callee entry's floor after: both tested
         // here, the out-of-line checks only when they fail.
-        if (ip->check == kCheckCall && FrameDepth(c, sp) >= ip->aux) [[likely]] {
+        if (ip->check == kCheckCall && VM_FrameDepth(c, sp) >= ip->aux) [[likely]] {
             VM_RUN_HANDLER();
             const int32_t* floor = c->buffer ? c->buffer->stackFloor : nullptr;
-            if (floor && c->ordinal >= 0 && FrameDepth(c, sp) < floor[c->ordinal] && !StackFloorHolds(c, sp))
+            if (floor && c->ordinal >= 0 && VM_FrameDepth(c, sp) < floor[c->ordinal] && !VM_StackFloorHolds(c, sp))
                 [[unlikely]]
                 return sp;
             table = VM_HandlerTable(c);
@@ -1226,10 +1152,10 @@ top:
             VM_NEXT();
         }
         bool post = ip->check == kCheckCall;
-        if (!StackPrecheck(ip, sp, c, &post)) [[unlikely]]
+        if (!VM_StackPrecheck(ip, sp, c, &post)) [[unlikely]]
             return sp;
         VM_RUN_HANDLER();
-        if (post && !StackFloorHolds(c, sp)) [[unlikely]]
+        if (post && !VM_StackFloorHolds(c, sp)) [[unlikely]]
             return sp;
         table = VM_HandlerTable(c);
         ip = table + c->ordinal;
@@ -1246,7 +1172,7 @@ top:
         // Else the entry inlined (DoCallScriptDirect does the same): the
         // callee's entry must be a place its code may start from (depth 0).
         VM_RUN_WITH(VM_CallScriptDirect);
-        if (FrameDepth(c, sp) < c->buffer->stackFloor[c->ordinal] && !StackFloorHolds(c, sp)) [[unlikely]]
+        if (VM_FrameDepth(c, sp) < c->buffer->stackFloor[c->ordinal] && !VM_StackFloorHolds(c, sp)) [[unlikely]]
             return sp;
         table = VM_HandlerTable(c);
         ip = table + c->ordinal;
@@ -1332,7 +1258,7 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
             // raises again and again there pumps the messages too.
             if (resumed) VM_CountBranch();
             // The entry (depth 0) or the resume point of a caught exception.
-            if (StackFloorReached(c, sp) || StackFloorHolds(c, sp))
+            if (StackFloorReached(c, sp) || VM_StackFloorHolds(c, sp))
                 sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
             // Made here, not before the loop: its set-up would cost every run.
@@ -1354,64 +1280,6 @@ void VMRunNoDebug(VMExecContext* c, RValue* result)
     RunNoDebug(c, result);
 }
 
-// ---- the decoding loop ------------------------------------------------------
-
-// The debugger's checks before an instruction runs: let the debugger service
-// the link now and then (it does while the game runs, once per ping
-// interval), and stop for stepping or break-next by handing the stepping trap
-// word to the loop in place of the word read (the trap runs the real one).
-static uint32_t DebugLoopChecks(VMExecContext* c, uint32_t word, bool link)
-{
-    if (link && ++DebugInstructionCount > kDebugServiceInstructions) {
-        DebugInstructionCount = 0;
-        Script_ServiceDebugger();
-    }
-    const bool stop = DebugBreakNext || (DebugStepMode != kDebugStepNone && Script_StepEndsHere(c, word));
-    if (!stop) return word;
-    DebugBreakNext = false;
-    DebugStepMode = kDebugStepNone;
-    return vm::kSteppingTrapWord;
-}
-
-// Decodes and runs instructions until the code ends, the run is asked to
-// end or an exception unwinds.
-static uint8_t* RunDecoding(VMExecContext* c, uint8_t* sp)
-{
-    const bool link = VM_DebuggerLinkExists();
-    for (;;) {
-        if (c->endRequested || ScriptExceptionUnwinding) return sp;
-        if (c->pc >= VM_CodeSize(c)) {
-            if (c->callDepth <= 0) {
-                if (c->endedWithValue < 0)
-                    c->endedWithValue = VM_HandlerTable(c)[VM_InstructionIndex(c)[VM_CodeSize(c) / 4]].endValue;
-                return sp;
-            }
-            sp = VM_PopCallFrame(sp, c) - 16;
-            VM_StoreReal(sp, 0.0);
-            continue;
-        }
-        c->currentOffset = c->pc;
-        // Every instruction starts from the depth the validation proved, and
-        // the ones it could not prove check what they read.
-        c->ordinal = VM_InstructionIndex(c)[c->pc / 4];
-        if (!StackFloorHolds(c, sp)) return sp;
-        const DispatchEntry* entry = VM_HandlerTable(c) + c->ordinal;
-        bool post = false;
-        if (VM_IsCheckedEntry(*entry) && !StackPrecheck(entry, sp, c, &post)) return sp;
-        uint32_t word;
-        std::memcpy(&word, VM_CodeBytes(c) + c->pc, 4);
-        c->pc += 4;
-        if (link | DebugBreakNext | (DebugStepMode != kDebugStepNone)) [[unlikely]]
-            word = DebugLoopChecks(c, word, link);
-        const uint8_t* operand = VM_CodeBytes(c) + c->pc;
-        VMCurrentContext = c;
-        if (vm::HasOperand(word)) c->pc += vm::OperandSize(vm::FirstType(word));
-        c->ordinal = VM_InstructionIndex(c)[c->pc / 4];
-        sp = VMHandlerTable[vm::HandlerIndex(word)](word, sp, operand, c);
-        VMCurrentContext = c;
-    }
-}
-
 void VMRun(VMExecContext* c, RValue* result, bool freeLocals)
 {
     uint8_t* sp = reinterpret_cast<uint8_t*>(c->frame);
@@ -1424,7 +1292,7 @@ void VMRun(VMExecContext* c, RValue* result, bool freeLocals)
     do {
         try {
             if (resumed) VM_CountBranch();  // as in VMRunNoDebug
-            if (StackFloorHolds(c, sp)) sp = RunDecoding(c, sp);
+            if (VM_StackFloorHolds(c, sp)) sp = VM_RunDecoding(c, sp);
         } catch (...) {
             CatchRuntimeError(leave);
         }
