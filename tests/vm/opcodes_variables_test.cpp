@@ -213,9 +213,11 @@ TEST_P(VarOpsTest, PopToAllOrNooneIsAnInvalidObject)
 
 TEST_P(VarOpsTest, PushLocalGlobalAndBuiltinFormsReportTheirErrors)
 {
-    EXPECT_EQ(ErrorOf("push.l.v #100006\nret.v"),
-              "local variable " + std::string(VariableNameFromId(nullptr, -7, 100006)) +
-                  "(100006) not set before reading it.");
+    // The slot is named first: a raised error's struct names slots of its own,
+    // so an unnamed id could gain a name between the run and the check.
+    const std::string local = std::to_string(VariableIdForName("zsl_unset_local", true));
+    EXPECT_EQ(ErrorOf("push.l.v #" + local + "\nret.v"),
+              "local variable zsl_unset_local(" + local + ") not set before reading it.");
     EXPECT_EQ(ErrorOf("push.g.v #2\nret.v"),
               "global variable name '" + std::string(VariableNameFromId(nullptr, -5, 2)) +
                   "' index (2) not set before reading it.");
