@@ -394,6 +394,18 @@ uint8_t* DoConv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
     }
     case vm::kTypeString: {
         if (to == vm::kTypeString) return sp;  // the item keeps its record
+        if (to == vm::kTypeVariable) [[likely]] {
+            // The usual one (conv.s.v after push.s): the handle's reference
+            // moves into the value. Room first, so nothing is held if that raises.
+            sp = VM_EnsureRoom(c, sp, 12);
+            RValue v;
+            v.str = StringHandle_Take(VM_Load<uint32_t>(sp));
+            v.flags = 0;
+            v.kind = VALUE_STRING;
+            sp -= 12;
+            VM_StoreValue(sp, v);
+            return sp;
+        }
         HeldRecord record(StringHandle_Take(VM_Load<uint32_t>(sp)));
         VM_Store<uint32_t>(sp, 0u);
         return Finish(c, sp, 4, from, to, n, &record);

@@ -1,6 +1,7 @@
 #include "vm/string_handles.h"
 
 #include "core/memory_manager.h"
+#include "vm/string_values.h"
 
 namespace {
 
@@ -93,10 +94,44 @@ void StringHandle_ReleaseMadeSince(StringHandleMark mark)
 namespace {
 const uint8_t* const* s_stringEntries = nullptr;
 int32_t s_stringCount = 0;
+
+// One record per table entry pushed so far, made at its first push and
+// holding one reference of its own: a push shares it (strings are never
+// changed in place while shared), so the same constant pushed again and again
+// costs no allocation and its text keeps one address.
+StringRecord** s_constantRecords = nullptr;
+int32_t s_constantCapacity = 0;
+
+void ReleaseConstantRecords()
+{
+    for (int32_t i = 0; i < s_constantCapacity; ++i) ReleaseStringRecord(s_constantRecords[i]);
+    KV_FREE(s_constantRecords);
+    s_constantRecords = nullptr;
+    s_constantCapacity = 0;
+}
+
+[[gnu::noinline]] StringRecord* MakeConstantRecord(int32_t index, const char* text)
+{
+    if (index >= s_constantCapacity) {
+        int32_t capacity = s_constantCapacity ? s_constantCapacity : 64;
+        while (capacity <= index) capacity *= 2;
+        if (capacity > s_stringCount) capacity = s_stringCount;
+        auto* grown = static_cast<StringRecord**>(KV_REALLOC(s_constantRecords, sizeof(StringRecord*) * capacity));
+        if (!grown) return NewStringRecordFromText(text);
+        for (int32_t i = s_constantCapacity; i < capacity; ++i) grown[i] = nullptr;
+        s_constantRecords = grown;
+        s_constantCapacity = capacity;
+    }
+    StringRecord* record = NewStringRecordFromText(text);
+    s_constantRecords[index] = record;
+    StringRecord_AddRef(record);
+    return record;
+}
 }  // namespace
 
 void VM_SetStringTable(const uint8_t* const* entries, int32_t count)
 {
+    ReleaseConstantRecords();
     s_stringEntries = entries;
     s_stringCount = entries ? count : 0;
 }
@@ -110,4 +145,23 @@ const char* VM_StringTableText(int32_t index)
 {
     if (index < 0 || index >= s_stringCount || !s_stringEntries[index]) return nullptr;
     return reinterpret_cast<const char*>(s_stringEntries[index] + 4);
+}
+
+StringRecord* VM_StringTableRecord(int32_t index)
+{
+    if (index >= 0 && index < s_constantCapacity) [[likely]] {
+        if (StringRecord* record = s_constantRecords[index]) {
+            StringRecord_AddRef(record);
+            return record;
+        }
+    }
+    const char* text = VM_StringTableText(index);
+    return text ? MakeConstantRecord(index, text) : nullptr;
+}
+
+int32_t VM_StringTableReferences(const StringRecord* record)
+{
+    for (int32_t i = 0; i < s_constantCapacity; ++i)
+        if (record != nullptr && s_constantRecords[i] == record) return 1;
+    return 0;
 }

@@ -61,3 +61,10 @@ int32_t VM_StringTableCount();
 // The text of entry i; null for an index outside the table or an entry
 // without text.
 const char* VM_StringTableText(int32_t index);
+// A reference of entry i's record (null where VM_StringTableText is null).
+// Every call for an entry gives the same record until the table is set
+// again, so a constant's text keeps one address.
+StringRecord* VM_StringTableRecord(int32_t index);
+// The references the table itself holds of a record: 1 for an entry's
+// shared record, else 0 (for tests and leak checks).
+int32_t VM_StringTableReferences(const StringRecord* record);

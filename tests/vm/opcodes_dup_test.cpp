@@ -9,6 +9,7 @@
 
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
+#include "vm/string_handles.h"
 #include "vm/string_values.h"
 #include "support/vm_harness.h"
 
@@ -228,7 +229,8 @@ TEST_P(DupTest, DuplicatedStringsAreReleasedIndependently)
     )"));
     ASSERT_EQ(r.Kind(), VALUE_STRING);
     EXPECT_STREQ(r.str->text, "ab");
-    EXPECT_EQ(r.str->refCount, 1);
+    EXPECT_EQ(VM_StringTableReferences(r.str), 1);  // the constant's shared record
+    EXPECT_EQ(r.str->refCount, 2);                  // the table's and the result's
     ReleaseValue(&r);
     EXPECT_EQ(g_texts, (std::vector<std::string>{"ab"}));
 }
