@@ -28,3 +28,5 @@ void F_Internal_NewObject(RValue& result, CInstance* self, CInstance* other, int
 // The member of that name (id found or made) becomes a copy of the value with
 // every attribute; the caller has the object on top of the context stack.
 void Internal_SetLiteralMember(QvObjectBase* object, const char* name, const RValue* value);
+// The same for the member id the name has (nothing for an id below 0).
+void Internal_SetLiteralMemberId(QvObjectBase* object, int32_t id, const RValue* value);

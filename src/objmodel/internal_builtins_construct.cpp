@@ -227,13 +227,17 @@ void F_Internal_NewArray(RValue& result, CInstance* self, CInstance* other, int3
     store->slotCount = count;
 }
 
-void Internal_SetLiteralMember(QvObjectBase* object, const char* name, const RValue* value)
+void Internal_SetLiteralMemberId(QvObjectBase* object, int32_t id, const RValue* value)
 {
-    const int32_t id = FindOrAddInstanceVariable(object, name);
     if (id < 0) return;
     RValue* member = GetSlotValue(object, id);
     CopyValue(member, value);
     member->flags = kAllPropertyFlags;
+}
+
+void Internal_SetLiteralMember(QvObjectBase* object, const char* name, const RValue* value)
+{
+    Internal_SetLiteralMemberId(object, FindOrAddInstanceVariable(object, name), value);
 }
 
 void F_Internal_NewObject(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)

@@ -34,6 +34,7 @@
 #include "vm/script_table.h"
 #include "vm/value_conversions.h"
 #include "vm/variable_access.h"
+#include "vm/variable_names.h"
 #include "vm/vm_buffer.h"
 #include "vm/vm_error.h"
 
@@ -181,12 +182,12 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
 }
 
 // @@NewObject@@ whose names are all strings, made here rather than through
-// the generic call: the same object and members (Internal_SetLiteralMember
-// under the new object as owner), then the arguments released and the result
-// left where the call leaves it. Nothing here raises or runs code, so the
-// call's running name and argument scopes have no reader; the profiler's
-// count of the call needs the generic path. Null (nothing done) when a name
-// would need converting or the profiler runs.
+// the generic call: the same object and members (Internal_SetLiteralMemberId
+// under the new object as owner, a name's id kept by its record), then the
+// arguments released and the result left where the call leaves it. Nothing
+// here raises or runs code, so the call's running name and argument scopes
+// have no reader; the profiler's count of the call needs the generic path.
+// Null (nothing done) when a name would need converting or the profiler runs.
 [[gnu::noinline]] uint8_t* CallNewObject(int32_t argc, uint8_t* sp, VMExecContext* c)
 {
     if (ProfilerOn) return nullptr;
@@ -200,7 +201,7 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
         for (int32_t i = 0; i + 1 < argc; i += 2) {
             const RValue name = VM_LoadValue(sp + 16 * i);
             const RValue value = VM_LoadValue(sp + 16 * (i + 1));
-            Internal_SetLiteralMember(object, name.str && name.str->text ? name.str->text : "", &value);
+            Internal_SetLiteralMemberId(object, FindOrAddInstanceVariableOfRecord(name.str), &value);
         }
     }
     ResetScratchStrings();

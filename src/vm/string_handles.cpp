@@ -1,5 +1,7 @@
 #include "vm/string_handles.h"
 
+#include <atomic>
+
 #include "core/memory_manager.h"
 #include "vm/string_values.h"
 
@@ -95,19 +97,30 @@ namespace {
 const uint8_t* const* s_stringEntries = nullptr;
 int32_t s_stringCount = 0;
 
-// One record per table entry pushed so far, made at its first push and
-// holding one reference of its own: a push shares it (strings are never
-// changed in place while shared), so the same constant pushed again and again
-// costs no allocation and its text keeps one address.
+// One record per table entry pushed so far, made at its first push: a push
+// shares it, so the same constant pushed again and again costs no
+// allocation and its text keeps one address. The table's hold on a record is
+// kStringTableHold references, so that a record is known for one of the
+// table's by its count alone, while anyone holds it (and a shared record is
+// never grown in place: that needs a count of 1).
+constexpr int32_t kStringTableHold = int32_t{1} << 30;
 StringRecord** s_constantRecords = nullptr;
 int32_t s_constantCapacity = 0;
+uint32_t s_tableEpoch = 1;
 
 void ReleaseConstantRecords()
 {
-    for (int32_t i = 0; i < s_constantCapacity; ++i) ReleaseStringRecord(s_constantRecords[i]);
+    for (int32_t i = 0; i < s_constantCapacity; ++i) {
+        StringRecord* record = s_constantRecords[i];
+        if (record != nullptr &&
+            std::atomic_ref<int32_t>(record->refCount).fetch_sub(kStringTableHold, std::memory_order_acq_rel) ==
+                kStringTableHold)
+            StringRecord_Free(record);
+    }
     KV_FREE(s_constantRecords);
     s_constantRecords = nullptr;
     s_constantCapacity = 0;
+    ++s_tableEpoch;
 }
 
 [[gnu::noinline]] StringRecord* MakeConstantRecord(int32_t index, const char* text)
@@ -124,7 +137,7 @@ void ReleaseConstantRecords()
     }
     StringRecord* record = NewStringRecordFromText(text);
     s_constantRecords[index] = record;
-    StringRecord_AddRef(record);
+    std::atomic_ref<int32_t>(record->refCount).fetch_add(kStringTableHold, std::memory_order_relaxed);
     return record;
 }
 }  // namespace
@@ -162,6 +175,16 @@ StringRecord* VM_StringTableRecord(int32_t index)
 int32_t VM_StringTableReferences(const StringRecord* record)
 {
     for (int32_t i = 0; i < s_constantCapacity; ++i)
-        if (record != nullptr && s_constantRecords[i] == record) return 1;
+        if (record != nullptr && s_constantRecords[i] == record) return kStringTableHold;
     return 0;
+}
+
+bool VM_IsStringTableRecord(StringRecord* record)
+{
+    return record != nullptr && StringRecord_Count(record) >= kStringTableHold;
+}
+
+uint32_t VM_StringTableEpoch()
+{
+    return s_tableEpoch;
 }

@@ -65,6 +65,11 @@ const char* VM_StringTableText(int32_t index);
 // Every call for an entry gives the same record until the table is set
 // again, so a constant's text keeps one address.
 StringRecord* VM_StringTableRecord(int32_t index);
-// The references the table itself holds of a record: 1 for an entry's
-// shared record, else 0 (for tests and leak checks).
+// The references the table itself holds of a record (a large number for an
+// entry's shared record, else 0; for tests and leak checks).
 int32_t VM_StringTableReferences(const StringRecord* record);
+// Whether a record the caller holds a reference of is an entry's shared
+// record: then it stays at its address, with its text, until the table is set
+// again, which changes VM_StringTableEpoch.
+bool VM_IsStringTableRecord(StringRecord* record);
+uint32_t VM_StringTableEpoch();

@@ -176,8 +176,8 @@ TEST_P(ConvTest, StringVariableToStringAndBackKeepsItsRecord)
     RValue r = Run("push.s \"abc\"\nconv.s.v\nconv.v.s\nconv.s.v\nret.v\n");
     ASSERT_EQ(r.Kind(), VALUE_STRING);
     EXPECT_STREQ(r.str->text, "abc");
-    EXPECT_EQ(VM_StringTableReferences(r.str), 1);  // still the constant's own record
-    EXPECT_EQ(r.str->refCount, 2);
+    EXPECT_GT(VM_StringTableReferences(r.str), 0);  // still the constant's own record
+    EXPECT_EQ(r.str->refCount, VM_StringTableReferences(r.str) + 1);
     ReleaseValue(&r);
 }
 

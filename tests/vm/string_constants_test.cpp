@@ -9,6 +9,7 @@
 #include "core/memory_manager.h"
 #include "vm/string_handles.h"
 #include "vm/string_values.h"
+#include "vm/variable_names.h"
 #include "support/vm_harness.h"
 
 namespace {
@@ -49,10 +50,12 @@ TEST_P(StringConstantTest, EveryPushOfAnEntrySharesItsRecord)
     EXPECT_EQ(first.str, second.str);
     EXPECT_STREQ(first.str->text, "ab");
     EXPECT_EQ(first.str->length, 2);
-    EXPECT_EQ(VM_StringTableReferences(first.str), 1);
-    EXPECT_EQ(first.str->refCount, 3);  // the table's and the two results'
+    const int32_t table = VM_StringTableReferences(first.str);
+    EXPECT_GT(table, 0);
+    EXPECT_TRUE(VM_IsStringTableRecord(first.str));
+    EXPECT_EQ(first.str->refCount, table + 2);  // the table's and the two results'
     ReleaseValue(&first);
-    EXPECT_EQ(second.str->refCount, 2);
+    EXPECT_EQ(second.str->refCount, table + 1);
     ReleaseValue(&second);
 }
 
@@ -102,9 +105,12 @@ TEST_P(StringConstantTest, SettingTheTableAgainReleasesItsRecords)
     EXPECT_EQ(MemoryManager::GetLiveBlockCount(), blocks);  // no record made for the push
     ASSERT_EQ(r.Kind(), VALUE_STRING);
     StringRecord* record = r.str;
-    EXPECT_EQ(record->refCount, 2);
+    EXPECT_EQ(record->refCount, VM_StringTableReferences(record) + 1);
+    const uint32_t epoch = VM_StringTableEpoch();
     h.InstallStrings();  // the same entries, set again: the table lets its record go
+    EXPECT_NE(VM_StringTableEpoch(), epoch);
     EXPECT_EQ(VM_StringTableReferences(record), 0);
+    EXPECT_FALSE(VM_IsStringTableRecord(record));
     EXPECT_EQ(record->refCount, 1);
     EXPECT_STREQ(record->text, "kept text");
     const int64_t before = MemoryManager::GetLiveBlockCount();
@@ -113,8 +119,40 @@ TEST_P(StringConstantTest, SettingTheTableAgainReleasesItsRecords)
     RValue fresh = h.Run(code);
     ASSERT_EQ(fresh.Kind(), VALUE_STRING);
     EXPECT_STREQ(fresh.str->text, "kept text");
-    EXPECT_EQ(fresh.str->refCount, 2);
+    EXPECT_EQ(fresh.str->refCount, VM_StringTableReferences(fresh.str) + 1);
     ReleaseValue(&fresh);
+}
+
+// Struct literals' names: the id of a table record is kept by the record,
+// and only while the table holds it. Once the table is set again the record
+// may be anyone's string, even one grown in place, and its id is looked up
+// by its text again; a record not the table's is always looked up by text.
+TEST_P(StringConstantTest, ANameIdKeptByRecordLastsWhileTheTableHoldsTheRecord)
+{
+    RValue name = h.Run(h.Code("push.s \"first_name\"\nconv.s.v\nret.v\n"));
+    ASSERT_EQ(name.Kind(), VALUE_STRING);
+    ASSERT_TRUE(VM_IsStringTableRecord(name.str));
+    const int32_t first = FindOrAddInstanceVariable(nullptr, "first_name");
+    EXPECT_EQ(FindOrAddInstanceVariableOfRecord(name.str), first);
+    EXPECT_EQ(FindOrAddInstanceVariableOfRecord(name.str), first);  // now from the kept id
+    h.InstallStrings();  // the table lets the record go: ours is its only reference
+    ASSERT_FALSE(VM_IsStringTableRecord(name.str));
+    StringRecord_AppendInPlace(name.str, "_grown", 6);
+    ASSERT_STREQ(name.str->text, "first_name_grown");
+    const int32_t grown = FindOrAddInstanceVariableOfRecord(name.str);
+    EXPECT_NE(grown, first);
+    EXPECT_EQ(grown, FindOrAddInstanceVariable(nullptr, "first_name_grown"));
+    ReleaseValue(&name);
+
+    RValue own{};
+    own.kind = VALUE_UNDEFINED;
+    CreateStringValue(&own, "own_name");
+    const int32_t ownId = FindOrAddInstanceVariableOfRecord(own.str);
+    EXPECT_EQ(ownId, FindOrAddInstanceVariable(nullptr, "own_name"));
+    StringRecord_AppendInPlace(own.str, "_grown", 6);
+    EXPECT_EQ(FindOrAddInstanceVariableOfRecord(own.str), FindOrAddInstanceVariable(nullptr, "own_name_grown"));
+    ReleaseValue(&own);
+    EXPECT_EQ(FindOrAddInstanceVariableOfRecord(nullptr), FindOrAddInstanceVariable(nullptr, ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, StringConstantTest,
