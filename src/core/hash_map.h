@@ -125,12 +125,14 @@ public:
 
     // Empties the map as Clear does, handing each live value to f in index
     // order on the way (one walk instead of Iterate and Clear).
+    // The walk ends at the last live entry: the rest are empty already.
     template <class F>
     void Drain(F&& f) {
-        for (int32_t i = 0; i < capacity_; ++i) {
+        for (int32_t i = 0; i < capacity_ && count_ > 0; ++i) {
             if (!IsLive(entries_[i].hash)) continue;
             const V value = entries_[i].value;
             entries_[i] = Entry{};
+            --count_;
             f(value);
         }
         count_ = 0;

@@ -183,7 +183,7 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
 
 // @@NewObject@@ whose names are all strings, made here rather than through
 // the generic call: the same object and members (Internal_SetLiteralMemberId
-// under the new object as owner, a name's id kept by its record), then the
+// under the new object as owner, a name's id kept by its record), the
 // arguments released and the result left where the call leaves it. Nothing
 // here raises or runs code, so the call's running name and argument scopes
 // have no reader; the profiler's count of the call needs the generic path.
@@ -200,16 +200,21 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
         ContextStackScope owner(object);
         for (int32_t i = 0; i + 1 < argc; i += 2) {
             const RValue name = VM_LoadValue(sp + 16 * i);
-            const RValue value = VM_LoadValue(sp + 16 * (i + 1));
+            RValue value = VM_LoadValue(sp + 16 * (i + 1));
             Internal_SetLiteralMemberId(object, FindOrAddInstanceVariableOfRecord(name.str), &value);
+            // The arguments' references go as the member has its own.
+            if (name.str != nullptr) ReleaseStringRecord(name.str);
+            ReleaseValue(&value);
         }
     }
+    if (argc & 1) VM_ReleaseStackValue(sp + 16 * (argc - 1));
     ResetScratchStrings();
     RValue result;
     result.obj = object;
     result.flags = 0;
     result.kind = VALUE_OBJECT;
-    return ReplaceArguments(sp, argc, argsEnd, result);
+    VM_StoreValue(argsEnd - 16, result);
+    return argsEnd - 16;
 }
 
 uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* c, bool pushNullOwner)
