@@ -198,9 +198,12 @@ RValue* QvObjectBase::FindOwnSlot(int32_t id) {
 }
 
 RValue* QvObjectBase::GetOrAddSlot(int32_t id) {
-    if (RValue* own = FindOwnSlot(id)) return own;
+    if (members == nullptr) [[unlikely]]
+        EnsureMemberMap();
+    const uint32_t h = PropertyMap::HashOf(id);
+    if (PropertyMap::Entry* e = members->FindHashed(id, h)) return e->value;
     RValue* block = NewMemberBlock(defaultMemberKind);
-    members->Insert(id, block);
+    members->InsertHashed(id, block, h);
     return block;
 }
 

@@ -363,6 +363,18 @@ uint8_t* DoConv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
 {
     if (vm::Form(word) & 3) return ConvObjectModel(word, sp, c);
     const uint8_t from = vm::FirstType(word), to = vm::SecondType(word);
+    if (from == vm::kTypeString && to == vm::kTypeVariable) [[likely]] {
+        // The usual one (conv.s.v after push.s): the handle's reference
+        // moves into the value. Room first, so nothing is held if that raises.
+        sp = VM_EnsureRoom(c, sp, 12);
+        RValue v;
+        v.str = StringHandle_Take(VM_Load<uint32_t>(sp));
+        v.flags = 0;
+        v.kind = VALUE_STRING;
+        sp -= 12;
+        VM_StoreValue(sp, v);
+        return sp;
+    }
     Number n{};
     n.type = from;
     switch (from) {
@@ -394,18 +406,6 @@ uint8_t* DoConv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
     }
     case vm::kTypeString: {
         if (to == vm::kTypeString) return sp;  // the item keeps its record
-        if (to == vm::kTypeVariable) [[likely]] {
-            // The usual one (conv.s.v after push.s): the handle's reference
-            // moves into the value. Room first, so nothing is held if that raises.
-            sp = VM_EnsureRoom(c, sp, 12);
-            RValue v;
-            v.str = StringHandle_Take(VM_Load<uint32_t>(sp));
-            v.flags = 0;
-            v.kind = VALUE_STRING;
-            sp -= 12;
-            VM_StoreValue(sp, v);
-            return sp;
-        }
         HeldRecord record(StringHandle_Take(VM_Load<uint32_t>(sp)));
         VM_Store<uint32_t>(sp, 0u);
         return Finish(c, sp, 4, from, to, n, &record);

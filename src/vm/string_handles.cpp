@@ -103,10 +103,8 @@ int32_t s_stringCount = 0;
 // kStringTableHold references, so that a record is known for one of the
 // table's by its count alone, while anyone holds it (and a shared record is
 // never grown in place: that needs a count of 1).
-constexpr int32_t kStringTableHold = int32_t{1} << 30;
 StringRecord** s_constantRecords = nullptr;
 int32_t s_constantCapacity = 0;
-uint32_t s_tableEpoch = 1;
 
 void ReleaseConstantRecords()
 {
@@ -120,7 +118,7 @@ void ReleaseConstantRecords()
     KV_FREE(s_constantRecords);
     s_constantRecords = nullptr;
     s_constantCapacity = 0;
-    ++s_tableEpoch;
+    ++VMStringTableEpoch;
 }
 
 [[gnu::noinline]] StringRecord* MakeConstantRecord(int32_t index, const char* text)
@@ -179,12 +177,5 @@ int32_t VM_StringTableReferences(const StringRecord* record)
     return 0;
 }
 
-bool VM_IsStringTableRecord(StringRecord* record)
-{
-    return record != nullptr && StringRecord_Count(record) >= kStringTableHold;
-}
 
-uint32_t VM_StringTableEpoch()
-{
-    return s_tableEpoch;
-}
+uint32_t VMStringTableEpoch = 1;
