@@ -65,9 +65,11 @@ inline bool SetCoordinate(CInstance* self, RValue* value)
     if (value->Kind() != VALUE_REAL || self->skeleton || self->i_spriteindex >= 0) [[unlikely]]
         return SetCoordinateSlow<kAxis>(self, value);
     float* field = kAxis == Axis::X ? &self->i_x : &self->i_y;
-    const float other = kAxis == Axis::X ? self->i_y : self->i_x;
     const float v = static_cast<float>(value->real);
-    if (v == *field && other == other) return true;
+    if (v == *field) [[unlikely]] {
+        const float other = kAxis == Axis::X ? self->i_y : self->i_x;
+        if (other == other) return true;
+    }
     *field = v;
     self->flags |= kInstBoxDirty;
     InstanceTree_QueueUpdate(self);
