@@ -164,7 +164,7 @@ struct AbandonOnUnwind {
 // running). The pass calls nothing then, and looks at no object.
 bool AnyDisposeMember() {
     if (InfoFlag15) return Object_DisposeNameHasId(true);
-    return Object_DisposeNameHasId(false) && GC_GameRunning();
+    return GC_GameRunning() && Object_DisposeNameHasId(false);
 }
 
 // Step 8. True when at least one dispose method was called.

@@ -425,9 +425,9 @@ void QvObjectBase::GetDisposeMember(RValue* out) {
     out->flags = 0;
     out->kind = VALUE_UNSET;
     // HasMember and FindMember by a kept id.
-    if (members == nullptr) return;
+    if (!GC_GameRunning() || members == nullptr) return;
     const int32_t id = DisposeMemberName.Get();
-    if (id < 0 || !GC_GameRunning()) return;
+    if (id < 0) return;
     const PropertyMap::Entry* e = members->Find(id);
     if (e == nullptr || e->value->kind == VALUE_UNSET) return;
     RValue* m = SlotValue(this, id);

@@ -107,6 +107,7 @@ TEST_F(GCCollectTest, EachHeaderFormCallsItsOwnDisposeMember) {
         {false, "@@Dispose@@", false, 0}, {false, "dispose", true, 0},
     };
     static bool running = false;
+    const GCGameRunningQuery savedQuery = GC_GameRunningQuery();
     GC_SetGameRunningQuery([] { return running; });
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.member) + (c.objectModel ? " (object model)" : "") + (c.running ? " running" : ""));
@@ -126,7 +127,7 @@ TEST_F(GCCollectTest, EachHeaderFormCallsItsOwnDisposeMember) {
         }
         EXPECT_EQ(ObjectTable_Get(index), nullptr);
     }
-    GC_SetGameRunningQuery(nullptr);
+    GC_SetGameRunningQuery(savedQuery);
 }
 
 TEST_F(GCCollectTest, NoDisposeCallWithoutTheObjectModelsCallOperation) {
