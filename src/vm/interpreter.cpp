@@ -336,23 +336,28 @@ static void UnwindAllFrames(VMExecContext* c)
 // The result (the top 16 bytes, when the code ended with a value there: typed
 // items are never read as one),
 // the final argument values back to the caller's array, the stack block back
-// to its pool, and the Locals object when the caller asked for it.
+// to its pool, and the Locals object when the caller asked for it. An event
+// run (kEventRun: no caller's arguments) keeps a block of the common size,
+// with its base frame, for the next one.
+template <bool kEventRun = false>
 [[gnu::always_inline]] static inline void EndRun(VMExecContext* c, uint8_t* sp, RValue* result, bool freeMadeLocals,
                                                  bool freeGivenLocals)
 {
     VMCallFrame* base = c->frame;
     // While an exception unwinds, the stack above the base frame holds
     // nothing that belongs to the caller.
-    if (result && base && !ScriptExceptionUnwinding && c->endedWithValue > 0 &&
+    if (c->endedWithValue > 0 && result && base && !ScriptExceptionUnwinding &&
         sp + 16 <= reinterpret_cast<uint8_t*>(base))
         *result = VM_LoadValue(sp);
     if (base && base->tryRecords) VM_FreeTryRecords(base);
-    if (base && !base->code && !ScriptExceptionUnwinding && c->callerArgs && c->callerArgCount > 0)
+    if (!kEventRun && base && !base->code && !ScriptExceptionUnwinding && c->callerArgs && c->callerArgCount > 0)
         std::memcpy(static_cast<void*>(c->callerArgs), reinterpret_cast<uint8_t*>(base) + kCallFrameSize,
                     sizeof(RValue) * static_cast<size_t>(c->callerArgCount));
-    GiveBackStackBlock(c->stackBlock, c->stackSize);
-    SetStackBlock(c, nullptr);
-    c->frame = nullptr;
+    if (!kEventRun || c->stackSize != kStackBlockSize) {
+        GiveBackStackBlock(c->stackBlock, c->stackSize);
+        SetStackBlock(c, nullptr);
+    }
+    if (!kEventRun) c->frame = nullptr;
     if ((freeMadeLocals && c->localsGiven == 0) || (freeGivenLocals && c->localsGiven > 0)) {
         VM_FreeLocalsObject(c->locals);
         c->locals = nullptr;
@@ -1247,8 +1252,13 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
 }
 
 // The pre-decoded run, inlined into VMExec: every event's run passes here,
-// and a call of its own cost it a frame and the stores of its set-up.
-[[gnu::always_inline]] static inline void RunNoDebug(VMExecContext* c, RValue* result)
+// and a call of its own cost it a frame and the stores of its set-up. An
+// event run (kEventRun) enters a ready entry (VMBuffer::readyEntry) with the
+// threaded loop and keeps its stack block (EndRun).
+// The result pointer is read where the run ends (the event run keeps it in
+// static storage rather than in a register saved across the loop's call).
+template <bool kEventRun = false>
+[[gnu::always_inline]] static inline void RunNoDebug(VMExecContext* c, RValue* const& result)
 {
     uint8_t* sp = reinterpret_cast<uint8_t*>(c->frame);
     bool resumed = false;
@@ -1258,7 +1268,9 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
             // raises again and again there pumps the messages too.
             if (resumed) VM_CountBranch();
             // The entry (depth 0) or the resume point of a caught exception.
-            if (StackFloorReached(c, sp) || VM_StackFloorHolds(c, sp))
+            if (kEventRun && !resumed)
+                sp = RunPredecoded<true>(c, sp);
+            else if (StackFloorReached(c, sp) || VM_StackFloorHolds(c, sp))
                 sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
             // Made here, not before the loop: its set-up would cost every run.
@@ -1271,8 +1283,8 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
         resumed = true;
     } while (ResumeHere(c, &sp));
     if (c->endRequested) UnwindAllFrames(c);
-    VMCurrentContext = c;
-    EndRun(c, sp, result, true, false);
+    if (!kEventRun) VMCurrentContext = c;  // an event run's is still its own
+    EndRun<kEventRun>(c, sp, result, true, false);
 }
 
 void VMRunNoDebug(VMExecContext* c, RValue* result)
@@ -1463,16 +1475,179 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
     return Exec(code, self, other, result, locals, argc, args, argumentsObject);
 }
 
-// ExecuteCode (code.cpp) with the run inlined: every event's code enters here.
+// ---- the event run ------------------------------------------------------------
+//
+// Nearly every run is an event's, entered from the frame loop outside any
+// other run: no arguments, no caller's Locals, a ready entry, nothing traced,
+// listed, profiled or debugged. Those runs share one context and keep its
+// stack block, with the base frame at its top, from one run to the next; each
+// run stores only what a run changes. An error, a grown stack or an
+// exception leaving the run gives the block back (EndRun), and the next run
+// starts the context afresh. A run nested in another (its caller's arguments
+// seen by argument[n]) and anything unusual take the general entry.
+
+namespace {
+
+VMExecContext s_eventContext;
+
+// The base frame of the event context's block (as VMExec places it for a run
+// without arguments).
+VMCallFrame* EventBaseFrame(const VMExecContext* c)
+{
+    return reinterpret_cast<VMCallFrame*>(c->stackBlock + kStackBlockSize - 16 - kCallFrameSize);
+}
+
+// The event context with a block and base frame: once, and after a run that
+// gave its block back.
+[[gnu::noinline]] void WarmEventContext(VMExecContext* c)
+{
+    if (!s_stackGuardInstalled) {
+        StackGuard_Install();
+        s_stackGuardInstalled = true;
+    }
+    SetStackBlock(c, TakeStackBlock(kStackBlockSize));
+    c->stackSize = kStackBlockSize;
+    VMCallFrame* base = EventBaseFrame(c);
+    StartBaseFrame(base, 0);
+    // What a run that ends normally leaves as it found it: the base frame's
+    // (empty) arguments, no Locals (EndRun frees those made), no call.
+    c->frame = base;
+    c->args = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(base) + kCallFrameSize);
+    c->argCount = 0;
+    c->callDepth = 0;
+    c->locals = nullptr;
+    c->next = nullptr;
+    c->previous = nullptr;
+    c->callerArgs = nullptr;
+    c->callerArgCount = 0;
+}
+
+// Whether the event entry may run the code: outside any run (no string or
+// with-target handle is then in use: typed items live on a run's stack),
+// with the threaded loop and no debugger, trace, listing, profile or
+// suppressed errors, and a code without arguments whose entry is ready (so
+// not empty).
+[[gnu::always_inline]] inline bool EventRunFits(const CCode* code, const VMBuffer* buffer)
+{
+    if (VMCurrentContext != nullptr || buffer->readyEntry != code->entryOffset) return false;
+    if ((code->argumentCount | StringHandleLive | VM_WithTargetsLiveCount()) != 0) return false;
+    static_assert(static_cast<int>(VMLoopKind::Threaded) == 0);
+    if ((VMTraceSwitch | VMListingSwitch | ProfilerOn | ErrorsSuppressed | InfoFlag15 |
+         static_cast<uint8_t>(VMLoop)) != 0)
+        return false;
+    return !VM_DebuggerLinkExists();
+}
+
+// What an event run keeps until it ends: there is one at a time (outside
+// any other run), so it lies in static storage rather than in registers the
+// run saves across the loop's call.
+struct EventRunState {
+    int64_t savedOwner;
+    RValue* result;
+};
+EventRunState s_eventRun;
+
+// The typed items' handles the event run leaves: every one in use, since
+// none was when it began (EventRunFits).
+[[gnu::always_inline]] inline void ReleaseEventRunItems()
+{
+    constexpr RunItemsMark kRunStart = {{0, 0}, {0, 0}};
+    VM_ReleaseRunItemsSince(kRunStart);
+}
+
+// The end of an event run however it ends, but for its Locals.
+[[gnu::always_inline]] inline void LeaveEventRun()
+{
+    --VMNestingDepth;
+    VMCurrentContext = nullptr;
+    CurrentArrayOwner = s_eventRun.savedOwner;
+    ResetScratchStrings();
+}
+
+// Exec's run for code EventRunFits accepted.
+[[gnu::always_inline]] inline void RunEvent(CCode* code, VMBuffer* buffer, CInstance* self, CInstance* other,
+                                            RValue* result)
+{
+    VMExecContext* c = &s_eventContext;
+    if (!c->stackBlock) [[unlikely]]
+        WarmEventContext(c);
+    // The rest is as WarmEventContext set it or the last run left it.
+    c->self = self;
+    c->other = other;
+    c->code = code;
+    c->buffer = buffer;
+    c->pc = code->entryOffset;
+    c->ordinal = buffer->checkedEntryOrdinal;
+    c->currentOffset = 0;
+    c->endRequested = false;
+    c->endedWithValue = -1;
+    c->localsGiven = kLocalsPendingLargest;
+
+    s_eventRun.savedOwner = CurrentArrayOwner;
+    s_eventRun.result = result;
+    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
+    VMCurrentContext = c;
+    ++VMNestingDepth;
+    try {
+        if (code->locals != 0) [[unlikely]] {
+            c->localsGiven = 1;  // nothing to free should the take fail
+            c->locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
+            c->localsGiven = 0;
+        }
+        RunNoDebug<true>(c, s_eventRun.result);
+    } catch (...) {
+        LeaveEventRun();
+        if (c->localsGiven == 0 && c->locals) VM_FreeLocalsObject(c->locals);
+        c->locals = nullptr;
+        ReleaseEventRunItems();
+        throw;
+    }
+    // EndRun gave back what the run made.
+    LeaveEventRun();
+    ReleaseEventRunItems();
+}
+
+// After a general run of event code: an entry found valid is marked as a
+// script call's is (VM_PrepareScriptEntry), so later runs may take the event
+// entry.
+[[gnu::noinline]] void MarkEventEntry(const CCode* code, VMBuffer* buffer)
+{
+    const int32_t entry = code->entryOffset;
+    if (!buffer->handlerTable || entry < 0 || entry >= buffer->size || (entry & 3) != 0) return;
+    const int32_t ordinal = buffer->instructionIndex[entry / 4];
+    if (ordinal < 0) return;
+    buffer->checkedEntry = entry;
+    buffer->checkedEntryOrdinal = ordinal;
+    const bool floorZero = !buffer->stackFloor || buffer->stackFloor[ordinal] <= 0;
+    const bool ready = floorZero && !(code->flags & kCodeFlagHasStatics);
+    buffer->readyEntry = ready ? entry : VMBuffer::kNoReadyEntry;
+}
+
+// The general entry of event code.
+[[gnu::noinline]] void ExecuteEventCode(CInstance* self, CInstance* other, CCode* code, VMBuffer* buffer,
+                                        RValue* result)
+{
+    if (ProfilerOn) Script_ProfileBegin(kProfileKindCode, code->index);
+    Exec(code, self, other, result, nullptr, VM_CurrentArgCount(), VM_CurrentArgs(), nullptr);
+    if (ProfilerOn) Script_ProfileEnd();
+    if (buffer->checkedEntry != code->entryOffset) [[unlikely]]
+        MarkEventEntry(code, buffer);
+}
+
+}  // namespace
+
+// ExecuteCode (code.cpp) with the event entry inlined: every event's code
+// enters here.
 bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
 {
     (void)hasSelf;
     if (!CodeExecutionEnabled) return true;
     SuppressedErrorRaised = false;
-    if (code && code->codeBuffer && code->codeBuffer->size > 0) {
-        if (ProfilerOn) Script_ProfileBegin(kProfileKindCode, code->index);
-        Exec(code, self, other, result, nullptr, VM_CurrentArgCount(), VM_CurrentArgs(), nullptr);
-        if (ProfilerOn) Script_ProfileEnd();
-    }
+    VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
+    if (!buffer) return true;
+    if (EventRunFits(code, buffer)) [[likely]]
+        RunEvent(code, buffer, self, other, result);
+    else if (buffer->size > 0)
+        ExecuteEventCode(self, other, code, buffer, result);
     return true;
 }

@@ -35,9 +35,15 @@ struct HookRecord {
     std::vector<uint8_t> condition;
     double conditionValue = 0.0;
     std::string errorShown;
-    bool linked = false;
+    DbgServer* link = nullptr;  // a link exists while set (never used as one)
 };
 HookRecord g_hooks;
+// A link for the hooks to hold: the script engine only asks whether one is held.
+DbgServer* FakeLink()
+{
+    static char server;
+    return reinterpret_cast<DbgServer*>(&server);
+}
 
 ScriptDebugServices RecordingHooks()
 {
@@ -48,13 +54,13 @@ ScriptDebugServices RecordingHooks()
     };
     s.profileEnd = [] { --g_hooks.open; };
     s.profilePause = [] { ++g_hooks.pauses; };
-    s.linkExists = [] { return g_hooks.linked; };
+    s.link = &g_hooks.link;
     s.serviceLink = [] { ++g_hooks.services; };
     s.stepEndsHere = [](const VMExecContext*, uint32_t) { return g_hooks.stepQuestions++ == g_hooks.stopAtQuestion; };
     s.pausedLoop = [] { ++g_hooks.pausedLoops; };
     s.showError = [](const char* text) {
         g_hooks.errorShown = text;
-        return g_hooks.linked;
+        return g_hooks.link != nullptr;
     };
     s.evalBreakCondition = [](RValue* result, const uint8_t* code, int32_t size) {
         g_hooks.condition.assign(code, code + size);
@@ -146,7 +152,7 @@ constexpr const char* kLongLoop = R"(
 TEST_P(ScriptDebugHooksTest, ALinkIsServicedEveryTwentyThousandInstructions)
 {
     CCode* code = h.Code(kLongLoop);
-    g_hooks.linked = true;
+    g_hooks.link = FakeLink();
     EXPECT_EQ(h.Run(code).real, 7000.0);
     EXPECT_EQ(g_hooks.services, 42003 / (kDebugServiceInstructions + 1));
     EXPECT_EQ(g_hooks.stepQuestions, 0);
@@ -161,7 +167,7 @@ TEST_P(ScriptDebugHooksTest, ALinkIsServicedEveryTwentyThousandInstructions)
 TEST_P(ScriptDebugHooksTest, AStepEndsWhereTheDebuggerSaysAndPausesThere)
 {
     CCode* code = h.Code("push.i 2\npush.i 3\nadd.i.i\nconv.i.v\nret.v\n");
-    g_hooks.linked = true;
+    g_hooks.link = FakeLink();
     g_hooks.stopAtQuestion = 2;
     DebugStepMode = kDebugStepOver;
     EXPECT_EQ(h.Run(code).real, 5.0);
@@ -182,7 +188,7 @@ TEST_P(ScriptDebugHooksTest, ABreakpointConditionIsTheDebuggersToEvaluate)
         CCode* code = h.Code("push.i 4\nconv.i.v\nret.v\n");
         ASSERT_EQ(Breakpoint_Set(code->codeBuffer.get(), 0, condition, sizeof condition), 0);
         g_hooks = {};
-        g_hooks.linked = true;
+        g_hooks.link = FakeLink();
         g_hooks.conditionValue = value;
         VMLoop = VMLoopKind::Decode;
         EXPECT_EQ(h.Run(code).real, 4.0);
@@ -210,11 +216,11 @@ TEST(ScriptDebugHooks, AConnectedDebuggerShowsTheErrorInPlaceOfTheDialog)
     dialogs = 0;
     g_ScriptErrorServices.showDialog = [](const char*, bool) { return ++dialogs, 1; };
     g_hooks = {};
-    g_hooks.linked = true;
+    g_hooks.link = FakeLink();
     EXPECT_FALSE(ShowErrorText("broken", true)) << "the debugger's pause never aborts";
     EXPECT_EQ(g_hooks.errorShown, FrameErrorText("broken"));
     EXPECT_EQ(dialogs, 0);
-    g_hooks.linked = false;
+    g_hooks.link = nullptr;
     EXPECT_TRUE(ShowErrorText("broken", true));
     EXPECT_EQ(dialogs, 1);
     g_ScriptDebugServices = savedHooks;
