@@ -492,15 +492,7 @@ static bool s_stackGuardInstalled = false;
             ctx.locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
             ctx.localsGiven = 0;
         }
-        if (InfoFlag15) {
-            RValue* slot0 = ctx.locals->GetOrAddSlot(0);
-            ContextStackScope owner(ctx.locals);
-            RValue v;
-            v.obj = argumentsObject;
-            v.flags = 5;
-            v.kind = VALUE_OBJECT;
-            CopyValue(slot0, &v);
-        }
+        if (InfoFlag15) VM_GiveArgumentsObject(ctx.locals, argumentsObject);
         // With errors suppressed a handler may go on past an error with a
         // stack the validation did not foresee: the decoding loop checks the
         // depth before every instruction.
@@ -588,8 +580,7 @@ VMCallFrame* EventBaseFrame(const VMExecContext* c)
     if (VMCurrentContext != nullptr || buffer->readyEntry != code->entryOffset) return false;
     if ((code->argumentCount | StringHandleLive | VM_WithTargetsLiveCount()) != 0) return false;
     static_assert(static_cast<int>(VMLoopKind::Threaded) == 0);
-    if ((VMTraceSwitch | VMListingSwitch | ProfilerOn | ErrorsSuppressed | InfoFlag15 |
-         static_cast<uint8_t>(VMLoop)) != 0)
+    if ((VMTraceSwitch | VMListingSwitch | ProfilerOn | ErrorsSuppressed | static_cast<uint8_t>(VMLoop)) != 0)
         return false;
     return !VM_DebuggerLinkExists();
 }
@@ -645,10 +636,13 @@ EventRunState s_eventRun;
     VMCurrentContext = c;
     ++VMNestingDepth;
     try {
-        if (code->locals != 0) [[unlikely]] {
+        // Locals made now as Exec makes them: for code that declares some,
+        // and for every run of a game that gives each an arguments slot.
+        if (code->locals != 0 || InfoFlag15) [[unlikely]] {
             c->localsGiven = 1;  // nothing to free should the take fail
             c->locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
             c->localsGiven = 0;
+            if (InfoFlag15) VM_GiveArgumentsObject(c->locals, nullptr);
         }
         RunNoDebug<true>(c, s_eventRun.result);
     } catch (...) {

@@ -162,6 +162,30 @@ TEST_P(ScriptDebugHooksTest, ALinkIsServicedEveryTwentyThousandInstructions)
     EXPECT_EQ(g_hooks.services, 0);
 }
 
+// The event entry, which keeps its context between runs, still asks on
+// every run: a link made between two event runs takes the next one into the
+// debugging loop, and once it is gone the run after that leaves it again.
+TEST_P(ScriptDebugHooksTest, ALinkMadeBetweenEventRunsTakesTheNextRunIntoTheDebuggingLoop)
+{
+    CCode* code = h.Code(kLongLoop);
+    const auto runEvent = [code] {
+        RValue result{};
+        result.kind = VALUE_UNDEFINED;
+        ExecuteCodeReportingErrors(nullptr, nullptr, code, &result, true);
+        return result.real;
+    };
+    for (int round = 0; round < 2; ++round) {  // the first run readies the code for the event entry
+        EXPECT_EQ(runEvent(), 7000.0);
+        EXPECT_EQ(g_hooks.services, 0);
+    }
+    g_hooks.link = FakeLink();
+    EXPECT_EQ(runEvent(), 7000.0);
+    EXPECT_EQ(g_hooks.services, 42003 / (kDebugServiceInstructions + 1));
+    g_hooks = {};
+    EXPECT_EQ(runEvent(), 7000.0);
+    EXPECT_EQ(g_hooks.services, 0);
+}
+
 // A step under way asks before each instruction whether it ends there; where
 // it does the game pauses (the profiler too) and the run goes on unchanged.
 TEST_P(ScriptDebugHooksTest, AStepEndsWhereTheDebuggerSaysAndPausesThere)
