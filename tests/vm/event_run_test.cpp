@@ -34,6 +34,14 @@ void EventProbe(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
     result = Real(static_cast<double>(g_eventProbes.size()));
 }
 
+// Keeps the stack size it ran on; answers 0.
+std::vector<int32_t> g_eventStackSizes;
+void StackProbe(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    g_eventStackSizes.push_back(VMCurrentContext->stackSize);
+    result = Real(0);
+}
+
 // Raises a runtime error on every second call.
 int32_t g_eventFailCalls = 0;
 void FailEverySecond(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
@@ -80,11 +88,13 @@ protected:
         ScriptException_Reset();
         RegisterInternalBuiltins();
         RegisterBuiltinFunction("probe", EventProbe, 0, 0);
+        RegisterBuiltinFunction("stack_probe", StackProbe, 0, 0);
         RegisterBuiltinFunction("fail_every_second", FailEverySecond, 0, 0);
         RegisterBuiltinFunction("raise", RaiseAsAsked, 0, 0);
         RegisterBuiltinFunction("end_here", EndHere, 0, 0);
         RegisterBuiltinFunction("nest_event", NestEvent, 0, 0);
         g_eventProbes.clear();
+        g_eventStackSizes.clear();
         g_eventFailCalls = 0;
         owner = CurrentArrayOwner;
     }
@@ -132,26 +142,9 @@ protected:
 // follow each other, so each starts from the context the one before left.
 TEST_F(EventRunTest, EachRunGivesWhatVMExecGivesWhateverEndedTheRunBefore)
 {
-    h.Script(0, "twice", "push.v argument.arg0\npush.i 2\nmul.i.v\nret.v\n", 1);
-    h.Script(1, "ender", "call.i end_here, 0\npopz.v\npush.i 8\nconv.i.v\nret.v\n");
-    h.DeclareScript("deep", 2);
-    h.Script(2, "deep", R"(
-        push.v argument.arg0
-        push.i 0
-        set.i.v gt
-        bf bottom
-        push.v argument.arg0
-        push.i 1
-        sub.i.v
-        call.i deep, 1
-        ret.v
-    bottom:
-        call.i probe, 0
-        popz.v
-        push.i 11
-        conv.i.v
-        ret.v
-    )", 1);
+    h.Script(1, "twice", "push.v argument.arg0\npush.i 2\nmul.i.v\nret.v\n", 1);
+    h.Script(2, "ender", "call.i end_here, 0\npopz.v\npush.i 8\nconv.i.v\nret.v\n");
+    vmtest::DeclareDown(h, "stack_probe");
     const char* caught = R"(
         push.i -1
         conv.i.v
@@ -183,7 +176,7 @@ TEST_F(EventRunTest, EachRunGivesWhatVMExecGivesWhateverEndedTheRunBefore)
         {"an end request", "call.i end_here, 0\npopz.v\npush.i 9\nconv.i.v\nret.v\n"},
         {"an end request in a script", "call.i ender, 0\npush.i 1\nadd.i.v\nret.v\n"},
         {"a caught error", vmtest::WithCatchOffset(h, caught)},
-        {"a grown stack", "push.i 3000\nconv.i.v\ncall.i deep, 1\nret.v\n"},
+        {"a grown stack", "push.i 3000\nconv.i.v\ncall.i down, 1\nret.v\n"},
         {"the end of the code", "push.i 3\nconv.i.v\npopz.v\n"},
     };
     for (const auto& [flag15, localCount] : {std::pair(false, 0), std::pair(false, 8), std::pair(true, 0)}) {
@@ -204,15 +197,15 @@ TEST_F(EventRunTest, EachRunGivesWhatVMExecGivesWhateverEndedTheRunBefore)
         }
     }
     InfoFlag15 = false;
-    // The deep probes ran on a grown stack; a run after one starts on a
+    // The deepest calls ran on a grown stack; a run after one starts on a
     // block of the common size again.
-    ASSERT_EQ(g_eventProbes.size(), 12u);
-    for (const auto& [self, size] : g_eventProbes) EXPECT_GT(size, kStackBlockSize);
-    g_eventProbes.clear();
-    CCode* probe = h.Code("call.i probe, 0\nret.v\n", 0, 0);
+    ASSERT_EQ(g_eventStackSizes.size(), 12u);
+    for (const int32_t size : g_eventStackSizes) EXPECT_GT(size, kStackBlockSize);
+    g_eventStackSizes.clear();
+    CCode* probe = h.Code("call.i stack_probe, 0\nret.v\n", 0, 0);
     for (int round = 0; round < 3; ++round) RunEvent(probe);
-    ASSERT_EQ(g_eventProbes.size(), 3u);
-    for (const auto& [self, size] : g_eventProbes) EXPECT_EQ(size, kStackBlockSize);
+    ASSERT_EQ(g_eventStackSizes.size(), 3u);
+    for (const int32_t size : g_eventStackSizes) EXPECT_EQ(size, kStackBlockSize);
 }
 
 // An error leaving a run of the event entry is the one the general entry
