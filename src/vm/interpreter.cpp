@@ -239,12 +239,14 @@ template <bool kEventRun = false>
                                                  bool freeGivenLocals)
 {
     VMCallFrame* base = c->frame;
+    // The event context's frame is its base frame until a run fails.
+    const bool framed = kEventRun || base;
     // While an exception unwinds, the stack above the base frame holds
     // nothing that belongs to the caller.
-    if (c->endedWithValue > 0 && result && base && !ScriptExceptionUnwinding &&
+    if (c->endedWithValue > 0 && result && framed && !ScriptExceptionUnwinding &&
         sp + 16 <= reinterpret_cast<uint8_t*>(base))
         *result = VM_LoadValue(sp);
-    if (base && base->tryRecords) VM_FreeTryRecords(base);
+    if (framed && base->tryRecords) VM_FreeTryRecords(base);
     if (!kEventRun && base && !base->code && !ScriptExceptionUnwinding && c->callerArgs && c->callerArgCount > 0)
         std::memcpy(static_cast<void*>(c->callerArgs), reinterpret_cast<uint8_t*>(base) + kCallFrameSize,
                     sizeof(RValue) * static_cast<size_t>(c->callerArgCount));
@@ -307,6 +309,9 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
     return true;
 }
 
+// The context of the event entry (below), kept between its runs.
+static VMExecContext s_eventContext;
+
 // The pre-decoded run, inlined into VMExec: every event's run passes here,
 // and a call of its own cost it a frame and the stores of its set-up. An
 // event run (kEventRun) enters a ready entry (VMBuffer::readyEntry) with the
@@ -316,6 +321,9 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
 template <bool kEventRun = false>
 [[gnu::always_inline]] static inline void RunNoDebug(VMExecContext* c, RValue* const& result)
 {
+    // A constant address is made again where it is needed rather than kept
+    // across the loop's call.
+    if constexpr (kEventRun) c = &s_eventContext;
     uint8_t* sp = reinterpret_cast<uint8_t*>(c->frame);
     bool resumed = false;
     do {
@@ -330,9 +338,10 @@ template <bool kEventRun = false>
                 sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
             // Made here, not before the loop: its set-up would cost every run.
-            CatchRuntimeError([&] {
+            // Without a result EndRun reads no stack.
+            CatchRuntimeError([c] {
                 UnwindAllFrames(c);
-                EndRun(c, sp, nullptr, true, false);
+                EndRun(c, nullptr, nullptr, true, false);
                 VMCurrentContext = c;
             });
         }
@@ -536,8 +545,6 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
 
 namespace {
 
-VMExecContext s_eventContext;
-
 // The base frame of the event context's block (as VMExec places it for a run
 // without arguments).
 VMCallFrame* EventBaseFrame(const VMExecContext* c)
@@ -596,10 +603,15 @@ EventRunState s_eventRun;
 
 // The typed items' handles the event run leaves: every one in use, since
 // none was when it began (EventRunFits).
-[[gnu::always_inline]] inline void ReleaseEventRunItems()
+[[gnu::noinline]] void ReleaseAllRunItems()
 {
     constexpr RunItemsMark kRunStart = {{0, 0}, {0, 0}};
     VM_ReleaseRunItemsSince(kRunStart);
+}
+[[gnu::always_inline]] inline void ReleaseEventRunItems()
+{
+    if ((StringHandleLive | VM_WithTargetsLiveCount()) != 0) [[unlikely]]
+        ReleaseAllRunItems();
 }
 
 // The end of an event run however it ends, but for its Locals.
