@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-class DbgServer;
+struct DbgServer;
 struct RValue;
 struct VMExecContext;
 
