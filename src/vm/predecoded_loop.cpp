@@ -862,9 +862,10 @@ top:
     {
         // x = x op k (ip[1] to ip[3] keep their entries) for a row read in
         // place and written by its setter, nothing pushed. A stack the push
-        // would grow takes the four.
+        // would grow takes the four (VM_EnsureItemRoom's test: the same as
+        // kFastPushSelf's in a run's context).
         const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
-        if (!row || !row->writable || !row->setter || sp - c->stackBlock < 16 + 64) goto L_kFastPushSelf;
+        if (!row || !row->writable || !row->setter || sp < c->itemRoomEnd) goto L_kFastPushSelf;
         if (!StoreSelfRowStep(row, ip, table, c)) [[unlikely]]
             RaiseSelfRowStepFailure(ip, c);
         if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
@@ -880,7 +881,7 @@ top:
         // or a row whose getter the setter changed goes on at the compare's
         // own entry.
         const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
-        if (!row || !row->writable || !row->setter || sp - c->stackBlock < 16 + 64) goto L_kFastPushSelf;
+        if (!row || !row->writable || !row->setter || sp < c->itemRoomEnd) goto L_kFastPushSelf;
         const bool stored = StoreSelfRowStep(row, ip, table, c);
         if (!stored) [[unlikely]]
             RaiseSelfRowStepFailure(ip, c);
@@ -897,7 +898,7 @@ top:
         // x < k and its branch (ip[1] to ip[3] keep their entries) for a
         // row read in place, nothing pushed.
         const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
-        if (!row || sp - c->stackBlock < 16 + 64) goto L_kFastPushSelf;
+        if (!row || sp < c->itemRoomEnd) goto L_kFastPushSelf;
         ip = SelfRowBranch(row, ip, table, c);
         VM_NEXT();
     }
