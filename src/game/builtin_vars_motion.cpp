@@ -13,6 +13,7 @@
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/instance_motion.h"
+#include "game/instance_pass_notes.h"
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
@@ -41,19 +42,46 @@ void SetFlag(CInstance* self, uint32_t bit, bool set)
 
 bool GV_X(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_x); }
 
-bool SV_X(CInstance* self, int32_t, RValue* value)
+// A step event moves every instance through these setters each frame: a real
+// value for an instance without sprite or skeleton is stored here (what the
+// position setter does for it), anything else goes through the setter. The
+// other coordinate is passed on unchanged, which only a NaN tells apart from
+// a change.
+namespace {
+enum class Axis { X, Y };
+
+template <Axis kAxis>
+[[gnu::noinline]] bool SetCoordinateSlow(CInstance* self, RValue* value)
 {
-    self->Instance_SetPosition(BVar_Float(value), self->i_y);
+    const float v = BVar_Float(value);
+    if constexpr (kAxis == Axis::X) self->Instance_SetPosition(v, self->i_y);
+    else self->Instance_SetPosition(self->i_x, v);
     return true;
 }
+
+template <Axis kAxis>
+inline bool SetCoordinate(CInstance* self, RValue* value)
+{
+    if (value->Kind() != VALUE_REAL || self->skeleton || self->i_spriteindex >= 0) [[unlikely]]
+        return SetCoordinateSlow<kAxis>(self, value);
+    float* field = kAxis == Axis::X ? &self->i_x : &self->i_y;
+    const float v = static_cast<float>(value->real);
+    if (v == *field) [[unlikely]] {
+        const float other = kAxis == Axis::X ? self->i_y : self->i_x;
+        if (other == other) return true;
+    }
+    *field = v;
+    self->flags |= kInstBoxDirty;
+    InstanceTree_QueueUpdate(self);
+    return true;
+}
+}  // namespace
+
+bool SV_X(CInstance* self, int32_t, RValue* value) { return SetCoordinate<Axis::X>(self, value); }
 
 bool GV_Y(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_y); }
 
-bool SV_Y(CInstance* self, int32_t, RValue* value)
-{
-    self->Instance_SetPosition(self->i_x, BVar_Float(value));
-    return true;
-}
+bool SV_Y(CInstance* self, int32_t, RValue* value) { return SetCoordinate<Axis::Y>(self, value); }
 
 #define KV_STORED_FLOAT_ROW(Name, field)                                                        \
     bool GV_##Name(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->field); } \
@@ -66,10 +94,24 @@ KV_STORED_FLOAT_ROW(XPrevious, i_xprevious)
 KV_STORED_FLOAT_ROW(YPrevious, i_yprevious)
 KV_STORED_FLOAT_ROW(XStart, i_xstart)
 KV_STORED_FLOAT_ROW(YStart, i_ystart)
-KV_STORED_FLOAT_ROW(Friction, i_friction)
-KV_STORED_FLOAT_ROW(Gravity, i_gravity)
 KV_STORED_FLOAT_ROW(GravityDirection, i_gravitydir)
 #undef KV_STORED_FLOAT_ROW
+
+// Friction and gravity give the move pass work.
+bool GV_Friction(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_friction); }
+bool SV_Friction(CInstance* self, int32_t, RValue* value)
+{
+    self->i_friction = BVar_Float(value);
+    InstancePassNotes_Motion();
+    return true;
+}
+bool GV_Gravity(CInstance* self, int32_t, RValue* out) { return BVar_SetReal(out, self->i_gravity); }
+bool SV_Gravity(CInstance* self, int32_t, RValue* value)
+{
+    self->i_gravity = BVar_Float(value);
+    InstancePassNotes_Motion();
+    return true;
+}
 
 // ---- motion -----------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "game/frame_step.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "core/gc_collect.h"
@@ -19,6 +20,7 @@
 #include "game/instance.h"
 #include "game/instance_access.h"
 #include "game/instance_motion.h"
+#include "game/instance_pass_notes.h"
 #include "game/main_loop.h"
 #include "game/main_window.h"
 #include "game/object_definitions.h"
@@ -43,6 +45,7 @@
 #include "sequence/sequence_update.h"
 
 int32_t FrameStepCounter = 0;
+InstancePassNotes g_InstancePassNotes;
 
 namespace {
 
@@ -79,28 +82,67 @@ bool Settle()
 // Per instance: previous positions and the image step; notes what later
 // passes need. Whether any object has an animation-end event is asked once:
 // nothing in this pass can change the event lists unless such an event runs.
-void PrepareInstances(CRoom* room, bool* anyTimeline, bool* anyPath)
+// With the motion note down no instance of the list has a path (a path start
+// raises it). The image step of an instance without a sprite, when no object
+// has the animation-end event, is the advance of its index alone (it has no
+// frames to wrap at); it tells the instances with a sprite index from those
+// without, and a sprite set by an event of this walk raises the note itself.
+template <bool kAnimationEndListed, bool kPaths>
+void PrepareInstancesWalk(CRoom* room, bool* anyTimeline, bool* anyPath)
 {
-    const bool animationEndListed = SpriteAnimation_EndEventListed();
+    uint32_t flagsSeen = 0;
+    bool spriteSeen = false;
+    g_InstancePassNotes.sprites = false;
     for (CInstance* i = room->active.head; i;) {
         CInstance* next = i->roomNext;
         i->i_xprevious = i->i_x;
         i->i_yprevious = i->i_y;
-        PathTimelineState* p = i->pathTimeline;
-        if (p && p->pathIndex >= 0) {
-            p->pathPositionPrevious = p->pathPosition;
-            *anyPath = true;
+        if constexpr (kPaths) {
+            PathTimelineState* p = i->pathTimeline;
+            if (p && p->pathIndex >= 0) {
+                p->pathPositionPrevious = p->pathPosition;
+                *anyPath = true;
+            }
         }
-        if (i->flags & kInstTimelineRunning) *anyTimeline = true;
-        StepSpriteAnimation(i, animationEndListed);
+        flagsSeen |= i->flags;
+        if (!kAnimationEndListed && i->i_spriteindex < 0) {
+            i->i_imageindex += i->i_imagespeed;
+        } else {
+            spriteSeen |= i->i_spriteindex >= 0;
+            UpdateSpriteAnimation(i);
+        }
         i = next;
     }
+    if (flagsSeen & kInstTimelineRunning) *anyTimeline = true;
+    if (spriteSeen) g_InstancePassNotes.sprites = true;
+}
+
+// Scripts run in this walk only by the animation-end event: without one the
+// motion note cannot rise in the walk, so its state at the start holds.
+void PrepareInstances(CRoom* room, bool* anyTimeline, bool* anyPath)
+{
+    if (SpriteAnimation_EndEventListed()) PrepareInstancesWalk<true, true>(room, anyTimeline, anyPath);
+    else if (g_InstancePassNotes.motion) PrepareInstancesWalk<false, true>(room, anyTimeline, anyPath);
+    else PrepareInstancesWalk<false, false>(room, anyTimeline, anyPath);
+}
+
+// Whether the move pass has anything to do for the instance: friction,
+// gravity or a speed other than 0 (of either sign; a NaN counts), a path or
+// a skeleton.
+inline bool MayMove(const CInstance* i)
+{
+    const uint32_t bits =
+        std::bit_cast<uint32_t>(i->i_friction) | std::bit_cast<uint32_t>(i->i_gravity) |
+        std::bit_cast<uint32_t>(i->i_hspeed) | std::bit_cast<uint32_t>(i->i_vspeed);
+    const PathTimelineState* p = i->pathTimeline;
+    return (bits << 1) != 0 || (p && p->pathIndex >= 0) || i->skeleton;
 }
 
 // Each step is skipped where it can change nothing: friction and gravity
 // when both are 0, the path step without a path, and the move when the
 // position stays (the setter would return at once; a skeleton instance
-// always goes through it).
+// always goes through it). When no instance of the list can move (the note
+// is down) the walk is skipped as a whole.
 void MoveInstances(CRoom* room, bool anyPath)
 {
     ProfileMarkerScope marker(kProfileMarkerInstanceMovement);
@@ -110,14 +152,19 @@ void MoveInstances(CRoom* room, bool anyPath)
         return;
     }
     const uint64_t pass = EventPassCounter++;
+    if (!g_InstancePassNotes.motion) return;
+    g_InstancePassNotes.motion = false;
     for (CInstance* i = room->active.head; i;) {
         CInstance* next = i->roomNext;
-        if (i->i_friction != 0.0f || i->i_gravity != 0.0f) Instance_ApplyFrictionGravity(i);
-        const PathTimelineState* p = i->pathTimeline;
-        if (p && p->pathIndex >= 0 && Instance_AdvancePath(i) && i->creationStamp <= pass)
-            PerformEventSafe(i, i, kEventOther, kOtherEndOfPath);
-        const float x = i->i_x + i->i_hspeed, y = i->i_y + i->i_vspeed;
-        if (x != i->i_x || y != i->i_y || i->skeleton) i->Instance_SetPosition(x, y);
+        if (MayMove(i)) [[unlikely]] {
+            if (i->i_friction != 0.0f || i->i_gravity != 0.0f) Instance_ApplyFrictionGravity(i);
+            const PathTimelineState* p = i->pathTimeline;
+            if (p && p->pathIndex >= 0 && Instance_AdvancePath(i) && i->creationStamp <= pass)
+                PerformEventSafe(i, i, kEventOther, kOtherEndOfPath);
+            const float x = i->i_x + i->i_hspeed, y = i->i_y + i->i_vspeed;
+            if (x != i->i_x || y != i->i_y || i->skeleton) i->Instance_SetPosition(x, y);
+            if (MayMove(i)) g_InstancePassNotes.motion = true;
+        }
         i = next;
     }
 }

@@ -8,6 +8,7 @@
 #include "game/header_flags.h"
 #include "game/instance_access.h"
 #include "game/instance_motion.h"
+#include "game/instance_pass_notes.h"
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
@@ -199,6 +200,7 @@ void CInstance::Instance_ChangeObject(int32_t objectIndex)
 
 void CInstance::Instance_CopyFrom(const CInstance* s, bool link)
 {
+    InstancePassNotes_All();
     if (object) Object_RemoveInstance(object, this);
     seenFrameCount = -1.0f;
     i_id = s->i_id;
@@ -259,6 +261,8 @@ void CInstance::Instance_CopyFrom(const CInstance* s, bool link)
 
 PathTimelineState* CInstance::PathTimeline()
 {
+    // Every write of a path index comes through here.
+    InstancePassNotes_Motion();
     if (!pathTimeline) pathTimeline = new PathTimelineState();
     return pathTimeline;
 }

@@ -4,6 +4,7 @@
 
 #include "core/angles.h"
 #include "game/instance.h"
+#include "game/instance_pass_notes.h"
 #include "game/instance_tree.h"
 
 namespace {
@@ -17,8 +18,10 @@ float Snap(double v)
     return static_cast<float>(std::fabs(v - nearest) < kSnap ? nearest : v);
 }
 
+// Every write of hspeed and vspeed ends here.
 void MarkMoved(CInstance* instance)
 {
+    InstancePassNotes_Motion();
     instance->flags |= kInstBoxDirty;
     InstanceTree_QueueUpdate(instance);
 }

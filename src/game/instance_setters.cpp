@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include "game/instance_access.h"
+#include "game/instance_pass_notes.h"
 #include "game/instance_tree.h"
 #include "sequence/sprite_sequence.h"
 #include "sprite/skeleton_instance.h"
@@ -75,6 +76,7 @@ void CInstance::Instance_SetSpriteIndex(int32_t sprite)
     if (sprite == i_spriteindex) return;
     seenFrameCount = -1.0f;
     i_spriteindex = sprite;
+    if (sprite >= 0) InstancePassNotes_Sprites();
     int32_t frames = 0;
     if (Sprite_Exists(sprite)) {
         frames = Sprite_FrameCount(sprite);
@@ -94,6 +96,8 @@ void CInstance::Instance_SetDeactivated(bool deactivate)
 {
     const uint32_t before = flags;
     if (!deactivate && (flags & kInstDeactivated)) {
+        // Back before it rejoins the active list: the room draw may see it first.
+        InstancePassNotes_All();
         InstanceTree_QueueUpdate(this);
         if (flags & kInstInDeactivatedList) ActivationQueue_HoldsUnlisted = true;
     }
@@ -145,6 +149,7 @@ void* CInstance::Instance_GetSkeleton()
         !sprite->skeleton->IsValid())
         return nullptr;
     skeleton = new CSkeletonInstance(sprite);
+    InstancePassNotes_Motion();
     return skeleton;
 }
 
@@ -162,4 +167,5 @@ void CInstance::Instance_CopySkeletonFrom(const CInstance* source)
     auto* mine = new CSkeletonInstance();
     mine->CopyFrom(*theirs);
     skeleton = mine;
+    InstancePassNotes_Motion();
 }

@@ -69,7 +69,8 @@ extern InstanceTreeStats g_InstanceTreeStats;
 inline bool InstanceTree_Tracks(const CInstance* instance)
 {
     const CObjectDef* d = instance->object;
-    return d && ((d->flags & (kObjectFlagCollides | kObjectFlagKeptInTree)) != 0 || (instance->flags & kInstSolid) != 0);
+    if (!d) return false;
+    return (instance->flags & kInstSolid) != 0 || (d->flags & (kObjectFlagCollides | kObjectFlagKeptInTree)) != 0;
 }
 // Queues a tracked instance for the next flush.
 void InstanceTree_QueueTracked(CInstance* instance);

@@ -7,6 +7,7 @@
 #include "core/string_record.h"
 #include "debug/debugger_link.h"
 #include "game/game_save.h"
+#include "game/instance_pass_notes.h"
 #include "game/startup.h"
 #include "gfx/shutdown_steps.h"
 #include "vm/string_values.h"
@@ -84,5 +85,6 @@ void RunState_Free()
 
 void SetCurrentRoom(CRoom* room)
 {
+    InstancePassNotes_All();
     g_RunState.currentRoom = room;
 }

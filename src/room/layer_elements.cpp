@@ -17,6 +17,7 @@ void LayerElementList::Append(LayerElement* e)
     tail = e;
     ++count;
     animated += LayerElement_Animates(e->type);
+    instances += e->type == kElementInstance;
 }
 
 void LayerElementList::PushFront(LayerElement* e)
@@ -28,6 +29,7 @@ void LayerElementList::PushFront(LayerElement* e)
     head = e;
     ++count;
     animated += LayerElement_Animates(e->type);
+    instances += e->type == kElementInstance;
 }
 
 void LayerElementList::InsertAfter(LayerElement* after, LayerElement* e)
@@ -43,6 +45,7 @@ void LayerElementList::InsertAfter(LayerElement* after, LayerElement* e)
     after->next = e;
     ++count;
     animated += LayerElement_Animates(e->type);
+    instances += e->type == kElementInstance;
 }
 
 void LayerElementList::Unlink(LayerElement* e)
@@ -54,6 +57,7 @@ void LayerElementList::Unlink(LayerElement* e)
     e->next = e->prev = nullptr;
     --count;
     animated -= LayerElement_Animates(e->type);
+    instances -= e->type == kElementInstance;
 }
 
 // Layout: count word (padded to 8), `count` pointers, then the records.

@@ -201,13 +201,16 @@ inline bool LayerElement_Animates(int32_t type)
 
 // A layer's element list; linking raises the count, unlinking lowers it.
 // `animated` counts the elements of the kinds that animate, so that the
-// layer motion passes over a layer of instances without walking it.
+// layer motion passes over a layer of instances without walking it;
+// `instances` counts the instance elements, so that the room draw knows a
+// layer that holds nothing else.
 struct LayerElementList {
     LayerElement* head = nullptr;
     LayerElement* tail = nullptr;
     int32_t count = 0;
     int32_t ownership = 1;
     int32_t animated = 0;
+    int32_t instances = 0;
 
     void Append(LayerElement* e);
     void PushFront(LayerElement* e);

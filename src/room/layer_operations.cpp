@@ -288,6 +288,7 @@ void MoveLayerToDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge)
                 to.tail = from.tail;
                 to.count += from.count;
                 to.animated += from.animated;
+                to.instances += from.instances;
             }
             from = LayerElementList{};
             LayerElement_MoveDeactivatedToEnd(n);

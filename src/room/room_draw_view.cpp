@@ -9,6 +9,7 @@
 #include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
+#include "game/instance_pass_notes.h"
 #include "game/object_definitions.h"
 #include "game/run_state.h"
 #include "gfx/camera.h"
@@ -157,8 +158,28 @@ inline bool DrawInstanceElement(const InstanceElement* e)
     return true;
 }
 
+// A layer holding instance elements only, none of which can draw anything:
+// no instance has a sprite index (the note is down) and no object with a draw
+// event has an instance. Its objects' lists show every active instance while
+// no change of object or activation waits to be applied. Asked per layer: a
+// layer's begin script may have made an instance.
+bool LayerDrawsNoInstance(const RoomLayer* layer)
+{
+    const LayerElementList& list = layer->elements;
+    if (list.count != list.instances || g_InstancePassNotes.sprites) return false;
+    if (ObjectChangeQueue.count > 0 || ActivationQueue.count > 0) return false;
+    int32_t count = 0;
+    const int32_t* objects = EventObjectList_Items(kDrawEventType, kDrawSubDraw, &count);
+    for (int32_t k = 0; k < count; ++k) {
+        const CObjectDef* object = ObjectTable_Lookup(objects[k]);
+        if (object && object->ownInstances.first) return false;
+    }
+    return true;
+}
+
 void DrawLayerElements(const DrawRect& rect, RoomLayer* layer)
 {
+    if (LayerDrawsNoInstance(layer)) return;
     LayerElement* e = layer->elements.head;
     // Active instances' elements lead the list: walked without the dispatch
     // on the element kind.

@@ -13,6 +13,7 @@
 #include "game/header_flags.h"
 #include "game/instance.h"
 #include "game/instance_access.h"
+#include "game/instance_pass_notes.h"
 #include "game/instance_tree.h"
 #include "game/object_definitions.h"
 #include "room/instance_id_hash.h"
@@ -202,6 +203,7 @@ void CRoom::AddInstance(CInstance* instance)
 // so equal depths keep their insertion order.
 void CRoom::InsertActiveInstance(CInstance* instance)
 {
+    InstancePassNotes_All();
     ++active.count;
     CInstance* after = active.tail;
     while (after && after->sortedDepth > instance->depth) after = after->roomPrev;

@@ -11,10 +11,14 @@
 #include "game/instance_motion.h"
 #include "sprite/sprite_playback_services.h"
 #include "test_paths.h"
+#include "vm/builtin_vars_support.h"
 
 namespace {
 
 using frametest::FrameTest;
+
+// A write as the game's code makes it: through the variable's setter.
+void SetVar(CInstance* i, const char* name, double value) { EXPECT_TRUE(bvartest::SetReal(name, value, kBuiltinNoIndex, i)); }
 
 struct MotionCase {
     const char* label;
@@ -24,6 +28,16 @@ struct MotionCase {
 
 class MotionSkipTest : public FrameTest, public testing::WithParamInterface<MotionCase> {
 protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        BuiltinVar_Init();
+    }
+    void TearDown() override
+    {
+        BuiltinVar_Free();
+        FrameTest::TearDown();
+    }
     // 10 pixels to the right.
     ScopedTestPath line_{0, {{0, 0, 100}, {10, 0, 100}}};
 };
@@ -51,12 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    Instance_SetSpeed(i, 3.0f);
                                },
                                10.0f, 7.0f},
-                    MotionCase{"GravityAlone", [](CInstance* i) { i->i_gravity = 0.5f; }, 10.0f, 10.5f},
-                    MotionCase{"FrictionAloneMovesNothing", [](CInstance* i) { i->i_friction = 1.0f; }, 10.0f, 10.0f},
+                    MotionCase{"GravityAlone", [](CInstance* i) { SetVar(i, "gravity", 0.5); }, 10.0f, 10.5f},
+                    MotionCase{"FrictionAloneMovesNothing", [](CInstance* i) { SetVar(i, "friction", 1.0); }, 10.0f,
+                               10.0f},
                     MotionCase{"FrictionSlowsASpeed",
                                [](CInstance* i) {
                                    Instance_SetHSpeed(i, 3.0f);
-                                   i->i_friction = 1.0f;
+                                   SetVar(i, "friction", 1.0);
                                },
                                12.0f, 10.0f},
                     MotionCase{"Path", [](CInstance* i) { Instance_StartPath(i, 0, 4, 1, 0, true, 0); }, 14.0f, 10.0f}),

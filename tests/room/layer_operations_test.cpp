@@ -162,29 +162,37 @@ TEST_F(LayerOperationsTest, DepthChangesMoveTheLayerMergeOrMoveTheInstance)
 }
 
 // The count of animating elements (backgrounds, sprites, tilemaps) that lets
-// the layer motion pass over a layer of instances stays true through adding,
-// removing, re-placing and merging.
-TEST_F(LayerOperationsTest, AnimatedElementCountFollowsTheList)
+// the layer motion pass over a layer of instances, and the count of instance
+// elements that lets the room draw know a layer of instances alone, stay true
+// through adding, removing, re-placing and merging.
+TEST_F(LayerOperationsTest, ElementCountsFollowTheList)
 {
-    const auto recount = [](const RoomLayer* l) {
-        int32_t n = 0;
-        for (const LayerElement* e = l->elements.head; e; e = e->next) n += LayerElement_Animates(e->type);
-        return n;
+    const auto expectCounts = [](const RoomLayer* l, int32_t animated, int32_t instances) {
+        int32_t a = 0, n = 0;
+        for (const LayerElement* e = l->elements.head; e; e = e->next) {
+            a += LayerElement_Animates(e->type);
+            n += e->type == kElementInstance;
+        }
+        EXPECT_EQ(l->elements.animated, animated);
+        EXPECT_EQ(l->elements.instances, instances);
+        EXPECT_EQ(a, animated);
+        EXPECT_EQ(n, instances);
     };
     RoomLayer* l = CreateNamedLayer(&room, 0, "L");
     CInstance* sleeper = Make(100001, 0);
     AddInstanceToLayer(&room, l, sleeper);
-    EXPECT_EQ(l->elements.animated, 0);
+    expectCounts(l, 0, 1);
     AddElementToLayer(&room, l, ElementPool_Take<SpriteElement>(), true);
     AddElementToLayer(&room, l, ElementPool_Take<TileElement>(), true);
     const int32_t background = AddElementToLayer(&room, l, ElementPool_Take<BackgroundElement>(), true);
-    EXPECT_EQ(l->elements.animated, 2);
+    expectCounts(l, 2, 1);
     RemoveElementById(&room, background, false, false);
-    EXPECT_EQ(l->elements.animated, 1);
+    expectCounts(l, 1, 1);
     sleeper->flags |= kInstDeactivated | kInstInDeactivatedList;
     LayerElement_PlaceInstance(&room, sleeper);
-    EXPECT_EQ(l->elements.animated, 1);
-    EXPECT_EQ(l->elements.animated, recount(l));
+    expectCounts(l, 1, 1);
+    RemoveInstanceFromLayer(&room, sleeper);
+    expectCounts(l, 1, 0);
 
     // An automatic layer of one instance merged into another's.
     CInstance* i = Make(100002, 100.0f);
@@ -192,13 +200,19 @@ TEST_F(LayerOperationsTest, AnimatedElementCountFollowsTheList)
     CInstance* other = Make(100003, 120.0f);
     AttachInstanceToLayer(&room, other);
     RoomLayer* target = FindLayerById(&room, other->layerId);
+    expectCounts(target, 0, 1);
     AddElementToLayer(&room, target, ElementPool_Take<BackgroundElement>(), true);
     i->depth = 120.0f;
     UpdateInstanceLayerDepth(&room, i);
     ASSERT_EQ(FindLayerById(&room, i->layerId), target);
     EXPECT_EQ(target->elements.count, 3);
-    EXPECT_EQ(target->elements.animated, 1);
-    EXPECT_EQ(target->elements.animated, recount(target));
+    expectCounts(target, 1, 2);
+    // A whole automatic layer moved to the depth of another joins it.
+    CInstance* j = Make(100004, 110.0f);
+    AttachInstanceToLayer(&room, j);
+    MoveLayerToDepth(&room, FindLayerById(&room, j->layerId), 120, true);
+    ASSERT_EQ(FindLayerById(&room, j->layerId), target);
+    expectCounts(target, 1, 3);
 }
 
 TEST_F(LayerOperationsTest, EmptiedAutomaticLayerGoesOnlyWhenAsked)
