@@ -169,6 +169,73 @@ inline bool IsPlain(uint32_t kind)
     return &BuiltinVariables[slot];
 }
 
+// The arithmetic of a kFastRealArith entry's aux: 0 add, 1 sub, 2 mul.
+[[gnu::always_inline]] inline double RealArith(int32_t op, double l, double r)
+{
+    return op == 0 ? l + r : op == 1 ? l - r : l * r;
+}
+
+// The row of a joined self entry (the decoder proved the slot a built-in
+// instance row) when self is an instance and the row's getter still gives
+// its float, which is then read in place as kFastPushSelf reads it; else
+// null.
+[[gnu::always_inline]] inline const BuiltinVariable* SelfFieldRow(int32_t slot, const VMExecContext* c)
+{
+    const auto* self = reinterpret_cast<const QvObjectBase*>(c->self);
+    if (self == nullptr || self->kindTag != OBJECT_KIND_INSTANCE) return nullptr;
+    const BuiltinVariable* row = &BuiltinVariables[slot];
+    return row->floatField != 0 && row->getter == row->fieldGetter ? row : nullptr;
+}
+
+// The float of such a row with the read's effects (kFastPushSelf's); the
+// index error state is cleared unless the caller knows it clear.
+template <bool kClearIndexError = true>
+[[gnu::always_inline]] inline double ReadSelfField(const BuiltinVariable* row, const VMExecContext* c)
+{
+    if (kClearIndexError && ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
+    VariableNoInstanceFlag = false;
+    float field;
+    std::memcpy(&field, reinterpret_cast<const uint8_t*>(c->self) + row->floatField, sizeof field);
+    return field;
+}
+
+// x = x op k of a kFastSelfRowArith group at ip whose row passed the tests:
+// the result handed to the setter as pop.v.v hands it (a real, flags 0),
+// where the pop stands. False when the set failed (the pop's error to
+// raise). The read cleared the index error state; it is clear again after
+// a set that did not fail.
+[[gnu::always_inline]] inline bool StoreSelfRowStep(const BuiltinVariable* row, const DispatchEntry* ip,
+                                                    const DispatchEntry* table, VMExecContext* c)
+{
+    RValue v;
+    v.real = RealArith(ip[2].aux, ReadSelfField(row, c), ip[1].aux);
+    v.flags = 0;
+    v.kind = VALUE_REAL;
+    const DispatchEntry* pop = ip + 3;
+    c->pc = pop->nextPc;
+    c->ordinal = static_cast<int32_t>(pop - table) + 1;
+    c->currentOffset = pop->offset;
+    return row->setter(c->self, kNoArrayIndex, &v) && !ArrayIndexErrorState.flag;
+}
+
+// The pop's error of a kFastSelfRowArith group at ip whose set failed.
+[[gnu::noinline]] void RaiseSelfRowStepFailure(const DispatchEntry* ip, VMExecContext* c)
+{
+    VM_RaiseSelfPopFailure(c, VM_Load<uint32_t>(VM_CodeBytes(c) + ip[3].offset + 4), ip[3].aux);
+}
+
+// Where the branch of a kFastSelfRowCompareJump group at ip goes, its row
+// read in place: the compare kFastPushIntSetJump makes of the pushed real.
+template <bool kClearIndexError = true>
+[[gnu::always_inline]] inline const DispatchEntry* SelfRowBranch(const BuiltinVariable* row, const DispatchEntry* ip,
+                                                                 const DispatchEntry* table, const VMExecContext* c)
+{
+    const double d = ReadSelfField<kClearIndexError>(row, c) - static_cast<double>(ip[1].aux);
+    const bool b = VM_ApplyDifference(ip[2].aux, d, MathEpsilon);
+    VM_CountBranch();
+    return JoinedBranch(b, ip + 3, table);
+}
+
 // push.v self.<built-in row> as the full read makes it: the read flags
 // cleared, the getter run under no layer owner, its value pushed. A failed
 // read or an unset value pushes nothing (null): the full read runs again and
@@ -209,12 +276,6 @@ uint8_t* PushSelfBuiltin(const BuiltinVariable* row, uint8_t* sp, VMExecContext*
     if (!ok || ArrayIndexErrorState.flag) [[unlikely]]
         VM_RaiseSelfPopFailure(c, VM_Load<uint32_t>(VM_CodeBytes(c) + ip->offset + 4), ip->aux);
     return sp + 16;
-}
-
-// The arithmetic of a kFastRealArith entry's aux: 0 add, 1 sub, 2 mul.
-[[gnu::always_inline]] inline double RealArith(int32_t op, double l, double r)
-{
-    return op == 0 ? l + r : op == 1 ? l - r : l * r;
 }
 
 // gcc's straight-line vectorizer would join neighbouring stack halves,
@@ -260,7 +321,8 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_LABEL_ADDR(kFastRealArithToLocal), VM_LABEL_ADDR(kFastArgumentIntArith),
         VM_LABEL_ADDR(kFastArgumentIntSetJump), VM_LABEL_ADDR(kFastReturnArgument),
         VM_LABEL_ADDR(kFastRealArithReturn), VM_LABEL_ADDR(kFastLocalToElementAtLocal),
-        VM_LABEL_ADDR(kFastLocalElementArith), VM_LABEL_ADDR(kFastPopSelf),
+        VM_LABEL_ADDR(kFastLocalElementArith), VM_LABEL_ADDR(kFastPopSelf), VM_LABEL_ADDR(kFastSelfRowArith),
+        VM_LABEL_ADDR(kFastSelfRowCompareJump), VM_LABEL_ADDR(kFastSelfRowStepJump),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -335,6 +397,7 @@ uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
         VM_NEXT();                                            \
     } while (0)
 
+    if constexpr (kThreaded) goto* kLabels[ip->fast];
 top:
     __attribute__((unused));
     switch (ip->fast) {
@@ -795,6 +858,50 @@ top:
         if (!row) goto L_kFastGeneric;
         VM_RUN_ROW(PopSelfBuiltin(row, ip, sp, c));
     }
+    VM_CASE(kFastSelfRowArith)
+    {
+        // x = x op k (ip[1] to ip[3] keep their entries) for a row read in
+        // place and written by its setter, nothing pushed. A stack the push
+        // would grow takes the four (VM_EnsureItemRoom's test: the same as
+        // kFastPushSelf's in a run's context).
+        const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
+        if (!row || !row->writable || !row->setter || sp < c->itemRoomEnd) goto L_kFastPushSelf;
+        if (!StoreSelfRowStep(row, ip, table, c)) [[unlikely]]
+            RaiseSelfRowStepFailure(ip, c);
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
+            return sp;
+        ip += 4;
+        VM_NEXT();
+    }
+    VM_CASE(kFastSelfRowStepJump)
+    {
+        // x = x op k, then x against a constant and the branch (ip[4] the
+        // compare's joined entry; ip[1] to ip[7] keep their entries). The
+        // compare reads the row again, as the setter left it; a failed set
+        // or a row whose getter the setter changed goes on at the compare's
+        // own entry.
+        const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
+        if (!row || !row->writable || !row->setter || sp < c->itemRoomEnd) goto L_kFastPushSelf;
+        const bool stored = StoreSelfRowStep(row, ip, table, c);
+        if (!stored) [[unlikely]]
+            RaiseSelfRowStepFailure(ip, c);
+        if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
+            return sp;
+        ip += 4;
+        if (!stored || row->floatField == 0 || row->getter != row->fieldGetter) [[unlikely]]
+            VM_NEXT();
+        ip = SelfRowBranch<false>(row, ip, table, c);
+        VM_NEXT();
+    }
+    VM_CASE(kFastSelfRowCompareJump)
+    {
+        // x < k and its branch (ip[1] to ip[3] keep their entries) for a
+        // row read in place, nothing pushed.
+        const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
+        if (!row || sp < c->itemRoomEnd) goto L_kFastPushSelf;
+        ip = SelfRowBranch(row, ip, table, c);
+        VM_NEXT();
+    }
     VM_CASE(kFastPopGlobal)
     {
         uint8_t* popped = VM_PopGlobalMember(ip->aux, sp);
@@ -869,7 +976,7 @@ top:
     {
         if (c->callDepth <= 0) {
             if (c->endedWithValue < 0) c->endedWithValue = ip->endValue;
-            c->pc = VM_CodeSize(c);
+            c->pc = ip->offset;  // the end entry's: the code size
             c->ordinal = static_cast<int32_t>(ip - table);
             return sp;
         }
