@@ -2,7 +2,9 @@
 // stack-depth pass) and the interpreter. Fuzzer bytes become instruction
 // words through the assembler's encoder (bytecode_fuzz.h), and the code runs
 // through VMExec with two arguments, in the minimal set-up the vm tests use:
-// a few built-ins, one script, a small string table. Every input must end in
+// a few built-ins, one script, a small string table; then twice as an event's
+// code (no arguments) through the event entry, whose second run takes over
+// the context the first left. Every input must end in
 // a refusal, a runtime error or a result — never a crash, and never with a
 // string handle or a with target list left in use. Loops are bounded:
 // the branch counter's message pump stops a run after 8,192 branches, and a
@@ -206,28 +208,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     args[1].kind = VALUE_UNDEFINED;
     RValue result{};
     result.kind = VALUE_UNDEFINED;
-    g_pumps = 0;
-    BranchCountdown = kBranchesPerPump;
-    ArmAlarm(2);
-    try {
-        VMExec(code.get(), nullptr, nullptr, &result, nullptr, 2, args, 0, nullptr);
-    } catch (const QvZSLException&) {
-        // A refusal or a runtime error nobody caught: the run's end.
-    } catch (const BranchBudgetSpent&) {
-        // An endless loop stopped by the watchdog.
-    }
-    ArmAlarm(0);
-    // However the run ended, nothing its stack held stays: string items and
-    // with records own their records and target lists through handles.
-    if (StringHandle_LiveCount() != 0 || VM_WithTargetsLiveCount() != 0) {
-        std::fprintf(stderr, "bytecode_fuzz: the run kept %d string handles and %d with target lists\n",
-                     StringHandle_LiveCount(), VM_WithTargetsLiveCount());
-        std::abort();
-    }
-    ReleaseValue(&result);
+    const auto bounded = [&result](auto&& run) {
+        g_pumps = 0;
+        BranchCountdown = kBranchesPerPump;
+        ArmAlarm(2);
+        try {
+            run();
+        } catch (const QvZSLException&) {
+            // A refusal or a runtime error nobody caught: the run's end.
+        } catch (const BranchBudgetSpent&) {
+            // An endless loop stopped by the watchdog.
+        }
+        ArmAlarm(0);
+        // However the run ended, nothing its stack held stays: string items
+        // and with records own their records and target lists through handles.
+        if (StringHandle_LiveCount() != 0 || VM_WithTargetsLiveCount() != 0) {
+            std::fprintf(stderr, "bytecode_fuzz: the run kept %d string handles and %d with target lists\n",
+                         StringHandle_LiveCount(), VM_WithTargetsLiveCount());
+            std::abort();
+        }
+        ReleaseValue(&result);
+        result.kind = VALUE_UNDEFINED;
+        ScriptException_Reset();
+    };
+    bounded([&] { VMExec(code.get(), nullptr, nullptr, &result, nullptr, 2, args, 0, nullptr); });
+    std::unique_ptr<CCode> event = MakeCode(bytes, 3);
+    event->argumentCount = 0;
+    for (int run = 0; run < 2; ++run)
+        bounded([&] { ExecuteCodeReportingErrors(nullptr, nullptr, event.get(), &result, true); });
     ReleaseValue(&args[0]);
     ReleaseValue(&args[1]);
-    ScriptException_Reset();
     // What the run made and let go (exception objects, structs) is freed
     // now: nothing collects between inputs otherwise, and the process grows.
     GC_FullCollect();

@@ -36,7 +36,7 @@ void Debug_InstallScriptHooks()
     s.profileBegin = Profiler_Begin;
     s.profileEnd = Profiler_End;
     s.profilePause = [] { Profiler_SetPaused(true); };
-    s.linkExists = Debug_LinkExists;
+    s.link = &g_DebugLink.link;
     s.serviceLink = ServiceLinkWhenDue;
     s.stepEndsHere = Debug_StepEndsHere;
     s.pausedLoop = [] { Debug_PausedLoop(); };

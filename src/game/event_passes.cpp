@@ -11,6 +11,7 @@
 #include "debug/profiler.h"
 #include "game/builtins_alarm_speed.h"
 #include "game/event_dispatch.h"
+#include "game/event_pass_dispatch.h"
 #include "game/event_types.h"
 #include "game/header_flags.h"
 #include "game/instance_bbox.h"
@@ -198,10 +199,12 @@ void HandleViewEvents(CRoom* room)
 
 }  // namespace
 
+// The pass with the most events by far: its dispatch is inlined into the walk.
 void HandleStepEvents(int32_t subtype)
 {
     ProfileMarkerScope marker(kProfileMarkerHandleStep);
-    ForEachEventInstance(kEventStep, subtype, [subtype](CInstance* i) { PerformEventSafe(i, i, kEventStep, subtype); });
+    EventPassDispatch<kEventStep> dispatch(subtype);
+    dispatch.Run([subtype](auto&& perform) { ForEachEventInstance(kEventStep, subtype, perform); });
 }
 
 void HandleAlarmEvents()

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "game/instance.h"
 #include "game/instance_access.h"
@@ -19,7 +20,9 @@ inline constexpr int32_t kStepNormal = 0;
 inline constexpr int32_t kStepBegin = 1;
 inline constexpr int32_t kStepEnd = 2;
 
-// Runs fn(instance) for every instance the common rule selects for the event.
+// Runs fn(instance) for every instance the common rule selects for the event;
+// fn(instance, object, object index) when fn takes the object whose own
+// instances are being walked.
 template <class Fn>
 void ForEachEventInstance(int32_t type, int32_t subtype, Fn&& fn)
 {
@@ -34,12 +37,18 @@ void ForEachEventInstance(int32_t type, int32_t subtype, Fn&& fn)
         int32_t now = 0;
         const int32_t* objects = EventObjectList_Items(type, subtype, &now);
         if (!objects) break;
-        const CObjectDef* object = ObjectTable_Lookup(objects[k]);
+        const int32_t index = objects[k];
+        CObjectDef* object = ObjectTable_Lookup(index);
         if (!object) continue;
         for (ObjectInstanceNode* node = object->ownInstances.first; node && node->element;) {
             ObjectInstanceNode* next = node->next;
             CInstance* i = node->element;
-            if (!(i->flags & (kInstDestroyed | kInstDeactivated)) && i->creationStamp <= pass) fn(i);
+            if (!(i->flags & (kInstDestroyed | kInstDeactivated)) && i->creationStamp <= pass) {
+                if constexpr (std::is_invocable_v<Fn&, CInstance*, CObjectDef*, int32_t>)
+                    fn(i, object, index);
+                else
+                    fn(i);
+            }
             node = next;
         }
     }

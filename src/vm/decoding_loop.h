@@ -1,5 +1,5 @@
 // The decoding loop (decoding_loop.cpp) and the stack checks it shares with
-// the pre-decoded loop (interpreter.cpp).
+// the pre-decoded loop (predecoded_loop.cpp).
 #pragma once
 
 #include <cstdint>

@@ -437,6 +437,39 @@ void FuseElementStores(DispatchEntry* entries, int32_t count)
     }
 }
 
+// push.v self.<slot> of a slot the loop takes for a built-in instance row
+// (x, y, speed, ...) while self is an instance: the range is tested here once,
+// the row's accessors when it runs (they may change).
+bool IsSelfInstanceRowPush(const DispatchEntry& e)
+{
+    return e.fast == kFastPushSelf && e.aux >= 0 && e.aux < kBuiltinVariableCapacity &&
+           e.aux < BuiltinInstanceVarCount && e.aux < BuiltinVariableCount;
+}
+
+// A built-in row of self read only for a constant's arithmetic whose result
+// goes back into the same row (x = x + 1), or for a constant's compare and
+// its branch (x >= 1280): the first entry tries the whole group, nothing
+// pushed. All proven; after the constants were joined to what follows them.
+// The later entries keep theirs.
+void FuseSelfRows(DispatchEntry* entries, int32_t count)
+{
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        DispatchEntry& e = entries[i];
+        if (!IsSelfInstanceRowPush(e)) continue;
+        const uint8_t next = entries[i + 1].fast;
+        if (next == kFastPushIntArith && i + 3 < count && entries[i + 3].fast == kFastPopSelf &&
+            entries[i + 3].aux == e.aux)
+            e.fast = kFastSelfRowArith;
+        else if (next == kFastPushIntSetJump)
+            e.fast = kFastSelfRowCompareJump;
+    }
+    // x = x + k; if (x >= n) ...: the step and the test of the same row.
+    for (int32_t i = 0; i + 4 < count; ++i)
+        if (entries[i].fast == kFastSelfRowArith && entries[i + 4].fast == kFastSelfRowCompareJump &&
+            entries[i + 4].aux == entries[i].aux)
+            entries[i].fast = kFastSelfRowStepJump;
+}
+
 DispatchRecord* Build(const uint8_t* code, int32_t size)
 {
     if (size < 0 || (size & 3) != 0) {
@@ -481,6 +514,7 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     FuseLocalPushes(entries, count);
     FuseArithmeticStores(entries, count);
     FuseElementStores(entries, count);
+    FuseSelfRows(entries, count);
 
     ++s_buildCount;
     auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));

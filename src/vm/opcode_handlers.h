@@ -71,6 +71,11 @@ enum FastOp : uint8_t {
     kFastLocalToElementAtLocal, // kFastPushLocal followed by kFastPopElementAtLocal: a[i] = v
     kFastLocalElementArith, // kFastPushLocal, kFastPushElementAtLocal, kFastRealArithToLocal: y = x + a[i]
     kFastPopSelf,        // pop.v.v self.<member>, no index: aux = variable slot
+    kFastSelfRowArith,   // kFastPushSelf of a built-in instance row, kFastPushIntArith and its
+                         // arithmetic, kFastPopSelf of the same row: x = x op k
+    kFastSelfRowCompareJump, // kFastPushSelf of a built-in instance row followed by
+                             // kFastPushIntSetJump: x < k and its branch
+    kFastSelfRowStepJump, // kFastSelfRowArith followed by kFastSelfRowCompareJump of the same row
     kFastCount
 };
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+struct DbgServer;
 struct RValue;
 struct VMExecContext;
 
@@ -46,8 +47,9 @@ struct ScriptDebugServices {
     void (*profileEnd)() = nullptr;
     // Pauses the profiler (the game stops at a breakpoint).
     void (*profilePause)() = nullptr;
-    // A debugger link exists: runs then take the debugging loop.
-    bool (*linkExists)() = nullptr;
+    // Where the debugger keeps its link: while it holds one, runs take the
+    // debugging loop. A pointer to read, not a call: every run asks.
+    DbgServer* const* link = nullptr;
     // The debugging loop's call every kDebugServiceInstructions instructions
     // while a link exists: the debugger services its link when it is due.
     void (*serviceLink)() = nullptr;
@@ -78,7 +80,8 @@ void Script_ProfilePause();
 // Asked by every run of code: inline.
 inline bool Script_DebuggerLinked()
 {
-    return g_ScriptDebugServices.linkExists && g_ScriptDebugServices.linkExists();
+    DbgServer* const* link = g_ScriptDebugServices.link;
+    return link && *link;
 }
 void Script_ServiceDebugger();
 bool Script_StepEndsHere(const VMExecContext* context, uint32_t word);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/array_ref.h"
 #include "core/gc_generations.h"
 #include "core/object_base.h"
 #include "core/object_table.h"
@@ -76,8 +77,26 @@ inline void Instance_CreatePhysicsFixture(TestInstance*, TestRoom*) {
 }
 
 // Destroys every heap object still registered in the table (tests leave
-// objects behind the way a game leaves them to the collector).
+// objects behind the way a game leaves them to the collector). Arrays are
+// counted: a member or element holding one gives its reference back when its
+// holder goes, and the last reference frees the array and takes it out of the
+// table. So the other objects go first, then the arrays give back what they
+// hold, and only the arrays nothing holds any more are destroyed outright;
+// destroying a held array directly would leave its holder pointing at freed
+// memory.
 inline void DestroyAllRegisteredObjects() {
+    for (int32_t i = 0; i < g_ObjectTable.capacity; ++i) {
+        QvObjectBase* o = g_ObjectTable.slots[i];
+        if (o != nullptr && o->kindTag != OBJECT_KIND_ARRAY) delete o;
+    }
+    for (int32_t i = 0; i < g_ObjectTable.capacity; ++i) {
+        auto* array = static_cast<RefDynamicArrayOfRValue*>(g_ObjectTable.slots[i]);
+        if (array == nullptr || array->items == nullptr) continue;
+        for (int32_t k = 0; k < array->length; ++k) {
+            ReleaseValue(&array->items[k]);
+            array->items[k].kind = VALUE_UNDEFINED;
+        }
+    }
     for (int32_t i = 0; i < g_ObjectTable.capacity; ++i) {
         if (QvObjectBase* o = g_ObjectTable.slots[i]) delete o;
     }

@@ -181,6 +181,29 @@ inline std::string WithCatchOffset(const Harness& h, std::string source)
     return source;
 }
 
+// Script "down": n + down(n - 1), and at 0 the result of the built-in
+// `bottom` (argument-less), which then runs n frames deep.
+inline void DeclareDown(vmtest::Harness& h, const std::string& bottom)
+{
+    h.DeclareScript("down", 0);
+    h.Script(0, "down", R"(
+        push.v argument.arg0
+        push.i 0
+        set.i.v gt
+        bf bottom
+        push.v argument.arg0
+        push.i 1
+        sub.i.v
+        call.i down, 1
+        push.v argument.arg0
+        add.v.v
+        ret.v
+    bottom:
+        call.i )" + bottom + R"(, 0
+        ret.v
+    )", 1);
+}
+
 // Runs every test of a fixture under each loop.
 class LoopTest : public ::testing::TestWithParam<VMLoopKind> {
 protected:

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "vm/builtin_variables.h"
 #include "vm/dispatch.h"
 #include "vm/opcode_handlers.h"
@@ -189,6 +192,50 @@ TEST(Dispatch, PopOfALocalAndConvOfAnInt32GetTheFastHandlers)
     EXPECT_EQ(Table(b)[1].handler, &DoConvIntToVar);
     EXPECT_EQ(Table(b)[1].fast, kFastConvIntToVar);
     EXPECT_EQ(Table(b)[2].handler, &DoPopLocalFast);
+}
+
+// A built-in instance row of self stepped by a constant back into itself,
+// or tested against a constant, starts at its first entry (the two joined
+// when the test follows the step on the same row); another row, a member's
+// slot or a store elsewhere leave the entries as they are.
+TEST(Dispatch, ASelfRowStepAndTestAreTriedFromTheirFirstEntry)
+{
+    vmtest::Harness h;
+    BuiltinVar_Init();
+    const int32_t x = BuiltinVar_Find("x"), y = BuiltinVar_Find("y");
+    ASSERT_GE(x, 0);
+    ASSERT_GE(y, 0);
+    ASSERT_LT(std::max(x, y), BuiltinInstanceVarCount);
+    const auto self = [](int32_t slot) { return "self.#" + std::to_string(slot); };
+    const auto step = [&](int32_t from, int32_t to) {
+        return "push.v " + self(from) + "\npush.i 1\nadd.i.v\npop.v.v " + self(to) + "\n";
+    };
+    const auto test = [&](int32_t slot) {
+        return "push.v " + self(slot) + "\npush.i 1280\nset.i.v ge\nbf end\npush.i 0\npopz.i\nend:\n";
+    };
+    const struct {
+        std::string source;
+        uint8_t first, second, fifth;
+    } cases[] = {
+        {step(x, x), kFastSelfRowArith, kFastPushIntArith, kFastEnd},
+        {test(x), kFastSelfRowCompareJump, kFastPushIntSetJump, kFastPushInt16},
+        {step(x, x) + test(x), kFastSelfRowStepJump, kFastPushIntArith, kFastSelfRowCompareJump},
+        {step(x, x) + test(y), kFastSelfRowArith, kFastPushIntArith, kFastSelfRowCompareJump},
+        {step(x, y), kFastPushSelf, kFastPushIntArith, kFastEnd},
+        {"push.v self.#100005\npush.i 1\nadd.i.v\npop.v.v self.#100005\n", kFastPushSelf, kFastPushIntArith,
+         kFastEnd},
+        {"push.v self.#100005\npush.i 1280\nset.i.v ge\nbf end\nend:\n", kFastPushSelf, kFastPushIntSetJump,
+         kFastEnd},
+        {"push.v " + self(x) + "\npush.i 1\nadd.i.v\npop.v.v local.a\n", kFastPushSelf, kFastPushIntArith,
+         kFastEnd},
+    };
+    for (const auto& k : cases) {
+        const DispatchEntry* t = BuiltTable(h.Code(k.source));
+        ASSERT_NE(t, nullptr) << k.source;
+        EXPECT_EQ(t[0].fast, k.first) << k.source;
+        EXPECT_EQ(t[1].fast, k.second) << k.source;
+        EXPECT_EQ(t[4].fast, k.fifth) << k.source;
+    }
 }
 
 TEST(Dispatch, UnindexedSelfAndGlobalAccessGetTheInlineCases)

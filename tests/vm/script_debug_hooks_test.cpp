@@ -35,9 +35,15 @@ struct HookRecord {
     std::vector<uint8_t> condition;
     double conditionValue = 0.0;
     std::string errorShown;
-    bool linked = false;
+    DbgServer* link = nullptr;  // a link exists while set (never used as one)
 };
 HookRecord g_hooks;
+// A link for the hooks to hold: the script engine only asks whether one is held.
+DbgServer* FakeLink()
+{
+    static char server;
+    return reinterpret_cast<DbgServer*>(&server);
+}
 
 ScriptDebugServices RecordingHooks()
 {
@@ -48,13 +54,13 @@ ScriptDebugServices RecordingHooks()
     };
     s.profileEnd = [] { --g_hooks.open; };
     s.profilePause = [] { ++g_hooks.pauses; };
-    s.linkExists = [] { return g_hooks.linked; };
+    s.link = &g_hooks.link;
     s.serviceLink = [] { ++g_hooks.services; };
     s.stepEndsHere = [](const VMExecContext*, uint32_t) { return g_hooks.stepQuestions++ == g_hooks.stopAtQuestion; };
     s.pausedLoop = [] { ++g_hooks.pausedLoops; };
     s.showError = [](const char* text) {
         g_hooks.errorShown = text;
-        return g_hooks.linked;
+        return g_hooks.link != nullptr;
     };
     s.evalBreakCondition = [](RValue* result, const uint8_t* code, int32_t size) {
         g_hooks.condition.assign(code, code + size);
@@ -146,7 +152,7 @@ constexpr const char* kLongLoop = R"(
 TEST_P(ScriptDebugHooksTest, ALinkIsServicedEveryTwentyThousandInstructions)
 {
     CCode* code = h.Code(kLongLoop);
-    g_hooks.linked = true;
+    g_hooks.link = FakeLink();
     EXPECT_EQ(h.Run(code).real, 7000.0);
     EXPECT_EQ(g_hooks.services, 42003 / (kDebugServiceInstructions + 1));
     EXPECT_EQ(g_hooks.stepQuestions, 0);
@@ -156,12 +162,36 @@ TEST_P(ScriptDebugHooksTest, ALinkIsServicedEveryTwentyThousandInstructions)
     EXPECT_EQ(g_hooks.services, 0);
 }
 
+// The event entry, which keeps its context between runs, still asks on
+// every run: a link made between two event runs takes the next one into the
+// debugging loop, and once it is gone the run after that leaves it again.
+TEST_P(ScriptDebugHooksTest, ALinkMadeBetweenEventRunsTakesTheNextRunIntoTheDebuggingLoop)
+{
+    CCode* code = h.Code(kLongLoop);
+    const auto runEvent = [code] {
+        RValue result{};
+        result.kind = VALUE_UNDEFINED;
+        ExecuteCodeReportingErrors(nullptr, nullptr, code, &result, true);
+        return result.real;
+    };
+    for (int round = 0; round < 2; ++round) {  // the first run readies the code for the event entry
+        EXPECT_EQ(runEvent(), 7000.0);
+        EXPECT_EQ(g_hooks.services, 0);
+    }
+    g_hooks.link = FakeLink();
+    EXPECT_EQ(runEvent(), 7000.0);
+    EXPECT_EQ(g_hooks.services, 42003 / (kDebugServiceInstructions + 1));
+    g_hooks = {};
+    EXPECT_EQ(runEvent(), 7000.0);
+    EXPECT_EQ(g_hooks.services, 0);
+}
+
 // A step under way asks before each instruction whether it ends there; where
 // it does the game pauses (the profiler too) and the run goes on unchanged.
 TEST_P(ScriptDebugHooksTest, AStepEndsWhereTheDebuggerSaysAndPausesThere)
 {
     CCode* code = h.Code("push.i 2\npush.i 3\nadd.i.i\nconv.i.v\nret.v\n");
-    g_hooks.linked = true;
+    g_hooks.link = FakeLink();
     g_hooks.stopAtQuestion = 2;
     DebugStepMode = kDebugStepOver;
     EXPECT_EQ(h.Run(code).real, 5.0);
@@ -182,7 +212,7 @@ TEST_P(ScriptDebugHooksTest, ABreakpointConditionIsTheDebuggersToEvaluate)
         CCode* code = h.Code("push.i 4\nconv.i.v\nret.v\n");
         ASSERT_EQ(Breakpoint_Set(code->codeBuffer.get(), 0, condition, sizeof condition), 0);
         g_hooks = {};
-        g_hooks.linked = true;
+        g_hooks.link = FakeLink();
         g_hooks.conditionValue = value;
         VMLoop = VMLoopKind::Decode;
         EXPECT_EQ(h.Run(code).real, 4.0);
@@ -210,11 +240,11 @@ TEST(ScriptDebugHooks, AConnectedDebuggerShowsTheErrorInPlaceOfTheDialog)
     dialogs = 0;
     g_ScriptErrorServices.showDialog = [](const char*, bool) { return ++dialogs, 1; };
     g_hooks = {};
-    g_hooks.linked = true;
+    g_hooks.link = FakeLink();
     EXPECT_FALSE(ShowErrorText("broken", true)) << "the debugger's pause never aborts";
     EXPECT_EQ(g_hooks.errorShown, FrameErrorText("broken"));
     EXPECT_EQ(dialogs, 0);
-    g_hooks.linked = false;
+    g_hooks.link = nullptr;
     EXPECT_TRUE(ShowErrorText("broken", true));
     EXPECT_EQ(dialogs, 1);
     g_ScriptDebugServices = savedHooks;

@@ -1,0 +1,118 @@
+// PerformEventSafe for the instances of one event pass, inlined into the
+// pass's walk (event_passes.h): each as self and other, with the same
+// filters, nesting guard, current-event state and result handling, and the
+// same report of a script exception that leaves an event.
+//
+// What every event puts back as it ends (the nesting depth, the current-event
+// state and argument_relative) is saved once for the pass and put back once
+// after it, instead of around each event: between two events of a pass only
+// the walk runs, which reads none of it. Each event still sets its own state
+// (code that sets the state for a moment without putting it back on an
+// exception, as a timeline moment does, cannot leak it into the next event).
+// A script exception first puts the state back, as the event's own unwinding
+// did, and then gets the unhandled-exception report; any other exception
+// puts it back as it leaves the pass. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/value.h"
+#include "game/event_dispatch.h"
+#include "game/game_loop_state.h"
+#include "game/instance.h"
+#include "game/object_definitions.h"
+#include "game/run_state.h"
+#include "vm/code.h"
+#include "vm/error_context.h"
+#include "vm/error_report.h"
+#include "vm/instance_access.h"
+#include "vm/unhandled_exception.h"
+
+// Run(walk) calls walk(perform) with perform(self, object, objectIndex) the
+// dispatch for an instance the walk found in the own instances of `object`
+// (of index objectIndex).
+template <int32_t kType>
+class EventPassDispatch {
+public:
+    explicit EventPassDispatch(int32_t subtype) : subtype_(subtype)
+    {
+        // Past the limit every event of the pass raises the recursion error:
+        // the plain dispatch does that.
+        direct_ = EventNestingDepth + 1 <= kEventNestingLimit;
+        if (direct_) ++EventNestingDepth;
+    }
+    ~EventPassDispatch() { Restore(); }
+    EventPassDispatch(const EventPassDispatch&) = delete;
+    EventPassDispatch& operator=(const EventPassDispatch&) = delete;
+
+    template <class Walk>
+    void Run(Walk&& walk)
+    {
+        const int32_t subtype = subtype_;
+        if (!direct_) {
+            walk([subtype](CInstance* self, CObjectDef*, int32_t) { PerformEventSafe(self, self, kType, subtype); });
+            return;
+        }
+        // Apart from the dispatch: its address goes to the run.
+        RValue result;
+        result.i64 = 0;
+        result.flags = 0;
+        result.kind = VALUE_UNDEFINED;
+        try {
+            walk([subtype, &result](CInstance* self, CObjectDef* object, int32_t objectIndex) {
+                Perform(self, object, objectIndex, subtype, &result);
+            });
+        } catch (const QvZSLException& e) {
+            // The result holds nothing: a run hands one out only as it
+            // ends normally.
+            Restore();
+            HandleUnhandledException(e);
+        }
+    }
+
+private:
+    // The state as it was before the pass (once).
+    void Restore()
+    {
+        if (!direct_) return;
+        direct_ = false;
+        --EventNestingDepth;
+        ArgumentRelative = relative_;
+        CurrentEventType = type_;
+        CurrentEventSubtype = eventSubtype_;
+        CurrentEventObject = object_;
+    }
+
+    // PerformEventSafe(self, self, kType, subtype) but for the exception.
+    [[gnu::always_inline]] static void Perform(CInstance* self, CObjectDef* object, int32_t objectIndex,
+                                               int32_t subtype, RValue* result)
+    {
+        CRoom* room = g_RunState.currentRoom;
+        if (!room) return;
+        if (kType == 12) {
+            if (LastErrorOccurred) return;
+        } else if (RoomChangeRequest != kRoomChangeNone) [[unlikely]] {
+            if (!(self->flags & kInstPersistent) && !Room_IsPersistent(room)) return;
+            if (!(kType == 0 || kType == 1 || kType == 2 || kType == 7 || kType == 14)) return;
+        }
+        // The walk's object is self's own unless an event changed self's object.
+        CObjectDef* d = self->i_objindex == objectIndex ? object : ObjectTable_Lookup(self->i_objindex);
+        if (!d) return;
+        CObjectEvent* record = d->FindEventHinted(kType, subtype);
+        if (!record) return;
+        CurrentEventSubtype = subtype;
+        CurrentEventObject = record->ownerIndex;
+        CurrentEventType = kType;
+        ArgumentRelative = false;
+        ExecuteCodeReportingErrors(self, self, record->code, result, true);
+        if (result->kind != VALUE_UNDEFINED) [[unlikely]] {
+            ReleaseValue(result);
+            StoreUndefined(result);
+        }
+    }
+
+    int32_t subtype_;
+    int32_t type_ = CurrentEventType, eventSubtype_ = CurrentEventSubtype, object_ = CurrentEventObject;
+    bool relative_ = ArgumentRelative;
+    bool direct_ = false;
+};

@@ -1,0 +1,259 @@
+// The joined entries of a self built-in row's step and test (x = x + 1;
+// if (x >= 1280) ...): each case runs under a pre-decoded loop and under the
+// decoding loop, which never joins entries, and must give the same result,
+// error text, row value and setter calls (values and where the code stood).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/test_instance.h"
+#include "vm/array_access.h"
+#include "vm/builtin_variables.h"
+#include "vm/dispatch.h"
+#include "vm/instance_access.h"
+#include "vm/instance_lookup.h"
+#include "vm/opcode_handlers.h"
+#include "vm/string_values.h"
+#include "vm/vm_buffer.h"
+#include "support/object_runtime_reset.h"
+#include "support/raised_message.h"
+#include "support/vm_harness.h"
+
+using vmtest::Real;
+
+namespace {
+
+// What the row's accessors do in a case.
+enum class SetterDoes { Store, Fail, RaiseIndexError, SwapGetter, EndRun };
+
+struct Row {
+    static inline SetterDoes does = SetterDoes::Store;
+    static inline std::vector<std::string> sets;  // value, pc and offset of each set
+    static inline int32_t slot = -1;
+    static bool Get(CInstance* self, int32_t, RValue* out)
+    {
+        out->real = reinterpret_cast<TestInstance*>(self)->depth;
+        out->flags = 0;
+        out->kind = VALUE_REAL;
+        return true;
+    }
+    // A getter that reads no field: the joined entries must leave it to the
+    // full read.
+    static bool GetTwice(CInstance* self, int32_t, RValue* out)
+    {
+        out->real = 2.0 * reinterpret_cast<TestInstance*>(self)->depth;
+        out->flags = 0;
+        out->kind = VALUE_REAL;
+        return true;
+    }
+    static bool GetText(CInstance*, int32_t, RValue* out)
+    {
+        CreateStringValue(out, "left");
+        return true;
+    }
+    static bool Set(CInstance* self, int32_t, RValue* v)
+    {
+        const VMExecContext* c = VMCurrentContext;
+        sets.push_back(std::to_string(v->real) + " kind " + std::to_string(v->Kind()) + " flags " +
+                       std::to_string(v->flags) + " pc " + std::to_string(c->pc) + " at " +
+                       std::to_string(c->currentOffset));
+        reinterpret_cast<TestInstance*>(self)->depth = static_cast<float>(v->real);
+        switch (does) {
+        case SetterDoes::Store: return true;
+        case SetterDoes::Fail: return false;
+        case SetterDoes::RaiseIndexError: ArrayIndexErrorState.flag = 1; return true;
+        case SetterDoes::SwapGetter: BuiltinVariables[slot].getter = GetTwice; return true;
+        case SetterDoes::EndRun: VM_EndRun(VMCurrentContext); return true;
+        }
+        return true;
+    }
+};
+
+struct Outcome {
+    std::string error;
+    uint32_t kind = 0;
+    double result = 0;
+    float x = 0;
+    std::vector<std::string> sets;
+};
+
+// Equal, a NaN to a NaN too.
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+void ExpectSame(const Outcome& a, const Outcome& b, const std::string& name)
+{
+    EXPECT_EQ(a.error, b.error) << name;
+    EXPECT_EQ(a.kind, b.kind) << name;
+    if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) {
+        EXPECT_TRUE(Same(a.result, b.result)) << name << ": " << a.result << " against " << b.result;
+    }
+    EXPECT_TRUE(Same(a.x, b.x)) << name << ": " << a.x << " against " << b.x;
+    EXPECT_EQ(a.sets, b.sets) << name;
+}
+
+class SelfRowGroupsTest : public vmtest::LoopTest {
+protected:
+    void SetUp() override
+    {
+        vmtest::LoopTest::SetUp();
+        vmtest::StartObjectRuntime();
+        Row::slot = BuiltinVar_Find("x");
+        ASSERT_GE(Row::slot, 0);
+        ASSERT_LT(Row::slot, BuiltinInstanceVarCount);
+        saved_ = BuiltinVariables[Row::slot];
+        instance_ = new TestInstance();
+        const auto offset = static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(&instance_->depth) -
+                                                  reinterpret_cast<const uint8_t*>(instance_));
+        BuiltinVar_DeclareFloatField(Row::Get, offset);
+        g_InstanceLookupServices.instanceId = TestInstance_Id;
+        g_InstanceAccessServices.instanceObject = [](const CInstance*) -> CObjectDef* { return nullptr; };
+    }
+    void TearDown() override
+    {
+        BuiltinVariables[Row::slot] = saved_;
+        g_InstanceLookupServices = InstanceLookupServices{};
+        g_InstanceAccessServices.instanceObject = nullptr;
+        Row::does = SetterDoes::Store;
+        vmtest::EndObjectRuntime();
+        vmtest::LoopTest::TearDown();
+    }
+
+    // The row as the case has it: read in place through Row::Get (or the
+    // getter given), written through Row::Set, read-only (no setter) or
+    // marked read-only with its setter kept.
+    enum Access { kWritable, kReadOnly, kMarkedReadOnly };
+    void MakeRow(BuiltinVarGetter getter, Access access)
+    {
+        BuiltinVariable& row = BuiltinVariables[Row::slot];
+        row.getter = Row::Get;
+        BuiltinVar_NoteFloatField(row);
+        row.getter = getter;
+        row.setter = access == kReadOnly ? nullptr : Row::Set;
+        row.writable = access == kWritable ? 1 : 0;
+    }
+
+    Outcome RunUnder(VMLoopKind loop, CCode* code, QvObjectBase* self, float x)
+    {
+        VMLoop = loop;
+        instance_->depth = x;
+        if (self->kindTag == OBJECT_KIND_STRUCT) *self->GetOrAddSlot(Row::slot) = Real(x);
+        Row::sets.clear();
+        Outcome o;
+        o.error = testsupport::RaisedMessage(
+            [&] {
+                const RValue r = h.Run(code, {}, reinterpret_cast<CInstance*>(self));
+                o.kind = r.Kind();
+                o.result = r.Kind() == VALUE_REAL ? r.real : 0;
+                RValue drop = r;
+                ReleaseValue(&drop);
+            },
+            "");
+        o.x = instance_->depth;
+        o.sets = Row::sets;
+        VMLoop = GetParam();
+        return o;
+    }
+
+    TestInstance* instance_ = nullptr;
+    BuiltinVariable saved_{};
+};
+
+TEST_P(SelfRowGroupsTest, JoinedEntriesGiveWhatTheInstructionsOneByOneGive)
+{
+    const std::string x = "self.#" + std::to_string(Row::slot);
+    // x = x + 1; if (x >= 1280) x = 0; then x is returned.
+    const std::string step = "push.v " + x + "\npush.i 1\nadd.i.v\npop.v.v " + x + "\npush.v " + x +
+                             "\npush.i 1280\nset.i.v ge\nbf done\npush.i 0\npop.v.i " + x + "\ndone:\npush.v " + x +
+                             "\nret.v\n";
+    // The step alone, with a compare of another kind and the other branch.
+    const auto stepBy = [&](const std::string& op, int k) {
+        return "push.v " + x + "\npush.i " + std::to_string(k) + "\n" + op + ".i.v\npop.v.v " + x + "\npush.v " + x +
+               "\nret.v\n";
+    };
+    const auto test = [&](const std::string& kind, int k) {
+        return "push.v " + x + "\npush.i " + std::to_string(k) + "\nset.i.v " + kind +
+               "\nbt yes\npush.i 1\nconv.i.v\nret.v\nyes:\npush.i 2\nconv.i.v\nret.v\n";
+    };
+    // The first pass enters the step after its push (a value of its own on
+    // the stack), the later ones from the top; then the test's constant is
+    // entered the same way.
+    const std::string intoTheMiddle = "push.d 40\nconv.d.v\nb mid\ntop:\npush.v " + x +
+                                      "\nmid:\npush.i 1\nadd.i.v\npop.v.v " + x + "\npush.v " + x +
+                                      "\npush.i 45\nset.i.v lt\nbt top\npush.d 50.5\nconv.d.v\nb cmp\n"
+                                      "again:\npush.v " + x + "\ncmp:\npush.i 50\nset.i.v lt\nbt again\npush.v " + x +
+                                      "\nret.v\n";
+    QvObjectBase* structSelf = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+
+    const struct {
+        const char* name;
+        std::string source;
+        uint8_t joined;  // the first entry's case, kFastGeneric: not checked
+        float x;
+        BuiltinVarGetter getter;  // null: Row::Get
+        Access access;
+        SetterDoes does;
+        bool structSelf;
+    } cases[] = {
+        {"step, no wrap", step, kFastSelfRowStepJump, 5, nullptr, kWritable, SetterDoes::Store, false},
+        {"step, wrap", step, kFastSelfRowStepJump, 1279, nullptr, kWritable, SetterDoes::Store, false},
+        {"step at the edge", step, kFastSelfRowStepJump, 1278.5f, nullptr, kWritable, SetterDoes::Store, false},
+        {"step of a NaN", step, kFastSelfRowStepJump, __builtin_nanf(""), nullptr, kWritable, SetterDoes::Store, false},
+        {"sub", stepBy("sub", 3), kFastSelfRowArith, 5, nullptr, kWritable, SetterDoes::Store, false},
+        {"mul", stepBy("mul", -2), kFastSelfRowArith, 5.5f, nullptr, kWritable, SetterDoes::Store, false},
+        {"lt true", test("lt", 10), kFastSelfRowCompareJump, 5, nullptr, kWritable, SetterDoes::Store, false},
+        {"lt false", test("lt", 10), kFastSelfRowCompareJump, 10, nullptr, kWritable, SetterDoes::Store, false},
+        {"le", test("le", 10), kFastSelfRowCompareJump, 10, nullptr, kWritable, SetterDoes::Store, false},
+        {"eq", test("eq", 10), kFastSelfRowCompareJump, 10, nullptr, kWritable, SetterDoes::Store, false},
+        {"ne", test("ne", 10), kFastSelfRowCompareJump, 10, nullptr, kWritable, SetterDoes::Store, false},
+        {"gt", test("gt", -3), kFastSelfRowCompareJump, -2.5f, nullptr, kWritable, SetterDoes::Store, false},
+        {"ge false", test("ge", 3), kFastSelfRowCompareJump, 2.5f, nullptr, kWritable, SetterDoes::Store, false},
+        {"branches into the middle", intoTheMiddle, kFastGeneric, 0, nullptr, kWritable, SetterDoes::Store, false},
+        {"a getter that reads no field", step, kFastSelfRowStepJump, 5, Row::GetTwice, kWritable, SetterDoes::Store,
+         false},
+        {"a getter giving a string", step, kFastSelfRowStepJump, 5, Row::GetText, kWritable, SetterDoes::Store, false},
+        {"a read-only row", step, kFastSelfRowStepJump, 5, nullptr, kReadOnly, SetterDoes::Store, false},
+        {"a row marked read-only", step, kFastSelfRowStepJump, 5, nullptr, kMarkedReadOnly, SetterDoes::Store,
+         false},
+        {"a failing setter", step, kFastSelfRowStepJump, 5, nullptr, kWritable, SetterDoes::Fail, false},
+        {"a setter raising an index error", step, kFastSelfRowStepJump, 5, nullptr, kWritable,
+         SetterDoes::RaiseIndexError, false},
+        {"a setter changing the getter", step, kFastSelfRowStepJump, 700, nullptr, kWritable, SetterDoes::SwapGetter,
+         false},
+        {"a setter ending the run", step, kFastSelfRowStepJump, 5, nullptr, kWritable, SetterDoes::EndRun, false},
+        {"a struct's member of the slot", step, kFastSelfRowStepJump, 5, nullptr, kWritable, SetterDoes::Store, true},
+    };
+    for (const auto& k : cases) {
+        CCode* code = h.Code(k.source);
+        if (k.joined != kFastGeneric) {
+            code->codeBuffer->PrepareDispatch();
+            EXPECT_EQ(static_cast<const DispatchEntry*>(code->codeBuffer->handlerTable)[0].fast, k.joined) << k.name;
+        }
+        QvObjectBase* self = k.structSelf ? structSelf : instance_;
+        Row::does = k.does;
+        MakeRow(k.getter ? k.getter : Row::Get, k.access);
+        const Outcome decoded = RunUnder(VMLoopKind::Decode, code, self, k.x);
+        MakeRow(k.getter ? k.getter : Row::Get, k.access);
+        const Outcome joined = RunUnder(GetParam(), code, self, k.x);
+        ExpectSame(joined, decoded, k.name);
+        if (k.does == SetterDoes::Store && k.access == kWritable && !k.structSelf && k.getter == nullptr) {
+            EXPECT_EQ(joined.error, "") << k.name;
+        }
+    }
+    // The cases above see what they claim to: the step wraps, a failing set
+    // is the pop's error.
+    MakeRow(Row::Get, kWritable);
+    Row::does = SetterDoes::Store;
+    CCode* code = h.Code(step);
+    EXPECT_EQ(RunUnder(GetParam(), code, instance_, 1279).result, 0.0);
+    EXPECT_EQ(RunUnder(GetParam(), code, instance_, 5).result, 6.0);
+    Row::does = SetterDoes::Fail;
+    EXPECT_EQ(RunUnder(GetParam(), code, instance_, 5).error,
+              "Pop :: Execution Error - Variable set failed x - read only variable?");
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, SelfRowGroupsTest, ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch),
+                         vmtest::LoopName);
+
+}  // namespace
