@@ -201,7 +201,9 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
         for (int32_t i = 0; i + 1 < argc; i += 2) {
             const RValue name = VM_LoadValue(sp + 16 * i);
             RValue value = VM_LoadValue(sp + 16 * (i + 1));
-            Internal_SetLiteralMemberId(object, FindOrAddInstanceVariableOfRecord(name.str), &value);
+            Internal_SetLiteralMemberId(
+                object, FindOrAddInstanceVariable(nullptr, name.str != nullptr && name.str->text ? name.str->text : ""),
+                &value);
             // The arguments' references go as the member has its own.
             if (name.str != nullptr) ReleaseStringRecord(name.str);
             ReleaseValue(&value);

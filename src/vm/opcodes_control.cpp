@@ -51,8 +51,9 @@ uint8_t* VM_PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
     case vm::kTypeString: {
         int32_t index;
         std::memcpy(&index, operand, 4);
+        const char* text = VM_StringTableText(index);
         sp = VM_EnsureRoom(c, sp, 4) - 4;
-        VM_Store<uint32_t>(sp, StringHandle_New(VM_StringTableRecord(index)));
+        VM_Store<uint32_t>(sp, text ? StringHandle_New(NewStringRecordFromText(text)) : 0u);
         return sp;
     }
     case vm::kTypeDebugString: {

@@ -1,9 +1,6 @@
 #include "vm/string_handles.h"
 
-#include <atomic>
-
 #include "core/memory_manager.h"
-#include "vm/string_values.h"
 
 namespace {
 
@@ -96,53 +93,10 @@ void StringHandle_ReleaseMadeSince(StringHandleMark mark)
 namespace {
 const uint8_t* const* s_stringEntries = nullptr;
 int32_t s_stringCount = 0;
-
-// One record per table entry pushed so far, made at its first push: a push
-// shares it, so the same constant pushed again and again costs no
-// allocation and its text keeps one address. The table's hold on a record is
-// kStringTableHold references, so that a record is known for one of the
-// table's by its count alone, while anyone holds it (and a shared record is
-// never grown in place: that needs a count of 1).
-StringRecord** s_constantRecords = nullptr;
-int32_t s_constantCapacity = 0;
-
-void ReleaseConstantRecords()
-{
-    for (int32_t i = 0; i < s_constantCapacity; ++i) {
-        StringRecord* record = s_constantRecords[i];
-        if (record != nullptr &&
-            std::atomic_ref<int32_t>(record->refCount).fetch_sub(kStringTableHold, std::memory_order_acq_rel) ==
-                kStringTableHold)
-            StringRecord_Free(record);
-    }
-    KV_FREE(s_constantRecords);
-    s_constantRecords = nullptr;
-    s_constantCapacity = 0;
-    ++VMStringTableEpoch;
-}
-
-[[gnu::noinline]] StringRecord* MakeConstantRecord(int32_t index, const char* text)
-{
-    if (index >= s_constantCapacity) {
-        int32_t capacity = s_constantCapacity ? s_constantCapacity : 64;
-        while (capacity <= index) capacity *= 2;
-        if (capacity > s_stringCount) capacity = s_stringCount;
-        auto* grown = static_cast<StringRecord**>(KV_REALLOC(s_constantRecords, sizeof(StringRecord*) * capacity));
-        if (!grown) return NewStringRecordFromText(text);
-        for (int32_t i = s_constantCapacity; i < capacity; ++i) grown[i] = nullptr;
-        s_constantRecords = grown;
-        s_constantCapacity = capacity;
-    }
-    StringRecord* record = NewStringRecordFromText(text);
-    s_constantRecords[index] = record;
-    std::atomic_ref<int32_t>(record->refCount).fetch_add(kStringTableHold, std::memory_order_relaxed);
-    return record;
-}
 }  // namespace
 
 void VM_SetStringTable(const uint8_t* const* entries, int32_t count)
 {
-    ReleaseConstantRecords();
     s_stringEntries = entries;
     s_stringCount = entries ? count : 0;
 }
@@ -157,25 +111,3 @@ const char* VM_StringTableText(int32_t index)
     if (index < 0 || index >= s_stringCount || !s_stringEntries[index]) return nullptr;
     return reinterpret_cast<const char*>(s_stringEntries[index] + 4);
 }
-
-StringRecord* VM_StringTableRecord(int32_t index)
-{
-    if (index >= 0 && index < s_constantCapacity) [[likely]] {
-        if (StringRecord* record = s_constantRecords[index]) {
-            StringRecord_AddRef(record);
-            return record;
-        }
-    }
-    const char* text = VM_StringTableText(index);
-    return text ? MakeConstantRecord(index, text) : nullptr;
-}
-
-int32_t VM_StringTableReferences(const StringRecord* record)
-{
-    for (int32_t i = 0; i < s_constantCapacity; ++i)
-        if (record != nullptr && s_constantRecords[i] == record) return kStringTableHold;
-    return 0;
-}
-
-
-uint32_t VMStringTableEpoch = 1;

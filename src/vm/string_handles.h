@@ -61,25 +61,3 @@ int32_t VM_StringTableCount();
 // The text of entry i; null for an index outside the table or an entry
 // without text.
 const char* VM_StringTableText(int32_t index);
-// A reference of entry i's record (null where VM_StringTableText is null).
-// Every call for an entry gives the same record until the table is set
-// again, so a constant's text keeps one address.
-StringRecord* VM_StringTableRecord(int32_t index);
-// The references the table itself holds of a record (a large number for an
-// entry's shared record, else 0; for tests and leak checks).
-int32_t VM_StringTableReferences(const StringRecord* record);
-// The table's hold on each shared record: kStringTableHold references, so
-// that a record is known for one of the table's by its count alone.
-inline constexpr int32_t kStringTableHold = int32_t{1} << 30;
-// Whether a record the caller holds a reference of is an entry's shared
-// record: then it stays at its address, with its text, until the table is set
-// again, which changes VM_StringTableEpoch.
-inline bool VM_IsStringTableRecord(StringRecord* record)
-{
-    return record != nullptr && StringRecord_Count(record) >= kStringTableHold;
-}
-extern uint32_t VMStringTableEpoch;
-inline uint32_t VM_StringTableEpoch()
-{
-    return VMStringTableEpoch;
-}

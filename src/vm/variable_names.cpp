@@ -7,7 +7,6 @@
 #include "core/script_services.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
-#include "vm/string_handles.h"
 #include "vm/string_values.h"
 
 VariableNameArray GlobalVariableNames;
@@ -236,35 +235,6 @@ int32_t FindOrAddInstanceVariable(QvObjectBase*, const char* name) {
         }
     }
     return NameNewSlot(slot, name);
-}
-
-namespace {
-
-// A record's text never changes while the string table holds the record,
-// nor is its address given to another record before the table is set again
-// (which changes its epoch), so an entry made for a table record stays right
-// while its epoch and the map's generation do.
-struct RecordName {
-    const StringRecord* record = nullptr;
-    int32_t id = -1;
-    uint32_t generation = 0;
-    uint32_t epoch = 0;
-};
-constexpr int kRecordNameBits = 6;
-RecordName s_recordNames[1 << kRecordNameBits];
-
-}  // namespace
-
-int32_t FindOrAddInstanceVariableOfRecord(StringRecord* record) {
-    if (record == nullptr) return FindOrAddInstanceVariable(nullptr, "");
-    const auto address = reinterpret_cast<uintptr_t>(record);
-    RecordName& known = s_recordNames[(address * 0x9E3779B97F4A7C15ull) >> (64 - kRecordNameBits)];
-    const uint32_t epoch = VM_StringTableEpoch();
-    if (known.record == record && known.generation == ScriptMemberIdGeneration && known.epoch == epoch)
-        return known.id;
-    const int32_t id = FindOrAddInstanceVariable(nullptr, record->text != nullptr ? record->text : "");
-    if (id >= 0 && VM_IsStringTableRecord(record)) known = RecordName{record, id, ScriptMemberIdGeneration, epoch};
-    return id;
 }
 
 int32_t LookupVariableSlotByName(const char* name) { return name != nullptr ? MapFind(name) : -1; }

@@ -20,7 +20,6 @@
 #include "vm/builtin_variables.h"
 
 class QvObjectBase;
-struct StringRecord;
 
 inline constexpr int32_t kInstanceVariableIdBase = 100000;
 
@@ -71,10 +70,6 @@ int32_t VariableIdForDataRef(const char* name, int32_t kind = 0, int32_t id = 0)
 // else a new slot (the first unnamed slot below the count, or the count). The
 // object is not used.
 int32_t FindOrAddInstanceVariable(QvObjectBase* object, const char* name);
-// FindOrAddInstanceVariable of a string value's text (null: ""). The ids of
-// the string table's shared records (what struct literals name their members
-// with) are kept by record, so that such a name is looked up once.
-int32_t FindOrAddInstanceVariableOfRecord(StringRecord* record);
 // The map only; -1 when absent. Nothing is added.
 int32_t LookupVariableSlot(QvObjectBase* object, const char* name);
 int32_t LookupVariableSlotByName(const char* name);

@@ -26,7 +26,6 @@
 #include "vm/code.h"
 #include "vm/opcodes_array.h"
 #include "vm/script_debug_hooks.h"
-#include "vm/string_handles.h"
 #include "vm/unhandled_exception.h"
 #include "support/vm_harness.h"
 #include "support/recording_console.h"
@@ -297,9 +296,9 @@ TEST_F(InternalBuiltinsTest, StructLiteralCallsMakeWhatTheHandlerMakes)
         const RValue b = member(object, "b");
         EXPECT_EQ(Text(b), "text");
         EXPECT_EQ(b.flags, 7u);
-        // Each object made so far holds the constant's record once, and the
-        // string table does: the arguments' references are gone.
-        EXPECT_EQ(b.str->refCount, (profiled ? 2 : 1) + VM_StringTableReferences(b.str));
+        // The member holds the pushed record alone: the argument's reference
+        // is gone.
+        EXPECT_EQ(b.str->refCount, 1);
         int32_t index = -1;
         ASSERT_TRUE(FindFunctionByName("@@NewObject@@", &index));
         if (profiled) {

@@ -12,7 +12,6 @@
 #include "vm/call_frame.h"
 #include "vm/call_stack_walk.h"
 #include "vm/code.h"
-#include "vm/string_handles.h"
 #include "vm/vm_buffer.h"
 #include "vm/builtin_registry.h"
 #include "support/vm_harness.h"
@@ -185,9 +184,7 @@ TEST_P(CallFrameLocalsTest, ReturnedLocalsAreReleasedAndReusedEmpty)
 
     h.Run(outer);
     ASSERT_EQ(g_kept.Kind(), uint32_t(VALUE_STRING));
-    // The setter's Locals gave its reference back: only the string table's
-    // (the constant's record) and ours remain.
-    EXPECT_EQ(g_kept.str->refCount, 1 + VM_StringTableReferences(g_kept.str));
+    EXPECT_EQ(g_kept.str->refCount, 1);  // the setter's Locals gave its reference back
     EXPECT_FALSE(g_probedHadX);          // the reader's Locals starts empty
     ReleaseValue(&g_kept);
 

@@ -17,7 +17,6 @@
 #include "vm/array_access.h"
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
-#include "vm/string_handles.h"
 #include "vm/value_conversions.h"
 #include "support/vm_harness.h"
 #include "support/raised_message.h"
@@ -163,9 +162,7 @@ TEST_P(ConvTest, StringResultsAreNewRecordsWithTheFormattedText)
         ASSERT_EQ(r.Kind(), VALUE_STRING);
         ASSERT_NE(r.str, nullptr);
         EXPECT_STREQ(r.str->text, text);
-        // The reference moved through every step (a constant's record is
-        // also held by the string table).
-        EXPECT_EQ(r.str->refCount, 1 + VM_StringTableReferences(r.str));
+        EXPECT_EQ(r.str->refCount, 1);  // the reference moved through every step
         EXPECT_EQ(r.str->length, static_cast<int32_t>(std::strlen(text)));
         ReleaseValue(&r);
     }
@@ -176,8 +173,7 @@ TEST_P(ConvTest, StringVariableToStringAndBackKeepsItsRecord)
     RValue r = Run("push.s \"abc\"\nconv.s.v\nconv.v.s\nconv.s.v\nret.v\n");
     ASSERT_EQ(r.Kind(), VALUE_STRING);
     EXPECT_STREQ(r.str->text, "abc");
-    EXPECT_GT(VM_StringTableReferences(r.str), 0);  // still the constant's own record
-    EXPECT_EQ(r.str->refCount, VM_StringTableReferences(r.str) + 1);
+    EXPECT_EQ(r.str->refCount, 1);
     ReleaseValue(&r);
 }
 

@@ -9,7 +9,6 @@
 
 #include "vm/opcode_handlers.h"
 #include "vm/opcodes.h"
-#include "vm/string_handles.h"
 #include "vm/string_values.h"
 #include "support/vm_harness.h"
 
@@ -229,8 +228,7 @@ TEST_P(DupTest, DuplicatedStringsAreReleasedIndependently)
     )"));
     ASSERT_EQ(r.Kind(), VALUE_STRING);
     EXPECT_STREQ(r.str->text, "ab");
-    EXPECT_GT(VM_StringTableReferences(r.str), 0);  // the constant's shared record
-    EXPECT_EQ(r.str->refCount, VM_StringTableReferences(r.str) + 1);  // the table's and the result's
+    EXPECT_EQ(r.str->refCount, 1);
     ReleaseValue(&r);
     EXPECT_EQ(g_texts, (std::vector<std::string>{"ab"}));
 }
