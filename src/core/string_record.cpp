@@ -3,7 +3,7 @@
 #include "core/memory_manager.h"
 
 void StringRecord_Free(StringRecord* record) {
-    MemoryManager::Free(record->text);
+    if (record->text != StringRecord_InlineText(record)) MemoryManager::Free(record->text);
     record->text = nullptr;
     record->length = 0;
     MemoryManager::Free(record);

@@ -36,6 +36,9 @@ inline int32_t StringRecord_Count(StringRecord* record) {
     return std::atomic_ref<int32_t>(record->refCount).load(std::memory_order_relaxed);
 }
 
+// Where a record made with its text in its own block keeps that text.
+inline char* StringRecord_InlineText(StringRecord* record) { return reinterpret_cast<char*>(record + 1); }
+
 // Frees the text and the record (their last reference has gone).
 void StringRecord_Free(StringRecord* record);
 

@@ -27,9 +27,25 @@ StringRecord* NewRecord(char* text, int32_t length) {
     return record;
 }
 
+// A record and its text in one block, the text right after the record: one
+// allocation and one free for the most common string there is, a copy of a
+// short text. The text leaves the block only when it grows past it
+// (StringRecord_AppendInPlace); StringRecord_Free knows an inline text by its
+// address.
+StringRecord* NewRecordWithInlineText(size_t length) {
+    auto* record = static_cast<StringRecord*>(KV_ALLOC(sizeof(StringRecord) + length + 1, false));
+    record->text = StringRecord_InlineText(record);
+    record->refCount = 1;
+    record->length = static_cast<int32_t>(length);
+    record->text[length] = '\0';
+    return record;
+}
+
 StringRecord* RecordCopying(const char* text, size_t length) {
     if (text == nullptr) return NewRecord(nullptr, 0);
-    return NewRecord(CopyBytes(text, length), static_cast<int32_t>(length));
+    StringRecord* record = NewRecordWithInlineText(length);
+    std::memcpy(record->text, text, length);
+    return record;
 }
 
 void MakeString(RValue* value, StringRecord* record) {
@@ -97,10 +113,21 @@ StringRecord* NewStringRecordFromText(const char* text) {
 void StringRecord_AppendInPlace(StringRecord* record, const char* bytes, int32_t n) {
     const size_t length = static_cast<size_t>(record->length);
     const size_t needed = length + static_cast<size_t>(n) + 1;
-    const size_t capacity = MemoryManager::BlockCapacity(record->text);
-    if (needed > capacity) {
-        const size_t grown = std::max(needed, capacity + capacity / 2);
-        record->text = static_cast<char*>(KV_REALLOC(record->text, grown));
+    if (record->text == StringRecord_InlineText(record)) {
+        // The text shares the record's block: it moves to a block of its own
+        // once it outgrows what the record's block has room for.
+        const size_t capacity = MemoryManager::BlockCapacity(record) - sizeof(StringRecord);
+        if (needed > capacity) {
+            char* moved = static_cast<char*>(KV_ALLOC(std::max(needed, capacity + capacity / 2), false));
+            std::memcpy(moved, record->text, length);
+            record->text = moved;
+        }
+    } else {
+        const size_t capacity = MemoryManager::BlockCapacity(record->text);
+        if (needed > capacity) {
+            const size_t grown = std::max(needed, capacity + capacity / 2);
+            record->text = static_cast<char*>(KV_REALLOC(record->text, grown));
+        }
     }
     std::memcpy(record->text + length, bytes, static_cast<size_t>(n));
     record->text[needed - 1] = '\0';
@@ -108,10 +135,7 @@ void StringRecord_AppendInPlace(StringRecord* record, const char* bytes, int32_t
 }
 
 StringRecord* NewStringRecordOfLength(int32_t n) {
-    if (n < 0) n = 0;
-    char* text = static_cast<char*>(KV_ALLOC(static_cast<size_t>(n) + 1, false));
-    text[n] = '\0';
-    return NewRecord(text, n);
+    return NewRecordWithInlineText(n > 0 ? static_cast<size_t>(n) : 0);
 }
 
 char* DuplicateString(const char* text) {

@@ -206,3 +206,29 @@ TEST(TextHelpers, IntToText) {
         EXPECT_STREQ(IntToText(c.value, buffer, c.radix), c.text) << c.value << " radix " << c.radix;
     }
 }
+
+// A record made from a text keeps the text in its own block; growing it in
+// place must move the text out once it outgrows that block and keep every
+// byte, whatever the starting length (ASan sees a write past the block or a
+// free of the inline text).
+TEST(StringMakers, RecordsGrownInPlaceKeepTheirText) {
+    for (const int32_t start : {0, 1, 7, 15, 16, 40, 300}) {
+        std::string expected(static_cast<size_t>(start), 'a');
+        StringRecord* record = NewStringRecordFromText(expected.c_str());
+        ASSERT_EQ(record->length, start);
+        for (int32_t step = 0; step < 40; ++step) {
+            const std::string piece(static_cast<size_t>(step % 9 + 1), static_cast<char>('b' + step % 20));
+            StringRecord_AppendInPlace(record, piece.data(), static_cast<int32_t>(piece.size()));
+            expected += piece;
+            ASSERT_EQ(record->length, static_cast<int32_t>(expected.size())) << start << " " << step;
+            ASSERT_STREQ(record->text, expected.c_str()) << start << " " << step;
+        }
+        ReleaseStringRecord(record);
+    }
+    StringRecord* sized = NewStringRecordOfLength(5);
+    std::memcpy(sized->text, "hello", 5);
+    StringRecord_AppendInPlace(sized, ", world", 7);
+    EXPECT_STREQ(sized->text, "hello, world");
+    EXPECT_EQ(sized->length, 12);
+    ReleaseStringRecord(sized);
+}
