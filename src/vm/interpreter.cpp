@@ -713,8 +713,9 @@ EventRunState s_eventRun;
 }  // namespace
 
 // ExecuteCode (code.cpp) with the event entry inlined: every event's code
-// enters here.
-bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
+// enters here. Without the store merging: it packs the entry's pc and
+// ordinal into a vector register, four instructions for two plain stores.
+[[gnu::optimize("no-tree-slp-vectorize")]] bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
 {
     (void)hasSelf;
     if (!CodeExecutionEnabled) return true;
