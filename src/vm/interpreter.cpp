@@ -312,6 +312,21 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
 // The context of the event entry (below), kept between its runs.
 static VMExecContext s_eventContext;
 
+// What a run leaves behind when an error ends it.
+static void LeaveFailedRun(VMExecContext* c)
+{
+    UnwindAllFrames(c);
+    EndRun(c, nullptr, nullptr, true, false);
+    VMCurrentContext = c;
+}
+
+// CatchRuntimeError for the event run, called in its handler: out of line,
+// so the entry saves no registers and keeps no frame for it.
+[[gnu::noinline]] static void CatchEventRunError()
+{
+    CatchRuntimeError([] { LeaveFailedRun(&s_eventContext); });
+}
+
 // The pre-decoded run, inlined into VMExec: every event's run passes here,
 // and a call of its own cost it a frame and the stores of its set-up. An
 // event run (kEventRun) enters a ready entry (VMBuffer::readyEntry) with the
@@ -339,11 +354,10 @@ template <bool kEventRun = false>
         } catch (...) {
             // Made here, not before the loop: its set-up would cost every run.
             // Without a result EndRun reads no stack.
-            CatchRuntimeError([c] {
-                UnwindAllFrames(c);
-                EndRun(c, nullptr, nullptr, true, false);
-                VMCurrentContext = c;
-            });
+            if constexpr (kEventRun)
+                CatchEventRunError();
+            else
+                CatchRuntimeError([c] { LeaveFailedRun(c); });
         }
         resumed = true;
     } while (ResumeHere(c, &sp));
@@ -699,8 +713,9 @@ EventRunState s_eventRun;
 }  // namespace
 
 // ExecuteCode (code.cpp) with the event entry inlined: every event's code
-// enters here.
-bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
+// enters here. Without the store merging: it packs the entry's pc and
+// ordinal into a vector register, four instructions for two plain stores.
+[[gnu::optimize("no-tree-slp-vectorize")]] bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
 {
     (void)hasSelf;
     if (!CodeExecutionEnabled) return true;
