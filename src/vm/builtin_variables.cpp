@@ -21,6 +21,15 @@ constexpr int32_t kFloatFieldGetterCapacity = 16;
 FloatFieldGetter s_floatFieldGetters[kFloatFieldGetterCapacity];
 int32_t s_floatFieldGetterCount = 0;
 
+struct RealStoreSetter {
+    BuiltinVarSetter setter;
+    BuiltinVarRealStore store;
+};
+// A handful: x and y.
+constexpr int32_t kRealStoreCapacity = 16;
+RealStoreSetter s_realStores[kRealStoreCapacity];
+int32_t s_realStoreCount = 0;
+
 void ClearRows() {
     for (BuiltinVariable& row : BuiltinVariables) {
         FreeBlockVM(row.name);
@@ -43,7 +52,27 @@ void BuiltinVar_DeclareFloatField(BuiltinVarGetter getter, uint32_t offset) {
     if (s_floatFieldGetterCount < kFloatFieldGetterCapacity) s_floatFieldGetters[s_floatFieldGetterCount++] = {getter, offset};
 }
 
+void BuiltinVar_DeclareRealStore(BuiltinVarSetter setter, BuiltinVarRealStore store) {
+    if (setter == nullptr || store == nullptr) return;
+    for (int32_t k = 0; k < s_realStoreCount; ++k) {
+        if (s_realStores[k].setter == setter) {
+            s_realStores[k].store = store;
+            return;
+        }
+    }
+    if (s_realStoreCount < kRealStoreCapacity) s_realStores[s_realStoreCount++] = {setter, store};
+}
+
 void BuiltinVar_NoteFloatField(BuiltinVariable& row) {
+    row.realStore = nullptr;
+    row.storeSetter = nullptr;
+    for (int32_t k = 0; k < s_realStoreCount; ++k) {
+        if (row.setter != nullptr && s_realStores[k].setter == row.setter) {
+            row.realStore = s_realStores[k].store;
+            row.storeSetter = row.setter;
+            break;
+        }
+    }
     row.floatField = 0;
     row.fieldGetter = nullptr;
     for (int32_t k = 0; k < s_floatFieldGetterCount; ++k) {
