@@ -218,20 +218,20 @@ template <bool kClearIndexError = true>
     return row->setter(c->self, kNoArrayIndex, &v) && !ArrayIndexErrorState.flag;
 }
 
-// The row's real store, when its setter is still the one the store stands
-// for (a row's setter is not null here).
-[[gnu::always_inline]] inline BuiltinVarRealStore SelfRowRealStore(const BuiltinVariable* row)
+// Whether the row's setter is still the one its real store stands for (a
+// row's setter is not null here; the store is set with its setter).
+[[gnu::always_inline]] inline bool SelfRowHasRealStore(const BuiltinVariable* row)
 {
-    return row->setter == row->storeSetter ? row->realStore : nullptr;
+    return row->setter == row->storeSetter;
 }
 
 // x = x op k of such a group through the row's real store: nothing to raise,
 // no code run, the row and the index error state (the read cleared it) as
 // they were. False when the store left it to the setter.
-[[gnu::always_inline]] inline bool StoreSelfRowReal(BuiltinVarRealStore store, const BuiltinVariable* row,
-                                                    const DispatchEntry* ip, VMExecContext* c)
+[[gnu::always_inline]] inline bool StoreSelfRowReal(const BuiltinVariable* row, const DispatchEntry* ip,
+                                                    VMExecContext* c)
 {
-    return store(c->self, RealArith(ip[2].aux, ReadSelfField(row, c), ip[1].aux));
+    return row->realStore(c->self, RealArith(ip[2].aux, ReadSelfField(row, c), ip[1].aux));
 }
 
 // The pop's error of a kFastSelfRowArith group at ip whose set failed.
@@ -883,7 +883,7 @@ top:
         // context).
         const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
         if (!row || !row->writable || !row->setter || sp < c->itemRoomEnd) goto L_kFastPushSelf;
-        if (const BuiltinVarRealStore store = SelfRowRealStore(row); store && StoreSelfRowReal(store, row, ip, c)) {
+        if (SelfRowHasRealStore(row) && StoreSelfRowReal(row, ip, c)) {
             ip += 4;
             VM_NEXT();
         }
@@ -903,7 +903,7 @@ top:
         // own entry (a real store changes neither).
         const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
         if (!row || !row->writable || !row->setter || sp < c->itemRoomEnd) goto L_kFastPushSelf;
-        if (const BuiltinVarRealStore store = SelfRowRealStore(row); store && StoreSelfRowReal(store, row, ip, c)) {
+        if (SelfRowHasRealStore(row) && StoreSelfRowReal(row, ip, c)) {
             ip = SelfRowBranch<false>(row, ip + 4, table, c);
             VM_NEXT();
         }
