@@ -159,8 +159,17 @@ struct AbandonOnUnwind {
     }
 };
 
+// Whether GC_DisposeMemberOf can find anything now: not while the name it
+// looks for has no member id (nor, for slot 9, while the game is not
+// running). The pass calls nothing then, and looks at no object.
+bool AnyDisposeMember() {
+    if (InfoFlag15) return Object_DisposeNameHasId(true);
+    return GC_GameRunning() && Object_DisposeNameHasId(false);
+}
+
 // Step 8. True when at least one dispose method was called.
 bool DisposePass(int32_t g) {
+    if (!AnyDisposeMember()) return false;
     bool called = false;
     AbandonOnUnwind guard;
     for (int32_t i = SweepWindow.low; i < SweepWindow.high && i < g_ObjectTable.capacity; ++i) {

@@ -35,5 +35,6 @@ bool (*s_gameRunning)() = nullptr;
 }  // namespace
 
 void GC_SetGameRunningQuery(bool (*query)()) { s_gameRunning = query; }
+GCGameRunningQuery GC_GameRunningQuery() { return s_gameRunning; }
 
 bool GC_GameRunning() { return s_gameRunning != nullptr && s_gameRunning(); }

@@ -38,4 +38,7 @@ extern bool HeadlessMode;
 // while one is. The game layer installs its query at start-up; without one no
 // game runs.
 void GC_SetGameRunningQuery(bool (*query)());
+// The query set, null for none.
+using GCGameRunningQuery = bool (*)();
+GCGameRunningQuery GC_GameRunningQuery();
 bool GC_GameRunning();

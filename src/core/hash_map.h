@@ -60,14 +60,17 @@ public:
     }
 
     // Adds, or replaces the value of an equal key (count unchanged).
-    void Insert(const K& key, const V& value) {
+    void Insert(const K& key, const V& value) { InsertHashed(key, value, HashOf(key)); }
+    void InsertHashed(const K& key, const V& value, uint32_t h) {
         if (count_ > threshold_) Rebuild(capacity_ * 2);
         ++count_;
-        Place(Entry{value, key, HashOf(key)});
+        Place(Entry{value, key, h});
     }
 
-    Entry* Find(const K& key) const {
-        const uint32_t h = HashOf(key);
+    Entry* Find(const K& key) const { return FindHashed(key, HashOf(key)); }
+    // Find and Insert for a key whose stored hash (HashOf) the caller has:
+    // a find that may be followed by an insert hashes the key once.
+    Entry* FindHashed(const K& key, uint32_t h) const {
         int32_t i = static_cast<int32_t>(h) & mask_;
         for (int32_t n = 0;; ++n) {
             Entry& e = entries_[i];
@@ -125,12 +128,14 @@ public:
 
     // Empties the map as Clear does, handing each live value to f in index
     // order on the way (one walk instead of Iterate and Clear).
+    // The walk ends at the last live entry: the rest are empty already.
     template <class F>
     void Drain(F&& f) {
-        for (int32_t i = 0; i < capacity_; ++i) {
+        for (int32_t i = 0; i < capacity_ && count_ > 0; ++i) {
             if (!IsLive(entries_[i].hash)) continue;
             const V value = entries_[i].value;
             entries_[i] = Entry{};
+            --count_;
             f(value);
         }
         count_ = 0;

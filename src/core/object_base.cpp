@@ -198,9 +198,12 @@ RValue* QvObjectBase::FindOwnSlot(int32_t id) {
 }
 
 RValue* QvObjectBase::GetOrAddSlot(int32_t id) {
-    if (RValue* own = FindOwnSlot(id)) return own;
+    if (members == nullptr) [[unlikely]]
+        EnsureMemberMap();
+    const uint32_t h = PropertyMap::HashOf(id);
+    if (PropertyMap::Entry* e = members->FindHashed(id, h)) return e->value;
     RValue* block = NewMemberBlock(defaultMemberKind);
-    members->Insert(id, block);
+    members->InsertHashed(id, block, h);
     return block;
 }
 
@@ -407,15 +410,23 @@ void QvObjectBase::Free(bool keep) {
 
 void QvObjectBase::FreeDeferred(bool keep, GCFreeContext* context) { FreeMembers(keep, context); }
 
+namespace {
+// The two dispose names, by kept ids: asked of every object a sweep finds dead.
+CachedMemberId DisposeMemberName{"@@Dispose@@"};
+CachedMemberId DisposeMethodName{"dispose"};
+}  // namespace
+
+bool Object_DisposeNameHasId(bool objectModel) {
+    return (objectModel ? DisposeMethodName : DisposeMemberName).Get() >= 0;
+}
+
 void QvObjectBase::GetDisposeMember(RValue* out) {
     out->i64 = 0;
     out->flags = 0;
     out->kind = VALUE_UNSET;
-    // HasMember and FindMember by a kept id: asked of every object a sweep
-    // finds dead.
-    static CachedMemberId disposeName{"@@Dispose@@"};
+    // HasMember and FindMember by a kept id.
     if (!GC_GameRunning() || members == nullptr) return;
-    const int32_t id = disposeName.Get();
+    const int32_t id = DisposeMemberName.Get();
     if (id < 0) return;
     const PropertyMap::Entry* e = members->Find(id);
     if (e == nullptr || e->value->kind == VALUE_UNSET) return;
@@ -454,8 +465,7 @@ void Object_FindDisposeMember(QvObjectBase* object, RValue* out) {
     out->i64 = 0;
     out->flags = 0;
     out->kind = VALUE_UNSET;
-    static CachedMemberId disposeName{"dispose"};  // looked up at every free
-    const int32_t id = disposeName.Get();
+    const int32_t id = DisposeMethodName.Get();  // looked up at every free
     if (id < 0) return;
     for (QvObjectBase* o = object; o != nullptr; o = o->prototype) {
         if (o->members == nullptr) continue;

@@ -256,6 +256,10 @@ extern ObjectModelServices g_ObjectModelServices;
 // "dispose" looked up through the prototype chain (own member maps, nearest
 // first); unset when absent.
 void Object_FindDisposeMember(QvObjectBase* object, RValue* out);
+// Whether the name of a dispose lookup has a member id at all ("dispose" for
+// the object model's lookup, else "@@Dispose@@"): without one no object
+// holds such a member.
+bool Object_DisposeNameHasId(bool objectModel);
 
 // The native "toString" of native-class prototypes: "{ name : value, ... }".
 void Struct_ToString(QvObjectBase* self, QvObjectBase* other, RValue* result, int32_t argc, RValue** args);

@@ -227,18 +227,25 @@ void F_Internal_NewArray(RValue& result, CInstance* self, CInstance* other, int3
     store->slotCount = count;
 }
 
+void Internal_SetLiteralMemberId(QvObjectBase* object, int32_t id, const RValue* value)
+{
+    if (id < 0) return;
+    RValue* member = GetSlotValue(object, id);
+    CopyValue(member, value);
+    member->flags = kAllPropertyFlags;
+}
+
+void Internal_SetLiteralMember(QvObjectBase* object, const char* name, const RValue* value)
+{
+    Internal_SetLiteralMemberId(object, FindOrAddInstanceVariable(object, name), value);
+}
+
 void F_Internal_NewObject(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     QvObjectBase* object = NewPlainObject();
     ReplaceWithObject(result, object);
     ContextStackScope owner(object);
-    for (int32_t i = 0; i + 1 < argc; i += 2) {
-        const int32_t id = FindOrAddInstanceVariable(object, GetArgString(args, i));
-        if (id < 0) continue;
-        RValue* member = GetSlotValue(object, id);
-        CopyValue(member, &args[i + 1]);
-        member->flags = kAllPropertyFlags;
-    }
+    for (int32_t i = 0; i + 1 < argc; i += 2) Internal_SetLiteralMember(object, GetArgString(args, i), &args[i + 1]);
 }
 
 void F_Internal_NewProperty(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)

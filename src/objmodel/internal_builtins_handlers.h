@@ -18,7 +18,6 @@ void F_Internal_InstanceOf(RValue& result, CInstance* self, CInstance* other, in
 void F_Internal_ScriptRef(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_Internal_NewZSLArray(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_Internal_NewArray(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-void F_Internal_NewObject(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_Internal_NewZSLObject(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_Internal_NewProperty(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_Internal_CopyStatic(RValue& result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

@@ -17,6 +17,7 @@
 #include "objmodel/exceptions.h"
 #include "objmodel/function_objects.h"
 #include "objmodel/internal_builtins.h"
+#include "objmodel/property_access.h"
 #include "vm/arg_getters.h"
 #include "vm/builtin_registry.h"
 #include "vm/builtins_type.h"
@@ -33,6 +34,7 @@
 #include "vm/script_table.h"
 #include "vm/value_conversions.h"
 #include "vm/variable_access.h"
+#include "vm/variable_names.h"
 #include "vm/vm_buffer.h"
 #include "vm/vm_error.h"
 
@@ -179,12 +181,53 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
     return EnterScript(script, argc - 1, sp + 16, c, nullptr, nullptr, c->self);
 }
 
+// @@NewObject@@ whose names are all strings, made here rather than through
+// the generic call: the same object and members (Internal_SetLiteralMemberId
+// under the new object as owner, a name's id kept by its record), the
+// arguments released and the result left where the call leaves it. Nothing
+// here raises or runs code, so the call's running name and argument scopes
+// have no reader; the profiler's count of the call needs the generic path.
+// Null (nothing done) when a name would need converting or the profiler runs.
+[[gnu::noinline]] uint8_t* CallNewObject(int32_t argc, uint8_t* sp, VMExecContext* c)
+{
+    if (ProfilerOn) return nullptr;
+    for (int32_t i = 0; i + 1 < argc; i += 2)
+        if (VM_LoadValue(sp + 16 * i).Kind() != VALUE_STRING) return nullptr;
+    if (argc == 0) sp = VM_EnsureRoom(c, sp, 16);  // the result is pushed
+    uint8_t* argsEnd = sp + 16 * argc;
+    QvObjectBase* object = NewPlainObject();
+    {
+        ContextStackScope owner(object);
+        for (int32_t i = 0; i + 1 < argc; i += 2) {
+            const RValue name = VM_LoadValue(sp + 16 * i);
+            RValue value = VM_LoadValue(sp + 16 * (i + 1));
+            Internal_SetLiteralMemberId(
+                object, FindOrAddInstanceVariable(nullptr, name.str != nullptr && name.str->text ? name.str->text : ""),
+                &value);
+            // The arguments' references go as the member has its own.
+            if (name.str != nullptr) ReleaseStringRecord(name.str);
+            ReleaseValue(&value);
+        }
+    }
+    if (argc & 1) VM_ReleaseStackValue(sp + 16 * (argc - 1));
+    ResetScratchStrings();
+    RValue result;
+    result.obj = object;
+    result.flags = 0;
+    result.kind = VALUE_OBJECT;
+    VM_StoreValue(argsEnd - 16, result);
+    return argsEnd - 16;
+}
+
 uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* c, bool pushNullOwner)
 {
     const BuiltinFunction* record = BuiltinFunctionAt(index);
     if (!record || !record->handler) {
         VM_Error(c, "call to non-existent function %d", index);
         return sp;
+    }
+    if (record->handler == F_Internal_NewObject) {
+        if (uint8_t* made = CallNewObject(argc, sp, c)) return made;
     }
     if (record->handler == VMScriptExecuteHandler && argc >= 1) [[unlikely]] {
         if (uint8_t* entered = EnterScriptExecute(argc, sp, c)) return entered;

@@ -363,6 +363,18 @@ uint8_t* DoConv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecContext* c)
 {
     if (vm::Form(word) & 3) return ConvObjectModel(word, sp, c);
     const uint8_t from = vm::FirstType(word), to = vm::SecondType(word);
+    if (from == vm::kTypeString && to == vm::kTypeVariable) [[likely]] {
+        // The usual one (conv.s.v after push.s): the handle's reference
+        // moves into the value. Room first, so nothing is held if that raises.
+        sp = VM_EnsureRoom(c, sp, 12);
+        RValue v;
+        v.str = StringHandle_Take(VM_Load<uint32_t>(sp));
+        v.flags = 0;
+        v.kind = VALUE_STRING;
+        sp -= 12;
+        VM_StoreValue(sp, v);
+        return sp;
+    }
     Number n{};
     n.type = from;
     switch (from) {

@@ -44,6 +44,7 @@
 #include "vm/plain_argument.h"
 #include "vm/runtime_error.h"
 #include "vm/self_member_read.h"
+#include "vm/self_member_write.h"
 #include "vm/string_handles.h"
 #include "vm/value_conversions.h"
 #include "vm/variable_access.h"
@@ -1040,9 +1041,28 @@ uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
 
 // ---- pop --------------------------------------------------------------------------
 
+// pop.v.v self.<member> without an index into a member self already holds:
+// in place (vm/self_member_write.h), else null.
+[[gnu::always_inline]] inline uint8_t* PopSelfMemberInPlace(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                            VMExecContext* c)
+{
+    if (vm::SecondType(word) != vm::kTypeVariable || !vm::HasOperand(word) || vm::Immediate(word) != kScopeSelf)
+        return nullptr;
+    const uint32_t ref = VM_Load<uint32_t>(operand);
+    constexpr uint32_t kForm = kRefNoIndex | kRefScopeImmediate | kRefInstanceScope | kRefArrayForm;
+    if ((ref & kForm) != (kRefNoIndex | kRefScopeImmediate)) return nullptr;
+    const int32_t slot = static_cast<int32_t>(ref & kSlotMask);
+    QvObjectBase* self = AsObject(c->self);
+    if (self == nullptr || (slot < BuiltinInstanceVarCount && self->kindTag == OBJECT_KIND_INSTANCE)) return nullptr;
+    return VM_PopIntoSelfMember(self, Variable_FindOwnMember(self, slot), sp);
+}
+
 uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     const uint8_t first = vm::FirstType(word);
+    if (first == vm::kTypeVariable) {
+        if (uint8_t* done = PopSelfMemberInPlace(word, sp, operand, c)) return done;
+    }
     if (first == vm::kTypeImmediate) return ExchangeItems(word, sp, c);
     if (first != vm::kTypeInt32 && first != vm::kTypeVariable) {
         VM_Error(c, "Pop :: Execution Error - Instruction malformed");

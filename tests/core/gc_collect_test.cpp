@@ -1,6 +1,7 @@
 // The collector's steps: incremental marking against the window, the dispose
 // pass, the sweep, promotion and compaction, the per-frame budget, the policy
 // and the messages.
+#include <string>
 #include <vector>
 
 #include "core/gc_test_support.h"
@@ -89,6 +90,44 @@ TEST_F(GCCollectTest, ObjectBroughtBackAfterDisposeGetsANewCallWhenItDiesAgain) 
     global->AddNullMember("back");
     GC_Collect(4);
     EXPECT_EQ(DisposeCalls, 2);
+}
+
+// Each header form calls only its own dispose member: "dispose" with the
+// object model, else "@@Dispose@@" while the game runs; an object holding
+// the other one's name is freed without a call.
+TEST_F(GCCollectTest, EachHeaderFormCallsItsOwnDisposeMember) {
+    InstallCallable();
+    struct Case {
+        bool objectModel;
+        const char* member;
+        bool running;
+        int calls;
+    } cases[] = {
+        {true, "dispose", false, 1},      {true, "@@Dispose@@", true, 0},  {false, "@@Dispose@@", true, 1},
+        {false, "@@Dispose@@", false, 0}, {false, "dispose", true, 0},
+    };
+    static bool running = false;
+    const GCGameRunningQuery savedQuery = GC_GameRunningQuery();
+    GC_SetGameRunningQuery([] { return running; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + (c.objectModel ? " (object model)" : "") + (c.running ? " running" : ""));
+        InfoFlag15 = c.objectModel;
+        running = c.running;
+        DisposeCalls = 0;
+        QvObjectBase* o = NewStruct();
+        o->AddObjectMember(c.member, NewCallable());
+        const int32_t index = o->tableIndex;
+        GC_Collect(0);
+        EXPECT_EQ(DisposeCalls, c.calls);
+        if (c.calls > 0) {
+            EXPECT_EQ(LastDisposedSelf, o);
+            EXPECT_TRUE(Alive(o, index));
+            GC_Collect(0);
+            EXPECT_EQ(DisposeCalls, c.calls) << "no second call";
+        }
+        EXPECT_EQ(ObjectTable_Get(index), nullptr);
+    }
+    GC_SetGameRunningQuery(savedQuery);
 }
 
 TEST_F(GCCollectTest, NoDisposeCallWithoutTheObjectModelsCallOperation) {

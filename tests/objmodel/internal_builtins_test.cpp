@@ -25,6 +25,7 @@
 #include "vm/builtin_registry.h"
 #include "vm/code.h"
 #include "vm/opcodes_array.h"
+#include "vm/script_debug_hooks.h"
 #include "vm/unhandled_exception.h"
 #include "support/vm_harness.h"
 #include "support/recording_console.h"
@@ -240,6 +241,101 @@ TEST_F(InternalBuiltinsTest, ForInIteratorCopiesDieWithTheirDelete)
     forged.kind = VALUE_ITERATOR;
     forged.i64 = 0x4141414141;
     EXPECT_EQ(Error("@@ForInIteratorGetNext@@", {forged}), imbalance);
+}
+
+// A struct literal compiled as call.i @@NewObject@@ makes what the handler
+// makes, whether the call path makes it itself (every name a string) or
+// calls the handler (a name to convert, or the profiler running, which counts
+// the call): members in pair order with all attributes, a later pair of a
+// name replacing an earlier one, a trailing name ignored, the arguments'
+// references released.
+ScriptDebugServices g_savedDebugServices;
+std::vector<std::pair<int32_t, int32_t>> g_profiled;  // (kind, index) of each measurement opened
+
+TEST_F(InternalBuiltinsTest, StructLiteralCallsMakeWhatTheHandlerMakes)
+{
+    const auto member = [](const RValue& object, const char* name) {
+        RValue v = Undefined();
+        GetOwnProperty(object.obj, &v, name);
+        return v;
+    };
+    // {a: 1, b: "text", a: 3}, the pairs pushed last first as compiled code does.
+    const std::string pairs = R"(
+        push.i 3
+        conv.i.v
+        push.s "a"
+        conv.s.v
+        push.s "text"
+        conv.s.v
+        push.s "b"
+        conv.s.v
+        push.i 1
+        conv.i.v
+        push.s "a"
+        conv.s.v
+    )";
+    CCode* literal = h.Code(pairs + "call.i @@NewObject@@, 6\nret.v\n");
+    for (const bool profiled : {false, true}) {
+        SCOPED_TRACE(profiled ? "profiled" : "direct");
+        g_profiled.clear();
+        g_savedDebugServices = g_ScriptDebugServices;
+        g_ScriptDebugServices.profileBegin = [](int32_t kind, int32_t index) { g_profiled.emplace_back(kind, index); };
+        g_ScriptDebugServices.profileEnd = [] {};
+        ProfilerOn = profiled;
+        RValue object = h.Run(literal);
+        ProfilerOn = false;
+        g_ScriptDebugServices = g_savedDebugServices;
+        held_.push_back(object);
+        ASSERT_EQ(object.Kind(), VALUE_OBJECT);
+        EXPECT_STREQ(object.obj->className, "Object");
+        ASSERT_NE(object.obj->members, nullptr);
+        EXPECT_EQ(object.obj->members->Count(), 2);
+        const RValue a = member(object, "a");
+        EXPECT_EQ(a.real, 3.0);
+        EXPECT_EQ(a.flags, 7u);
+        const RValue b = member(object, "b");
+        EXPECT_EQ(Text(b), "text");
+        EXPECT_EQ(b.flags, 7u);
+        // The member holds the pushed record alone: the argument's reference
+        // is gone.
+        EXPECT_EQ(b.str->refCount, 1);
+        int32_t index = -1;
+        ASSERT_TRUE(FindFunctionByName("@@NewObject@@", &index));
+        if (profiled) {
+            EXPECT_NE(std::find(g_profiled.begin(), g_profiled.end(), std::make_pair(kProfileKindBuiltin, index)),
+                      g_profiled.end());
+        } else {
+            EXPECT_TRUE(g_profiled.empty());
+        }
+    }
+
+    // A number as a name is converted to its text by the handler.
+    RValue numbered = h.Run(h.Code("push.i 2\nconv.i.v\npush.i 7\nconv.i.v\ncall.i @@NewObject@@, 2\nret.v\n"));
+    held_.push_back(numbered);
+    ASSERT_EQ(numbered.Kind(), VALUE_OBJECT);
+    EXPECT_EQ(member(numbered, "7").real, 2.0);
+
+    // A trailing name without a value is left out; no pairs make an empty object.
+    RValue trailing = h.Run(h.Code(R"(
+        push.s "dangling"
+        conv.s.v
+        push.i 4
+        conv.i.v
+        push.s "c"
+        conv.s.v
+        call.i @@NewObject@@, 3
+        ret.v
+    )"));
+    held_.push_back(trailing);
+    ASSERT_EQ(trailing.Kind(), VALUE_OBJECT);
+    ASSERT_NE(trailing.obj->members, nullptr);
+    EXPECT_EQ(trailing.obj->members->Count(), 1);
+    EXPECT_EQ(member(trailing, "c").real, 4.0);
+    RValue empty = h.Run(h.Code("call.i @@NewObject@@, 0\nret.v\n"));
+    held_.push_back(empty);
+    ASSERT_EQ(empty.Kind(), VALUE_OBJECT);
+    EXPECT_STREQ(empty.obj->className, "Object");
+    EXPECT_TRUE(empty.obj->members == nullptr || empty.obj->members->Count() == 0);
 }
 
 TEST_F(InternalBuiltinsTest, LiteralsHoldTheirArguments)

@@ -540,6 +540,121 @@ TEST_P(VarOpsTest, PushSelfMemberReadsWhatTheFullReadGives)
     self_->prototype = nullptr;
 }
 
+// pop.v.v self.<member> writes what the full write writes: the value with its
+// own flags into a member self holds (the old value released, an object
+// passing the write barrier once with self as owner), an own member made
+// where only the prototype has one, the setter of a property object run, an
+// array member replaced whole, and the full write's errors.
+RValue g_popSetterValue;
+int32_t g_popSetterCalls = 0;
+void PopRecordingSetter(QvObjectBase*, QvObjectBase*, RValue* result, int32_t argc, RValue** args)
+{
+    g_popSetterCalls += 1;
+    if (argc > 0) CopyValue(&g_popSetterValue, args[0]);
+    if (result != nullptr) *result = Real(0);
+}
+
+TEST_P(VarOpsTest, PopSelfMemberWritesWhatTheFullWriteWrites)
+{
+    constexpr int32_t kMember = 100005, kInherited = 100006, kMissing = 100008;
+    const std::string pop = "push.v argument.arg0\npop.v.v self.#";
+    const auto write = [&](int32_t id, RValue value) {
+        Run(pop + std::to_string(id) + "\npush.i 0\nconv.i.v\nret.v", {value});
+    };
+
+    // A real over a string: the member's old reference goes.
+    RValue text{};
+    text.kind = VALUE_UNDEFINED;
+    CreateStringValue(&text, "old text");
+    CopyValue(self_->GetOrAddSlot(kMember), &text);
+    ASSERT_EQ(text.str->refCount, 2);
+    RValue flagged = Real(7.5);
+    flagged.flags = 6;
+    write(kMember, flagged);
+    const RValue* m = Variable_FindOwnMember(self_, kMember);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Kind(), uint32_t(VALUE_REAL));
+    EXPECT_EQ(m->real, 7.5);
+    EXPECT_EQ(m->flags, 6u);
+    EXPECT_EQ(text.str->refCount, 1);
+
+    // A string over the real: the member holds one reference of it.
+    write(kMember, text);
+    m = Variable_FindOwnMember(self_, kMember);
+    ASSERT_EQ(m->Kind(), uint32_t(VALUE_STRING));
+    EXPECT_EQ(m->str, text.str);
+    EXPECT_EQ(text.str->refCount, 2);
+
+    // A struct over the string: the store passes the barrier once, owner
+    // self; the string's reference goes.
+    static std::vector<std::pair<QvObjectBase*, QvObjectBase*>> barrierCalls;  // (owner, stored)
+    barrierCalls.clear();
+    const ValueWriteBarrier savedHook = ValueWriteBarrierHook;
+    ValueWriteBarrierHook = [](const RValue& stored) { barrierCalls.emplace_back(ContextStackTop(), stored.obj); };
+    QvObjectBase* made = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    write(kMember, Object(made));
+    ValueWriteBarrierHook = savedHook;
+    m = Variable_FindOwnMember(self_, kMember);
+    ASSERT_EQ(m->Kind(), uint32_t(VALUE_OBJECT));
+    EXPECT_EQ(m->obj, made);
+    // The argument's push passes it under no owner, the store under self.
+    ASSERT_EQ(barrierCalls.size(), 2u);
+    EXPECT_EQ(barrierCalls[0], std::make_pair(static_cast<QvObjectBase*>(nullptr), made));
+    EXPECT_EQ(barrierCalls[1], std::make_pair(self_, made));
+    EXPECT_EQ(text.str->refCount, 1);
+    EXPECT_EQ(ContextStackTop(), nullptr);
+
+    // An array member is replaced whole by a number; an array value is held.
+    RValue array{};
+    array.kind = VALUE_ARRAY;
+    array.arr = NewArrayObject();
+    write(kMember, array);
+    m = Variable_FindOwnMember(self_, kMember);
+    ASSERT_EQ(m->Kind(), uint32_t(VALUE_ARRAY));
+    EXPECT_EQ(m->arr, array.arr);
+    EXPECT_EQ(Array_GetRefCount(array.arr), 2);
+    write(kMember, Real(3));
+    EXPECT_EQ(Variable_FindOwnMember(self_, kMember)->real, 3.0);
+    EXPECT_EQ(Array_GetRefCount(array.arr), 1);
+    ReleaseValue(&array);
+
+    // A member only the prototype has: self gets its own, the prototype keeps its.
+    QvObjectBase* prototype = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    *prototype->GetOrAddSlot(kInherited) = Real(4);
+    self_->prototype = prototype;
+    write(kInherited, Real(9));
+    EXPECT_EQ(Variable_FindOwnMember(self_, kInherited)->real, 9.0);
+    EXPECT_EQ(Variable_FindOwnMember(prototype, kInherited)->real, 4.0);
+    self_->prototype = nullptr;
+
+    // A missing member is made.
+    write(kMissing, Real(1));
+    ASSERT_NE(Variable_FindOwnMember(self_, kMissing), nullptr);
+    EXPECT_EQ(Variable_FindOwnMember(self_, kMissing)->real, 1.0);
+
+    // A property object's setter runs with the value; the member stays the property.
+    QvObjectBase* property = NewPropertyObject(self_, nullptr, PopRecordingSetter);
+    *self_->GetOrAddSlot(kMember) = Object(property);
+    g_popSetterCalls = 0;
+    g_popSetterValue = Real(0);
+    write(kMember, Real(11));
+    EXPECT_EQ(g_popSetterCalls, 1);
+    EXPECT_EQ(g_popSetterValue.real, 11.0);
+    EXPECT_EQ(Variable_FindOwnMember(self_, kMember)->obj, property);
+    *self_->GetOrAddSlot(kMember) = Real(0);
+
+    // An unset value raises when the header says so, as the full write does.
+    RValue unset{};
+    unset.kind = VALUE_UNSET;
+    const bool savedFlag = InfoFlag15;
+    InfoFlag15 = true;
+    const std::string error = ErrorOf(pop + std::to_string(kMember) + "\npush.i 0\nconv.i.v\nret.v", {unset});
+    InfoFlag15 = savedFlag;
+    EXPECT_NE(error.find("Attempting to set variable"), std::string::npos) << error;
+    EXPECT_EQ(Variable_FindOwnMember(self_, kMember)->real, 0.0);
+    ReleaseValue(&text);
+}
+
 // What the seen_arguments built-in was given: each value as text.
 std::vector<std::string> g_seenArguments;
 void SeenArgumentsBuiltin(RValue& result, CInstance*, CInstance*, int32_t argc, RValue* args)
