@@ -59,13 +59,15 @@ template <Axis kAxis>
     return true;
 }
 
+// The store of a real for an instance without sprite or skeleton; false
+// (nothing done) for any other, which the position setter takes.
 template <Axis kAxis>
-inline bool SetCoordinate(CInstance* self, RValue* value)
+inline bool StoreCoordinate(CInstance* self, double value)
 {
-    if (value->Kind() != VALUE_REAL || self->skeleton || self->i_spriteindex >= 0) [[unlikely]]
-        return SetCoordinateSlow<kAxis>(self, value);
+    if (self->skeleton || self->i_spriteindex >= 0) [[unlikely]]
+        return false;
     float* field = kAxis == Axis::X ? &self->i_x : &self->i_y;
-    const float v = static_cast<float>(value->real);
+    const float v = static_cast<float>(value);
     if (v == *field) [[unlikely]] {
         const float other = kAxis == Axis::X ? self->i_y : self->i_x;
         if (other == other) return true;
@@ -75,6 +77,17 @@ inline bool SetCoordinate(CInstance* self, RValue* value)
     InstanceTree_QueueUpdate(self);
     return true;
 }
+
+template <Axis kAxis>
+inline bool SetCoordinate(CInstance* self, RValue* value)
+{
+    if (value->Kind() != VALUE_REAL || !StoreCoordinate<kAxis>(self, value->real)) [[unlikely]]
+        return SetCoordinateSlow<kAxis>(self, value);
+    return true;
+}
+
+bool StoreX(CInstance* self, double value) { return StoreCoordinate<Axis::X>(self, value); }
+bool StoreY(CInstance* self, double value) { return StoreCoordinate<Axis::Y>(self, value); }
 }  // namespace
 
 bool SV_X(CInstance* self, int32_t, RValue* value) { return SetCoordinate<Axis::X>(self, value); }
@@ -265,6 +278,9 @@ void Motion_RegisterBuiltinVariables()
     BuiltinVar_DeclareFloatField(GV_Direction, offsetof(CInstance, i_direction));
     BuiltinVar_DeclareFloatField(GV_Speed, offsetof(CInstance, i_speed));
 #pragma GCC diagnostic pop
+    // And x and y written in place by a step's joined entries.
+    BuiltinVar_DeclareRealStore(SV_X, StoreX);
+    BuiltinVar_DeclareRealStore(SV_Y, StoreY);
     static constexpr BuiltinVarRow kRows[] = {
         {"x", GV_X, SV_X},
         {"y", GV_Y, SV_Y},

@@ -12,14 +12,39 @@ TextIdMap* BuiltinVariableMap = nullptr;
 
 namespace {
 
-struct FloatFieldGetter {
-    BuiltinVarGetter getter;
-    uint32_t offset;
+// What the motion rows declare of their accessors (a handful): an accessor
+// and what it stands for, the last declaration of an accessor holding.
+template <typename Accessor, typename Declared>
+struct Declarations {
+    static constexpr int32_t kCapacity = 16;
+    struct Entry {
+        Accessor accessor;
+        Declared declared;
+    };
+    Entry entries[kCapacity];
+    int32_t count = 0;
+
+    void Declare(Accessor accessor, Declared declared)
+    {
+        for (int32_t k = 0; k < count; ++k) {
+            if (entries[k].accessor == accessor) {
+                entries[k].declared = declared;
+                return;
+            }
+        }
+        if (count < kCapacity) entries[count++] = {accessor, declared};
+    }
+    // The declaration of the accessor, or null.
+    const Declared* Find(Accessor accessor) const
+    {
+        for (int32_t k = 0; k < count; ++k) {
+            if (accessor != nullptr && entries[k].accessor == accessor) return &entries[k].declared;
+        }
+        return nullptr;
+    }
 };
-// A handful: the motion rows.
-constexpr int32_t kFloatFieldGetterCapacity = 16;
-FloatFieldGetter s_floatFieldGetters[kFloatFieldGetterCapacity];
-int32_t s_floatFieldGetterCount = 0;
+Declarations<BuiltinVarGetter, uint32_t> s_floatFields;
+Declarations<BuiltinVarSetter, BuiltinVarRealStore> s_realStores;
 
 void ClearRows() {
     for (BuiltinVariable& row : BuiltinVariables) {
@@ -34,25 +59,21 @@ void ClearRows() {
 
 void BuiltinVar_DeclareFloatField(BuiltinVarGetter getter, uint32_t offset) {
     if (getter == nullptr || offset == 0) return;
-    for (int32_t k = 0; k < s_floatFieldGetterCount; ++k) {
-        if (s_floatFieldGetters[k].getter == getter) {
-            s_floatFieldGetters[k].offset = offset;
-            return;
-        }
-    }
-    if (s_floatFieldGetterCount < kFloatFieldGetterCapacity) s_floatFieldGetters[s_floatFieldGetterCount++] = {getter, offset};
+    s_floatFields.Declare(getter, offset);
+}
+
+void BuiltinVar_DeclareRealStore(BuiltinVarSetter setter, BuiltinVarRealStore store) {
+    if (setter == nullptr || store == nullptr) return;
+    s_realStores.Declare(setter, store);
 }
 
 void BuiltinVar_NoteFloatField(BuiltinVariable& row) {
-    row.floatField = 0;
-    row.fieldGetter = nullptr;
-    for (int32_t k = 0; k < s_floatFieldGetterCount; ++k) {
-        if (row.getter != nullptr && s_floatFieldGetters[k].getter == row.getter) {
-            row.floatField = s_floatFieldGetters[k].offset;
-            row.fieldGetter = row.getter;
-            return;
-        }
-    }
+    const BuiltinVarRealStore* store = s_realStores.Find(row.setter);
+    row.realStore = store ? *store : nullptr;
+    row.storeSetter = store ? row.setter : nullptr;
+    const uint32_t* offset = s_floatFields.Find(row.getter);
+    row.floatField = offset ? *offset : 0;
+    row.fieldGetter = offset ? row.getter : nullptr;
 }
 
 void BuiltinVar_Init() {

@@ -29,6 +29,10 @@ class CInstance;
 // success. A getter's out holds no reference when it is called.
 using BuiltinVarGetter = bool (*)(CInstance* self, int32_t arrayIndex, RValue* out);
 using BuiltinVarSetter = bool (*)(CInstance* self, int32_t arrayIndex, RValue* value);
+// What a setter does with a real value when that is a plain store that can
+// raise nothing and run no code; false (nothing done) when the setter must
+// run instead.
+using BuiltinVarRealStore = bool (*)(CInstance* self, double value);
 
 inline constexpr int32_t kBuiltinNoIndex = INT32_MIN;  // 0x80000000
 inline constexpr int32_t kBuiltinVariableCapacity = 500;
@@ -43,13 +47,23 @@ struct BuiltinVariable {
     // the interpreter's push of self.<row> reads in place; 0 for none.
     uint32_t floatField;
     BuiltinVarGetter fieldGetter;
+    // While the setter is still storeSetter: its real store
+    // (BuiltinVar_DeclareRealStore), which the interpreter's joined self-row
+    // steps call instead of it; both null for none.
+    BuiltinVarRealStore realStore;
+    BuiltinVarSetter storeSetter;
 };
 
 // Declares that the getter does nothing but give the float at that byte
 // offset of the instance as a real (as x and y do). Rows that take the
 // getter afterwards are read in place; declared before their registration.
 void BuiltinVar_DeclareFloatField(BuiltinVarGetter getter, uint32_t offset);
-// Notes the declared field of the row's getter in the row.
+// Declares the setter's real store: for a real value, the setter does what
+// the store does when that returns true, and nothing else (as x and y do for
+// an instance without sprite or skeleton). Declared before registration.
+void BuiltinVar_DeclareRealStore(BuiltinVarSetter setter, BuiltinVarRealStore store);
+// Notes the declared field of the row's getter and the declared real store
+// of its setter in the row.
 void BuiltinVar_NoteFloatField(BuiltinVariable& row);
 
 // Text keys (name texts owned by the map's user) hashed with HashString.

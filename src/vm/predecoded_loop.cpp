@@ -218,6 +218,22 @@ template <bool kClearIndexError = true>
     return row->setter(c->self, kNoArrayIndex, &v) && !ArrayIndexErrorState.flag;
 }
 
+// Whether the row's setter is still the one its real store stands for (a
+// row's setter is not null here; the store is set with its setter).
+[[gnu::always_inline]] inline bool SelfRowHasRealStore(const BuiltinVariable* row)
+{
+    return row->setter == row->storeSetter;
+}
+
+// x = x op k of such a group through the row's real store: nothing to raise,
+// no code run, the row and the index error state (the read cleared it) as
+// they were. False when the store left it to the setter.
+[[gnu::always_inline]] inline bool StoreSelfRowReal(const BuiltinVariable* row, const DispatchEntry* ip,
+                                                    VMExecContext* c)
+{
+    return row->realStore(c->self, RealArith(ip[2].aux, ReadSelfField(row, c), ip[1].aux));
+}
+
 // The pop's error of a kFastSelfRowArith group at ip whose set failed.
 [[gnu::noinline]] void RaiseSelfRowStepFailure(const DispatchEntry* ip, VMExecContext* c)
 {
@@ -861,11 +877,16 @@ top:
     VM_CASE(kFastSelfRowArith)
     {
         // x = x op k (ip[1] to ip[3] keep their entries) for a row read in
-        // place and written by its setter, nothing pushed. A stack the push
-        // would grow takes the four (VM_EnsureItemRoom's test: the same as
-        // kFastPushSelf's in a run's context).
+        // place and written by its real store or else its setter, nothing
+        // pushed. A stack the push would grow takes the four
+        // (VM_EnsureItemRoom's test: the same as kFastPushSelf's in a run's
+        // context).
         const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
         if (!row || !row->writable || !row->setter || sp < c->itemRoomEnd) goto L_kFastPushSelf;
+        if (SelfRowHasRealStore(row) && StoreSelfRowReal(row, ip, c)) {
+            ip += 4;
+            VM_NEXT();
+        }
         if (!StoreSelfRowStep(row, ip, table, c)) [[unlikely]]
             RaiseSelfRowStepFailure(ip, c);
         if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
@@ -879,9 +900,13 @@ top:
         // compare's joined entry; ip[1] to ip[7] keep their entries). The
         // compare reads the row again, as the setter left it; a failed set
         // or a row whose getter the setter changed goes on at the compare's
-        // own entry.
+        // own entry (a real store changes neither).
         const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
         if (!row || !row->writable || !row->setter || sp < c->itemRoomEnd) goto L_kFastPushSelf;
+        if (SelfRowHasRealStore(row) && StoreSelfRowReal(row, ip, c)) {
+            ip = SelfRowBranch<false>(row, ip + 4, table, c);
+            VM_NEXT();
+        }
         const bool stored = StoreSelfRowStep(row, ip, table, c);
         if (!stored) [[unlikely]]
             RaiseSelfRowStepFailure(ip, c);

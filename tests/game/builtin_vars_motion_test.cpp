@@ -1,6 +1,7 @@
 // Instance motion and state variables on a real instance.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "builtin_vars_support.h"
@@ -141,6 +142,67 @@ TEST_F(MotionVarsTest, LayerWithAnUnknownIdLeavesTheInstanceOnNoLayer)
     EXPECT_EQ(Read("layer"), -1);
     EXPECT_EQ(self->flags & kInstOnLayer, 0u);
     SetCurrentRoom(nullptr);
+}
+
+// The real stores of x and y, which the interpreter's joined steps call in
+// place of the setter, do what the setter does with a real on a twin
+// instance, and leave an instance with a sprite or skeleton to the setter.
+TEST_F(MotionVarsTest, PositionRealStoresDoWhatTheSetterDoes)
+{
+    int skeleton = 0;
+    const float nan = __builtin_nanf("");
+    const struct {
+        const char* row;
+        double value;
+        float x, y;
+        int32_t sprite;
+        bool skeleton;
+        bool stores;
+    } cases[] = {
+        {"x", 12.5, 10, 20, -1, false, true},
+        {"y", -3.25, 10, 20, -1, false, true},
+        {"x", 10, 10, 20, -1, false, true},    // the same value: the box is left alone
+        {"x", 10, 10, nan, -1, false, true},   // unless the other coordinate is a NaN
+        {"y", 1e40, 10, 20, -1, false, true},  // narrowed to infinity as the setter does
+        {"x", 12.5, 10, 20, 0, false, false},
+        {"y", 12.5, 10, 20, -1, true, false},
+    };
+    for (const auto& k : cases) {
+        const BuiltinVariable& row = BuiltinVariables[BuiltinVar_Find(k.row)];
+        ASSERT_NE(row.realStore, nullptr) << k.row;
+        EXPECT_EQ(row.storeSetter, row.setter) << k.row;
+        const auto owned = std::make_unique<CInstance>(10.0f, 20.0f, 100002, -1, false);
+        CInstance& twin = *owned;
+        for (CInstance* inst : {self, &twin}) {
+            inst->i_x = k.x;
+            inst->i_y = k.y;
+            inst->i_spriteindex = k.sprite;
+            inst->skeleton = k.skeleton ? &skeleton : nullptr;
+            inst->flags &= ~kInstBoxDirty;
+        }
+        g_InstanceTreeStats = InstanceTreeStats{};
+        const bool stored = row.realStore(self, k.value);
+        const int64_t storeRequests = g_InstanceTreeStats.requested;
+        EXPECT_EQ(stored, k.stores) << k.row << " " << k.value;
+        if (k.stores) {
+            g_InstanceTreeStats = InstanceTreeStats{};
+            EXPECT_TRUE(SetReal(k.row, k.value, kBuiltinNoIndex, &twin));
+            EXPECT_EQ(storeRequests, g_InstanceTreeStats.requested) << k.row << " " << k.value;
+            EXPECT_EQ(std::memcmp(&self->i_x, &twin.i_x, sizeof(float)), 0) << k.row << " " << k.value;
+            EXPECT_EQ(std::memcmp(&self->i_y, &twin.i_y, sizeof(float)), 0) << k.row << " " << k.value;
+            EXPECT_EQ(self->flags, twin.flags) << k.row << " " << k.value;
+        } else {
+            // Nothing done: the setter's to do.
+            EXPECT_EQ(storeRequests, 0);
+            EXPECT_EQ(self->i_x, k.x);
+            EXPECT_EQ(self->i_y, k.y);
+            EXPECT_EQ(self->flags & kInstBoxDirty, 0u);
+        }
+        for (CInstance* inst : {self, &twin}) {
+            inst->skeleton = nullptr;
+            inst->i_spriteindex = -1;
+        }
+    }
 }
 
 // End to end: bytecode reads and writes the rows of a real instance.

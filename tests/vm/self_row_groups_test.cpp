@@ -2,6 +2,9 @@
 // if (x >= 1280) ...): each case runs under a pre-decoded loop and under the
 // decoding loop, which never joins entries, and must give the same result,
 // error text, row value and setter calls (values and where the code stood).
+// A row's real store stands in for its setter's calls in the joined entries
+// only: the values stored are the same, and where the store declines or the
+// row's setter is no longer the one it stands for, the setter calls are.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,10 +30,18 @@ namespace {
 
 // What the row's accessors do in a case.
 enum class SetterDoes { Store, Fail, RaiseIndexError, SwapGetter, EndRun };
+// Whether the row has a real store and what it does: none, it stores, it
+// leaves the value to the setter, or it is declared for a setter the row no
+// longer has.
+enum class RealStore { None, Stores, Declines, ForAnotherSetter };
 
 struct Row {
     static inline SetterDoes does = SetterDoes::Store;
     static inline std::vector<std::string> sets;  // value, pc and offset of each set
+    static inline std::vector<std::string> values;  // each value set or stored
+    static inline int stored = 0;                   // real stores done
+    static inline int declined = 0;                 // real stores left to the setter
+    static inline bool storeDeclines = false;
     static inline int32_t slot = -1;
     static bool Get(CInstance* self, int32_t, RValue* out)
     {
@@ -59,6 +70,7 @@ struct Row {
         sets.push_back(std::to_string(v->real) + " kind " + std::to_string(v->Kind()) + " flags " +
                        std::to_string(v->flags) + " pc " + std::to_string(c->pc) + " at " +
                        std::to_string(c->currentOffset));
+        values.push_back(std::to_string(v->real));
         reinterpret_cast<TestInstance*>(self)->depth = static_cast<float>(v->real);
         switch (does) {
         case SetterDoes::Store: return true;
@@ -69,6 +81,20 @@ struct Row {
         }
         return true;
     }
+    // The same setter under another name: a row given it after its real
+    // store was noted.
+    static bool SetToo(CInstance* self, int32_t index, RValue* v) { return Set(self, index, v); }
+    static bool Store(CInstance* self, double v)
+    {
+        if (storeDeclines) {
+            ++declined;
+            return false;
+        }
+        ++stored;
+        values.push_back(std::to_string(v));
+        reinterpret_cast<TestInstance*>(self)->depth = static_cast<float>(v);
+        return true;
+    }
 };
 
 struct Outcome {
@@ -77,6 +103,9 @@ struct Outcome {
     double result = 0;
     float x = 0;
     std::vector<std::string> sets;
+    std::vector<std::string> values;
+    int stored = 0;
+    int declined = 0;
 };
 
 // Equal, a NaN to a NaN too.
@@ -90,7 +119,13 @@ void ExpectSame(const Outcome& a, const Outcome& b, const std::string& name)
         EXPECT_TRUE(Same(a.result, b.result)) << name << ": " << a.result << " against " << b.result;
     }
     EXPECT_TRUE(Same(a.x, b.x)) << name << ": " << a.x << " against " << b.x;
-    EXPECT_EQ(a.sets, b.sets) << name;
+    EXPECT_EQ(a.values, b.values) << name;
+    // b ran every set through the setter; a's real stores took some of them.
+    EXPECT_EQ(b.stored, 0) << name;
+    EXPECT_EQ(a.sets.size() + a.stored, b.sets.size()) << name;
+    if (a.stored == 0) {
+        EXPECT_EQ(a.sets, b.sets) << name;
+    }
 }
 
 class SelfRowGroupsTest : public vmtest::LoopTest {
@@ -107,6 +142,7 @@ protected:
         const auto offset = static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(&instance_->depth) -
                                                   reinterpret_cast<const uint8_t*>(instance_));
         BuiltinVar_DeclareFloatField(Row::Get, offset);
+        BuiltinVar_DeclareRealStore(Row::Set, Row::Store);
         g_InstanceLookupServices.instanceId = TestInstance_Id;
         g_InstanceAccessServices.instanceObject = [](const CInstance*) -> CObjectDef* { return nullptr; };
     }
@@ -116,22 +152,26 @@ protected:
         g_InstanceLookupServices = InstanceLookupServices{};
         g_InstanceAccessServices.instanceObject = nullptr;
         Row::does = SetterDoes::Store;
+        Row::storeDeclines = false;
         vmtest::EndObjectRuntime();
         vmtest::LoopTest::TearDown();
     }
 
     // The row as the case has it: read in place through Row::Get (or the
     // getter given), written through Row::Set, read-only (no setter) or
-    // marked read-only with its setter kept.
+    // marked read-only with its setter kept; with the real store asked for.
     enum Access { kWritable, kReadOnly, kMarkedReadOnly };
-    void MakeRow(BuiltinVarGetter getter, Access access)
+    void MakeRow(BuiltinVarGetter getter, Access access, RealStore store = RealStore::None)
     {
         BuiltinVariable& row = BuiltinVariables[Row::slot];
         row.getter = Row::Get;
+        row.setter = store == RealStore::None ? Row::SetToo : Row::Set;
         BuiltinVar_NoteFloatField(row);
+        EXPECT_EQ(row.realStore, store == RealStore::None ? nullptr : &Row::Store);
         row.getter = getter;
-        row.setter = access == kReadOnly ? nullptr : Row::Set;
+        row.setter = access == kReadOnly ? nullptr : store == RealStore::ForAnotherSetter ? Row::SetToo : Row::Set;
         row.writable = access == kWritable ? 1 : 0;
+        Row::storeDeclines = store == RealStore::Declines;
     }
 
     Outcome RunUnder(VMLoopKind loop, CCode* code, QvObjectBase* self, float x)
@@ -140,6 +180,9 @@ protected:
         instance_->depth = x;
         if (self->kindTag == OBJECT_KIND_STRUCT) *self->GetOrAddSlot(Row::slot) = Real(x);
         Row::sets.clear();
+        Row::values.clear();
+        Row::stored = 0;
+        Row::declined = 0;
         Outcome o;
         o.error = testsupport::RaisedMessage(
             [&] {
@@ -152,6 +195,9 @@ protected:
             "");
         o.x = instance_->depth;
         o.sets = Row::sets;
+        o.values = Row::values;
+        o.stored = Row::stored;
+        o.declined = Row::declined;
         VMLoop = GetParam();
         return o;
     }
@@ -224,7 +270,8 @@ TEST_P(SelfRowGroupsTest, JoinedEntriesGiveWhatTheInstructionsOneByOneGive)
         {"a setter ending the run", step, kFastSelfRowStepJump, 5, nullptr, kWritable, SetterDoes::EndRun, false},
         {"a struct's member of the slot", step, kFastSelfRowStepJump, 5, nullptr, kWritable, SetterDoes::Store, true},
     };
-    for (const auto& k : cases) {
+    // The joined run's outcome, checked against the decoding loop's.
+    const auto runBoth = [&](const auto& k, RealStore store) {
         CCode* code = h.Code(k.source);
         if (k.joined != kFastGeneric) {
             code->codeBuffer->PrepareDispatch();
@@ -232,13 +279,40 @@ TEST_P(SelfRowGroupsTest, JoinedEntriesGiveWhatTheInstructionsOneByOneGive)
         }
         QvObjectBase* self = k.structSelf ? structSelf : instance_;
         Row::does = k.does;
-        MakeRow(k.getter ? k.getter : Row::Get, k.access);
+        MakeRow(k.getter ? k.getter : Row::Get, k.access, store);
         const Outcome decoded = RunUnder(VMLoopKind::Decode, code, self, k.x);
-        MakeRow(k.getter ? k.getter : Row::Get, k.access);
+        MakeRow(k.getter ? k.getter : Row::Get, k.access, store);
         const Outcome joined = RunUnder(GetParam(), code, self, k.x);
         ExpectSame(joined, decoded, k.name);
         if (k.does == SetterDoes::Store && k.access == kWritable && !k.structSelf && k.getter == nullptr) {
             EXPECT_EQ(joined.error, "") << k.name;
+        }
+        return joined;
+    };
+    for (const auto& k : cases) {
+        const Outcome joined = runBoth(k, RealStore::None);
+        EXPECT_EQ(joined.stored + joined.declined, 0) << k.name;
+    }
+    // Each case again with a real store that stores, declines, or was noted
+    // for another setter: a step through a writable row of an instance read
+    // in place is the store's, everything else is as before. A store stands
+    // only for a setter that does what it does.
+    for (const RealStore store : {RealStore::Stores, RealStore::Declines, RealStore::ForAnotherSetter}) {
+        for (const auto& k : cases) {
+            if (store == RealStore::Stores && k.does != SetterDoes::Store) continue;
+            const std::string name =
+                std::string(k.name) + (store == RealStore::Stores     ? " (real store)"
+                                       : store == RealStore::Declines ? " (real store declining)"
+                                                                      : " (real store of another setter)");
+            auto named = k;
+            named.name = name.c_str();
+            const Outcome joined = runBoth(named, store);
+            const bool joinedStep = (k.joined == kFastSelfRowStepJump || k.joined == kFastSelfRowArith) &&
+                                    k.access == kWritable && !k.structSelf &&
+                                    k.getter == nullptr;
+            if (k.joined == kFastGeneric) continue;  // joined entries not checked
+            EXPECT_EQ(joined.stored > 0, joinedStep && store == RealStore::Stores) << name;
+            EXPECT_EQ(joined.declined > 0, joinedStep && store == RealStore::Declines) << name;
         }
     }
     // The cases above see what they claim to: the step wraps, a failing set
