@@ -715,7 +715,11 @@ EventRunState s_eventRun;
 // ExecuteCode (code.cpp) with the event entry inlined: every event's code
 // enters here. Without the store merging: it packs the entry's pc and
 // ordinal into a vector register, four instructions for two plain stores.
-[[gnu::optimize("no-tree-slp-vectorize")]] bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
+bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
 {
     (void)hasSelf;
     if (!CodeExecutionEnabled) return true;
@@ -728,3 +732,6 @@ EventRunState s_eventRun;
         ExecuteEventCode(self, other, code, buffer, result);
     return true;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
