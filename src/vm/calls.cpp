@@ -183,7 +183,7 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
 
 // @@NewObject@@ whose names are all strings, made here rather than through
 // the generic call: the same object and members (Internal_SetLiteralMemberId
-// under the new object as owner, a name's id kept by its record), the
+// under the new object as owner, each name's id found by its text), the
 // arguments released and the result left where the call leaves it. Nothing
 // here raises or runs code, so the call's running name and argument scopes
 // have no reader; the profiler's count of the call needs the generic path.
