@@ -73,12 +73,17 @@ constexpr auto kPumpReadFresh = std::chrono::milliseconds(2);
 bool s_pumpedSinceUpdate = false;
 std::chrono::steady_clock::time_point s_pumpedAt;
 
-// SDL's event pump updates the joysticks unless the hint or disabled
-// joystick events turn that off.
-bool PumpReadsJoysticks()
+// SDL's event pump updates the joysticks unless its hint (kept here as SDL
+// keeps it, through the hint's callback: reading it walks the environment)
+// or disabled joystick events turn that off.
+bool s_autoUpdateHint = true;
+
+void SDLCALL AutoUpdateHintChanged(void*, const char*, const char*, const char* value)
 {
-    return SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_TRUE) && SDL_JoystickEventState(SDL_QUERY) == SDL_ENABLE;
+    s_autoUpdateHint = !value || !*value || !(*value == '0' || SDL_strcasecmp(value, "false") == 0);
 }
+
+bool PumpReadsJoysticks() { return s_autoUpdateHint && SDL_JoystickEventState(SDL_QUERY) == SDL_ENABLE; }
 
 }  // namespace
 
@@ -91,6 +96,7 @@ bool PlatformPads_Start()
     // The game decides what a background pad means; SDL keeps reporting.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     layer.up = SDL_InitSubSystem(kSubsystems) == 0;
+    if (layer.up) SDL_AddHintCallback(SDL_HINT_AUTO_UPDATE_JOYSTICKS, AutoUpdateHintChanged, nullptr);
     return layer.up;
 }
 
@@ -99,7 +105,10 @@ void PlatformPads_Stop()
     PadLayer& layer = Layer();
     for (PadPort& port : layer.ports) ClosePort(&port);
     PlatformJoystick_CloseAll();
-    if (layer.up) SDL_QuitSubSystem(kSubsystems);
+    if (layer.up) {
+        SDL_DelHintCallback(SDL_HINT_AUTO_UPDATE_JOYSTICKS, AutoUpdateHintChanged, nullptr);
+        SDL_QuitSubSystem(kSubsystems);
+    }
     layer.up = false;
     s_pumpedSinceUpdate = false;
     layer.tried = false;
