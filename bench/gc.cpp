@@ -9,7 +9,8 @@
 //    sweep its whole window, which the budget does not bound);
 //  - TwoMemberStructFrames: frames of 16,667 two-member structs, each frame
 //    ending with a collection step and the idle deletion of the pooled dead,
-//    with the collector thread off and on;
+//    with the collector thread off and on, and handed over with no thread
+//    running (the free pass then runs at the next collection's wait);
 //  - FullCollect1M: a full collection of a live heap of 1 million objects;
 //  - WriteBarrier: storing young objects into an old one (remembered-set
 //    insert), and for comparison the fast path of a young owner.
@@ -141,6 +142,38 @@ void TwoMemberStructFrames(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * perFrame * frames);
 }
 BENCHMARK(TwoMemberStructFrames)->Arg(0)->Arg(1)->ArgName("thread")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same frames handed over with no thread running: each collection's
+// wait runs the previous frame's free pass on this thread, so the sweep and
+// the pass are measured one after the other, the same every run (under
+// callgrind: GC_CollectGenerations less RunPublishedPass is the sweep side).
+void TwoMemberStructsHandedOver(benchmark::State& state) {
+    const int32_t perFrame = 16667;
+    const int32_t frames = 60;
+    const std::vector<int32_t>& ids = MemberIds(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshHeap(true);
+        GC_StopThread();
+        state.ResumeTiming();
+        for (int32_t f = 0; f < frames; ++f) {
+            for (int32_t i = 0; i < perFrame; ++i) {
+                QvObjectBase* o = NewStruct();
+                for (int32_t m = 0; m < 2; ++m) {
+                    RValue* v = o->GetOrAddSlot(ids[size_t(m)]);
+                    v->kind = VALUE_REAL;
+                    v->real = double(m + 1);
+                }
+            }
+            GC_Collect(-1);
+        }
+        state.PauseTiming();
+        TearDownHeap();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * perFrame * frames);
+}
+BENCHMARK(TwoMemberStructsHandedOver)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void FrameStep(benchmark::State& state) {
     const int32_t perFrame = 100000 / 60;
