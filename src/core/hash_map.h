@@ -159,7 +159,9 @@ public:
             f(value);
             return --left == 0;
         };
-        for (int32_t base = 0; left > 0 && base < capacity; base += 4) {
+        if (left == 0) return;
+        // take() ends the walk at the last live entry.
+        for (int32_t base = 0; base < capacity; base += 4) {
             Entry* const group = entries + base;
             if (IsLive(group[0].hash) && take(group[0])) return;
             if (IsLive(group[1].hash) && take(group[1])) return;
