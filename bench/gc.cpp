@@ -9,7 +9,9 @@
 //    sweep its whole window, which the budget does not bound);
 //  - TwoMemberStructFrames: frames of 16,667 two-member structs, each frame
 //    ending with a collection step and the idle deletion of the pooled dead,
-//    with the collector thread off and on;
+//    with the collector thread off and on, and handed over with no thread
+//    running (thread:2; the free pass then runs at the next collection's
+//    wait);
 //  - FullCollect1M: a full collection of a live heap of 1 million objects;
 //  - WriteBarrier: storing young objects into an old one (remembered-set
 //    insert), and for comparison the fast path of a young owner.
@@ -111,16 +113,23 @@ BENCHMARK(ShortLivedStructs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The bench game's struct row at the object level: 16,667 structs of two
 // members a frame (`last = {a: 1, b: 2}`), a collection step after each
-// frame and then the idle deletion of the pooled dead, which a frame with
-// time to spare does before it sleeps.
+// frame. Mode 0 (collector thread off) and 1 (thread on) then do the idle
+// deletion of the pooled dead, which a frame with time to spare does before
+// it sleeps. Mode 2 hands over with no thread running and keeps the pools:
+// each collection's wait runs the previous frame's free pass on this
+// thread, so the sweep and the pass are measured one after the other, the
+// same every run (under callgrind: GC_CollectGenerations less
+// QvObjectBase::FreeHandedOver is the sweep side).
 void TwoMemberStructFrames(benchmark::State& state) {
     const int32_t perFrame = 16667;
     const int32_t frames = 60;
+    const int64_t mode = state.range(0);
     const std::vector<int32_t>& ids = MemberIds(2);
     for (auto _ : state) {
         state.PauseTiming();
-        FreshHeap(state.range(0) != 0);
-        if (state.range(0) != 0) StartGCThread();
+        FreshHeap(mode != 0);
+        if (mode == 1) StartGCThread();
+        if (mode == 2) GC_StopThread();
         state.ResumeTiming();
         for (int32_t f = 0; f < frames; ++f) {
             for (int32_t i = 0; i < perFrame; ++i) {
@@ -132,7 +141,7 @@ void TwoMemberStructFrames(benchmark::State& state) {
                 }
             }
             GC_Collect(-1);
-            QvObjectBase::PurgeFreePools();
+            if (mode != 2) QvObjectBase::PurgeFreePools();
         }
         state.PauseTiming();
         TearDownHeap();
@@ -140,7 +149,7 @@ void TwoMemberStructFrames(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * perFrame * frames);
 }
-BENCHMARK(TwoMemberStructFrames)->Arg(0)->Arg(1)->ArgName("thread")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(TwoMemberStructFrames)->Arg(0)->Arg(1)->Arg(2)->ArgName("thread")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void FrameStep(benchmark::State& state) {
     const int32_t perFrame = 100000 / 60;

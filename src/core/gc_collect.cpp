@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 #include "core/console.h"
 #include "core/gc_roots.h"
@@ -204,30 +205,70 @@ void DetachWeakRef(QvObjectBase* o) {
     ref->target = nullptr;
 }
 
-// Step 9.
+// Removes a dead object from the remembered sets of generations 0..g.
+void ForgetSwept(QvObjectBase* o, int32_t g) {
+    for (int32_t k = 0; k <= g && (o->flags & kObjectFlagRemembered) != 0; ++k) {
+        if (GC_Generation(k).rememberedSet->Count() > 0) GC_Generation(k).RemoveRemembered(o);
+    }
+}
+
+// Slot 8 of an object the sweep hands over. A plain base object's own
+// operation is done here (the usual dead struct has no weak references);
+// true when a class's override ran instead, which may have run other code.
+bool SweptClearWeakRefs(QvObjectBase* o) {
+    // A type_info compared by address: a copy elsewhere only takes the call.
+    if (&typeid(*o) == &typeid(QvObjectBase)) {
+        if (o->weakRefs == nullptr) {
+            o->weakRefCount = 0;
+        } else {
+            o->QvObjectBase::ClearWeakRefs();
+        }
+        return false;
+    }
+    o->ClearWeakRefs();
+    return true;
+}
+
+// Step 9. The loop keeps what it reads at every index in registers, and
+// reads it again after anything that may run other code (a free on this
+// thread, a class's slot 8), which may grow the table.
 void Sweep(int32_t g, int32_t countAtStart) {
     GCGeneration& gen = GC_Generation(g);
     gen.collected = 0;
     int32_t seen = 0;
-    for (int32_t i = SweepWindow.low; i < SweepWindow.high && i < g_ObjectTable.capacity; ++i) {
-        QvObjectBase* o = g_ObjectTable.slots[i];
+    QvObjectBase** slots;
+    int32_t end;  // the window's end within the table
+    const uint32_t* bitmap;
+    int32_t bitLimit;  // indices the bitmap covers
+    auto read = [&] {
+        slots = g_ObjectTable.slots;
+        end = std::min(SweepWindow.high, g_ObjectTable.capacity);
+        bitmap = MarkBitmap;
+        bitLimit = MarkBitmapWords * 32;
+    };
+    read();
+    for (int32_t i = SweepWindow.low; i < end; ++i) {
+        QvObjectBase* o = slots[i];
         if (o == nullptr) continue;
         ++seen;
-        if (!BitSet(i) && o->generation <= g) {
-            if (o->tableIndex != i) {
+        const bool marked = i < bitLimit && ((bitmap[i >> 5] >> (i & 31)) & 1u) != 0;
+        if (!marked && o->generation <= g) {
+            if (o->tableIndex != i) [[unlikely]] {
                 DebugConsole->Output("Entry in wrong slot - entry = %d, actual = %d\n", o->tableIndex, i);
                 // The slot that holds the object is the one to release.
                 o->tableIndex = i;
             }
-            for (int32_t k = 0; k <= g && (o->flags & kObjectFlagRemembered) != 0; ++k) {
-                if (GC_Generation(k).rememberedSet->Count() > 0) GC_Generation(k).RemoveRemembered(o);
-            }
-            if (o->kindTag == OBJECT_KIND_SCRIPTREF || !CollectorThreadOn) {
+            if ((o->flags & kObjectFlagRemembered) != 0) [[unlikely]]
+                ForgetSwept(o, g);
+            if (o->kindTag == OBJECT_KIND_SCRIPTREF || !CollectorThreadOn) [[unlikely]] {
                 o->ClearWeakRefs();
                 o->FreeNow(false);
+                read();
             } else {
-                if (o->kindTag == OBJECT_KIND_WEAKREF) DetachWeakRef(o);
-                o->ClearWeakRefs();
+                if (o->kindTag == OBJECT_KIND_WEAKREF) [[unlikely]]
+                    DetachWeakRef(o);
+                if (SweptClearWeakRefs(o)) [[unlikely]]
+                    read();
                 ObjectTable_ReleaseSlot(i);
                 o->tableIndex = -1;
                 GC_HandoverAppend(o);

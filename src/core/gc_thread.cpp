@@ -39,7 +39,7 @@ constexpr int64_t kMaxThreadWait = 40000;
 // thread when no thread is running.
 void RunPublishedPass() {
     const int32_t n = GCHandover.published;
-    for (int32_t i = 0; i < n; ++i) GC_FreeDeferredObject(GCHandover.items[i], false, &GCThreadFreeContext);
+    QvObjectBase::FreeHandedOver(GCHandover.items, n, &GCThreadFreeContext);
     GCHandover.done.fetch_add(1, std::memory_order_release);
 }
 
@@ -121,14 +121,11 @@ void CompleteIfThreadOn() {
 
 // ---- main thread: hand-over ------------------------------------------------------
 
-void GC_HandoverAppend(QvObjectBase* object) {
+void GC_HandoverGrow() {
     HandoverList& h = GCHandover;
-    if (h.count == h.capacity) {
-        const int32_t next = h.capacity == 0 ? 1 : h.capacity * 2;
-        h.items = static_cast<QvObjectBase**>(KV_REALLOC(h.items, sizeof(QvObjectBase*) * size_t(next)));
-        h.capacity = next;
-    }
-    h.items[h.count++] = object;
+    const int32_t next = h.capacity == 0 ? 1 : h.capacity * 2;
+    h.items = static_cast<QvObjectBase**>(KV_REALLOC(h.items, sizeof(QvObjectBase*) * size_t(next)));
+    h.capacity = next;
 }
 
 void GC_PublishHandover() {
@@ -333,12 +330,7 @@ void GC_FreeDeferredObject(QvObjectBase* object, bool keep, GCFreeContext* conte
     // emptied member map: neither this thread frees it nor the main thread
     // makes a new one for the object's next use.
     object->FreeDeferred(keep || tag != OBJECT_KIND_SCRIPTREF, context);
-    PendingPoolList& p = GCPendingPools[tag];
-    object->poolPrev = nullptr;
-    object->poolNext = p.head;
-    if (p.head != nullptr) p.head->poolPrev = object;
-    else p.tail = object;
-    p.head = object;
+    GC_PendPooledObject(object, tag);
 }
 
 // ---- full collection and shutdown -------------------------------------------------------

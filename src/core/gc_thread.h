@@ -45,7 +45,15 @@ extern PendingPoolList GCPendingPools[kObjectKindTagCount];
 extern std::atomic<int32_t> GCLastPassTime;
 
 // ---- main thread --------------------------------------------------------------
-void GC_HandoverAppend(QvObjectBase* object);
+// Doubles the list's capacity (from 1).
+void GC_HandoverGrow();
+// Inline: the sweep appends every object it hands over.
+inline void GC_HandoverAppend(QvObjectBase* object) {
+    HandoverList& h = GCHandover;
+    if (h.count == h.capacity) [[unlikely]]
+        GC_HandoverGrow();
+    h.items[h.count++] = object;
+}
 // End of a sweep: publishes a non-empty list, or zeroes the last pass time.
 void GC_PublishHandover();
 bool GC_ThreadPassFinished();
@@ -82,6 +90,17 @@ void GC_RunShutdownResets();
 // ---- collector thread -----------------------------------------------------------
 uint32_t GCThreadProc(Thread* thread);
 void GC_FreeDeferredObject(QvObjectBase* object, bool keep, GCFreeContext* context);
+// The end of GC_FreeDeferredObject for a pooled tag (read before the free):
+// the object goes to the head of the tag's pending list. Inline: the pass
+// does it for every dead struct.
+inline void GC_PendPooledObject(QvObjectBase* object, int32_t tag) {
+    PendingPoolList& p = GCPendingPools[tag];
+    object->poolPrev = nullptr;
+    object->poolNext = p.head;
+    if (p.head != nullptr) p.head->poolPrev = object;
+    else p.tail = object;
+    p.head = object;
+}
 
 // The wait between two passes: the frame period (1,000,000 / fps, fps
 // truncated, 1 below 2), or the time since the last pass when there is work

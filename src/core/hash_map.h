@@ -141,6 +141,35 @@ public:
         count_ = 0;
     }
 
+    // Drain for a callback that leaves the map alone (it neither reads nor
+    // changes it): the same values in the same order and the same emptied
+    // map, but the walk keeps its bounds in registers, tests four entries a
+    // turn (an empty one costs a compare and a branch) and ends at the last
+    // live entry.
+    template <class F>
+    [[gnu::always_inline]] void DrainLive(F&& f) {
+        Entry* const entries = entries_;
+        const int32_t capacity = capacity_;  // a power of two, at least 4
+        int32_t left = count_;
+        count_ = 0;
+        // True once the last live entry is taken.
+        auto take = [&](Entry& e) {
+            const V value = e.value;
+            e = Entry{};
+            f(value);
+            return --left == 0;
+        };
+        if (left == 0) return;
+        // take() ends the walk at the last live entry.
+        for (int32_t base = 0; base < capacity; base += 4) {
+            Entry* const group = entries + base;
+            if (IsLive(group[0].hash) && take(group[0])) return;
+            if (IsLive(group[1].hash) && take(group[1])) return;
+            if (IsLive(group[2].hash) && take(group[2])) return;
+            if (IsLive(group[3].hash) && take(group[3])) return;
+        }
+    }
+
     // Index-order walk: start with *cursor = -1; false once past the end.
     // Removing during a walk may move a later entry behind the cursor.
     bool Iterate(int32_t* cursor, K* key, V* value) const {

@@ -3,11 +3,13 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include "core/block_pools.h"
 #include "core/call_locals.h"
 #include "core/gc_generations.h"
 #include "core/gc_settings.h"
+#include "core/gc_thread.h"
 #include "core/instance_services.h"
 #include "core/memory_manager.h"
 #include "core/object_container.h"
@@ -107,7 +109,7 @@ int32_t StructTextStamp = 0;
 // dead structs from holding a map each for ever.
 std::atomic<int32_t> KeptMemberMaps{0};
 
-bool ReserveKeptMemberMap(GCFreeContext* context) {
+[[gnu::always_inline]] inline bool ReserveKeptMemberMap(GCFreeContext* context) {
     const int32_t kept = KeptMemberMaps.load(std::memory_order_relaxed);
     if (context != nullptr) {
         if (kept + context->keptMemberMaps >= kKeptMemberMapLimit) return false;
@@ -435,11 +437,16 @@ void QvObjectBase::GetDisposeMember(RValue* out) {
     CopyValue(out, m);
 }
 
-void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) {
-    ReleaseAndFreeSlots(this, context);
+namespace {
 
-    if (members != nullptr) {
-        members->Drain([context](RValue* v) {
+// Slot 7's work for any object and slot 6's member part: FreeMembers' body,
+// inline here for the collector pass's loop as well.
+[[gnu::always_inline]] inline void FreeMembersOf(QvObjectBase* o, bool keep, GCFreeContext* context) {
+    ReleaseAndFreeSlots(o, context);
+
+    if (PropertyMap* members = o->members) {
+        // The release callbacks never look at the map: the lean walk.
+        members->DrainLive([context](RValue* v) {
             if (context != nullptr && IsDeferredKind(*v)) {
                 // The collector thread never touches string or array counts.
                 context->DeferRelease(v, 1);
@@ -453,12 +460,32 @@ void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) {
         // its next use: no allocation there and no free here (an emptied map
         // lays out what is added as a new one would).
         if (!(keep && members->Capacity() == PropertyMapPolicy::kInitialCapacity && ReserveKeptMemberMap(context))) {
-            DestroyMemberMap();
+            o->DestroyMemberMap();
         }
     }
 
-    FreePattern(this);
-    prototype = nullptr;
+    FreePattern(o);
+    o->prototype = nullptr;
+}
+
+}  // namespace
+
+void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) { FreeMembersOf(this, keep, context); }
+
+void QvObjectBase::FreeHandedOver(QvObjectBase* const* items, int32_t n, GCFreeContext* context) {
+    for (int32_t i = 0; i < n; ++i) {
+        QvObjectBase* o = items[i];
+        const int32_t tag = o->kindTag;
+        // A plain base object of a pooled tag other than 3 (type_info compared
+        // by address; a copy elsewhere only takes the general path).
+        if ((tag != OBJECT_KIND_STRUCT && tag != OBJECT_KIND_ACCESSOR && tag != OBJECT_KIND_PROPERTY) ||
+            &typeid(*o) != &typeid(QvObjectBase)) [[unlikely]] {
+            GC_FreeDeferredObject(o, false, context);
+            continue;
+        }
+        FreeMembersOf(o, true, context);
+        GC_PendPooledObject(o, tag);
+    }
 }
 
 void Object_FindDisposeMember(QvObjectBase* object, RValue* out) {

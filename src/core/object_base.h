@@ -124,6 +124,9 @@ public:
                                  const char* prototypeClassName, const NativeClassMethod* methods,
                                  int32_t methodCount);
     void FreeMembers(bool keep, GCFreeContext* context);
+    // The collector thread's pass: GC_FreeDeferredObject (object, keep clear,
+    // context) for each object in order, a plain struct's in place.
+    static void FreeHandedOver(QvObjectBase* const* items, int32_t n, GCFreeContext* context);
     void FreeNow(bool keep);
     static void PurgeFreePools();
 
@@ -191,10 +194,11 @@ public:
         return e.key == id ? e.value : nullptr;
     }
 
-protected:
-    PropertyMap* EnsureMemberMap();
     // Destroys the map in place (its entries are freed); members = null.
     void DestroyMemberMap();
+
+protected:
+    PropertyMap* EnsureMemberMap();
     // The value of id in the prototype's own map (one level), or null.
     RValue* PrototypeOwnValue(int32_t id) const;
     // Finds or creates the named member for an add operation; null when the
