@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
+#include <vector>
 
 #include "core/console.h"
 #include "core/gc_roots.h"
@@ -240,6 +241,7 @@ void Sweep(int32_t g, int32_t countAtStart) {
     int32_t end;  // the window's end within the table
     const uint32_t* bitmap;
     int32_t bitLimit;  // indices the bitmap covers
+    std::vector<QvObjectBase*> deadArrays;  // without the thread: freed last
     auto read = [&] {
         slots = g_ObjectTable.slots;
         end = std::min(SweepWindow.high, g_ObjectTable.capacity);
@@ -260,7 +262,15 @@ void Sweep(int32_t g, int32_t countAtStart) {
             }
             if ((o->flags & kObjectFlagRemembered) != 0) [[unlikely]]
                 ForgetSwept(o, g);
-            if (o->kindTag == OBJECT_KIND_SCRIPTREF || !CollectorThreadOn) [[unlikely]] {
+            if (o->kindTag == OBJECT_KIND_ARRAY && !CollectorThreadOn) [[unlikely]] {
+                // Its slot is given back now, in the sweep's order; the array
+                // itself lives until the sweep ends, since a dead object
+                // swept later may still release its count.
+                o->ClearWeakRefs();
+                o->Unregister();
+                deadArrays.push_back(o);
+                read();
+            } else if (o->kindTag == OBJECT_KIND_SCRIPTREF || !CollectorThreadOn) [[unlikely]] {
                 o->ClearWeakRefs();
                 o->FreeNow(false);
                 read();
@@ -277,6 +287,7 @@ void Sweep(int32_t g, int32_t countAtStart) {
         }
         if (seen >= countAtStart) break;
     }
+    for (QvObjectBase* a : deadArrays) a->Free(false);
 }
 
 void EmptyRememberedSet(GCGeneration& gen) {

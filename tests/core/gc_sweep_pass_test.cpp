@@ -368,12 +368,9 @@ TEST(MemberMapDrainLive, GivesWhatDrainGivesOnEveryShape) {
 TEST_F(GCSweepPassTest, EachPathLeavesWhatTheModelSays) {
     for (const SweepCase& c : kCases) {
         int64_t delta[2] = {0, 0};
-        // Not the main thread's path with arrays: there a dead array swept
-        // before a dead struct that holds it is destroyed before the struct's
-        // release lowers its count (a fault of that path, left as it is).
-        const bool arrays = c.kind == kArrays || (c.kind == kMixed && c.members > 2);
+        // The main thread's path with arrays too: a dead array swept before
+        // the dead struct that holds it must outlive the struct's release.
         for (const bool threadOn : {true, false}) {
-            if (!threadOn && arrays) continue;
             // Each path from a clean heap, twice: the second run finds every
             // list grown and the pools filled, so what it keeps is what the
             // survivors hold.
@@ -383,9 +380,7 @@ TEST_F(GCSweepPassTest, EachPathLeavesWhatTheModelSays) {
             RunCase(global, c, threadOn, &first);
             RunCase(global, c, threadOn, &delta[threadOn ? 1 : 0]);
         }
-        if (!arrays) {
-            EXPECT_EQ(delta[0], delta[1]) << c.name << ": both paths free the same memory";
-        }
+        EXPECT_EQ(delta[0], delta[1]) << c.name << ": both paths free the same memory";
     }
 }
 
