@@ -58,9 +58,10 @@ public:
         result.i64 = 0;
         result.flags = 0;
         result.kind = VALUE_UNDEFINED;
+        LookupCache cache;
         try {
-            walk([subtype, &result](CInstance* self, CObjectDef* object, int32_t objectIndex) {
-                Perform(self, object, objectIndex, subtype, &result);
+            walk([subtype, &result, &cache](CInstance* self, CObjectDef* object, int32_t objectIndex) {
+                Perform(self, object, objectIndex, subtype, &result, cache);
             });
         } catch (const QvZSLException& e) {
             // The result holds nothing: a run hands one out only as it
@@ -71,6 +72,15 @@ public:
     }
 
 private:
+    // The event record last found for an object of the walk: the instances
+    // of one object follow each other, and their lookups give the same record
+    // while no event map changed (ObjectEventsGeneration).
+    struct LookupCache {
+        const CObjectDef* object = nullptr;
+        uint64_t generation = 0;
+        CObjectEvent* record = nullptr;
+    };
+
     // The state as it was before the pass (once).
     void Restore()
     {
@@ -85,7 +95,7 @@ private:
 
     // PerformEventSafe(self, self, kType, subtype) but for the exception.
     [[gnu::always_inline]] static void Perform(CInstance* self, CObjectDef* object, int32_t objectIndex,
-                                               int32_t subtype, RValue* result)
+                                               int32_t subtype, RValue* result, LookupCache& cache)
     {
         CRoom* room = g_RunState.currentRoom;
         if (!room) return;
@@ -96,9 +106,16 @@ private:
             if (!(kType == 0 || kType == 1 || kType == 2 || kType == 7 || kType == 14)) return;
         }
         // The walk's object is self's own unless an event changed self's object.
-        CObjectDef* d = self->i_objindex == objectIndex ? object : ObjectTable_Lookup(self->i_objindex);
-        if (!d) return;
-        CObjectEvent* record = d->FindEventHinted(kType, subtype);
+        CObjectEvent* record;
+        if (self->i_objindex == objectIndex && object == cache.object &&
+            ObjectEventsGeneration == cache.generation) [[likely]] {
+            record = cache.record;
+        } else {
+            CObjectDef* d = self->i_objindex == objectIndex ? object : ObjectTable_Lookup(self->i_objindex);
+            if (!d) return;
+            record = d->FindEventHinted(kType, subtype);
+            if (d == object) cache = {object, ObjectEventsGeneration, record};
+        }
         if (!record) return;
         CurrentEventSubtype = subtype;
         CurrentEventObject = record->ownerIndex;

@@ -6,6 +6,7 @@
 #include "vm/interpreter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "core/block_pools.h"
@@ -51,9 +52,7 @@
 VMExecContext* VMCurrentContext = nullptr;
 uint32_t BranchCountdown = kBranchesPerPump;
 int32_t VMNestingDepth = 0;
-VMLoopKind VMLoop = VMLoopKind::Threaded;
-bool VMTraceSwitch = false;
-bool VMListingSwitch = false;
+VMEntrySwitches g_VMEntrySwitches;
 void (*VMPumpMessagesHook)() = nullptr;
 int64_t VMRunDeadline = 0;
 int32_t VMLargestLocalCount = 0;
@@ -361,6 +360,17 @@ template <bool kEventRun = false>
         }
         resumed = true;
     } while (ResumeHere(c, &sp));
+    if constexpr (kEventRun) {
+        // No end request and no value: what nearly every event run ends
+        // with, both fields tested at once.
+        static_assert(offsetof(VMExecContext, endedWithValue) == offsetof(VMExecContext, endRequested) + 1);
+        uint16_t ending;
+        std::memcpy(&ending, &c->endRequested, sizeof ending);
+        if (ending == 0) [[likely]] {
+            EndRun<true>(c, sp, nullptr, true, false);
+            return;
+        }
+    }
     if (c->endRequested) UnwindAllFrames(c);
     if (!kEventRun) VMCurrentContext = c;  // an event run's is still its own
     EndRun<kEventRun>(c, sp, result, true, false);
@@ -599,10 +609,8 @@ VMCallFrame* EventBaseFrame(const VMExecContext* c)
 [[gnu::always_inline]] inline bool EventRunFits(const CCode* code, const VMBuffer* buffer)
 {
     if (VMCurrentContext != nullptr || buffer->readyEntry != code->entryOffset) return false;
-    if ((code->argumentCount | StringHandleLive | VM_WithTargetsLiveCount()) != 0) return false;
-    static_assert(static_cast<int>(VMLoopKind::Threaded) == 0);
-    if ((VMTraceSwitch | VMListingSwitch | ProfilerOn | ErrorsSuppressed | static_cast<uint8_t>(VMLoop)) != 0)
-        return false;
+    const auto counts = static_cast<uint32_t>(code->argumentCount | StringHandleLive | VM_WithTargetsLiveCount());
+    if ((counts | VM_EntrySwitchWord()) != 0) return false;
     return !VM_DebuggerLinkExists();
 }
 
