@@ -25,6 +25,7 @@
 #include "vm/code.h"
 #include "vm/error_context.h"
 #include "vm/error_report.h"
+#include "vm/event_entry.h"
 #include "vm/instance_access.h"
 #include "vm/unhandled_exception.h"
 
@@ -121,7 +122,7 @@ private:
         CurrentEventObject = record->ownerIndex;
         CurrentEventType = kType;
         ArgumentRelative = false;
-        ExecuteCodeReportingErrors(self, self, record->code, result, true);
+        VM_RunEventCode(self, self, record->code, result);
         if (result->kind != VALUE_UNDEFINED) [[unlikely]] {
             ReleaseValue(result);
             StoreUndefined(result);
