@@ -122,8 +122,7 @@ private:
         CurrentEventObject = record->ownerIndex;
         CurrentEventType = kType;
         ArgumentRelative = false;
-        VM_RunEventCode(self, self, record->code, result);
-        if (result->kind != VALUE_UNDEFINED) [[unlikely]] {
+        if (VM_RunEventCode(self, self, record->code, result) && result->kind != VALUE_UNDEFINED) [[unlikely]] {
             ReleaseValue(result);
             StoreUndefined(result);
         }

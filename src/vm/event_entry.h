@@ -73,16 +73,17 @@ void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, 
     asm volatile("" ::: "memory");
 }
 
-// ExecuteCodeReportingErrors (which is this, out of line).
-[[gnu::always_inline]] inline void VM_RunEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result)
+// ExecuteCodeReportingErrors (which is this, out of line). False when the
+// run left the result as it was: a run that ends plainly hands out none.
+[[gnu::always_inline]] inline bool VM_RunEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result)
 {
-    if (!CodeExecutionEnabled) return;
+    if (!CodeExecutionEnabled) return false;
     SuppressedErrorRaised = false;
     VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
-    if (!buffer) return;
+    if (!buffer) return false;
     if (!VM_EventRunFits(code, buffer)) [[unlikely]] {
         if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
-        return;
+        return true;
     }
     VMExecContext* c = &g_EventRunContext;
     if (!c->stackBlock) [[unlikely]]
@@ -114,7 +115,7 @@ void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, 
         sp = RunPredecoded<true>(c, start);
     } catch (...) {
         VM_EventRunCaught(start, result, savedOwner);
-        return;
+        return true;
     }
     // No exception unwinding, no end request, no value, no try records, the
     // common stack block and no Locals made: what nearly every run ends with.
@@ -124,7 +125,7 @@ void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, 
     if (ScriptExceptionUnwinding || ending != 0 || c->frame->tryRecords || c->stackSize != kStackBlockSize ||
         c->localsGiven == 0) [[unlikely]] {
         VM_FinishEventRun(sp, result, savedOwner);
-        return;
+        return true;
     }
     --VMNestingDepth;
     VMCurrentContext = nullptr;
@@ -132,4 +133,5 @@ void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, 
     ResetScratchStrings();
     if ((StringHandleLive | VM_WithTargetsLiveCount()) != 0) [[unlikely]]
         VM_ReleaseEventRunItems();
+    return false;
 }
