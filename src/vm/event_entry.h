@@ -107,7 +107,7 @@ void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, 
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
     VMCurrentContext = c;
     ++VMNestingDepth;
-    if (code->locals != 0 || InfoFlag15) [[unlikely]]
+    if ((code->locals | static_cast<int32_t>(InfoFlag15)) != 0) [[unlikely]]
         VM_MakeEventRunLocals(code, savedOwner);
     uint8_t* const start = reinterpret_cast<uint8_t*>(c->frame);
     uint8_t* sp;
