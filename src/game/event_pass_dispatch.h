@@ -18,6 +18,7 @@
 
 #include "core/value.h"
 #include "game/event_dispatch.h"
+#include "game/event_passes.h"
 #include "game/game_loop_state.h"
 #include "game/instance.h"
 #include "game/object_definitions.h"
@@ -25,12 +26,14 @@
 #include "vm/code.h"
 #include "vm/error_context.h"
 #include "vm/error_report.h"
+#include "vm/event_entry.h"
 #include "vm/instance_access.h"
 #include "vm/unhandled_exception.h"
 
-// Run(walk) calls walk(perform) with perform(self, object, objectIndex) the
-// dispatch for an instance the walk found in the own instances of `object`
-// (of index objectIndex).
+// Run(walk) calls walk(perform) with perform(self, object, objectIndex,
+// lookup) the dispatch for an instance the walk found in the own instances of
+// `object` (of index objectIndex), lookup what the dispatch keeps for the
+// object (event_passes.h).
 template <int32_t kType>
 class EventPassDispatch {
 public:
@@ -50,7 +53,9 @@ public:
     {
         const int32_t subtype = subtype_;
         if (!direct_) {
-            walk([subtype](CInstance* self, CObjectDef*, int32_t) { PerformEventSafe(self, self, kType, subtype); });
+            walk([subtype](CInstance* self, CObjectDef*, int32_t, EventObjectLookup&) {
+                PerformEventSafe(self, self, kType, subtype);
+            });
             return;
         }
         // Apart from the dispatch: its address goes to the run.
@@ -59,8 +64,9 @@ public:
         result.flags = 0;
         result.kind = VALUE_UNDEFINED;
         try {
-            walk([subtype, &result](CInstance* self, CObjectDef* object, int32_t objectIndex) {
-                Perform(self, object, objectIndex, subtype, &result);
+            walk([subtype, &result](CInstance* self, CObjectDef* object, int32_t objectIndex,
+                                    EventObjectLookup& lookup) {
+                Perform(self, object, objectIndex, subtype, &result, lookup);
             });
         } catch (const QvZSLException& e) {
             // The result holds nothing: a run hands one out only as it
@@ -85,7 +91,7 @@ private:
 
     // PerformEventSafe(self, self, kType, subtype) but for the exception.
     [[gnu::always_inline]] static void Perform(CInstance* self, CObjectDef* object, int32_t objectIndex,
-                                               int32_t subtype, RValue* result)
+                                               int32_t subtype, RValue* result, EventObjectLookup& lookup)
     {
         CRoom* room = g_RunState.currentRoom;
         if (!room) return;
@@ -95,17 +101,24 @@ private:
             if (!(self->flags & kInstPersistent) && !Room_IsPersistent(room)) return;
             if (!(kType == 0 || kType == 1 || kType == 2 || kType == 7 || kType == 14)) return;
         }
-        // The walk's object is self's own unless an event changed self's object.
-        CObjectDef* d = self->i_objindex == objectIndex ? object : ObjectTable_Lookup(self->i_objindex);
-        if (!d) return;
-        CObjectEvent* record = d->FindEventHinted(kType, subtype);
+        // The walk's object is self's own unless an event changed self's
+        // object. Its instances follow each other, and their lookups give the
+        // record found for the first while no event map changed.
+        CObjectEvent* record;
+        if (self->i_objindex == objectIndex && ObjectEventsGeneration == lookup.generation) [[likely]] {
+            record = lookup.record;
+        } else {
+            CObjectDef* d = self->i_objindex == objectIndex ? object : ObjectTable_Lookup(self->i_objindex);
+            if (!d) return;
+            record = d->FindEventHinted(kType, subtype);
+            if (d == object) lookup = {ObjectEventsGeneration, record};
+        }
         if (!record) return;
         CurrentEventSubtype = subtype;
         CurrentEventObject = record->ownerIndex;
         CurrentEventType = kType;
         ArgumentRelative = false;
-        ExecuteCodeReportingErrors(self, self, record->code, result, true);
-        if (result->kind != VALUE_UNDEFINED) [[unlikely]] {
+        if (VM_RunEventCode(self, self, record->code, result) && result->kind != VALUE_UNDEFINED) [[unlikely]] {
             ReleaseValue(result);
             StoreUndefined(result);
         }

@@ -20,9 +20,16 @@ inline constexpr int32_t kStepNormal = 0;
 inline constexpr int32_t kStepBegin = 1;
 inline constexpr int32_t kStepEnd = 2;
 
+// What a walk's dispatch keeps for the object whose own instances are being
+// walked: made afresh for each object.
+struct EventObjectLookup {
+    uint64_t generation = UINT64_MAX;  // ObjectEventsGeneration when the record was found (never this)
+    CObjectEvent* record = nullptr;
+};
+
 // Runs fn(instance) for every instance the common rule selects for the event;
-// fn(instance, object, object index) when fn takes the object whose own
-// instances are being walked.
+// fn(instance, object, object index, lookup) when fn takes the object whose
+// own instances are being walked.
 template <class Fn>
 void ForEachEventInstance(int32_t type, int32_t subtype, Fn&& fn)
 {
@@ -40,12 +47,13 @@ void ForEachEventInstance(int32_t type, int32_t subtype, Fn&& fn)
         const int32_t index = objects[k];
         CObjectDef* object = ObjectTable_Lookup(index);
         if (!object) continue;
+        EventObjectLookup lookup;
         for (ObjectInstanceNode* node = object->ownInstances.first; node && node->element;) {
             ObjectInstanceNode* next = node->next;
             CInstance* i = node->element;
             if (!(i->flags & (kInstDestroyed | kInstDeactivated)) && i->creationStamp <= pass) {
-                if constexpr (std::is_invocable_v<Fn&, CInstance*, CObjectDef*, int32_t>)
-                    fn(i, object, index);
+                if constexpr (std::is_invocable_v<Fn&, CInstance*, CObjectDef*, int32_t, EventObjectLookup&>)
+                    fn(i, object, index, lookup);
                 else
                     fn(i);
             }

@@ -16,6 +16,8 @@
 bool ObjectSpriteMarkerFlag = false;
 PhysicsCollisionPairList PhysicsCollisionPairs;
 
+uint64_t ObjectEventsGeneration = 0;
+
 // ---- records -------------------------------------------------------------------
 
 CObjectEvent::~CObjectEvent() { delete code; }
@@ -39,6 +41,7 @@ void FreeList(ObjectInstanceList& list)
 
 CObjectDef::~CObjectDef()
 {
+    ++ObjectEventsGeneration;
     KV_FREE(name);
     KV_FREE(physicsVertices);
     FreeList(ownInstances);
@@ -148,6 +151,7 @@ int32_t Object_Find(const char* name)
 
 void ObjectTable_Insert(CObjectDef* definition)
 {
+    ++ObjectEventsGeneration;
     const int32_t b = definition->index & (kBuckets - 1);
     auto* n = new TableNode{s_objectDefs.tail[b], nullptr, definition->index, definition};
     if (s_objectDefs.tail[b]) s_objectDefs.tail[b]->next = n;
@@ -158,6 +162,7 @@ void ObjectTable_Insert(CObjectDef* definition)
 
 CObjectDef* ObjectTable_Detach(int32_t index)
 {
+    ++ObjectEventsGeneration;
     TableNode* n = FindNode(index);
     if (!n) return nullptr;
     const int32_t b = index & (kBuckets - 1);
@@ -204,6 +209,7 @@ void Objects_Free()
     for (CObjectEvent* e : s_objectDefs.records) delete e;
     s_objectDefs = ObjectDefTable{};
     EventObjectLists_Free();
+    ++ObjectEventsGeneration;
 }
 
 bool Object_Prepare()
@@ -251,6 +257,7 @@ void ResetDefinition(CObjectDef* d)
     FreeList(d->ownInstances);
     FreeList(d->descendantInstances);
     d->events.Rebuild(ObjectEventMapPolicy::kInitialCapacity);
+    ++ObjectEventsGeneration;
     d->spriteIndex = -1;
     d->flags = kObjectDefaultFlags;
     d->depth = 0;
@@ -262,6 +269,7 @@ void ResetDefinition(CObjectDef* d)
 // The event table: t types, each a list of events (subtype, actions...).
 bool LoadEvents(ObjectReader& r, CObjectDef* d, size_t at, bool hasCode)
 {
+    ++ObjectEventsGeneration;
     uint32_t typeCount;
     if (!r.U32(at, &typeCount, "event type count missing")) return false;
     if (typeCount > (r.img.size - at) / 4) return r.Fail(at, "event type count exceeds the file");
@@ -452,6 +460,7 @@ bool Object_HasAncestor(const CObjectDef* definition, int32_t index)
 
 void Object_InheritEvents(CObjectDef* d)
 {
+    ++ObjectEventsGeneration;
     int32_t at = d->parentIndex;
     for (int32_t steps = 0; steps <= s_objectDefs.entries; ++steps) {
         CObjectDef* a = ObjectTable_Lookup(at);
@@ -494,6 +503,7 @@ void Object_RemoveInheritedEvents(CObjectDef* d)
     while (d->events.Iterate(&cursor, &key, &record))
         if (!record || record->ownerIndex != d->index || IsCollisionExpansion(d, key, record)) drop.push_back(key);
     for (ObjectEventKey k : drop) d->events.Remove(k);
+    ++ObjectEventsGeneration;
     d->flags &= ~kObjectFlagInheritanceResolved;
 }
 
@@ -551,7 +561,11 @@ void Resolve(CObjectDef* d, int32_t depth)
 
 }  // namespace
 
-void Object_ResolveInheritance(CObjectDef* d) { Resolve(d, 0); }
+void Object_ResolveInheritance(CObjectDef* d)
+{
+    Resolve(d, 0);
+    ++ObjectEventsGeneration;
+}
 
 void Object_MarkKeptInTree(CObjectDef* d)
 {

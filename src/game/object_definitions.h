@@ -145,6 +145,12 @@ public:
     int32_t eventHint = 0;  // FindEventHinted's
 };
 
+// Advanced whenever an object's event map may change or an object is made,
+// detached or freed (only this file's functions change them while a game
+// runs): a walk that keeps an object's event lookup keeps it while the count
+// stays the same.
+extern uint64_t ObjectEventsGeneration;
+
 // ---- the table -------------------------------------------------------------
 // One past the highest index given (gaps and the hidden object included).
 int32_t Object_Count();

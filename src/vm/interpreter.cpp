@@ -6,6 +6,7 @@
 #include "vm/interpreter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "core/block_pools.h"
@@ -23,6 +24,7 @@
 #include "vm/decoding_loop.h"
 #include "vm/dispatch.h"
 #include "vm/element_access.h"
+#include "vm/event_entry.h"
 #include "vm/error_report.h"
 #include "vm/global_member_access.h"
 #include "vm/line_tables.h"
@@ -51,9 +53,7 @@
 VMExecContext* VMCurrentContext = nullptr;
 uint32_t BranchCountdown = kBranchesPerPump;
 int32_t VMNestingDepth = 0;
-VMLoopKind VMLoop = VMLoopKind::Threaded;
-bool VMTraceSwitch = false;
-bool VMListingSwitch = false;
+VMEntrySwitches g_VMEntrySwitches;
 void (*VMPumpMessagesHook)() = nullptr;
 int64_t VMRunDeadline = 0;
 int32_t VMLargestLocalCount = 0;
@@ -309,8 +309,7 @@ static bool ResumeHere(VMExecContext* c, uint8_t** sp)
     return true;
 }
 
-// The context of the event entry (below), kept between its runs.
-static VMExecContext s_eventContext;
+VMExecContext g_EventRunContext;
 
 // What a run leaves behind when an error ends it.
 static void LeaveFailedRun(VMExecContext* c)
@@ -324,21 +323,14 @@ static void LeaveFailedRun(VMExecContext* c)
 // so the entry saves no registers and keeps no frame for it.
 [[gnu::noinline]] static void CatchEventRunError()
 {
-    CatchRuntimeError([] { LeaveFailedRun(&s_eventContext); });
+    CatchRuntimeError([] { LeaveFailedRun(&g_EventRunContext); });
 }
 
-// The pre-decoded run, inlined into VMExec: every event's run passes here,
-// and a call of its own cost it a frame and the stores of its set-up. An
-// event run (kEventRun) enters a ready entry (VMBuffer::readyEntry) with the
-// threaded loop and keeps its stack block (EndRun).
-// The result pointer is read where the run ends (the event run keeps it in
-// static storage rather than in a register saved across the loop's call).
-template <bool kEventRun = false>
-[[gnu::always_inline]] static inline void RunNoDebug(VMExecContext* c, RValue* const& result)
+// The pre-decoded run, inlined into VMExec: nearly every run that is not
+// an event entry's passes here, and a call of its own would cost it a frame
+// and the stores of its set-up.
+[[gnu::always_inline]] static inline void RunNoDebug(VMExecContext* c, RValue* result)
 {
-    // A constant address is made again where it is needed rather than kept
-    // across the loop's call.
-    if constexpr (kEventRun) c = &s_eventContext;
     uint8_t* sp = reinterpret_cast<uint8_t*>(c->frame);
     bool resumed = false;
     do {
@@ -347,23 +339,16 @@ template <bool kEventRun = false>
             // raises again and again there pumps the messages too.
             if (resumed) VM_CountBranch();
             // The entry (depth 0) or the resume point of a caught exception.
-            if (kEventRun && !resumed)
-                sp = RunPredecoded<true>(c, sp);
-            else if (StackFloorReached(c, sp) || VM_StackFloorHolds(c, sp))
+            if (StackFloorReached(c, sp) || VM_StackFloorHolds(c, sp))
                 sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
         } catch (...) {
-            // Made here, not before the loop: its set-up would cost every run.
-            // Without a result EndRun reads no stack.
-            if constexpr (kEventRun)
-                CatchEventRunError();
-            else
-                CatchRuntimeError([c] { LeaveFailedRun(c); });
+            CatchRuntimeError([c] { LeaveFailedRun(c); });
         }
         resumed = true;
     } while (ResumeHere(c, &sp));
     if (c->endRequested) UnwindAllFrames(c);
-    if (!kEventRun) VMCurrentContext = c;  // an event run's is still its own
-    EndRun<kEventRun>(c, sp, result, true, false);
+    VMCurrentContext = c;
+    EndRun(c, sp, result, true, false);
 }
 
 void VMRunNoDebug(VMExecContext* c, RValue* result)
@@ -548,14 +533,8 @@ bool VMExec(CCode* code, CInstance* self, CInstance* other, RValue* result, QvOb
 
 // ---- the event run ------------------------------------------------------------
 //
-// Nearly every run is an event's, entered from the frame loop outside any
-// other run: no arguments, no caller's Locals, a ready entry, nothing traced,
-// listed, profiled or debugged. Those runs share one context and keep its
-// stack block, with the base frame at its top, from one run to the next; each
-// run stores only what a run changes. An error, a grown stack or an
-// exception leaving the run gives the block back (EndRun), and the next run
-// starts the context afresh. A run nested in another (its caller's arguments
-// seen by argument[n]) and anything unusual take the general entry.
+// The event entry's common run is inline in event_entry.h; here is what it
+// sends out of line.
 
 namespace {
 
@@ -566,10 +545,36 @@ VMCallFrame* EventBaseFrame(const VMExecContext* c)
     return reinterpret_cast<VMCallFrame*>(c->stackBlock + kStackBlockSize - 16 - kCallFrameSize);
 }
 
-// The event context with a block and base frame: once, and after a run that
-// gave its block back.
-[[gnu::noinline]] void WarmEventContext(VMExecContext* c)
+// The end of an event run however it ends, but for its Locals.
+void LeaveEventRun(int64_t savedOwner)
 {
+    --VMNestingDepth;
+    VMCurrentContext = nullptr;
+    CurrentArrayOwner = savedOwner;
+    ResetScratchStrings();
+}
+
+void ReleaseEventRunItems()
+{
+    if ((StringHandleLive | VM_WithTargetsLiveCount()) != 0) [[unlikely]]
+        VM_ReleaseEventRunItems();
+}
+
+// An event run left by an exception.
+void AbandonEventRun(int64_t savedOwner)
+{
+    VMExecContext* c = &g_EventRunContext;
+    LeaveEventRun(savedOwner);
+    if (c->localsGiven == 0 && c->locals) VM_FreeLocalsObject(c->locals);
+    c->locals = nullptr;
+    ReleaseEventRunItems();
+}
+
+}  // namespace
+
+[[gnu::noinline]] void VM_WarmEventContext()
+{
+    VMExecContext* c = &g_EventRunContext;
     if (!s_stackGuardInstalled) {
         StackGuard_Install();
         s_stackGuardInstalled = true;
@@ -591,97 +596,66 @@ VMCallFrame* EventBaseFrame(const VMExecContext* c)
     c->callerArgCount = 0;
 }
 
-// Whether the event entry may run the code: outside any run (no string or
-// with-target handle is then in use: typed items live on a run's stack),
-// with the threaded loop and no debugger, trace, listing, profile or
-// suppressed errors, and a code without arguments whose entry is ready (so
-// not empty).
-[[gnu::always_inline]] inline bool EventRunFits(const CCode* code, const VMBuffer* buffer)
+[[gnu::noinline]] void VM_MakeEventRunLocals(const CCode* code, int64_t savedOwner)
 {
-    if (VMCurrentContext != nullptr || buffer->readyEntry != code->entryOffset) return false;
-    if ((code->argumentCount | StringHandleLive | VM_WithTargetsLiveCount()) != 0) return false;
-    static_assert(static_cast<int>(VMLoopKind::Threaded) == 0);
-    if ((VMTraceSwitch | VMListingSwitch | ProfilerOn | ErrorsSuppressed | static_cast<uint8_t>(VMLoop)) != 0)
-        return false;
-    return !VM_DebuggerLinkExists();
+    VMExecContext* c = &g_EventRunContext;
+    try {
+        // Made as Exec makes them.
+        c->localsGiven = 1;  // nothing to free should the take fail
+        c->locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
+        c->localsGiven = 0;
+        if (InfoFlag15) VM_GiveArgumentsObject(c->locals, nullptr);
+    } catch (...) {
+        AbandonEventRun(savedOwner);
+        throw;
+    }
 }
 
-// What an event run keeps until it ends: there is one at a time (outside
-// any other run), so it lies in static storage rather than in registers the
-// run saves across the loop's call.
-struct EventRunState {
-    int64_t savedOwner;
-    RValue* result;
-};
-EventRunState s_eventRun;
+[[gnu::noinline]] void VM_EventRunCaught(uint8_t* sp, RValue* result, int64_t savedOwner)
+{
+    try {
+        CatchEventRunError();
+    } catch (...) {
+        AbandonEventRun(savedOwner);
+        throw;
+    }
+    VM_FinishEventRun(sp, result, savedOwner);
+}
+
+// The rest of the run from where the loop stopped: resumes at the handlers
+// of this context, then the end (EndRun gives back what the run made).
+[[gnu::noinline]] void VM_FinishEventRun(uint8_t* sp, RValue* result, int64_t savedOwner)
+{
+    VMExecContext* c = &g_EventRunContext;
+    try {
+        while (ResumeHere(c, &sp)) {
+            try {
+                VM_CountBranch();  // as in RunNoDebug
+                if (StackFloorReached(c, sp) || VM_StackFloorHolds(c, sp))
+                    sp = VMLoop == VMLoopKind::Switch ? RunPredecoded<false>(c, sp) : RunPredecoded<true>(c, sp);
+            } catch (...) {
+                CatchEventRunError();
+            }
+        }
+        if (c->endRequested) UnwindAllFrames(c);
+        EndRun<true>(c, sp, result, true, false);
+    } catch (...) {
+        AbandonEventRun(savedOwner);
+        throw;
+    }
+    LeaveEventRun(savedOwner);
+    ReleaseEventRunItems();
+}
 
 // The typed items' handles the event run leaves: every one in use, since
-// none was when it began (EventRunFits).
-[[gnu::noinline]] void ReleaseAllRunItems()
+// none was when it began (VM_EventRunFits).
+[[gnu::noinline]] void VM_ReleaseEventRunItems()
 {
     constexpr RunItemsMark kRunStart = {{0, 0}, {0, 0}};
     VM_ReleaseRunItemsSince(kRunStart);
 }
-[[gnu::always_inline]] inline void ReleaseEventRunItems()
-{
-    if ((StringHandleLive | VM_WithTargetsLiveCount()) != 0) [[unlikely]]
-        ReleaseAllRunItems();
-}
 
-// The end of an event run however it ends, but for its Locals.
-[[gnu::always_inline]] inline void LeaveEventRun()
-{
-    --VMNestingDepth;
-    VMCurrentContext = nullptr;
-    CurrentArrayOwner = s_eventRun.savedOwner;
-    ResetScratchStrings();
-}
-
-// Exec's run for code EventRunFits accepted.
-[[gnu::always_inline]] inline void RunEvent(CCode* code, VMBuffer* buffer, CInstance* self, CInstance* other,
-                                            RValue* result)
-{
-    VMExecContext* c = &s_eventContext;
-    if (!c->stackBlock) [[unlikely]]
-        WarmEventContext(c);
-    // The rest is as WarmEventContext set it or the last run left it.
-    c->self = self;
-    c->other = other;
-    c->code = code;
-    c->buffer = buffer;
-    c->pc = code->entryOffset;
-    c->ordinal = buffer->checkedEntryOrdinal;
-    c->currentOffset = 0;
-    c->endRequested = false;
-    c->endedWithValue = -1;
-    c->localsGiven = kLocalsPendingLargest;
-
-    s_eventRun.savedOwner = CurrentArrayOwner;
-    s_eventRun.result = result;
-    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
-    VMCurrentContext = c;
-    ++VMNestingDepth;
-    try {
-        // Locals made now as Exec makes them: for code that declares some,
-        // and for every run of a game that gives each an arguments slot.
-        if (code->locals != 0 || InfoFlag15) [[unlikely]] {
-            c->localsGiven = 1;  // nothing to free should the take fail
-            c->locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
-            c->localsGiven = 0;
-            if (InfoFlag15) VM_GiveArgumentsObject(c->locals, nullptr);
-        }
-        RunNoDebug<true>(c, s_eventRun.result);
-    } catch (...) {
-        LeaveEventRun();
-        if (c->localsGiven == 0 && c->locals) VM_FreeLocalsObject(c->locals);
-        c->locals = nullptr;
-        ReleaseEventRunItems();
-        throw;
-    }
-    // EndRun gave back what the run made.
-    LeaveEventRun();
-    ReleaseEventRunItems();
-}
+namespace {
 
 // After a general run of event code: an entry found valid is marked as a
 // script call's is (VM_PrepareScriptEntry), so later runs may take the event
@@ -699,9 +673,10 @@ EventRunState s_eventRun;
     buffer->readyEntry = ready ? entry : VMBuffer::kNoReadyEntry;
 }
 
-// The general entry of event code.
-[[gnu::noinline]] void ExecuteEventCode(CInstance* self, CInstance* other, CCode* code, VMBuffer* buffer,
-                                        RValue* result)
+}  // namespace
+
+[[gnu::noinline]] void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, VMBuffer* buffer,
+                                                  RValue* result)
 {
     if (ProfilerOn) Script_ProfileBegin(kProfileKindCode, code->index);
     Exec(code, self, other, result, nullptr, VM_CurrentArgCount(), VM_CurrentArgs(), nullptr);
@@ -710,10 +685,9 @@ EventRunState s_eventRun;
         MarkEventEntry(code, buffer);
 }
 
-}  // namespace
-
 // ExecuteCode (code.cpp) with the event entry inlined: every event's code
-// enters here. Without the store merging: it packs the entry's pc and
+// but the step walk's (which inlines the entry itself) enters here. Without
+// the store merging: it packs the entry's pc and
 // ordinal into a vector register, four instructions for two plain stores.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC push_options
@@ -722,14 +696,7 @@ EventRunState s_eventRun;
 bool ExecuteCodeReportingErrors(CInstance* self, CInstance* other, CCode* code, RValue* result, bool hasSelf)
 {
     (void)hasSelf;
-    if (!CodeExecutionEnabled) return true;
-    SuppressedErrorRaised = false;
-    VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
-    if (!buffer) return true;
-    if (EventRunFits(code, buffer)) [[likely]]
-        RunEvent(code, buffer, self, other, result);
-    else if (buffer->size > 0)
-        ExecuteEventCode(self, other, code, buffer, result);
+    VM_RunEventCode(self, other, code, result);
     return true;
 }
 #if defined(__GNUC__) && !defined(__clang__)

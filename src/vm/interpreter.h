@@ -25,6 +25,7 @@
 #include "core/value.h"
 #include "objmodel/exceptions.h"
 #include "vm/call_frame.h"
+#include "vm/entry_switches.h"
 
 class CInstance;
 class CCode;
@@ -126,14 +127,7 @@ inline void VM_CountBranch()
 }
 extern int32_t VMNestingDepth;
 
-// Loop selection: the pre-decoded loop dispatches with computed goto (threaded)
-// or with a portable switch; the decoding loop (VMRun) runs whenever a
-// debugger link exists, or when forced.
-enum class VMLoopKind : uint8_t { Threaded, Switch, Decode };
-extern VMLoopKind VMLoop;
-
-extern bool VMTraceSwitch;    // "-trace": names every code run and script call
-extern bool VMListingSwitch;  // prints each code's listing before running it
+// VMLoop, VMTraceSwitch and VMListingSwitch: vm/entry_switches.h.
 
 // Called every 4,096 branches; installed by the game's entry: a script that
 // never returns still hears a request to end (a signal, the window's close

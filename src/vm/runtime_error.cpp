@@ -7,7 +7,6 @@
 #include "vm/error_report.h"
 #include "vm/string_values.h"
 
-bool ErrorsSuppressed = false;
 bool SuppressedErrorRaised = false;
 
 QvZSLException::QvZSLException(const RValue& value) : value_{} {

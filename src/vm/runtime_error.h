@@ -12,6 +12,7 @@
 
 #include "core/value.h"
 #include "vm/builtin_registry.h"
+#include "vm/entry_switches.h"
 
 // Carries one script value; the exception holds one reference of its own.
 class QvZSLException {
@@ -31,8 +32,7 @@ private:
     RValue value_;
 };
 
-// While set, raising only records SuppressedErrorRaised and returns.
-extern bool ErrorsSuppressed;
+// ErrorsSuppressed: vm/entry_switches.h.
 extern bool SuppressedErrorRaised;
 
 inline constexpr int kRuntimeErrorBufferSize = 1024;  // messages are cut at 1,023 characters

@@ -1,6 +1,5 @@
 #include "vm/script_debug_hooks.h"
 
-bool ProfilerOn = false;
 int32_t DebugStepMode = kDebugStepNone;
 bool DebugBreakNext = false;
 bool DebugSingleStep = false;

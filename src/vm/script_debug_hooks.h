@@ -16,15 +16,15 @@
 
 #include <cstdint>
 
+#include "vm/entry_switches.h"
+
 struct DbgServer;
 struct RValue;
 struct VMExecContext;
 
 // ---- the profiler -----------------------------------------------------------
 
-// The profiler is measuring: script entries, code runs and built-in calls
-// open a measurement (Script_ProfileBegin) and their ends close it.
-extern bool ProfilerOn;
+// ProfilerOn: vm/entry_switches.h.
 // The kind of a measurement (the top 4 bits of the profiler's record id).
 inline constexpr int32_t kProfileKindBuiltin = 0;
 inline constexpr int32_t kProfileKindCode = 1;
@@ -41,6 +41,9 @@ extern bool DebugSingleStep;
 // The debugging loop services the link once per this many instructions.
 inline constexpr int32_t kDebugServiceInstructions = 20000;
 
+// The link slot of services that have no debugger.
+inline DbgServer* const kNoDebuggerLink = nullptr;
+
 struct ScriptDebugServices {
     // Opens a measurement of (kind, index); closes the innermost one.
     void (*profileBegin)(int32_t kind, int32_t index) = nullptr;
@@ -48,8 +51,10 @@ struct ScriptDebugServices {
     // Pauses the profiler (the game stops at a breakpoint).
     void (*profilePause)() = nullptr;
     // Where the debugger keeps its link: while it holds one, runs take the
-    // debugging loop. A pointer to read, not a call: every run asks.
-    DbgServer* const* link = nullptr;
+    // debugging loop. A pointer to read, not a call: every run asks. Never
+    // null: without a debugger it points at an empty slot, so the ask is one
+    // load and compare.
+    DbgServer* const* link = &kNoDebuggerLink;
     // The debugging loop's call every kDebugServiceInstructions instructions
     // while a link exists: the debugger services its link when it is due.
     void (*serviceLink)() = nullptr;
@@ -80,8 +85,7 @@ void Script_ProfilePause();
 // Asked by every run of code: inline.
 inline bool Script_DebuggerLinked()
 {
-    DbgServer* const* link = g_ScriptDebugServices.link;
-    return link && *link;
+    return *g_ScriptDebugServices.link != nullptr;
 }
 void Script_ServiceDebugger();
 bool Script_StepEndsHere(const VMExecContext* context, uint32_t word);

@@ -56,6 +56,49 @@ TEST_F(FrameTest, DestroyedAndDeactivatedInstancesGetNoStepEvent)
     EXPECT_EQ(frametest::g_fired[0].self, live);
 }
 
+// The walk keeps the event it found for an object's instances while no
+// event map changed: a parent change made by the step event of an object's
+// first instance decides what the object's later instances run.
+TEST_F(FrameTest, AParentChangeMidWalkChangesTheStepOfTheObjectsLaterInstances)
+{
+    struct Case {
+        int32_t newParent;
+        std::vector<int32_t> ran;  // the event's object, instance by instance
+    };
+    // Children 2, 3 and 4 in walk order; the last loses its step event (and
+    // its place in the pass's object list), so it comes last.
+    const Case cases[] = {{1, {0, 1, 1}}, {0, {0, 0, 0}}, {-1, {0}}};
+    On(Def(0, "first"), kStep, kStepNormal);
+    On(Def(1, "second"), kStep, kStepNormal);
+    std::vector<CInstance*> made[3];
+    for (int32_t k = 0; k < 3; ++k) {
+        Def(2 + k, "child");
+        ASSERT_EQ(Object_SetParent(2 + k, 0), ObjectParentChange::Changed);
+    }
+    for (int32_t k = 0; k < 3; ++k)
+        for (int32_t n = 0; n < 3; ++n) made[k].push_back(Make(2 + k));
+    std::vector<bool> changed(3, false);
+    frametest::g_onEvent = [&](CInstance* self) {
+        const int32_t k = self->i_objindex - 2;
+        if (!changed[static_cast<size_t>(k)]) {
+            changed[static_cast<size_t>(k)] = true;
+            Object_SetParent(self->i_objindex, cases[k].newParent);
+        }
+    };
+    HandleStepEvents(kStepNormal);
+    frametest::g_onEvent = nullptr;
+    size_t at = 0;
+    for (int32_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        for (size_t n = 0; n < cases[k].ran.size(); ++n, ++at) {
+            ASSERT_LT(at, frametest::g_fired.size());
+            EXPECT_EQ(frametest::g_fired[at].self, made[k][n]) << n;
+            EXPECT_EQ(frametest::g_fired[at].object, cases[k].ran[n]) << n;
+        }
+    }
+    EXPECT_EQ(frametest::g_fired.size(), at);
+}
+
 struct RoomEdgeCase {
     float x;
     bool outside;

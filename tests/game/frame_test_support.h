@@ -35,6 +35,7 @@ namespace frametest {
 struct Fired {
     CInstance* self;
     int32_t type, subtype;
+    int32_t object;  // the object whose event it is (an ancestor's when inherited)
 };
 
 inline std::vector<Fired> g_fired;
@@ -43,7 +44,7 @@ inline std::function<void(CInstance*)> g_onEvent;
 
 inline void Record(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
 {
-    g_fired.push_back({self, CurrentEventType, CurrentEventSubtype});
+    g_fired.push_back({self, CurrentEventType, CurrentEventSubtype, CurrentEventObject});
     if (g_onEvent) g_onEvent(self);
     result.kind = VALUE_UNDEFINED;
 }

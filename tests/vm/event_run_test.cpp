@@ -6,6 +6,7 @@
 // code gives through VMExec.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "support/vm_harness.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
+#include "vm/script_debug_hooks.h"
 #include "vm/string_handles.h"
 #include "vm/vm_error.h"
 
@@ -65,6 +67,15 @@ void EndHere(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
     ErrorsSuppressed = saved;
 }
 
+// The context each run ran in: the event entry's own, kept between runs, or
+// one the general entry made for the run.
+std::vector<const VMExecContext*> g_contexts;
+void ContextProbe(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    g_contexts.push_back(VMCurrentContext);
+    result = Real(1);
+}
+
 // Runs g_innerEvent as an event of another self from inside the running code.
 CCode* g_innerEvent = nullptr;
 char g_innerSelf;
@@ -93,6 +104,8 @@ protected:
         RegisterBuiltinFunction("raise", RaiseAsAsked, 0, 0);
         RegisterBuiltinFunction("end_here", EndHere, 0, 0);
         RegisterBuiltinFunction("nest_event", NestEvent, 0, 0);
+        RegisterBuiltinFunction("context_probe", ContextProbe, 0, 0);
+        g_contexts.clear();
         g_eventProbes.clear();
         g_eventStackSizes.clear();
         g_eventFailCalls = 0;
@@ -233,6 +246,43 @@ TEST_F(EventRunTest, AnErrorLeavesTheSameReportAndTheNextRunStartsAfresh)
         }
         ExpectNothingLeft("a run that ends by an error");
     }
+}
+
+// Each switch that the event entry reads as one word sends the run to the
+// general entry while it is set, and the run after it is cleared takes the
+// event entry again; so does a debugger link.
+TEST_F(EventRunTest, EverySwitchSendsTheRunToTheGeneralEntryWhileItIsSet)
+{
+    DbgServer* const fakeLink = reinterpret_cast<DbgServer*>(&g_innerSelf);
+    DbgServer* const* const savedLink = g_ScriptDebugServices.link;
+    struct Switch {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Switch switches[] = {
+        {"trace", [](bool on) { VMTraceSwitch = on; }},
+        {"listing", [](bool on) { VMListingSwitch = on; }},
+        {"profiler", [](bool on) { ProfilerOn = on; }},
+        {"suppressed errors", [](bool on) { ErrorsSuppressed = on; }},
+        {"switch loop", [](bool on) { VMLoop = on ? VMLoopKind::Switch : VMLoopKind::Threaded; }},
+        {"decoding loop", [](bool on) { VMLoop = on ? VMLoopKind::Decode : VMLoopKind::Threaded; }},
+        {"debugger link", [&](bool on) { g_ScriptDebugServices.link = on ? &fakeLink : savedLink; }},
+    };
+    CCode* code = h.Code("call.i context_probe, 0\nret.v\n", 0, 0);
+    RunEvent(code);  // the first run marks the entry ready
+    for (const Switch& sw : switches) {
+        g_contexts.clear();
+        EXPECT_EQ(RunEvent(code).real, 1.0) << sw.name;
+        sw.set(true);
+        EXPECT_EQ(RunEvent(code).real, 1.0) << sw.name;
+        sw.set(false);
+        EXPECT_EQ(RunEvent(code).real, 1.0) << sw.name;
+        ExpectNothingLeft(sw.name);
+        ASSERT_EQ(g_contexts.size(), 3u) << sw.name;
+        EXPECT_NE(g_contexts[1], g_contexts[0]) << sw.name << " set: the general entry's context";
+        EXPECT_EQ(g_contexts[2], g_contexts[0]) << sw.name << " cleared: the event entry's again";
+    }
+    EXPECT_EQ(VM_EntrySwitchWord(), 0u);
 }
 
 // An event run from inside an event's run takes the general entry, chained

@@ -1,0 +1,137 @@
+// The event entry: the lean path of ExecuteCodeReportingErrors, inline, so
+// that the step walk (game/event_pass_dispatch.h), which runs it for one
+// instance after another, pays no call of its own for it.
+//
+// Nearly every run is an event's, entered from the frame loop outside any
+// other run: no arguments, no caller's Locals, a ready entry, nothing traced,
+// listed, profiled or debugged. Those runs share one context and keep its
+// stack block, with the base frame at its top, from one run to the next; each
+// run stores only what a run changes. An error, a grown stack or an
+// exception leaving the run gives the block back, and the next run starts
+// the context afresh. A run nested in another (its caller's arguments seen by
+// argument[n]) and anything unusual take the general entry. Here is only the
+// common run; whatever else a run meets goes out of line (interpreter.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/array_ref.h"
+#include "core/header_flags.h"
+#include "objmodel/exceptions.h"
+#include "vm/code.h"
+#include "vm/entry_switches.h"
+#include "vm/interpreter.h"
+#include "vm/predecoded_loop.h"
+#include "vm/run_items.h"
+#include "vm/runtime_error.h"
+#include "vm/script_debug_hooks.h"
+#include "vm/string_handles.h"
+#include "vm/value_conversions.h"
+#include "vm/vm_buffer.h"
+
+// The context the event entry's runs share, kept between them.
+extern VMExecContext g_EventRunContext;
+
+// Out of line (interpreter.cpp).
+// The context with a block and base frame: once, and after a run that gave
+// its block back.
+void VM_WarmEventContext();
+// The Locals of code that declares some, or of every run in a game that
+// gives each an arguments slot; should the take fail, the run is left.
+void VM_MakeEventRunLocals(const CCode* code, int64_t savedOwner);
+// Called in the handler of whatever left the loop: the run goes on at a
+// script handler of this context, or is left and the exception goes on.
+void VM_EventRunCaught(uint8_t* sp, RValue* result, int64_t savedOwner);
+// The end of a run that did not end plainly (a resume at a handler, an end
+// request, a value, try records, a grown stack, Locals made).
+void VM_FinishEventRun(uint8_t* sp, RValue* result, int64_t savedOwner);
+// Lets go of the typed items' handles a run left (every one in use).
+void VM_ReleaseEventRunItems();
+// The general entry of event code that the event entry does not take.
+void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, VMBuffer* buffer, RValue* result);
+
+// Whether the event entry may run the code: outside any run (no string or
+// with-target handle is then in use: typed items live on a run's stack),
+// with the threaded loop and no debugger, trace, listing, profile or
+// suppressed errors, and a code without arguments whose entry is ready (so
+// not empty).
+[[gnu::always_inline]] inline bool VM_EventRunFits(const CCode* code, const VMBuffer* buffer)
+{
+    if (VMCurrentContext != nullptr || buffer->readyEntry != code->entryOffset) return false;
+    const auto counts = static_cast<uint32_t>(code->argumentCount | StringHandleLive | VM_WithTargetsLiveCount());
+    if ((counts | VM_EntrySwitchWord()) != 0) return false;
+    return !Script_DebuggerLinked();
+}
+
+// Emits nothing: the compiler merges no stores across it. Keeps pairs of
+// plain stores from being packed into a vector register, which takes more
+// instructions than the stores.
+[[gnu::always_inline]] inline void VM_KeepStoresApart()
+{
+    asm volatile("" ::: "memory");
+}
+
+// ExecuteCodeReportingErrors (which is this, out of line). False when the
+// run left the result as it was: a run that ends plainly hands out none.
+[[gnu::always_inline]] inline bool VM_RunEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result)
+{
+    if (!CodeExecutionEnabled) return false;
+    SuppressedErrorRaised = false;
+    VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
+    if (!buffer) return false;
+    if (!VM_EventRunFits(code, buffer)) [[unlikely]] {
+        if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
+        return true;
+    }
+    VMExecContext* c = &g_EventRunContext;
+    if (!c->stackBlock) [[unlikely]]
+        VM_WarmEventContext();
+    // The rest is as VM_WarmEventContext set it or the last run left it.
+    c->self = self;
+    VM_KeepStoresApart();
+    c->other = other;
+    VM_KeepStoresApart();
+    c->code = code;
+    c->buffer = buffer;
+    c->pc = code->entryOffset;
+    VM_KeepStoresApart();
+    c->ordinal = buffer->checkedEntryOrdinal;
+    c->currentOffset = 0;
+    c->endRequested = false;
+    c->endedWithValue = -1;
+    c->localsGiven = kLocalsPendingLargest;
+
+    const int64_t savedOwner = CurrentArrayOwner;
+    CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
+    VMCurrentContext = c;
+    ++VMNestingDepth;
+    if ((code->locals | static_cast<int32_t>(InfoFlag15)) != 0) [[unlikely]]
+        VM_MakeEventRunLocals(code, savedOwner);
+    uint8_t* const start = reinterpret_cast<uint8_t*>(c->frame);
+    uint8_t* sp;
+    try {
+        sp = RunPredecoded<true>(c, start);
+    } catch (...) {
+        VM_EventRunCaught(start, result, savedOwner);
+        return true;
+    }
+    // No exception unwinding, no end request, no value, no try records, the
+    // common stack block and no Locals made: what nearly every run ends with.
+    static_assert(offsetof(VMExecContext, endedWithValue) == offsetof(VMExecContext, endRequested) + 1);
+    uint16_t ending;
+    std::memcpy(&ending, &c->endRequested, sizeof ending);
+    if (ScriptExceptionUnwinding || ending != 0 || c->frame->tryRecords || c->stackSize != kStackBlockSize ||
+        c->localsGiven == 0) [[unlikely]] {
+        VM_FinishEventRun(sp, result, savedOwner);
+        return true;
+    }
+    --VMNestingDepth;
+    VMCurrentContext = nullptr;
+    CurrentArrayOwner = savedOwner;
+    ResetScratchStrings();
+    if ((StringHandleLive | VM_WithTargetsLiveCount()) != 0) [[unlikely]]
+        VM_ReleaseEventRunItems();
+    return false;
+}
