@@ -76,6 +76,7 @@ enum FastOp : uint8_t {
     kFastSelfRowCompareJump, // kFastPushSelf of a built-in instance row followed by
                              // kFastPushIntSetJump: x < k and its branch
     kFastSelfRowStepJump, // kFastSelfRowArith followed by kFastSelfRowCompareJump of the same row
+    kFastPushStringValue, // push.s followed by a proven conv.s.v: aux = the string index
     kFastCount
 };
 

@@ -1,5 +1,8 @@
 #include "vm/string_handles.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/memory_manager.h"
 
 namespace {
@@ -93,12 +96,19 @@ void StringHandle_ReleaseMadeSince(StringHandleMark mark)
 namespace {
 const uint8_t* const* s_stringEntries = nullptr;
 int32_t s_stringCount = 0;
+// Entry i's text length + 1 once measured, 0 before (the entry's own length
+// word is not what a push copies: the text ends at its first NUL).
+int32_t* s_stringLengths = nullptr;
 }  // namespace
 
 void VM_SetStringTable(const uint8_t* const* entries, int32_t count)
 {
+    KV_FREE(s_stringLengths);
+    s_stringLengths = nullptr;
     s_stringEntries = entries;
     s_stringCount = entries ? count : 0;
+    if (s_stringCount > 0)
+        s_stringLengths = static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * static_cast<size_t>(s_stringCount), true));
 }
 
 int32_t VM_StringTableCount()
@@ -110,4 +120,19 @@ const char* VM_StringTableText(int32_t index)
 {
     if (index < 0 || index >= s_stringCount || !s_stringEntries[index]) return nullptr;
     return reinterpret_cast<const char*>(s_stringEntries[index] + 4);
+}
+
+const char* VM_StringTableTextAndLength(int32_t index, int32_t* length)
+{
+    const char* text = VM_StringTableText(index);
+    if (!text) return nullptr;
+    int32_t measured = s_stringLengths[index];
+    if (measured == 0) [[unlikely]] {
+        const size_t n = std::strlen(text);
+        if (n >= static_cast<size_t>(INT32_MAX)) return nullptr;
+        measured = static_cast<int32_t>(n) + 1;
+        s_stringLengths[index] = measured;
+    }
+    *length = measured - 1;
+    return text;
 }

@@ -61,3 +61,7 @@ int32_t VM_StringTableCount();
 // The text of entry i; null for an index outside the table or an entry
 // without text.
 const char* VM_StringTableText(int32_t index);
+// The same with the text's length (to its first NUL, as strlen counts it:
+// measured once per entry and kept until the next table is installed); null
+// as above, and null too for a text too long for a record's length.
+const char* VM_StringTableTextAndLength(int32_t index, int32_t* length);
