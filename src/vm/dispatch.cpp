@@ -514,6 +514,7 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     entries[count].fast = kFastEnd;
     entries[count].offset = size;
     entries[count].nextPc = size;
+    entries[count].aux = count;  // the loop's end sets the ordinal from it
     entries[count].handler = nullptr;
     index[words] = count;
     Validate(entries, index, count, code, size);

@@ -11,7 +11,7 @@ extern const VMHandler VMHandlerTable[32];
 // Inline cases of the pre-decoded loops.
 enum FastOp : uint8_t {
     kFastGeneric = 0,
-    kFastEnd,            // end of code (the entry after the last instruction)
+    kFastEnd,            // end of code (the entry after the last instruction): aux = its ordinal
     kFastPushInt16,      // push.i / push.e: aux = the immediate
     kFastPushInt32,      // push.i with an int32 operand: aux = the value
     kFastPushLocal,      // push.l: aux = slot

@@ -1025,8 +1025,8 @@ top:
     {
         if (c->callDepth <= 0) {
             if (c->endedWithValue < 0) c->endedWithValue = ip->endValue;
-            c->pc = ip->offset;  // the end entry's: the code size
-            c->ordinal = static_cast<int32_t>(ip - table);
+            c->pc = ip->offset;      // the end entry's: the code size
+            c->ordinal = ip->aux;    // and its own ordinal
             return sp;
         }
         // A script that ends without ret returns the real 0.
