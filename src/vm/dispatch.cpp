@@ -471,9 +471,11 @@ void FuseSelfRows(DispatchEntry* entries, int32_t count)
 }
 
 // A string constant pushed only to be made a value (push.s then conv.s.v,
-// how every string literal reaches a variable or an argument): taken
-// together, the record goes into the value without a handle. Both proven;
-// the conv keeps its entry for code that jumps to it.
+// how every string literal reaches a variable or an argument): the push's
+// handler does both, the record going into the value without a handle. A
+// handler rather than a case of the loop's own: the loop's registers stay as
+// they are for every other case. Both proven; the conv keeps its entry for
+// code that jumps to it.
 void FuseStringPushes(DispatchEntry* entries, int32_t count)
 {
     for (int32_t i = 0; i + 1 < count; ++i) {
@@ -481,8 +483,8 @@ void FuseStringPushes(DispatchEntry* entries, int32_t count)
         if (IsStringConstantPush(entries[i]) && next.fast == kFastGeneric &&
             vm::OpcodeByte(next.word) != vm::opbyte::kBreak && vm::HandlerIndex(next.word) == vm::kOpConv &&
             vm::FirstType(next.word) == vm::kTypeString && vm::SecondType(next.word) == vm::kTypeVariable &&
-            vm::Form(next.word) == 0)
-            entries[i].fast = kFastPushStringValue;
+            vm::Form(next.word) == 0 && next.nextPc == next.offset + 4)
+            entries[i].handler = DoPushStringValue;
     }
 }
 

@@ -76,7 +76,6 @@ enum FastOp : uint8_t {
     kFastSelfRowCompareJump, // kFastPushSelf of a built-in instance row followed by
                              // kFastPushIntSetJump: x < k and its branch
     kFastSelfRowStepJump, // kFastSelfRowArith followed by kFastSelfRowCompareJump of the same row
-    kFastPushStringValue, // push.s followed by a proven conv.s.v: aux = the string index
     kFastCount
 };
 
@@ -111,6 +110,9 @@ uint8_t* DoPopLocalFast(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 // The error of a pop.v.v self.<slot> (operand word ref) whose write failed.
 void VM_RaiseSelfPopFailure(VMExecContext* c, uint32_t ref, int32_t slot);
 uint8_t* DoConvIntToVar(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// The handler of a push.s entry joined to the proven conv.s.v after it (the
+// pre-decoded loop's only: it goes on after the conv).
+uint8_t* DoPushStringValue(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 // Its work, also an inline case of the loops: the int32 item on top grows
 // into a 16-byte real.
 inline uint8_t* VM_ConvIntToVar(uint8_t* sp, VMExecContext* c)

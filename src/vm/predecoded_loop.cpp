@@ -36,8 +36,6 @@
 #include "vm/self_member_read.h"
 #include "vm/self_method_call.h"
 #include "vm/stack_depth.h"
-#include "vm/string_handles.h"
-#include "vm/string_values.h"
 #include "vm/variable_access.h"
 #include "vm/vm_buffer.h"
 
@@ -362,7 +360,6 @@ template <bool kThreaded>
         VM_LABEL_ADDR(kFastRealArithReturn), VM_LABEL_ADDR(kFastLocalToElementAtLocal),
         VM_LABEL_ADDR(kFastLocalElementArith), VM_LABEL_ADDR(kFastPopSelf), VM_LABEL_ADDR(kFastSelfRowArith),
         VM_LABEL_ADDR(kFastSelfRowCompareJump), VM_LABEL_ADDR(kFastSelfRowStepJump),
-        VM_LABEL_ADDR(kFastPushStringValue),
     };
 #undef VM_LABEL_ADDR
 #define VM_CASE(name) \
@@ -883,27 +880,6 @@ top:
         // the real value is pushed at once.
         sp = VM_EnsureItemRoom(c, sp) - 16;
         VM_StoreReal(sp, static_cast<double>(ip->aux));
-        ip += 2;
-        VM_NEXT();
-    }
-    VM_CASE(kFastPushStringValue)
-    {
-        // push.s and the conv.s.v after it (ip[1] keeps its entry): a new
-        // record of the entry's text, count 1, made a string value at once,
-        // no handle between. An entry without text, or a stack the two would
-        // grow (VM_EnsureRoom's test of the push and the conv at once), takes
-        // the push alone.
-        int32_t length;
-        const char* text = VM_StringTableTextAndLength(ip->aux, &length);
-        if (!text || sp - c->stackBlock < 16 + 64) goto L_kFastGeneric;
-        StringRecord* record = NewStringRecordOfLength(length);
-        std::memcpy(record->text, text, static_cast<size_t>(length));
-        RValue v;
-        v.str = record;
-        v.flags = 0;
-        v.kind = VALUE_STRING;
-        sp -= 16;
-        VM_StoreValue(sp, v);
         ip += 2;
         VM_NEXT();
     }

@@ -93,46 +93,34 @@ void StringHandle_ReleaseMadeSince(StringHandleMark mark)
         if (!IsFree(s_handleTable.slots[h]) && s_handleTable.serials[h] >= mark.serial) StringHandle_Release(h);
 }
 
-namespace {
-const uint8_t* const* s_stringEntries = nullptr;
-int32_t s_stringCount = 0;
-// Entry i's text length + 1 once measured, 0 before (the entry's own length
-// word is not what a push copies: the text ends at its first NUL).
-int32_t* s_stringLengths = nullptr;
-}  // namespace
+VMStringTableRows VM_StringTable;
 
 void VM_SetStringTable(const uint8_t* const* entries, int32_t count)
 {
-    KV_FREE(s_stringLengths);
-    s_stringLengths = nullptr;
-    s_stringEntries = entries;
-    s_stringCount = entries ? count : 0;
-    if (s_stringCount > 0)
-        s_stringLengths = static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * static_cast<size_t>(s_stringCount), true));
+    KV_FREE(VM_StringTable.lengths);
+    VM_StringTable = VMStringTableRows{};
+    VM_StringTable.entries = entries;
+    VM_StringTable.count = entries ? count : 0;
+    if (VM_StringTable.count > 0)
+        VM_StringTable.lengths =
+            static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * static_cast<size_t>(VM_StringTable.count), true));
 }
 
 int32_t VM_StringTableCount()
 {
-    return s_stringCount;
+    return VM_StringTable.count;
 }
 
 const char* VM_StringTableText(int32_t index)
 {
-    if (index < 0 || index >= s_stringCount || !s_stringEntries[index]) return nullptr;
-    return reinterpret_cast<const char*>(s_stringEntries[index] + 4);
+    if (index < 0 || index >= VM_StringTable.count || !VM_StringTable.entries[index]) return nullptr;
+    return reinterpret_cast<const char*>(VM_StringTable.entries[index] + 4);
 }
 
-const char* VM_StringTableTextAndLength(int32_t index, int32_t* length)
+int32_t VM_StringTableMeasure(int32_t index)
 {
-    const char* text = VM_StringTableText(index);
-    if (!text) return nullptr;
-    int32_t measured = s_stringLengths[index];
-    if (measured == 0) [[unlikely]] {
-        const size_t n = std::strlen(text);
-        if (n >= static_cast<size_t>(INT32_MAX)) return nullptr;
-        measured = static_cast<int32_t>(n) + 1;
-        s_stringLengths[index] = measured;
-    }
-    *length = measured - 1;
-    return text;
+    const size_t n = std::strlen(reinterpret_cast<const char*>(VM_StringTable.entries[index] + 4));
+    if (n >= static_cast<size_t>(INT32_MAX)) return 0;
+    VM_StringTable.lengths[index] = static_cast<int32_t>(n) + 1;
+    return static_cast<int32_t>(n) + 1;
 }

@@ -189,6 +189,13 @@ TEST_P(StringPairTest, JoinedPairGivesWhatTheTwoInstructionsGive)
          0, nullptr, 0},
         {"two constants", "push.s \"p\"\nconv.s.v\npush.s \"qr\"\nconv.s.v\ncall.i capture, 2\nret.v\n", 2, nullptr,
          0},
+        {"texts of each length", []{
+             std::string source;
+             for (const char* text : {"sevenxx", "eight888", "fifteen15151515", "sixteen161616161",
+                                      "seventeen17171717", "forty forty forty forty forty forty 40!!"})
+                 source += std::string("push.s \"") + text + "\"\nconv.s.v\n";
+             return source + "call.i capture, 6\nret.v\n";
+         }(), 0, nullptr, 0},
         {"a branch into the conv", intoTheConv, 5, nullptr, 0},
         {"pushes beyond the stack block", beyondTheBlock, 3, nullptr, 0},
         {"an entry without text", "push.s \"gone\"\nconv.s.v\ncall.i capture, 1\npopz.v\npush.s \"gone\"\n"
@@ -204,10 +211,10 @@ TEST_P(StringPairTest, JoinedPairGivesWhatTheTwoInstructionsGive)
         code->codeBuffer->PrepareDispatch();
         const auto* table = static_cast<const DispatchEntry*>(code->codeBuffer->handlerTable);
         if (k.joinedAt >= 0) {
-            EXPECT_EQ(table[k.joinedAt].fast, kFastPushStringValue) << k.name;
-            EXPECT_EQ(table[k.joinedAt + 1].fast, kFastGeneric) << k.name;  // the conv keeps its entry
+            EXPECT_EQ(table[k.joinedAt].handler, &DoPushStringValue) << k.name;
+            EXPECT_EQ(table[k.joinedAt + 1].handler, &DoConv) << k.name;  // the conv keeps its entry
         } else {
-            EXPECT_NE(table[0].fast, kFastPushStringValue) << k.name;
+            EXPECT_NE(table[0].handler, &DoPushStringValue) << k.name;
         }
         const Outcome decoded = RunUnder(VMLoopKind::Decode, code);
         const Outcome joined = RunUnder(GetParam(), code);
