@@ -63,6 +63,15 @@ struct Outcome {
     int32_t handlesLeft = 0;
 };
 
+// n = n op 1, then back to `label` while n compares as `kind` with `bound`:
+// the counting of the loops below.
+std::string StepAndLoop(const char* op, const char* kind, int bound, const char* label)
+{
+    return std::string("push.l.v local.n\npush.i 1\n") + op + ".i.v\npop.v.v local.n\npush.l.v local.n\npush.i " +
+           std::to_string(bound) + "\nset.i.v " + kind + "\nbt " + label + "\n";
+}
+const char* const kCountFromZero = "push.i 0\nconv.i.v\npop.v.v local.n\n";
+
 class StringPairTest : public vmtest::LoopTest {
 protected:
     void SetUp() override
@@ -118,62 +127,16 @@ TEST_P(StringPairTest, JoinedPairGivesWhatTheTwoInstructionsGive)
 {
     // A constant reached by a branch into its conv (the pair joined after
     // it, entered from the top on the second pass).
-    const std::string intoTheConv = R"(
-        push.i 0
-        conv.i.v
-        pop.v.v local.n
-        push.s "x"
-        b mid
-    top:
-        push.s "y"
-    mid:
-        conv.s.v
-        call.i capture, 1
-        popz.v
-        push.l.v local.n
-        push.i 1
-        add.i.v
-        pop.v.v local.n
-        push.l.v local.n
-        push.i 2
-        set.i.v lt
-        bt top
-        push.s "z"
-        conv.s.v
-        ret.v
-    )";
+    const std::string intoTheConv = std::string(kCountFromZero) +
+                                    "push.s \"x\"\nb mid\ntop:\npush.s \"y\"\nmid:\nconv.s.v\n"
+                                    "call.i capture, 1\npopz.v\n" +
+                                    StepAndLoop("add", "lt", 2, "top") + "push.s \"z\"\nconv.s.v\nret.v\n";
     // 3,000 constants (48,000 bytes) pushed by a loop: the pair grows the
     // stack past its first block; then each is captured.
-    const std::string beyondTheBlock = R"(
-        push.i 0
-        conv.i.v
-        pop.v.v local.n
-    push_more:
-        push.s "ab"
-        conv.s.v
-        push.l.v local.n
-        push.i 1
-        add.i.v
-        pop.v.v local.n
-        push.l.v local.n
-        push.i 3000
-        set.i.v lt
-        bt push_more
-    pop_more:
-        call.i capture, 1
-        popz.v
-        push.l.v local.n
-        push.i 1
-        sub.i.v
-        pop.v.v local.n
-        push.l.v local.n
-        push.i 0
-        set.i.v gt
-        bt pop_more
-        push.s "done"
-        conv.s.v
-        ret.v
-    )";
+    const std::string beyondTheBlock = std::string(kCountFromZero) + "push_more:\npush.s \"ab\"\nconv.s.v\n" +
+                                       StepAndLoop("add", "lt", 3000, "push_more") +
+                                       "pop_more:\ncall.i capture, 1\npopz.v\n" +
+                                       StepAndLoop("sub", "gt", 0, "pop_more") + "push.s \"done\"\nconv.s.v\nret.v\n";
     const char* const withNul = "ab\0cd";
     const struct {
         const char* name;
@@ -241,27 +204,8 @@ TEST_P(StringPairTest, EachPushMakesARecordOfItsOwn)
     EXPECT_EQ(o.seen, (std::vector<std::string>{"\"k\" length 1 count 1 at 24", "\"k\" length 1 count 1 at 24"}));
     EXPECT_EQ(o.blocksLeft, 0);
 
-    CCode* loop = h.Code(R"(
-        push.i 0
-        conv.i.v
-        pop.v.v local.n
-    again:
-        push.s "r"
-        conv.s.v
-        call.i capture, 1
-        popz.v
-        push.l.v local.n
-        push.i 1
-        add.i.v
-        pop.v.v local.n
-        push.l.v local.n
-        push.i 3
-        set.i.v lt
-        bt again
-        push.s "r"
-        conv.s.v
-        ret.v
-    )");
+    CCode* loop = h.Code(std::string(kCountFromZero) + "again:\npush.s \"r\"\nconv.s.v\ncall.i capture, 1\npopz.v\n" +
+                         StepAndLoop("add", "lt", 3, "again") + "push.s \"r\"\nconv.s.v\nret.v\n");
     o = RunUnder(GetParam(), loop);
     // Records of earlier arguments may be freed and their blocks made again;
     // each capture still saw count 1.
