@@ -19,7 +19,6 @@
 #include "game/run_state.h"
 #include "game/runtime_services.h"
 #include "game/startup.h"
-#include "input/io_state.h"
 #include "platform/crash_handler.h"
 #include "platform/event_script.h"
 #include "platform/files.h"
@@ -158,11 +157,10 @@ bool RunOnce()
     MainWindow_SetFocus();
 
     if (!g_CommandLine.headless && !s_endProcess) {
+        // Each frame pumps the messages once, after its sleep (MainLoop_Frame).
         while (GameRunning) {
-            IO_CopyInputBlock();
             MainLoop_Frame();
             EventScript_FrameEnded();
-            PumpMessages();
         }
     }
     if (!GameRunning && !s_endProcess) EndGame();

@@ -2,8 +2,9 @@
 //
 // A frame decides its target speed (the room's, or the frame timer's for
 // version-2 games), computes how much of the frame is still free, spends that
-// idle time deleting pooled script objects and sleeping, then, holding the
-// frame mutex, ticks audio, runs the frame step, presents and carries out a
+// idle time deleting pooled script objects and sleeping, pumps the window's
+// messages once and copies the input block, then, holding the frame mutex,
+// ticks audio, runs the frame step, presents and carries out a
 // pending room change. When the display's refresh rate is a small whole
 // multiple of the speed, presentation paces the frame instead of the sleep.
 //
@@ -17,7 +18,7 @@ class GlobalMutex;
 
 struct FrameClock {
     int64_t (*now)();               // microseconds, monotonic
-    void (*sleep)(int64_t micros);  // the spinning sleep; <= 0 returns at once
+    void (*sleep)(int64_t micros);  // the precise sleep without its pump; <= 0 returns at once
 };
 // The clock the loop and the frame step read; null restores the real one.
 void MainLoop_SetClock(const FrameClock* clock);
