@@ -19,6 +19,7 @@
 #include "game/run_state.h"
 #include "game/runtime_services.h"
 #include "game/startup.h"
+#include "input/io_state.h"
 #include "platform/crash_handler.h"
 #include "platform/event_script.h"
 #include "platform/files.h"
@@ -157,10 +158,13 @@ bool RunOnce()
     MainWindow_SetFocus();
 
     if (!g_CommandLine.headless && !s_endProcess) {
-        // Each frame pumps the messages once, after its sleep (MainLoop_Frame).
+        // The frame's sleep does not pump: this is the frame's one pump, so
+        // what arrives during a frame or its sleep reaches the next frame.
         while (GameRunning) {
+            IO_CopyInputBlock();
             MainLoop_Frame();
             EventScript_FrameEnded();
+            PumpMessages();
         }
     }
     if (!GameRunning && !s_endProcess) EndGame();

@@ -49,7 +49,7 @@ constexpr int32_t kDefaultFps = 60;
 // The clock is read only after this many deletions of one pool.
 constexpr int kDeletionsPerClockRead = 8;
 
-// The frame pumps its messages itself, once, after this wait.
+// The frame loop pumps the messages once a frame, after the frame.
 void RealSleep(int64_t micros) { Timing_PreciseWait(micros); }
 const FrameClock kRealClock{Timing_Microseconds, RealSleep};
 const FrameClock* s_clock = &kRealClock;
@@ -159,12 +159,6 @@ int64_t RunFrame()
         if (profiled) Profiler_End();
         TimingBar_End();
     }
-    // The one pump of the frame, slept or not: right before the frame, so it
-    // sees what arrived while it slept, and a close or a signal received
-    // meanwhile ends the game before the frame runs. The input block is
-    // copied after it, for the same reason.
-    ProcessMessages();
-    IO_CopyInputBlock();
     if (!GameRunning) {
         Profiler_EndFrame();
         return kDefaultFps;

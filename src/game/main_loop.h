@@ -2,9 +2,8 @@
 //
 // A frame decides its target speed (the room's, or the frame timer's for
 // version-2 games), computes how much of the frame is still free, spends that
-// idle time deleting pooled script objects and sleeping, pumps the window's
-// messages once and copies the input block, then, holding the frame mutex,
-// ticks audio, runs the frame step, presents and carries out a
+// idle time deleting pooled script objects and sleeping, then, holding the
+// frame mutex, ticks audio, runs the frame step, presents and carries out a
 // pending room change. When the display's refresh rate is a small whole
 // multiple of the speed, presentation paces the frame instead of the sleep.
 //
