@@ -470,6 +470,24 @@ void FuseSelfRows(DispatchEntry* entries, int32_t count)
             entries[i].fast = kFastSelfRowStepJump;
 }
 
+// A string constant pushed only to be made a value (push.s then conv.s.v,
+// how every string literal reaches a variable or an argument): the push's
+// handler does both, the record going into the value without a handle. A
+// handler rather than a case of the loop's own: the loop's registers stay as
+// they are for every other case. Both proven; the conv keeps its entry for
+// code that jumps to it.
+void FuseStringPushes(DispatchEntry* entries, int32_t count)
+{
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        const DispatchEntry& next = entries[i + 1];
+        if (IsStringConstantPush(entries[i]) && next.fast == kFastGeneric &&
+            vm::OpcodeByte(next.word) != vm::opbyte::kBreak && vm::HandlerIndex(next.word) == vm::kOpConv &&
+            vm::FirstType(next.word) == vm::kTypeString && vm::SecondType(next.word) == vm::kTypeVariable &&
+            vm::Form(next.word) == 0 && next.nextPc == next.offset + 4)
+            entries[i].handler = DoPushStringValue;
+    }
+}
+
 DispatchRecord* Build(const uint8_t* code, int32_t size)
 {
     if (size < 0 || (size & 3) != 0) {
@@ -498,6 +516,7 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     entries[count].fast = kFastEnd;
     entries[count].offset = size;
     entries[count].nextPc = size;
+    entries[count].aux = count;  // the loop's end sets the ordinal from it
     entries[count].handler = nullptr;
     index[words] = count;
     Validate(entries, index, count, code, size);
@@ -515,6 +534,7 @@ DispatchRecord* Build(const uint8_t* code, int32_t size)
     FuseArithmeticStores(entries, count);
     FuseElementStores(entries, count);
     FuseSelfRows(entries, count);
+    FuseStringPushes(entries, count);
 
     ++s_buildCount;
     auto* record = static_cast<DispatchRecord*>(KV_ALLOC(sizeof(DispatchRecord), true));

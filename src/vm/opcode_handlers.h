@@ -11,7 +11,7 @@ extern const VMHandler VMHandlerTable[32];
 // Inline cases of the pre-decoded loops.
 enum FastOp : uint8_t {
     kFastGeneric = 0,
-    kFastEnd,            // end of code (the entry after the last instruction)
+    kFastEnd,            // end of code (the entry after the last instruction): aux = its ordinal
     kFastPushInt16,      // push.i / push.e: aux = the immediate
     kFastPushInt32,      // push.i with an int32 operand: aux = the value
     kFastPushLocal,      // push.l: aux = slot
@@ -110,6 +110,9 @@ uint8_t* DoPopLocalFast(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 // The error of a pop.v.v self.<slot> (operand word ref) whose write failed.
 void VM_RaiseSelfPopFailure(VMExecContext* c, uint32_t ref, int32_t slot);
 uint8_t* DoConvIntToVar(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
+// The handler of a push.s entry joined to the proven conv.s.v after it (the
+// pre-decoded loop's only: it goes on after the conv).
+uint8_t* DoPushStringValue(uint32_t, uint8_t*, const uint8_t*, VMExecContext*);
 // Its work, also an inline case of the loops: the int32 item on top grows
 // into a 16-byte real.
 inline uint8_t* VM_ConvIntToVar(uint8_t* sp, VMExecContext* c)

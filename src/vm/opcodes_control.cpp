@@ -74,6 +74,61 @@ uint8_t* VM_PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
     }
 }
 
+namespace {
+
+// n bytes of a text: most constants are short, copied here in two moves of
+// a fixed size that may overlap rather than by a call.
+inline void CopyText(char* to, const char* from, int32_t n)
+{
+    const auto both = [&](auto word) {
+        const size_t size = sizeof word;
+        std::memcpy(&word, from, size);
+        decltype(word) last;
+        std::memcpy(&last, from + n - size, size);
+        std::memcpy(to, &word, size);
+        std::memcpy(to + n - size, &last, size);
+    };
+    if (n < 4) {
+        if (n >= 2) both(uint16_t{});
+        else if (n == 1) to[0] = from[0];
+    } else if (n < 8) {
+        both(uint32_t{});
+    } else if (n <= 16) {
+        both(uint64_t{});
+    } else {
+        std::memcpy(to, from, static_cast<size_t>(n));
+    }
+}
+
+}  // namespace
+
+uint8_t* DoPushStringValue(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    // A new record of the entry's text, count 1, made a string value at
+    // once, no handle between. An entry without text, or a stack the two
+    // would grow (VM_EnsureRoom's test of the push and the conv at once), is
+    // the push alone.
+    int32_t index;
+    std::memcpy(&index, operand, 4);
+    int32_t length;
+    const char* text = VM_StringTableTextAndLength(index, &length);
+    if (!text || sp - c->stackBlock < 16 + 64) [[unlikely]]
+        return VM_PushConstant(word, sp, operand, c);
+    StringRecord* record = NewStringRecordOfLength(length);
+    CopyText(record->text, text, length);
+    RValue v;
+    v.str = record;
+    v.flags = 0;
+    v.kind = VALUE_STRING;
+    sp -= 16;
+    VM_StoreValue(sp, v);
+    // The loop goes on after the conv (one word: dispatch.cpp joins no
+    // other), at the place the context names.
+    c->pc += 4;
+    ++c->ordinal;
+    return sp;
+}
+
 uint8_t* Push(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     if (vm::FirstType(word) == vm::kTypeVariable) return VM_PushVariable(word, sp, operand, c);

@@ -187,16 +187,22 @@ inline bool IsPlain(uint32_t kind)
     return row->floatField != 0 && row->getter == row->fieldGetter ? row : nullptr;
 }
 
-// The float of such a row with the read's effects (kFastPushSelf's); the
-// index error state is cleared unless the caller knows it clear.
+// The float of such a row (at byte `field` of self) with the read's effects
+// (kFastPushSelf's); the index error state is cleared unless the caller
+// knows it clear.
 template <bool kClearIndexError = true>
-[[gnu::always_inline]] inline double ReadSelfField(const BuiltinVariable* row, const VMExecContext* c)
+[[gnu::always_inline]] inline double ReadSelfFieldAt(uint32_t field, const VMExecContext* c)
 {
     if (kClearIndexError && ArrayIndexErrorState.flag) ArrayIndexErrorState_Clear();
     VariableNoInstanceFlag = false;
-    float field;
-    std::memcpy(&field, reinterpret_cast<const uint8_t*>(c->self) + row->floatField, sizeof field);
-    return field;
+    float value;
+    std::memcpy(&value, reinterpret_cast<const uint8_t*>(c->self) + field, sizeof value);
+    return value;
+}
+template <bool kClearIndexError = true>
+[[gnu::always_inline]] inline double ReadSelfField(const BuiltinVariable* row, const VMExecContext* c)
+{
+    return ReadSelfFieldAt<kClearIndexError>(row->floatField, c);
 }
 
 // x = x op k of a kFastSelfRowArith group at ip whose row passed the tests:
@@ -243,13 +249,19 @@ template <bool kClearIndexError = true>
 // Where the branch of a kFastSelfRowCompareJump group at ip goes, its row
 // read in place: the compare kFastPushIntSetJump makes of the pushed real.
 template <bool kClearIndexError = true>
-[[gnu::always_inline]] inline const DispatchEntry* SelfRowBranch(const BuiltinVariable* row, const DispatchEntry* ip,
-                                                                 const DispatchEntry* table, const VMExecContext* c)
+[[gnu::always_inline]] inline const DispatchEntry* SelfRowBranchAt(uint32_t field, const DispatchEntry* ip,
+                                                                   const DispatchEntry* table, const VMExecContext* c)
 {
-    const double d = ReadSelfField<kClearIndexError>(row, c) - static_cast<double>(ip[1].aux);
+    const double d = ReadSelfFieldAt<kClearIndexError>(field, c) - static_cast<double>(ip[1].aux);
     const bool b = VM_ApplyDifference(ip[2].aux, d, MathEpsilon);
     VM_CountBranch();
     return JoinedBranch(b, ip + 3, table);
+}
+template <bool kClearIndexError = true>
+[[gnu::always_inline]] inline const DispatchEntry* SelfRowBranch(const BuiltinVariable* row, const DispatchEntry* ip,
+                                                                 const DispatchEntry* table, const VMExecContext* c)
+{
+    return SelfRowBranchAt<kClearIndexError>(row->floatField, ip, table, c);
 }
 
 // push.v self.<built-in row> as the full read makes it: the read flags
@@ -294,6 +306,15 @@ uint8_t* PushSelfBuiltin(const BuiltinVariable* row, uint8_t* sp, VMExecContext*
     return sp + 16;
 }
 
+// The end of the code reached by the run's own code (call depth 0): where
+// the run stopped, and the value the end leaves unless one was set.
+[[gnu::always_inline]] inline void EndAtCodeEnd(const DispatchEntry* end, VMExecContext* c)
+{
+    if (c->endedWithValue < 0) c->endedWithValue = end->endValue;
+    c->pc = end->offset;   // the end entry's: the code size
+    c->ordinal = end->aux;  // and its own ordinal
+}
+
 // gcc's straight-line vectorizer would join neighbouring stack halves,
 // context fields and frame fields into 16-byte moves. A 16-byte load of
 // fields that narrower stores wrote just before cannot be served from the
@@ -309,7 +330,7 @@ uint8_t* PushSelfBuiltin(const BuiltinVariable* row, uint8_t* sp, VMExecContext*
 #pragma GCC optimize("no-tree-slp-vectorize", "no-crossjumping")
 #endif
 template <bool kThreaded>
-uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
+[[gnu::noinline]] static uint8_t* RunLoop(VMExecContext* c, uint8_t* sp)
 {
     const DispatchEntry* table = VM_HandlerTable(c);
     const DispatchEntry* ip = table + c->ordinal;
@@ -1000,9 +1021,7 @@ top:
     VM_CASE(kFastEnd)
     {
         if (c->callDepth <= 0) {
-            if (c->endedWithValue < 0) c->endedWithValue = ip->endValue;
-            c->pc = ip->offset;  // the end entry's: the code size
-            c->ordinal = static_cast<int32_t>(ip - table);
+            EndAtCodeEnd(ip, c);
             return sp;
         }
         // A script that ends without ret returns the real 0.
@@ -1107,6 +1126,50 @@ top:
 #undef VM_RUN_WITH
 #undef VM_ENTER_READY
 #undef VM_RETURN_HALVES
+}
+
+// The step's set left to the setter (the real store declined), then the
+// test at its own entry (ip[4], which reads the row as the setter left it,
+// as the loop's case does after a set) and the rest in the loop.
+template <bool kThreaded>
+[[gnu::noinline]] static uint8_t* RunSetStepAtEntry(VMExecContext* c, uint8_t* sp, const DispatchEntry* ip)
+{
+    const DispatchEntry* const table = VM_HandlerTable(c);
+    const BuiltinVariable* row = &BuiltinVariables[ip->aux];
+    if (!StoreSelfRowStep(row, ip, table, c)) [[unlikely]]
+        RaiseSelfRowStepFailure(ip, c);
+    if (c->endRequested | ScriptExceptionUnwinding) [[unlikely]]
+        return sp;
+    c->ordinal = static_cast<int32_t>(ip + 4 - table);
+    return RunLoop<kThreaded>(c, sp);
+}
+
+// A run that starts with a self row's step and test (x = x + 1; if (x >= n),
+// a step event's whole code often) takes them here when the row's real store
+// takes the value, and ends here when the branch goes to the end of the code:
+// the loop's entry and exit, with every register it keeps, cost more than
+// the two. Anything else goes on in the loop where this left off, as the
+// loop's own kFastSelfRowStepJump case would.
+template <bool kThreaded>
+uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
+{
+    const DispatchEntry* table = VM_HandlerTable(c);
+    const DispatchEntry* ip = table + c->ordinal;
+    if (ip->fast != kFastSelfRowStepJump) return RunLoop<kThreaded>(c, sp);
+    const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
+    if (!row || !row->writable || !row->setter || sp < c->itemRoomEnd || !SelfRowHasRealStore(row))
+        return RunLoop<kThreaded>(c, sp);
+    // Only the field's place is kept across the store, which changes
+    // neither the row nor the tables.
+    const uint32_t field = row->floatField;
+    if (!StoreSelfRowReal(row, ip, c)) return RunSetStepAtEntry<kThreaded>(c, sp, ip);
+    ip = SelfRowBranchAt<false>(field, ip + 4, VM_HandlerTable(c), c);
+    if (ip->fast == kFastEnd && c->callDepth <= 0) {
+        EndAtCodeEnd(ip, c);
+        return sp;
+    }
+    c->ordinal = static_cast<int32_t>(ip - VM_HandlerTable(c));
+    return RunLoop<kThreaded>(c, sp);
 }
 
 template uint8_t* RunPredecoded<true>(VMExecContext* c, uint8_t* sp);

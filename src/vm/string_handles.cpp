@@ -1,5 +1,8 @@
 #include "vm/string_handles.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/memory_manager.h"
 
 namespace {
@@ -90,24 +93,34 @@ void StringHandle_ReleaseMadeSince(StringHandleMark mark)
         if (!IsFree(s_handleTable.slots[h]) && s_handleTable.serials[h] >= mark.serial) StringHandle_Release(h);
 }
 
-namespace {
-const uint8_t* const* s_stringEntries = nullptr;
-int32_t s_stringCount = 0;
-}  // namespace
+VMStringTableRows VM_StringTable;
 
 void VM_SetStringTable(const uint8_t* const* entries, int32_t count)
 {
-    s_stringEntries = entries;
-    s_stringCount = entries ? count : 0;
+    KV_FREE(VM_StringTable.lengths);
+    VM_StringTable = VMStringTableRows{};
+    VM_StringTable.entries = entries;
+    VM_StringTable.count = entries ? count : 0;
+    if (VM_StringTable.count > 0)
+        VM_StringTable.lengths =
+            static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * static_cast<size_t>(VM_StringTable.count), true));
 }
 
 int32_t VM_StringTableCount()
 {
-    return s_stringCount;
+    return VM_StringTable.count;
 }
 
 const char* VM_StringTableText(int32_t index)
 {
-    if (index < 0 || index >= s_stringCount || !s_stringEntries[index]) return nullptr;
-    return reinterpret_cast<const char*>(s_stringEntries[index] + 4);
+    if (index < 0 || index >= VM_StringTable.count || !VM_StringTable.entries[index]) return nullptr;
+    return reinterpret_cast<const char*>(VM_StringTable.entries[index] + 4);
+}
+
+int32_t VM_StringTableMeasure(int32_t index)
+{
+    const size_t n = std::strlen(reinterpret_cast<const char*>(VM_StringTable.entries[index] + 4));
+    if (n >= static_cast<size_t>(INT32_MAX)) return 0;
+    VM_StringTable.lengths[index] = static_cast<int32_t>(n) + 1;
+    return static_cast<int32_t>(n) + 1;
 }

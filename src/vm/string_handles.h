@@ -61,3 +61,32 @@ int32_t VM_StringTableCount();
 // The text of entry i; null for an index outside the table or an entry
 // without text.
 const char* VM_StringTableText(int32_t index);
+
+// The table's rows, for the inline read below: lengths[i] is entry i's text
+// length + 1 once measured (to its first NUL, as strlen counts it: the
+// entry's own length word is not what a push copies), 0 before.
+struct VMStringTableRows {
+    const uint8_t* const* entries = nullptr;
+    int32_t count = 0;
+    int32_t* lengths = nullptr;
+};
+extern VMStringTableRows VM_StringTable;
+// Measures entry i (which has text) and keeps the result: its length + 1, or
+// 0 for a text too long for a record's length.
+int32_t VM_StringTableMeasure(int32_t index);
+// VM_StringTableText with the text's length, measured once per entry and
+// kept until the next table is installed; null as there, and null too for a
+// text too long for a record's length.
+inline const char* VM_StringTableTextAndLength(int32_t index, int32_t* length)
+{
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(VM_StringTable.count)) return nullptr;
+    const uint8_t* entry = VM_StringTable.entries[index];
+    if (!entry) return nullptr;
+    int32_t measured = VM_StringTable.lengths[index];
+    if (measured == 0) [[unlikely]] {
+        measured = VM_StringTableMeasure(index);
+        if (measured == 0) return nullptr;
+    }
+    *length = measured - 1;
+    return reinterpret_cast<const char*>(entry + 4);
+}

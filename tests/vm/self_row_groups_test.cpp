@@ -213,6 +213,10 @@ TEST_P(SelfRowGroupsTest, JoinedEntriesGiveWhatTheInstructionsOneByOneGive)
     const std::string step = "push.v " + x + "\npush.i 1\nadd.i.v\npop.v.v " + x + "\npush.v " + x +
                              "\npush.i 1280\nset.i.v ge\nbf done\npush.i 0\npop.v.i " + x + "\ndone:\npush.v " + x +
                              "\nret.v\n";
+    // The step and test as a step event's whole code: the branch goes to
+    // the end of the code, no value returned.
+    const std::string stepAlone = "push.v " + x + "\npush.i 1\nadd.i.v\npop.v.v " + x + "\npush.v " + x +
+                                  "\npush.i 1280\nset.i.v ge\nbf done\npush.i 0\npop.v.i " + x + "\ndone:\n";
     // The step alone, with a compare of another kind and the other branch.
     const auto stepBy = [&](const std::string& op, int k) {
         return "push.v " + x + "\npush.i " + std::to_string(k) + "\n" + op + ".i.v\npop.v.v " + x + "\npush.v " + x +
@@ -246,6 +250,14 @@ TEST_P(SelfRowGroupsTest, JoinedEntriesGiveWhatTheInstructionsOneByOneGive)
         {"step, wrap", step, kFastSelfRowStepJump, 1279, nullptr, kWritable, SetterDoes::Store, false},
         {"step at the edge", step, kFastSelfRowStepJump, 1278.5f, nullptr, kWritable, SetterDoes::Store, false},
         {"step of a NaN", step, kFastSelfRowStepJump, __builtin_nanf(""), nullptr, kWritable, SetterDoes::Store, false},
+        {"the whole code, no wrap", stepAlone, kFastSelfRowStepJump, 5, nullptr, kWritable, SetterDoes::Store, false},
+        {"the whole code, wrap", stepAlone, kFastSelfRowStepJump, 1279, nullptr, kWritable, SetterDoes::Store, false},
+        {"the whole code, a failing setter", stepAlone, kFastSelfRowStepJump, 5, nullptr, kWritable, SetterDoes::Fail,
+         false},
+        {"the whole code, a setter ending the run", stepAlone, kFastSelfRowStepJump, 1279, nullptr, kWritable,
+         SetterDoes::EndRun, false},
+        {"the whole code, a getter that reads no field", stepAlone, kFastSelfRowStepJump, 1279, Row::GetTwice,
+         kWritable, SetterDoes::Store, false},
         {"sub", stepBy("sub", 3), kFastSelfRowArith, 5, nullptr, kWritable, SetterDoes::Store, false},
         {"mul", stepBy("mul", -2), kFastSelfRowArith, 5.5f, nullptr, kWritable, SetterDoes::Store, false},
         {"lt true", test("lt", 10), kFastSelfRowCompareJump, 5, nullptr, kWritable, SetterDoes::Store, false},
@@ -313,6 +325,8 @@ TEST_P(SelfRowGroupsTest, JoinedEntriesGiveWhatTheInstructionsOneByOneGive)
             if (k.joined == kFastGeneric) continue;  // joined entries not checked
             EXPECT_EQ(joined.stored > 0, joinedStep && store == RealStore::Stores) << name;
             EXPECT_EQ(joined.declined > 0, joinedStep && store == RealStore::Declines) << name;
+            // Each case steps once: a store that declined is not asked again.
+            EXPECT_LE(joined.declined, 1) << name;
         }
     }
     // The cases above see what they claim to: the step wraps, a failing set
