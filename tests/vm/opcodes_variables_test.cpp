@@ -202,9 +202,11 @@ TEST_P(VarOpsTest, WritingIdOfAnInstanceIsRefused)
 
 TEST_P(VarOpsTest, PopToAllOrNooneIsAnInvalidObject)
 {
+    // Named before the run: the error's report may name more instance
+    // variables, after the text was made.
+    const std::string name = VariableNameFromId(nullptr, -3, 100003);
     EXPECT_EQ(ErrorOf("push.i 1\npop.v.i all.#100003"),
-              "Pop :: Execution Error - Variable references invalid object (-3)." +
-                  std::string(VariableNameFromId(nullptr, -3, 100003)));
+              "Pop :: Execution Error - Variable references invalid object (-3)." + name);
     EXPECT_EQ(ErrorOf("push.i 1\npop.v.i noone.#100003").rfind("Pop :: Execution Error - Variable references "
                                                                 "invalid object (-4).",
                                                                 0),
