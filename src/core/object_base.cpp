@@ -201,7 +201,10 @@ RValue* QvObjectBase::GetOrAddSlot(int32_t id) {
     if (members == nullptr) [[unlikely]]
         EnsureMemberMap();
     const uint32_t h = PropertyMap::HashOf(id);
-    if (PropertyMap::Entry* e = members->FindHashed(id, h)) return e->value;
+    // An empty map (a new object's) holds no id to find.
+    if (members->Count() != 0) {
+        if (PropertyMap::Entry* e = members->FindHashed(id, h)) return e->value;
+    }
     RValue* block = NewMemberBlock(defaultMemberKind);
     members->InsertHashed(id, block, h);
     return block;

@@ -70,6 +70,9 @@ int32_t VariableIdForDataRef(const char* name, int32_t kind = 0, int32_t id = 0)
 // else a new slot (the first unnamed slot below the count, or the count). The
 // object is not used.
 int32_t FindOrAddInstanceVariable(QvObjectBase* object, const char* name);
+// The same for a name whose length the caller knows (a string record's): the
+// ids of names found before come from a small cache by text, not the map.
+int32_t FindOrAddInstanceVariableText(const char* name, size_t length);
 // The map only; -1 when absent. Nothing is added.
 int32_t LookupVariableSlot(QvObjectBase* object, const char* name);
 int32_t LookupVariableSlotByName(const char* name);
