@@ -193,6 +193,9 @@ public:
 
 protected:
     PropertyMap* EnsureMemberMap();
+    // GetOrAddSlot's way when the map is to be made or grown, or a member
+    // block comes from the pool's pages.
+    RValue* GetOrAddSlotMaking(int32_t id);
     // Destroys the map in place (its entries are freed); members = null.
     void DestroyMemberMap();
     // The value of id in the prototype's own map (one level), or null.

@@ -99,51 +99,24 @@ int32_t MapFind(const char* name) {
     return e->value;
 }
 
-// A struct literal's member names come in fresh string records, at varying
-// addresses, each time one is made: a second small cache by the text itself
-// (its length known) finds their ids without hashing the whole name or
-// searching the map. An entry keeps the map's own copy of the name and its
-// length, compared in full; any change to the map leaves every entry stale.
-struct KnownText {
-    const char* name = nullptr;  // the map's key
-    size_t length = 0;
-    int32_t id = -1;
-    uint32_t generation = 0;
-};
-constexpr int kKnownTextBits = 6;
-constexpr size_t kKnownTextShort = 16;  // compared byte by byte
-KnownText s_knownTexts[1 << kKnownTextBits];
+}  // namespace
 
-// The entry is chosen by the length and the first, middle and last bytes.
-KnownText& KnownTextFor(const char* text, size_t length) {
-    uint32_t h = static_cast<uint32_t>(length) * 0x9E3779B1u;
-    if (length != 0) {
-        h ^= static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[length / 2]) << 8 |
-             static_cast<unsigned char>(text[length - 1]) << 16;
-        h *= 0x85EBCA6Bu;
-    }
-    return s_knownTexts[h >> (32 - kKnownTextBits)];
-}
+KnownMemberText KnownMemberTexts[1 << kKnownMemberTextBits];
 
-bool SameText(const char* a, const char* b, size_t length) {
-    if (length > kKnownTextShort) return std::memcmp(a, b, length) == 0;
-    for (size_t i = 0; i < length; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
-// FindOrAddInstanceVariableText's way past its cache.
-[[gnu::noinline]] int32_t FindOrAddUnknownText(const char* name, size_t length, KnownText& known) {
+int32_t FindOrAddUnknownText(const char* name, size_t length, KnownMemberText& known) {
     if (InstanceVariableMap != nullptr) {
         if (const TextIdMap::Entry* e = InstanceVariableMap->Find(name)) {
             // A text with a NUL inside is found by its part before it, as
             // the map is keyed: it is not remembered under its full length.
-            if (std::strlen(e->key) == length) known = KnownText{e->key, length, e->value, ScriptMemberIdGeneration};
+            if (std::strlen(e->key) == length)
+                known = KnownMemberText{e->key, length, e->value, ScriptMemberIdGeneration};
             return e->value;
         }
     }
     return FindOrAddInstanceVariable(nullptr, name);
 }
+
+namespace {
 
 // Names slot s and enters (copy of name, 100,000 + s) into the map.
 int32_t NameNewSlot(int32_t slot, const char* name) {
@@ -281,15 +254,6 @@ int32_t FindOrAddInstanceVariable(QvObjectBase*, const char* name) {
         }
     }
     return NameNewSlot(slot, name);
-}
-
-int32_t FindOrAddInstanceVariableText(const char* name, size_t length) {
-    if (name == nullptr) return -1;
-    KnownText& known = KnownTextFor(name, length);
-    if (known.generation == ScriptMemberIdGeneration && known.length == length && known.name != nullptr &&
-        SameText(known.name, name, length)) [[likely]]
-        return known.id;
-    return FindOrAddUnknownText(name, length, known);
 }
 
 int32_t LookupVariableSlotByName(const char* name) { return name != nullptr ? MapFind(name) : -1; }
