@@ -44,13 +44,7 @@ StringRecord* NewRecordWithInlineText(size_t length) {
 StringRecord* RecordCopying(const char* text, size_t length) {
     if (text == nullptr) return NewRecord(nullptr, 0);
     StringRecord* record = NewRecordWithInlineText(length);
-    // Most texts copied are short names and words: a call to memcpy would
-    // cost more than the bytes.
-    if (length <= 16) {
-        for (size_t i = 0; i < length; ++i) record->text[i] = text[i];
-    } else {
-        std::memcpy(record->text, text, length);
-    }
+    std::memcpy(record->text, text, length);
     return record;
 }
 
