@@ -8,9 +8,12 @@
 // except the frame rate and the last pass time, both atomics.
 #include "core/gc_thread.h"
 
-#include <chrono>
+#include <semaphore.h>
+
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 
 #include "core/array_ref.h"
@@ -44,18 +47,26 @@ bool HasWork() {
     return GCHandover.done.load(std::memory_order_relaxed) < GCHandover.requested.load(std::memory_order_acquire);
 }
 
-// The thread's timer wait and the main thread's wait for a pass, both
-// woken by a signal: the main thread waiting at a full collection or at
-// shutdown cuts the thread's timer short instead of spinning until it ends.
+// The thread's timer wait and the main thread's wait for a pass. The thread
+// sleeps on a semaphore with a deadline: one system call a sleep, and no
+// mutex to take back when it ends. The main thread posts it when it waits
+// for a pass (hurry) or stops the thread, and on a hand-over while the
+// thread sleeps past its computed time (idle, below). The main thread's own
+// wait is the condition variable, which the thread signals after each pass.
 // Declared before ThreadState so that it outlives the thread's final join.
 struct ThreadWake {
+    ThreadWake() { sem_init(&sleep, 0, 0); }
+    ~ThreadWake() { sem_destroy(&sleep); }
+    sem_t sleep;
     std::mutex mutex;
-    std::condition_variable threadCv;  // the thread sleeps here between passes
-    std::condition_variable doneCv;    // the main thread waits here for a pass
-    bool hurry = false;                // the main thread waits for the published pass
-    bool stop = false;
+    std::condition_variable doneCv;  // the main thread waits here for a pass
+    std::atomic<bool> hurry{false};  // the main thread waits for the published pass
+    std::atomic<bool> stop{false};
+    std::atomic<bool> idle{false};   // the thread sleeps longer than computed, until work comes
 };
 ThreadWake Wake;
+
+void PostWake() { sem_post(&Wake.sleep); }
 
 void SignalPassDone() {
     std::lock_guard<std::mutex> lock(Wake.mutex);
@@ -63,9 +74,26 @@ void SignalPassDone() {
 }
 
 void SignalStop() {
-    std::lock_guard<std::mutex> lock(Wake.mutex);
-    Wake.stop = true;
-    Wake.threadCv.notify_all();
+    Wake.stop.store(true, std::memory_order_seq_cst);
+    PostWake();
+}
+
+// Sleeps until `microseconds` have passed or the wake condition holds.
+void ThreadSleep(int64_t microseconds, bool idle) {
+    timespec at;
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    const int64_t ns = int64_t(at.tv_nsec) + (microseconds % 1000000) * 1000;
+    at.tv_sec += time_t(microseconds / 1000000 + ns / 1000000000);
+    at.tv_nsec = long(ns % 1000000000);
+    if (idle) Wake.idle.store(true, std::memory_order_seq_cst);
+    for (;;) {
+        if (Wake.stop.load(std::memory_order_seq_cst)) break;
+        if ((idle || Wake.hurry.load(std::memory_order_seq_cst)) &&
+            GCHandover.done.load(std::memory_order_relaxed) < GCHandover.requested.load(std::memory_order_seq_cst))
+            break;
+        if (sem_clockwait(&Wake.sleep, CLOCK_MONOTONIC, &at) != 0 && errno == ETIMEDOUT) break;
+    }
+    if (idle) Wake.idle.store(false, std::memory_order_relaxed);
 }
 
 // Owns the thread; stopping it at exit keeps it from running into the
@@ -109,7 +137,10 @@ void GC_PublishHandover() {
         return;
     }
     GCHandover.published = GCHandover.count;
-    GCHandover.requested.fetch_add(1, std::memory_order_release);
+    // Ordered with the thread's idle flag: either it sees the work before
+    // it sleeps or this sees it asleep and wakes it.
+    GCHandover.requested.fetch_add(1, std::memory_order_seq_cst);
+    if (Wake.idle.load(std::memory_order_seq_cst)) PostWake();
 }
 
 bool GC_ThreadPassFinished() {
@@ -122,11 +153,11 @@ void GC_WaitForThreadPass() {
         RunPublishedPass();
         return;
     }
+    Wake.hurry.store(true, std::memory_order_seq_cst);
+    PostWake();
     std::unique_lock<std::mutex> lock(Wake.mutex);
-    Wake.hurry = true;
-    Wake.threadCv.notify_all();
     Wake.doneCv.wait(lock, [] { return GC_ThreadPassFinished(); });
-    Wake.hurry = false;
+    Wake.hurry.store(false, std::memory_order_relaxed);
 }
 
 void GC_ProcessDeferredFrees() {
@@ -199,10 +230,9 @@ void GC_ProcessDeferredFrees() {
 void StartGCThread() {
     if (ThreadState.thread != nullptr) return;
     GC_PublishFrameRate();
-    {
-        std::lock_guard<std::mutex> lock(Wake.mutex);
-        Wake.stop = false;
-        Wake.hurry = false;
+    Wake.stop.store(false, std::memory_order_relaxed);
+    Wake.hurry.store(false, std::memory_order_relaxed);
+    while (sem_trywait(&Wake.sleep) == 0) {
     }
     auto* t = new Thread();
     t->stopMutex = new Mutex("TermMutex");
@@ -235,11 +265,28 @@ int64_t GC_ThreadWait(double fps, bool hasWork, int64_t elapsed) {
     return wait < kMaxThreadWait ? wait : kMaxThreadWait;
 }
 
+int64_t GC_ThreadNextSleep(GCThreadSleep* state, int64_t remaining) {
+    int64_t& s = state->sleep;
+    if (!state->computed) {
+        s = 0;
+        state->computed = true;
+    } else if (double(s) > 0.7 * double(remaining)) {
+        s = int64_t(0.7 * double(remaining));
+    } else {
+        s += int64_t(0.02 * double(remaining - s));
+    }
+    if (s < 0) s = 0;
+    return s;
+}
+
+int64_t GC_ThreadIdleSleep(int64_t sleep, bool hasWork) {
+    return !hasWork && sleep < kMinIdleSleep ? kMinIdleSleep : sleep;
+}
+
 uint32_t GCThreadProc(Thread* thread) {
     bool first = true;
-    bool sleepComputed = false;
+    GCThreadSleep smoothing;
     int64_t previousStart = 0;
-    int64_t sleep = 0;
     while (!thread->StopRequested()) {
         const int64_t now = Timing_Microseconds();
         const bool work = HasWork();
@@ -261,24 +308,15 @@ uint32_t GCThreadProc(Thread* thread) {
         }
         const int64_t after = Timing_Microseconds();
         GCLastPassTime.store(int32_t(after - now), std::memory_order_relaxed);
-        const int64_t remaining = deadline - after;
-        if (!sleepComputed) {
-            sleep = 0;
-            sleepComputed = true;
-        } else if (double(sleep) > 0.7 * double(remaining)) {
-            sleep = int64_t(0.7 * double(remaining));
-        } else {
-            sleep += int64_t(0.02 * double(remaining - sleep));
-        }
-        if (sleep < 0) sleep = 0;
+        const int64_t sleep = GC_ThreadNextSleep(&smoothing, deadline - after);
         // A plain timer wait, cut short when the main thread waits for a pass
         // or stops the thread: the precise sleep's spin and counters belong
-        // to the main thread.
-        if (sleep > 0) {
-            std::unique_lock<std::mutex> lock(Wake.mutex);
-            Wake.threadCv.wait_for(lock, std::chrono::microseconds(sleep),
-                                   [] { return Wake.stop || (Wake.hurry && HasWork()); });
-        }
+        // to the main thread. At game speeds of thousands of frames a second
+        // the smoothed sleep stays at 0 (its 2 % steps truncate to nothing)
+        // and the thread would spin: with no work it sleeps at least a
+        // millisecond, and a hand-over meanwhile wakes it at once.
+        const int64_t wait = GC_ThreadIdleSleep(sleep, HasWork());
+        if (wait > 0) ThreadSleep(wait, wait > sleep);
     }
     return 0;
 }

@@ -87,3 +87,16 @@ void GC_FreeDeferredObject(QvObjectBase* object, bool keep, GCFreeContext* conte
 // truncated, 1 below 2), or the time since the last pass when there is work
 // and that is shorter; never above 40,000.
 int64_t GC_ThreadWait(double fps, bool hasWork, int64_t elapsed);
+// The thread's sleep after a pass, smoothed towards 0.7 of the time left to
+// its deadline: 0 the first time, then cut to 0.7 x remaining when above it,
+// else moved 2 % of the way to remaining; never negative.
+struct GCThreadSleep {
+    bool computed = false;
+    int64_t sleep = 0;
+};
+int64_t GC_ThreadNextSleep(GCThreadSleep* state, int64_t remaining);
+// The shortest sleep of a thread with no work, whatever the game speed.
+constexpr int64_t kMinIdleSleep = 1000;
+// The sleep the thread takes: the smoothed one, or the idle floor when it
+// has no work.
+int64_t GC_ThreadIdleSleep(int64_t sleep, bool hasWork);

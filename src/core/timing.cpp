@@ -48,7 +48,6 @@ TimingStats& Timing_Stats()
 
 static void TimerWait(int64_t microseconds)
 {
-    ++s_stats.timerWaits;
     timespec ts{static_cast<time_t>(microseconds / 1000000), static_cast<long>(microseconds % 1000000) * 1000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
@@ -59,36 +58,54 @@ static void TimerWait(int64_t microseconds)
 // and a wait cut short by a signal simply resumes.
 static void WaitForDeadline(int64_t end)
 {
-    ++s_stats.deadlineWaits;
     const int64_t raw = end + s_base;
     const timespec at{static_cast<time_t>(raw / 1000000), static_cast<long>(raw % 1000000) * 1000L};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
 }
 
+static const TimingBackend kRealBackend{Timing_Microseconds, WaitForDeadline, TimerWait};
+static const TimingBackend* s_backend = &kRealBackend;
+
+void Timing_SetBackendForTests(const TimingBackend* backend)
+{
+    s_backend = backend ? backend : &kRealBackend;
+}
+
+static int64_t CutSleep(int64_t d) { return d > 3000000 ? 3000000 : d; }
+
+void Timing_PreciseWait(int64_t d)
+{
+    if (d <= 0) return;
+    d = CutSleep(d);
+    const TimingBackend& backend = *s_backend;
+    const int64_t start = backend.now();
+    const int64_t end = start + d;
+    // The sleep margin exists for coarse timers that wake late: the part
+    // beyond it went to a relative timer and the margin was spun. This clock
+    // wakes within tens of microseconds of an absolute deadline, so the whole
+    // sleep is one wait on the deadline: the relative wait before it only
+    // cost a second wake-up a frame. The clock reading earlier than the start
+    // ends the sleep, as the spin did.
+    for (;;) {
+        const int64_t now = backend.now();
+        ++s_stats.spinReads;
+        if (now >= end || now < start) break;
+        ++s_stats.deadlineWaits;
+        backend.waitUntil(end);
+    }
+}
+
 void Timing_Sleep(int64_t d, bool precise)
 {
     if (d <= 0) return;
-    if (d > 3000000) d = 3000000;
     if (!precise) {
-        TimerWait(d);
+        ++s_stats.timerWaits;
+        s_backend->waitFor(CutSleep(d));
         return;
     }
-    int64_t start = Timing_Microseconds();
-    int64_t end = start + d;
-    int64_t wholeMs = (d - static_cast<int64_t>(SleepMargin) * 1000) / 1000;
-    if (wholeMs > 0) TimerWait(wholeMs * 1000);
-    // The margin exists for coarse system timers. This one wakes within tens
-    // of microseconds of an absolute deadline, so the margin is waited on the
-    // deadline instead of spun: a spin that pumped messages on every turn
-    // cost an idle game a tenth of a core. The messages are pumped once, at
-    // the end, so the frame that follows sees the freshest input.
-    for (;;) {
-        int64_t now = Timing_Microseconds();
-        ++s_stats.spinReads;
-        if (now >= end || now < start) break;
-        WaitForDeadline(end);
-    }
+    Timing_PreciseWait(d);
+    // Once, at the end: the frame that follows sees the freshest input.
     if (Thread_IsMain() && s_pump) s_pump();
 }
 

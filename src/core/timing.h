@@ -1,9 +1,9 @@
 // The microsecond clock, sleeping, and the frame timer.
 //
 // One monotonic 64-bit clock, zeroed by Timing_Init, serves every thread. The
-// precise sleep waits on the system timer for all but the sleep margin, waits
-// the rest on the clock's own absolute deadline and then pumps the main
-// thread's messages once, so a frame ends on time without spinning.
+// precise sleep is one wait on the clock's own absolute deadline, then one
+// pump of the main thread's messages, so a frame ends on time without
+// spinning and with a single wake-up.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,9 @@ int64_t Timing_StartStamp();
 
 // Blocks the calling thread; d is cut to 3,000,000 µs, d <= 0 returns at once.
 void Timing_Sleep(int64_t microseconds, bool precise);
+// The precise sleep without its message pump, for a caller that pumps right
+// after it (the frame loop pumps once a frame, slept or not).
+void Timing_PreciseWait(int64_t microseconds);
 void Support_Sleep(int64_t microseconds, bool precise);
 
 // Milliseconds a precise sleep leaves to its deadline wait (10 at start).
@@ -27,11 +30,21 @@ void Timing_SetMessagePump(MessagePumpHook hook);
 
 // Counters for tests and the profiler.
 struct TimingStats {
-    uint64_t timerWaits = 0;  // waits on the system timer
-    uint64_t spinReads = 0;      // clock reads in the last stretch of a precise sleep
-    uint64_t deadlineWaits = 0;  // waits on the deadline in that stretch
+    uint64_t timerWaits = 0;     // relative waits (the plain sleep)
+    uint64_t spinReads = 0;      // clock reads of a precise sleep
+    uint64_t deadlineWaits = 0;  // waits on a precise sleep's deadline
 };
 TimingStats& Timing_Stats();
+
+// Test seam: the clock a precise sleep reads and the waits it makes, in
+// Timing_Microseconds terms. A wait may return early, as a signal makes the
+// real one. Null restores the real clock.
+struct TimingBackend {
+    int64_t (*now)();
+    void (*waitUntil)(int64_t end);
+    void (*waitFor)(int64_t microseconds);
+};
+void Timing_SetBackendForTests(const TimingBackend* backend);
 
 class FrameTimer {
 public:

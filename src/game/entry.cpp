@@ -158,6 +158,8 @@ bool RunOnce()
     MainWindow_SetFocus();
 
     if (!g_CommandLine.headless && !s_endProcess) {
+        // The frame's sleep does not pump: this is the frame's one pump, so
+        // what arrives during a frame or its sleep reaches the next frame.
         while (GameRunning) {
             IO_CopyInputBlock();
             MainLoop_Frame();

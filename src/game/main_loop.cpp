@@ -49,7 +49,8 @@ constexpr int32_t kDefaultFps = 60;
 // The clock is read only after this many deletions of one pool.
 constexpr int kDeletionsPerClockRead = 8;
 
-void RealSleep(int64_t micros) { Timing_Sleep(micros, true); }
+// The frame loop pumps the messages once a frame, after the frame.
+void RealSleep(int64_t micros) { Timing_PreciseWait(micros); }
 const FrameClock kRealClock{Timing_Microseconds, RealSleep};
 const FrameClock* s_clock = &kRealClock;
 

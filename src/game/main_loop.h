@@ -17,7 +17,7 @@ class GlobalMutex;
 
 struct FrameClock {
     int64_t (*now)();               // microseconds, monotonic
-    void (*sleep)(int64_t micros);  // the spinning sleep; <= 0 returns at once
+    void (*sleep)(int64_t micros);  // the precise sleep without its pump; <= 0 returns at once
 };
 // The clock the loop and the frame step read; null restores the real one.
 void MainLoop_SetClock(const FrameClock* clock);

@@ -41,20 +41,20 @@ void SetSamplerBit(GPUState& s, int bit, bool on)
         s.samplerDirty[bit >> 6] &= ~mask;
 }
 
-bool SamplerBit(const GPUState& s, int bit) { return (s.samplerDirty[bit >> 6] >> (bit & 63)) & 1; }
-
+// Sends the dirty states in ascending order, visiting only the set bits:
+// most calls find nothing or one state to send.
 void SendDirty(GPUState& s)
 {
-    for (int i = 0; i < kGPURenderStates; ++i) {
-        if ((s.renderDirty >> i) & 1) {
-            Graphics::SetRenderState(i, s.requestedRender[i]);
-            s.appliedRender[i] = s.requestedRender[i];
-        }
+    for (uint64_t bits = s.renderDirty; bits != 0; bits &= bits - 1) {
+        const int i = std::countr_zero(bits);
+        Graphics::SetRenderState(i, s.requestedRender[i]);
+        s.appliedRender[i] = s.requestedRender[i];
     }
     s.renderDirty = 0;
-    if (s.samplerDirty[0] | s.samplerDirty[1]) {
-        for (int j = 0; j < kGPUSamplerStages * kGPUSamplerWords; ++j) {
-            if (!SamplerBit(s, j)) continue;
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = s.samplerDirty[w]; bits != 0; bits &= bits - 1) {
+            const int j = w * 64 + std::countr_zero(bits);
+            if (j >= kGPUSamplerStages * kGPUSamplerWords) break;
             const int stage = j / kGPUSamplerWords, word = j % kGPUSamplerWords;
             Graphics::SetSamplerState(stage, word, s.requestedSampler[stage][word]);
             s.appliedSampler[stage][word] = s.requestedSampler[stage][word];

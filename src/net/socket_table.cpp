@@ -28,6 +28,10 @@ void DestroySocket(qvSocket* socket)
 void SocketMutex_Lock() { g_SocketMutex.Lock(); }
 void SocketMutex_Unlock() { g_SocketMutex.Unlock(); }
 
+// Slots at and above this one have never been in use: the frame's update
+// stops there instead of walking the whole table (written under the mutex).
+static int32_t s_slotsEverUsed = 0;
+
 int32_t SocketTable_Alloc()
 {
     MutexLock<GlobalMutex> lock(g_SocketMutex);
@@ -36,6 +40,7 @@ int32_t SocketTable_Alloc()
         if (slot.inUse) continue;
         slot = SocketSlot{};
         slot.inUse = true;
+        if (i >= s_slotsEverUsed) s_slotsEverUsed = i + 1;
         return i;
     }
     return -1;
@@ -109,7 +114,7 @@ int32_t FreeSocketByObject(qvSocket* socket)
 void Network_Update()
 {
     MutexLock<GlobalMutex> lock(g_SocketMutex);
-    for (int32_t i = 0; i < kSocketTableSize; ++i) {
+    for (int32_t i = 0; i < s_slotsEverUsed; ++i) {
         SocketSlot& slot = g_SocketTable[i];
         if (!slot.inUse) continue;
         if (slot.socket != nullptr) slot.socket->PollConnect();

@@ -1,7 +1,10 @@
 // The collector thread: its period, the hand-over and its completion, the full
 // collection and shutdown (collections under load: gc_concurrency_test.cpp).
+#include <time.h>
+
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "core/array_ref.h"
 #include "core/block_pools.h"
@@ -38,6 +41,71 @@ TEST(GCThreadPeriod, FollowsTheFrameRateCappedAtFortyMilliseconds) {
     for (const PeriodCase& c : cases) {
         EXPECT_EQ(GC_ThreadWait(c.fps, c.hasWork, c.elapsed), c.expected) << c.fps << " " << c.elapsed;
     }
+}
+
+// The smoothed sleep over turns with no work: the steps, from the first
+// computation (0) on, for a fixed time left to the deadline.
+TEST(GCThreadSleepSmoothing, ApproachesSevenTenthsOfTheTimeLeft) {
+    struct Case {
+        int64_t remaining;
+        std::vector<int64_t> sleeps;
+    };
+    const Case cases[] = {
+        {16666, {0, 333, 659, 979, 1292}},  // 60 fps: 2 % of the way each turn
+        {1000, {0, 20, 39, 58, 76}},
+        {-500, {0, 0, 0, 0, 0}},            // past the deadline
+        {40, {0, 0, 0, 0, 0}},              // 25,000 fps: 2 % of 40 truncates to 0
+    };
+    for (const Case& c : cases) {
+        GCThreadSleep state;
+        std::vector<int64_t> got;
+        for (size_t i = 0; i < c.sleeps.size(); ++i) got.push_back(GC_ThreadNextSleep(&state, c.remaining));
+        EXPECT_EQ(got, c.sleeps) << c.remaining;
+    }
+    GCThreadSleep high;
+    high.computed = true;
+    high.sleep = 15000;
+    EXPECT_EQ(GC_ThreadNextSleep(&high, 16666), 11666);  // cut to 0.7 x remaining
+    EXPECT_EQ(GC_ThreadNextSleep(&high, 16666), 11766);
+    EXPECT_EQ(GC_ThreadNextSleep(&high, 16666), 11666);
+}
+
+// A thread with no work never sleeps less than a millisecond; with work it
+// takes the smoothed sleep, however short.
+TEST(GCThreadSleepSmoothing, AnIdleThreadSleepsAtLeastTheFloor) {
+    EXPECT_EQ(GC_ThreadIdleSleep(0, false), kMinIdleSleep);
+    EXPECT_EQ(GC_ThreadIdleSleep(20, false), kMinIdleSleep);
+    EXPECT_EQ(GC_ThreadIdleSleep(11666, false), 11666);
+    EXPECT_EQ(GC_ThreadIdleSleep(0, true), 0);
+    EXPECT_EQ(GC_ThreadIdleSleep(20, true), 20);
+}
+
+// At a game speed of a million frames a second the period is 1 µs and the
+// smoothed sleep stays 0: the idle thread must still not spin. The process
+// spends well under a fifth of the watched time (a spinning thread takes
+// all of it), and a hand-over is still freed at once.
+TEST_F(GCThreadTest, AtExtremeGameSpeedsTheIdleThreadDoesNotSpin) {
+    const double saved = GCThreadFps.load();
+    CollectorThreadOn = CollectorThreadWanted = true;
+    StartGCThread();
+    GCThreadFps.store(1000000.0);
+    timespec before, after;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double watched = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+    const double used = double(after.tv_sec - before.tv_sec) + 1e-9 * double(after.tv_nsec - before.tv_nsec);
+    EXPECT_LT(used, 0.2 * watched);
+
+    QvObjectBase* unreachable = NewStruct();
+    GC_Collect(0);
+    EXPECT_EQ(GCHandover.count, 1);
+    EXPECT_TRUE(WaitForThreadPassFinished());
+    GC_Collect(0);  // completes the pass
+    EXPECT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, unreachable);
+    GC_StopThread();
+    GCThreadFps.store(saved);
 }
 
 TEST_F(GCThreadTest, HandedOverArrayKeepsItsStringsUntilTheNextCompletion) {

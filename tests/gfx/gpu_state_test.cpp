@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
+#include <vector>
 
 #include "gfx/gpu_device.h"
 #include "gfx/gpu_state.h"
@@ -145,6 +147,57 @@ TEST_F(GPUStateTest, FlushSendsEveryStateToTheStateManager)
     EXPECT_EQ(g_StateManager.values.colourWriteMask, 15u);
     EXPECT_EQ(g_StateManager.values.maxAnisotropy[5], 16u);
     EXPECT_EQ(g_GPUState.anyDirty, 0u);
+}
+
+// Applying the dirty states sends the same states, in the same ascending
+// order, as sending every state whose bit is set one by one: render states
+// (1 then 4 both write depthWrite) and samplers of both dirty words.
+TEST_F(GPUStateTest, ApplyingDirtyStatesSendsExactlyTheDirtyOnesInOrder)
+{
+    struct Change {
+        bool sampler;
+        int index;  // render state, or stage * 10 + word
+        uint32_t value;
+    };
+    const std::vector<std::vector<Change>> cases = {
+        {},
+        {{false, 0, 7}},
+        {{false, 35, 1}},
+        {{false, 1, 0}, {false, 4, 1}, {false, 24, 3}},
+        {{true, 0, 0}},
+        {{true, 63, 5}, {true, 64, 9}},
+        {{true, 79, 1}, {false, 6, 2}, {true, 31, 4}},
+    };
+    GPUState_Flush();
+    for (size_t n = 0; n < cases.size(); ++n) {
+        StateValues expected = g_StateManager.values;
+        StateValues start = expected;
+        bool renderDirty[kGPURenderStates] = {};
+        bool samplerDirty[kGPUSamplerStages * kGPUSamplerWords] = {};
+        for (const Change& c : cases[n]) {
+            if (c.sampler) {
+                GPUState_SetSamplerState(c.index / 10, c.index % 10, c.value);
+                samplerDirty[c.index] = true;
+            } else {
+                GPUState_SetRenderState(c.index, c.value);
+                renderDirty[c.index] = true;
+            }
+        }
+        // One by one, in ascending order, on a copy.
+        g_StateManager.values = start;
+        for (int i = 0; i < kGPURenderStates; ++i)
+            if (renderDirty[i]) Graphics::SetRenderState(i, GPUState_GetRenderState(i));
+        for (int j = 0; j < kGPUSamplerStages * kGPUSamplerWords; ++j)
+            if (samplerDirty[j]) Graphics::SetSamplerState(j / 10, j % 10, GPUState_GetSamplerState(j / 10, j % 10));
+        expected = g_StateManager.values;
+
+        g_StateManager.values = start;
+        GPUState_ApplyDirty();
+        EXPECT_EQ(std::memcmp(&g_StateManager.values, &expected, sizeof expected), 0) << "case " << n;
+        EXPECT_EQ(g_GPUState.anyDirty, 0u);
+        for (int j = 0; j < kGPUSamplerStages * kGPUSamplerWords; ++j)
+            EXPECT_EQ(GPUState_GetAppliedSamplerState(j / 10, j % 10), GPUState_GetSamplerState(j / 10, j % 10));
+    }
 }
 
 TEST_F(GPUStateTest, ResetRenderStatesSetsFilteringFromTheInterpolateOption)

@@ -141,6 +141,32 @@ TEST_F(GamepadPortsTest, DeviceEventsThroughThePumpScanThePorts)
     PlatformWindow_Stop();
 }
 
+// The window's pump reads the pads itself, so the frame's input update that
+// follows it reads nothing more; with SDL told not to read them in its pump,
+// the update reads them.
+TEST_F(GamepadPortsTest, TheUpdateAfterThePumpSeesThePadsAsTheyAre)
+{
+    PlatformWindow_Start(true);
+    VirtualPad& pad = Plug();
+    MainWindow_PumpMessages();
+    TakePosted();
+    const int32_t a = Gamepad_TranslateButton(0, 32769);
+    for (const char* autoUpdate : {"1", "0"}) {
+        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, autoUpdate);
+        for (bool down : {true, false, true}) {
+            pad.Button(SDL_CONTROLLER_BUTTON_A, down);
+            MainWindow_PumpMessages();
+            Gamepad_Update();
+            EXPECT_EQ(Pad(0).ButtonDown(a), down) << "auto update " << autoUpdate;
+        }
+        pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+        Gamepad_Update();  // no pump since the last update: this one reads
+        EXPECT_FALSE(Pad(0).ButtonDown(a)) << "auto update " << autoUpdate;
+    }
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, nullptr);
+    PlatformWindow_Stop();
+}
+
 // Button word, triggers out of 256 and sticks out of 32768 with y up.
 TEST_F(GamepadPortsTest, PollReadsThePortLayout)
 {

@@ -1,0 +1,3 @@
+; global.frame = 0
+push.i 0
+pop.v.i global.frame
