@@ -6,15 +6,7 @@ constinit MemberBlockBucket MemberBlockPool;
 constinit StackBlockBucket StackBlockPool;
 MemberBlockList MemberBlockFreeList;
 
-RValue* RValueBlock_Alloc() {
-    if (MemberBlockFreeList.head != nullptr) {
-        void* block = MemberBlockFreeList.head;
-        MemberBlockFreeList.head = *static_cast<void**>(block);
-        MemberBlockFreeList.count -= 1;
-        return static_cast<RValue*>(block);
-    }
-    return static_cast<RValue*>(MemberBlockPool.Alloc(false));
-}
+RValue* RValueBlock_AllocFromPool() { return static_cast<RValue*>(MemberBlockPool.Alloc(false)); }
 
 
 uint64_t RValueBlock_GetPoolBytes() {

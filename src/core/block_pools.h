@@ -30,10 +30,19 @@ extern MemberBlockList MemberBlockFreeList;
 
 static_assert(sizeof(RValue) == MemberBlockBucket::kBlockSize);
 
+// RValueBlock_Alloc's way when the free list is empty.
+RValue* RValueBlock_AllocFromPool();
 // A block for a new member; its contents are left over from earlier use or the
 // page fill, so the caller sets kind and payload. Null only when no page can be
 // made.
-RValue* RValueBlock_Alloc();
+inline RValue* RValueBlock_Alloc() {
+    if (void* block = MemberBlockFreeList.head) [[likely]] {
+        MemberBlockFreeList.head = *static_cast<void**>(block);
+        MemberBlockFreeList.count -= 1;
+        return static_cast<RValue*>(block);
+    }
+    return RValueBlock_AllocFromPool();
+}
 // With a context the block waits there for the main thread; otherwise it goes
 // on MemberBlockFreeList.
 inline void RValueBlock_Free(RValue* block, GCFreeContext* context) {

@@ -62,7 +62,14 @@ public:
     // Adds, or replaces the value of an equal key (count unchanged).
     void Insert(const K& key, const V& value) { InsertHashed(key, value, HashOf(key)); }
     void InsertHashed(const K& key, const V& value, uint32_t h) {
-        if (count_ > threshold_) Rebuild(capacity_ * 2);
+        if (InsertGrows()) Rebuild(capacity_ * 2);
+        InsertHashedInPlace(key, value, h);
+    }
+    // Whether the next insert grows the map first.
+    bool InsertGrows() const { return count_ > threshold_; }
+    // InsertHashed when InsertGrows() is false: the same entries, no growth
+    // to call.
+    void InsertHashedInPlace(const K& key, const V& value, uint32_t h) {
         ++count_;
         Place(Entry{value, key, h});
     }

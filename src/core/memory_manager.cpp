@@ -14,6 +14,7 @@
 // take the lock once per batch instead of once per block.
 #include "core/memory_manager.h"
 
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdio>
@@ -244,7 +245,7 @@ constinit std::atomic<const CBucketBase*> g_stackPool{nullptr};
 using Lock = MutexLock<GlobalMutex>;
 
 // 0..6 for 1..512 bytes, 7 for exactly 16384, -1 for every other size.
-inline int PoolIndex(size_t size)
+constexpr int PoolIndex(size_t size)
 {
     if (size <= 512) return size <= 8 ? 0 : static_cast<int>(std::bit_width(size - 1)) - 3;
     return size == 16384 ? 7 : -1;
@@ -289,8 +290,8 @@ constexpr int kPageHintCount = 256;
 constexpr int kPageHintShift = 17;  // the smallest page is 128 KiB
 
 struct PageHint {
-    uintptr_t first = 0;
-    uintptr_t last = 0;  // 0: no page
+    uintptr_t first = ~uintptr_t{0};  // above every address (null included): no page
+    uintptr_t last = 0;
     int32_t index = 0;
 };
 
@@ -417,6 +418,8 @@ struct ThreadCacheCloser {
     {
         ThreadBlockCache& cache = t_cache;
         cache.closed = true;
+        // No block freed from now on is taken for the cache.
+        for (PageHint& hint : cache.hints) hint = PageHint{};
         if (!cache.registered) return;
         Lock lock(g_mutex);
         for (int i = 0; i < kCachedClasses; ++i) SpillCacheLocked(cache, i, kCacheLimit);
@@ -707,7 +710,35 @@ unsigned char* MemoryManager_NewRegisteredPage(size_t bytes)
     return page;
 }
 
-void* MemoryManager::Alloc(size_t size, const char*, int, bool clear)
+namespace {
+
+// The class of sizes 1..512 by (size - 1) / 8: the classes' bounds are
+// multiples of 8.
+constexpr auto kClassBySize = [] {
+    std::array<uint8_t, 64> classes{};
+    for (size_t i = 0; i < classes.size(); ++i) classes[i] = static_cast<uint8_t>(PoolIndex(i * 8 + 8));
+    return classes;
+}();
+
+// The allocation fast path: a block this thread freed of the request's class,
+// or null. Blocks wait in a cache only while it is registered and the pools
+// are on (the closing thread spills them all), so a non-empty cache is
+// proof of both. Everything else is AllocBlock's.
+[[gnu::always_inline]] inline void* TakeFreedCached(size_t size, bool clear)
+{
+    if (size - 1 >= 512) return nullptr;
+    ThreadBlockCache& cache = t_cache;
+    const int index = kClassBySize[(size - 1) >> 3];
+    const int32_t n = cache.freedCount[index];
+    if (n == 0) return nullptr;
+    void* block = cache.freed[index][n - 1];
+    cache.freedCount[index] = n - 1;
+    cache.count[index].store(cache.count[index].load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    if (clear) std::memset(block, 0, kPoolBlockSize[index]);
+    return block;
+}
+
+[[gnu::noinline]] void* AllocPastCache(size_t size, bool clear)
 {
     if (size == 0) return nullptr;
     void* block = AllocBlock(size, clear, true);
@@ -715,10 +746,23 @@ void* MemoryManager::Alloc(size_t size, const char*, int, bool clear)
     return block;
 }
 
+}  // namespace
+
+void* MemoryManager::Alloc(size_t size, const char*, int, bool clear)
+{
+    if (void* block = TakeFreedCached(size, clear)) [[likely]]
+        return block;
+    return AllocPastCache(size, clear);
+}
+
 void* MemoryManager::AllocForNew(size_t size)
 {
     // Blocks of the 8-byte class are only 8-aligned; operator new promises 16.
     size_t request = size < 16 ? 16 : size;
+    if constexpr (kPoolsForNew) {
+        if (void* block = TakeFreedCached(request, true)) [[likely]]
+            return block;
+    }
     void* block = AllocBlock(request, true, kPoolsForNew);
     if (!block) {
         ReportFailure(size);
@@ -760,22 +804,43 @@ inline void PushCached(ThreadBlockCache& cache, int index, void* block)
 
 namespace {
 void FreeLocked(void* block, ThreadBlockCache* cache);
-}
 
-void MemoryManager::Free(void* block)
+[[gnu::noinline]] void FreePastCache(void* block)
 {
     if (!block) return;
     auto address = reinterpret_cast<uintptr_t>(block);
     ThreadBlockCache* cache = ThreadCache();
     if (cache) {
-        // A block of a page this thread has seen goes to its cache.
         const PageHint& hint = HintFor(*cache, address);
-        if (address >= hint.first && address <= hint.last && hint.index < kCachedClasses) [[likely]] {
+        if (address >= hint.first && address <= hint.last && hint.index < kCachedClasses) {
             PushCached(*cache, hint.index, block);
             return;
         }
     }
     FreeLocked(block, cache);
+}
+}  // namespace
+
+void MemoryManager::Free(void* block)
+{
+    // A block of a page this thread has seen goes to its cache while there is
+    // room. Hints are set only for a registered cache and cleared when it
+    // closes, and an empty hint matches no address, null included.
+    auto address = reinterpret_cast<uintptr_t>(block);
+    ThreadBlockCache& cache = t_cache;
+    const PageHint& hint = HintFor(cache, address);
+    if (address >= hint.first && address <= hint.last) [[likely]] {
+        const int index = hint.index;
+        if (index < kCachedClasses) [[likely]] {
+            const int32_t count = cache.count[index].load(std::memory_order_relaxed);
+            if (count < kCacheLimit) [[likely]] {
+                cache.freed[index][cache.freedCount[index]++] = block;
+                cache.count[index].store(count + 1, std::memory_order_relaxed);
+                return;
+            }
+        }
+    }
+    FreePastCache(block);
 }
 
 namespace {

@@ -199,13 +199,27 @@ RValue* QvObjectBase::FindOwnSlot(int32_t id) {
     return FindMember(id);
 }
 
-RValue* QvObjectBase::GetOrAddSlot(int32_t id) {
-    if (members == nullptr) [[unlikely]]
-        EnsureMemberMap();
+[[gnu::noinline]] RValue* QvObjectBase::GetOrAddSlotMaking(int32_t id) {
+    EnsureMemberMap();
     const uint32_t h = PropertyMap::HashOf(id);
     if (PropertyMap::Entry* e = members->FindHashed(id, h)) return e->value;
     RValue* block = NewMemberBlock(defaultMemberKind);
     members->InsertHashed(id, block, h);
+    return block;
+}
+
+RValue* QvObjectBase::GetOrAddSlot(int32_t id) {
+    // The common case calls nothing: a map with room and a waiting block.
+    PropertyMap* map = members;
+    if (map == nullptr || map->InsertGrows() || MemberBlockFreeList.head == nullptr) [[unlikely]]
+        return GetOrAddSlotMaking(id);
+    const uint32_t h = PropertyMap::HashOf(id);
+    // An empty map (a new object's) holds no id to find.
+    if (map->Count() != 0) {
+        if (PropertyMap::Entry* e = map->FindHashed(id, h)) return e->value;
+    }
+    RValue* block = NewMemberBlock(defaultMemberKind);
+    map->InsertHashedInPlace(id, block, h);
     return block;
 }
 
@@ -578,7 +592,7 @@ QvObjectBase* QvObjectBase::Alloc(int32_t n, int32_t k, int32_t t, bool withSlot
         o->slotCapacity = n;
         InitSlots(o->slots, n, k);
     }
-    o->Register();
+    RegisterObject(o);
     o->flags = kObjectFlagExtensible | (o->flags & kObjectFlagRemembered);
     return o;
 }

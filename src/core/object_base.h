@@ -199,6 +199,9 @@ public:
 
 protected:
     PropertyMap* EnsureMemberMap();
+    // GetOrAddSlot's way when the map is to be made or grown, or a member
+    // block comes from the pool's pages.
+    RValue* GetOrAddSlotMaking(int32_t id);
     // The value of id in the prototype's own map (one level), or null.
     RValue* PrototypeOwnValue(int32_t id) const;
     // Finds or creates the named member for an add operation; null when the

@@ -41,13 +41,14 @@ constexpr int32_t kObjectTableInitialCapacity = 128;
 int32_t AllocObjectSlotSlow(QvObjectBase* object);
 
 // Registers the object and returns its index. Never fails. The common case
-// (no sweep under way, room left, a free index on top of the stack) is
-// inline; it takes what the general path would take.
+// (room left beside the sweep window, a free index outside it on top of the
+// stack) is inline; it takes what the general path would take.
 inline int32_t AllocObjectSlot(QvObjectBase* object) {
     ObjectTable& t = g_ObjectTable;
-    if (t.freeCount > 0 && SweepWindow.high <= SweepWindow.low && t.count < t.capacity) [[likely]] {
+    const SweepWindowRange window = SweepWindow;
+    if (t.freeCount > 0 && t.count < t.capacity - window.Size()) [[likely]] {
         const int32_t i = t.freeStack[t.freeCount - 1];
-        if (t.slots[i] == nullptr) [[likely]] {
+        if (t.slots[i] == nullptr && !window.Contains(i)) [[likely]] {
             t.freeCount -= 1;
             t.slots[i] = object;
             t.count += 1;

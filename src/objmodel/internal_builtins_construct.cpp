@@ -230,7 +230,8 @@ void F_Internal_NewArray(RValue& result, CInstance* self, CInstance* other, int3
 void Internal_SetLiteralMemberId(QvObjectBase* object, int32_t id, const RValue* value)
 {
     if (id < 0) return;
-    RValue* member = GetSlotValue(object, id);
+    // GetSlotValue, inline: a literal's object has no slot array.
+    RValue* member = object->slots != nullptr && id < object->slotCount ? &object->slots[id] : object->GetOrAddSlot(id);
     CopyValue(member, value);
     member->flags = kAllPropertyFlags;
 }

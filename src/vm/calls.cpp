@@ -201,8 +201,11 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
         for (int32_t i = 0; i + 1 < argc; i += 2) {
             const RValue name = VM_LoadValue(sp + 16 * i);
             RValue value = VM_LoadValue(sp + 16 * (i + 1));
+            const bool named = name.str != nullptr && name.str->text != nullptr;
             Internal_SetLiteralMemberId(
-                object, FindOrAddInstanceVariable(nullptr, name.str != nullptr && name.str->text ? name.str->text : ""),
+                object,
+                FindOrAddInstanceVariableText(named ? name.str->text : "",
+                                              named ? static_cast<size_t>(name.str->length) : 0),
                 &value);
             // The arguments' references go as the member has its own.
             if (name.str != nullptr) ReleaseStringRecord(name.str);

@@ -47,9 +47,15 @@ inline bool VM_MovesIntoMember(uint32_t kindWord)
     VM_StoreUndefined(sp);
     *m = v;
     if (v.kind == VALUE_OBJECT && v.obj != nullptr && ValueWriteBarrierHook != nullptr) {
-        ContextStackPush(self);
-        ValueWriteBarrierHook(*m);
-        ContextStackPop(1);
+        if (ValueWriteBarrierHook == GC_ValueCopyBarrier) {
+            // The collector's own barrier, with self as the owner it would
+            // find on top of the context stack.
+            GC_RecordReference(self, v.obj);
+        } else {
+            ContextStackPush(self);
+            ValueWriteBarrierHook(*m);
+            ContextStackPop(1);
+        }
     }
     ReleaseValue(&old);
     return sp + 16;

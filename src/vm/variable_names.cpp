@@ -99,6 +99,25 @@ int32_t MapFind(const char* name) {
     return e->value;
 }
 
+}  // namespace
+
+KnownMemberText KnownMemberTexts[1 << kKnownMemberTextBits];
+
+int32_t FindOrAddUnknownText(const char* name, size_t length, KnownMemberText& known) {
+    if (InstanceVariableMap != nullptr) {
+        if (const TextIdMap::Entry* e = InstanceVariableMap->Find(name)) {
+            // A text with a NUL inside is found by its part before it, as
+            // the map is keyed: it is not remembered under its full length.
+            if (std::strlen(e->key) == length)
+                known = KnownMemberText{e->key, length, e->value, ScriptMemberIdGeneration};
+            return e->value;
+        }
+    }
+    return FindOrAddInstanceVariable(nullptr, name);
+}
+
+namespace {
+
 // Names slot s and enters (copy of name, 100,000 + s) into the map.
 int32_t NameNewSlot(int32_t slot, const char* name) {
     NameArray_SetSlot(InstanceSlotNames, slot, name);

@@ -15,8 +15,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "core/script_services.h"
 #include "vm/builtin_variables.h"
 
 class QvObjectBase;
@@ -70,6 +72,55 @@ int32_t VariableIdForDataRef(const char* name, int32_t kind = 0, int32_t id = 0)
 // else a new slot (the first unnamed slot below the count, or the count). The
 // object is not used.
 int32_t FindOrAddInstanceVariable(QvObjectBase* object, const char* name);
+
+// A struct literal's member names come in fresh string records, at varying
+// addresses, each time one is made: a small cache by the text itself (its
+// length known) finds their ids without hashing the whole name or searching
+// the map. An entry keeps the map's own copy of the name and its length,
+// compared in full; any change to the map (which bumps the generation) leaves
+// every entry stale.
+struct KnownMemberText {
+    const char* name = nullptr;  // the map's key
+    size_t length = 0;
+    int32_t id = -1;
+    uint32_t generation = 0;
+};
+inline constexpr int kKnownMemberTextBits = 6;
+inline constexpr size_t kKnownMemberTextShort = 16;  // compared byte by byte
+extern KnownMemberText KnownMemberTexts[1 << kKnownMemberTextBits];
+
+// The entry is chosen by the length and the first, middle and last bytes.
+inline KnownMemberText& KnownMemberTextFor(const char* text, size_t length) {
+    uint32_t h = static_cast<uint32_t>(length) * 0x9E3779B1u;
+    if (length != 0) {
+        h ^= static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[length / 2]) << 8 |
+             static_cast<unsigned char>(text[length - 1]) << 16;
+        h *= 0x85EBCA6Bu;
+    }
+    return KnownMemberTexts[h >> (32 - kKnownMemberTextBits)];
+}
+
+inline bool KnownMemberTextIs(const KnownMemberText& known, const char* text, size_t length) {
+    if (known.generation != ScriptMemberIdGeneration || known.length != length || known.name == nullptr) return false;
+    if (length > kKnownMemberTextShort) return std::memcmp(known.name, text, length) == 0;
+    for (size_t i = 0; i < length; ++i)
+        if (known.name[i] != text[i]) return false;
+    return true;
+}
+
+// FindOrAddInstanceVariableText's way past its cache; remembers what the map
+// gives in the entry.
+int32_t FindOrAddUnknownText(const char* name, size_t length, KnownMemberText& known);
+
+// FindOrAddInstanceVariable for a name whose length the caller knows (a
+// string record's): the ids of names found before come from the cache.
+inline int32_t FindOrAddInstanceVariableText(const char* name, size_t length) {
+    if (name == nullptr) return -1;
+    KnownMemberText& known = KnownMemberTextFor(name, length);
+    if (KnownMemberTextIs(known, name, length)) [[likely]]
+        return known.id;
+    return FindOrAddUnknownText(name, length, known);
+}
 // The map only; -1 when absent. Nothing is added.
 int32_t LookupVariableSlot(QvObjectBase* object, const char* name);
 int32_t LookupVariableSlotByName(const char* name);

@@ -684,6 +684,83 @@ TEST_F(MemoryManagerTest, BatchesFreedOnOneThreadReachAnotherUntouched)
     EXPECT_EQ(MemoryManagerCorruptFlag, 0);
 }
 
+// The allocation and free fast paths keep the classes, fills and counters of
+// the general path: per request size, the class that serves it (or a header
+// block), the live count and the pooled bytes up by one block and back, the
+// last freed block handed out first, zeroed over its whole class when asked
+// and left as it was when not.
+TEST_F(MemoryManagerTest, FastPathsKeepClassesFillsAndCounters)
+{
+    struct SizeCase {
+        size_t size;
+        size_t block;  // 0: a header block
+    };
+    const SizeCase cases[] = {{1, 8},     {7, 8},     {8, 8},     {9, 16},    {15, 16},   {16, 16},
+                              {17, 32},   {24, 32},   {32, 32},   {33, 64},   {64, 64},   {65, 128},
+                              {100, 128}, {128, 128}, {129, 256}, {256, 256}, {257, 512}, {400, 512},
+                              {511, 512}, {512, 512}, {513, 0},   {16383, 0}, {16384, 16384}, {16385, 0}};
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.size);
+        void* warm = KV_ALLOC(c.size, false);  // a free block waits, so no page is made below
+        KV_FREE(warm);
+        const int64_t live = MemoryManager::GetLiveBlockCount();
+        const uint64_t pooled = MemoryManager::GetBucketBytesFree();
+        void* p = KV_ALLOC(c.size, false);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(MemoryManager::GetPooledBlockSize(p), c.block);
+        EXPECT_EQ(MemoryManager::BlockCapacity(p), c.block != 0 ? c.block : c.size);
+        EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live + 1);
+        EXPECT_EQ(MemoryManager::GetBucketBytesFree(), pooled - c.block);
+        const size_t bytes = c.block != 0 ? c.block : c.size;
+        std::memset(p, 0xEE, bytes);
+        KV_FREE(p);
+        EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
+        EXPECT_EQ(MemoryManager::GetBucketBytesFree(), pooled);
+        if (c.block == 0) continue;
+        void* q = KV_ALLOC(c.size, true);
+        EXPECT_EQ(q, p);
+        EXPECT_TRUE(AllBytes(q, c.block, 0));
+        std::memset(q, 0x3C, c.block);
+        KV_FREE(q);
+        void* r = KV_ALLOC(c.size, false);
+        EXPECT_EQ(r, p);
+        // A free list's link may take the first word.
+        EXPECT_TRUE(AllBytes(static_cast<char*>(r) + sizeof(void*), c.block - sizeof(void*), 0x3C))
+            << "a request without clearing leaves the bytes";
+        KV_FREE(r);
+        EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
+    }
+    MemoryManager::ValidateBuckets();
+    EXPECT_EQ(MemoryManagerCorruptFlag, 0);
+}
+
+// A block freed by a thread after its cache has gone back (a thread-local
+// object destroyed after the cache's closer) goes to the pool, where it is
+// counted free, rather than into the closed cache, where it would be lost.
+struct FreesAtThreadEnd {
+    void* block = nullptr;
+    ~FreesAtThreadEnd() { KV_FREE(block); }
+};
+
+TEST_F(MemoryManagerTest, BlocksFreedAfterAThreadsCacheClosedGoBackToThePool)
+{
+    const int64_t live = MemoryManager::GetLiveBlockCount();
+    const uint64_t pooled = MemoryManager::GetBucketBytesFree();
+    std::thread worker([] {
+        // Made before this thread's first allocation: destroyed after the
+        // cache's closer, which the allocation below registers.
+        thread_local FreesAtThreadEnd late;
+        void* warm = KV_ALLOC(48, false);
+        KV_FREE(warm);  // the block's page is known to this thread's cache
+        late.block = KV_ALLOC(48, false);
+    });
+    worker.join();
+    EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
+    EXPECT_GE(MemoryManager::GetBucketBytesFree(), pooled);
+    MemoryManager::ValidateBuckets();
+    EXPECT_EQ(MemoryManagerCorruptFlag, 0);
+}
+
 TEST(CBucketTest, UnregisteredPoolLayout)
 {
     static CBucket<32768, 1048576, false> stackPool;

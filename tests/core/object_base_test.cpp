@@ -75,6 +75,52 @@ TEST_F(ObjectBaseTest, AllocRegistersWithCurrentGenerationAndRange) {
     EXPECT_EQ(o->tableIndex, -1);
 }
 
+// Members added one by one by id (a struct literal's pairs) lay the map out
+// as a map filled one insert at a time does, for 0..24 pairs with names
+// repeated: the same capacity, count and ids in index order, a repeated id
+// finding its first member; on a new object and on a pooled one whose
+// emptied map came back.
+TEST_F(ObjectBaseTest, MembersAddedByIdLayOutTheMapAsInsertsDo) {
+    for (int round = 0; round < 2; ++round) {
+        for (int32_t pairs = 0; pairs <= 24; ++pairs) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", pairs " << pairs);
+            QvObjectBase* o = NewStruct();
+            PropertyMap expected;
+            std::vector<RValue*> first;
+            for (int32_t i = 0; i < pairs; ++i) {
+                const int32_t id = 100000 + (i * 7) % 17;  // repeats after 17
+                RValue* m = o->GetOrAddSlot(id);
+                const PropertyMap::Entry* seen = expected.Find(id);
+                if (seen != nullptr) {
+                    EXPECT_EQ(m, first[reinterpret_cast<uintptr_t>(seen->value) / 16 - 1]);
+                } else {
+                    expected.Insert(id, reinterpret_cast<RValue*>((first.size() + 1) * 16));
+                    first.push_back(m);
+                }
+            }
+            if (pairs == 0) {
+                EXPECT_TRUE(o->members == nullptr || o->members->Count() == 0);
+            } else {
+                ASSERT_NE(o->members, nullptr);
+                EXPECT_EQ(o->members->Capacity(), expected.Capacity());
+                EXPECT_EQ(o->members->Count(), expected.Count());
+                int32_t a = -1, b = -1, idA = 0, idB = 0;
+                RValue* v = nullptr;
+                RValue* w = nullptr;
+                while (o->members->Iterate(&a, &idA, &v)) {
+                    ASSERT_TRUE(expected.Iterate(&b, &idB, &w));
+                    EXPECT_EQ(a, b);
+                    EXPECT_EQ(idA, idB);
+                }
+                EXPECT_FALSE(expected.Iterate(&b, &idB, &w));
+            }
+            if (round == 0) {
+                o->FreeNow(true);  // to the pool: round 1 takes these again
+            }
+        }
+    }
+}
+
 TEST_F(ObjectBaseTest, MissingMemberReadThroughSlot1CreatesUnsetOwnMember) {
     QvObjectBase* proto = NewStruct();
     QvObjectBase* o = NewStruct();

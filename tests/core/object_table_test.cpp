@@ -110,4 +110,70 @@ TEST_F(ObjectTableTest, ReleaseLowersCountAndIgnoresFreeSlots) {
     EXPECT_EQ(g_ObjectTable.freeCount, freeCount);
 }
 
+// The inline registration takes what the general one takes, sweep window or
+// not: the same index and the same table after each step of a script of
+// registrations, releases, windows opening and closing, and compactions
+// (an emptied free stack), including growth beside a window.
+struct TableStep {
+    char op;  // 'a': register n objects, 'r': release index n, 'w': window [n, m), 'c': compaction
+    int32_t n;
+    int32_t m;
+};
+
+struct TableState {
+    std::vector<QvObjectBase*> slots;
+    std::vector<int32_t> freeStack;
+    int32_t capacity, count, hint;
+    bool operator==(const TableState&) const = default;
+};
+
+TableState Snapshot() {
+    const ObjectTable& t = g_ObjectTable;
+    return {std::vector<QvObjectBase*>(t.slots, t.slots + t.capacity),
+            std::vector<int32_t>(t.freeStack, t.freeStack + t.freeCount), t.capacity, t.count, t.hint};
+}
+
+// The indices the script hands out, by the given registration.
+std::vector<int32_t> RunScript(const std::vector<TableStep>& script, int32_t (*allocate)(QvObjectBase*),
+                               std::vector<TableState>* states) {
+    ObjectTable_Reset();
+    std::vector<int32_t> got;
+    uintptr_t next = 0;
+    for (const TableStep& step : script) {
+        switch (step.op) {
+        case 'a':
+            for (int32_t i = 0; i < step.n; ++i) got.push_back(allocate(Fake(next++)));
+            break;
+        case 'r': ObjectTable_ReleaseSlot(step.n); break;
+        case 'w': SweepWindow = {step.n, step.m}; break;
+        case 'c': ObjectTable_EmptyFreeStack(); break;
+        }
+        states->push_back(Snapshot());
+    }
+    std::fill(g_ObjectTable.slots, g_ObjectTable.slots + g_ObjectTable.capacity, nullptr);
+    SweepWindow = {};
+    return got;
+}
+
+TEST_F(ObjectTableTest, InlineRegistrationTakesWhatTheGeneralOneTakes) {
+    const std::vector<std::vector<TableStep>> scripts = {
+        {{'a', 5, 0}, {'r', 2, 0}, {'r', 4, 0}, {'a', 3, 0}},
+        {{'a', 10, 0}, {'w', 0, 8, }, {'r', 3, 0}, {'r', 9, 0}, {'a', 4, 0}, {'w', 0, 0}, {'a', 2, 0}},
+        {{'a', 120, 0}, {'w', 100, 150}, {'a', 40, 0}, {'r', 120, 0}, {'r', 20, 0}, {'a', 3, 0}},
+        {{'a', 50, 0}, {'c', 0, 0}, {'r', 7, 0}, {'a', 2, 0}, {'w', 40, 60}, {'r', 45, 0}, {'a', 3, 0}},
+        {{'a', 200, 0}, {'r', 150, 0}, {'r', 10, 0}, {'w', 5, 20}, {'a', 2, 0}, {'w', 0, 0}, {'c', 0, 0},
+         {'a', 2, 0}},
+        {{'w', 0, 100}, {'a', 60, 0}, {'r', 110, 0}, {'r', 100, 0}, {'a', 70, 0}},
+    };
+    for (size_t k = 0; k < scripts.size(); ++k) {
+        SCOPED_TRACE(k);
+        std::vector<TableState> inlined, general;
+        const std::vector<int32_t> a = RunScript(scripts[k], AllocObjectSlot, &inlined);
+        const std::vector<int32_t> b = RunScript(scripts[k], AllocObjectSlotSlow, &general);
+        EXPECT_EQ(a, b);
+        ASSERT_EQ(inlined.size(), general.size());
+        for (size_t i = 0; i < inlined.size(); ++i) EXPECT_TRUE(inlined[i] == general[i]) << "after step " << i;
+    }
+}
+
 }  // namespace

@@ -209,3 +209,60 @@ TEST(VariableTables, LocalCountOfTheTableSizesLocalsUntilTheTablesAreFreed)
     FreeVariableTables();
     EXPECT_EQ(VMLargestLocalCount, 0);
 }
+
+namespace {
+
+// The lookup by known length gives what the lookup by text gives, for names
+// that choose the same cache entry (same length, first, middle and last
+// bytes), names past the short compare, the empty name, built-in rows, a
+// text with a NUL inside (found by its part before it, as the map is keyed),
+// and after the tables are reset (no id of the old tables comes back).
+struct TextCase {
+    std::string text;  // may hold a NUL
+    const char* keyedAs;
+};
+
+const TextCase kTextCases[] = {
+    {"a", "a"},
+    {"b", "b"},
+    {"axbyc", "axbyc"},
+    {"azbwc", "azbwc"},  // the same entry as "axbyc"
+    {"", ""},
+    {"a_member_name_longer_than_sixteen", "a_member_name_longer_than_sixteen"},
+    {"a_member_name_longer_than_sixteeN", "a_member_name_longer_than_sixteeN"},
+    {"x", "x"},  // a built-in row
+    {std::string("ab\0c", 4), "ab"},
+    {"ab", "ab"},
+};
+
+TEST_F(VariableNamesTest, LookupByKnownLengthMatchesLookupByText) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Round 0 adds the names through the lookup by length; the others
+        // find them again, round 2 after a reset that the lookup by text
+        // fills first in the reverse order.
+        if (round == 2) {
+            ResetVariableTables(4, 4);
+            for (auto it = std::rbegin(kTextCases); it != std::rend(kTextCases); ++it)
+                FindOrAddInstanceVariable(nullptr, it->keyedAs);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const TextCase& c : kTextCases) {
+                SCOPED_TRACE(c.keyedAs);
+                const int32_t byLength = FindOrAddInstanceVariableText(c.text.c_str(), c.text.size());
+                EXPECT_EQ(byLength, FindOrAddInstanceVariable(nullptr, c.keyedAs));
+                EXPECT_EQ(byLength, FindOrAddInstanceVariableText(c.text.c_str(), c.text.size()));
+                if (byLength >= kInstanceVariableIdBase) {
+                    EXPECT_STREQ(VariableNameFromId(nullptr, 0, byLength), c.keyedAs);
+                    EXPECT_EQ(LookupVariableSlotByName(c.keyedAs), byLength);
+                }
+            }
+        }
+    }
+    // Every name but the built-in one and the NUL text's has a slot of its own.
+    EXPECT_EQ(InstanceSlotNames.count, 8);
+    EXPECT_EQ(LookupVariableSlotByName("x"), -1);
+    EXPECT_EQ(FindOrAddInstanceVariableText(nullptr, 0), -1);
+}
+
+}  // namespace
