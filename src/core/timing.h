@@ -15,12 +15,14 @@ int64_t Timing_StartStamp();
 
 // Blocks the calling thread; d is cut to 3,000,000 µs, d <= 0 returns at once.
 void Timing_Sleep(int64_t microseconds, bool precise);
-// The precise sleep without its message pump, for a caller that pumps right
-// after it (the frame loop pumps once a frame, slept or not).
+// The precise sleep without its message pump, for the frame loop, which
+// pumps once a frame, after the frame.
 void Timing_PreciseWait(int64_t microseconds);
 void Support_Sleep(int64_t microseconds, bool precise);
 
-// Milliseconds a precise sleep leaves to its deadline wait (10 at start).
+// Milliseconds (10 at start), set and read back as the options and the
+// scheduler resolution say; the precise sleep, one wait on its deadline,
+// needs no margin.
 extern int32_t SleepMargin;
 
 // Called once at the end of a precise sleep on the main thread; a no-op until

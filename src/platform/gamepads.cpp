@@ -127,8 +127,9 @@ void PlatformPads_Update()
     const bool pumped = s_pumpedSinceUpdate;
     s_pumpedSinceUpdate = false;
     if (!Layer().up) return;
-    // The frame's one event pump runs right before its input update: a
-    // second read of every device there would find the same state.
+    // The frame loop's pump ran just before when the frame did not sleep
+    // (a game behind its speed): a second read of every device there would
+    // find the same state.
     if (pumped && std::chrono::steady_clock::now() - s_pumpedAt < kPumpReadFresh && PumpReadsJoysticks()) return;
     SDL_JoystickUpdate();  // game controllers are read through their joysticks
 }
