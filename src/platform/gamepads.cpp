@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstring>
 
 #include "platform/raw_pads.h"
@@ -68,23 +67,6 @@ uint8_t TriggerByte(Sint16 value) { return value <= 0 ? 0 : static_cast<uint8_t>
 // SDL's y grows downwards; the port's grows upwards.
 int16_t UpwardY(Sint16 value) { return value == -32768 ? int16_t{32767} : static_cast<int16_t>(-value); }
 
-// A pump's read of the devices stands in for an update this soon after it.
-constexpr auto kPumpReadFresh = std::chrono::milliseconds(2);
-bool s_pumpedSinceUpdate = false;
-std::chrono::steady_clock::time_point s_pumpedAt;
-
-// SDL's event pump updates the joysticks unless its hint (kept here as SDL
-// keeps it, through the hint's callback: reading it walks the environment)
-// or disabled joystick events turn that off.
-bool s_autoUpdateHint = true;
-
-void SDLCALL AutoUpdateHintChanged(void*, const char*, const char*, const char* value)
-{
-    s_autoUpdateHint = !value || !*value || !(*value == '0' || SDL_strcasecmp(value, "false") == 0);
-}
-
-bool PumpReadsJoysticks() { return s_autoUpdateHint && SDL_JoystickEventState(SDL_QUERY) == SDL_ENABLE; }
-
 }  // namespace
 
 bool PlatformPads_Start()
@@ -96,7 +78,6 @@ bool PlatformPads_Start()
     // The game decides what a background pad means; SDL keeps reporting.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     layer.up = SDL_InitSubSystem(kSubsystems) == 0;
-    if (layer.up) SDL_AddHintCallback(SDL_HINT_AUTO_UPDATE_JOYSTICKS, AutoUpdateHintChanged, nullptr);
     return layer.up;
 }
 
@@ -105,33 +86,16 @@ void PlatformPads_Stop()
     PadLayer& layer = Layer();
     for (PadPort& port : layer.ports) ClosePort(&port);
     PlatformJoystick_CloseAll();
-    if (layer.up) {
-        SDL_DelHintCallback(SDL_HINT_AUTO_UPDATE_JOYSTICKS, AutoUpdateHintChanged, nullptr);
-        SDL_QuitSubSystem(kSubsystems);
-    }
+    if (layer.up) SDL_QuitSubSystem(kSubsystems);
     layer.up = false;
-    s_pumpedSinceUpdate = false;
     layer.tried = false;
 }
 
 bool PlatformPads_Running() { return Layer().up; }
 
-void PlatformPads_EventsPumped()
-{
-    s_pumpedSinceUpdate = true;
-    s_pumpedAt = std::chrono::steady_clock::now();
-}
-
 void PlatformPads_Update()
 {
-    const bool pumped = s_pumpedSinceUpdate;
-    s_pumpedSinceUpdate = false;
-    if (!Layer().up) return;
-    // The frame loop's pump ran just before when the frame did not sleep
-    // (a game behind its speed): a second read of every device there would
-    // find the same state.
-    if (pumped && std::chrono::steady_clock::now() - s_pumpedAt < kPumpReadFresh && PumpReadsJoysticks()) return;
-    SDL_JoystickUpdate();  // game controllers are read through their joysticks
+    if (Layer().up) SDL_JoystickUpdate();  // game controllers are read through their joysticks
 }
 
 void PlatformPads_SetNullBackEndForTests(bool on)
@@ -166,7 +130,6 @@ void PlatformPads_Refresh()
         if (!pad) continue;
         layer.ports[free].controller = pad;
         layer.ports[free].instanceId = id;
-        s_pumpedSinceUpdate = false;  // opened after the pump read the devices
     }
 }
 

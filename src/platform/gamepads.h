@@ -83,9 +83,6 @@ void PlatformPads_Refresh();
 // raw pads, legacy joysticks) answer from the last update, so a frame pays
 // for one device read however many ports and built-ins look.
 void PlatformPads_Update();
-// Told by the window's event pump each time it has run SDL's: that pump
-// reads the joysticks itself, so the first update after it is not repeated.
-void PlatformPads_EventsPumped();
 // Up to max attached joysticks, in SDL's order; returns how many were written.
 int32_t PlatformPads_List(PlatformJoystickInfo* out, int32_t max);
 

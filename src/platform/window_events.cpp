@@ -6,7 +6,6 @@
 #include "platform/dialog_window.h"
 #include "platform/dialogs.h"
 #include "platform/event_script.h"
-#include "platform/gamepads.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
 
@@ -125,7 +124,6 @@ bool PlatformWindow_QuitPending()
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
     EventScript_StartLook();
     SDL_PumpEvents();
-    PlatformPads_EventsPumped();
     SDL_Event events[32];
     if (SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
     const int n = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
@@ -154,7 +152,6 @@ bool PlatformWindow_NextEvent(WindowEvent* out)
     // it, whether or not the loop drains again before that frame.
     Dialogs_PumpQueued();
     draining = false;
-    PlatformPads_EventsPumped();  // the last poll pumped SDL's events
     return false;
 }
 

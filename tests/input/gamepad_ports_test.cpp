@@ -141,9 +141,8 @@ TEST_F(GamepadPortsTest, DeviceEventsThroughThePumpScanThePorts)
     PlatformWindow_Stop();
 }
 
-// The window's pump reads the pads itself, so the frame's input update that
-// follows it reads nothing more; with SDL told not to read them in its pump,
-// the update reads them.
+// The frame's input update sees the pads as they are, right after a pump
+// and with no pump since, whether or not SDL reads them in its pump.
 TEST_F(GamepadPortsTest, TheUpdateAfterThePumpSeesThePadsAsTheyAre)
 {
     PlatformWindow_Start(true);
