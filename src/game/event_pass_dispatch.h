@@ -39,9 +39,11 @@ class EventPassDispatch {
 public:
     explicit EventPassDispatch(int32_t subtype) : subtype_(subtype)
     {
-        // Past the limit every event of the pass raises the recursion error:
-        // the plain dispatch does that.
-        direct_ = EventNestingDepth + 1 <= kEventNestingLimit;
+        // Past the limit every event of the pass raises the recursion error;
+        // what no run of the pass can change is tested once, and a pass run
+        // from inside a run or without code running tests it for every event:
+        // the plain dispatch does both.
+        direct_ = EventNestingDepth + 1 <= kEventNestingLimit && VM_EventPassFits();
         if (direct_) ++EventNestingDepth;
     }
     ~EventPassDispatch() { Restore(); }
@@ -64,9 +66,10 @@ public:
         result.flags = 0;
         result.kind = VALUE_UNDEFINED;
         try {
-            walk([subtype, &result](CInstance* self, CObjectDef* object, int32_t objectIndex,
-                                    EventObjectLookup& lookup) {
-                Perform(self, object, objectIndex, subtype, &result, lookup);
+            PlainRecord plain;
+            walk([subtype, &result, &plain](CInstance* self, CObjectDef* object, int32_t objectIndex,
+                                            EventObjectLookup& lookup) {
+                Perform(self, object, objectIndex, subtype, &result, lookup, plain);
             });
         } catch (const QvZSLException& e) {
             // The result holds nothing: a run hands one out only as it
@@ -89,9 +92,20 @@ private:
         CurrentEventObject = object_;
     }
 
+    // The record whose code VM_PlainEventCodeBuffer found plain, with its
+    // code and buffer: what the lookup gives for the walk's object, found
+    // again only when the lookup is (records live as long as the event maps'
+    // generation, their codes as long as they do).
+    struct PlainRecord {
+        const CObjectEvent* record = nullptr;
+        CCode* code = nullptr;
+        VMBuffer* buffer = nullptr;
+    };
+
     // PerformEventSafe(self, self, kType, subtype) but for the exception.
     [[gnu::always_inline]] static void Perform(CInstance* self, CObjectDef* object, int32_t objectIndex,
-                                               int32_t subtype, RValue* result, EventObjectLookup& lookup)
+                                               int32_t subtype, RValue* result, EventObjectLookup& lookup,
+                                               PlainRecord& plain)
     {
         CRoom* room = g_RunState.currentRoom;
         if (!room) return;
@@ -112,13 +126,22 @@ private:
             if (!d) return;
             record = d->FindEventHinted(kType, subtype);
             if (d == object) lookup = {ObjectEventsGeneration, record};
+            plain = {};
         }
         if (!record) return;
         CurrentEventSubtype = subtype;
         CurrentEventObject = record->ownerIndex;
         CurrentEventType = kType;
         ArgumentRelative = false;
-        if (VM_RunEventCode(self, self, record->code, result) && result->kind != VALUE_UNDEFINED) [[unlikely]] {
+        bool handedOut;
+        if (record == plain.record) [[likely]] {
+            handedOut = VM_RunPlainEventCode(self, self, plain.code, plain.buffer, result);
+        } else {
+            CCode* code = record->code;
+            if (VMBuffer* buffer = VM_PlainEventCodeBuffer(code)) plain = {record, code, buffer};
+            handedOut = VM_RunEventCode<true>(self, self, code, result);
+        }
+        if (handedOut && result->kind != VALUE_UNDEFINED) [[unlikely]] {
             ReleaseValue(result);
             StoreUndefined(result);
         }

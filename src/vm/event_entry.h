@@ -9,8 +9,11 @@
 // run stores only what a run changes. An error, a grown stack or an
 // exception leaving the run gives the block back, and the next run starts
 // the context afresh. A run nested in another (its caller's arguments seen by
-// argument[n]) and anything unusual take the general entry. Here is only the
-// common run; whatever else a run meets goes out of line (interpreter.cpp).
+// argument[n]) and anything unusual take the general entry. A pass of runs
+// (the step walk) tests what no run can change once, before its first run,
+// and what depends on the code alone once for the object's instances. Here
+// is only the common run; whatever else a run meets goes out of line
+// (interpreter.cpp).
 #pragma once
 
 #include <cstddef>
@@ -52,17 +55,52 @@ void VM_ReleaseEventRunItems();
 // The general entry of event code that the event entry does not take.
 void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, VMBuffer* buffer, RValue* result);
 
+// Whether a pass of event runs (game/event_pass_dispatch.h) may leave out
+// of each run the tests that no run of the pass can change: code runs (only
+// the command line switches that), outside any run and with no string or
+// with-target handle in use. Every run, however it ends, puts those back as
+// it found them: the context current before it, and the handles made since
+// it began let go (VM_ReleaseEventRunItems, Exec's own release). Tested once
+// before the pass.
+inline bool VM_EventPassFits()
+{
+    return CodeExecutionEnabled && VMCurrentContext == nullptr && (StringHandleLive | VM_WithTargetsLiveCount()) == 0;
+}
+
+// The code's buffer when what the event entry asks of the code alone holds
+// for it: it has a buffer, no arguments and no Locals to make (none
+// declared, no arguments slot: the load sets that flag); null otherwise. None
+// of it changes while the code lives.
+[[gnu::always_inline]] inline VMBuffer* VM_PlainEventCodeBuffer(const CCode* code)
+{
+    VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
+    if (!buffer || (code->argumentCount | code->locals | static_cast<int32_t>(InfoFlag15)) != 0) return nullptr;
+    return buffer;
+}
+
+// What the event entry asks of every run that a run can change: the entry
+// is ready (not empty), with the threaded loop and no debugger, trace,
+// listing, profile or suppressed errors.
+[[gnu::always_inline]] inline bool VM_EventRunStateFits(const CCode* code, const VMBuffer* buffer)
+{
+    if (buffer->readyEntry != code->entryOffset || VM_EntrySwitchWord() != 0) return false;
+    return !Script_DebuggerLinked();
+}
+
 // Whether the event entry may run the code: outside any run (no string or
-// with-target handle is then in use: typed items live on a run's stack),
-// with the threaded loop and no debugger, trace, listing, profile or
-// suppressed errors, and a code without arguments whose entry is ready (so
-// not empty).
+// with-target handle is then in use: typed items live on a run's stack), a
+// code without arguments, and what VM_EventRunStateFits asks. kInPass: the
+// pass saw to the first part (VM_EventPassFits).
+template <bool kInPass>
 [[gnu::always_inline]] inline bool VM_EventRunFits(const CCode* code, const VMBuffer* buffer)
 {
-    if (VMCurrentContext != nullptr || buffer->readyEntry != code->entryOffset) return false;
-    const auto counts = static_cast<uint32_t>(code->argumentCount | StringHandleLive | VM_WithTargetsLiveCount());
-    if ((counts | VM_EntrySwitchWord()) != 0) return false;
-    return !Script_DebuggerLinked();
+    if (!kInPass) {
+        if (VMCurrentContext != nullptr) return false;
+        if ((code->argumentCount | StringHandleLive | VM_WithTargetsLiveCount()) != 0) return false;
+    } else if (code->argumentCount != 0) {
+        return false;
+    }
+    return VM_EventRunStateFits(code, buffer);
 }
 
 // Emits nothing: the compiler merges no stores across it. Keeps pairs of
@@ -73,18 +111,12 @@ void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, 
     asm volatile("" ::: "memory");
 }
 
-// ExecuteCodeReportingErrors (which is this, out of line). False when the
-// run left the result as it was: a run that ends plainly hands out none.
-[[gnu::always_inline]] inline bool VM_RunEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result)
+// The event entry's run of code that fits (VM_EventRunFits). kMayMakeLocals:
+// the code may declare Locals or the game give each run an arguments slot.
+template <bool kMayMakeLocals>
+[[gnu::always_inline]] inline bool VM_EnterEventRun(CInstance* self, CInstance* other, CCode* code, VMBuffer* buffer,
+                                                    RValue* result)
 {
-    if (!CodeExecutionEnabled) return false;
-    SuppressedErrorRaised = false;
-    VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
-    if (!buffer) return false;
-    if (!VM_EventRunFits(code, buffer)) [[unlikely]] {
-        if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
-        return true;
-    }
     VMExecContext* c = &g_EventRunContext;
     if (!c->stackBlock) [[unlikely]]
         VM_WarmEventContext();
@@ -107,7 +139,7 @@ void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, 
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
     VMCurrentContext = c;
     ++VMNestingDepth;
-    if ((code->locals | static_cast<int32_t>(InfoFlag15)) != 0) [[unlikely]]
+    if (kMayMakeLocals && (code->locals | static_cast<int32_t>(InfoFlag15)) != 0) [[unlikely]]
         VM_MakeEventRunLocals(code, savedOwner);
     uint8_t* const start = reinterpret_cast<uint8_t*>(c->frame);
     uint8_t* sp;
@@ -134,4 +166,33 @@ void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, 
     if ((StringHandleLive | VM_WithTargetsLiveCount()) != 0) [[unlikely]]
         VM_ReleaseEventRunItems();
     return false;
+}
+
+// ExecuteCodeReportingErrors (which is this, out of line). False when the
+// run left the result as it was: a run that ends plainly hands out none.
+// kInPass: run by a pass that saw to VM_EventPassFits.
+template <bool kInPass = false>
+[[gnu::always_inline]] inline bool VM_RunEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result)
+{
+    if (!kInPass && !CodeExecutionEnabled) return false;
+    SuppressedErrorRaised = false;
+    VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
+    if (!buffer) return false;
+    if (!VM_EventRunFits<kInPass>(code, buffer)) [[unlikely]] {
+        if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
+        return true;
+    }
+    return VM_EnterEventRun<true>(self, other, code, buffer, result);
+}
+
+// VM_RunEventCode<true> for a code whose buffer VM_PlainEventCodeBuffer gave.
+[[gnu::always_inline]] inline bool VM_RunPlainEventCode(CInstance* self, CInstance* other, CCode* code,
+                                                        VMBuffer* buffer, RValue* result)
+{
+    SuppressedErrorRaised = false;
+    if (!VM_EventRunStateFits(code, buffer)) [[unlikely]] {
+        if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
+        return true;
+    }
+    return VM_EnterEventRun<false>(self, other, code, buffer, result);
 }
