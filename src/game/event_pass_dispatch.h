@@ -67,9 +67,10 @@ public:
         result.kind = VALUE_UNDEFINED;
         try {
             PlainRecord plain;
-            walk([subtype, &result, &plain](CInstance* self, CObjectDef* object, int32_t objectIndex,
-                                            EventObjectLookup& lookup) {
-                Perform(self, object, objectIndex, subtype, &result, lookup, plain);
+            const int64_t owner = owner_;
+            walk([subtype, owner, &result, &plain](CInstance* self, CObjectDef* object, int32_t objectIndex,
+                                                   EventObjectLookup& lookup) {
+                Perform(self, object, objectIndex, subtype, owner, &result, lookup, plain);
             });
         } catch (const QvZSLException& e) {
             // The result holds nothing: a run hands one out only as it
@@ -86,6 +87,7 @@ private:
         if (!direct_) return;
         direct_ = false;
         --EventNestingDepth;
+        CurrentArrayOwner = owner_;
         ArgumentRelative = relative_;
         CurrentEventType = type_;
         CurrentEventSubtype = eventSubtype_;
@@ -104,8 +106,8 @@ private:
 
     // PerformEventSafe(self, self, kType, subtype) but for the exception.
     [[gnu::always_inline]] static void Perform(CInstance* self, CObjectDef* object, int32_t objectIndex,
-                                               int32_t subtype, RValue* result, EventObjectLookup& lookup,
-                                               PlainRecord& plain)
+                                               int32_t subtype, int64_t owner, RValue* result,
+                                               EventObjectLookup& lookup, PlainRecord& plain)
     {
         CRoom* room = g_RunState.currentRoom;
         if (!room) return;
@@ -135,11 +137,11 @@ private:
         ArgumentRelative = false;
         bool handedOut;
         if (record == plain.record) [[likely]] {
-            handedOut = VM_RunPlainEventCode(self, self, plain.code, plain.buffer, result);
+            handedOut = VM_RunPlainEventCode(self, self, plain.code, plain.buffer, result, owner);
         } else {
             CCode* code = record->code;
             if (VMBuffer* buffer = VM_PlainEventCodeBuffer(code)) plain = {record, code, buffer};
-            handedOut = VM_RunEventCode<true>(self, self, code, result);
+            handedOut = VM_RunPassEventCode(self, self, code, result, owner);
         }
         if (handedOut && result->kind != VALUE_UNDEFINED) [[unlikely]] {
             ReleaseValue(result);
@@ -150,5 +152,8 @@ private:
     int32_t subtype_;
     int32_t type_ = CurrentEventType, eventSubtype_ = CurrentEventSubtype, object_ = CurrentEventObject;
     bool relative_ = ArgumentRelative;
+    // Each run of the pass sets it; put back once, after the pass
+    // (VM_RunPassEventCode).
+    int64_t owner_ = CurrentArrayOwner;
     bool direct_ = false;
 };

@@ -111,11 +111,15 @@ template <bool kInPass>
     asm volatile("" ::: "memory");
 }
 
-// The event entry's run of code that fits (VM_EventRunFits). kMayMakeLocals:
-// the code may declare Locals or the game give each run an arguments slot.
-template <bool kMayMakeLocals>
+// The event entry's run of code that fits (VM_EventRunFits), begun with
+// CurrentArrayOwner at savedOwner. kMayMakeLocals: the code may declare
+// Locals or the game give each run an arguments slot. kInPass: a run that
+// ends plainly leaves CurrentArrayOwner at self for the pass to put back
+// (between two of its runs only the walk runs, which reads none of it);
+// every other end puts it back.
+template <bool kMayMakeLocals, bool kInPass>
 [[gnu::always_inline]] inline bool VM_EnterEventRun(CInstance* self, CInstance* other, CCode* code, VMBuffer* buffer,
-                                                    RValue* result)
+                                                    RValue* result, int64_t savedOwner)
 {
     VMExecContext* c = &g_EventRunContext;
     if (!c->stackBlock) [[unlikely]]
@@ -131,11 +135,14 @@ template <bool kMayMakeLocals>
     VM_KeepStoresApart();
     c->ordinal = buffer->checkedEntryOrdinal;
     c->currentOffset = 0;
-    c->endRequested = false;
-    c->endedWithValue = -1;
+    // No end request, no end yet, the common stack block, no Locals made.
+    static_assert(offsetof(VMExecContext, endedWithValue) == offsetof(VMExecContext, endRequested) + 1);
+    static_assert(offsetof(VMExecContext, stackGrown) == offsetof(VMExecContext, endRequested) + 2);
+    static_assert(offsetof(VMExecContext, localsMade) == offsetof(VMExecContext, endRequested) + 3);
+    static constexpr uint8_t kEndingAtStart[4] = {0, 0xff, 0, 0};
+    std::memcpy(&c->endRequested, kEndingAtStart, sizeof kEndingAtStart);
     c->localsGiven = kLocalsPendingLargest;
 
-    const int64_t savedOwner = CurrentArrayOwner;
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
     VMCurrentContext = c;
     ++VMNestingDepth;
@@ -149,19 +156,18 @@ template <bool kMayMakeLocals>
         VM_EventRunCaught(start, result, savedOwner);
         return true;
     }
-    // No exception unwinding, no end request, no value, no try records, the
-    // common stack block and no Locals made: what nearly every run ends with.
-    static_assert(offsetof(VMExecContext, endedWithValue) == offsetof(VMExecContext, endRequested) + 1);
-    uint16_t ending;
+    // No exception unwinding, no end request, no value, a stack that did not
+    // grow, no Locals made (some made for a call only send the run the long
+    // way) and no try records: what nearly every run ends with.
+    uint32_t ending;
     std::memcpy(&ending, &c->endRequested, sizeof ending);
-    if (ScriptExceptionUnwinding || ending != 0 || c->frame->tryRecords || c->stackSize != kStackBlockSize ||
-        c->localsGiven == 0) [[unlikely]] {
+    if (ScriptExceptionUnwinding || ending != 0 || c->frame->tryRecords) [[unlikely]] {
         VM_FinishEventRun(sp, result, savedOwner);
         return true;
     }
     --VMNestingDepth;
     VMCurrentContext = nullptr;
-    CurrentArrayOwner = savedOwner;
+    if (!kInPass) CurrentArrayOwner = savedOwner;
     ResetScratchStrings();
     if ((StringHandleLive | VM_WithTargetsLiveCount()) != 0) [[unlikely]]
         VM_ReleaseEventRunItems();
@@ -170,29 +176,46 @@ template <bool kMayMakeLocals>
 
 // ExecuteCodeReportingErrors (which is this, out of line). False when the
 // run left the result as it was: a run that ends plainly hands out none.
-// kInPass: run by a pass that saw to VM_EventPassFits.
-template <bool kInPass = false>
 [[gnu::always_inline]] inline bool VM_RunEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result)
 {
-    if (!kInPass && !CodeExecutionEnabled) return false;
+    if (!CodeExecutionEnabled) return false;
     SuppressedErrorRaised = false;
     VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
     if (!buffer) return false;
-    if (!VM_EventRunFits<kInPass>(code, buffer)) [[unlikely]] {
+    if (!VM_EventRunFits<false>(code, buffer)) [[unlikely]] {
         if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
         return true;
     }
-    return VM_EnterEventRun<true>(self, other, code, buffer, result);
+    return VM_EnterEventRun<true, false>(self, other, code, buffer, result, CurrentArrayOwner);
 }
 
-// VM_RunEventCode<true> for a code whose buffer VM_PlainEventCodeBuffer gave.
+// VM_RunEventCode for a run of a pass that saw to VM_EventPassFits, whose
+// runs begin with CurrentArrayOwner at passOwner (the pass puts it back as
+// it ends). CurrentArrayOwner may hold the last run's self: whatever is not
+// the event entry's run sees passOwner again.
+[[gnu::always_inline]] inline bool VM_RunPassEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result,
+                                                       int64_t passOwner)
+{
+    SuppressedErrorRaised = false;
+    VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
+    if (!buffer) return false;
+    if (!VM_EventRunFits<true>(code, buffer)) [[unlikely]] {
+        CurrentArrayOwner = passOwner;
+        if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
+        return true;
+    }
+    return VM_EnterEventRun<true, true>(self, other, code, buffer, result, passOwner);
+}
+
+// VM_RunPassEventCode for a code whose buffer VM_PlainEventCodeBuffer gave.
 [[gnu::always_inline]] inline bool VM_RunPlainEventCode(CInstance* self, CInstance* other, CCode* code,
-                                                        VMBuffer* buffer, RValue* result)
+                                                        VMBuffer* buffer, RValue* result, int64_t passOwner)
 {
     SuppressedErrorRaised = false;
     if (!VM_EventRunStateFits(code, buffer)) [[unlikely]] {
+        CurrentArrayOwner = passOwner;
         if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
         return true;
     }
-    return VM_EnterEventRun<false>(self, other, code, buffer, result);
+    return VM_EnterEventRun<false, true>(self, other, code, buffer, result, passOwner);
 }

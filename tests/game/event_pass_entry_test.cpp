@@ -27,16 +27,23 @@ constexpr int32_t kStep = 3;
 // What a probe's run found as it began.
 struct Seen {
     CInstance* self;
-    int32_t liveStrings, liveTargets, nesting;
+    int32_t liveStrings, liveTargets, nesting, stackSize;
     const VMExecContext* context;
     const VMExecContext* previous;
+    const QvObjectBase* locals;  // made already
 };
 std::vector<Seen> g_seen;
 void Probe(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
 {
-    g_seen.push_back({self, StringHandle_LiveCount(), VM_WithTargetsLiveCount(), VMNestingDepth, VMCurrentContext,
-                      VMCurrentContext ? VMCurrentContext->previous : nullptr});
+    const VMExecContext* c = VMCurrentContext;
+    g_seen.push_back({self, StringHandle_LiveCount(), VM_WithTargetsLiveCount(), VMNestingDepth,
+                      c ? c->stackSize : 0, c, c ? c->previous : nullptr, c ? c->locals : nullptr});
     result.kind = VALUE_UNDEFINED;
+}
+
+void Zero(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    result = testvals::Real(0);
 }
 
 void EndHere(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
@@ -71,6 +78,7 @@ protected:
         RegisterInternalBuiltins();
         RegisterBuiltinFunction("probe", Probe, 0, 0);
         RegisterBuiltinFunction("end_here", EndHere, 0, 0);
+        RegisterBuiltinFunction("zero", Zero, 0, 0);
         RegisterBuiltinFunction("raise", RaiseAsAsked, 0, 0);
         RegisterBuiltinFunction("nest_event", NestEvent, 0, 0);
         g_seen.clear();
@@ -132,8 +140,11 @@ TEST_F(EventPassEntryTest, WhateverARunLeavesTheNextRunOfThePassStartsClean)
         {"a typed string left by an exit", "push.s \"left\"\nexit.i\n"},
         {"an end request with a typed string left", "push.s \"left\"\ncall.i end_here, 0\npopz.v\nexit.i\n"},
         {"a caught error with a typed string left", vmtest::WithCatchOffset(h, caught)},
+        {"Locals made for a local", "push.i 1\nconv.i.v\npop.v.v local.x\nexit.i\n"},
+        {"a grown stack", "push.i 3000\nconv.i.v\ncall.i down, 1\npopz.v\nexit.i\n"},
         {"a nested event run with a typed string left", "push.s \"outer\"\ncall.i nest_event, 0\npopz.v\nexit.i\n"},
     };
+    vmtest::DeclareDown(h, "zero");
     // Case k: object 2k ends its runs so, object 2k + 1 probes after it.
     const int32_t count = static_cast<int32_t>(std::size(cases));
     for (int32_t k = 0; k < count; ++k) {
@@ -151,6 +162,8 @@ TEST_F(EventPassEntryTest, WhateverARunLeavesTheNextRunOfThePassStartsClean)
         EXPECT_EQ(s.liveTargets, 0) << c.what;
         EXPECT_EQ(s.nesting, 1) << c.what;
         EXPECT_EQ(s.previous, nullptr) << c.what;
+        EXPECT_EQ(s.stackSize, kStackBlockSize) << c.what;
+        EXPECT_EQ(s.locals, nullptr) << c.what;
     }
     for (int32_t k = 0; k < count; ++k) EXPECT_EQ(probes[static_cast<size_t>(k)], 6) << cases[k].what;
     EXPECT_EQ(g_seen.back().context, &g_EventRunContext);
