@@ -31,13 +31,15 @@ struct Seen {
     const VMExecContext* context;
     const VMExecContext* previous;
     const QvObjectBase* locals;  // made already
+    int64_t arrayOwner;
 };
 std::vector<Seen> g_seen;
 void Probe(RValue& result, CInstance* self, CInstance*, int32_t, RValue*)
 {
     const VMExecContext* c = VMCurrentContext;
     g_seen.push_back({self, StringHandle_LiveCount(), VM_WithTargetsLiveCount(), VMNestingDepth,
-                      c ? c->stackSize : 0, c, c ? c->previous : nullptr, c ? c->locals : nullptr});
+                      c ? c->stackSize : 0, c, c ? c->previous : nullptr, c ? c->locals : nullptr,
+                      CurrentArrayOwner});
     result.kind = VALUE_UNDEFINED;
 }
 
@@ -151,7 +153,9 @@ TEST_F(EventPassEntryTest, WhateverARunLeavesTheNextRunOfThePassStartsClean)
         Object(2 * k, h.Code(cases[k].source, 0, cases[k].locals), 3);
         Object(2 * k + 1, h.Code("call.i probe, 0\npopz.v\nexit.i\n", 0, 0), 3);
     }
+    const int64_t owner = CurrentArrayOwner;
     for (int frame = 0; frame < 2; ++frame) HandleStepEvents(kStepNormal);
+    EXPECT_EQ(CurrentArrayOwner, owner);
     std::vector<int> probes(static_cast<size_t>(count), 0);
     for (const Seen& s : g_seen) {
         const int32_t object = s.self->i_objindex;
@@ -164,6 +168,7 @@ TEST_F(EventPassEntryTest, WhateverARunLeavesTheNextRunOfThePassStartsClean)
         EXPECT_EQ(s.previous, nullptr) << c.what;
         EXPECT_EQ(s.stackSize, kStackBlockSize) << c.what;
         EXPECT_EQ(s.locals, nullptr) << c.what;
+        EXPECT_EQ(s.arrayOwner, static_cast<int64_t>(reinterpret_cast<intptr_t>(s.self))) << c.what;
     }
     for (int32_t k = 0; k < count; ++k) EXPECT_EQ(probes[static_cast<size_t>(k)], 6) << cases[k].what;
     EXPECT_EQ(g_seen.back().context, &g_EventRunContext);
@@ -194,6 +199,7 @@ TEST_F(EventPassEntryTest, ASwitchSetDuringARunReachesTheNextRunOfTheSameCode)
     };
     CCode* code = h.Code("call.i probe, 0\npopz.v\ncall.i record, 0\npopz.v\nexit.i\n", 0, 0);
     const std::vector<CInstance*> made = Object(0, code, 4);
+    const int64_t owner = CurrentArrayOwner;
     HandleStepEvents(kStepNormal);  // the first run marks the entry ready
     for (const Switch& sw : switches) {
         SCOPED_TRACE(sw.name);
@@ -210,8 +216,10 @@ TEST_F(EventPassEntryTest, ASwitchSetDuringARunReachesTheNextRunOfTheSameCode)
         EXPECT_EQ(g_seen[0].context, &g_EventRunContext);
         EXPECT_EQ(g_seen[1].context, &g_EventRunContext);
         EXPECT_NE(g_seen[2].context, &g_EventRunContext) << "set: the general entry's context";
+        for (const Seen& s : g_seen) EXPECT_EQ(s.arrayOwner, static_cast<int64_t>(reinterpret_cast<intptr_t>(s.self)));
         EXPECT_EQ(g_seen[3].context, &g_EventRunContext) << "cleared: the event entry's again";
         EXPECT_EQ(VM_EntrySwitchWord(), 0u);
+        EXPECT_EQ(CurrentArrayOwner, owner);
     }
 }
 
