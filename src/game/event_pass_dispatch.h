@@ -140,7 +140,10 @@ private:
             handedOut = VM_RunPlainEventCode(self, self, plain.code, plain.buffer, result, owner);
         } else {
             CCode* code = record->code;
-            if (VMBuffer* buffer = VM_PlainEventCodeBuffer(code)) plain = {record, code, buffer};
+            if (VMBuffer* buffer = VM_PlainEventCodeBuffer(code)) {
+                VM_WarmEventContextForPass();
+                plain = {record, code, buffer};
+            }
             handedOut = VM_RunPassEventCode(self, self, code, result, owner);
         }
         if (handedOut && result->kind != VALUE_UNDEFINED) [[unlikely]] {

@@ -116,13 +116,16 @@ template <bool kInPass>
 // Locals or the game give each run an arguments slot. kInPass: a run that
 // ends plainly leaves CurrentArrayOwner at self for the pass to put back
 // (between two of its runs only the walk runs, which reads none of it);
-// every other end puts it back.
-template <bool kMayMakeLocals, bool kInPass>
+// every other end puts it back. kWarm: the context has its block (once a
+// pass warmed it, every run that goes on to the pass's next run leaves it
+// so: one that gives a grown block back warms it again, one left by an
+// exception ends the pass).
+template <bool kMayMakeLocals, bool kInPass, bool kWarm = false>
 [[gnu::always_inline]] inline bool VM_EnterEventRun(CInstance* self, CInstance* other, CCode* code, VMBuffer* buffer,
                                                     RValue* result, int64_t savedOwner)
 {
     VMExecContext* c = &g_EventRunContext;
-    if (!c->stackBlock) [[unlikely]]
+    if (!kWarm && !c->stackBlock) [[unlikely]]
         VM_WarmEventContext();
     // The rest is as VM_WarmEventContext set it or the last run left it.
     c->self = self;
@@ -207,7 +210,15 @@ template <bool kMayMakeLocals, bool kInPass>
     return VM_EnterEventRun<true, true>(self, other, code, buffer, result, passOwner);
 }
 
-// VM_RunPassEventCode for a code whose buffer VM_PlainEventCodeBuffer gave.
+// The event context with its block, as a pass finds a code plain
+// (VM_RunPlainEventCode).
+[[gnu::always_inline]] inline void VM_WarmEventContextForPass()
+{
+    if (!g_EventRunContext.stackBlock) VM_WarmEventContext();
+}
+
+// VM_RunPassEventCode for a code whose buffer VM_PlainEventCodeBuffer gave,
+// in a pass that warmed the context (VM_WarmEventContextForPass) since.
 [[gnu::always_inline]] inline bool VM_RunPlainEventCode(CInstance* self, CInstance* other, CCode* code,
                                                         VMBuffer* buffer, RValue* result, int64_t passOwner)
 {
@@ -217,5 +228,5 @@ template <bool kMayMakeLocals, bool kInPass>
         if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
         return true;
     }
-    return VM_EnterEventRun<false, true>(self, other, code, buffer, result, passOwner);
+    return VM_EnterEventRun<false, true, true>(self, other, code, buffer, result, passOwner);
 }

@@ -648,6 +648,9 @@ void AbandonEventRun(int64_t savedOwner)
     }
     LeaveEventRun(savedOwner);
     ReleaseEventRunItems();
+    // A grown block went back: the next run finds the context warm again
+    // (a pass's runs do not look, VM_EnterEventRun).
+    if (!c->stackBlock) VM_WarmEventContext();
 }
 
 // The typed items' handles the event run leaves: every one in use, since
