@@ -13,6 +13,7 @@
 #include "objmodel/exceptions.h"
 #include "objmodel/internal_builtins.h"
 #include "objmodel/services.h"
+#include "support/entry_switch_cases.h"
 #include "vm/code.h"
 #include "vm/event_entry.h"
 #include "vm/script_debug_hooks.h"
@@ -183,25 +184,12 @@ TEST_F(EventPassEntryTest, WhateverARunLeavesTheNextRunOfThePassStartsClean)
 TEST_F(EventPassEntryTest, ASwitchSetDuringARunReachesTheNextRunOfTheSameCode)
 {
     DbgServer* const fakeLink = reinterpret_cast<DbgServer*>(&g_seen);
-    DbgServer* const* const savedLink = g_ScriptDebugServices.link;
-    struct Switch {
-        const char* name;
-        std::function<void(bool)> set;
-    };
-    const Switch switches[] = {
-        {"trace", [](bool on) { VMTraceSwitch = on; }},
-        {"listing", [](bool on) { VMListingSwitch = on; }},
-        {"profiler", [](bool on) { ProfilerOn = on; }},
-        {"suppressed errors", [](bool on) { ErrorsSuppressed = on; }},
-        {"switch loop", [](bool on) { VMLoop = on ? VMLoopKind::Switch : VMLoopKind::Threaded; }},
-        {"decoding loop", [](bool on) { VMLoop = on ? VMLoopKind::Decode : VMLoopKind::Threaded; }},
-        {"debugger link", [&](bool on) { g_ScriptDebugServices.link = on ? &fakeLink : savedLink; }},
-    };
+    const std::vector<vmtest::EntrySwitch> switches = vmtest::EntrySwitchCases(&fakeLink);
     CCode* code = h.Code("call.i probe, 0\npopz.v\ncall.i record, 0\npopz.v\nexit.i\n", 0, 0);
     const std::vector<CInstance*> made = Object(0, code, 4);
     const int64_t owner = CurrentArrayOwner;
     HandleStepEvents(kStepNormal);  // the first run marks the entry ready
-    for (const Switch& sw : switches) {
+    for (const vmtest::EntrySwitch& sw : switches) {
         SCOPED_TRACE(sw.name);
         g_seen.clear();
         // The second instance's run sets it, the third's clears it.
