@@ -10,8 +10,10 @@
 #include "vm/predecoded_loop.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "core/call_locals.h"
@@ -1170,17 +1172,27 @@ template <bool kThreaded, int32_t kForm>
     const double value = RealArith(SelfRowStepOp(kForm), ReadSelfFieldAt<false>(row.floatField, c), ip[1].aux);
     const double d = static_cast<double>(static_cast<float>(value)) - static_cast<double>(ip[5].aux);
     const bool b = VM_ApplyDifferenceOf<SelfRowStepKind(kForm)>(d, MathEpsilon);
-    const DispatchEntry* const next = b == SelfRowStepBranchTrue(kForm) ? table + ip[7].aux : ip + 8;
+    // The branch taken is the likelier: past a block run now and then, or
+    // back to the top of a loop.
+    const DispatchEntry* next = ip + 8;
+    if (b == SelfRowStepBranchTrue(kForm)) [[likely]]
+        next = table + ip[7].aux;
     if (!store(self, value)) [[unlikely]]
         return RunSetStepAtEntry<kThreaded>(c, sp, VM_HandlerTable(c) + c->ordinal);
     VM_CountBranch();
     if (next->fast == kFastEnd && c->callDepth <= 0) {
-        EndAtCodeEnd(next, c);
+        if (c->endedWithValue < 0) c->endedWithValue = next->endValue;
+        // The end entry's nextPc is its offset (the code size) and its aux
+        // its ordinal: pc and the ordinal as EndAtCodeEnd sets them, at once.
+        std::memcpy(&c->pc, &next->nextPc, 8);
         return sp;
     }
     c->ordinal = static_cast<int32_t>(next - VM_HandlerTable(c));
     return RunLoop<kThreaded>(c, sp);
 }
+
+static_assert(offsetof(VMExecContext, ordinal) == offsetof(VMExecContext, pc) + 4);
+static_assert(offsetof(DispatchEntry, aux) == offsetof(DispatchEntry, nextPc) + 4);
 
 using StepFront = uint8_t* (*)(VMExecContext*, uint8_t*, const DispatchEntry*, const DispatchEntry*);
 template <bool kThreaded, int32_t... kForms>
