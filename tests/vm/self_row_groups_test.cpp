@@ -421,6 +421,46 @@ TEST_P(SelfRowGroupsTest, EachFormOfTheJoinedStepGivesWhatTheInstructionsGive)
     }
 }
 
+// New accessors given to the row the way a game gives them (the table's
+// registration) keep its ready store current: the joined step stores in
+// place only while the row is read in place, writable, and set by the
+// setter its store stands for; otherwise the setter runs, as in the
+// decoding loop.
+TEST_P(SelfRowGroupsTest, AccessorsRegisteredAgainKeepTheReadyStoreCurrent)
+{
+    const std::string x = "self.#" + std::to_string(Row::slot);
+    CCode* code = h.Code("push.v " + x + "\npush.i 1\nadd.i.v\npop.v.v " + x + "\npush.v " + x +
+                         "\npush.i 1280\nset.i.v ge\nbf done\npush.i 0\npop.v.i " + x + "\ndone:\n");
+    const std::string name = BuiltinVariables[Row::slot].name;
+    const struct {
+        const char* what;
+        BuiltinVarGetter getter;
+        BuiltinVarSetter setter;
+        bool ready;
+    } cases[] = {
+        {"the declared accessors", Row::Get, Row::Set, true},
+        {"a setter the store does not stand for", Row::Get, Row::SetToo, false},
+        {"a getter that reads no field", Row::GetTwice, Row::Set, false},
+        {"no setter", Row::Get, nullptr, false},
+        {"the declared accessors again", Row::Get, Row::Set, true},
+    };
+    for (const auto& k : cases) {
+        ASSERT_TRUE(BuiltinVar_Register(name.c_str(), k.getter, k.setter)) << k.what;
+        const BuiltinVariable& row = BuiltinVariables[Row::slot];
+        EXPECT_EQ(row.readyStore, k.ready ? &Row::Store : nullptr) << k.what;
+        for (const float from : {5.0f, 1279.0f}) {
+            const BuiltinVariable registered = row;
+            const Outcome decoded = RunUnder(VMLoopKind::Decode, code, instance_, from);
+            BuiltinVariables[Row::slot] = registered;
+            const Outcome joined = RunUnder(GetParam(), code, instance_, from);
+            BuiltinVariables[Row::slot] = registered;
+            ExpectSame(joined, decoded, k.what);
+            EXPECT_EQ(joined.stored, k.ready ? 1 : 0) << k.what;
+        }
+    }
+    ASSERT_TRUE(BuiltinVar_Register(name.c_str(), saved_.getter, saved_.setter));
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, SelfRowGroupsTest, ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch),
                          vmtest::LoopName);
 
