@@ -1194,6 +1194,7 @@ template <bool kThreaded, int32_t kForm>
 static_assert(offsetof(VMExecContext, ordinal) == offsetof(VMExecContext, pc) + 4);
 static_assert(offsetof(DispatchEntry, aux) == offsetof(DispatchEntry, nextPc) + 4);
 
+namespace {
 using StepFront = uint8_t* (*)(VMExecContext*, uint8_t*, const DispatchEntry*, const DispatchEntry*);
 template <bool kThreaded, int32_t... kForms>
 constexpr std::array<StepFront, sizeof...(kForms)> StepFronts(std::integer_sequence<int32_t, kForms...>)
@@ -1203,6 +1204,7 @@ constexpr std::array<StepFront, sizeof...(kForms)> StepFronts(std::integer_seque
 template <bool kThreaded>
 constexpr std::array<StepFront, kSelfRowStepForms> kStepFronts =
     StepFronts<kThreaded>(std::make_integer_sequence<int32_t, kSelfRowStepForms>());
+}  // namespace
 
 template <bool kThreaded>
 uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
