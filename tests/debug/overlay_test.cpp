@@ -391,8 +391,9 @@ TEST_F(OverlayDraw, AHiddenOverlayLeavesTheGamesStatesMatricesAndBatchAsTheyWere
     ASSERT_EQ(device_->draws.size(), 1u);
     const gpu::DrawRecord& drawn = device_->draws[0];
     EXPECT_EQ(drawn.vertices, reference.vertices);
-    EXPECT_EQ(std::memcmp(&drawn.blend, &reference.blend, sizeof drawn.blend), 0);
-    EXPECT_EQ(std::memcmp(&drawn.rasterizer, &reference.rasterizer, sizeof drawn.rasterizer), 0);
+    EXPECT_TRUE(drawn.blend == reference.blend);
+    EXPECT_TRUE(drawn.rasterizer == reference.rasterizer);
+    EXPECT_TRUE(drawn.depthStencil == reference.depthStencil);
     for (int b = 0; b < gpu::kConstantBindingPoints; ++b) EXPECT_EQ(drawn.constants[b], reference.constants[b]) << b;
     EXPECT_EQ(view(), before);
     EXPECT_EQ(GPUState_GetRenderState(kRS_CullMode), 2u);
