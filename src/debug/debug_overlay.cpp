@@ -236,9 +236,16 @@ void Overlay_Draw()
         return;
     }
     HandleClicks();
-    Overlay_SaveRenderState();
     FpsReal = fpsReal;
     const uint32_t flags = DebugOverlayFlags;
+    // Nothing shown: the game's states and matrices stay as they are without
+    // a save and restore around nothing, and its own batched vertices are
+    // drawn by the scene's end.
+    if ((flags & (kDebugOverlayShown | kOverlayPanel | kOverlayAudioPanel | kOverlaySyncGroupPanel)) == 0) {
+        Overlay_Timing().frameOpen = false;
+        return;
+    }
+    Overlay_SaveRenderState();
     const float width = float(g_Display.backBufferWidth);
     if ((flags & kDebugOverlayShown) && !Debug_IsPaused()) DrawTimingBars(width);
     if (flags & kDebugOverlayShown)

@@ -155,11 +155,21 @@ void GPUState_ApplyDirty() { SendDirty(g_GPUState); }
 
 void GPUState_Flush()
 {
+    // Every state, as SendDirty sends them with every bit set: the render
+    // states in order, then each sampler stage whole.
     GPUState& s = g_GPUState;
-    s.renderDirty = (uint64_t{1} << kGPURenderStates) - 1;
-    s.samplerDirty[0] = ~uint64_t{0};
-    s.samplerDirty[1] = (uint64_t{1} << (kGPUSamplerStages * kGPUSamplerWords - 64)) - 1;
-    SendDirty(s);
+    static_assert(kGPUSamplerWords >= 9, "a stage's sampler words are 0..8 and the unused rest");
+    for (int i = 0; i < kGPURenderStates; ++i) {
+        Graphics::SetRenderState(i, s.requestedRender[i]);
+        s.appliedRender[i] = s.requestedRender[i];
+    }
+    for (int stage = 0; stage < kGPUSamplerStages; ++stage) {
+        Graphics::SetSamplerStage(stage, s.requestedSampler[stage]);
+        std::memcpy(s.appliedSampler[stage], s.requestedSampler[stage], sizeof s.appliedSampler[stage]);
+    }
+    s.renderDirty = 0;
+    s.samplerDirty[0] = s.samplerDirty[1] = 0;
+    s.anyDirty = 0;
 }
 
 void GPUState_SetBlendMode(int mode)

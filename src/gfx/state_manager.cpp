@@ -102,6 +102,22 @@ void SetSamplerState(int stage, int word, uint32_t value)
     if (IsTextureBound(stage)) g_StateManager.dirty |= kSMDirtySampler0 << stage;
 }
 
+void SetSamplerStage(int stage, const uint32_t* words)
+{
+    if (stage < 0 || stage >= gpu::kTextureStages) return;
+    StateValues& v = g_StateManager.values;
+    v.magFilter[stage] = words[0];
+    v.minFilter[stage] = words[1];
+    v.addressU[stage] = words[2];
+    v.addressV[stage] = words[3];
+    v.mipFilter[stage] = words[4];
+    v.minLod[stage] = AsFloat(words[5]);
+    v.maxLod[stage] = AsFloat(words[6]);
+    v.lodBias[stage] = AsFloat(words[7]);
+    v.maxAnisotropy[stage] = words[8];
+    if (IsTextureBound(stage)) g_StateManager.dirty |= kSMDirtySampler0 << stage;
+}
+
 void ResetRenderStates()
 {
     StateValues& v = g_StateManager.values;

@@ -62,6 +62,9 @@ extern StateManager g_StateManager;
 namespace Graphics {
 void SetRenderState(int index, uint32_t value);
 void SetSamplerState(int stage, int word, uint32_t value);
+// The nine sampler words of one stage at once, as SetSamplerState with each
+// word 0..8 in turn leaves them.
+void SetSamplerStage(int stage, const uint32_t* words);
 void ResetRenderStates();
 void SaveStateManager();
 void RestoreStateManager();

@@ -89,10 +89,11 @@ void Graphics_SetViewMatrices(float x, float y, float width, float height, float
     const float cx = x + width / 2.0f, cy = y + height / 2.0f;
     Matrix view, projection;
     Matrix::BuildLookAt(view, {cx, cy, -16000.0f}, {cx, cy, 0.0f}, {std::sin(a), std::cos(a), 0.0f});
-    Graphics::SetMatrix(kMatrixView, view);
     // y grows downwards on the screen.
     Matrix::BuildOrtho(projection, width, -height * Graphics::RenderTargetFlip(), 1.0f, 32000.0f);
-    Graphics::SetMatrix(kMatrixProjection, projection);
+    // Both at once: the products come out as setting the view and then the
+    // projection leaves them, built once.
+    Graphics::SetMatrices(nullptr, &view, &projection);
     g_ViewState.projectionOrtho = true;
     g_ViewState.projectionNear = 1.0f;
     g_ViewState.projectionFar = 32000.0f;

@@ -1,6 +1,7 @@
 #include "input/input_event_passes.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/header_flags.h"
 #include "data/async_event_maps.h"
@@ -19,6 +20,16 @@ uint8_t WindowVisibleFlag = 1;
 namespace {
 
 constexpr int32_t kFirstScannedKey = 8;
+constexpr int32_t kKeyGroup = 8;
+
+bool AnyKeyInGroup(int32_t first)
+{
+    uint64_t held, pressed, released;
+    std::memcpy(&held, g_KeyHeld + first, sizeof held);
+    std::memcpy(&pressed, g_KeyPressed + first, sizeof pressed);
+    std::memcpy(&released, g_KeyReleased + first, sizeof released);
+    return (held | pressed | released) != 0;
+}
 // Mouse-over state: bits 0-1 the last result, bits 2-3 its change.
 constexpr uint16_t kOver = 1;
 constexpr uint16_t kNotOver = 2;
@@ -183,18 +194,26 @@ void HandleKeyboardEvents()
     bool anyHeld = g_AnyKeyHeld || g_AnyKeyPressed;
     bool anyPressed = g_AnyKeyPressed != 0;
     bool anyReleased = g_AnyKeyReleased != 0;
-    for (int32_t k = kFirstScannedKey; k < kKeyCount; ++k) {
-        if (g_KeyHeld[k] || g_KeyPressed[k]) {
-            KeyboardEventPass(k);
-            anyHeld = true;
-        }
-        if (g_KeyPressed[k]) {
-            KeyPressEventPass(k);
-            anyPressed = true;
-        }
-        if (g_KeyReleased[k]) {
-            KeyReleaseEventPass(k);
-            anyReleased = true;
+    // Eight keys at a time: a group with no key held, pressed or released is
+    // passed over. Each group is read when the scan reaches it, and its keys
+    // one by one after that, so what an earlier key's events change is seen
+    // as a key-by-key scan sees it.
+    static_assert(kFirstScannedKey % kKeyGroup == 0 && kKeyCount % kKeyGroup == 0);
+    for (int32_t group = kFirstScannedKey; group < kKeyCount; group += kKeyGroup) {
+        if (!AnyKeyInGroup(group)) continue;
+        for (int32_t k = group; k < group + kKeyGroup; ++k) {
+            if (g_KeyHeld[k] || g_KeyPressed[k]) {
+                KeyboardEventPass(k);
+                anyHeld = true;
+            }
+            if (g_KeyPressed[k]) {
+                KeyPressEventPass(k);
+                anyPressed = true;
+            }
+            if (g_KeyReleased[k]) {
+                KeyReleaseEventPass(k);
+                anyReleased = true;
+            }
         }
     }
     KeyboardEventPass(anyHeld ? kSubtypeAnyKey : kSubtypeNoKey);

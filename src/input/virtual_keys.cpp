@@ -22,6 +22,15 @@ namespace {
 
 constexpr int32_t kHittableKeys = 32;
 
+// One past the highest slot ever handed out or loaded since the table was
+// made: every key from there on is free, so the per-frame walks stop there.
+int32_t s_usedEnd = 0;
+
+void NoteUsed(int32_t end)
+{
+    if (end > s_usedEnd) s_usedEnd = end;
+}
+
 int32_t TruncToInt(float v)
 {
     if (!std::isfinite(v) || v <= -2147483648.0f || v >= 2147483648.0f) return INT32_MIN;
@@ -111,6 +120,7 @@ void VirtualKey_CreateTable()
         g_VirtualKeys[i].id = static_cast<int16_t>(i);
     }
     g_VirtualKeyHitMask = 0;
+    s_usedEnd = 0;
 }
 
 void VirtualKey_FreeTable()
@@ -119,15 +129,21 @@ void VirtualKey_FreeTable()
     g_VirtualKeys = nullptr;
     g_VirtualKeyCount = 0;
     g_VirtualKeyHitMask = 0;
+    s_usedEnd = 0;
 }
 
 int32_t VirtualKey_FindFree()
 {
     if (g_VirtualKeys == nullptr) return -1;
     for (int32_t i = 0; i < g_VirtualKeyCount; ++i)
-        if (g_VirtualKeys[i].flags == 0) return i;
+        if (g_VirtualKeys[i].flags == 0) {
+            NoteUsed(i + 1);  // its caller fills it
+            return i;
+        }
     return -1;
 }
+
+int32_t VirtualKey_ScanEnd() { return g_VirtualKeyCount < s_usedEnd ? g_VirtualKeyCount : s_usedEnd; }
 
 void VirtualKey_Delete(int32_t index)
 {
@@ -144,7 +160,8 @@ void VirtualKey_Update()
 {
     if (g_VirtualKeys == nullptr) return;
     uint32_t hits = 0;
-    const int32_t hittable = g_VirtualKeyCount < kHittableKeys ? g_VirtualKeyCount : kHittableKeys;
+    const int32_t end = VirtualKey_ScanEnd();
+    const int32_t hittable = end < kHittableKeys ? end : kHittableKeys;
     for (PointerRecord& pointer : g_FramePointerRecords) {
         if ((pointer.state & kPointerDown) == 0) continue;
         float fx = 0, fy = 0;
@@ -245,6 +262,7 @@ void IO_ApplySavedVirtualKeys(const SavedVirtualKeys& saved)
     if (g_VirtualKeys == nullptr) VirtualKey_CreateTable();
     g_VirtualKeyCount = saved.count;
     for (size_t i = 0; i < saved.keys.size(); ++i) g_VirtualKeys[i] = saved.keys[i];
+    NoteUsed(static_cast<int32_t>(saved.keys.size()));
 }
 
 bool IO_ReadVirtualKeys(SaveReader& r)

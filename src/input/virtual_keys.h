@@ -40,8 +40,11 @@ extern uint32_t g_VirtualKeyHitMask;
 // Makes the table, every record free; nothing when it exists already.
 void VirtualKey_CreateTable();
 void VirtualKey_FreeTable();
-// The first free record's index, or -1.
+// The first free record's index, or -1. Keys are filled in the records this
+// hands out (or a saved game brings): the per-frame walks go only as far as
+// the highest of them, VirtualKey_ScanEnd.
 int32_t VirtualKey_FindFree();
+int32_t VirtualKey_ScanEnd();
 void VirtualKey_Delete(int32_t index);
 // Every record free (room end).
 void VirtualKey_ClearAll();

@@ -30,8 +30,9 @@ public:
 void VirtualKey_DrawAll()
 {
     if (g_VirtualKeys == nullptr) return;
+    const int32_t end = VirtualKey_ScanEnd();
     int32_t visible = 0;
-    for (int32_t i = 0; i < g_VirtualKeyCount; ++i)
+    for (int32_t i = 0; i < end; ++i)
         if (g_VirtualKeys[i].flags & kVirtualKeyVisible) ++visible;
     if (visible == 0 || Graphics::Device() == nullptr) return;
     const float ww = static_cast<float>(g_Display.clientWidth), wh = static_cast<float>(g_Display.clientHeight);
@@ -43,7 +44,7 @@ void VirtualKey_DrawAll()
     const float ox = static_cast<float>(box.left), oy = static_cast<float>(box.top);
     auto* v = static_cast<Vertex24*>(Graphics::AllocVerts(kPrimTriangleList, nullptr, kFormatTextured, visible * 6));
     if (v == nullptr) return;
-    for (int32_t i = 0; i < g_VirtualKeyCount; ++i) {
+    for (int32_t i = 0; i < end; ++i) {
         const VirtualKey& key = g_VirtualKeys[i];
         if ((key.flags & kVirtualKeyVisible) == 0) continue;
         const float x0 = ox + static_cast<float>(key.x) / gw * (ww - 2.0f * ox);

@@ -67,6 +67,9 @@ uint8_t TriggerByte(Sint16 value) { return value <= 0 ? 0 : static_cast<uint8_t>
 // SDL's y grows downwards; the port's grows upwards.
 int16_t UpwardY(Sint16 value) { return value == -32768 ? int16_t{32767} : static_cast<int16_t>(-value); }
 
+// Whether the frame's update read the devices since the window's last pump.
+bool s_readSincePump = false;
+
 }  // namespace
 
 bool PlatformPads_Start()
@@ -78,6 +81,9 @@ bool PlatformPads_Start()
     // The game decides what a background pad means; SDL keeps reporting.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     layer.up = SDL_InitSubSystem(kSubsystems) == 0;
+    // SDL's own pump would read every device at each of its polls; the
+    // window's pump reads them itself when no update did (PlatformPads_PumpRead).
+    if (layer.up) SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     return layer.up;
 }
 
@@ -86,16 +92,29 @@ void PlatformPads_Stop()
     PadLayer& layer = Layer();
     for (PadPort& port : layer.ports) ClosePort(&port);
     PlatformJoystick_CloseAll();
-    if (layer.up) SDL_QuitSubSystem(kSubsystems);
+    if (layer.up) {
+        SDL_QuitSubSystem(kSubsystems);
+        SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
+    }
     layer.up = false;
     layer.tried = false;
+    s_readSincePump = false;
 }
 
 bool PlatformPads_Running() { return Layer().up; }
 
 void PlatformPads_Update()
 {
-    if (Layer().up) SDL_JoystickUpdate();  // game controllers are read through their joysticks
+    if (!Layer().up) return;
+    SDL_JoystickUpdate();  // game controllers are read through their joysticks
+    s_readSincePump = true;
+}
+
+void PlatformPads_PumpRead()
+{
+    const bool read = s_readSincePump;
+    s_readSincePump = false;
+    if (Layer().up && !read) SDL_JoystickUpdate();
 }
 
 void PlatformPads_SetNullBackEndForTests(bool on)

@@ -83,6 +83,11 @@ void PlatformPads_Refresh();
 // raw pads, legacy joysticks) answer from the last update, so a frame pays
 // for one device read however many ports and built-ins look.
 void PlatformPads_Update();
+// The window's pump, before it takes SDL's events: reads the devices (and so
+// finds pads that came or went) unless an update did since the last pump.
+// The frame's input update reads them every frame, each read queues the
+// device events it finds, and the pump that follows the frame delivers them.
+void PlatformPads_PumpRead();
 // Up to max attached joysticks, in SDL's order; returns how many were written.
 int32_t PlatformPads_List(PlatformJoystickInfo* out, int32_t max);
 

@@ -6,6 +6,7 @@
 #include "platform/dialog_window.h"
 #include "platform/dialogs.h"
 #include "platform/event_script.h"
+#include "platform/gamepads.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
 
@@ -123,6 +124,7 @@ bool PlatformWindow_QuitPending()
 {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
     EventScript_StartLook();
+    PlatformPads_PumpRead();
     SDL_PumpEvents();
     SDL_Event events[32];
     if (SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
@@ -141,6 +143,7 @@ bool PlatformWindow_NextEvent(WindowEvent* out)
         draining = true;
         EventScript_StartDrain();
         Dialogs_PumpQueued();
+        PlatformPads_PumpRead();
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

@@ -15,8 +15,11 @@
 #include "game/main_loop.h"
 #include "gfx/display.h"
 #include "gfx/draw_vertices.h"
+#include "gfx/gpu_state.h"
+#include "gfx/transform.h"
 #include "gfx/gpu_device.h"
 #include "gfx/vertex_batch.h"
+#include "input/io_state.h"
 #include "support/gpu_harness.h"
 
 namespace {
@@ -347,6 +350,75 @@ TEST_F(OverlayDraw, HiddenOverlayDrawsNothingAndPausedGameDrawsTheLineWithoutBar
     EXPECT_TRUE(rects_.empty());
     EXPECT_TRUE(lines_.empty());
     EXPECT_FALSE(WhiteText(0.0f).empty());
+}
+
+// A hidden overlay leaves the game's drawing as it was: a quad the game
+// batched before the scene's end is drawn with the game's states and
+// matrices, which stay the game's after it.
+TEST_F(OverlayDraw, AHiddenOverlayLeavesTheGamesStatesMatricesAndBatchAsTheyWere)
+{
+    DebugOverlayFlags = 0;
+    auto gameQuad = [] {
+        GPUState_SetRenderState(kRS_CullMode, 2);
+        GPUState_SetRenderState(kRS_BlendEnable, 0);
+        Matrix view;
+        Matrix_Identity(view);
+        view.SetTranslation(-100.0f, -50.0f, 16000.0f);
+        Graphics::SetMatrix(kMatrixView, view);
+        auto* v = static_cast<Vertex16*>(Graphics::AllocVerts(kPrimTriangleStrip, nullptr, kFormatColour, 4));
+        ASSERT_NE(v, nullptr);
+        v[0] = {0.0f, 10.0f, 0.0f, 0xFF0000FFu};
+        v[1] = {0.0f, 0.0f, 0.0f, 0xFF0000FFu};
+        v[2] = {10.0f, 10.0f, 0.0f, 0xFF0000FFu};
+        v[3] = {10.0f, 0.0f, 0.0f, 0xFF0000FFu};
+    };
+    auto view = [] {
+        Matrix m;
+        Graphics::GetMatrix(kMatrixView, m);
+        return std::vector<float>(m.m, m.m + 16);
+    };
+    device_->ClearRecords();
+    gameQuad();
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 1u);
+    const gpu::DrawRecord reference = device_->draws[0];
+
+    device_->ClearRecords();
+    gameQuad();
+    const std::vector<float> before = view();
+    Overlay_Draw();
+    Graphics::Flush();
+    ASSERT_EQ(device_->draws.size(), 1u);
+    const gpu::DrawRecord& drawn = device_->draws[0];
+    EXPECT_EQ(drawn.vertices, reference.vertices);
+    EXPECT_TRUE(drawn.blend == reference.blend);
+    EXPECT_TRUE(drawn.rasterizer == reference.rasterizer);
+    EXPECT_TRUE(drawn.depthStencil == reference.depthStencil);
+    for (int b = 0; b < gpu::kConstantBindingPoints; ++b) EXPECT_EQ(drawn.constants[b], reference.constants[b]) << b;
+    EXPECT_EQ(view(), before);
+    EXPECT_EQ(GPUState_GetRenderState(kRS_CullMode), 2u);
+    EXPECT_EQ(GPUState_GetRenderState(kRS_BlendEnable), 0u);
+    GPUState_SetRenderState(kRS_CullMode, 1);
+    GPUState_SetRenderState(kRS_BlendEnable, 1);
+}
+
+// The hidden overlay still hears the clicks that open its panel.
+TEST_F(OverlayDraw, AHiddenOverlayOpensItsPanelOnItsClicks)
+{
+    DebugOverlayFlags = 0;
+    const OverlayClickSequence& seq = Overlay_PanelSequence();
+    for (int32_t i = 0; i < seq.length; ++i) {
+        g_FrameMouseX = seq.steps[i].column * 64 + 32;
+        g_FrameMouseY = seq.steps[i].row * 48 + 24;
+        g_MouseReleased[0][0] = 1;
+        Frame();
+        g_MouseReleased[0][0] = 0;
+    }
+    g_FrameMouseX = g_FrameMouseY = 0;
+    EXPECT_EQ(DebugOverlayFlags, kOverlayPanel);
+    Frame();
+    ASSERT_FALSE(rects_.empty());
+    EXPECT_EQ(WhiteText(80.0f), "CLOSE");
 }
 
 TEST_F(OverlayDraw, ThePanelShowsItsLinesAndTheToggles)

@@ -200,6 +200,52 @@ TEST_F(GPUStateTest, ApplyingDirtyStatesSendsExactlyTheDirtyOnesInOrder)
     }
 }
 
+// A flush leaves the state manager's values and dirty word as sending every
+// state one by one, in ascending order, leaves them: for requested states of
+// every kind and textures bound on some stages or none.
+TEST_F(GPUStateTest, FlushLeavesTheStateManagerAsSendingEachStateInOrderDoes)
+{
+    struct Case {
+        uint32_t seed;
+        std::vector<int> boundStages;
+    };
+    const std::vector<Case> cases = {{1, {}}, {2, {0}}, {3, {2, 7}}, {4, {0, 1, 2, 3, 4, 5, 6, 7}}, {5, {5}}};
+    for (const Case& c : cases) {
+        for (int stage = 0; stage < 8; ++stage) Graphics::SetTexture(stage, nullptr);
+        for (int stage : c.boundStages) Graphics::SetTexture(stage, testsupport::MakeTexture(4, 4));
+        uint32_t x = c.seed * 2654435761u;
+        auto next = [&x] {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            return x % 7 == 0 ? std::bit_cast<uint32_t>(float(x % 100) / 8.0f) : x % 17;
+        };
+        for (int i = 0; i < kGPURenderStates; ++i) GPUState_SetRenderState(i, next());
+        for (int stage = 0; stage < kGPUSamplerStages; ++stage)
+            for (int word = 0; word < kGPUSamplerWords; ++word) GPUState_SetSamplerState(stage, word, next());
+
+        g_StateManager.values = StateValues{};
+        g_StateManager.dirty = 0;
+        for (int i = 0; i < kGPURenderStates; ++i) Graphics::SetRenderState(i, GPUState_GetRenderState(i));
+        for (int j = 0; j < kGPUSamplerStages * kGPUSamplerWords; ++j)
+            Graphics::SetSamplerState(j / 10, j % 10, GPUState_GetSamplerState(j / 10, j % 10));
+        const StateValues expected = g_StateManager.values;
+        const uint32_t expectedDirty = g_StateManager.dirty;
+
+        g_StateManager.values = StateValues{};
+        g_StateManager.dirty = 0;
+        GPUState_Flush();
+        EXPECT_EQ(std::memcmp(&g_StateManager.values, &expected, sizeof expected), 0) << "seed " << c.seed;
+        EXPECT_EQ(g_StateManager.dirty, expectedDirty) << "seed " << c.seed;
+        EXPECT_EQ(g_GPUState.anyDirty, 0u);
+        for (int j = 0; j < kGPUSamplerStages * kGPUSamplerWords; ++j)
+            EXPECT_EQ(GPUState_GetAppliedSamplerState(j / 10, j % 10), GPUState_GetSamplerState(j / 10, j % 10));
+    }
+    for (int stage = 0; stage < 8; ++stage) Graphics::SetTexture(stage, nullptr);
+    GPUState_SetDefaults();
+    GPUState_ApplyDirty();
+}
+
 TEST_F(GPUStateTest, ResetRenderStatesSetsFilteringFromTheInterpolateOption)
 {
     for (uint32_t flags : {0u, kDisplayFlagInterpolate}) {

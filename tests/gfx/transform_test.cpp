@@ -120,6 +120,48 @@ TEST_F(TransformTest, AProjectionAloneKeepsWorldTimesView)
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(g_Matrices[kMatrixWorldViewProjection].m[i], expected.m[i]);
 }
 
+// A view area's matrices, all five of them bit for bit, and the draw of the
+// vertices batched before it, as setting its view and then its projection
+// one at a time gives them: for turned, flipped and off-centre views under a
+// world matrix of the game's.
+TEST_F(TransformTest, AViewAreaSetsItsMatricesAsTheViewThenTheProjectionDo)
+{
+    struct Area {
+        float x, y, w, h, angle;
+    };
+    const Area areas[] = {{0, 0, 640, 480, 0}, {-37.5f, 12.25f, 301, 199, 33}, {100, 200, 64, 48, -90},
+                          {5, 5, 1, 1, 179.5f}};
+    Matrix world;
+    Matrix::BuildRotationZ(world, 12);
+    world.SetTranslation(7, -3, 2);
+    for (const Area& a : areas) {
+        Graphics::SetMatrix(kMatrixWorld, world);
+        device_->ClearRecords();
+        Put16(kPrimTriangleList, nullptr, 3);
+        // One at a time, as a game's matrix_set calls would.
+        const float r = -a.angle * 0.017453292519943295f;
+        const float cx = a.x + a.w / 2.0f, cy = a.y + a.h / 2.0f;
+        Matrix view, projection;
+        Matrix::BuildLookAt(view, {cx, cy, -16000.0f}, {cx, cy, 0.0f}, {std::sin(r), std::cos(r), 0.0f});
+        Matrix::BuildOrtho(projection, a.w, -a.h * Graphics::RenderTargetFlip(), 1.0f, 32000.0f);
+        Graphics::SetMatrix(kMatrixView, view);
+        Graphics::SetMatrix(kMatrixProjection, projection);
+        Matrix expected[kMatrixCount];
+        std::memcpy(expected, g_Matrices, sizeof expected);
+        ASSERT_EQ(device_->draws.size(), 1u);
+        const std::vector<uint8_t> expectedConstants = DrawOne().constants[0];
+
+        Graphics::SetMatrix(kMatrixView, world);  // anything else
+        device_->ClearRecords();
+        Put16(kPrimTriangleList, nullptr, 3);
+        Graphics_SetViewMatrices(a.x, a.y, a.w, a.h, a.angle);
+        EXPECT_EQ(std::memcmp(g_Matrices, expected, sizeof expected), 0) << a.angle;
+        ASSERT_EQ(device_->draws.size(), 1u) << "the batched vertices are drawn before the change";
+        EXPECT_FALSE(expectedConstants.empty());
+        EXPECT_EQ(DrawOne().constants[0], expectedConstants) << a.angle;
+    }
+}
+
 TEST_F(TransformTest, SetMatrixAndInvalidateMarksTheBounds)
 {
     const uint32_t before = ViewBoundsInvalidations;

@@ -166,6 +166,55 @@ TEST_F(GamepadPortsTest, TheUpdateAfterThePumpSeesThePadsAsTheyAre)
     PlatformWindow_Stop();
 }
 
+// The window's pump reads the pads itself only when no update did since the
+// last pump: frames whose input update did not run (a playback file, the
+// debugger's hold) still find what the devices did by the next pump, and a
+// frame that read them does not pay for a second read in its pump.
+TEST_F(GamepadPortsTest, ThePumpReadsThePadsWhenNoUpdateDidSinceTheLastPump)
+{
+    PlatformWindow_Start(true);
+    VirtualPad& pad = Plug();
+    MainWindow_PumpMessages();
+    TakePosted();
+    auto aHeld = [] {
+        PlatformPadState state;
+        return PlatformPads_GetState(0, &state) && (state.buttons & kPadA) != 0;
+    };
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    MainWindow_PumpMessages();
+    EXPECT_TRUE(aHeld()) << "no update since the last pump: the pump read the pad";
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    MainWindow_PumpMessages();
+    EXPECT_FALSE(aHeld()) << "and again at the next pump";
+
+    const int32_t a = Gamepad_TranslateButton(0, 32769);
+    for (bool down : {true, false}) {
+        pad.Button(SDL_CONTROLLER_BUTTON_A, down);
+        Gamepad_Update();  // the frame's update reads the pad
+        EXPECT_EQ(Pad(0).ButtonDown(a), down);
+        pad.Button(SDL_CONTROLLER_BUTTON_A, !down);
+        MainWindow_PumpMessages();
+        EXPECT_EQ(aHeld(), down) << "the pump after an update leaves the read to the next update";
+        Gamepad_Update();
+        EXPECT_EQ(Pad(0).ButtonDown(a), !down) << "which sees the pad as it is";
+        MainWindow_PumpMessages();
+    }
+
+    // A pad plugged in after the frame's update is found by the next one and
+    // delivered by the pump that follows it; one pulled out the same way.
+    Gamepad_Update();
+    VirtualPad& second = Plug();
+    Gamepad_Update();
+    MainWindow_PumpMessages();
+    EXPECT_EQ(TakePosted(), (std::vector<Posted>{{"gamepad discovered", 1}}));
+    Gamepad_Update();
+    second.Unplug();
+    Gamepad_Update();
+    MainWindow_PumpMessages();
+    EXPECT_EQ(TakePosted(), (std::vector<Posted>{{"gamepad lost", 1}}));
+    PlatformWindow_Stop();
+}
+
 // Button word, triggers out of 256 and sticks out of 32768 with y up.
 TEST_F(GamepadPortsTest, PollReadsThePortLayout)
 {

@@ -128,6 +128,87 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyFrameCase{"PressedAndReleased", false, true, true, {5065, 9065, 10065, 5001, 9001, 10001}}),
     [](const testing::TestParamInfo<KeyFrameCase>& info) { return std::string(info.param.name); });
 
+// set_key(key, held): changes a key's held state while the passes run.
+void SetKey(RValue& result, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    g_KeyHeld[static_cast<int32_t>(args[0].real)] = args[1].real != 0 ? 1 : 0;
+    result.kind = VALUE_UNDEFINED;
+}
+
+struct KeyState {
+    int32_t key;
+    bool held, pressed, released;
+};
+
+// The passes of a key-by-key scan of keys 8 to 255, for comparison.
+std::vector<int32_t> ScanKeyByKey(const std::vector<KeyState>& keys)
+{
+    std::vector<int32_t> tags;
+    bool held = false, pressed = false, released = false;
+    for (int32_t k = 8; k < 256; ++k)
+        for (const KeyState& s : keys) {
+            if (s.key != k) continue;
+            if (s.held || s.pressed) tags.push_back(Tag(5, k)), held = true;
+            if (s.pressed) tags.push_back(Tag(9, k)), pressed = true;
+            if (s.released) tags.push_back(Tag(10, k)), released = true;
+        }
+    tags.push_back(Tag(5, held ? 1 : 0));
+    tags.push_back(Tag(9, pressed ? 1 : 0));
+    tags.push_back(Tag(10, released ? 1 : 0));
+    return tags;
+}
+
+// Keys at the edges of the scan's groups of eight, alone and together, give
+// the passes a key-by-key scan gives, in its order.
+TEST_F(InputPassTest, KeysAtEveryGroupEdgeRaiseTheirEventsInKeyOrder)
+{
+    const std::vector<std::vector<KeyState>> cases = {
+        {},
+        {{8, true, false, false}},
+        {{15, false, true, false}},
+        {{16, false, false, true}},
+        {{255, true, true, false}},
+        {{63, true, false, false}, {64, false, true, true}, {65, true, false, true}},
+        {{8, false, false, true}, {127, true, false, false}, {128, false, true, false}, {255, false, false, true}},
+    };
+    std::vector<std::pair<int32_t, int32_t>> events;
+    for (int32_t type : {5, 9, 10})
+        for (int32_t subtype : {0, 1, 8, 15, 16, 63, 64, 65, 127, 128, 255}) events.push_back({type, subtype});
+    Start({Object("obj_keys", events)}, {Inst(0, kFirst)});
+    for (const std::vector<KeyState>& keys : cases) {
+        IO_Clear();
+        for (const KeyState& s : keys) {
+            g_KeyHeld[s.key] = s.held;
+            g_KeyPressed[s.key] = s.pressed;
+            g_KeyReleased[s.key] = s.released;
+        }
+        g_log.clear();
+        HandleKeyboardEvents();
+        EXPECT_EQ(Tags(), ScanKeyByKey(keys)) << "case of " << keys.size() << " keys, first "
+                                              << (keys.empty() ? 0 : keys[0].key);
+    }
+}
+
+// What a key's event does to the keys is seen as a key-by-key scan sees it:
+// a later key it holds runs its event in this scan, even in a group that
+// held nothing when the scan began; a later key it lets go runs nothing; an
+// earlier key it holds waits for the next frame.
+TEST_F(InputPassTest, AKeysEventChangesTheKeysAfterItInTheSameScan)
+{
+    RegisterBuiltinFunction("set_key", SetKey, 2, 0);
+    auto setKey = [](int32_t key, int32_t held) {
+        return "push.i " + std::to_string(held) + "\nconv.i.v\npush.i " + std::to_string(key) +
+               "\nconv.i.v\ncall.i set_key, 2\npopz.v\n";
+    };
+    kvtool::ObjectSpec o = Object("obj_keys", {{5, 12}, {5, 21}, {5, 200}, {5, 1}});
+    o.events.push_back(Probing(5, 20, setKey(200, 1) + setKey(21, 0) + setKey(12, 1)));
+    Start({o}, {Inst(0, kFirst)});
+    g_KeyHeld[20] = g_KeyHeld[21] = 1;
+    HandleKeyboardEvents();
+    EXPECT_EQ(Tags(), (std::vector<int32_t>{5020, 5200, 5001}));
+    EXPECT_EQ(g_KeyHeld[12], 1);
+}
+
 // Keys 0 to 7 are never scanned: they would collide with vk_nokey and vk_anykey.
 TEST_F(InputPassTest, KeysBelowEightRaiseNothing)
 {

@@ -296,6 +296,38 @@ protected:
     gpu::RecordingDevice* device_ = nullptr;
 };
 
+// The per-frame walks reach every key there is: the last of a full table,
+// and the keys a saved game brings into a table made afresh.
+TEST_F(VirtualKeyDrawTest, TheWalksReachTheHighestKeyAndTheKeysOfASavedGame)
+{
+    for (int32_t i = 0; i < kVirtualKeyTableSize; ++i) {
+        const bool q = i == 31;
+        Add(q ? 0 : 1000, q ? 0 : 1000, 50, 50, q ? 'Q' : 'Z');
+    }
+    g_VirtualKeys[127].flags |= kVirtualKeyVisible;
+    auto check = [&](const char* what) {
+        g_PointerRecords[0] = {kPointerDown, 10, 10, 0, 0};
+        Frame();
+        EXPECT_TRUE(IO_IsKeyPressed('Q')) << what;
+        g_PointerRecords[0] = {};
+        Frame();
+        device_->ClearRecords();
+        VirtualKey_DrawAll();
+        ASSERT_EQ(device_->draws.size(), 1u) << what;
+        EXPECT_EQ(device_->draws[0].count, 6u) << what;
+    };
+    check("a full table");
+
+    Buffer_Standard buffer(0, BUFFER_GROW, 1);
+    IO_WriteVirtualKeys(&buffer);
+    VirtualKey_FreeTable();
+    VirtualKey_CreateTable();
+    buffer.Seek(BUFFER_SEEK_START, 0);
+    SaveReader reader(&buffer);
+    ASSERT_TRUE(IO_ReadVirtualKeys(reader));
+    check("a saved game's keys");
+}
+
 TEST_F(VirtualKeyDrawTest, HiddenKeysDrawNothing)
 {
     Add(10, 20, 40, 40, 32);
