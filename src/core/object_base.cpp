@@ -164,6 +164,8 @@ QvObjectBase::~QvObjectBase() {
     // the weak references that point at it.
     Unregister();
     ClearWeakRefs();
+    // A pooled object deleted while it waits keeps no map any more.
+    if ((flags & kObjectFlagKeptMap) != 0) TakeKeptMemberMap(this);
     if (members != nullptr) {
         // A pooled object's map was emptied when it died: nothing to walk.
         if (members->Count() != 0) ReleaseMemberBlocks(members);
@@ -473,7 +475,9 @@ namespace {
         // A pooled object keeps its map of the first capacity, emptied, for
         // its next use: no allocation there and no free here (an emptied map
         // lays out what is added as a new one would).
-        if (!(keep && members->Capacity() == PropertyMapPolicy::kInitialCapacity && ReserveKeptMemberMap(context))) {
+        if (keep && members->Capacity() == PropertyMapPolicy::kInitialCapacity && ReserveKeptMemberMap(context)) {
+            o->flags |= kObjectFlagKeptMap;
+        } else {
             o->DestroyMemberMap();
         }
     }
@@ -486,7 +490,57 @@ namespace {
 
 void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) { FreeMembersOf(this, keep, context); }
 
+namespace {
+
+// The pass's free of a plain struct, accessor or property object (keep set):
+// FreeMembersOf's releases, read-only on the object, its map and its blocks.
+// What the general path writes there (the emptied entries, undefined values,
+// block and pool links, the cleared prototype) the main thread writes when it
+// completes the pass (ObjectFreePool_PushFreedByPass, GC_ProcessDeferredFrees):
+// those lines are the ones it reuses next. A kept map counts in *kept.
+[[gnu::always_inline]] inline void FreeHandedOverPlain(QvObjectBase* o, GCFreeContext* context, int32_t keptAtStart,
+                                                       int32_t* kept) {
+    if (o->slots != nullptr) [[unlikely]] {
+        ReleaseAndFreeSlots(o, context);
+    } else {
+        if (o->slotCount != 0) o->slotCount = 0;
+        if (o->slotCapacity != 0) o->slotCapacity = 0;
+    }
+    if (PropertyMap* members = o->members) {
+        if (const int32_t live = members->Count(); live != 0) {
+            context->ReserveBlocks(live);
+            void** const first = context->blocks + context->blockCount;
+            void** out = first;
+            members->ForEachLive([context, &out](RValue* v) {
+                const uint32_t kind = v->Kind();
+                if (kind == VALUE_STRING || kind == VALUE_ARRAY) {
+                    // The collector thread never touches string or array counts.
+                    context->DeferRelease(v, 1);
+                    return;
+                }
+                // Of the other kinds only an owned ptr lets go of something.
+                if (kind == VALUE_PTR) [[unlikely]]
+                    ReleaseValue(v);
+                *out++ = v;
+            });
+            context->blockCount += int32_t(out - first);
+        }
+        if (members->Capacity() == PropertyMapPolicy::kInitialCapacity && keptAtStart + *kept < kKeptMemberMapLimit) {
+            *kept += 1;  // emptied by the main thread
+        } else {
+            o->DestroyMemberMap();
+        }
+    }
+    if (o->pattern != nullptr || o->patternData != nullptr) [[unlikely]]
+        FreePattern(o);
+}
+
+}  // namespace
+
 void QvObjectBase::FreeHandedOver(QvObjectBase* const* items, int32_t n, GCFreeContext* context) {
+    // The main thread changes the kept count while the pass runs: read once.
+    const int32_t keptAtStart = KeptMemberMaps.load(std::memory_order_relaxed);
+    context->ReservePooled(n);
     for (int32_t i = 0; i < n; ++i) {
         QvObjectBase* o = items[i];
         const int32_t tag = o->kindTag;
@@ -497,8 +551,20 @@ void QvObjectBase::FreeHandedOver(QvObjectBase* const* items, int32_t n, GCFreeC
             GC_FreeDeferredObject(o, false, context);
             continue;
         }
-        FreeMembersOf(o, true, context);
-        GC_PendPooledObject(o, tag);
+        FreeHandedOverPlain(o, context, keptAtStart, &context->keptMemberMaps);
+        context->pooled[context->pooledCount++] = o;  // room reserved above
+    }
+}
+
+void ObjectFreePool_PushFreedByPass(QvObjectBase* const* objects, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        QvObjectBase* o = objects[i];
+        o->prototype = nullptr;
+        if (PropertyMap* members = o->members) {
+            if (members->Count() != 0) members->ClearWhole();
+            o->flags |= kObjectFlagKeptMap;
+        }
+        ObjectFreePool_Push(o);
     }
 }
 

@@ -49,6 +49,9 @@ constexpr uint32_t kObjectFlagGrayQueued = 1u << 4;
 constexpr uint32_t kObjectFlagRemembered = 1u << 5;
 // A call's Locals made by AllocLocals: FreeLocals may keep it for the next call.
 constexpr uint32_t kObjectFlagCallLocals = 1u << 6;
+// The object waits in a free pool with an emptied member map that counts
+// towards the bound on kept maps (MemberMaps_KeptCount).
+constexpr uint32_t kObjectFlagKeptMap = 1u << 8;
 // Named by a debugger handle. Every allocation and free clears it, so an
 // object made later at the same address is never taken for the named one.
 constexpr uint32_t kObjectFlagDebugHandle = 1u << 7;
@@ -229,6 +232,11 @@ void ObjectFreePool_Push(QvObjectBase* object);
 // context; the main thread adds them when it completes the pass.
 constexpr int32_t kKeptMemberMapLimit = 65536;
 void MemberMaps_AddKept(int32_t n);
+// The main thread's part of the pooled objects that the collector thread's
+// pass freed without writing into them, in the order freed: each has its
+// prototype cleared and a map the pass left filled (its values released or
+// deferred, its blocks returned) emptied, and goes to the head of its pool.
+void ObjectFreePool_PushFreedByPass(QvObjectBase* const* objects, int32_t n);
 int32_t MemberMaps_KeptCount();
 
 // ---- seams to the object model -------------------------------------------

@@ -56,8 +56,8 @@ TEST(BlockPoolTest, MemberBlocksAreReusedFromTheFreeListFirst) {
     EXPECT_EQ(RValueBlock_Alloc(), a);
     GCFreeContext context;
     RValueBlock_Free(a, &context);  // waits in the context, not on the free list
-    EXPECT_EQ(context.blockHead, a);
-    EXPECT_EQ(context.blockTail, a);
+    ASSERT_EQ(context.blockCount, 1);
+    EXPECT_EQ(context.blocks[0], a);
     EXPECT_EQ(RValueBlock_GetPoolBytes(), bytes);
 }
 
@@ -371,7 +371,8 @@ TEST_F(ObjectBaseTest, FreeMembersWithContextDefersStringsAndKeepsSmallMap) {
     EXPECT_EQ(context.deferredValues[0], str);
     EXPECT_EQ(context.deferredFlags[0], 1);
     EXPECT_STREQ(str->str->text, "kept alive");  // not released on the collector thread
-    EXPECT_NE(context.blockHead, nullptr);       // the real's block waits in the context
+    ASSERT_EQ(context.blockCount, 1);            // the real's block waits in the context
+    EXPECT_NE(context.blocks[0], str);
     ASSERT_NE(o->members, nullptr);
     EXPECT_EQ(o->members->Capacity(), 8);
     EXPECT_EQ(o->members->Count(), 0);
@@ -467,6 +468,49 @@ TEST_F(ObjectBaseTest, PooledStructKeepsItsEmptiedMapForItsNextUse) {
         fill(again);
         EXPECT_EQ(again->members, map);
         EXPECT_EQ(WalkOrder(again), order);
+    }
+}
+
+// A pooled struct deleted while it waits (the frame's idle deletion, the
+// purge) takes its kept map out of the count; one reused takes it out once.
+TEST_F(ObjectBaseTest, DeletedPooledStructGivesItsKeptMapBack) {
+    struct Case {
+        const char* name;
+        bool onThread;  // freed by the collector thread's pass, else on the main thread
+        bool reuse;     // taken again by Alloc, else deleted from its pool
+    };
+    const Case cases[] = {{"main thread, deleted", false, false},
+                          {"collector thread, deleted", true, false},
+                          {"main thread, reused", false, true},
+                          {"collector thread, reused", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t keptBefore = MemberMaps_KeptCount();
+        QvObjectBase* o = NewStruct();
+        o->AddRealMember("gone", 1.0);
+        if (c.onThread) {
+            ObjectTable_ReleaseSlot(o->tableIndex);
+            o->tableIndex = -1;
+            QvObjectBase* items[] = {o};
+            QvObjectBase::FreeHandedOver(items, 1, &GCThreadFreeContext);
+            GC_ProcessDeferredFrees();
+        } else {
+            o->FreeNow(false);
+        }
+        ASSERT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, o);
+        ASSERT_NE(o->members, nullptr);
+        EXPECT_EQ(MemberMaps_KeptCount(), keptBefore + 1);
+        if (c.reuse) {
+            EXPECT_EQ(NewStruct(), o);
+            EXPECT_EQ(MemberMaps_KeptCount(), keptBefore);
+            o->FreeNow(false);  // kept again
+            EXPECT_EQ(MemberMaps_KeptCount(), keptBefore + 1);
+        }
+        // What the idle deletion does with the pool's head.
+        ObjectFreePools[OBJECT_KIND_STRUCT].head = o->poolNext;
+        if (o->poolNext != nullptr) o->poolNext->poolPrev = nullptr;
+        delete o;
+        EXPECT_EQ(MemberMaps_KeptCount(), keptBefore);
     }
 }
 
