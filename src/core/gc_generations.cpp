@@ -189,8 +189,6 @@ void GC_ResetBarrierState() {
 // ---- free context -------------------------------------------------------------------------
 
 GCFreeContext::~GCFreeContext() {
-    KV_FREE(blocks);
-    KV_FREE(pooled);
     KV_FREE(deferredValues);
     KV_FREE(deferredFlags);
     KV_FREE(deferredArrays);
@@ -207,14 +205,6 @@ void GCFreeContext::DeferRelease(RValue* value, uint8_t flag) {
     deferredValues[deferredCount] = value;
     deferredFlags[deferredCount] = flag;
     deferredCount += 1;
-}
-
-void GCFreeContext::GrowBlocks(int32_t n) {
-    while (blockCapacity - blockCount < n) GrowDoubling(blocks, blockCapacity);
-}
-
-void GCFreeContext::GrowPooled(int32_t n) {
-    while (pooledCapacity - pooledCount < n) GrowDoubling(pooled, pooledCapacity);
 }
 
 void GCFreeContext::DeferArray(RefDynamicArrayOfRValue* array) {

@@ -185,26 +185,12 @@ void GC_ResetBarrierState();
 
 // ---- free context ----------------------------------------------------------
 // What a free pass on the collector thread could not do itself: member blocks
-// to return, string and array references to release, arrays to destroy,
-// pooled objects to put in their pools. The main thread completes it after
-// the pass.
-//
-// Member blocks and pooled objects are kept as arrays of addresses here, not
-// as lists linked through them: the pass writes nothing into a dead object or
-// its blocks, so the lines the main thread reuses next do not come back from
-// the collector's core dirty. The main thread links them when it completes the
-// pass, in the order the pass returned them, which gives the lists a linked
-// hand-over would have given.
+// to return, string and array references to release, arrays to destroy. The
+// main thread completes it after the pass.
 struct GCFreeContext {
-    void** blocks = nullptr;  // member blocks in the order returned
+    void* blockHead = nullptr;  // member blocks, linked through their first word
+    void* blockTail = nullptr;
     int32_t blockCount = 0;
-    int32_t blockCapacity = 0;
-    // Objects of the pooled tags the pass freed, in order; the main thread
-    // clears their prototype, empties a map the pass left filled (its values
-    // are released or deferred, its blocks returned) and pends them.
-    QvObjectBase** pooled = nullptr;
-    int32_t pooledCount = 0;
-    int32_t pooledCapacity = 0;
     // Emptied member maps this pass left on pooled objects (their bound).
     int32_t keptMemberMaps = 0;
     RValue** deferredValues = nullptr;
@@ -223,35 +209,16 @@ struct GCFreeContext {
     GCFreeContext(const GCFreeContext&) = delete;
     GCFreeContext& operator=(const GCFreeContext&) = delete;
 
-    // Once per member of every object the thread frees: the block is not
-    // written.
+    // Once per member of every object the thread frees.
     void PushBlock(void* block) {
-        if (blockCount == blockCapacity) [[unlikely]]
-            GrowBlocks(1);
-        blocks[blockCount++] = block;
-    }
-    void PendPooled(QvObjectBase* object) {
-        if (pooledCount == pooledCapacity) [[unlikely]]
-            GrowPooled(1);
-        pooled[pooledCount++] = object;
-    }
-    // Room for n more blocks or pooled objects without growing.
-    void ReserveBlocks(int32_t n) {
-        if (blockCapacity - blockCount < n) [[unlikely]]
-            GrowBlocks(n);
-    }
-    void ReservePooled(int32_t n) {
-        if (pooledCapacity - pooledCount < n) [[unlikely]]
-            GrowPooled(n);
+        *static_cast<void**>(block) = blockHead;
+        if (blockHead == nullptr) blockTail = block;
+        blockHead = block;
+        blockCount += 1;
     }
     // flag 1: the value lives in a member block, returned after the release.
     void DeferRelease(RValue* value, uint8_t flag);
     void DeferArray(RefDynamicArrayOfRValue* array);
     // Freed with KV_FREE after the deferred values, some of which live in it.
     void DeferBuffer(void* buffer);
-
-private:
-    // Doubling (from 1) until n more fit.
-    void GrowBlocks(int32_t n);
-    void GrowPooled(int32_t n);
 };

@@ -173,14 +173,6 @@ void GC_ProcessDeferredFrees() {
         p.tail = nullptr;
     }
 
-    // The pass's pooled objects go in front of their pools in the order it
-    // freed them, as its pending lists spliced there would have put them.
-    ObjectFreePool_PushFreedByPass(c.pooled, c.pooledCount);
-
-    // The blocks the pass returned hold values it released: undefined once
-    // returned. (The deferred ones, pushed below, become unset.)
-    const int32_t returnedByPass = c.blockCount;
-
     // Values first: some point into the storage of the arrays destroyed below.
     for (int32_t i = c.deferredCount - 1; i >= 0; --i) {
         RValue* v = c.deferredValues[i];
@@ -212,26 +204,16 @@ void GC_ProcessDeferredFrees() {
     // Slot arrays after the values they held.
     for (int32_t i = 0; i < c.bufferCount; ++i) KV_FREE(c.deferredBuffers[i]);
 
-    // Each block goes in front of the list in the order returned: the last
-    // returned is taken first, then the earlier ones, then the list as it was.
-    void* head = MemberBlockFreeList.head;
-    int32_t i = 0;
-    for (; i < returnedByPass; ++i) {
-        auto* block = static_cast<RValue*>(c.blocks[i]);
-        block->kind = VALUE_UNDEFINED;
-        *reinterpret_cast<void**>(block) = head;
-        head = block;
+    if (c.blockHead != nullptr) {
+        *static_cast<void**>(c.blockTail) = MemberBlockFreeList.head;
+        MemberBlockFreeList.head = c.blockHead;
+        MemberBlockFreeList.count += c.blockCount;
     }
-    for (; i < c.blockCount; ++i) {
-        *static_cast<void**>(c.blocks[i]) = head;
-        head = c.blocks[i];
-    }
-    MemberBlockFreeList.head = head;
-    MemberBlockFreeList.count += c.blockCount;
     MemberMaps_AddKept(c.keptMemberMaps);
 
+    c.blockHead = nullptr;
+    c.blockTail = nullptr;
     c.blockCount = 0;
-    c.pooledCount = 0;
     c.keptMemberMaps = 0;
     c.deferredCount = 0;
     c.arrayCount = 0;
@@ -348,11 +330,7 @@ void GC_FreeDeferredObject(QvObjectBase* object, bool keep, GCFreeContext* conte
     // emptied member map: neither this thread frees it nor the main thread
     // makes a new one for the object's next use.
     object->FreeDeferred(keep || tag != OBJECT_KIND_SCRIPTREF, context);
-    if (context != nullptr) {
-        context->PendPooled(object);  // linked by the main thread
-    } else {
-        GC_PendPooledObject(object, tag);
-    }
+    GC_PendPooledObject(object, tag);
 }
 
 // ---- full collection and shutdown -------------------------------------------------------

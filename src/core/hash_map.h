@@ -22,7 +22,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -134,24 +133,6 @@ public:
         count_ = 0;
     }
 
-    // Clear by zeroing the entries whole (an entry that is not live is all
-    // zero already): no read of them, and a map of the first capacity costs
-    // a few wide stores.
-    void ClearWhole() {
-        if (capacity_ == Policy::kInitialCapacity) {
-            // Entry by entry: a constant count the compiler unrolls into
-            // plain stores (a memset of this size becomes a string store,
-            // whose start-up costs more than the stores).
-            Entry* const entries = entries_;
-            [entries]<size_t... I>(std::index_sequence<I...>) {
-                ((entries[I] = Entry{}), ...);
-            }(std::make_index_sequence<size_t(Policy::kInitialCapacity)>{});
-        } else {
-            std::memset(static_cast<void*>(entries_), 0, sizeof(Entry) * size_t(capacity_));
-        }
-        count_ = 0;
-    }
-
     // Empties the map as Clear does, handing each live value to f in index
     // order on the way (one walk instead of Iterate and Clear).
     // The walk ends at the last live entry: the rest are empty already.
@@ -193,19 +174,6 @@ public:
             if (IsLive(group[1].hash) && take(group[1])) return;
             if (IsLive(group[2].hash) && take(group[2])) return;
             if (IsLive(group[3].hash) && take(group[3])) return;
-        }
-    }
-
-    // The live values in index order, nothing written (the collector thread
-    // reads a dead object's map this way and leaves the emptying to the main
-    // thread); the walk ends at the last live entry.
-    template <class F>
-    [[gnu::always_inline]] void ForEachLive(F&& f) const {
-        const Entry* e = entries_;
-        for (int32_t left = count_; left != 0; ++e) {
-            if (!IsLive(e->hash)) continue;
-            f(e->value);
-            --left;
         }
     }
 

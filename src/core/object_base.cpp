@@ -109,8 +109,14 @@ int32_t StructTextStamp = 0;
 // dead structs from holding a map each for ever.
 std::atomic<int32_t> KeptMemberMaps{0};
 
+// The collector thread's pass reads the main thread's count once (the main
+// thread changes it meanwhile): a line read for every struct would move
+// between the cores with every struct the main thread reuses.
+constinit thread_local int32_t KeptAtPassStart = -1;  // -1: not in a pass
+
 [[gnu::always_inline]] inline bool ReserveKeptMemberMap(GCFreeContext* context) {
-    const int32_t kept = KeptMemberMaps.load(std::memory_order_relaxed);
+    const int32_t kept = context != nullptr && KeptAtPassStart >= 0 ? KeptAtPassStart
+                                                                     : KeptMemberMaps.load(std::memory_order_relaxed);
     if (context != nullptr) {
         if (kept + context->keptMemberMaps >= kKeptMemberMapLimit) return false;
         context->keptMemberMaps += 1;
@@ -492,55 +498,16 @@ void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) { FreeMembersO
 
 namespace {
 
-// The pass's free of a plain struct, accessor or property object (keep set):
-// FreeMembersOf's releases, read-only on the object, its map and its blocks.
-// What the general path writes there (the emptied entries, undefined values,
-// block and pool links, the cleared prototype) the main thread writes when it
-// completes the pass (ObjectFreePool_PushFreedByPass, GC_ProcessDeferredFrees):
-// those lines are the ones it reuses next. A kept map counts in *kept.
-[[gnu::always_inline]] inline void FreeHandedOverPlain(QvObjectBase* o, GCFreeContext* context, int32_t keptAtStart,
-                                                       int32_t* kept) {
-    if (o->slots != nullptr) [[unlikely]] {
-        ReleaseAndFreeSlots(o, context);
-    } else {
-        if (o->slotCount != 0) o->slotCount = 0;
-        if (o->slotCapacity != 0) o->slotCapacity = 0;
-    }
-    if (PropertyMap* members = o->members) {
-        if (const int32_t live = members->Count(); live != 0) {
-            context->ReserveBlocks(live);
-            void** const first = context->blocks + context->blockCount;
-            void** out = first;
-            members->ForEachLive([context, &out](RValue* v) {
-                const uint32_t kind = v->Kind();
-                if (kind == VALUE_STRING || kind == VALUE_ARRAY) {
-                    // The collector thread never touches string or array counts.
-                    context->DeferRelease(v, 1);
-                    return;
-                }
-                // Of the other kinds only an owned ptr lets go of something.
-                if (kind == VALUE_PTR) [[unlikely]]
-                    ReleaseValue(v);
-                *out++ = v;
-            });
-            context->blockCount += int32_t(out - first);
-        }
-        if (members->Capacity() == PropertyMapPolicy::kInitialCapacity && keptAtStart + *kept < kKeptMemberMapLimit) {
-            *kept += 1;  // emptied by the main thread
-        } else {
-            o->DestroyMemberMap();
-        }
-    }
-    if (o->pattern != nullptr || o->patternData != nullptr) [[unlikely]]
-        FreePattern(o);
-}
+// The kept count of the pass in progress, read once.
+struct PassKeptCount {
+    PassKeptCount() { KeptAtPassStart = KeptMemberMaps.load(std::memory_order_relaxed); }
+    ~PassKeptCount() { KeptAtPassStart = -1; }
+};
 
 }  // namespace
 
 void QvObjectBase::FreeHandedOver(QvObjectBase* const* items, int32_t n, GCFreeContext* context) {
-    // The main thread changes the kept count while the pass runs: read once.
-    const int32_t keptAtStart = KeptMemberMaps.load(std::memory_order_relaxed);
-    context->ReservePooled(n);
+    PassKeptCount kept;
     for (int32_t i = 0; i < n; ++i) {
         QvObjectBase* o = items[i];
         const int32_t tag = o->kindTag;
@@ -551,20 +518,8 @@ void QvObjectBase::FreeHandedOver(QvObjectBase* const* items, int32_t n, GCFreeC
             GC_FreeDeferredObject(o, false, context);
             continue;
         }
-        FreeHandedOverPlain(o, context, keptAtStart, &context->keptMemberMaps);
-        context->pooled[context->pooledCount++] = o;  // room reserved above
-    }
-}
-
-void ObjectFreePool_PushFreedByPass(QvObjectBase* const* objects, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        QvObjectBase* o = objects[i];
-        o->prototype = nullptr;
-        if (PropertyMap* members = o->members) {
-            if (members->Count() != 0) members->ClearWhole();
-            o->flags |= kObjectFlagKeptMap;
-        }
-        ObjectFreePool_Push(o);
+        FreeMembersOf(o, true, context);
+        GC_PendPooledObject(o, tag);
     }
 }
 

@@ -232,11 +232,6 @@ void ObjectFreePool_Push(QvObjectBase* object);
 // context; the main thread adds them when it completes the pass.
 constexpr int32_t kKeptMemberMapLimit = 65536;
 void MemberMaps_AddKept(int32_t n);
-// The main thread's part of the pooled objects that the collector thread's
-// pass freed without writing into them, in the order freed: each has its
-// prototype cleared and a map the pass left filled (its values released or
-// deferred, its blocks returned) emptied, and goes to the head of its pool.
-void ObjectFreePool_PushFreedByPass(QvObjectBase* const* objects, int32_t n);
 int32_t MemberMaps_KeptCount();
 
 // ---- seams to the object model -------------------------------------------

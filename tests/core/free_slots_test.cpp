@@ -66,7 +66,7 @@ TEST_F(FreeSlotsTest, StringSlotsWaitForTheMainThreadWithTheirSlotArray)
     EXPECT_EQ(context.deferredFlags[0], 0);  // not a member block
     ASSERT_EQ(context.bufferCount, 1);
     EXPECT_EQ(context.deferredBuffers[0], slots);
-    EXPECT_EQ(context.blockCount, 0);
+    EXPECT_EQ(context.blockHead, nullptr);
 
     GC_ProcessDeferredFrees();  // the main thread completes the pass (ASan: slots freed, once)
     EXPECT_EQ(a.str->refCount, 1);

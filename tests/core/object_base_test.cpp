@@ -56,8 +56,8 @@ TEST(BlockPoolTest, MemberBlocksAreReusedFromTheFreeListFirst) {
     EXPECT_EQ(RValueBlock_Alloc(), a);
     GCFreeContext context;
     RValueBlock_Free(a, &context);  // waits in the context, not on the free list
-    ASSERT_EQ(context.blockCount, 1);
-    EXPECT_EQ(context.blocks[0], a);
+    EXPECT_EQ(context.blockHead, a);
+    EXPECT_EQ(context.blockTail, a);
     EXPECT_EQ(RValueBlock_GetPoolBytes(), bytes);
 }
 
@@ -371,8 +371,7 @@ TEST_F(ObjectBaseTest, FreeMembersWithContextDefersStringsAndKeepsSmallMap) {
     EXPECT_EQ(context.deferredValues[0], str);
     EXPECT_EQ(context.deferredFlags[0], 1);
     EXPECT_STREQ(str->str->text, "kept alive");  // not released on the collector thread
-    ASSERT_EQ(context.blockCount, 1);            // the real's block waits in the context
-    EXPECT_NE(context.blocks[0], str);
+    EXPECT_NE(context.blockHead, nullptr);       // the real's block waits in the context
     ASSERT_NE(o->members, nullptr);
     EXPECT_EQ(o->members->Capacity(), 8);
     EXPECT_EQ(o->members->Count(), 0);
