@@ -109,8 +109,11 @@ int32_t StructTextStamp = 0;
 // dead structs from holding a map each for ever.
 std::atomic<int32_t> KeptMemberMaps{0};
 
-[[gnu::always_inline]] inline bool ReserveKeptMemberMap(GCFreeContext* context) {
-    const int32_t kept = KeptMemberMaps.load(std::memory_order_relaxed);
+// keptAtPassStart: the count as the collector thread's pass read it once
+// (the main thread changes it meanwhile, and a line read for every struct
+// would move between the cores with each of its changes); -1 outside a pass.
+[[gnu::always_inline]] inline bool ReserveKeptMemberMap(GCFreeContext* context, int32_t keptAtPassStart) {
+    const int32_t kept = keptAtPassStart >= 0 ? keptAtPassStart : KeptMemberMaps.load(std::memory_order_relaxed);
     if (context != nullptr) {
         if (kept + context->keptMemberMaps >= kKeptMemberMapLimit) return false;
         context->keptMemberMaps += 1;
@@ -164,6 +167,8 @@ QvObjectBase::~QvObjectBase() {
     // the weak references that point at it.
     Unregister();
     ClearWeakRefs();
+    // A pooled object deleted while it waits keeps no map any more.
+    if ((flags & kObjectFlagKeptMap) != 0) TakeKeptMemberMap(this);
     if (members != nullptr) {
         // A pooled object's map was emptied when it died: nothing to walk.
         if (members->Count() != 0) ReleaseMemberBlocks(members);
@@ -455,7 +460,8 @@ namespace {
 
 // Slot 7's work for any object and slot 6's member part: FreeMembers' body,
 // inline here for the collector pass's loop as well.
-[[gnu::always_inline]] inline void FreeMembersOf(QvObjectBase* o, bool keep, GCFreeContext* context) {
+[[gnu::always_inline]] inline void FreeMembersOf(QvObjectBase* o, bool keep, GCFreeContext* context,
+                                                 int32_t keptAtPassStart = -1) {
     ReleaseAndFreeSlots(o, context);
 
     if (PropertyMap* members = o->members) {
@@ -473,7 +479,10 @@ namespace {
         // A pooled object keeps its map of the first capacity, emptied, for
         // its next use: no allocation there and no free here (an emptied map
         // lays out what is added as a new one would).
-        if (!(keep && members->Capacity() == PropertyMapPolicy::kInitialCapacity && ReserveKeptMemberMap(context))) {
+        if (keep && members->Capacity() == PropertyMapPolicy::kInitialCapacity &&
+            ReserveKeptMemberMap(context, keptAtPassStart)) {
+            o->flags |= kObjectFlagKeptMap;
+        } else {
             o->DestroyMemberMap();
         }
     }
@@ -487,6 +496,7 @@ namespace {
 void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) { FreeMembersOf(this, keep, context); }
 
 void QvObjectBase::FreeHandedOver(QvObjectBase* const* items, int32_t n, GCFreeContext* context) {
+    const int32_t keptAtPassStart = KeptMemberMaps.load(std::memory_order_relaxed);
     for (int32_t i = 0; i < n; ++i) {
         QvObjectBase* o = items[i];
         const int32_t tag = o->kindTag;
@@ -497,7 +507,7 @@ void QvObjectBase::FreeHandedOver(QvObjectBase* const* items, int32_t n, GCFreeC
             GC_FreeDeferredObject(o, false, context);
             continue;
         }
-        FreeMembersOf(o, true, context);
+        FreeMembersOf(o, true, context, keptAtPassStart);
         GC_PendPooledObject(o, tag);
     }
 }

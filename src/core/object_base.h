@@ -49,6 +49,9 @@ constexpr uint32_t kObjectFlagGrayQueued = 1u << 4;
 constexpr uint32_t kObjectFlagRemembered = 1u << 5;
 // A call's Locals made by AllocLocals: FreeLocals may keep it for the next call.
 constexpr uint32_t kObjectFlagCallLocals = 1u << 6;
+// The object waits in a free pool with an emptied member map that counts
+// towards the bound on kept maps (MemberMaps_KeptCount).
+constexpr uint32_t kObjectFlagKeptMap = 1u << 8;
 // Named by a debugger handle. Every allocation and free clears it, so an
 // object made later at the same address is never taken for the named one.
 constexpr uint32_t kObjectFlagDebugHandle = 1u << 7;

@@ -20,7 +20,13 @@ namespace {
 
 using GCSweepPassTest = CollectorTest;
 
-enum MemberKind { kReals, kStrings, kArrays, kStructs, kMixed };
+enum MemberKind { kReals, kStrings, kArrays, kStructs, kMixed, kOwnedPointers };
+
+// An owned ptr member's target: counts its destructions.
+int OwnedTargetsDestroyed = 0;
+struct CountedTarget : OwnedPointerObject {
+    ~CountedTarget() override { ++OwnedTargetsDestroyed; }
+};
 
 struct SweepCase {
     const char* name;
@@ -29,6 +35,7 @@ struct SweepCase {
     bool weakRefs;     // a living weak reference to every struct
     bool remembered;   // every struct once stored into the global object
     int32_t generation;  // the generation collected
+    bool keptMapsFull = false;  // no more emptied maps may be kept: dead ones are freed
 };
 
 // One collected object of the population and whether it must survive.
@@ -37,6 +44,7 @@ struct Made {
     int32_t index;
     int32_t tag;  // read while it lives: arrays and weak references are destroyed
     bool alive;
+    bool smallMap = false;  // a struct whose map has the first capacity (SortedDead)
 };
 
 class Population {
@@ -46,9 +54,15 @@ public:
     Population(QvObjectBase* global, const SweepCase& c) : global_(global), case_(c), prefix_(NextPrefix()) {}
 
     void Build(int32_t units) {
+        // Every struct inherits from one prototype, which a dead one lets go.
+        QvObjectBase* proto = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+        global_->AddObjectMember(Global("proto").c_str(), proto);
+        Add(proto, true);
         for (int32_t k = 0; k < units; ++k) {
             const bool alive = k % 3 == 1;
             QvObjectBase* s = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+            s->prototype = proto;
+            GC_RecordReference(s, proto);
             Add(s, alive);
             structs_.push_back(s);
             for (int32_t m = 0; m < case_.members; ++m) AddMember(s, k, m, alive);
@@ -94,8 +108,12 @@ public:
 
     std::vector<Made> SortedDead() const {
         std::vector<Made> dead;
-        for (const Made& m : made_)
-            if (!m.alive) dead.push_back(m);
+        for (const Made& m : made_) {
+            if (m.alive) continue;
+            dead.push_back(m);
+            const PropertyMap* map = m.tag == OBJECT_KIND_STRUCT ? m.object->members : nullptr;
+            dead.back().smallMap = map != nullptr && map->Capacity() == PropertyMapPolicy::kInitialCapacity;
+        }
         std::sort(dead.begin(), dead.end(), [](const Made& a, const Made& b) { return a.index < b.index; });
         return dead;
     }
@@ -108,6 +126,7 @@ public:
         bool alive;
     };
     std::vector<Held>& HeldStrings() { return held_; }
+    int32_t OwnedTargetsOfDead() const { return ownedDead_; }
 
 private:
     void Add(QvObjectBase* o, bool alive) { made_.push_back(Made{o, o->tableIndex, o->kindTag, alive}); }
@@ -151,6 +170,14 @@ private:
             Add(child, alive || kept);
             break;
         }
+        case kOwnedPointers: {
+            RValue* v = s->GetOrAddMember(name.c_str());
+            v->kind = VALUE_PTR;
+            v->flags = kOwnedPointerFlag;
+            v->ptr = new CountedTarget();
+            if (!alive) ++ownedDead_;
+            break;
+        }
         case kMixed: break;
         }
     }
@@ -168,6 +195,7 @@ private:
     std::vector<CWeakRef*> refs_;
     std::vector<QvObjectBase*> structs_;
     std::vector<Held> held_;
+    int32_t ownedDead_ = 0;
 };
 
 // The first n blocks of the member block free list.
@@ -198,6 +226,9 @@ const SweepCase kCases[] = {
     {"weak references", kReals, 2, true, false, 0},
     {"remembered", kReals, 2, false, true, 1},
     {"promoted", kMixed, 5, true, false, 2},
+    {"owned pointers", kOwnedPointers, 2, false, false, 0},
+    {"no map may be kept", kMixed, 3, false, false, 0, true},
+    {"no map may be kept, reals", kReals, 2, false, false, 1, true},
 };
 
 void RunCase(QvObjectBase* global, const SweepCase& c, bool threadOn, int64_t* liveDelta) {
@@ -223,6 +254,10 @@ void RunCase(QvObjectBase* global, const SweepCase& c, bool threadOn, int64_t* l
     const int32_t hintBefore = g_ObjectTable.hint;
     const int32_t freeBefore = g_ObjectTable.freeCount;
     const int32_t countBefore = g_ObjectTable.count;
+    const int32_t ownedDestroyedBefore = OwnedTargetsDestroyed;
+    const int32_t keptBefore = MemberMaps_KeptCount();
+    const int32_t keptRaised = c.keptMapsFull ? kKeptMemberMapLimit - keptBefore : 0;
+    MemberMaps_AddKept(keptRaised);
 
     GC_Collect(c.generation);
     ASSERT_FALSE(GCCollectionInProgress);
@@ -298,8 +333,29 @@ void RunCase(QvObjectBase* global, const SweepCase& c, bool threadOn, int64_t* l
     for (QvObjectBase* o : expectedPool) {
         if (o->members != nullptr) {
             EXPECT_EQ(o->members->Count(), 0);
+            for (int32_t i = 0; i < o->members->Capacity(); ++i) {
+                const PropertyMap::Entry& e = o->members->EntryAtIndex(i);
+                EXPECT_TRUE(e.value == nullptr && e.key == 0 && e.hash == 0) << "entry " << i << " left filled";
+            }
+        }
+        EXPECT_EQ(o->prototype, nullptr);
+        EXPECT_EQ(o->slotCount, 0);
+    }
+    // A map of the first capacity waits with its struct, counted, until the
+    // bound is reached; past it, or larger, it is freed with its struct.
+    int32_t keptMaps = 0;
+    for (auto it = dead.rbegin(); it != dead.rend(); ++it) {
+        if (it->tag != OBJECT_KIND_STRUCT) continue;
+        const bool kept = it->smallMap && !c.keptMapsFull;
+        EXPECT_EQ(it->object->members != nullptr, kept) << it->index;
+        if (kept) {
+            EXPECT_NE(it->object->flags & kObjectFlagKeptMap, 0u) << it->index;
+            ++keptMaps;
         }
     }
+    EXPECT_EQ(MemberMaps_KeptCount(), keptBefore + keptRaised + keptMaps);
+    MemberMaps_AddKept(-keptRaised);
+    EXPECT_EQ(OwnedTargetsDestroyed - ownedDestroyedBefore, p.OwnedTargetsOfDead());
 
     // Member blocks: each released one pushed in map order; on the thread's
     // path the strings and arrays follow at completion, last first.

@@ -470,6 +470,49 @@ TEST_F(ObjectBaseTest, PooledStructKeepsItsEmptiedMapForItsNextUse) {
     }
 }
 
+// A pooled struct deleted while it waits (the frame's idle deletion, the
+// purge) takes its kept map out of the count; one reused takes it out once.
+TEST_F(ObjectBaseTest, DeletedPooledStructGivesItsKeptMapBack) {
+    struct Case {
+        const char* name;
+        bool onThread;  // freed by the collector thread's pass, else on the main thread
+        bool reuse;     // taken again by Alloc, else deleted from its pool
+    };
+    const Case cases[] = {{"main thread, deleted", false, false},
+                          {"collector thread, deleted", true, false},
+                          {"main thread, reused", false, true},
+                          {"collector thread, reused", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t keptBefore = MemberMaps_KeptCount();
+        QvObjectBase* o = NewStruct();
+        o->AddRealMember("gone", 1.0);
+        if (c.onThread) {
+            ObjectTable_ReleaseSlot(o->tableIndex);
+            o->tableIndex = -1;
+            QvObjectBase* items[] = {o};
+            QvObjectBase::FreeHandedOver(items, 1, &GCThreadFreeContext);
+            GC_ProcessDeferredFrees();
+        } else {
+            o->FreeNow(false);
+        }
+        ASSERT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, o);
+        ASSERT_NE(o->members, nullptr);
+        EXPECT_EQ(MemberMaps_KeptCount(), keptBefore + 1);
+        if (c.reuse) {
+            EXPECT_EQ(NewStruct(), o);
+            EXPECT_EQ(MemberMaps_KeptCount(), keptBefore);
+            o->FreeNow(false);  // kept again
+            EXPECT_EQ(MemberMaps_KeptCount(), keptBefore + 1);
+        }
+        // What the idle deletion does with the pool's head.
+        ObjectFreePools[OBJECT_KIND_STRUCT].head = o->poolNext;
+        if (o->poolNext != nullptr) o->poolNext->poolPrev = nullptr;
+        delete o;
+        EXPECT_EQ(MemberMaps_KeptCount(), keptBefore);
+    }
+}
+
 // Past the bound a dead struct's map is freed as before.
 TEST_F(ObjectBaseTest, KeptMemberMapsAreBounded) {
     MemberMaps_AddKept(kKeptMemberMapLimit - MemberMaps_KeptCount());
