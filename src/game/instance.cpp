@@ -97,9 +97,8 @@ constexpr bool InLine(std::size_t line, std::size_t first, std::size_t last) { r
 
 }  // namespace
 
-static_assert(kInstanceAlignment % kLine == 0 && kInstanceAlignment >= 2 * kLine);
-// Both lines make one aligned pair, which the hardware fetches together.
-static_assert(kRoomLine == kWalkLine + 1 && kWalkLine % 2 == 0);
+static_assert(kInstanceAlignment % kLine == 0);
+static_assert(kRoomLine == kWalkLine + 1);
 static_assert(FirstLine(offsetof(CInstance, kindTag)) == kWalkLine);
 static_assert(InLine(kWalkLine, KV_INSTANCE_FIELD_LINE(creationStamp)));
 static_assert(InLine(kWalkLine, KV_INSTANCE_FIELD_LINE(i_objindex)));

@@ -75,7 +75,7 @@ extern uint8_t LiveInstanceListsDirty[2];
 
 // Where an instance's block starts: the per-frame fields' cache lines are the
 // same in every instance (see the fields).
-inline constexpr std::size_t kInstanceAlignment = 128;
+inline constexpr std::size_t kInstanceAlignment = 64;
 
 class CInstance : public QvObjectBase {
 public:
@@ -119,14 +119,14 @@ public:
     // before (none when it had none).
     CObjectDef* ListedObject() const { return (flags & kInstObjectChangeQueued) ? previousObject : object; }
 
-    // What the frame touches of every instance sits in two cache lines, the
-    // second half of a 128-byte block (instances are allocated at that
-    // alignment, operator new below): the first, shared with the base's
-    // kind tag, holds what the event walk and its dispatch read (creation
-    // stamp, object index); the second what the room-list walk of every frame
-    // reads and writes (the link to the next, flags, position and previous
-    // position, the image step), which the event's own position code reads
-    // too. The static_asserts in instance.cpp pin both lines.
+    // What the frame touches of every instance sits in two cache lines (the
+    // third and fourth: instances are allocated at a line's alignment,
+    // operator new below): the first, shared with the base's kind tag, holds
+    // what the event walk and its dispatch read (creation stamp, object
+    // index); the second what the room-list walk of every frame reads and
+    // writes (the link to the next, flags, position and previous position,
+    // the image step), which the event's own position code reads too. The
+    // static_asserts in instance.cpp pin both lines.
     int32_t i_id = 0;  // first: fills the base's tail, beside the kind tag
     uint64_t creationStamp = 0;
     int32_t i_objindex = 0;
