@@ -92,7 +92,8 @@ namespace {
 // below it (memory_manager.h), and the underlying block must hold the object.
 bool HoldsObjectBytes(const void* p) {
     if (MemoryManager::HoldsBytes(p, sizeof(QvObjectBase))) return true;
-    if (!MemoryManager::IsManagedBlock(p)) return false;
+    // A header block or pool block too small, or no block of the manager.
+    if (MemoryManager::HoldsBytes(p, 1) || !MemoryManager::IsManagedBlock(p)) return false;
     const uint32_t distance = static_cast<const uint32_t*>(p)[-1] & 0x7FFFFFFFu;
     return MemoryManager::HoldsBytes(static_cast<const unsigned char*>(p) - distance, distance + sizeof(QvObjectBase));
 }

@@ -2,7 +2,9 @@
 // setters, object changes and copies, the id hash and the instance iterator.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/object_table.h"
 #include "vm/instance_lookup.h"
@@ -55,6 +57,12 @@ TEST_F(InstanceTest, InstancesAreAlignedAndKnownAsObjects)
     EXPECT_TRUE(ObjectTable_Holds(plain));
     int32_t onStack[64] = {};
     EXPECT_FALSE(ObjectTable_Holds(onStack + 16));
+    // Aligned blocks too small for an object.
+    for (std::size_t size : {std::size_t(16), std::size_t(48)}) {
+        void* block = ::operator new(size, std::align_val_t{128});
+        EXPECT_FALSE(ObjectTable_Holds(block)) << size;
+        ::operator delete(block, std::align_val_t{128});
+    }
 }
 
 TEST_F(InstanceTest, UnknownObjectIndexLeavesNoDefinition)
