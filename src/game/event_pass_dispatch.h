@@ -39,9 +39,11 @@ class EventPassDispatch {
 public:
     explicit EventPassDispatch(int32_t subtype) : subtype_(subtype)
     {
-        // Past the limit every event of the pass raises the recursion error:
-        // the plain dispatch does that.
-        direct_ = EventNestingDepth + 1 <= kEventNestingLimit;
+        // Past the limit every event of the pass raises the recursion error;
+        // what no run of the pass can change is tested once, and a pass run
+        // from inside a run or without code running tests it for every event:
+        // the plain dispatch does both.
+        direct_ = EventNestingDepth + 1 <= kEventNestingLimit && VM_EventPassFits();
         if (direct_) ++EventNestingDepth;
     }
     ~EventPassDispatch() { Restore(); }
@@ -64,9 +66,11 @@ public:
         result.flags = 0;
         result.kind = VALUE_UNDEFINED;
         try {
-            walk([subtype, &result](CInstance* self, CObjectDef* object, int32_t objectIndex,
-                                    EventObjectLookup& lookup) {
-                Perform(self, object, objectIndex, subtype, &result, lookup);
+            PlainRecord plain;
+            const int64_t owner = owner_;
+            walk([subtype, owner, &result, &plain](CInstance* self, CObjectDef* object, int32_t objectIndex,
+                                                   EventObjectLookup& lookup) {
+                Perform(self, object, objectIndex, subtype, owner, &result, lookup, plain);
             });
         } catch (const QvZSLException& e) {
             // The result holds nothing: a run hands one out only as it
@@ -83,15 +87,27 @@ private:
         if (!direct_) return;
         direct_ = false;
         --EventNestingDepth;
+        CurrentArrayOwner = owner_;
         ArgumentRelative = relative_;
         CurrentEventType = type_;
         CurrentEventSubtype = eventSubtype_;
         CurrentEventObject = object_;
     }
 
+    // The record whose code VM_PlainEventCodeBuffer found plain, with its
+    // code and buffer: what the lookup gives for the walk's object, found
+    // again only when the lookup is (records live as long as the event maps'
+    // generation, their codes as long as they do).
+    struct PlainRecord {
+        const CObjectEvent* record = nullptr;
+        CCode* code = nullptr;
+        VMBuffer* buffer = nullptr;
+    };
+
     // PerformEventSafe(self, self, kType, subtype) but for the exception.
     [[gnu::always_inline]] static void Perform(CInstance* self, CObjectDef* object, int32_t objectIndex,
-                                               int32_t subtype, RValue* result, EventObjectLookup& lookup)
+                                               int32_t subtype, int64_t owner, RValue* result,
+                                               EventObjectLookup& lookup, PlainRecord& plain)
     {
         CRoom* room = g_RunState.currentRoom;
         if (!room) return;
@@ -112,13 +128,25 @@ private:
             if (!d) return;
             record = d->FindEventHinted(kType, subtype);
             if (d == object) lookup = {ObjectEventsGeneration, record};
+            plain = {};
         }
         if (!record) return;
         CurrentEventSubtype = subtype;
         CurrentEventObject = record->ownerIndex;
         CurrentEventType = kType;
         ArgumentRelative = false;
-        if (VM_RunEventCode(self, self, record->code, result) && result->kind != VALUE_UNDEFINED) [[unlikely]] {
+        bool handedOut;
+        if (record == plain.record) [[likely]] {
+            handedOut = VM_RunPlainEventCode(self, self, plain.code, plain.buffer, result, owner);
+        } else {
+            CCode* code = record->code;
+            if (VMBuffer* buffer = VM_PlainEventCodeBuffer(code)) {
+                VM_WarmEventContextForPass();
+                plain = {record, code, buffer};
+            }
+            handedOut = VM_RunPassEventCode(self, self, code, result, owner);
+        }
+        if (handedOut && result->kind != VALUE_UNDEFINED) [[unlikely]] {
             ReleaseValue(result);
             StoreUndefined(result);
         }
@@ -127,5 +155,8 @@ private:
     int32_t subtype_;
     int32_t type_ = CurrentEventType, eventSubtype_ = CurrentEventSubtype, object_ = CurrentEventObject;
     bool relative_ = ArgumentRelative;
+    // Each run of the pass sets it; put back once, after the pass
+    // (VM_RunPassEventCode).
+    int64_t owner_ = CurrentArrayOwner;
     bool direct_ = false;
 };

@@ -9,8 +9,11 @@
 // run stores only what a run changes. An error, a grown stack or an
 // exception leaving the run gives the block back, and the next run starts
 // the context afresh. A run nested in another (its caller's arguments seen by
-// argument[n]) and anything unusual take the general entry. Here is only the
-// common run; whatever else a run meets goes out of line (interpreter.cpp).
+// argument[n]) and anything unusual take the general entry. A pass of runs
+// (the step walk) tests what no run can change once, before its first run,
+// and what depends on the code alone once for the object's instances. Here
+// is only the common run; whatever else a run meets goes out of line
+// (interpreter.cpp).
 #pragma once
 
 #include <cstddef>
@@ -52,17 +55,52 @@ void VM_ReleaseEventRunItems();
 // The general entry of event code that the event entry does not take.
 void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, VMBuffer* buffer, RValue* result);
 
+// Whether a pass of event runs (game/event_pass_dispatch.h) may leave out
+// of each run the tests that no run of the pass can change: code runs (only
+// the command line switches that), outside any run and with no string or
+// with-target handle in use. Every run, however it ends, puts those back as
+// it found them: the context current before it, and the handles made since
+// it began let go (VM_ReleaseEventRunItems, Exec's own release). Tested once
+// before the pass.
+inline bool VM_EventPassFits()
+{
+    return CodeExecutionEnabled && VMCurrentContext == nullptr && (StringHandleLive | VM_WithTargetsLiveCount()) == 0;
+}
+
+// The code's buffer when what the event entry asks of the code alone holds
+// for it: it has a buffer, no arguments and no Locals to make (none
+// declared, no arguments slot: the load sets that flag); null otherwise. None
+// of it changes while the code lives.
+[[gnu::always_inline]] inline VMBuffer* VM_PlainEventCodeBuffer(const CCode* code)
+{
+    VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
+    if (!buffer || (code->argumentCount | code->locals | static_cast<int32_t>(InfoFlag15)) != 0) return nullptr;
+    return buffer;
+}
+
+// What the event entry asks of every run that a run can change: the entry
+// is ready (not empty), with the threaded loop and no debugger, trace,
+// listing, profile or suppressed errors.
+[[gnu::always_inline]] inline bool VM_EventRunStateFits(const CCode* code, const VMBuffer* buffer)
+{
+    if (buffer->readyEntry != code->entryOffset || VM_EntrySwitchWord() != 0) return false;
+    return !Script_DebuggerLinked();
+}
+
 // Whether the event entry may run the code: outside any run (no string or
-// with-target handle is then in use: typed items live on a run's stack),
-// with the threaded loop and no debugger, trace, listing, profile or
-// suppressed errors, and a code without arguments whose entry is ready (so
-// not empty).
+// with-target handle is then in use: typed items live on a run's stack), a
+// code without arguments, and what VM_EventRunStateFits asks. kInPass: the
+// pass saw to the first part (VM_EventPassFits).
+template <bool kInPass>
 [[gnu::always_inline]] inline bool VM_EventRunFits(const CCode* code, const VMBuffer* buffer)
 {
-    if (VMCurrentContext != nullptr || buffer->readyEntry != code->entryOffset) return false;
-    const auto counts = static_cast<uint32_t>(code->argumentCount | StringHandleLive | VM_WithTargetsLiveCount());
-    if ((counts | VM_EntrySwitchWord()) != 0) return false;
-    return !Script_DebuggerLinked();
+    if (!kInPass) {
+        if (VMCurrentContext != nullptr) return false;
+        if ((code->argumentCount | StringHandleLive | VM_WithTargetsLiveCount()) != 0) return false;
+    } else if (code->argumentCount != 0) {
+        return false;
+    }
+    return VM_EventRunStateFits(code, buffer);
 }
 
 // Emits nothing: the compiler merges no stores across it. Keeps pairs of
@@ -73,20 +111,21 @@ void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, 
     asm volatile("" ::: "memory");
 }
 
-// ExecuteCodeReportingErrors (which is this, out of line). False when the
-// run left the result as it was: a run that ends plainly hands out none.
-[[gnu::always_inline]] inline bool VM_RunEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result)
+// The event entry's run of code that fits (VM_EventRunFits), begun with
+// CurrentArrayOwner at savedOwner. kMayMakeLocals: the code may declare
+// Locals or the game give each run an arguments slot. kInPass: a run that
+// ends plainly leaves CurrentArrayOwner at self for the pass to put back
+// (between two of its runs only the walk runs, which reads none of it);
+// every other end puts it back. kWarm: the context has its block (once a
+// pass warmed it, every run that goes on to the pass's next run leaves it
+// so: one that gives a grown block back warms it again, one left by an
+// exception ends the pass).
+template <bool kMayMakeLocals, bool kInPass, bool kWarm = false>
+[[gnu::always_inline]] inline bool VM_EnterEventRun(CInstance* self, CInstance* other, CCode* code, VMBuffer* buffer,
+                                                    RValue* result, int64_t savedOwner)
 {
-    if (!CodeExecutionEnabled) return false;
-    SuppressedErrorRaised = false;
-    VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
-    if (!buffer) return false;
-    if (!VM_EventRunFits(code, buffer)) [[unlikely]] {
-        if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
-        return true;
-    }
     VMExecContext* c = &g_EventRunContext;
-    if (!c->stackBlock) [[unlikely]]
+    if (!kWarm && !c->stackBlock) [[unlikely]]
         VM_WarmEventContext();
     // The rest is as VM_WarmEventContext set it or the last run left it.
     c->self = self;
@@ -99,15 +138,18 @@ void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, 
     VM_KeepStoresApart();
     c->ordinal = buffer->checkedEntryOrdinal;
     c->currentOffset = 0;
-    c->endRequested = false;
-    c->endedWithValue = -1;
+    // No end request, no end yet, the common stack block, no Locals made.
+    static_assert(offsetof(VMExecContext, endedWithValue) == offsetof(VMExecContext, endRequested) + 1);
+    static_assert(offsetof(VMExecContext, stackGrown) == offsetof(VMExecContext, endRequested) + 2);
+    static_assert(offsetof(VMExecContext, localsMade) == offsetof(VMExecContext, endRequested) + 3);
+    static constexpr uint8_t kEndingAtStart[4] = {0, 0xff, 0, 0};
+    std::memcpy(&c->endRequested, kEndingAtStart, sizeof kEndingAtStart);
     c->localsGiven = kLocalsPendingLargest;
 
-    const int64_t savedOwner = CurrentArrayOwner;
     CurrentArrayOwner = static_cast<int64_t>(reinterpret_cast<intptr_t>(self));
     VMCurrentContext = c;
     ++VMNestingDepth;
-    if ((code->locals | static_cast<int32_t>(InfoFlag15)) != 0) [[unlikely]]
+    if (kMayMakeLocals && (code->locals | static_cast<int32_t>(InfoFlag15)) != 0) [[unlikely]]
         VM_MakeEventRunLocals(code, savedOwner);
     uint8_t* const start = reinterpret_cast<uint8_t*>(c->frame);
     uint8_t* sp;
@@ -117,21 +159,74 @@ void VM_ExecuteEventCodeGeneral(CInstance* self, CInstance* other, CCode* code, 
         VM_EventRunCaught(start, result, savedOwner);
         return true;
     }
-    // No exception unwinding, no end request, no value, no try records, the
-    // common stack block and no Locals made: what nearly every run ends with.
-    static_assert(offsetof(VMExecContext, endedWithValue) == offsetof(VMExecContext, endRequested) + 1);
-    uint16_t ending;
+    // No exception unwinding, no end request, no value, a stack that did not
+    // grow, no Locals made (some made for a call only send the run the long
+    // way) and no try records: what nearly every run ends with.
+    uint32_t ending;
     std::memcpy(&ending, &c->endRequested, sizeof ending);
-    if (ScriptExceptionUnwinding || ending != 0 || c->frame->tryRecords || c->stackSize != kStackBlockSize ||
-        c->localsGiven == 0) [[unlikely]] {
+    if (ScriptExceptionUnwinding || ending != 0 || c->frame->tryRecords) [[unlikely]] {
         VM_FinishEventRun(sp, result, savedOwner);
         return true;
     }
     --VMNestingDepth;
     VMCurrentContext = nullptr;
-    CurrentArrayOwner = savedOwner;
+    if (!kInPass) CurrentArrayOwner = savedOwner;
     ResetScratchStrings();
     if ((StringHandleLive | VM_WithTargetsLiveCount()) != 0) [[unlikely]]
         VM_ReleaseEventRunItems();
     return false;
+}
+
+// ExecuteCodeReportingErrors (which is this, out of line). False when the
+// run left the result as it was: a run that ends plainly hands out none.
+[[gnu::always_inline]] inline bool VM_RunEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result)
+{
+    if (!CodeExecutionEnabled) return false;
+    SuppressedErrorRaised = false;
+    VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
+    if (!buffer) return false;
+    if (!VM_EventRunFits<false>(code, buffer)) [[unlikely]] {
+        if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
+        return true;
+    }
+    return VM_EnterEventRun<true, false>(self, other, code, buffer, result, CurrentArrayOwner);
+}
+
+// VM_RunEventCode for a run of a pass that saw to VM_EventPassFits, whose
+// runs begin with CurrentArrayOwner at passOwner (the pass puts it back as
+// it ends). CurrentArrayOwner may hold the last run's self: whatever is not
+// the event entry's run sees passOwner again.
+[[gnu::always_inline]] inline bool VM_RunPassEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result,
+                                                       int64_t passOwner)
+{
+    SuppressedErrorRaised = false;
+    VMBuffer* buffer = code ? code->codeBuffer.get() : nullptr;
+    if (!buffer) return false;
+    if (!VM_EventRunFits<true>(code, buffer)) [[unlikely]] {
+        CurrentArrayOwner = passOwner;
+        if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
+        return true;
+    }
+    return VM_EnterEventRun<true, true>(self, other, code, buffer, result, passOwner);
+}
+
+// The event context with its block, as a pass finds a code plain
+// (VM_RunPlainEventCode).
+[[gnu::always_inline]] inline void VM_WarmEventContextForPass()
+{
+    if (!g_EventRunContext.stackBlock) VM_WarmEventContext();
+}
+
+// VM_RunPassEventCode for a code whose buffer VM_PlainEventCodeBuffer gave,
+// in a pass that warmed the context (VM_WarmEventContextForPass) since.
+[[gnu::always_inline]] inline bool VM_RunPlainEventCode(CInstance* self, CInstance* other, CCode* code,
+                                                        VMBuffer* buffer, RValue* result, int64_t passOwner)
+{
+    SuppressedErrorRaised = false;
+    if (!VM_EventRunStateFits(code, buffer)) [[unlikely]] {
+        CurrentArrayOwner = passOwner;
+        if (buffer->size > 0) VM_ExecuteEventCodeGeneral(self, other, code, buffer, result);
+        return true;
+    }
+    return VM_EnterEventRun<false, true, true>(self, other, code, buffer, result, passOwner);
 }

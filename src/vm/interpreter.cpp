@@ -158,6 +158,7 @@ uint8_t* VM_GrowStack(VMExecContext* c, uint8_t* sp, int32_t bytes)
     const int32_t oldSize = c->stackSize;
     SetStackBlock(c, block);
     c->stackSize = static_cast<int32_t>(size);
+    c->stackGrown = 1;
     GiveBackStackBlock(oldBlock, oldSize);
     return block + size - used;
 }
@@ -187,6 +188,7 @@ QvObjectBase* VM_MakePendingLocals(VMExecContext* c)
     const int32_t own = c->code ? c->code->locals : 0;
     c->locals = CallLocals_Take(c->localsGiven == kLocalsPendingLargest ? std::max(VMLargestLocalCount, own) : own);
     c->localsGiven = 0;
+    c->localsMade = 1;
     return c->locals;
 }
 
@@ -604,6 +606,7 @@ void AbandonEventRun(int64_t savedOwner)
         c->localsGiven = 1;  // nothing to free should the take fail
         c->locals = NewLocalsObject(std::max(VMLargestLocalCount, code->locals));
         c->localsGiven = 0;
+        c->localsMade = 1;
         if (InfoFlag15) VM_GiveArgumentsObject(c->locals, nullptr);
     } catch (...) {
         AbandonEventRun(savedOwner);
@@ -645,6 +648,9 @@ void AbandonEventRun(int64_t savedOwner)
     }
     LeaveEventRun(savedOwner);
     ReleaseEventRunItems();
+    // A grown block went back: the next run finds the context warm again
+    // (a pass's runs do not look, VM_EnterEventRun).
+    if (!c->stackBlock) VM_WarmEventContext();
 }
 
 // The typed items' handles the event run leaves: every one in use, since

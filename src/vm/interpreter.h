@@ -106,6 +106,11 @@ struct VMExecContext {
     // How the run ended: 1 with a value on top (its result), 0 without, -1
     // not yet. Typed items on top are never taken for a result.
     int8_t endedWithValue = -1;
+    // Set by a growth of the stack (VM_GrowStack), and as Locals are made
+    // for the run or one of its calls (VM_MakePendingLocals): the event entry
+    // reads them and the two flags before them as one word.
+    uint8_t stackGrown = 0;
+    uint8_t localsMade = 0;
     // The caller's argument array, which receives the final argument values.
     RValue* callerArgs = nullptr;
     int32_t callerArgCount = 0;

@@ -16,6 +16,7 @@
 #include "objmodel/exceptions.h"
 #include "objmodel/internal_builtins.h"
 #include "objmodel/services.h"
+#include "support/entry_switch_cases.h"
 #include "support/vm_harness.h"
 #include "vm/code.h"
 #include "vm/interpreter.h"
@@ -254,23 +255,10 @@ TEST_F(EventRunTest, AnErrorLeavesTheSameReportAndTheNextRunStartsAfresh)
 TEST_F(EventRunTest, EverySwitchSendsTheRunToTheGeneralEntryWhileItIsSet)
 {
     DbgServer* const fakeLink = reinterpret_cast<DbgServer*>(&g_innerSelf);
-    DbgServer* const* const savedLink = g_ScriptDebugServices.link;
-    struct Switch {
-        const char* name;
-        std::function<void(bool)> set;
-    };
-    const Switch switches[] = {
-        {"trace", [](bool on) { VMTraceSwitch = on; }},
-        {"listing", [](bool on) { VMListingSwitch = on; }},
-        {"profiler", [](bool on) { ProfilerOn = on; }},
-        {"suppressed errors", [](bool on) { ErrorsSuppressed = on; }},
-        {"switch loop", [](bool on) { VMLoop = on ? VMLoopKind::Switch : VMLoopKind::Threaded; }},
-        {"decoding loop", [](bool on) { VMLoop = on ? VMLoopKind::Decode : VMLoopKind::Threaded; }},
-        {"debugger link", [&](bool on) { g_ScriptDebugServices.link = on ? &fakeLink : savedLink; }},
-    };
+    const std::vector<vmtest::EntrySwitch> switches = vmtest::EntrySwitchCases(&fakeLink);
     CCode* code = h.Code("call.i context_probe, 0\nret.v\n", 0, 0);
     RunEvent(code);  // the first run marks the entry ready
-    for (const Switch& sw : switches) {
+    for (const vmtest::EntrySwitch& sw : switches) {
         g_contexts.clear();
         EXPECT_EQ(RunEvent(code).real, 1.0) << sw.name;
         sw.set(true);
