@@ -172,7 +172,6 @@ public:
     int32_t generation = 0;
     uint32_t creationFrame = 0;
     int32_t tableIndex = -1;
-    int32_t kindTag = OBJECT_KIND_STRUCT;
     int32_t defaultMemberKind = VALUE_UNSET;
 
 private:
@@ -181,6 +180,10 @@ private:
     alignas(PropertyMap) unsigned char memberMapStorage_[sizeof(PropertyMap)];
 
 public:
+    // Last: a derived class's first fields follow it in the same cache line
+    // (the instance's per-frame fields, game/instance.h).
+    int32_t kindTag = OBJECT_KIND_STRUCT;
+
     // The member of this id in the member map, or null; no map is made.
     RValue* FindMember(int32_t id) const {
         if (members == nullptr) return nullptr;

@@ -1,5 +1,7 @@
 #include "game/instance.h"
 
+#include <cstddef>
+
 #include "core/gc_collect.h"
 #include "core/gc_generations.h"
 #include "core/object_container.h"
@@ -71,6 +73,49 @@ QvObjectBase* Instance_Prototype()
 }
 
 void Instance_ForgetPrototype() { s_prototype = nullptr; }
+
+// ---- layout ---------------------------------------------------------------------------------
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+namespace {
+
+constexpr std::size_t kLine = 64;
+// The line of a field's first and last byte within an instance.
+constexpr std::size_t FirstLine(std::size_t at) { return at / kLine; }
+constexpr std::size_t LastLine(std::size_t at, std::size_t size) { return (at + size - 1) / kLine; }
+
+#define KV_INSTANCE_FIELD_LINE(field) \
+    FirstLine(offsetof(CInstance, field)), LastLine(offsetof(CInstance, field), sizeof(CInstance::field))
+
+// The event walk's line: the kind tag the script reads first, the creation
+// stamp the walk tests and the object index the dispatch compares.
+constexpr std::size_t kWalkLine = FirstLine(offsetof(CInstance, creationStamp));
+// The room-list walk's line, which the event's position code reads too.
+constexpr std::size_t kRoomLine = FirstLine(offsetof(CInstance, roomNext));
+
+constexpr bool InLine(std::size_t line, std::size_t first, std::size_t last) { return first == line && last == line; }
+
+}  // namespace
+
+static_assert(kInstanceAlignment % kLine == 0);
+static_assert(kRoomLine == kWalkLine + 1);
+static_assert(FirstLine(offsetof(CInstance, kindTag)) == kWalkLine);
+static_assert(InLine(kWalkLine, KV_INSTANCE_FIELD_LINE(creationStamp)));
+static_assert(InLine(kWalkLine, KV_INSTANCE_FIELD_LINE(i_objindex)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(roomNext)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(object)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(skeleton)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(pathTimeline)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(flags)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_spriteindex)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_x)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_y)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_xprevious)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_yprevious)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_imageindex)));
+static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_imagespeed)));
+#undef KV_INSTANCE_FIELD_LINE
+#pragma GCC diagnostic pop
 
 // ---- construction and destruction ----------------------------------------------------------
 

@@ -16,7 +16,9 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "core/object_base.h"
@@ -71,10 +73,17 @@ extern uint64_t EventPassCounter;
 // instances are rebuilt on next use.
 extern uint8_t LiveInstanceListsDirty[2];
 
+// Where an instance's block starts: the per-frame fields' cache lines are the
+// same in every instance (see the fields).
+inline constexpr std::size_t kInstanceAlignment = 64;
+
 class CInstance : public QvObjectBase {
 public:
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link);
     ~CInstance() override;
+
+    static void* operator new(std::size_t size) { return ::operator new(size, std::align_val_t{kInstanceAlignment}); }
+    static void operator delete(void* block) noexcept { ::operator delete(block, std::align_val_t{kInstanceAlignment}); }
 
     bool Mark(uint32_t* bitmap, int32_t bitCount) override;
     void Free(bool keep) override;
@@ -110,25 +119,34 @@ public:
     // before (none when it had none).
     CObjectDef* ListedObject() const { return (flags & kInstObjectChangeQueued) ? previousObject : object; }
 
+    // What the frame touches of every instance sits in two cache lines (the
+    // third and fourth: instances are allocated at a line's alignment,
+    // operator new below): the first, shared with the base's kind tag, holds
+    // what the event walk and its dispatch read (creation stamp, object
+    // index); the second what the room-list walk of every frame reads and
+    // writes (the link to the next, flags, position and previous position,
+    // the image step), which the event's own position code reads too. The
+    // static_asserts in instance.cpp pin both lines.
+    int32_t i_id = 0;  // first: fills the base's tail, beside the kind tag
     uint64_t creationStamp = 0;
-    CObjectDef* object = nullptr;
-    // What the per-frame passes read of every instance (the link to the next,
-    // the path block, the skeleton, the flags, the image and motion fields)
-    // is kept together, in as few cache lines as it fits.
-    CInstance* roomNext = nullptr;
-    PathTimelineState* pathTimeline = nullptr;
-    void* skeleton = nullptr;  // owned CSkeletonInstance of a skeleton sprite
-    uint32_t flags = 0;
-    int32_t i_id = 0;
     int32_t i_objindex = 0;
+    int32_t layerId = -1;
+    CInstance* roomNext = nullptr;
+    CObjectDef* object = nullptr;
+    void* skeleton = nullptr;  // owned CSkeletonInstance of a skeleton sprite
+    PathTimelineState* pathTimeline = nullptr;
+    uint32_t flags = 0;
     int32_t i_spriteindex = -1;
+    float i_x = 0, i_y = 0, i_xprevious = 0, i_yprevious = 0;
+    float i_imageindex = 0, i_imagespeed = 1.0f;
+    // The move pass's (when anything may move), next to them.
+    float i_friction = 0, i_gravity = 0, i_hspeed = 0, i_vspeed = 0;
+    float i_direction = 0, i_speed = 0, i_gravitydir = 270.0f;
+    float i_xstart = 0, i_ystart = 0;
     float sequenceHead = 0, sequenceHeadPrevious = 0, headSpeedFactor = 1.0f;
-    float i_imageindex = 0, i_imagespeed = 1.0f, i_imagescalex = 1.0f, i_imagescaley = 1.0f;
+    float i_imagescalex = 1.0f, i_imagescaley = 1.0f;
     float i_imageangle = 0, i_imagealpha = 1.0f;
     uint32_t i_imageblend = 0xFFFFFF;
-    float i_x = 0, i_y = 0, i_xstart = 0, i_ystart = 0, i_xprevious = 0, i_yprevious = 0;
-    float i_direction = 0, i_speed = 0, i_friction = 0, i_gravitydir = 270.0f, i_gravity = 0;
-    float i_hspeed = 0, i_vspeed = 0;
     int32_t i_bbox[4] = {0, 0, 0, 0};
     int32_t i_timer[12];
     void* physicsObject = nullptr;  // none until physics is built
@@ -136,7 +154,6 @@ public:
     CCode* creationCode = nullptr;
     CCode* preCreateCode = nullptr;
     CObjectDef* previousObject = nullptr;
-    int32_t layerId = -1;
     int32_t i_maskindex = -1;
     uint16_t hoverState = 2;
     CInstance* roomPrev = nullptr;

@@ -24,14 +24,57 @@ CObjectEvent::~CObjectEvent() { delete code; }
 
 CObjectDef::CObjectDef(int32_t index_) : index(index_) {}
 
+// A run of nodes of one list, handed out in order; the nodes follow the header.
+struct ObjectInstanceNodeBlock {
+    ObjectInstanceNodeBlock* older;
+    int32_t capacity;
+    int32_t used;
+    ObjectInstanceNode* Nodes() { return reinterpret_cast<ObjectInstanceNode*>(this + 1); }
+};
+static_assert(sizeof(ObjectInstanceNodeBlock) % alignof(ObjectInstanceNode) == 0);
+
 namespace {
+
+// Blocks grow geometrically up to a bound, so that a short list stays small
+// and a long one costs few allocations.
+constexpr int32_t kFirstNodeBlock = 8;
+constexpr int32_t kLargestNodeBlock = 4096;
+
+ObjectInstanceNode* NewNode(ObjectInstanceList& list)
+{
+    if (ObjectInstanceNode* n = list.spareNodes) {
+        list.spareNodes = n->next;
+        return n;
+    }
+    ObjectInstanceNodeBlock* b = list.blocks;
+    if (!b || b->used == b->capacity) {
+        const int32_t capacity = !b ? kFirstNodeBlock : b->capacity < kLargestNodeBlock ? 2 * b->capacity : b->capacity;
+        auto* fresh = static_cast<ObjectInstanceNodeBlock*>(
+            KV_ALLOC(sizeof(ObjectInstanceNodeBlock) + sizeof(ObjectInstanceNode) * size_t(capacity), false));
+        fresh->older = b;
+        fresh->capacity = capacity;
+        fresh->used = 0;
+        list.blocks = b = fresh;
+    }
+    return &b->Nodes()[b->used++];
+}
+
+// A node taken out of the list: no element, so a walk that still holds it
+// ends there, as at the end of the list.
+void FreeNode(ObjectInstanceList& list, ObjectInstanceNode* n)
+{
+    n->element = nullptr;
+    n->previous = nullptr;
+    n->next = list.spareNodes;
+    list.spareNodes = n;
+}
 
 void FreeList(ObjectInstanceList& list)
 {
-    for (ObjectInstanceNode* n = list.first; n;) {
-        ObjectInstanceNode* next = n->next;
-        delete n;
-        n = next;
+    for (ObjectInstanceNodeBlock* b = list.blocks; b;) {
+        ObjectInstanceNodeBlock* older = b->older;
+        KV_FREE(b);
+        b = older;
     }
     delete list.nodes;
     list = ObjectInstanceList{};
@@ -590,7 +633,8 @@ void MapNode(ObjectInstanceList& list, ObjectInstanceNode* n)
 
 void Append(ObjectInstanceList& list, CInstance* instance)
 {
-    auto* n = new ObjectInstanceNode{nullptr, instance, list.last};
+    ObjectInstanceNode* n = NewNode(list);
+    *n = ObjectInstanceNode{nullptr, instance, list.last};
     if (list.last) list.last->next = n;
     else list.first = n;
     list.last = n;
@@ -635,7 +679,7 @@ void Unlink(ObjectInstanceList& list, CInstance* instance)
     else list.first = n->next;
     if (n->next) n->next->previous = n->previous;
     else list.last = n->previous;
-    delete n;
+    FreeNode(list, n);
     --list.count;
 }
 

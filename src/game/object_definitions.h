@@ -73,13 +73,21 @@ using ObjectChildMap = CHashMap<int32_t, CObjectDef*, ObjectChildPolicy>;
 // its first node, so that taking one out needs no walk (the activation
 // changes of the culling pattern take thousands out every step); `repeats`
 // counts the nodes of an instance listed before, which a sound game never has.
+//
+// The nodes come from blocks the list owns, handed out in address order, so
+// that a walk over a list built in one go reads its nodes one after another
+// instead of a cache line each; a node taken out is handed out again first.
+// The blocks stay until the list is freed.
 using ObjectInstanceNodeMap = CHashMap<const CInstance*, ObjectInstanceNode*, InstancePointerPolicy>;
+struct ObjectInstanceNodeBlock;
 struct ObjectInstanceList {
     ObjectInstanceNode* first = nullptr;
     ObjectInstanceNode* last = nullptr;
     int32_t count = 0;
     ObjectInstanceNodeMap* nodes = nullptr;  // owned; made once the list is long
     int32_t repeats = 0;
+    ObjectInstanceNodeBlock* blocks = nullptr;  // owned; the newest first
+    ObjectInstanceNode* spareNodes = nullptr;   // taken out, through next
 };
 
 inline constexpr uint32_t kObjectFlagSolid = 1;

@@ -2,6 +2,11 @@
 // setters, object changes and copies, the id hash and the instance iterator.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "core/object_table.h"
 #include "vm/instance_lookup.h"
 #include "game_objects_support.h"
 
@@ -34,6 +39,30 @@ TEST_F(InstanceTest, DefaultsAndFlagsFollowTheObject)
     EXPECT_EQ(i->collisionLink.next, &i->collisionLink);
     EXPECT_EQ(d->ownInstances.count, 1);
     EXPECT_EQ(Instance_GetId(i), 100001);
+}
+
+// Instances start at their alignment (their per-frame fields' lines are the
+// same in each), and the checks of pointers from untrusted values still
+// know them as registered objects; a plain struct too.
+TEST_F(InstanceTest, InstancesAreAlignedAndKnownAsObjects)
+{
+    Def(0, "mover");
+    for (int32_t k = 0; k < 16; ++k) {
+        CInstance* i = Make(0, 100001 + k);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(i) % kInstanceAlignment, 0u) << k;
+        EXPECT_TRUE(ObjectTable_Holds(i)) << k;
+        EXPECT_FALSE(ObjectTable_Holds(reinterpret_cast<unsigned char*>(i) + 8)) << k;
+    }
+    QvObjectBase* plain = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    EXPECT_TRUE(ObjectTable_Holds(plain));
+    int32_t onStack[64] = {};
+    EXPECT_FALSE(ObjectTable_Holds(onStack + 16));
+    // Aligned blocks too small for an object.
+    for (std::size_t size : {std::size_t(16), std::size_t(48)}) {
+        void* block = ::operator new(size, std::align_val_t{128});
+        EXPECT_FALSE(ObjectTable_Holds(block)) << size;
+        ::operator delete(block, std::align_val_t{128});
+    }
 }
 
 TEST_F(InstanceTest, UnknownObjectIndexLeavesNoDefinition)
