@@ -147,11 +147,14 @@ void FillGeneral(QvObjectBase* object, int32_t argc, const uint8_t* sp, int32_t*
     }
 }
 
+// Whether every name is a string of the shape's text, in order.
 bool Matches(const LiteralShape& shape, int32_t argc, const uint8_t* sp)
 {
     if (shape.argc != argc || shape.generation != ScriptMemberIdGeneration) return false;
     for (int32_t i = 0; i < argc / 2; ++i) {
-        const NameText text = NameOf(VM_LoadValue(sp + 32 * i));
+        const RValue name = VM_LoadValue(sp + 32 * i);
+        if (name.Kind() != VALUE_STRING) return false;
+        const NameText text = NameOf(name);
         const ShapeMember& m = shape.members[i];
         if (text.length != m.length || !SameText(text.text, m.text, text.length)) return false;
     }
@@ -245,22 +248,28 @@ inline uint8_t* Finish(QvObjectBase* object, int32_t argc, uint8_t* sp, uint8_t*
 
 uint8_t* VM_MakeStructLiteral(int32_t argc, uint8_t* sp, VMExecContext* c, const void* site)
 {
-    if (ProfilerOn || !NamesAreStrings(argc, sp)) return nullptr;
-    if (argc == 0) sp = VM_EnsureRoom(c, sp, 16);  // the result is pushed
-    uint8_t* argsEnd = sp + 16 * argc;
-    QvObjectBase* object = QvObjectBase::AllocStruct();  // NewPlainObject()
-    SetUpPlainObject(object);
+    if (ProfilerOn) return nullptr;
     LiteralShape& shape = ShapeFor(site);
+    if (argc >= 2 && Matches(shape, argc, sp)) [[likely]] {
+        QvObjectBase* object = QvObjectBase::AllocStruct();  // NewPlainObject()
+        SetUpPlainObject(object);
+        if (shape.usable) [[likely]] {
+            FillFromShape(object, shape, argc, sp);
+        } else {
+            FillGeneral(object, argc, sp, nullptr);
+        }
+        return Finish(object, argc, sp, sp + 16 * argc);
+    }
+    if (!NamesAreStrings(argc, sp)) return nullptr;
+    if (argc == 0) sp = VM_EnsureRoom(c, sp, 16);  // the result is pushed
+    QvObjectBase* object = QvObjectBase::AllocStruct();
+    SetUpPlainObject(object);
     if (argc < 2) {
         FillGeneral(object, argc, sp, nullptr);
-    } else if (!Matches(shape, argc, sp)) {
-        FillRecording(shape, object, argc, sp);
-    } else if (shape.usable) [[likely]] {
-        FillFromShape(object, shape, argc, sp);
     } else {
-        FillGeneral(object, argc, sp, nullptr);
+        FillRecording(shape, object, argc, sp);
     }
-    return Finish(object, argc, sp, argsEnd);
+    return Finish(object, argc, sp, sp + 16 * argc);
 }
 
 uint8_t* VM_MakeStructLiteralGeneral(int32_t argc, uint8_t* sp, VMExecContext* c)
