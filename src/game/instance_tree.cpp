@@ -43,6 +43,9 @@ void Unlink(InstanceLink& link)
 
 void PushFront(InstanceLinkList& list, InstanceLink& link)
 {
+    // Already the front (an instance moved again, its x and then its y):
+    // taking it off and putting it back would leave the list as it is.
+    if (list.head.next == &link) return;
     Unlink(link);
     link.next = list.head.next;
     link.previous = &list.head;

@@ -74,6 +74,13 @@ void BuiltinVar_NoteFloatField(BuiltinVariable& row) {
     const uint32_t* offset = s_floatFields.Find(row.getter);
     row.floatField = offset ? *offset : 0;
     row.fieldGetter = offset ? row.getter : nullptr;
+    BuiltinVar_NoteReadyStore(row);
+}
+
+void BuiltinVar_NoteReadyStore(BuiltinVariable& row) {
+    const bool ready = row.floatField != 0 && row.getter == row.fieldGetter && row.writable != 0 &&
+                       row.setter != nullptr && row.setter == row.storeSetter;
+    row.readyStore = ready ? row.realStore : nullptr;
 }
 
 void BuiltinVar_Init() {

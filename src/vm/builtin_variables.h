@@ -52,6 +52,11 @@ struct BuiltinVariable {
     // steps call instead of it; both null for none.
     BuiltinVarRealStore realStore;
     BuiltinVarSetter storeSetter;
+    // realStore while the row can be stepped in place (x = x + 1): it reads
+    // its float field (the getter is still fieldGetter), it is writable and
+    // its setter is still storeSetter; else null. The one test of a step's
+    // joined entry, kept by BuiltinVar_NoteReadyStore.
+    BuiltinVarRealStore readyStore;
 };
 
 // Declares that the getter does nothing but give the float at that byte
@@ -60,11 +65,18 @@ struct BuiltinVariable {
 void BuiltinVar_DeclareFloatField(BuiltinVarGetter getter, uint32_t offset);
 // Declares the setter's real store: for a real value, the setter does what
 // the store does when that returns true, and nothing else (as x and y do for
-// an instance without sprite or skeleton). Declared before registration.
+// an instance without sprite or skeleton). A store of a row with a float
+// field leaves the value's float in it (or one equal to it), which the
+// joined steps compare without reading it again. Declared before
+// registration.
 void BuiltinVar_DeclareRealStore(BuiltinVarSetter setter, BuiltinVarRealStore store);
 // Notes the declared field of the row's getter and the declared real store
-// of its setter in the row.
+// of its setter in the row, and then its ready store.
 void BuiltinVar_NoteFloatField(BuiltinVariable& row);
+// Sets the row's readyStore from its accessors as they are now. Whoever
+// changes a row's getter, setter or writable flag calls this after (or
+// BuiltinVar_NoteFloatField).
+void BuiltinVar_NoteReadyStore(BuiltinVariable& row);
 
 // Text keys (name texts owned by the map's user) hashed with HashString.
 struct TextKeyPolicy {

@@ -13,18 +13,32 @@
 // The math epsilon of the typed comparisons (defined with the math built-ins).
 extern double MathEpsilon;
 
-// Comparison kinds 1-6 on a difference; NaN fails every test. Less-than
-// (the loop and recursion test) is tested first: no table jump for it.
+// Comparison kinds 1-6 on a difference; NaN fails every test. The kind
+// known where the code is decoded: no test of it when it runs.
+template <uint32_t kKind>
+[[gnu::always_inline]] inline bool VM_ApplyDifferenceOf(double d, double e)
+{
+    static_assert(kKind >= 1 && kKind <= 6);
+    if constexpr (kKind == 1) return d < -e;
+    else if constexpr (kKind == 2) return d <= e;
+    else if constexpr (kKind == 3) return d >= -e && d <= e;
+    else if constexpr (kKind == 4) return d < -e || d > e;
+    else if constexpr (kKind == 5) return d >= -e;
+    else return d > e;
+}
+
+// The same, the kind given; any other kind fails. Less-than (the loop and
+// recursion test) is tested first: no table jump for it.
 inline bool VM_ApplyDifference(uint32_t kind, double d, double e)
 {
-    if (kind == 1) return d < -e;
+    if (kind == 1) return VM_ApplyDifferenceOf<1>(d, e);
     switch (kind) {
-    case 1: return d < -e;
-    case 2: return d <= e;
-    case 3: return d >= -e && d <= e;
-    case 4: return d < -e || d > e;
-    case 5: return d >= -e;
-    case 6: return d > e;
+    case 1: return VM_ApplyDifferenceOf<1>(d, e);
+    case 2: return VM_ApplyDifferenceOf<2>(d, e);
+    case 3: return VM_ApplyDifferenceOf<3>(d, e);
+    case 4: return VM_ApplyDifferenceOf<4>(d, e);
+    case 5: return VM_ApplyDifferenceOf<5>(d, e);
+    case 6: return VM_ApplyDifferenceOf<6>(d, e);
     default: return false;
     }
 }

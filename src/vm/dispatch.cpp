@@ -463,11 +463,19 @@ void FuseSelfRows(DispatchEntry* entries, int32_t count)
         else if (next == kFastPushIntSetJump)
             e.fast = kFastSelfRowCompareJump;
     }
-    // x = x + k; if (x >= n) ...: the step and the test of the same row.
-    for (int32_t i = 0; i + 4 < count; ++i)
-        if (entries[i].fast == kFastSelfRowArith && entries[i + 4].fast == kFastSelfRowCompareJump &&
-            entries[i + 4].aux == entries[i].aux)
-            entries[i].fast = kFastSelfRowStepJump;
+    // x = x + k; if (x >= n) ...: the step and the test of the same row,
+    // with its form (the entries after the two are the constants' joined
+    // arithmetic and compare and the branch).
+    for (int32_t i = 0; i + 4 < count; ++i) {
+        if (entries[i].fast != kFastSelfRowArith || entries[i + 4].fast != kFastSelfRowCompareJump ||
+            entries[i + 4].aux != entries[i].aux)
+            continue;
+        const int32_t op = entries[i + 2].aux;
+        const int32_t kind = entries[i + 6].aux;
+        if (op < 0 || op > 2 || kind < 1 || kind > 6) continue;
+        entries[i].fast = kFastSelfRowStepJump;
+        entries[i].stepForm = SelfRowStepForm(op, kind, entries[i + 7].fast == kFastBranchTrue);
+    }
 }
 
 // A string constant pushed only to be made a value (push.s then conv.s.v,

@@ -51,7 +51,10 @@ struct DispatchEntry {
     int32_t aux;      // by fast kind: branch target ordinal, immediate, slot, call index, bytes read
     uint8_t fast;
     uint8_t check;    // StackCheck of a kFastChecked entry
-    uint8_t scopeAt;  // kCheckScope: offset of the scope item
+    union {
+        uint8_t scopeAt;   // kCheckScope: offset of the scope item
+        uint8_t stepForm;  // kFastSelfRowStepJump: its arithmetic, compare and branch (self_row_step.h)
+    };
     uint8_t endValue; // ret, exit and the end entry: ending the run here leaves a value on top
     union {
         // The inline cases that find a member (self's, a local, a stack-top

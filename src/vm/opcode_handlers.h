@@ -75,9 +75,22 @@ enum FastOp : uint8_t {
                          // arithmetic, kFastPopSelf of the same row: x = x op k
     kFastSelfRowCompareJump, // kFastPushSelf of a built-in instance row followed by
                              // kFastPushIntSetJump: x < k and its branch
-    kFastSelfRowStepJump, // kFastSelfRowArith followed by kFastSelfRowCompareJump of the same row
+    kFastSelfRowStepJump, // kFastSelfRowArith followed by kFastSelfRowCompareJump of the same row;
+                          // stepForm = SelfRowStepForm of its arithmetic, compare and branch
     kFastCount
 };
+
+// The form of a kFastSelfRowStepJump entry: the arithmetic (0 add, 1 sub,
+// 2 mul), the compare kind (1-6) and whether the branch is bt, fixed where
+// the code is decoded, which chooses the run's front made for it.
+inline constexpr int32_t kSelfRowStepForms = 3 * 6 * 2;
+constexpr uint8_t SelfRowStepForm(int32_t op, int32_t kind, bool branchTrue)
+{
+    return static_cast<uint8_t>((op * 6 + (kind - 1)) * 2 + (branchTrue ? 1 : 0));
+}
+constexpr int32_t SelfRowStepOp(int32_t form) { return form / 12; }
+constexpr uint32_t SelfRowStepKind(int32_t form) { return static_cast<uint32_t>(form / 2 % 6 + 1); }
+constexpr bool SelfRowStepBranchTrue(int32_t form) { return form % 2 != 0; }
 
 // Entries whose stack use the loops check around the handler (`check`):
 // kFastChecked, and call.v, whose case enters a ready method first.

@@ -9,8 +9,12 @@
 // reloads the (possibly switched) table.
 #include "vm/predecoded_loop.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "core/call_locals.h"
 #include "core/gc_generations.h"
@@ -1144,32 +1148,71 @@ template <bool kThreaded>
     return RunLoop<kThreaded>(c, sp);
 }
 
-// A run that starts with a self row's step and test (x = x + 1; if (x >= n),
-// a step event's whole code often) takes them here when the row's real store
-// takes the value, and ends here when the branch goes to the end of the code:
-// the loop's entry and exit, with every register it keeps, cost more than
-// the two. Anything else goes on in the loop where this left off, as the
-// loop's own kFastSelfRowStepJump case would.
+// The front of a run that starts with a self row's step and test (x = x + 1;
+// if (x >= n), a step event's whole code often), one for each form of the
+// step (its arithmetic, compare kind and branch): it takes the two when the
+// row's ready store takes the value, and ends here when the branch goes to
+// the end of the code. The loop's entry and exit, with every register it
+// keeps, cost more than the two. The compare is made before the store, of
+// the value's float, which a real store leaves in the field; only the run's
+// context, stack and next entry live across the store. Anything else goes
+// on in the loop where this left off, as the loop's own
+// kFastSelfRowStepJump case would.
+template <bool kThreaded, int32_t kForm>
+[[gnu::noinline]] static uint8_t* RunStepFront(VMExecContext* c, uint8_t* sp, const DispatchEntry* ip,
+                                               const DispatchEntry* table)
+{
+    CInstance* const self = c->self;
+    if (self == nullptr || reinterpret_cast<const QvObjectBase*>(self)->kindTag != OBJECT_KIND_INSTANCE)
+        return RunLoop<kThreaded>(c, sp);
+    const BuiltinVariable& row = BuiltinVariables[ip->aux];
+    const BuiltinVarRealStore store = row.readyStore;
+    // The index error state left set by an earlier run is the loop's to clear.
+    if (store == nullptr || sp < c->itemRoomEnd || ArrayIndexErrorState.flag) return RunLoop<kThreaded>(c, sp);
+    const double value = RealArith(SelfRowStepOp(kForm), ReadSelfFieldAt<false>(row.floatField, c), ip[1].aux);
+    const double d = static_cast<double>(static_cast<float>(value)) - static_cast<double>(ip[5].aux);
+    const bool b = VM_ApplyDifferenceOf<SelfRowStepKind(kForm)>(d, MathEpsilon);
+    // The branch taken is the likelier: past a block run now and then, or
+    // back to the top of a loop.
+    const DispatchEntry* next = ip + 8;
+    if (b == SelfRowStepBranchTrue(kForm)) [[likely]]
+        next = table + ip[7].aux;
+    if (!store(self, value)) [[unlikely]]
+        return RunSetStepAtEntry<kThreaded>(c, sp, VM_HandlerTable(c) + c->ordinal);
+    VM_CountBranch();
+    if (next->fast == kFastEnd && c->callDepth <= 0) {
+        if (c->endedWithValue < 0) c->endedWithValue = next->endValue;
+        // The end entry's nextPc is its offset (the code size) and its aux
+        // its ordinal: pc and the ordinal as EndAtCodeEnd sets them, at once.
+        std::memcpy(&c->pc, &next->nextPc, 8);
+        return sp;
+    }
+    c->ordinal = static_cast<int32_t>(next - VM_HandlerTable(c));
+    return RunLoop<kThreaded>(c, sp);
+}
+
+static_assert(offsetof(VMExecContext, ordinal) == offsetof(VMExecContext, pc) + 4);
+static_assert(offsetof(DispatchEntry, aux) == offsetof(DispatchEntry, nextPc) + 4);
+
+namespace {
+using StepFront = uint8_t* (*)(VMExecContext*, uint8_t*, const DispatchEntry*, const DispatchEntry*);
+template <bool kThreaded, int32_t... kForms>
+constexpr std::array<StepFront, sizeof...(kForms)> StepFronts(std::integer_sequence<int32_t, kForms...>)
+{
+    return {&RunStepFront<kThreaded, kForms>...};
+}
+template <bool kThreaded>
+constexpr std::array<StepFront, kSelfRowStepForms> kStepFronts =
+    StepFronts<kThreaded>(std::make_integer_sequence<int32_t, kSelfRowStepForms>());
+}  // namespace
+
 template <bool kThreaded>
 uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
 {
     const DispatchEntry* table = VM_HandlerTable(c);
     const DispatchEntry* ip = table + c->ordinal;
     if (ip->fast != kFastSelfRowStepJump) return RunLoop<kThreaded>(c, sp);
-    const BuiltinVariable* row = SelfFieldRow(ip->aux, c);
-    if (!row || !row->writable || !row->setter || sp < c->itemRoomEnd || !SelfRowHasRealStore(row))
-        return RunLoop<kThreaded>(c, sp);
-    // Only the field's place is kept across the store, which changes
-    // neither the row nor the tables.
-    const uint32_t field = row->floatField;
-    if (!StoreSelfRowReal(row, ip, c)) return RunSetStepAtEntry<kThreaded>(c, sp, ip);
-    ip = SelfRowBranchAt<false>(field, ip + 4, VM_HandlerTable(c), c);
-    if (ip->fast == kFastEnd && c->callDepth <= 0) {
-        EndAtCodeEnd(ip, c);
-        return sp;
-    }
-    c->ordinal = static_cast<int32_t>(ip - VM_HandlerTable(c));
-    return RunLoop<kThreaded>(c, sp);
+    return kStepFronts<kThreaded>[ip->stepForm](c, sp, ip, table);
 }
 
 template uint8_t* RunPredecoded<true>(VMExecContext* c, uint8_t* sp);

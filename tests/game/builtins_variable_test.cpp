@@ -243,6 +243,7 @@ TEST_F(VariableBuiltinsTest, InstanceBuiltinGoesThroughItsRow)
     ASSERT_GE(row, 0);
     BuiltinVariables[row].getter = TestXGetter;
     BuiltinVariables[row].setter = TestXSetter;
+    BuiltinVar_NoteReadyStore(BuiltinVariables[row]);
     TestInstance* inst = AddInstance(100007, false);
     EXPECT_EQ(Call("variable_instance_get", {Real(100007), Str("x")}).real, 42);
     Call("variable_instance_set", {Real(100007), Str("x"), Real(8)});

@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "collision_tree_support.h"
 #include "data/ds_list.h"
@@ -231,6 +232,47 @@ TEST_F(CollisionQueriesTest, UpdatesWaitForTheNextSearch)
 // An instance moved by setting its position is where it went for the very
 // next query and box read, whichever reason the tree has to track it (or
 // none: the query enters it then).
+// An instance queued again goes to the front of both lists (the update
+// list's order is the order boxes are recomputed in); one already at the
+// front stays there, and every request is counted.
+TEST_F(CollisionQueriesTest, QueuedAgainAnInstanceGoesToTheFrontOnce)
+{
+    Objects();
+    CInstance* a = Make(kCollider, 10, 10);
+    CInstance* b = Make(kCollider, 50, 10);
+    CInstance* c = Make(kCollider, 90, 10);
+    InstanceTree_FlushPending();
+    const auto order = [](const InstanceLinkList& list, const std::vector<CInstance*>& all, bool collisions) {
+        std::vector<CInstance*> seen;
+        for (const InstanceLink* link = list.head.next; link != &list.head; link = link->next)
+            for (CInstance* i : all)
+                if (link == (collisions ? &i->collisionLink : &i->treeUpdateLink)) seen.push_back(i);
+        return seen;
+    };
+    const std::vector<CInstance*> all{a, b, c};
+    g_InstanceTreeStats = InstanceTreeStats{};
+    const struct {
+        CInstance* moved;
+        std::vector<CInstance*> after;
+    } steps[] = {
+        {a, {a}}, {b, {b, a}}, {c, {c, b, a}}, {c, {c, b, a}}, {a, {a, c, b}}, {a, {a, c, b}}, {b, {b, a, c}},
+    };
+    int64_t requests = 0;
+    for (const auto& step : steps) {
+        step.moved->Instance_SetPosition(step.moved->i_x + 1, step.moved->i_y);
+        ++requests;
+        EXPECT_EQ(order(InstanceTreeUpdateList, all, false), step.after);
+        EXPECT_EQ(InstanceTreeUpdateList.count, static_cast<int32_t>(step.after.size()));
+        const std::vector<CInstance*> collisions = order(CollisionList, all, true);
+        ASSERT_GE(collisions.size(), step.after.size());
+        EXPECT_EQ(std::vector<CInstance*>(collisions.begin(), collisions.begin() + step.after.size()), step.after);
+    }
+    EXPECT_EQ(g_InstanceTreeStats.requested, requests);
+    EXPECT_EQ(g_InstanceTreeStats.queued, requests);
+    InstanceTree_FlushPending();
+    EXPECT_EQ(g_InstanceTreeStats.flushed, 3);
+}
+
 struct MovedCase {
     const char* label;
     int32_t object;

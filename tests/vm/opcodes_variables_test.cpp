@@ -844,6 +844,7 @@ TEST_P(VarOpsTest, SelfBuiltinRowsOfAnInstanceGoThroughTheirGetterAndSetterOnce)
     BuiltinVariables[row].getter = StandInRow::Get;
     BuiltinVariables[row].setter = StandInRow::Set;
     BuiltinVariables[row].writable = 1;
+    BuiltinVar_NoteReadyStore(BuiltinVariables[row]);
     auto* instance = new TestInstance();
     // The read errors name self by its id and object (none here).
     g_InstanceLookupServices.instanceId = TestInstance_Id;
@@ -892,6 +893,7 @@ TEST_P(VarOpsTest, SelfBuiltinRowsOfAnInstanceGoThroughTheirGetterAndSetterOnce)
     // A read-only row refuses the write, a struct's member of the slot is no row.
     BuiltinVariables[row].writable = 0;
     BuiltinVariables[row].setter = nullptr;
+    BuiltinVar_NoteReadyStore(BuiltinVariables[row]);
     EXPECT_EQ(ErrorOf("push.d 1\nconv.d.v\npop.v.v " + x, {}, instance), "unable to set built in variable x\n");
     StandInRow::gets = 0;
     EXPECT_EQ(Run("push.d 2\nconv.d.v\npop.v.v " + x + "\npush.v " + x + "\nret.v").real, 2.0);
@@ -947,6 +949,7 @@ TEST_P(VarOpsTest, AFloatFieldRowIsReadInPlaceWhileItKeepsItsGetter)
     StandInRow::ok = true;
     StandInRow::gets = 0;
     BuiltinVariables[row].getter = StandInRow::Get;
+    BuiltinVar_NoteReadyStore(BuiltinVariables[row]);
     EXPECT_EQ(Run("push.v " + x + "\nret.v", {}, instance).real, 4.0);
     EXPECT_EQ(StandInRow::gets, 1);
     BuiltinVariables[row] = saved;

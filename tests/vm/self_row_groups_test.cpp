@@ -76,7 +76,10 @@ struct Row {
         case SetterDoes::Store: return true;
         case SetterDoes::Fail: return false;
         case SetterDoes::RaiseIndexError: ArrayIndexErrorState.flag = 1; return true;
-        case SetterDoes::SwapGetter: BuiltinVariables[slot].getter = GetTwice; return true;
+        case SetterDoes::SwapGetter:
+            BuiltinVariables[slot].getter = GetTwice;
+            BuiltinVar_NoteReadyStore(BuiltinVariables[slot]);
+            return true;
         case SetterDoes::EndRun: VM_EndRun(VMCurrentContext); return true;
         }
         return true;
@@ -171,6 +174,7 @@ protected:
         row.getter = getter;
         row.setter = access == kReadOnly ? nullptr : store == RealStore::ForAnotherSetter ? Row::SetToo : Row::Set;
         row.writable = access == kWritable ? 1 : 0;
+        BuiltinVar_NoteReadyStore(row);
         Row::storeDeclines = store == RealStore::Declines;
     }
 
@@ -339,6 +343,122 @@ TEST_P(SelfRowGroupsTest, JoinedEntriesGiveWhatTheInstructionsOneByOneGive)
     Row::does = SetterDoes::Fail;
     EXPECT_EQ(RunUnder(GetParam(), code, instance_, 5).error,
               "Pop :: Execution Error - Variable set failed x - read only variable?");
+}
+
+// Every form of the joined step (its arithmetic, compare kind and branch),
+// the step as the whole code or followed by more, against the decoding
+// loop: the compare sees the value's float as the store left it (a sum a
+// float rounds), NaN and the epsilon's edges, a store that stores, one that
+// declines and none.
+TEST_P(SelfRowGroupsTest, EachFormOfTheJoinedStepGivesWhatTheInstructionsGive)
+{
+    const std::string x = "self.#" + std::to_string(Row::slot);
+    const char* const ops[] = {"add", "sub", "mul"};
+    const char* const kinds[] = {"lt", "le", "eq", "ne", "ge", "gt"};
+    const float nan = __builtin_nanf("");
+    const struct {
+        int op;
+        int k;      // the step's constant
+        int n;      // the compare's
+        float x;
+    } steps[] = {
+        {0, 1, 10, 5},
+        {0, 1, 10, 9},            // lands on n
+        {0, 1, 10, 8.999995f},    // within the epsilon below n
+        {0, 1, 10, 9.00002f},     // just past it
+        {0, 1, 16777217, 16777216},  // the sum the float rounds back to 16777216
+        {0, 1, 10, nan},
+        {1, 3, -2, 1},
+        {1, -1, 16777217, 16777216},
+        {2, -2, -11, 5.5f},
+        {2, 3, 25165827, 8388609},   // 25165827 rounds to 25165828
+        {2, 0, 0, -4},               // -0 against 0
+    };
+    const auto source = [&](int op, int k, int n, int kind, bool branchTrue, bool wholeCode) {
+        std::string code = "push.v " + x + "\npush.i " + std::to_string(k) + "\n" + ops[op] + ".i.v\npop.v.v " + x +
+                           "\npush.v " + x + "\npush.i " + std::to_string(n) + "\nset.i.v " + kinds[kind] + "\n" +
+                           (branchTrue ? "bt" : "bf") + " yes\n";
+        if (wholeCode) return code + "push.i 7\npop.v.i " + x + "\nyes:\n";
+        return code + "push.i 1\nconv.i.v\nret.v\nyes:\npush.i 2\nconv.i.v\nret.v\n";
+    };
+    int joinedStores = 0;
+    for (const auto& step : steps) {
+        for (int kind = 0; kind < 6; ++kind) {
+            for (const bool branchTrue : {false, true}) {
+                for (const bool wholeCode : {false, true}) {
+                    CCode* code = h.Code(source(step.op, step.k, step.n, kind, branchTrue, wholeCode));
+                    code->codeBuffer->PrepareDispatch();
+                    const DispatchEntry& first = static_cast<const DispatchEntry*>(code->codeBuffer->handlerTable)[0];
+                    const std::string name = std::string(ops[step.op]) + " " + std::to_string(step.k) + " from " +
+                                             std::to_string(step.x) + ", " + kinds[kind] + " " +
+                                             std::to_string(step.n) + (branchTrue ? ", bt" : ", bf") +
+                                             (wholeCode ? ", the whole code" : "");
+                    EXPECT_EQ(first.fast, kFastSelfRowStepJump) << name;
+                    EXPECT_EQ(first.stepForm, SelfRowStepForm(step.op, kind + 1, branchTrue)) << name;
+                    for (const RealStore store : {RealStore::None, RealStore::Stores, RealStore::Declines}) {
+                        const std::string named =
+                            name + (store == RealStore::Stores ? " (real store)" : store == RealStore::Declines ? " (real store declining)" : "");
+                        MakeRow(Row::Get, kWritable, store);
+                        const Outcome decoded = RunUnder(VMLoopKind::Decode, code, instance_, step.x);
+                        MakeRow(Row::Get, kWritable, store);
+                        const Outcome joined = RunUnder(GetParam(), code, instance_, step.x);
+                        ExpectSame(joined, decoded, named);
+                        EXPECT_EQ(joined.error, "") << named;
+                        EXPECT_EQ(joined.stored, store == RealStore::Stores ? 1 : 0) << named;
+                        EXPECT_EQ(joined.declined, store == RealStore::Declines ? 1 : 0) << named;
+                        joinedStores += joined.stored;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(joinedStores, 11 * 6 * 2 * 2);
+    // The form follows from the entries: the decoder gives each its own.
+    for (int form = 0; form < kSelfRowStepForms; ++form) {
+        EXPECT_EQ(SelfRowStepForm(SelfRowStepOp(form), static_cast<int32_t>(SelfRowStepKind(form)),
+                                  SelfRowStepBranchTrue(form)),
+                  form);
+    }
+}
+
+// New accessors given to the row the way a game gives them (the table's
+// registration) keep its ready store current: the joined step stores in
+// place only while the row is read in place, writable, and set by the
+// setter its store stands for; otherwise the setter runs, as in the
+// decoding loop.
+TEST_P(SelfRowGroupsTest, AccessorsRegisteredAgainKeepTheReadyStoreCurrent)
+{
+    const std::string x = "self.#" + std::to_string(Row::slot);
+    CCode* code = h.Code("push.v " + x + "\npush.i 1\nadd.i.v\npop.v.v " + x + "\npush.v " + x +
+                         "\npush.i 1280\nset.i.v ge\nbf done\npush.i 0\npop.v.i " + x + "\ndone:\n");
+    const std::string name = BuiltinVariables[Row::slot].name;
+    const struct {
+        const char* what;
+        BuiltinVarGetter getter;
+        BuiltinVarSetter setter;
+        bool ready;
+    } cases[] = {
+        {"the declared accessors", Row::Get, Row::Set, true},
+        {"a setter the store does not stand for", Row::Get, Row::SetToo, false},
+        {"a getter that reads no field", Row::GetTwice, Row::Set, false},
+        {"no setter", Row::Get, nullptr, false},
+        {"the declared accessors again", Row::Get, Row::Set, true},
+    };
+    for (const auto& k : cases) {
+        ASSERT_TRUE(BuiltinVar_Register(name.c_str(), k.getter, k.setter)) << k.what;
+        const BuiltinVariable& row = BuiltinVariables[Row::slot];
+        EXPECT_EQ(row.readyStore, k.ready ? &Row::Store : nullptr) << k.what;
+        for (const float from : {5.0f, 1279.0f}) {
+            const BuiltinVariable registered = row;
+            const Outcome decoded = RunUnder(VMLoopKind::Decode, code, instance_, from);
+            BuiltinVariables[Row::slot] = registered;
+            const Outcome joined = RunUnder(GetParam(), code, instance_, from);
+            BuiltinVariables[Row::slot] = registered;
+            ExpectSame(joined, decoded, k.what);
+            EXPECT_EQ(joined.stored, k.ready ? 1 : 0) << k.what;
+        }
+    }
+    ASSERT_TRUE(BuiltinVar_Register(name.c_str(), saved_.getter, saved_.setter));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, SelfRowGroupsTest, ::testing::Values(VMLoopKind::Threaded, VMLoopKind::Switch),
