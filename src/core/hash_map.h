@@ -74,6 +74,14 @@ public:
         Place(Entry{value, key, h});
     }
 
+    // Puts an entry straight at index `at` of a map that has no live entry
+    // there: for a caller that knows where inserting the same keys in the
+    // same order into an empty map of this capacity puts each of them.
+    void PlaceAt(int32_t at, const K& key, const V& value, uint32_t h) {
+        entries_[at & mask_] = Entry{value, key, h};
+        ++count_;
+    }
+
     Entry* Find(const K& key) const { return FindHashed(key, HashOf(key)); }
     // Find and Insert for a key whose stored hash (HashOf) the caller has:
     // a find that may be followed by an insert hashes the key once.

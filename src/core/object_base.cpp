@@ -185,11 +185,6 @@ void QvObjectBase::Unregister() { UnregisterObject(this); }
 
 // ---- members by id -----------------------------------------------------------
 
-PropertyMap* QvObjectBase::EnsureMemberMap() {
-    if (members == nullptr) members = new (memberMapStorage_) PropertyMap();
-    return members;
-}
-
 void QvObjectBase::DestroyMemberMap() {
     members->~PropertyMap();
     members = nullptr;
@@ -574,7 +569,9 @@ void ObjectFreePool_Push(QvObjectBase* object) {
     pool.head = object;
 }
 
-QvObjectBase* QvObjectBase::Alloc(int32_t n, int32_t k, int32_t t, bool withSlots) {
+namespace {
+
+[[gnu::always_inline]] inline QvObjectBase* AllocObject(int32_t n, int32_t k, int32_t t, bool withSlots) {
     QvObjectBase* o = nullptr;
     ObjectFreePool* pool = (t >= 0 && t < kObjectKindTagCount) ? &ObjectFreePools[t] : nullptr;
     if (pool != nullptr && pool->head != nullptr) {
@@ -606,6 +603,14 @@ QvObjectBase* QvObjectBase::Alloc(int32_t n, int32_t k, int32_t t, bool withSlot
     o->flags = kObjectFlagExtensible | (o->flags & kObjectFlagRemembered);
     return o;
 }
+
+}  // namespace
+
+QvObjectBase* QvObjectBase::Alloc(int32_t n, int32_t k, int32_t t, bool withSlots) {
+    return AllocObject(n, k, t, withSlots);
+}
+
+QvObjectBase* QvObjectBase::AllocStruct() { return AllocObject(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false); }
 
 void QvObjectBase::PurgeFreePools() {
     for (ObjectFreePool& pool : ObjectFreePools) {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "core/hash_map.h"
 #include "core/value.h"
@@ -123,6 +124,8 @@ public:
     void AddWeakRef(CWeakRef* weakRef);
 
     static QvObjectBase* Alloc(int32_t slotCount, int32_t defaultMemberKind, int32_t kindTag, bool withSlots);
+    // Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false): a plain struct.
+    static QvObjectBase* AllocStruct();
     static void SetupNativeClass(QvObjectBase* object, QvObjectBase** prototypeHolder, const char* className,
                                  const char* prototypeClassName, const NativeClassMethod* methods,
                                  int32_t methodCount);
@@ -200,11 +203,24 @@ public:
         return e.key == id ? e.value : nullptr;
     }
 
+    // The member map, made when absent, when it holds no member: at the given
+    // capacity (a power of two of at least the first one), else null.
+    PropertyMap* EmptyMemberMap(int32_t capacity) {
+        PropertyMap* map = EnsureMemberMap();
+        if (map->Count() != 0) return nullptr;
+        // An empty map rebuilt at a capacity is the map inserts grew to it.
+        if (map->Capacity() != capacity) map->Rebuild(capacity);
+        return map;
+    }
+
     // Destroys the map in place (its entries are freed); members = null.
     void DestroyMemberMap();
 
 protected:
-    PropertyMap* EnsureMemberMap();
+    PropertyMap* EnsureMemberMap() {
+        if (members == nullptr) members = new (memberMapStorage_) PropertyMap();
+        return members;
+    }
     // GetOrAddSlot's way when the map is to be made or grown, or a member
     // block comes from the pool's pages.
     RValue* GetOrAddSlotMaking(int32_t id);

@@ -103,14 +103,9 @@ bool Property_ParseIndex(const char* name, int64_t* index)
 
 QvObjectBase* NewPlainObject(int32_t slotCount)
 {
-    QvObjectBase* o = QvObjectBase::Alloc(slotCount, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
-    o->flags |= kObjectFlagExtensible;
-    o->className = "Object";
-    o->getHook = StandardGetOwnProperty;
-    o->deleteHook = StandardDeleteProperty;
-    o->defineHook = StandardDefineOwnProperty;
-    o->prototype = g_ObjectPrototype;
-    if (g_ObjectPrototype != nullptr) GC_RecordReference(o, g_ObjectPrototype);
+    QvObjectBase* o = slotCount == 0 ? QvObjectBase::AllocStruct()
+                                     : QvObjectBase::Alloc(slotCount, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    SetUpPlainObject(o);
     return o;
 }
 

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "core/gc_generations.h"
 #include "core/object_base.h"
 #include "core/value.h"
 
@@ -44,6 +45,19 @@ QvObjectBase* NewPlainObject(int32_t slotCount = 0);
 void StandardGetOwnProperty(QvObjectBase* object, RValue* out, const char* name);
 int StandardDefineOwnProperty(QvObjectBase* object, const char* name, RValue* descriptor, bool throwFlag);
 void StandardDeleteProperty(QvObjectBase* object, RValue* out, const char* name, bool strict);
+
+// What makes an allocated object a plain one (NewPlainObject's part after
+// the allocation), inline for makers of many.
+[[gnu::always_inline]] inline void SetUpPlainObject(QvObjectBase* o)
+{
+    o->flags |= kObjectFlagExtensible;
+    o->className = "Object";
+    o->getHook = StandardGetOwnProperty;
+    o->deleteHook = StandardDeleteProperty;
+    o->defineHook = StandardDefineOwnProperty;
+    o->prototype = g_ObjectPrototype;
+    if (g_ObjectPrototype != nullptr) GC_RecordReference(o, g_ObjectPrototype);
+}
 
 // ---- reads and writes ------------------------------------------------------
 void GetOwnProperty(QvObjectBase* object, RValue* out, const char* name);

@@ -9,6 +9,8 @@
 #include "vm/script_table.h"
 
 const char* RunningBuiltinName = nullptr;
+const BuiltinFunction* BuiltinCallRecords = nullptr;
+int32_t BuiltinCallRecordCount = 0;
 ExtensionFunctionServices g_ExtensionFunctionServices;
 
 namespace {
@@ -50,6 +52,13 @@ BuiltinFunctionTable& RegistryTable()
     return table;
 }
 
+// The call operation's view of the records follows the table's.
+void UpdateCallRecords(const BuiltinFunctionTable& table)
+{
+    BuiltinCallRecords = table.records;
+    BuiltinCallRecordCount = table.count;
+}
+
 int32_t FindBuiltinByName(const char* name)
 {
     auto& table = RegistryTable();
@@ -65,6 +74,7 @@ bool GrowRecords(BuiltinFunctionTable& table, int32_t capacity)
         static_cast<BuiltinFunction*>(KV_REALLOC(table.records, sizeof(BuiltinFunction) * static_cast<size_t>(capacity)));
     if (!grown) return false;
     table.records = grown;
+    UpdateCallRecords(table);
     table.capacity = capacity;
     return true;
 }
@@ -109,6 +119,7 @@ void RegisterBuiltinFunction(const char* name, BuiltinFunctionHandler handler, i
 
     int32_t index = table.count++;
     table.records[index] = BuiltinFunction{copy, handler, argumentCount, -1};
+    UpdateCallRecords(table);
     table.firstByName.try_emplace(std::string_view(copy, length), index);
 }
 
@@ -173,13 +184,9 @@ void ClearBuiltinFunctions()
     table.records = nullptr;
     table.count = 0;
     table.capacity = 0;
+    UpdateCallRecords(table);
 }
 
 int32_t BuiltinFunctionCount() { return RegistryTable().count; }
 
-const BuiltinFunction* BuiltinFunctionAt(int32_t index)
-{
-    auto& table = RegistryTable();
-    if (index < 0 || index >= table.count) return nullptr;
-    return &table.records[index];
-}
+

@@ -68,5 +68,14 @@ void ReplaceBuiltinHandler(const char* name, BuiltinFunctionHandler handler);
 void ClearBuiltinFunctions();
 
 int32_t BuiltinFunctionCount();
+// The table's records and count as plain words, for the call operation's
+// lookup (no guarded static on the way); the table keeps them current.
+extern const BuiltinFunction* BuiltinCallRecords;
+extern int32_t BuiltinCallRecordCount;
+
 // The record at index, or null outside the table. For the call operation.
-const BuiltinFunction* BuiltinFunctionAt(int32_t index);
+inline const BuiltinFunction* BuiltinFunctionAt(int32_t index)
+{
+    if (index < 0 || index >= BuiltinCallRecordCount) return nullptr;
+    return &BuiltinCallRecords[index];
+}

@@ -32,6 +32,7 @@
 #include "vm/script_debug_hooks.h"
 #include "vm/script_entry.h"
 #include "vm/script_table.h"
+#include "vm/struct_literal.h"
 #include "vm/value_conversions.h"
 #include "vm/variable_access.h"
 #include "vm/variable_names.h"
@@ -181,56 +182,29 @@ uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExecContext* 
     return EnterScript(script, argc - 1, sp + 16, c, nullptr, nullptr, c->self);
 }
 
-// @@NewObject@@ whose names are all strings, made here rather than through
-// the generic call: the same object and members (Internal_SetLiteralMemberId
-// under the new object as owner, each name's id found by its text), the
-// arguments released and the result left where the call leaves it. Nothing
-// here raises or runs code, so the call's running name and argument scopes
-// have no reader; the profiler's count of the call needs the generic path.
-// Null (nothing done) when a name would need converting or the profiler runs.
-[[gnu::noinline]] uint8_t* CallNewObject(int32_t argc, uint8_t* sp, VMExecContext* c)
-{
-    if (ProfilerOn) return nullptr;
-    for (int32_t i = 0; i + 1 < argc; i += 2)
-        if (VM_LoadValue(sp + 16 * i).Kind() != VALUE_STRING) return nullptr;
-    if (argc == 0) sp = VM_EnsureRoom(c, sp, 16);  // the result is pushed
-    uint8_t* argsEnd = sp + 16 * argc;
-    QvObjectBase* object = NewPlainObject();
-    {
-        ContextStackScope owner(object);
-        for (int32_t i = 0; i + 1 < argc; i += 2) {
-            const RValue name = VM_LoadValue(sp + 16 * i);
-            RValue value = VM_LoadValue(sp + 16 * (i + 1));
-            const bool named = name.str != nullptr && name.str->text != nullptr;
-            Internal_SetLiteralMemberId(
-                object,
-                FindOrAddInstanceVariableText(named ? name.str->text : "",
-                                              named ? static_cast<size_t>(name.str->length) : 0),
-                &value);
-            // The arguments' references go as the member has its own.
-            if (name.str != nullptr) ReleaseStringRecord(name.str);
-            ReleaseValue(&value);
-        }
-    }
-    if (argc & 1) VM_ReleaseStackValue(sp + 16 * (argc - 1));
-    ResetScratchStrings();
-    RValue result;
-    result.obj = object;
-    result.flags = 0;
-    result.kind = VALUE_OBJECT;
-    VM_StoreValue(argsEnd - 16, result);
-    return argsEnd - 16;
-}
+// site: the call's operand when the caller has one (a struct literal keeps
+// its shape by it).
+uint8_t* CallBuiltinRecord(const BuiltinFunction* record, int32_t index, int32_t argc, uint8_t* sp,
+                           VMExecContext* c, bool pushNullOwner);
 
-uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* c, bool pushNullOwner)
+uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecContext* c, bool pushNullOwner,
+                     const void* site = nullptr)
 {
     const BuiltinFunction* record = BuiltinFunctionAt(index);
+    if (record != nullptr && record->handler == F_Internal_NewObject) {
+        if (uint8_t* made = VM_MakeStructLiteral(argc, sp, c, site)) return made;
+    }
+    return CallBuiltinRecord(record, index, argc, sp, c, pushNullOwner);
+}
+
+// The rest of CallBuiltin: a call of its own, so that a struct literal does
+// not pay for this one's frame.
+[[gnu::noinline]] uint8_t* CallBuiltinRecord(const BuiltinFunction* record, int32_t index, int32_t argc,
+                                             uint8_t* sp, VMExecContext* c, bool pushNullOwner)
+{
     if (!record || !record->handler) {
         VM_Error(c, "call to non-existent function %d", index);
         return sp;
-    }
-    if (record->handler == F_Internal_NewObject) {
-        if (uint8_t* made = CallNewObject(argc, sp, c)) return made;
     }
     if (record->handler == VMScriptExecuteHandler && argc >= 1) [[unlikely]] {
         if (uint8_t* entered = EnterScriptExecute(argc, sp, c)) return entered;
@@ -647,7 +621,7 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContex
 
 uint8_t* DoCallBuiltinDirect(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
-    return CallBuiltin(VM_Load<int32_t>(operand), static_cast<uint16_t>(vm::Immediate(word)), sp, c, true);
+    return CallBuiltin(VM_Load<int32_t>(operand), static_cast<uint16_t>(vm::Immediate(word)), sp, c, true, operand);
 }
 
 // The loops run the same entry inline in their call.i case.

@@ -1054,15 +1054,14 @@ uint8_t* VM_PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
     const int32_t slot = static_cast<int32_t>(ref & kSlotMask);
     QvObjectBase* self = AsObject(c->self);
     if (self == nullptr || (slot < BuiltinInstanceVarCount && self->kindTag == OBJECT_KIND_INSTANCE)) return nullptr;
-    return VM_PopIntoSelfMember(self, Variable_FindOwnMember(self, slot), sp);
+    return VM_PopIntoSelfMember(self, VM_FindOwnMemberHinted(self, slot), sp);
 }
 
-uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+// Every pop but the in-place one; a call of its own, so that the in-place
+// write does not pay for this one's frame.
+[[gnu::noinline]] static uint8_t* PopGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
 {
     const uint8_t first = vm::FirstType(word);
-    if (first == vm::kTypeVariable) {
-        if (uint8_t* done = PopSelfMemberInPlace(word, sp, operand, c)) return done;
-    }
     if (first == vm::kTypeImmediate) return ExchangeItems(word, sp, c);
     if (first != vm::kTypeInt32 && first != vm::kTypeVariable) {
         VM_Error(c, "Pop :: Execution Error - Instruction malformed");
@@ -1135,6 +1134,14 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* 
     if (!ok || ArrayIndexErrorState.flag) [[unlikely]]
         RaisePopFailure(c, r);
     return p;
+}
+
+uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecContext* c)
+{
+    if (vm::FirstType(word) == vm::kTypeVariable) {
+        if (uint8_t* done = PopSelfMemberInPlace(word, sp, operand, c)) return done;
+    }
+    return PopGeneral(word, sp, operand, c);
 }
 
 void VM_RaiseSelfPopFailure(VMExecContext* c, uint32_t ref, int32_t slot)

@@ -16,6 +16,9 @@
 #include "vm/array_access.h"
 #include "vm/interpreter.h"
 
+// The kinds whose release lets go of something (ReleaseValue_Slow's).
+inline constexpr uint32_t kReleasedKindBits = (1u << VALUE_STRING) | (1u << VALUE_ARRAY) | (1u << VALUE_PTR);
+
 // Values the in-place write moves as they are.
 inline bool VM_MovesIntoMember(uint32_t kindWord)
 {
@@ -30,6 +33,25 @@ inline bool VM_MovesIntoMember(uint32_t kindWord)
     case VALUE_NULL: return true;
     default: return false;
     }
+}
+
+// Where an own member of an id was last found in its owner's map (the
+// entry's index), by the id's low bits: the same member written again (in a
+// loop, or of every instance of one object) is found without a search.
+inline int32_t OwnMemberHints[64];
+
+// Variable_FindOwnMember, trying the hinted entry first.
+inline RValue* VM_FindOwnMemberHinted(QvObjectBase* owner, int32_t id)
+{
+    if (owner->slots && static_cast<uint32_t>(id) < static_cast<uint32_t>(owner->slotCount)) return &owner->slots[id];
+    PropertyMap* map = owner->members;
+    if (map == nullptr) return nullptr;
+    int32_t& hint = OwnMemberHints[id & 63];
+    if (RValue* m = owner->MemberAt(id, hint)) return m;
+    PropertyMap::Entry* e = map->Find(id);
+    if (e == nullptr) return nullptr;
+    hint = map->IndexOf(e);
+    return e->value;
 }
 
 // The value on top replaces member m of self (m: self's own member, found by
@@ -57,6 +79,8 @@ inline bool VM_MovesIntoMember(uint32_t kindWord)
             ContextStackPop(1);
         }
     }
-    ReleaseValue(&old);
+    // ReleaseValue's work, with no call for an old object (whose release
+    // has nothing to let go).
+    if ((kReleasedKindBits >> (old.kind & 31)) & 1) ReleaseValue_Slow(&old);
     return sp + 16;
 }

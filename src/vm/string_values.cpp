@@ -27,18 +27,9 @@ StringRecord* NewRecord(char* text, int32_t length) {
     return record;
 }
 
-// A record and its text in one block, the text right after the record: one
-// allocation and one free for the most common string there is, a copy of a
-// short text. The text leaves the block only when it grows past it
-// (StringRecord_AppendInPlace); StringRecord_Free knows an inline text by its
-// address.
+// A record and its text in one block (NewStringRecordOfLength).
 StringRecord* NewRecordWithInlineText(size_t length) {
-    auto* record = static_cast<StringRecord*>(KV_ALLOC(sizeof(StringRecord) + length + 1, false));
-    record->text = StringRecord_InlineText(record);
-    record->refCount = 1;
-    record->length = static_cast<int32_t>(length);
-    record->text[length] = '\0';
-    return record;
+    return NewStringRecordOfLength(static_cast<int32_t>(length));
 }
 
 StringRecord* RecordCopying(const char* text, size_t length) {
@@ -132,10 +123,6 @@ void StringRecord_AppendInPlace(StringRecord* record, const char* bytes, int32_t
     std::memcpy(record->text + length, bytes, static_cast<size_t>(n));
     record->text[needed - 1] = '\0';
     record->length = static_cast<int32_t>(needed - 1);
-}
-
-StringRecord* NewStringRecordOfLength(int32_t n) {
-    return NewRecordWithInlineText(n > 0 ? static_cast<size_t>(n) : 0);
 }
 
 char* DuplicateString(const char* text) {

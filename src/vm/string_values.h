@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/memory_manager.h"
 #include "core/string_record.h"
 #include "core/value.h"
 
@@ -34,8 +35,20 @@ StringRecord* NewStringRecordFromText(const char* text);
 // run of appends copies each byte a bounded number of times.
 void StringRecord_AppendInPlace(StringRecord* record, const char* bytes, int32_t n);
 // Count 1, length n, a text block of n + 1 bytes for the caller to fill (its
-// last byte is already 0). n below 0 is taken as 0.
-StringRecord* NewStringRecordOfLength(int32_t n);
+// last byte is already 0). n below 0 is taken as 0. The text shares the
+// record's block (one allocation for the most common string there is); it
+// leaves the block only when it grows past it (StringRecord_AppendInPlace),
+// and StringRecord_Free knows an inline text by its address.
+inline StringRecord* NewStringRecordOfLength(int32_t n)
+{
+    const size_t length = n > 0 ? static_cast<size_t>(n) : 0;
+    auto* record = static_cast<StringRecord*>(KV_ALLOC(sizeof(StringRecord) + length + 1, false));
+    record->text = StringRecord_InlineText(record);
+    record->refCount = 1;
+    record->length = static_cast<int32_t>(length);
+    record->text[length] = '\0';
+    return record;
+}
 
 // A tracked heap copy; null gives null. Free it with FreeBlockVM.
 char* DuplicateString(const char* text);

@@ -102,9 +102,16 @@ TEST_F(BuiltinRegistryTest, EveryNameStaysWholeWhereverItIsStored)
             ASSERT_EQ(Find(names[size_t(i)].c_str()), i);
         }
     }
+    EXPECT_EQ(BuiltinFunctionAt(BuiltinFunctionCount()), nullptr);
+    EXPECT_EQ(BuiltinFunctionAt(-1), nullptr);
     ClearBuiltinFunctions();
+    // The call operation's lookup follows the table through a clear.
+    EXPECT_EQ(BuiltinFunctionAt(0), nullptr);
     RegisterBuiltinFunction("again", HandlerB, 1, 0);
     EXPECT_EQ(Find("again"), 0);
+    ASSERT_NE(BuiltinFunctionAt(0), nullptr);
+    EXPECT_EQ(BuiltinFunctionAt(0)->handler, &HandlerB);
+    EXPECT_EQ(BuiltinFunctionAt(1), nullptr);
     EXPECT_EQ(Find("builtin_number_5"), -1);
 }
 
