@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/header_flags.h"
 #include "frame_test_support.h"
 #include "game/event_passes.h"
 #include "objmodel/exceptions.h"
@@ -75,6 +76,10 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
+        // The cases expect runs without Locals: a game loaded by an earlier
+        // test may have left every run an arguments slot.
+        savedArgumentsSlot_ = InfoFlag15;
+        InfoFlag15 = false;
         savedServices_ = g_ObjectModelServices;
         ObjectModel_InstallServices();
         ScriptException_Reset();
@@ -92,6 +97,7 @@ protected:
         ScriptException_Reset();
         g_ObjectModelServices = savedServices_;
         g_nested = nullptr;
+        InfoFlag15 = savedArgumentsSlot_;
         FrameTest::TearDown();
     }
     // Object `index` with a step event of that code and `count` instances.
@@ -104,6 +110,7 @@ protected:
         return made;
     }
     ObjectModelServices savedServices_;
+    bool savedArgumentsSlot_ = false;
 };
 
 // The first object's runs end in every way a run can; the second object's
