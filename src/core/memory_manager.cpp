@@ -951,6 +951,11 @@ bool MemoryManager::HoldsBytes(const void* block, size_t bytes)
     auto address = reinterpret_cast<uintptr_t>(block);
     Lock lock(g_mutex);
     if (g_headerBlocks.Contains(address)) return HeaderOf(address)->size >= bytes;
+    if (g_alignedBlocks.Contains(address)) {
+        // A moved aligned block lies in a header block: what it holds from here on.
+        const uint32_t distance = reinterpret_cast<const uint32_t*>(address)[-1] & ~kAlignedFlag;
+        return HeaderOf(address - distance)->size - distance >= bytes;
+    }
     if (!g_bucketsReady) return false;
     const uintptr_t last = g_pageTable.PageLast(address);
     return last != 0 && address + (bytes - 1) >= address && address + (bytes - 1) <= last;

@@ -42,7 +42,8 @@ public:
     static void Free(void* block);
     static bool IsManagedBlock(const void* block);
     // Whether [block, block + bytes) lies inside memory this manager handed
-    // out (a header block from its start, or one pooled page): reading there
+    // out (a header block or an aligned block from its start, or one pooled
+    // page): reading there
     // cannot fault. Lets a pointer from untrusted data be checked before it
     // is read as an object.
     static bool HoldsBytes(const void* block, size_t bytes);

@@ -84,23 +84,7 @@ void ObjectTable_Reset() {
     GrowTo(t, kObjectTableInitialCapacity);
 }
 
-namespace {
-
-// Whether an object's bytes at p lie in memory the manager handed out. An
-// object made at a raised alignment (instances are) may start inside its
-// block: such a block carries its distance from the underlying one just
-// below it (memory_manager.h), and the underlying block must hold the object.
-bool HoldsObjectBytes(const void* p) {
-    if (MemoryManager::HoldsBytes(p, sizeof(QvObjectBase))) return true;
-    // A header block or pool block too small, or no block of the manager.
-    if (MemoryManager::HoldsBytes(p, 1) || !MemoryManager::IsManagedBlock(p)) return false;
-    const uint32_t distance = static_cast<const uint32_t*>(p)[-1] & 0x7FFFFFFFu;
-    return MemoryManager::HoldsBytes(static_cast<const unsigned char*>(p) - distance, distance + sizeof(QvObjectBase));
-}
-
-}  // namespace
-
 bool ObjectTable_Holds(const void* p) {
-    if (!HoldsObjectBytes(p)) return false;
+    if (!MemoryManager::HoldsBytes(p, sizeof(QvObjectBase))) return false;
     return ObjectTable_Get(static_cast<const QvObjectBase*>(p)->tableIndex) == p;
 }

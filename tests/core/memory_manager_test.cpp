@@ -121,6 +121,18 @@ TEST_F(MemoryManagerTest, HoldsBytesOnlyInsideBlocksItHandedOut)
     char* header = static_cast<char*>(KV_ALLOC(1000, false));
     char* pooled = static_cast<char*>(KV_ALLOC(100, false));
     char onStack[64] = {};
+    // An aligned block whose address moved inside its header block: it then
+    // carries the marker just below it. Blocks that did not move are kept
+    // until one does, so each try gets another address.
+    std::vector<char*> unmoved;
+    char* aligned = nullptr;
+    for (int tries = 0; tries < 64 && !aligned; ++tries) {
+        auto* p = static_cast<char*>(MemoryManager::AllocAligned(1000, 256, __FILE__, __LINE__, false));
+        if (reinterpret_cast<const uint32_t*>(p)[-2] == 0x1234ABCDu) aligned = p;
+        else unmoved.push_back(p);
+    }
+    for (char* p : unmoved) KV_FREE(p);
+    ASSERT_NE(aligned, nullptr) << "no aligned block moved";
     struct Case {
         const void* p;
         size_t bytes;
@@ -130,10 +142,12 @@ TEST_F(MemoryManagerTest, HoldsBytesOnlyInsideBlocksItHandedOut)
         {header, 1000, true}, {header, 1001, false}, {header + 16, 8, false},  // header blocks: from their start
         {pooled, 128, true},  {pooled + 8, 64, true},                          // inside a pooled page
         {onStack, 8, false},  {nullptr, 8, false},   {header, 0, false},
+        {aligned, 1000, true}, {aligned, 1300, false}, {aligned + 16, 8, false},  // aligned: from their start
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MemoryManager::HoldsBytes(c.p, c.bytes), c.held) << c.p << " " << c.bytes;
     }
+    KV_FREE(aligned);
     KV_FREE(pooled);
     KV_FREE(header);
 }
