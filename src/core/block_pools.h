@@ -37,8 +37,13 @@ RValue* RValueBlock_AllocFromPool();
 // made.
 inline RValue* RValueBlock_Alloc() {
     if (void* block = MemberBlockFreeList.head) [[likely]] {
-        MemberBlockFreeList.head = *static_cast<void**>(block);
+        void* next = *static_cast<void**>(block);
+        MemberBlockFreeList.head = next;
         MemberBlockFreeList.count -= 1;
+        // The next take reads the link in the next block, which the collector
+        // thread may have written last: asked for now, it has arrived by then
+        // (a prefetch of null does nothing).
+        __builtin_prefetch(next, 1, 3);
         return static_cast<RValue*>(block);
     }
     return RValueBlock_AllocFromPool();

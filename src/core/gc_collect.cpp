@@ -249,7 +249,14 @@ void Sweep(int32_t g, int32_t countAtStart) {
         bitLimit = MarkBitmapWords * 32;
     };
     read();
+    // A dead object's lines are asked for this many indices ahead: the sweep
+    // reads and writes each of them, and they lie in the shared cache.
+    constexpr int32_t kSweepAhead = 16;
     for (int32_t i = SweepWindow.low; i < end; ++i) {
+        if (const int32_t j = i + kSweepAhead; j < end) {
+            const bool aheadMarked = j < bitLimit && ((bitmap[j >> 5] >> (j & 31)) & 1u) != 0;
+            if (QvObjectBase* ahead = slots[j]; ahead != nullptr && !aheadMarked) QvObject_PrefetchBase(ahead);
+        }
         QvObjectBase* o = slots[i];
         if (o == nullptr) continue;
         ++seen;

@@ -116,6 +116,8 @@ public:
     // values are never zero may test the key and take the value alone.
     Entry& EntryAtIndex(int32_t at) const { return entries_[at & mask_]; }
     int32_t IndexOf(const Entry* e) const { return static_cast<int32_t>(e - entries_); }
+    // The entry array (Capacity() entries), for a caller that prefetches it.
+    const Entry* EntryData() const { return entries_; }
     bool Contains(const K& key) const { return Find(key) != nullptr; }
 
     // False when the key is absent (nothing changes).

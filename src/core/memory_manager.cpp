@@ -734,6 +734,12 @@ constexpr auto kClassBySize = [] {
     void* block = cache.freed[index][n - 1];
     cache.freedCount[index] = n - 1;
     cache.count[index].store(cache.count[index].load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    // The next block of the class is asked for (its first lines, for
+    // writing): one freed long ago has left this core's caches.
+    if (n > 1) {
+        const auto* next = static_cast<const char*>(cache.freed[index][n - 2]);
+        for (size_t at = 0; at < kPoolBlockSize[index] && at < 256; at += 64) __builtin_prefetch(next + at, 1, 3);
+    }
     if (clear) std::memset(block, 0, kPoolBlockSize[index]);
     return block;
 }

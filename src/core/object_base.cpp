@@ -18,6 +18,7 @@
 #include "core/script_services.h"
 #include "core/text_buffer.h"
 #include "core/weak_ref.h"
+#include "platform/sanitizer.h"
 
 ObjectFreePool ObjectFreePools[kObjectKindTagCount];
 ObjectModelServices g_ObjectModelServices;
@@ -490,9 +491,27 @@ namespace {
 
 void QvObjectBase::FreeMembers(bool keep, GCFreeContext* context) { FreeMembersOf(this, keep, context); }
 
+namespace {
+// How far ahead the collector pass asks for an object's lines, and for its
+// member map's entries (read from the object's lines asked for earlier).
+constexpr int32_t kFreeObjectsAhead = 8;
+constexpr int32_t kFreeEntriesAhead = 4;
+}  // namespace
+
 void QvObjectBase::FreeHandedOver(QvObjectBase* const* items, int32_t n, GCFreeContext* context) {
     const int32_t keptAtPassStart = KeptMemberMaps.load(std::memory_order_relaxed);
+    // The dead objects were last written by the main thread: each costs a
+    // few misses, which overlap when asked for ahead.
+    for (int32_t i = 0; i < n && i < kFreeObjectsAhead; ++i) QvObject_PrefetchBase(items[i]);
     for (int32_t i = 0; i < n; ++i) {
+        if (i + kFreeObjectsAhead < n) QvObject_PrefetchBase(items[i + kFreeObjectsAhead]);
+        if (i + kFreeEntriesAhead < n) {
+            if (const PropertyMap* map = items[i + kFreeEntriesAhead]->members) {
+                const auto* entries = reinterpret_cast<const char*>(map->EntryData());
+                const size_t bytes = sizeof(PropertyMap::Entry) * size_t(map->Capacity());
+                for (size_t at = 0; at < bytes && at < 256; at += 64) __builtin_prefetch(entries + at, 1, 3);
+            }
+        }
         QvObjectBase* o = items[i];
         const int32_t tag = o->kindTag;
         // A plain base object of a pooled tag other than 3 (type_info compared
@@ -571,6 +590,22 @@ void ObjectFreePool_Push(QvObjectBase* object) {
 
 namespace {
 
+// A new plain base object. Its block is not zero-filled first: the
+// constructor sets every field, and the map storage is only read once the
+// map is made in it (a fill would write the block's lines twice, and a line
+// the object does not reach once). The sanitizer build keeps operator new,
+// whose header blocks it can check the bounds of.
+inline QvObjectBase* NewBaseObject(int32_t n, int32_t k) {
+#if defined(KV_ASAN)
+    return new QvObjectBase(n, k);
+#else
+    void* block = MemoryManager::Alloc(sizeof(QvObjectBase), __FILE__, __LINE__, false);
+    if (block == nullptr) [[unlikely]]
+        throw std::bad_alloc();
+    return new (block) QvObjectBase(n, k);
+#endif
+}
+
 [[gnu::always_inline]] inline QvObjectBase* AllocObject(int32_t n, int32_t k, int32_t t, bool withSlots) {
     QvObjectBase* o = nullptr;
     ObjectFreePool* pool = (t >= 0 && t < kObjectKindTagCount) ? &ObjectFreePools[t] : nullptr;
@@ -591,7 +626,7 @@ namespace {
         o->prototype = nullptr;
         if (o->slots != nullptr) InitSlots(o->slots, n, k);
     } else {
-        o = new QvObjectBase(n, k);
+        o = NewBaseObject(n, k);
         o->kindTag = t;
     }
     if (withSlots && o->slots == nullptr && n > 0) {
@@ -636,7 +671,7 @@ QvObjectBase* QvObjectBase::AllocLocals(int32_t n) {
     if (o == nullptr) {
         // Never from the struct pool: a Locals object that comes back here is
         // always a plain base object.
-        o = new QvObjectBase(n, VALUE_UNSET);
+        o = NewBaseObject(n, VALUE_UNSET);
     } else {
         LocalsFree.head = o->poolNext;
         LocalsFree.count -= 1;

@@ -232,6 +232,14 @@ protected:
     RValue* PrepareAddedMember(const char* name, uint32_t propertyFlags);
 };
 
+// Asks for the cache lines of the base object's fields, for writing: for a
+// loop over many objects whose lines are far away (another core's or the
+// shared cache), issued some objects ahead of the one it works on.
+inline void QvObject_PrefetchBase(const QvObjectBase* o) {
+    const auto* bytes = reinterpret_cast<const char*>(o);
+    for (size_t at = 0; at < sizeof(QvObjectBase); at += 64) __builtin_prefetch(bytes + at, 1, 3);
+}
+
 // The class name of a call's Locals object. NewLocalsObject uses this array,
 // so that the test on every free is an address compare; a name copied from
 // elsewhere still matches by text.

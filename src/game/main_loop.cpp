@@ -223,7 +223,13 @@ int64_t DrainDeadObjects(int64_t budget)
         while (pool.head && !overrun) {
             QvObjectBase* object = pool.head;
             pool.head = object->poolNext;
-            if (pool.head) pool.head->poolPrev = nullptr;
+            // The next object's lines are asked for while this one is deleted:
+            // the collector thread wrote them last, and the walk would
+            // otherwise wait for each in turn.
+            if (pool.head) {
+                QvObject_PrefetchBase(pool.head);
+                pool.head->poolPrev = nullptr;
+            }
             delete object;
             if (++deleted % kDeletionsPerClockRead == 0) overrun = clock.now() - start > budget;
         }

@@ -534,4 +534,94 @@ TEST_F(ObjectBaseTest, KeptMemberMapsAreBounded) {
     EXPECT_EQ(MemberMaps_KeptCount(), 0);
 }
 
+// A new base object (no pooled one waiting) is made in a block that is not
+// zero-filled first: whatever an earlier user left there, every field comes
+// out as in an object made by a zero-filling new, for each maker and shape,
+// and its members work as usual.
+TEST_F(ObjectBaseTest, NewObjectsFromUsedBlocksMatchZeroFilledOnes) {
+    struct Case {
+        const char* name;
+        int32_t slotCount;
+        int32_t kind;
+        int32_t tag;
+        bool withSlots;
+        bool locals;
+    };
+    const Case cases[] = {
+        {"plain struct", 0, VALUE_UNSET, OBJECT_KIND_STRUCT, false, false},
+        {"struct, undefined members", 0, VALUE_UNDEFINED, OBJECT_KIND_STRUCT, false, false},
+        {"accessor tag", 0, VALUE_UNSET, OBJECT_KIND_ACCESSOR, false, false},
+        {"property tag", 2, VALUE_UNSET, OBJECT_KIND_PROPERTY, false, false},
+        {"slot array", 3, VALUE_REAL, OBJECT_KIND_STRUCT, true, false},
+        {"unpooled tag", 0, VALUE_UNSET, OBJECT_KIND_CONTAINER, false, false},
+        {"call locals", 4, VALUE_UNSET, OBJECT_KIND_STRUCT, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(ObjectFreePools[c.tag].head, nullptr);
+        ASSERT_EQ(QvObjectBase::LocalsFreeCount(), 0);
+        // Blocks of the object's size, dirtied and given back: the next
+        // blocks of that size handed out are these.
+        std::vector<void*> used;
+        for (int i = 0; i < 8; ++i) {
+            void* block = KV_ALLOC(sizeof(QvObjectBase), false);
+            std::memset(block, 0xA5, sizeof(QvObjectBase));
+            used.push_back(block);
+        }
+        for (void* block : used) KV_FREE(block);
+
+        MarkFrame = 7;
+        GC_SetCurrentAllocGeneration(2);
+        QvObjectBase* o = c.locals ? QvObjectBase::AllocLocals(c.slotCount)
+                                   : QvObjectBase::Alloc(c.slotCount, c.kind, c.tag, c.withSlots);
+        auto* expected = new QvObjectBase(c.slotCount, c.locals ? int32_t{VALUE_UNSET} : c.kind);
+        expected->kindTag = c.tag;
+        EXPECT_EQ(o->poolNext, expected->poolNext);
+        EXPECT_EQ(o->poolPrev, expected->poolPrev);
+        EXPECT_EQ(o->prototype, expected->prototype);
+        EXPECT_EQ(o->pattern, expected->pattern);
+        EXPECT_EQ(o->patternData, expected->patternData);
+        EXPECT_EQ(o->className, c.locals ? kLocalsClassName : expected->className);
+        EXPECT_EQ(o->getHook, expected->getHook);
+        EXPECT_EQ(o->deleteHook, expected->deleteHook);
+        EXPECT_EQ(o->defineHook, expected->defineHook);
+        EXPECT_EQ(o->members, expected->members);
+        EXPECT_EQ(o->weakRefs, expected->weakRefs);
+        EXPECT_EQ(o->weakRefCount, expected->weakRefCount);
+        EXPECT_EQ(o->slotCount, expected->slotCount);
+        EXPECT_EQ(o->slotCapacity, expected->slotCapacity);
+        EXPECT_EQ(o->flags, c.locals ? (kObjectFlagExtensible | kObjectFlagCallLocals) : kObjectFlagExtensible);
+        EXPECT_EQ(o->conversionStamp, expected->conversionStamp);
+        EXPECT_EQ(o->markFrame, expected->markFrame);
+        EXPECT_EQ(o->creationFrame, 7u);
+        EXPECT_EQ(o->generation, 2);
+        EXPECT_EQ(o->defaultMemberKind, expected->defaultMemberKind);
+        EXPECT_EQ(o->kindTag, c.tag);
+        EXPECT_EQ(ObjectTable_Get(o->tableIndex), o);
+        EXPECT_EQ(o->slots != nullptr, c.withSlots);
+        for (int32_t i = 0; c.withSlots && i < c.slotCount; ++i) {
+            EXPECT_EQ(o->slots[i].kind, uint32_t(c.kind));
+            EXPECT_EQ(o->slots[i].i64, 0);
+        }
+        delete expected;
+
+        // Members by id go into a map made in the object's storage, in order.
+        const int32_t first = Id("fresh_first");
+        const int32_t second = Id("fresh_second");
+        RValue* a = o->GetOrAddSlot(first);
+        a->kind = VALUE_REAL;
+        a->real = 1.5;
+        RValue* b = o->GetOrAddSlot(second);
+        EXPECT_EQ(b->kind, uint32_t(c.locals ? int32_t{VALUE_UNSET} : c.kind));
+        ASSERT_NE(o->members, nullptr);
+        EXPECT_EQ(o->members->Count(), 2);
+        EXPECT_EQ(o->members->Capacity(), PropertyMapPolicy::kInitialCapacity);
+        EXPECT_EQ(o->FindMember(first)->real, 1.5);
+        EXPECT_EQ(o->FindMember(second), b);
+        MarkFrame = 0;
+        GC_SetCurrentAllocGeneration(0);
+        delete o;
+    }
+}
+
 }  // namespace
