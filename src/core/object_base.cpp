@@ -167,17 +167,20 @@ QvObjectBase::~QvObjectBase() {
     // A destroyed object must not stay reachable through the table or through
     // the weak references that point at it.
     Unregister();
-    ClearWeakRefs();
+    if (weakRefs != nullptr) ClearWeakRefs();
     // A pooled object deleted while it waits keeps no map any more.
     if ((flags & kObjectFlagKeptMap) != 0) TakeKeptMemberMap(this);
+    // What follows writes no field it finds cleared: the idle deletion's
+    // objects were last written by the collector thread, and a line only
+    // read is not taken back from that core for writing.
     if (members != nullptr) {
         // A pooled object's map was emptied when it died: nothing to walk.
         if (members->Count() != 0) ReleaseMemberBlocks(members);
-        DestroyMemberMap();
+        members->~PropertyMap();  // the field itself goes with the object
     }
-    ReleaseAndFreeSlots(this, nullptr);
-    prototype = nullptr;
-    FreePattern(this);
+    if (slots != nullptr || slotCount != 0 || slotCapacity != 0) ReleaseAndFreeSlots(this, nullptr);
+    if (prototype != nullptr) prototype = nullptr;
+    if (pattern != nullptr || patternData != nullptr) FreePattern(this);
 }
 
 void QvObjectBase::Register() { RegisterObject(this); }

@@ -225,14 +225,14 @@ int64_t DrainDeadObjects(int64_t budget)
             pool.head = object->poolNext;
             // The next object's lines are asked for while this one is deleted:
             // the collector thread wrote them last, and the walk would
-            // otherwise wait for each in turn.
-            if (pool.head) {
-                QvObject_PrefetchBase(pool.head);
-                pool.head->poolPrev = nullptr;
-            }
+            // otherwise wait for each in turn. (Nothing reads a pool link
+            // back but the walk: the head's back link is cleared once the
+            // walk stops on it, not for every object that passes through.)
+            if (pool.head) QvObject_PrefetchBase(pool.head);
             delete object;
             if (++deleted % kDeletionsPerClockRead == 0) overrun = clock.now() - start > budget;
         }
+        if (pool.head) pool.head->poolPrev = nullptr;
         if (overrun) break;
     }
     const int64_t left = budget - (clock.now() - start);

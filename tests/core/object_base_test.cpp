@@ -9,10 +9,12 @@
 #include "core/block_pools.h"
 #include "core/gc_generations.h"
 #include "core/gc_thread.h"
+#include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/object_container.h"
 #include "core/object_table.h"
 #include "core/string_record.h"
+#include "core/weak_ref.h"
 #include "game/run_state.h"
 #include "vm/variable_names.h"
 #include "core/test_instance.h"
@@ -621,6 +623,66 @@ TEST_F(ObjectBaseTest, NewObjectsFromUsedBlocksMatchZeroFilledOnes) {
         MarkFrame = 0;
         GC_SetCurrentAllocGeneration(0);
         delete o;
+    }
+}
+
+// Deleting a base object releases what it holds whatever state it is in: a
+// pooled one with its emptied map, one with live members, a slot array, a
+// weak reference to it, a class name and prototype left on it. Afterwards
+// the memory manager holds as many live blocks as before it was made, its
+// weak reference reads no target, and its table slot is free.
+TEST_F(ObjectBaseTest, DeletingAnObjectReleasesWhatItHoldsInEveryState) {
+    struct Case {
+        const char* name;
+        bool pooled;    // freed into its pool first (map emptied and kept)
+        bool members;   // members added
+        bool slots;     // made with a slot array
+        bool weakRef;   // a weak reference points at it
+        bool prototype; // a prototype link left on it
+    };
+    const Case cases[] = {
+        {"pooled struct", true, true, false, false, false},
+        {"pooled, no map", true, false, false, false, false},
+        {"live members", false, true, false, false, false},
+        {"slot array", false, false, true, false, false},
+        {"weak reference", false, true, false, true, false},
+        {"prototype", false, true, false, false, true},
+        {"everything", false, true, true, true, true},
+    };
+    QvObjectBase* proto = NewStruct();
+    // Names, the table and the pools are made once before the counting.
+    for (int warm = 0; warm < 2; ++warm) {
+        QvObjectBase* o = QvObjectBase::Alloc(3, VALUE_UNSET, OBJECT_KIND_STRUCT, true);
+        o->AddRealMember("held_a", 1.0);
+        o->AddStringMember("held_b", "text");
+        delete new CWeakRef(o);
+        delete o;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t liveBefore = MemoryManager::GetLiveBlockCount();
+        const int32_t keptBefore = MemberMaps_KeptCount();
+        QvObjectBase* o = QvObjectBase::Alloc(c.slots ? 3 : 0, VALUE_UNSET, OBJECT_KIND_STRUCT, c.slots);
+        const int32_t index = o->tableIndex;
+        if (c.members) {
+            o->AddRealMember("held_a", 1.0);
+            o->AddStringMember("held_b", "text");
+        }
+        if (c.prototype) o->prototype = proto;
+        CWeakRef* ref = c.weakRef ? new CWeakRef(o) : nullptr;
+        if (c.pooled) {
+            o->FreeNow(false);
+            ASSERT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, o);
+            ObjectFreePools[OBJECT_KIND_STRUCT].head = o->poolNext;
+        }
+        delete o;
+        EXPECT_EQ(ObjectTable_Get(index), nullptr);
+        EXPECT_EQ(MemberMaps_KeptCount(), keptBefore);
+        if (ref != nullptr) {
+            EXPECT_EQ(ref->target, nullptr);
+            delete ref;
+        }
+        EXPECT_EQ(MemoryManager::GetLiveBlockCount(), liveBefore);
     }
 }
 
