@@ -280,12 +280,12 @@ BlockHeader* HeaderOf(uintptr_t user)
 // from the pool's page cursor instead: they are not linked, so they stay zero
 // and a zeroed request for one is not cleared again (nor its page touched).
 constexpr int kCachedClasses = 7;  // 8 .. 512 bytes; 16384-byte blocks are not cached
-constexpr int32_t kCacheLimit = 64;
-constexpr int32_t kCacheBatch = 32;
+constexpr int32_t kCacheLimit = 256;
+constexpr int32_t kCacheBatch = 128;
 // A collection pass frees thousands of objects at once: a shelf grows (by
 // doubling, from the C heap) to hold them, up to this many batches a class.
-constexpr int32_t kShelfFirstBatches = 64;
-constexpr int32_t kShelfBatchLimit = 4096;
+constexpr int32_t kShelfFirstBatches = 16;
+constexpr int32_t kShelfBatchLimit = 1024;
 constexpr int kPageHintCount = 256;
 constexpr int kPageHintShift = 17;  // the smallest page is 128 KiB
 
@@ -724,6 +724,9 @@ constexpr auto kClassBySize = [] {
 // or null. Blocks wait in a cache only while it is registered and the pools
 // are on (the closing thread spills them all), so a non-empty cache is
 // proof of both. Everything else is AllocBlock's.
+constexpr int kClassIndex128 = PoolIndex(128);
+constexpr int kClassIndex256 = PoolIndex(256);
+
 [[gnu::always_inline]] inline void* TakeFreedCached(size_t size, bool clear)
 {
     if (size - 1 >= 512) return nullptr;
@@ -738,7 +741,9 @@ constexpr auto kClassBySize = [] {
     // writing): one freed long ago has left this core's caches.
     if (n > 1) {
         const auto* next = static_cast<const char*>(cache.freed[index][n - 2]);
-        for (size_t at = 0; at < kPoolBlockSize[index] && at < 256; at += 64) __builtin_prefetch(next + at, 1, 3);
+        __builtin_prefetch(next, 1, 3);
+        if (index >= kClassIndex128) __builtin_prefetch(next + 64, 1, 3);
+        if (index >= kClassIndex256) __builtin_prefetch(next + 128, 1, 3);
     }
     if (clear) std::memset(block, 0, kPoolBlockSize[index]);
     return block;

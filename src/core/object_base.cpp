@@ -509,10 +509,11 @@ void QvObjectBase::FreeHandedOver(QvObjectBase* const* items, int32_t n, GCFreeC
     for (int32_t i = 0; i < n; ++i) {
         if (i + kFreeObjectsAhead < n) QvObject_PrefetchBase(items[i + kFreeObjectsAhead]);
         if (i + kFreeEntriesAhead < n) {
+            // The two lines of a map of the first capacity.
             if (const PropertyMap* map = items[i + kFreeEntriesAhead]->members) {
                 const auto* entries = reinterpret_cast<const char*>(map->EntryData());
-                const size_t bytes = sizeof(PropertyMap::Entry) * size_t(map->Capacity());
-                for (size_t at = 0; at < bytes && at < 256; at += 64) __builtin_prefetch(entries + at, 1, 3);
+                __builtin_prefetch(entries, 1, 3);
+                __builtin_prefetch(entries + 64, 1, 3);
             }
         }
         QvObjectBase* o = items[i];

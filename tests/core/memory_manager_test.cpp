@@ -667,7 +667,8 @@ TEST_F(MemoryManagerTest, ThreadCachesKeepTheCountsAndGoBackWhenTheThreadEnds)
 // held when it was freed, and no count is off.
 TEST_F(MemoryManagerTest, BatchesFreedOnOneThreadReachAnotherUntouched)
 {
-    constexpr int kBlocks = 160;  // five batches; a full cache keeps two
+    constexpr int kBatch = 128;  // the blocks a cache moves at once
+    constexpr int kBlocks = 5 * kBatch;  // five batches; a full cache keeps two
     constexpr size_t kSize = 200;
     std::vector<void*> blocks, again;
     blocks.reserve(kBlocks);
@@ -691,7 +692,7 @@ TEST_F(MemoryManagerTest, BatchesFreedOnOneThreadReachAnotherUntouched)
     }
     // The three batches the freeing thread passed on while it ran; the two it
     // still held went back to the pool when it ended.
-    EXPECT_GE(untouched, 96);
+    EXPECT_GE(untouched, 3 * kBatch);
     for (void* b : again) KV_FREE(b);
     EXPECT_EQ(MemoryManager::GetLiveBlockCount(), live);
     MemoryManager::ValidateBuckets();
