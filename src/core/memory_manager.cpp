@@ -25,6 +25,7 @@
 #include "core/bucket.h"
 #include "core/console.h"
 #include "core/memory_usage.h"
+#include "platform/heap_pages.h"
 #include "platform/mutex.h"
 #include "platform/sanitizer.h"
 #include "platform/thread.h"
@@ -484,6 +485,7 @@ void* NewHeaderBlockLocked(size_t size, bool clear)
     size_t bytes = size + sizeof(BlockHeader);
     void* raw = clear ? std::calloc(1, bytes) : std::malloc(bytes);
     if (!raw) return nullptr;
+    HeapPages_NoteGrowth();
     auto* header = static_cast<BlockHeader*>(raw);
     header->size = size;
     header->guardLow = kGuardLow;
@@ -511,6 +513,7 @@ void* ResizeHeaderBlockLocked(uintptr_t user, size_t size)
     const size_t oldSize = header->size;
     void* raw = std::realloc(header, size + sizeof(BlockHeader));
     if (!raw) return nullptr;
+    HeapPages_NoteGrowth();
     // The erase leaves room for the insert: it cannot fail.
     g_headerBlocks.Erase(user);
     auto* moved = static_cast<BlockHeader*>(raw);
@@ -1010,6 +1013,7 @@ void MemoryManager::EnableBuckets()
 {
     (void)*static_cast<const volatile int*>(&g_OperatorNewLinked);
     g_mutex.Get();
+    HeapPages_Init();
     g_bucketsEnabled.store(true, std::memory_order_release);
 }
 
