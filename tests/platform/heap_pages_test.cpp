@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -52,6 +53,42 @@ TEST(HeapPages, GrownHeapIsAdvisedForLargePages)
     if (!grew) GTEST_SKIP() << "the heap does not grow by the program break here";
     EXPECT_NE(late.find(" hg"), std::string::npos) << late;
     EXPECT_NE(last.find(" hg"), std::string::npos) << last;
+}
+
+TEST(HeapPages, BlocksKeepTheirBytesAcrossTheLineToMappingsOfTheirOwn)
+{
+    const int64_t mappedAtStart = HeapPages_MappedBytes();
+    // Up and down across the line, and within each side.
+    const size_t sizes[] = {1000, kHeapMappedFrom - 1, kHeapMappedFrom, 3 * kHeapMappedFrom + 5, 40 << 20,
+                            kHeapMappedFrom + 1, 5000, 200000, 100};
+    auto byteAt = [](size_t i) { return static_cast<unsigned char>((i * 31 + i / 4096) & 0xff); };
+    auto* block = static_cast<unsigned char*>(HeapPages_Allocate(sizes[0], true));
+    ASSERT_NE(block, nullptr);
+    for (size_t i = 0; i < sizes[0]; ++i) ASSERT_EQ(block[i], 0);
+    for (size_t i = 0; i < sizes[0]; ++i) block[i] = byteAt(i);
+    size_t held = sizes[0];
+    for (size_t k = 1; k < std::size(sizes); ++k) {
+        const size_t size = sizes[k];
+        block = static_cast<unsigned char*>(HeapPages_Resize(block, held, size));
+        ASSERT_NE(block, nullptr) << size;
+        const size_t kept = held < size ? held : size;
+        size_t wrong = 0;
+        for (size_t i = 0; i < kept; ++i) wrong += block[i] != byteAt(i);
+        EXPECT_EQ(wrong, 0u) << held << " -> " << size;
+        for (size_t i = kept; i < size; ++i) block[i] = byteAt(i);
+        held = size;
+    }
+    HeapPages_Release(block, held);
+    EXPECT_EQ(HeapPages_MappedBytes(), mappedAtStart);
+
+    // A block of its own mapping is zero pages, counted while it lives.
+    auto* big = static_cast<unsigned char*>(HeapPages_Allocate(kHeapMappedFrom * 2, true));
+    ASSERT_NE(big, nullptr);
+    size_t nonzero = 0;
+    for (size_t i = 0; i < kHeapMappedFrom * 2; i += 512) nonzero += big[i] != 0;
+    EXPECT_EQ(nonzero, 0u);
+    HeapPages_Release(big, kHeapMappedFrom * 2);
+    EXPECT_EQ(HeapPages_MappedBytes(), mappedAtStart);
 }
 
 }  // namespace
