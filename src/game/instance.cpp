@@ -98,6 +98,7 @@ constexpr bool InLine(std::size_t line, std::size_t first, std::size_t last) { r
 }  // namespace
 
 static_assert(kInstanceAlignment % kLine == 0);
+static_assert(kInstanceFrameLineAt == kFrameLine * kLine);
 // The kind tag, which no per-frame path reads, is in the line before.
 static_assert(FirstLine(offsetof(CInstance, kindTag)) + 1 == kFrameLine);
 static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(roomNext)));

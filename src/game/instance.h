@@ -172,6 +172,16 @@ private:
     void MarkBoxDirty();
 };
 
+// Where the line every frame reads of an instance starts (the fields from
+// roomNext; instance.cpp pins it).
+inline constexpr std::size_t kInstanceFrameLineAt = 192;
+// Fetches that line ahead of a walk that reads it soon. Only the address is
+// used: `instance` may be one freed since (a guess), which costs the fetch.
+inline void Instance_FetchFrameLine(const CInstance* instance)
+{
+    __builtin_prefetch(reinterpret_cast<const char*>(instance) + kInstanceFrameLineAt, 1);
+}
+
 // Neither destroyed nor deactivated: an instance the game's queries see.
 inline bool Instance_IsLive(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) == 0; }
 
