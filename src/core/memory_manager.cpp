@@ -25,6 +25,7 @@
 #include "core/bucket.h"
 #include "core/console.h"
 #include "core/memory_usage.h"
+#include "platform/heap_pages.h"
 #include "platform/mutex.h"
 #include "platform/sanitizer.h"
 #include "platform/thread.h"
@@ -482,7 +483,7 @@ void* NewHeaderBlockLocked(size_t size, bool clear)
     size_t failFrom = g_failRequestsFrom.load(std::memory_order_relaxed);
     if (failFrom != 0 && size >= failFrom) return nullptr;
     size_t bytes = size + sizeof(BlockHeader);
-    void* raw = clear ? std::calloc(1, bytes) : std::malloc(bytes);
+    void* raw = HeapPages_Allocate(bytes, clear);
     if (!raw) return nullptr;
     auto* header = static_cast<BlockHeader*>(raw);
     header->size = size;
@@ -490,7 +491,7 @@ void* NewHeaderBlockLocked(size_t size, bool clear)
     header->guardHigh = kGuardHigh;
     auto user = reinterpret_cast<uintptr_t>(raw) + sizeof(BlockHeader);
     if (!g_headerBlocks.Insert(user)) {
-        std::free(raw);
+        HeapPages_Release(raw, bytes);
         return nullptr;
     }
     ++g_headerBlockCount;
@@ -498,7 +499,7 @@ void* NewHeaderBlockLocked(size_t size, bool clear)
     return reinterpret_cast<void*>(user);
 }
 
-// A header block resized by the C heap to another header block's size: the
+// A header block resized by the heap to another header block's size: the
 // heap may extend it in place or move a large one by remapping its pages,
 // with no copy. Null (the block unchanged) when the heap refuses. The grown
 // tail is the caller's to clear. Caller holds the lock.
@@ -509,7 +510,7 @@ void* ResizeHeaderBlockLocked(uintptr_t user, size_t size)
     if (failFrom != 0 && size >= failFrom) return nullptr;
     BlockHeader* header = HeaderOf(user);
     const size_t oldSize = header->size;
-    void* raw = std::realloc(header, size + sizeof(BlockHeader));
+    void* raw = HeapPages_Resize(header, oldSize + sizeof(BlockHeader), size + sizeof(BlockHeader));
     if (!raw) return nullptr;
     // The erase leaves room for the insert: it cannot fail.
     g_headerBlocks.Erase(user);
@@ -534,6 +535,13 @@ void* ForgetHeaderBlockLocked(uintptr_t address)
     --g_headerBlockCount;
     g_headerBlockBytes -= static_cast<int64_t>(header->size);
     return header;
+}
+
+// Gives a header block that ForgetHeaderBlockLocked let go of back to the
+// heap.
+void ReleaseHeaderBlock(void* raw)
+{
+    HeapPages_Release(raw, static_cast<BlockHeader*>(raw)->size + sizeof(BlockHeader));
 }
 
 // Fills the empty cache of class index by a batch: a shelved one, else freed
@@ -703,7 +711,7 @@ unsigned char* MemoryManager_NewRegisteredPage(size_t bytes)
     if (!page) return nullptr;
     auto first = reinterpret_cast<uintptr_t>(page);
     if (!g_pageTable.Insert(first, first + bytes - 1)) {
-        std::free(ForgetHeaderBlockLocked(first));
+        ReleaseHeaderBlock(ForgetHeaderBlockLocked(first));
         return nullptr;
     }
     ++g_poolPageCount;
@@ -873,7 +881,8 @@ namespace {
         }
         raw = ForgetHeaderBlockLocked(address);
     }
-    std::free(raw ? raw : block);
+    if (raw) ReleaseHeaderBlock(raw);
+    else std::free(block);
 }
 }  // namespace
 
@@ -1010,6 +1019,7 @@ void MemoryManager::EnableBuckets()
 {
     (void)*static_cast<const volatile int*>(&g_OperatorNewLinked);
     g_mutex.Get();
+    HeapPages_Init();
     g_bucketsEnabled.store(true, std::memory_order_release);
 }
 

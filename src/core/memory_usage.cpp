@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "core/memory_manager.h"
+#include "platform/heap_pages.h"
 #include "platform/sanitizer.h"
 
 #if defined(KV_ASAN)
@@ -22,8 +23,10 @@ static int64_t HeapBytesInUse()
 #if defined(KV_ASAN)
     return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
+    // The heap's blocks in use, its own mappings, and the blocks the
+    // memory manager maps itself.
     struct mallinfo2 info = mallinfo2();
-    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+    return static_cast<int64_t>(info.uordblks + info.hblkhd) + HeapPages_MappedBytes();
 #endif
 }
 
