@@ -279,7 +279,16 @@ void RunOnStruct(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
 
 TEST_F(EventPassEntryTest, TheStepFrontTestsSelfUnlessARunOfThePassStartsIt)
 {
-    BuiltinVar_Init();
+    // The rows, for this test only: other tests here expect none.
+    const bool rowsMade = BuiltinVar_Find("x") < 0;
+    if (rowsMade) BuiltinVar_Init();
+    struct RowsGo {
+        bool made;
+        ~RowsGo()
+        {
+            if (made) BuiltinVar_Free();
+        }
+    } rowsGo{rowsMade};
     const int32_t slot = BuiltinVar_Find("x");
     ASSERT_GE(slot, 0);
     const std::string x = "self.#" + std::to_string(slot);
