@@ -119,9 +119,13 @@ private:
         }
         // The walk's object is self's own unless an event changed self's
         // object. Its instances follow each other, and their lookups give the
-        // record found for the first while no event map changed.
+        // record found for the first while no event map changed. Self's
+        // object pointer, which sits in the line the walk reads, stands for
+        // its index here: a definition is found only at its own index, and an
+        // instance's pointer is always its index's definition or null. Any
+        // other self is left to the index test below.
         CObjectEvent* record;
-        if (self->i_objindex == objectIndex && ObjectEventsGeneration == lookup.generation) [[likely]] {
+        if (self->object == object && ObjectEventsGeneration == lookup.generation) [[likely]] {
             record = lookup.record;
         } else {
             CObjectDef* d = self->i_objindex == objectIndex ? object : ObjectTable_Lookup(self->i_objindex);

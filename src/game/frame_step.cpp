@@ -87,14 +87,40 @@ bool Settle()
 // has the animation-end event, is the advance of its index alone (it has no
 // frames to wrap at); it tells the instances with a sprite index from those
 // without, and a sprite set by an event of this walk raises the note itself.
+//
+// The walk follows the list's links, one instance's line after another's:
+// it waits for each. The instances the walk met last time, in its order,
+// guess those it meets next, whose lines are fetched that far ahead. A guess
+// is only fetched, never read: one the list no longer holds (freed since,
+// or moved) costs a fetch and changes nothing.
+std::vector<CInstance*> s_walkOrder;
+constexpr size_t kWalkFetchAhead = 16;
+
+[[gnu::noinline]] void NoteWalkOrderPast(CInstance* i) { s_walkOrder.push_back(i); }
+
+// Fetches the line of the instance met kWalkFetchAhead steps after the k-th
+// last time and notes i as the k-th this time.
+[[gnu::always_inline]] inline void NoteWalkOrder(size_t k, CInstance* i)
+{
+    std::vector<CInstance*>& order = s_walkOrder;
+    if (k + kWalkFetchAhead < order.size()) [[likely]]
+        Instance_FetchFrameLine(order[k + kWalkFetchAhead]);
+    if (k < order.size()) [[likely]]
+        order[k] = i;
+    else
+        NoteWalkOrderPast(i);
+}
+
 template <bool kAnimationEndListed, bool kPaths>
 void PrepareInstancesWalk(CRoom* room, bool* anyTimeline, bool* anyPath)
 {
     uint32_t flagsSeen = 0;
     bool spriteSeen = false;
     g_InstancePassNotes.sprites = false;
-    for (CInstance* i = room->active.head; i;) {
+    size_t k = 0;
+    for (CInstance* i = room->active.head; i; ++k) {
         CInstance* next = i->roomNext;
+        NoteWalkOrder(k, i);
         i->i_xprevious = i->i_x;
         i->i_yprevious = i->i_y;
         if constexpr (kPaths) {
@@ -113,6 +139,7 @@ void PrepareInstancesWalk(CRoom* room, bool* anyTimeline, bool* anyPath)
         }
         i = next;
     }
+    if (k < s_walkOrder.size()) s_walkOrder.resize(k);
     if (flagsSeen & kInstTimelineRunning) *anyTimeline = true;
     if (spriteSeen) g_InstancePassNotes.sprites = true;
 }

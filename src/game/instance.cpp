@@ -87,33 +87,37 @@ constexpr std::size_t LastLine(std::size_t at, std::size_t size) { return (at + 
 #define KV_INSTANCE_FIELD_LINE(field) \
     FirstLine(offsetof(CInstance, field)), LastLine(offsetof(CInstance, field), sizeof(CInstance::field))
 
-// The event walk's line: the kind tag the script reads first, the creation
-// stamp the walk tests and the object index the dispatch compares.
-constexpr std::size_t kWalkLine = FirstLine(offsetof(CInstance, creationStamp));
-// The room-list walk's line, which the event's position code reads too.
-constexpr std::size_t kRoomLine = FirstLine(offsetof(CInstance, roomNext));
+// The frame's line: what the room-list walk, the event walk, its dispatch
+// and the event's position code read of every instance.
+constexpr std::size_t kFrameLine = FirstLine(offsetof(CInstance, roomNext));
+// The move pass's line, after it.
+constexpr std::size_t kMoveLine = kFrameLine + 1;
 
 constexpr bool InLine(std::size_t line, std::size_t first, std::size_t last) { return first == line && last == line; }
 
 }  // namespace
 
 static_assert(kInstanceAlignment % kLine == 0);
-static_assert(kRoomLine == kWalkLine + 1);
-static_assert(FirstLine(offsetof(CInstance, kindTag)) == kWalkLine);
-static_assert(InLine(kWalkLine, KV_INSTANCE_FIELD_LINE(creationStamp)));
-static_assert(InLine(kWalkLine, KV_INSTANCE_FIELD_LINE(i_objindex)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(roomNext)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(object)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(skeleton)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(pathTimeline)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(flags)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_spriteindex)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_x)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_y)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_xprevious)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_yprevious)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_imageindex)));
-static_assert(InLine(kRoomLine, KV_INSTANCE_FIELD_LINE(i_imagespeed)));
+static_assert(kInstanceFrameLineAt == kFrameLine * kLine);
+// The kind tag, which no per-frame path reads, is in the line before.
+static_assert(FirstLine(offsetof(CInstance, kindTag)) + 1 == kFrameLine);
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(roomNext)));
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(object)));
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(skeleton)));
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(creationStamp)));
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(flags)));
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(i_spriteindex)));
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(i_x)));
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(i_y)));
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(i_xprevious)));
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(i_yprevious)));
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(i_imageindex)));
+static_assert(InLine(kFrameLine, KV_INSTANCE_FIELD_LINE(i_imagespeed)));
+static_assert(InLine(kMoveLine, KV_INSTANCE_FIELD_LINE(pathTimeline)));
+static_assert(InLine(kMoveLine, KV_INSTANCE_FIELD_LINE(i_friction)));
+static_assert(InLine(kMoveLine, KV_INSTANCE_FIELD_LINE(i_gravity)));
+static_assert(InLine(kMoveLine, KV_INSTANCE_FIELD_LINE(i_hspeed)));
+static_assert(InLine(kMoveLine, KV_INSTANCE_FIELD_LINE(i_vspeed)));
 #undef KV_INSTANCE_FIELD_LINE
 #pragma GCC diagnostic pop
 

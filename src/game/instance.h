@@ -119,30 +119,31 @@ public:
     // before (none when it had none).
     CObjectDef* ListedObject() const { return (flags & kInstObjectChangeQueued) ? previousObject : object; }
 
-    // What the frame touches of every instance sits in two cache lines (the
-    // third and fourth: instances are allocated at a line's alignment,
-    // operator new below): the first, shared with the base's kind tag, holds
-    // what the event walk and its dispatch read (creation stamp, object
-    // index); the second what the room-list walk of every frame reads and
-    // writes (the link to the next, flags, position and previous position,
-    // the image step), which the event's own position code reads too. The
-    // static_asserts in instance.cpp pin both lines.
+    // What the frame touches of every instance sits in one cache line (the
+    // fourth: instances are allocated at a line's alignment, operator new
+    // above): the link the room-list walk of every frame follows and what it
+    // reads and writes (flags, position and previous position, the image
+    // step), what the event walk and its dispatch read (flags, creation
+    // stamp, object), and what the event's position code reads (sprite,
+    // skeleton, object). The line before it, shared with the base's kind tag,
+    // holds what no frame reads of every instance; the one after it the move
+    // pass's. The static_asserts in instance.cpp pin the lines.
     int32_t i_id = 0;  // first: fills the base's tail, beside the kind tag
-    uint64_t creationStamp = 0;
     int32_t i_objindex = 0;
     int32_t layerId = -1;
+    float i_xstart = 0, i_ystart = 0;
     CInstance* roomNext = nullptr;
     CObjectDef* object = nullptr;
     void* skeleton = nullptr;  // owned CSkeletonInstance of a skeleton sprite
-    PathTimelineState* pathTimeline = nullptr;
+    uint64_t creationStamp = 0;
     uint32_t flags = 0;
     int32_t i_spriteindex = -1;
     float i_x = 0, i_y = 0, i_xprevious = 0, i_yprevious = 0;
     float i_imageindex = 0, i_imagespeed = 1.0f;
     // The move pass's (when anything may move), next to them.
+    PathTimelineState* pathTimeline = nullptr;
     float i_friction = 0, i_gravity = 0, i_hspeed = 0, i_vspeed = 0;
     float i_direction = 0, i_speed = 0, i_gravitydir = 270.0f;
-    float i_xstart = 0, i_ystart = 0;
     float sequenceHead = 0, sequenceHeadPrevious = 0, headSpeedFactor = 1.0f;
     float i_imagescalex = 1.0f, i_imagescaley = 1.0f;
     float i_imageangle = 0, i_imagealpha = 1.0f;
@@ -170,6 +171,16 @@ public:
 private:
     void MarkBoxDirty();
 };
+
+// Where the line every frame reads of an instance starts (the fields from
+// roomNext; instance.cpp pins it).
+inline constexpr std::size_t kInstanceFrameLineAt = 192;
+// Fetches that line ahead of a walk that reads it soon. Only the address is
+// used: `instance` may be one freed since (a guess), which costs the fetch.
+inline void Instance_FetchFrameLine(const CInstance* instance)
+{
+    __builtin_prefetch(reinterpret_cast<const char*>(instance) + kInstanceFrameLineAt, 1);
+}
 
 // Neither destroyed nor deactivated: an instance the game's queries see.
 inline bool Instance_IsLive(const CInstance* i) { return (i->flags & (kInstDestroyed | kInstDeactivated)) == 0; }

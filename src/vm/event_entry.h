@@ -119,7 +119,9 @@ template <bool kInPass>
 // every other end puts it back. kWarm: the context has its block (once a
 // pass warmed it, every run that goes on to the pass's next run leaves it
 // so: one that gives a grown block back warms it again, one left by an
-// exception ends the pass).
+// exception ends the pass). kInPass also says self is an instance: a pass's
+// runs are those of the instances its walk found (game/event_passes.h), so
+// the code's first entry need not test self's kind (RunPredecoded).
 template <bool kMayMakeLocals, bool kInPass, bool kWarm = false>
 [[gnu::always_inline]] inline bool VM_EnterEventRun(CInstance* self, CInstance* other, CCode* code, VMBuffer* buffer,
                                                     RValue* result, int64_t savedOwner)
@@ -154,16 +156,18 @@ template <bool kMayMakeLocals, bool kInPass, bool kWarm = false>
     uint8_t* const start = reinterpret_cast<uint8_t*>(c->frame);
     uint8_t* sp;
     try {
-        sp = RunPredecoded<true>(c, start);
+        sp = RunPredecoded<true, kInPass>(c, start);
     } catch (...) {
         VM_EventRunCaught(start, result, savedOwner);
         return true;
     }
     // No exception unwinding, no end request, no value, a stack that did not
     // grow, no Locals made (some made for a call only send the run the long
-    // way) and no try records: what nearly every run ends with.
-    uint32_t ending;
-    std::memcpy(&ending, &c->endRequested, sizeof ending);
+    // way) and no try records: what nearly every run ends with. Read a byte
+    // at a time: the end's own byte store would not reach a wider read,
+    // which then waits for every store before it to reach the cache.
+    const uint32_t ending = static_cast<uint32_t>(c->endRequested) | static_cast<uint8_t>(c->endedWithValue) |
+                            c->stackGrown | c->localsMade;
     if (ScriptExceptionUnwinding || ending != 0 || c->frame->tryRecords) [[unlikely]] {
         VM_FinishEventRun(sp, result, savedOwner);
         return true;
@@ -194,7 +198,8 @@ template <bool kMayMakeLocals, bool kInPass, bool kWarm = false>
 
 // VM_RunEventCode for a run of a pass that saw to VM_EventPassFits, whose
 // runs begin with CurrentArrayOwner at passOwner (the pass puts it back as
-// it ends). CurrentArrayOwner may hold the last run's self: whatever is not
+// it ends), of an instance the pass's walk found (self, a CInstance of an
+// object's own instances: never anything else). CurrentArrayOwner may hold the last run's self: whatever is not
 // the event entry's run sees passOwner again.
 [[gnu::always_inline]] inline bool VM_RunPassEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result,
                                                        int64_t passOwner)

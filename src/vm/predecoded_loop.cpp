@@ -1158,12 +1158,16 @@ template <bool kThreaded>
 // context, stack and next entry live across the store. Anything else goes
 // on in the loop where this left off, as the loop's own
 // kFastSelfRowStepJump case would.
-template <bool kThreaded, int32_t kForm>
+// kSelfInstance: the caller knows self an instance (RunPredecoded), whose
+// kind tag then need not be read (it sits in a line the step reads nothing
+// else of).
+template <bool kThreaded, int32_t kForm, bool kSelfInstance>
 [[gnu::noinline]] static uint8_t* RunStepFront(VMExecContext* c, uint8_t* sp, const DispatchEntry* ip,
                                                const DispatchEntry* table)
 {
     CInstance* const self = c->self;
-    if (self == nullptr || reinterpret_cast<const QvObjectBase*>(self)->kindTag != OBJECT_KIND_INSTANCE)
+    if (!kSelfInstance &&
+        (self == nullptr || reinterpret_cast<const QvObjectBase*>(self)->kindTag != OBJECT_KIND_INSTANCE))
         return RunLoop<kThreaded>(c, sp);
     const BuiltinVariable& row = BuiltinVariables[ip->aux];
     const BuiltinVarRealStore store = row.readyStore;
@@ -1196,27 +1200,28 @@ static_assert(offsetof(DispatchEntry, aux) == offsetof(DispatchEntry, nextPc) + 
 
 namespace {
 using StepFront = uint8_t* (*)(VMExecContext*, uint8_t*, const DispatchEntry*, const DispatchEntry*);
-template <bool kThreaded, int32_t... kForms>
+template <bool kThreaded, bool kSelfInstance, int32_t... kForms>
 constexpr std::array<StepFront, sizeof...(kForms)> StepFronts(std::integer_sequence<int32_t, kForms...>)
 {
-    return {&RunStepFront<kThreaded, kForms>...};
+    return {&RunStepFront<kThreaded, kForms, kSelfInstance>...};
 }
-template <bool kThreaded>
+template <bool kThreaded, bool kSelfInstance>
 constexpr std::array<StepFront, kSelfRowStepForms> kStepFronts =
-    StepFronts<kThreaded>(std::make_integer_sequence<int32_t, kSelfRowStepForms>());
+    StepFronts<kThreaded, kSelfInstance>(std::make_integer_sequence<int32_t, kSelfRowStepForms>());
 }  // namespace
 
-template <bool kThreaded>
+template <bool kThreaded, bool kSelfInstance>
 uint8_t* RunPredecoded(VMExecContext* c, uint8_t* sp)
 {
     const DispatchEntry* table = VM_HandlerTable(c);
     const DispatchEntry* ip = table + c->ordinal;
     if (ip->fast != kFastSelfRowStepJump) return RunLoop<kThreaded>(c, sp);
-    return kStepFronts<kThreaded>[ip->stepForm](c, sp, ip, table);
+    return kStepFronts<kThreaded, kSelfInstance>[ip->stepForm](c, sp, ip, table);
 }
 
-template uint8_t* RunPredecoded<true>(VMExecContext* c, uint8_t* sp);
-template uint8_t* RunPredecoded<false>(VMExecContext* c, uint8_t* sp);
+template uint8_t* RunPredecoded<true, false>(VMExecContext* c, uint8_t* sp);
+template uint8_t* RunPredecoded<false, false>(VMExecContext* c, uint8_t* sp);
+template uint8_t* RunPredecoded<true, true>(VMExecContext* c, uint8_t* sp);
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC pop_options

@@ -15,8 +15,12 @@
 #include "objmodel/internal_builtins.h"
 #include "objmodel/services.h"
 #include "support/entry_switch_cases.h"
+#include "vm/builtin_variables.h"
 #include "vm/code.h"
+#include "vm/dispatch.h"
+#include "vm/entry_switches.h"
 #include "vm/event_entry.h"
+#include "vm/opcode_handlers.h"
 #include "vm/script_debug_hooks.h"
 #include "vm/string_handles.h"
 
@@ -253,6 +257,165 @@ TEST_F(EventPassEntryTest, APassInsideARunOrWithoutCodeRunsEachEventAsThePlainDi
     EXPECT_EQ(g_seen[3].context, &g_EventRunContext);
     EXPECT_EQ(g_seen[3].nesting, 1);
     EXPECT_EQ(VMCurrentContext, nullptr);
+}
+
+// The step's joined front (x = x + 1; if (x >= 1280) x = 0;, a mover's
+// whole step) leaves out the test of self's kind only for the runs of a
+// pass, whose self is an instance its walk found. Every other self (a
+// struct run on its own, one run in a nested run, one run after a pass's
+// runs ended in the same context) takes the test and the general path: each
+// gives what the decoding loop, which joins nothing, gives.
+QvObjectBase* g_struct = nullptr;
+CCode* g_structCode = nullptr;
+void RunOnStruct(RValue& result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    RValue inner{};
+    inner.kind = VALUE_UNDEFINED;
+    ExecuteCodeReportingErrors(reinterpret_cast<CInstance*>(g_struct), reinterpret_cast<CInstance*>(g_struct),
+                               g_structCode, &inner, true);
+    ReleaseValue(&inner);
+    result.kind = VALUE_UNDEFINED;
+}
+
+TEST_F(EventPassEntryTest, TheStepFrontTestsSelfUnlessARunOfThePassStartsIt)
+{
+    // The rows, for this test only: other tests here expect none.
+    const bool rowsMade = BuiltinVar_Find("x") < 0;
+    if (rowsMade) BuiltinVar_Init();
+    struct RowsGo {
+        bool made;
+        ~RowsGo()
+        {
+            if (made) BuiltinVar_Free();
+        }
+    } rowsGo{rowsMade};
+    const int32_t slot = BuiltinVar_Find("x");
+    ASSERT_GE(slot, 0);
+    const std::string x = "self.#" + std::to_string(slot);
+    const std::string mover = "push.v " + x + "\npush.i 1\nadd.i.v\npop.v.v " + x + "\npush.v " + x +
+                              "\npush.i 1280\nset.i.v ge\nbf done\npush.i 0\npop.v.i " + x + "\ndone:\n";
+    CCode* step = h.Code(mover, 0, 0);
+    step->codeBuffer->PrepareDispatch();
+    ASSERT_EQ(static_cast<const DispatchEntry*>(step->codeBuffer->handlerTable)[0].fast, kFastSelfRowStepJump);
+    g_structCode = step;
+    RegisterBuiltinFunction("run_on_struct", RunOnStruct, 0, 0);
+    CCode* read = h.Code("push.v " + x + "\nret.v\n", 0, 0);
+    CCode* within = h.Code("call.i probe, 0\npopz.v\ncall.i run_on_struct, 0\npopz.v\nexit.i\n", 0, 0);
+
+    // The instances' runs: the front's own store.
+    const float starts[] = {5.0f, 1279.0f, -3.5f, 1278.5f};
+    const std::vector<CInstance*> movers = Object(0, step, 4);
+    for (size_t k = 0; k < movers.size(); ++k) movers[k]->i_x = starts[k];
+    HandleStepEvents(kStepNormal);
+    const float after[] = {6.0f, 0.0f, -2.5f, 1279.5f};
+    for (size_t k = 0; k < movers.size(); ++k) EXPECT_EQ(movers[k]->i_x, after[k]) << k;
+
+    // What the code leaves in a struct's x and hands out, under the loop the
+    // test sets.
+    struct Left {
+        std::string x;
+        bool ok = false;
+    };
+    const auto xOf = [&](QvObjectBase* o) {
+        RValue out{};
+        out.kind = VALUE_UNDEFINED;
+        const VMLoopKind loop = VMLoop;
+        VMLoop = VMLoopKind::Decode;
+        ExecuteCodeReportingErrors(reinterpret_cast<CInstance*>(o), reinterpret_cast<CInstance*>(o), read, &out, true);
+        VMLoop = loop;
+        const std::string text = out.Kind() == VALUE_REAL ? std::to_string(out.real) : "kind " + std::to_string(out.Kind());
+        ReleaseValue(&out);
+        return text;
+    };
+    enum class Way { Alone, AfterThePass, NestedInARun };
+    struct Case {
+        const char* what;
+        Way way;
+        double x;
+    };
+    const Case cases[] = {
+        {"a struct run alone", Way::Alone, 5},
+        {"a struct run alone, to the wrap", Way::Alone, 1279},
+        {"a struct run after the pass's runs", Way::AfterThePass, 5},
+        {"a struct run in an instance's run", Way::NestedInARun, 1279},
+        {"a struct run in an instance's run", Way::NestedInARun, -3.5},
+    };
+    Object(1, within, 1);
+    for (const Case& c : cases) {
+        std::string left[2];
+        for (int general = 0; general < 2; ++general) {
+            QvObjectBase* o = QvObjectBase::Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+            o->AddRealMember("x", c.x);
+            g_struct = reinterpret_cast<QvObjectBase*>(o);
+            const VMLoopKind loop = VMLoop;
+            if (general) VMLoop = VMLoopKind::Decode;
+            RValue out{};
+            out.kind = VALUE_UNDEFINED;
+            switch (c.way) {
+            case Way::Alone:
+                ExecuteCodeReportingErrors(reinterpret_cast<CInstance*>(o), reinterpret_cast<CInstance*>(o), step,
+                                           &out, true);
+                break;
+            case Way::AfterThePass:
+                HandleStepEvents(kStepNormal);
+                ExecuteCodeReportingErrors(reinterpret_cast<CInstance*>(o), reinterpret_cast<CInstance*>(o), step,
+                                           &out, true);
+                break;
+            case Way::NestedInARun: HandleStepEvents(kStepNormal); break;
+            }
+            VMLoop = loop;
+            ReleaseValue(&out);
+            left[general] = xOf(o);
+        }
+        EXPECT_EQ(left[0], left[1]) << c.what << " from " << c.x;
+        EXPECT_NE(left[0], "kind " + std::to_string(VALUE_UNDEFINED)) << c.what;
+    }
+    g_struct = nullptr;
+    g_structCode = nullptr;
+}
+
+// An event that changes the object of an instance the walk has yet to reach
+// (it stays in its old object's list until the step settles) sends that
+// instance to its new object's event, or to none when the new index names
+// no object; changed back, to its own again. The dispatch keeps the record
+// found for the walk's object only for instances of that object.
+TEST_F(EventPassEntryTest, AnInstanceWhoseObjectAnEventChangedRunsItsNewObjectsEvent)
+{
+    On(Def(0, "walked"), kStep, kStepNormal);
+    On(Def(1, "other"), kStep, kStepNormal);
+    Def(2, "without");
+    struct Case {
+        const char* what;
+        std::vector<int32_t> changes;  // applied in turn to the third instance by the first one's event
+        int32_t object;                // whose event the third instance runs (-1: none)
+    };
+    const Case cases[] = {
+        {"no change", {}, 0},
+        {"to an object with the event", {1}, 1},
+        {"to an object without it", {2}, -1},
+        {"to an index that names no object", {7}, -1},
+        {"away and back", {1, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<CInstance*> made;
+        for (int n = 0; n < 4; ++n) made.push_back(Make(0));
+        frametest::g_fired.clear();
+        frametest::g_onEvent = [&](CInstance* self) {
+            if (self != made[0]) return;
+            for (const int32_t to : c.changes) made[2]->Instance_ChangeObject(to);
+        };
+        HandleStepEvents(kStepNormal);
+        frametest::g_onEvent = nullptr;
+        std::vector<std::pair<CInstance*, int32_t>> runs;
+        for (const frametest::Fired& f : frametest::g_fired) runs.emplace_back(f.self, f.object);
+        std::vector<std::pair<CInstance*, int32_t>> expected = {{made[0], 0}, {made[1], 0}};
+        if (c.object >= 0) expected.emplace_back(made[2], c.object);
+        expected.emplace_back(made[3], 0);
+        EXPECT_EQ(runs, expected) << c.what;
+        ProcessPendingChanges();
+        for (CInstance* i : made) room->RemoveInstance(i, true);
+        ProcessPendingChanges();
+    }
 }
 
 }  // namespace passentrytest
