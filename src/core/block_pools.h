@@ -13,6 +13,7 @@
 
 #include "core/bucket.h"
 #include "core/gc_generations.h"
+#include "core/prefetch.h"
 #include "core/value.h"
 
 
@@ -43,7 +44,7 @@ inline RValue* RValueBlock_Alloc() {
         // The next take reads the link in the next block, which the collector
         // thread may have written last: asked for now, it has arrived by then
         // (a prefetch of null does nothing).
-        __builtin_prefetch(next, 1, 3);
+        PrefetchForWrite(next);
         return static_cast<RValue*>(block);
     }
     return RValueBlock_AllocFromPool();

@@ -25,6 +25,7 @@
 #include "core/bucket.h"
 #include "core/console.h"
 #include "core/memory_usage.h"
+#include "core/prefetch.h"
 #include "platform/heap_pages.h"
 #include "platform/mutex.h"
 #include "platform/sanitizer.h"
@@ -749,9 +750,9 @@ constexpr int kClassIndex256 = PoolIndex(256);
     // writing): one freed long ago has left this core's caches.
     if (n > 1) {
         const auto* next = static_cast<const char*>(cache.freed[index][n - 2]);
-        __builtin_prefetch(next, 1, 3);
-        if (index >= kClassIndex128) __builtin_prefetch(next + 64, 1, 3);
-        if (index >= kClassIndex256) __builtin_prefetch(next + 128, 1, 3);
+        PrefetchForWrite(next);
+        if (index >= kClassIndex128) PrefetchForWrite(next + 64);
+        if (index >= kClassIndex256) PrefetchForWrite(next + 128);
     }
     if (clear) std::memset(block, 0, kPoolBlockSize[index]);
     return block;

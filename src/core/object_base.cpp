@@ -512,8 +512,8 @@ void QvObjectBase::FreeHandedOver(QvObjectBase* const* items, int32_t n, GCFreeC
             // The two lines of a map of the first capacity.
             if (const PropertyMap* map = items[i + kFreeEntriesAhead]->members) {
                 const auto* entries = reinterpret_cast<const char*>(map->EntryData());
-                __builtin_prefetch(entries, 1, 3);
-                __builtin_prefetch(entries + 64, 1, 3);
+                PrefetchForWrite(entries);
+                PrefetchForWrite(entries + 64);
             }
         }
         QvObjectBase* o = items[i];

@@ -23,6 +23,7 @@
 #include <new>
 
 #include "core/hash_map.h"
+#include "core/prefetch.h"
 #include "core/value.h"
 
 class QvObjectBase;
@@ -237,7 +238,7 @@ protected:
 // shared cache), issued some objects ahead of the one it works on.
 inline void QvObject_PrefetchBase(const QvObjectBase* o) {
     const auto* bytes = reinterpret_cast<const char*>(o);
-    for (size_t at = 0; at < sizeof(QvObjectBase); at += 64) __builtin_prefetch(bytes + at, 1, 3);
+    for (size_t at = 0; at < sizeof(QvObjectBase); at += 64) PrefetchForWrite(bytes + at);
 }
 
 // The class name of a call's Locals object. NewLocalsObject uses this array,

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/object_base.h"
+#include "core/prefetch.h"
 
 class CObjectDef;
 class CCode;
@@ -179,7 +180,7 @@ inline constexpr std::size_t kInstanceFrameLineAt = 192;
 // used: `instance` may be one freed since (a guess), which costs the fetch.
 inline void Instance_FetchFrameLine(const CInstance* instance)
 {
-    __builtin_prefetch(reinterpret_cast<const char*>(instance) + kInstanceFrameLineAt, 1);
+    PrefetchForWrite(reinterpret_cast<const char*>(instance) + kInstanceFrameLineAt);
 }
 
 // Neither destroyed nor deactivated: an instance the game's queries see.

@@ -123,9 +123,13 @@ uint8_t* DoPushStringValue(uint32_t word, uint8_t* sp, const uint8_t* operand, V
     sp -= 16;
     VM_StoreValue(sp, v);
     // The loop goes on after the conv (one word: dispatch.cpp joins no
-    // other), at the place the context names.
+    // other), at the place the context names. The two words are updated
+    // apart: the loop has just stored each on its own, and one load of both
+    // (as the compiler would join them) waits for those stores to land.
+    int32_t ordinal = c->ordinal + 1;
+    asm("" : "+r"(ordinal));
     c->pc += 4;
-    ++c->ordinal;
+    c->ordinal = ordinal;
     return sp;
 }
 
