@@ -118,8 +118,9 @@ protected:
 };
 
 // Makes a page of a registered pool through the memory manager and enters it
-// in the page table; null when the heap refuses. Caller holds the manager lock.
-unsigned char* MemoryManager_NewRegisteredPage(size_t bytes);
+// in the page table; null when the heap refuses. Later: the pool has pages
+// already. Caller holds the manager lock.
+unsigned char* MemoryManager_NewRegisteredPage(size_t bytes, bool later);
 // Makes a page of an unregistered pool through operator new; null on failure.
 unsigned char* CBucket_NewUnregisteredPage(size_t bytes);
 
@@ -155,7 +156,7 @@ public:
     {
         unsigned char* page;
         if constexpr (Registered) {
-            page = MemoryManager_NewRegisteredPage(kPageBytes);
+            page = MemoryManager_NewRegisteredPage(kPageBytes, pageList_ != nullptr);
         } else {
             CBucket_NewPageHook(PageSize, BlockSize);
             page = CBucket_NewUnregisteredPage(kPageBytes);

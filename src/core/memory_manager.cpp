@@ -477,14 +477,15 @@ void* TakePooledLocked(int index, bool* neverUsed)
     return block;
 }
 
-// Caller holds the lock.
-void* NewHeaderBlockLocked(size_t size, bool clear)
+// Caller holds the lock. A kept block (zero-filled) is one that is seldom
+// or never given back (HeapPages_AllocateKept).
+void* NewHeaderBlockLocked(size_t size, bool clear, bool kept = false)
 {
     if (size > kMaxRequest) return nullptr;
     size_t failFrom = g_failRequestsFrom.load(std::memory_order_relaxed);
     if (failFrom != 0 && size >= failFrom) return nullptr;
     size_t bytes = size + sizeof(BlockHeader);
-    void* raw = HeapPages_Allocate(bytes, clear);
+    void* raw = kept ? HeapPages_AllocateKept(bytes) : HeapPages_Allocate(bytes, clear);
     if (!raw) return nullptr;
     auto* header = static_cast<BlockHeader*>(raw);
     header->size = size;
@@ -704,11 +705,14 @@ constexpr bool kPoolsForNew = true;
 
 }  // namespace
 
-unsigned char* MemoryManager_NewRegisteredPage(size_t bytes)
+unsigned char* MemoryManager_NewRegisteredPage(size_t bytes, bool later)
 {
     // Zero-filled: fresh memory from the system, which the heap does not
     // clear again; the pool hands its blocks out zeroed without touching them.
-    auto* page = static_cast<unsigned char*>(NewHeaderBlockLocked(bytes, true));
+    // A pool's first page is ordinary memory (a small game touches little of
+    // it); its later ones, which only a game making many objects of the
+    // class needs, lie in large pages.
+    auto* page = static_cast<unsigned char*>(NewHeaderBlockLocked(bytes, true, later));
     if (!page) return nullptr;
     auto first = reinterpret_cast<uintptr_t>(page);
     if (!g_pageTable.Insert(first, first + bytes - 1)) {

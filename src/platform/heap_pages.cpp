@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/sanitizer.h"
 
@@ -71,6 +72,53 @@ void* Map(size_t bytes)
 #endif
 }
 
+#if defined(KV_HEAP_PAGES)
+// Kept blocks are carved one after another from a stretch of address space
+// reserved at once and advised for large pages; a carved range is never
+// carved again, so it stays zero until written, and unmapping or remapping
+// it alone (as any mapping of its own) leaves its neighbours be.
+constexpr size_t kLargePage = 2 << 20;
+constexpr size_t kKeptStretch = 64 << 20;
+
+struct KeptStretch {
+    std::mutex lock;
+    uintptr_t next = 0;  // the first byte not carved yet
+    uintptr_t end = 0;
+};
+KeptStretch s_kept;
+
+// A new stretch, large-page aligned; the old one's uncarved tail is let go.
+bool ReserveKeptStretch()
+{
+    void* p = mmap(nullptr, kKeptStretch + kLargePage, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return false;
+    const auto first = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t aligned = (first + kLargePage - 1) & ~(kLargePage - 1);
+    if (aligned > first) munmap(p, aligned - first);
+    const uintptr_t end = aligned + kKeptStretch;
+    if (first + kKeptStretch + kLargePage > end)
+        munmap(reinterpret_cast<void*>(end), first + kKeptStretch + kLargePage - end);
+    madvise(reinterpret_cast<void*>(aligned), kKeptStretch, MADV_HUGEPAGE);
+    if (s_kept.end > s_kept.next) munmap(reinterpret_cast<void*>(s_kept.next), s_kept.end - s_kept.next);
+    s_kept.next = aligned;
+    s_kept.end = end;
+    return true;
+}
+
+void* CarveKept(size_t bytes)
+{
+    const size_t length = MappingLength(bytes);
+    if (length > kKeptStretch / 4) return Map(bytes);
+    std::lock_guard<std::mutex> hold(s_kept.lock);
+    if (s_kept.end - s_kept.next < length && !ReserveKeptStretch()) return nullptr;
+    void* p = reinterpret_cast<void*>(s_kept.next);
+    s_kept.next += length;
+    s_mappedBytes.fetch_add(static_cast<int64_t>(length), std::memory_order_relaxed);
+    return p;
+}
+#endif
+
 void* Remap(void* block, size_t oldBytes, size_t newBytes)
 {
 #if defined(KV_HEAP_PAGES)
@@ -136,6 +184,14 @@ void HeapPages_Release(void* block, size_t bytes)
     munmap(block, MappingLength(bytes));
     s_mappedBytes.fetch_sub(static_cast<int64_t>(MappingLength(bytes)), std::memory_order_relaxed);
 #endif
+}
+
+void* HeapPages_AllocateKept(size_t bytes)
+{
+#if defined(KV_HEAP_PAGES)
+    if (IsOwnMapping(bytes)) return CarveKept(bytes);
+#endif
+    return HeapPages_Allocate(bytes, true);
 }
 
 int64_t HeapPages_MappedBytes() { return s_mappedBytes.load(std::memory_order_relaxed); }

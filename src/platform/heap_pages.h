@@ -40,5 +40,13 @@ void* HeapPages_Resize(void* block, size_t oldBytes, size_t newBytes);
 // Gives back a block of `bytes` made here.
 void HeapPages_Release(void* block, size_t bytes);
 
+// A zero-filled block of `bytes` (kHeapMappedFrom or more) for memory that is
+// seldom or never given back, such as a pool's pages: carved from stretches
+// advised for large pages, so that a pool a game fills with thousands of
+// short-lived objects is walked without translation misses. Zero pages until
+// written, as any mapping of its own; HeapPages_Release and HeapPages_Resize
+// take it like one. Null when the system refuses.
+void* HeapPages_AllocateKept(size_t bytes);
+
 // The bytes of the blocks that are mappings of their own (page-rounded).
 int64_t HeapPages_MappedBytes();
