@@ -249,19 +249,18 @@ void Sweep(int32_t g, int32_t countAtStart) {
         bitLimit = MarkBitmapWords * 32;
     };
     read();
+    const auto marked = [&](int32_t i) { return i < bitLimit && ((bitmap[i >> 5] >> (i & 31)) & 1u) != 0; };
     // A dead object's lines are asked for this many indices ahead: the sweep
     // reads and writes each of them, and they lie in the shared cache.
     constexpr int32_t kSweepAhead = 16;
     for (int32_t i = SweepWindow.low; i < end; ++i) {
         if (const int32_t j = i + kSweepAhead; j < end) {
-            const bool aheadMarked = j < bitLimit && ((bitmap[j >> 5] >> (j & 31)) & 1u) != 0;
-            if (QvObjectBase* ahead = slots[j]; ahead != nullptr && !aheadMarked) QvObject_PrefetchBase(ahead);
+            if (QvObjectBase* ahead = slots[j]; ahead != nullptr && !marked(j)) QvObject_PrefetchBase(ahead);
         }
         QvObjectBase* o = slots[i];
         if (o == nullptr) continue;
         ++seen;
-        const bool marked = i < bitLimit && ((bitmap[i >> 5] >> (i & 31)) & 1u) != 0;
-        if (!marked && o->generation <= g) {
+        if (!marked(i) && o->generation <= g) {
             if (o->tableIndex != i) [[unlikely]] {
                 DebugConsole->Output("Entry in wrong slot - entry = %d, actual = %d\n", o->tableIndex, i);
                 // The slot that holds the object is the one to release.

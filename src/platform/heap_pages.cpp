@@ -93,12 +93,14 @@ bool ReserveKeptStretch()
     void* p = mmap(nullptr, kKeptStretch + kLargePage, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) return false;
+    // The reservation is a large page longer than the stretch: what lies
+    // before the aligned start and after the stretch's end goes back.
     const auto first = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t last = first + kKeptStretch + kLargePage;
     const uintptr_t aligned = (first + kLargePage - 1) & ~(kLargePage - 1);
-    if (aligned > first) munmap(p, aligned - first);
     const uintptr_t end = aligned + kKeptStretch;
-    if (first + kKeptStretch + kLargePage > end)
-        munmap(reinterpret_cast<void*>(end), first + kKeptStretch + kLargePage - end);
+    if (aligned > first) munmap(p, aligned - first);
+    if (last > end) munmap(reinterpret_cast<void*>(end), last - end);
     madvise(reinterpret_cast<void*>(aligned), kKeptStretch, MADV_HUGEPAGE);
     if (s_kept.end > s_kept.next) munmap(reinterpret_cast<void*>(s_kept.next), s_kept.end - s_kept.next);
     s_kept.next = aligned;

@@ -199,8 +199,9 @@ template <bool kMayMakeLocals, bool kInPass, bool kWarm = false>
 // VM_RunEventCode for a run of a pass that saw to VM_EventPassFits, whose
 // runs begin with CurrentArrayOwner at passOwner (the pass puts it back as
 // it ends), of an instance the pass's walk found (self, a CInstance of an
-// object's own instances: never anything else). CurrentArrayOwner may hold the last run's self: whatever is not
-// the event entry's run sees passOwner again.
+// object's own instances: never anything else). CurrentArrayOwner may hold
+// the last run's self: whatever is not the event entry's run sees passOwner
+// again.
 [[gnu::always_inline]] inline bool VM_RunPassEventCode(CInstance* self, CInstance* other, CCode* code, RValue* result,
                                                        int64_t passOwner)
 {
