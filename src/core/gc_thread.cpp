@@ -48,12 +48,12 @@ bool HasWork() {
 }
 
 // The thread's timer wait and the main thread's wait for a pass. The thread
-// sleeps on a semaphore with a deadline: one system call a sleep, and no
-// mutex to take back when it ends. The main thread posts it when it waits
-// for a pass (hurry) or stops the thread, and on a hand-over while the
-// thread sleeps past its computed time (idle, below). The main thread's own
-// wait is the condition variable, which the thread signals after each pass.
-// Declared before ThreadState so that it outlives the thread's final join.
+// sleeps on a semaphore, with a deadline or none: one system call a sleep,
+// and no mutex to take back when it ends. The main thread posts it when it
+// waits for a pass (hurry) or stops the thread, and on a hand-over while the
+// thread waits for work (idle, below). The main thread's own wait is the
+// condition variable, which the thread signals after each pass. Declared
+// before ThreadState so that it outlives the thread's final join.
 struct ThreadWake {
     ThreadWake() { sem_init(&sleep, 0, 0); }
     ~ThreadWake() { sem_destroy(&sleep); }
@@ -62,7 +62,7 @@ struct ThreadWake {
     std::condition_variable doneCv;  // the main thread waits here for a pass
     std::atomic<bool> hurry{false};  // the main thread waits for the published pass
     std::atomic<bool> stop{false};
-    std::atomic<bool> idle{false};   // the thread sleeps longer than computed, until work comes
+    std::atomic<bool> idle{false};   // the thread waits with no deadline, until work comes
 };
 ThreadWake Wake;
 
@@ -78,20 +78,30 @@ void SignalStop() {
     PostWake();
 }
 
-// Sleeps until `microseconds` have passed or the wake condition holds.
-void ThreadSleep(int64_t microseconds, bool idle) {
-    timespec at;
-    clock_gettime(CLOCK_MONOTONIC, &at);
-    const int64_t ns = int64_t(at.tv_nsec) + (microseconds % 1000000) * 1000;
-    at.tv_sec += time_t(microseconds / 1000000 + ns / 1000000000);
-    at.tv_nsec = long(ns % 1000000000);
-    if (idle) Wake.idle.store(true, std::memory_order_seq_cst);
+// Sleeps until `microseconds` have passed or the wake condition holds; an
+// idle sleep (kSleepUntilWork) has no deadline and ends with the next
+// hand-over, a wait for a pass or the stop.
+void ThreadSleep(int64_t microseconds) {
+    const bool idle = microseconds == kSleepUntilWork;
+    timespec at{};
+    if (!idle) {
+        clock_gettime(CLOCK_MONOTONIC, &at);
+        const int64_t ns = int64_t(at.tv_nsec) + (microseconds % 1000000) * 1000;
+        at.tv_sec += time_t(microseconds / 1000000 + ns / 1000000000);
+        at.tv_nsec = long(ns % 1000000000);
+    } else {
+        Wake.idle.store(true, std::memory_order_seq_cst);
+    }
     for (;;) {
         if (Wake.stop.load(std::memory_order_seq_cst)) break;
         if ((idle || Wake.hurry.load(std::memory_order_seq_cst)) &&
             GCHandover.done.load(std::memory_order_relaxed) < GCHandover.requested.load(std::memory_order_seq_cst))
             break;
-        if (sem_clockwait(&Wake.sleep, CLOCK_MONOTONIC, &at) != 0 && errno == ETIMEDOUT) break;
+        if (idle) {
+            sem_wait(&Wake.sleep);  // a post or a signal: the conditions above decide
+        } else if (sem_clockwait(&Wake.sleep, CLOCK_MONOTONIC, &at) != 0 && errno == ETIMEDOUT) {
+            break;
+        }
     }
     if (idle) Wake.idle.store(false, std::memory_order_relaxed);
 }
@@ -276,9 +286,7 @@ int64_t GC_ThreadNextSleep(GCThreadSleep* state, int64_t remaining) {
     return s;
 }
 
-int64_t GC_ThreadIdleSleep(int64_t sleep, bool hasWork) {
-    return !hasWork && sleep < kMinIdleSleep ? kMinIdleSleep : sleep;
-}
+int64_t GC_ThreadIdleSleep(int64_t sleep, bool hasWork) { return hasWork ? sleep : kSleepUntilWork; }
 
 uint32_t GCThreadProc(Thread* thread) {
     bool first = true;
@@ -308,12 +316,13 @@ uint32_t GCThreadProc(Thread* thread) {
         const int64_t sleep = GC_ThreadNextSleep(&smoothing, deadline - after);
         // A plain timer wait, cut short when the main thread waits for a pass
         // or stops the thread: the precise sleep's spin and counters belong
-        // to the main thread. At game speeds of thousands of frames a second
-        // the smoothed sleep stays at 0 (its 2 % steps truncate to nothing)
-        // and the thread would spin: with no work it sleeps at least a
-        // millisecond, and a hand-over meanwhile wakes it at once.
+        // to the main thread. With nothing to free the thread waits for the
+        // next hand-over instead: waking on the timer to find no work cost
+        // an idle game a third of its time, and at game speeds of thousands
+        // of frames a second the smoothed sleep stays 0 (its 2 % steps
+        // truncate to nothing) and the thread would spin.
         const int64_t wait = GC_ThreadIdleSleep(sleep, HasWork());
-        if (wait > 0) ThreadSleep(wait, wait > sleep);
+        if (wait != 0) ThreadSleep(wait);
     }
     return 0;
 }

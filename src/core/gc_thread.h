@@ -114,8 +114,9 @@ struct GCThreadSleep {
     int64_t sleep = 0;
 };
 int64_t GC_ThreadNextSleep(GCThreadSleep* state, int64_t remaining);
-// The shortest sleep of a thread with no work, whatever the game speed.
-constexpr int64_t kMinIdleSleep = 1000;
-// The sleep the thread takes: the smoothed one, or the idle floor when it
-// has no work.
+// The sleep of a thread with no work: until the next hand-over, whatever the
+// game speed.
+constexpr int64_t kSleepUntilWork = -1;
+// The sleep the thread takes: the smoothed one while work waits, else
+// kSleepUntilWork.
 int64_t GC_ThreadIdleSleep(int64_t sleep, bool hasWork);

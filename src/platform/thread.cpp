@@ -8,12 +8,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 struct ThreadHandle {
     pthread_t id;
     int priorityMode;
+    char name[16];  // the system keeps 15 bytes of a thread's name
 };
 
 static std::atomic<int> g_mainThreadSlot{-1};
@@ -39,18 +41,21 @@ static void* StartRoutine(void* param)
     int slot = g_mainThreadSlot.load(std::memory_order_acquire);
     if (slot >= 0) Tls_SetValue(slot, nullptr);
     ApplyPriority(t->handle->priorityMode);
+    // Named for the process listing, debuggers and profilers.
+    if (t->handle->name[0] != '\0') pthread_setname_np(pthread_self(), t->handle->name);
     uint32_t result = t->entry(t);
     t->running = 0;
     return reinterpret_cast<void*>(static_cast<uintptr_t>(result));
 }
 
-bool Thread::Start(Entry fn, void* arg, const char*, int priorityMode)
+bool Thread::Start(Entry fn, void* arg, const char* name, int priorityMode)
 {
     argument = arg;
     entry = fn;
     running = 1;
     handle = new ThreadHandle{};
     handle->priorityMode = priorityMode;
+    if (name != nullptr) std::snprintf(handle->name, sizeof handle->name, "%s", name);
     int err = pthread_create(&handle->id, nullptr, StartRoutine, this);
     if (err != 0) {
         lastError = static_cast<uint32_t>(err);

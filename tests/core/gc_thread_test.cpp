@@ -1,8 +1,11 @@
 // The collector thread: its period, the hand-over and its completion, the full
 // collection and shutdown (collections under load: gc_concurrency_test.cpp).
+#include <dirent.h>
 #include <time.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -70,41 +73,77 @@ TEST(GCThreadSleepSmoothing, ApproachesSevenTenthsOfTheTimeLeft) {
     EXPECT_EQ(GC_ThreadNextSleep(&high, 16666), 11666);
 }
 
-// A thread with no work never sleeps less than a millisecond; with work it
-// takes the smoothed sleep, however short.
-TEST(GCThreadSleepSmoothing, AnIdleThreadSleepsAtLeastTheFloor) {
-    EXPECT_EQ(GC_ThreadIdleSleep(0, false), kMinIdleSleep);
-    EXPECT_EQ(GC_ThreadIdleSleep(20, false), kMinIdleSleep);
-    EXPECT_EQ(GC_ThreadIdleSleep(11666, false), 11666);
+// A thread with no work waits for the next hand-over, whatever its smoothed
+// sleep; with work it takes the smoothed sleep, however short.
+TEST(GCThreadSleepSmoothing, AnIdleThreadWaitsForWork) {
+    EXPECT_EQ(GC_ThreadIdleSleep(0, false), kSleepUntilWork);
+    EXPECT_EQ(GC_ThreadIdleSleep(20, false), kSleepUntilWork);
+    EXPECT_EQ(GC_ThreadIdleSleep(11666, false), kSleepUntilWork);
     EXPECT_EQ(GC_ThreadIdleSleep(0, true), 0);
     EXPECT_EQ(GC_ThreadIdleSleep(20, true), 20);
 }
 
-// At a game speed of a million frames a second the period is 1 µs and the
-// smoothed sleep stays 0: the idle thread must still not spin. The process
-// spends well under a fifth of the watched time (a spinning thread takes
-// all of it), and a hand-over is still freed at once.
-TEST_F(GCThreadTest, AtExtremeGameSpeedsTheIdleThreadDoesNotSpin) {
-    const double saved = GCThreadFps.load();
-    CollectorThreadOn = CollectorThreadWanted = true;
-    StartGCThread();
-    GCThreadFps.store(1000000.0);
-    timespec before, after;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const double watched = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
-    const double used = double(after.tv_sec - before.tv_sec) + 1e-9 * double(after.tv_nsec - before.tv_nsec);
-    EXPECT_LT(used, 0.2 * watched);
+// The collector thread's count of voluntary context switches (each sleep it
+// starts), found by its name; -1 when it is not found.
+long CollectorThreadSwitches() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) return -1;
+    long switches = -1;
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string folder = std::string("/proc/self/task/") + entry->d_name;
+        std::ifstream comm(folder + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "GC Thread") continue;
+        std::ifstream status(folder + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) switches = std::stol(line.substr(24));
+        }
+    }
+    closedir(tasks);
+    return switches;
+}
 
-    QvObjectBase* unreachable = NewStruct();
-    GC_Collect(0);
-    EXPECT_EQ(GCHandover.count, 1);
-    EXPECT_TRUE(WaitForThreadPassFinished());
-    GC_Collect(0);  // completes the pass
-    EXPECT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, unreachable);
-    GC_StopThread();
+// A thread with nothing to free stays asleep until a hand-over wakes it,
+// and frees that at once. At 60 frames a second a thread on its timer would
+// wake some 25 times in 300 ms; at a million frames a second the period is
+// 1 µs and the smoothed sleep stays 0, so a thread that did not wait for
+// work would spin (the process would spend the whole watched time, not
+// under a fifth of it).
+TEST_F(GCThreadTest, AnIdleThreadSleepsUntilAHandOverAtAnyGameSpeed) {
+    const double saved = GCThreadFps.load();
+    for (const double fps : {60.0, 1000000.0}) {
+        SCOPED_TRACE(fps);
+        CollectorThreadOn = CollectorThreadWanted = true;
+        GCThreadFps.store(fps);
+        StartGCThread();
+        ASSERT_TRUE(GC_ThreadRunning());
+        // Past its first turns: named and asleep at least once.
+        long switches = CollectorThreadSwitches();
+        for (int i = 0; i < 500 && switches < 1; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            switches = CollectorThreadSwitches();
+        }
+        ASSERT_GE(switches, 1);
+        timespec before, after;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const double watched = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+        const double used = double(after.tv_sec - before.tv_sec) + 1e-9 * double(after.tv_nsec - before.tv_nsec);
+        EXPECT_LT(used, 0.2 * watched);
+        EXPECT_LE(CollectorThreadSwitches() - switches, 1);
+
+        QvObjectBase* unreachable = NewStruct();
+        GC_Collect(0);
+        EXPECT_EQ(GCHandover.count, 1);
+        EXPECT_TRUE(WaitForThreadPassFinished());
+        GC_Collect(0);  // completes the pass
+        EXPECT_EQ(ObjectFreePools[OBJECT_KIND_STRUCT].head, unreachable);
+        GC_StopThread();
+    }
     GCThreadFps.store(saved);
 }
 
